@@ -1,0 +1,2 @@
+// ZoltGeom's module entry routine.
+#include "ZoltGeomExport.h"

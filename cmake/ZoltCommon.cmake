@@ -1,0 +1,35 @@
+# Shared compile settings of every target of the project.
+
+add_library(zolt_options INTERFACE)
+target_compile_options(zolt_options INTERFACE -Wall -Wextra)
+if(ZOLT_WERROR)
+  target_compile_options(zolt_options INTERFACE -Werror)
+endif()
+if(ZOLT_SANITIZE)
+  target_compile_options(zolt_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zolt_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# zolt_glob_sources(<var> <dir>...): every .cpp below the given folders, so that
+# a new class file joins its library without touching the build files.
+function(zolt_glob_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND all ${found})
+  endforeach()
+  list(SORT all)
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# zolt_add_test_suite(<name> SOURCES_DIR <dir> LIBS <libs...>): one GoogleTest
+# executable per library, registered with CTest as one test.
+function(zolt_add_test_suite name)
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "LIBS" ${ARGN})
+  zolt_glob_sources(srcs ${ARG_SOURCES_DIR})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE zolt_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zolt_options)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ZOLT_BIN_DIR})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+endfunction()
