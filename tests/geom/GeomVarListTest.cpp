@@ -67,7 +67,9 @@ TEST(GeomVarEnumList, InsertValueMovesLaterEntriesUpAndIgnoresBadIndexes) {
         list.InsertValue(c.nIndex, L"N", L"new");
         EXPECT_EQ(c.expected, Names(list)) << "index " << c.nIndex;
         const int found = list.FindName(L"N");
-        if (found >= 0) EXPECT_STREQ(L"new", list.GetDisplay(found));
+        if (found >= 0) {
+            EXPECT_STREQ(L"new", list.GetDisplay(found));
+        }
     }
 }
 
