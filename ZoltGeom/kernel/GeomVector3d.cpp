@@ -176,6 +176,7 @@ CGeomMatrix3d CGeomVector3d::rotateTo(const CGeomVector3d& v) const
         return r;
 
     CGeomVector3d k = v.crossProduct(*this);
+    double c = std::clamp(dotProduct(v) / (length() * v.length()), -1.0, 1.0);
     if (!k.isZeroLength(tol)) {
         k.normalize(tol);
     } else if (-tol < z && z < tol && -tol < v.z && v.z < tol) {
@@ -188,11 +189,12 @@ CGeomMatrix3d CGeomVector3d::rotateTo(const CGeomVector3d& v) const
         r.m[2][2] = -1.0;
         return r;
     } else {
-        // Any half turn about an axis across this vector reverses it.
+        // Any half turn about an axis across this vector reverses it; taken
+        // as exact, since rounding in c would tilt the result off the line.
         k = perpVector().normal(tol);
+        c = -1.0;
     }
 
-    const double c = std::clamp(dotProduct(v) / (length() * v.length()), -1.0, 1.0);
     const double s = std::clamp(std::sqrt(1.0 - c * c), -1.0, 1.0);
     const double t = 1.0 - c;
     const double kx = k.x, ky = k.y, kz = k.z;
