@@ -180,7 +180,9 @@ CGeomMatrix3d CGeomVector3d::rotateTo(const CGeomVector3d& v) const
     if (!k.isZeroLength(tol)) {
         k.normalize(tol);
     } else if (-tol < z && z < tol && -tol < v.z && v.z < tol) {
+        // Parallel in the XY plane: the same or the opposite direction, exactly.
         k = kZAxis;
+        c = c < 0.0 ? -1.0 : 1.0;
     } else if (dotProduct(v) >= 0.0) {
         return r;
     } else if (-tol < y && y < tol) {
@@ -189,8 +191,7 @@ CGeomMatrix3d CGeomVector3d::rotateTo(const CGeomVector3d& v) const
         r.m[2][2] = -1.0;
         return r;
     } else {
-        // Any half turn about an axis across this vector reverses it; taken
-        // as exact, since rounding in c would tilt the result off the line.
+        // Any half turn about an axis across this vector reverses it.
         k = perpVector().normal(tol);
         c = -1.0;
     }

@@ -4,6 +4,8 @@
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
 
+#include "GeomTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,13 +14,6 @@
 namespace {
 
 const double kTol = 1e-6;
-
-void expectNear(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double eps = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, eps);
-    EXPECT_NEAR(expected.y, actual.y, eps);
-    EXPECT_NEAR(expected.z, actual.z, eps);
-}
 
 enum Kind { kLine, kSeg, kRay };
 

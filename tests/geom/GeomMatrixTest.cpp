@@ -3,6 +3,8 @@
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
 
+#include "GeomTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,19 +15,7 @@ static_assert(std::is_trivially_copyable<CGeomMatrix3d>::value, "bitwise copy");
 
 namespace {
 
-const double kPi = 3.141592653589793;
-
-void expectNear(const CGeomVector3d& expected, const CGeomVector3d& actual, double eps = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, eps);
-    EXPECT_NEAR(expected.y, actual.y, eps);
-    EXPECT_NEAR(expected.z, actual.z, eps);
-}
-
-void expectNear(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double eps = 1e-12)
-{
-    expectNear(expected.asVector(), actual.asVector(), eps);
-}
+const double kPi = kTestPi;
 
 bool isIdentity(const CGeomMatrix3d& m)
 {
@@ -153,6 +143,7 @@ TEST(GeomMatrix, RotateToCarriesTheDirection)
         CGeomVector3d from, to;
     } const cases[] = {
         {{0, 1, 0}, {0, -1, 0}},
+        {{1, 2, 0}, {-3, -6, 0}},
         {{0, 0, 1}, {0, 0, -1}},
         {{0, 1, 1}, {0, -1, -1}},
         {{1, 2, 3}, {-2, -4, -6}},

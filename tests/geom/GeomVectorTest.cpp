@@ -3,6 +3,8 @@
 #include "GeomPoint2d.h"
 #include "GeomPoint3d.h"
 
+#include "GeomTestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,19 +20,7 @@ static_assert(std::is_trivially_copyable<CGeomVector3d>::value, "bitwise copy");
 
 namespace {
 
-const double kPi = 3.141592653589793;
-
-void expectNear(const CGeomVector3d& expected, const CGeomVector3d& actual, double eps = 1e-12)
-{
-    EXPECT_NEAR(expected.x, actual.x, eps);
-    EXPECT_NEAR(expected.y, actual.y, eps);
-    EXPECT_NEAR(expected.z, actual.z, eps);
-}
-
-void expectNear(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double eps = 1e-12)
-{
-    expectNear(expected.asVector(), actual.asVector(), eps);
-}
+const double kPi = kTestPi;
 
 } // namespace
 
