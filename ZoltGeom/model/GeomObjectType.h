@@ -1,0 +1,42 @@
+#pragma once
+
+// The type code every model object answers from getType. Display records and
+// the per-type settings use the same codes; they run 0 to kObjTypeCount - 1.
+enum _OBJECTTYPE : int {
+    kObjEntity = 0,
+    kObjDuct = 3,
+    kObjSlab = 4,
+    kObjWall = 5,
+    kObjLayout = 11,
+    kObjAirDevice = 12,
+    kObjTag = 13,
+    kObjSteel = 14,
+    kObjCeiling = 15,
+    kObjColumn = 18,
+    kObjRod = 19,
+    kObjInternalStiffener = 20,
+    kObjStiffener = 21,
+    kObjReport = 23,
+    kObjGrill = 24,
+    kObjDamper = 25,
+    kObjCollar = 26,
+    kObjFlexDuct = 28,
+    kObjTurningVane = 29,
+    kObjRadiusVane = 30,
+    kObjRoundVane = 31,
+    kObjMark = 33,
+    kObjLight = 34,
+    kObjCrossSection = 35,
+    kObjPipe = 36,
+    kObjExternalStiffener = 39,
+    kObjDimension = 40,
+    kObjBarJoist = 41,
+    kObjBlockReference = 42,
+    kObjSpool = 44,
+    kObjHanger = 47,
+    kObjAccessDoor = 49,
+    kObjDuctGrille = 50,
+    kObjDuctLine = 51,
+    kObjEquipment = 52,
+    kObjTypeCount = 54
+};
