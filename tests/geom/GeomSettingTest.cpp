@@ -412,6 +412,7 @@ TEST(GeomSetting, ProcessRecordRestoredByGuard) {
 
 TEST(GeomSettingGroup1, ByteListCappedAt127) {
     CGeomSetting source;
+    source.m_aTypeList[5].setLogicalLength(0);
     for (int i = 0; i < 200; ++i) source.m_aTypeList[5].append(static_cast<unsigned char>(i));
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
