@@ -120,10 +120,10 @@ int CGeomLayerSet::IsVisible(const CGeomLayerSet* pSet, _OBJECTTYPE nType) {
 int CGeomLayerSet::CheckLayerRecords() {
     const char* pKinds = nullptr;
     int nKinds = 0;
-    if (m_nType == kObjDuct) {
+    if (m_nType == kObjectDuct) {
         pKinds = kDuctKinds;
         nKinds = static_cast<int>(sizeof(kDuctKinds));
-    } else if (m_nType == kObjPipe) {
+    } else if (m_nType == kObjectPipe) {
         pKinds = kPipeKinds;
         nKinds = static_cast<int>(sizeof(kPipeKinds));
     }

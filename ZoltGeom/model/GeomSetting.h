@@ -30,7 +30,8 @@ struct tagHOLDSETTING {
 
 class ZOLTGEOM_API CGeomSetting {
 public:
-    enum { kTypeCount = kObjTypeCount, kRectCount = 7, kStockCount = 3 };
+    // Object type codes run 0 to 53.
+    enum { kTypeCount = 54, kRectCount = 7, kStockCount = 3 };
 
     CGeomSetting();
     CGeomSetting(const CGeomSetting& other);

@@ -3,7 +3,7 @@
 #include "GeomFilerField.h"
 #include "GeomObjectType.h"
 
-CGeomUpDnInfo::CGeomUpDnInfo() : m_strName(), m_layerUp(), m_layerDn() { m_layerUp.m_nType = kObjDuct; }
+CGeomUpDnInfo::CGeomUpDnInfo() : m_strName(), m_layerUp(), m_layerDn() { m_layerUp.m_nType = kObjectDuct; }
 
 CGeomUpDnInfo::CGeomUpDnInfo(const CGeomUpDnInfo& other)
     : m_strName(other.m_strName), m_layerUp(other.m_layerUp), m_layerDn(other.m_layerDn) {}

@@ -136,13 +136,13 @@ TEST(GeomLayerInfo, OldBodies) {
 
 TEST(GeomLayerSet, RecordsByType) {
     CGeomLayerSet set;
-    EXPECT_EQ(set.GetRecord(kObjDamper), nullptr);
-    EXPECT_EQ(set.IsVisible(kObjDamper), 1);
+    EXPECT_EQ(set.GetRecord(kObjectDamper), nullptr);
+    EXPECT_EQ(set.IsVisible(kObjectDamper), 1);
 
     CGeomLayerParam* pDamper = set.AddRecord(Param(25, 10, 0));
     ASSERT_NE(pDamper, nullptr);
     set.AddRecord(Param(19, 11));
-    EXPECT_EQ(set.IsVisible(kObjDamper), 0);
+    EXPECT_EQ(set.IsVisible(kObjectDamper), 0);
 
     // Adding a type that exists replaces the record in place.
     CGeomLayerParam* pAgain = set.AddRecord(Param(25, 12));
@@ -151,8 +151,8 @@ TEST(GeomLayerSet, RecordsByType) {
     EXPECT_EQ(set.m_aRecord[0].m_nColor, 12);
 
     // By type: the existing record, or a new default one.
-    EXPECT_EQ(set.AddRecord(kObjRod)->m_nColor, 11);
-    CGeomLayerParam* pNew = set.AddRecord(kObjCollar);
+    EXPECT_EQ(set.AddRecord(kObjectRod)->m_nColor, 11);
+    CGeomLayerParam* pNew = set.AddRecord(kObjectCollar);
     ExpectInfo(*pNew, 1, 256, -1, L"", 1.0);
     EXPECT_EQ(pNew->m_nType, 26);
     EXPECT_EQ(set.m_aRecord.length(), 3);
@@ -175,18 +175,18 @@ TEST(GeomLayerSet, MissingSetAnswers) {
     CGeomLayerSet* pNone = nullptr;
     const CGeomLayerSet* pConstNone = nullptr;
     CGeomLayerParam record = Param(25, 7);
-    EXPECT_EQ(CGeomLayerSet::GetRecord(pNone, kObjDamper), nullptr);
-    EXPECT_EQ(CGeomLayerSet::GetRecord(pConstNone, kObjDamper), nullptr);
+    EXPECT_EQ(CGeomLayerSet::GetRecord(pNone, kObjectDamper), nullptr);
+    EXPECT_EQ(CGeomLayerSet::GetRecord(pConstNone, kObjectDamper), nullptr);
     EXPECT_EQ(CGeomLayerSet::AddRecord(pNone, record), nullptr);
-    EXPECT_EQ(CGeomLayerSet::AddRecord(pNone, kObjDamper), nullptr);
+    EXPECT_EQ(CGeomLayerSet::AddRecord(pNone, kObjectDamper), nullptr);
     EXPECT_EQ(CGeomLayerSet::InitRecord(pConstNone, record), 0);
     EXPECT_EQ(record.m_nColor, 7);
-    EXPECT_EQ(CGeomLayerSet::IsVisible(pConstNone, kObjDamper), 1);
+    EXPECT_EQ(CGeomLayerSet::IsVisible(pConstNone, kObjectDamper), 1);
 
     CGeomLayerSet set;
     EXPECT_EQ(CGeomLayerSet::AddRecord(&set, Param(25, 0, 0))->m_nType, 25);
-    EXPECT_EQ(CGeomLayerSet::IsVisible(&set, kObjDamper), 0);
-    EXPECT_NE(CGeomLayerSet::GetRecord(&set, kObjDamper), nullptr);
+    EXPECT_EQ(CGeomLayerSet::IsVisible(&set, kObjectDamper), 0);
+    EXPECT_NE(CGeomLayerSet::GetRecord(&set, kObjectDamper), nullptr);
 }
 
 TEST(GeomLayerSet, AddSetAndAssign) {
@@ -202,7 +202,7 @@ TEST(GeomLayerSet, AddSetAndAssign) {
     a.AddRecord(b);
     EXPECT_EQ(a.m_nType, 3);
     EXPECT_EQ(Kinds(a), (std::vector<int>{25, 19, 30}));
-    EXPECT_EQ(a.GetRecord(kObjRod)->m_nColor, 20);
+    EXPECT_EQ(a.GetRecord(kObjectRod)->m_nColor, 20);
 
     a.AddRecord(a);
     EXPECT_EQ(Kinds(a), (std::vector<int>{25, 19, 30}));
@@ -237,8 +237,8 @@ TEST(GeomLayerSet, CheckLayerRecords) {
     const CGeomLayerParam* pAcc = lacking.GetRecord(static_cast<_OBJECTTYPE>(46));
     ASSERT_NE(pAcc, nullptr);
     ExpectInfo(*pAcc, 1, 256, -1, L"ByLayer", 1.0);
-    EXPECT_EQ(lacking.GetRecord(kObjRod)->m_nColor, 19);
-    EXPECT_STREQ(lacking.GetRecord(kObjRod)->m_strLineType, L"Dashed");
+    EXPECT_EQ(lacking.GetRecord(kObjectRod)->m_nColor, 19);
+    EXPECT_STREQ(lacking.GetRecord(kObjectRod)->m_strLineType, L"Dashed");
 
     // The pipe set needs kind 11 only.
     CGeomLayerSet pipes;

@@ -129,6 +129,15 @@ std::string Dump(const CGeomSetting& setting) {
     return f.dump();
 }
 
+// Saves the source and reads it into the target; every token is consumed.
+void RoundTrip(const CGeomSetting& source, CGeomSetting& target) {
+    CMemoryFiler f;
+    ASSERT_TRUE(source.Save(&f));
+    f.rewind();
+    ASSERT_TRUE(target.Open(&f));
+    EXPECT_TRUE(f.atEnd());
+}
+
 // Changes at least one filed value of every group.
 void Scramble(CGeomSetting& s) {
     s.m_aTypeByte[7] = 7;
@@ -242,13 +251,8 @@ TEST(GeomSetting, RoundTripWithMarksAndLists) {
     source.m_aConnMark.append(new CGeomUpDnInfo);
     source.m_aConnMark[1]->m_strName = L"Second";
     source.m_aRect[0].top = -1;
-    CMemoryFiler f;
-    ASSERT_TRUE(source.Save(&f));
-    f.rewind();
-
     CGeomSetting target;
-    ASSERT_TRUE(target.Open(&f));
-    EXPECT_TRUE(f.atEnd());
+    RoundTrip(source, target);
     ASSERT_EQ(target.m_aConnMark.length(), 2);
     EXPECT_STREQ(target.m_aConnMark[1]->m_strName, L"Second");
     EXPECT_EQ(target.m_aPair.length(), 2);
@@ -822,12 +826,8 @@ TEST(GeomSettingGroup4, StockQueries) {
 TEST(GeomSettingGroup4, StockListCappedAt127) {
     CGeomSetting source;
     for (int i = 1; i < 200; ++i) source.m_aStockLength[0].append(i);
-    CMemoryFiler f;
-    ASSERT_TRUE(source.Save(&f));
-    f.rewind();
     CGeomSetting target;
-    ASSERT_TRUE(target.Open(&f));
-    EXPECT_TRUE(f.atEnd());
+    RoundTrip(source, target);
     ASSERT_EQ(target.m_aStockLength[0].length(), 127);
     EXPECT_EQ(target.m_aStockLength[0][126], 126.0);
 }
