@@ -674,11 +674,11 @@ int CGeomSetting::OpenSpecial(IGeomFiler* pFiler, int nItem) {
     }
     case kTypeLists:
         return OpenTypeSection(pFiler, [&](int nType) {
+            AcMemArray<unsigned char> aDropped;
+            AcMemArray<unsigned char>& aList = nType >= 0 ? m_aTypeList[nType] : aDropped;
+            aList.setLogicalLength(0);
             char nCount = 0;
             if (!pFiler->get(&nCount)) return 0;
-            if (nType < 0) return SkipChars(pFiler, nCount);
-            AcMemArray<unsigned char>& aList = m_aTypeList[nType];
-            aList.setLogicalLength(0);
             for (int i = 0; i < nCount; ++i) {
                 char c = 0;
                 if (!pFiler->get(&c)) return 0;
