@@ -10,7 +10,7 @@ class IGeomFiler;
 
 class ZOLTGEOM_API CGeomVarListItem {
 public:
-    CGeomVarListItem(const wchar_t* szName = nullptr);
+    explicit CGeomVarListItem(const wchar_t* szName = nullptr);
     CGeomVarListItem(const CGeomVarListItem& other);
     CGeomVarListItem& operator=(const CGeomVarListItem& other);
     virtual ~CGeomVarListItem();

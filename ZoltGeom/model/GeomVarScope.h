@@ -14,7 +14,7 @@ class IGeomFiler;
 class ZOLTGEOM_API CGeomVarScope {
 public:
     CGeomVarScope();
-    CGeomVarScope(const wchar_t* szName);
+    explicit CGeomVarScope(const wchar_t* szName);
     CGeomVarScope(const CGeomVarScope& other);
     CGeomVarScope& operator=(const CGeomVarScope& other);
     virtual ~CGeomVarScope();

@@ -55,7 +55,9 @@ struct RotationRow {
     int nSign;
 };
 
-const RotationRow g_aRotationFar[] = {
+// The "Far" and "Near" tables differ only in the rows of the offsets, which sit between
+// the width/depth rows and the stiffener rows.
+const RotationRow g_aRotationWidthDepth[] = {
     {L"WidthIn", L"DepthIn", 1},
     {L"DepthIn", L"WidthIn", 1},
     {L"WidthOut", L"DepthOut", 1},
@@ -72,41 +74,27 @@ const RotationRow g_aRotationFar[] = {
     {L"ShellDepthOutL", L"ShellWidthOutL", 1},
     {L"ShellWidthOutR", L"ShellDepthOutR", 1},
     {L"ShellDepthOutR", L"ShellWidthOutR", 1},
+};
+
+const RotationRow g_aRotationOffsetsFar[] = {
     {L"CenterChange", L"OffsetC", 1},
     {L"TopChange", L"OffsetR", 1},
     {L"BottomChange", L"OffsetL", 1},
     {L"OffsetC", L"CenterChange", -1},
     {L"OffsetR", L"BottomChange", -1},
     {L"OffsetL", L"TopChange", -1},
-    {L"TieRodWidth", L"TieRodDepth", 1},
-    {L"TieRodDepth", L"TieRodWidth", 1},
-    {L"StifExtWidth", L"StifExtDepth", 1},
-    {L"StifExtDepth", L"StifExtWidth", 1},
 };
 
-const RotationRow g_aRotationNear[] = {
-    {L"WidthIn", L"DepthIn", 1},
-    {L"DepthIn", L"WidthIn", 1},
-    {L"WidthOut", L"DepthOut", 1},
-    {L"DepthOut", L"WidthOut", 1},
-    {L"WidthOutL", L"DepthOutL", 1},
-    {L"DepthOutL", L"WidthOutL", 1},
-    {L"WidthOutR", L"DepthOutR", 1},
-    {L"DepthOutR", L"WidthOutR", 1},
-    {L"ShellWidthIn", L"ShellDepthIn", 1},
-    {L"ShellDepthIn", L"ShellWidthIn", 1},
-    {L"ShellWidthOut", L"ShellDepthOut", 1},
-    {L"ShellDepthOut", L"ShellWidthOut", 1},
-    {L"ShellWidthOutL", L"ShellDepthOutL", 1},
-    {L"ShellDepthOutL", L"ShellWidthOutL", 1},
-    {L"ShellWidthOutR", L"ShellDepthOutR", 1},
-    {L"ShellDepthOutR", L"ShellWidthOutR", 1},
+const RotationRow g_aRotationOffsetsNear[] = {
     {L"CenterChange", L"OffsetC", -1},
     {L"TopChange", L"OffsetL", -1},
     {L"BottomChange", L"OffsetR", -1},
     {L"OffsetC", L"CenterChange", 1},
     {L"OffsetR", L"TopChange", 1},
     {L"OffsetL", L"BottomChange", 1},
+};
+
+const RotationRow g_aRotationStiffeners[] = {
     {L"TieRodWidth", L"TieRodDepth", 1},
     {L"TieRodDepth", L"TieRodWidth", 1},
     {L"StifExtWidth", L"StifExtDepth", 1},
@@ -152,9 +140,15 @@ const RotationValueRow g_aRotationValues[] = {
     {L"EXPLODENAMEINS", {L"3-br", L"3-bl", L"3-tl", L"3-tr"}},
 };
 
+// A table is scanned part by part, in order; the first matching row wins.
+struct RotationPart {
+    const RotationRow* pRows;
+    size_t nRows;
+};
+
 template <size_t N>
-size_t CountOf(const RotationRow (&)[N]) {
-    return N;
+RotationPart Part(const RotationRow (&rows)[N]) {
+    return RotationPart{rows, N};
 }
 
 tagINTTOSTRING RemapName(ULONG nKind, const wchar_t* szSide, const wchar_t* szName, bool bToSource) {
@@ -165,25 +159,27 @@ tagINTTOSTRING RemapName(ULONG nKind, const wchar_t* szSide, const wchar_t* szNa
     const CGeomSetting* pSetting = CGeomSetting::GetSetting();
     if (pSetting && pSetting->m_bKeepRotatedNames && (nKind & 0x1) && (nKind & (0x400 | 0x2000))) return result;
 
-    const RotationRow* pRows = nullptr;
-    size_t nRows = 0;
+    RotationPart parts[3] = {};
     if (SameNoCase(szSide, L"Near")) {
-        pRows = g_aRotationNear;
-        nRows = CountOf(g_aRotationNear);
+        parts[0] = Part(g_aRotationWidthDepth);
+        parts[1] = Part(g_aRotationOffsetsNear);
+        parts[2] = Part(g_aRotationStiffeners);
     } else if (SameNoCase(szSide, L"Bottom")) {
-        pRows = g_aRotationBottom;
-        nRows = CountOf(g_aRotationBottom);
+        parts[0] = Part(g_aRotationBottom);
     } else if (SameNoCase(szSide, L"Far")) {
-        pRows = g_aRotationFar;
-        nRows = CountOf(g_aRotationFar);
+        parts[0] = Part(g_aRotationWidthDepth);
+        parts[1] = Part(g_aRotationOffsetsFar);
+        parts[2] = Part(g_aRotationStiffeners);
     } else {
         return result;
     }
 
-    for (size_t i = 0; i < nRows; ++i) {
-        const RotationRow& row = pRows[i];
-        if (SameNoCase(szName, bToSource ? row.szDisplay : row.szSource))
-            return tagINTTOSTRING(row.nSign, bToSource ? row.szSource : row.szDisplay);
+    for (const RotationPart& part : parts) {
+        for (size_t i = 0; i < part.nRows; ++i) {
+            const RotationRow& row = part.pRows[i];
+            if (SameNoCase(szName, bToSource ? row.szDisplay : row.szSource))
+                return tagINTTOSTRING(row.nSign, bToSource ? row.szSource : row.szDisplay);
+        }
     }
     return result;
 }

@@ -41,7 +41,7 @@ struct ZOLTGEOM_API tagINTTOSTRING {
 
 class ZOLTGEOM_API CGeomVariable {
 public:
-    CGeomVariable(const wchar_t* szName = nullptr);
+    explicit CGeomVariable(const wchar_t* szName = nullptr);
     CGeomVariable(const wchar_t* szName, const wchar_t* szText);
     CGeomVariable(const wchar_t* szName, int nValue);
     CGeomVariable(const wchar_t* szName, double fValue);

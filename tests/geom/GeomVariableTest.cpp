@@ -285,6 +285,10 @@ TEST(GeomVariableRotation, NameTable) {
         {0, L"Bottom", L"CenterChange", false, L"CenterChange", -1},
         {0, L"Bottom", L"WidthIn", false, L"WidthIn", 1},
         {0, L"Far", L"StifExtDepth", false, L"StifExtWidth", 1},
+        {0, L"Near", L"StifExtWidth", false, L"StifExtDepth", 1},
+        {0, L"Near", L"ShellDepthOutR", false, L"ShellWidthOutR", 1},
+        {0, L"Near", L"CenterChange", false, L"OffsetC", -1},
+        {0, L"Far", L"OffsetC", true, L"CenterChange", 1},
         {0, L"Top", L"WidthIn", false, L"WidthIn", 1},
         {0, L"Far", L"Unknown", false, L"Unknown", 1},
         {0, nullptr, L"WidthIn", false, L"WidthIn", 1},
@@ -351,7 +355,8 @@ TEST(GeomVariableRotation, ResultRecordOwnsItsText) {
     c = a;
     EXPECT_EQ(-1, c.nSign);
     EXPECT_STREQ(L"Name", c.szName);
-    c = c;
+    tagINTTOSTRING& self = c;
+    c = self;
     EXPECT_STREQ(L"Name", c.szName);
     c = tagINTTOSTRING(1, L"");
     EXPECT_EQ(nullptr, c.szName);
