@@ -91,7 +91,8 @@ TEST(GeomSolid, ScaleTransformClearAndCopy)
     expectNear(CGeomVector3d(0, 1, 0), t.m_vDir2, 1e-12);
 
     CGeomSolid copy(t);
-    copy = copy;
+    const CGeomSolid& self = copy;
+    copy = self;
     ASSERT_EQ(2, copy.m_aPath.length());
     EXPECT_NE(copy.m_aPath[1], t.m_aPath[1]);
     EXPECT_EQ(1, copy.m_aPath[1]->IsEqualTo(t.m_aPath[1], 0));
@@ -185,7 +186,8 @@ TEST(GeomBody, EmptinessCopyAndTransform)
     EXPECT_FALSE(CGeomBody::isEmpty(&body));
 
     CGeomBody copy(body);
-    copy = copy;
+    const CGeomBody& self = copy;
+    copy = self;
     ASSERT_EQ(1, copy.m_aSolids.length());
     ASSERT_EQ(1, copy.m_aOpers.length());
     EXPECT_NE(copy.m_aSolids[0], body.m_aSolids[0]);

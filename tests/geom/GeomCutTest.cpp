@@ -128,7 +128,8 @@ TEST(GeomCut, ContainerOperations)
     CGeomCut copy(cut);
     EXPECT_EQ(6, copy.append(copy)); // copies of its own items
     EXPECT_NE(copy[0], copy[3]);
-    copy = copy; // self-assignment keeps the items
+    const CGeomCut& self = copy;
+    copy = self; // self-assignment keeps the items
     EXPECT_EQ(6, copy.length());
     copy = cut;
     ASSERT_EQ(3, copy.length());

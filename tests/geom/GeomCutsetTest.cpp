@@ -146,7 +146,8 @@ TEST(GeomCutset, PointsCopyAndTransform)
     }
 
     CGeomCutset copy(r);
-    copy = copy;
+    const CGeomCutset& self = copy;
+    copy = self;
     ASSERT_EQ(1, copy.m_aHoles.length());
     copy.transformBy(CGeomMatrix3d::translation(CGeomVector3d(0, 0, 3)));
     expectNear(CGeomPoint3d(4, 4, 3), copy.m_aHoles[0][0]->GetStart());

@@ -89,7 +89,8 @@ TEST(GeomWire, CopyReverseTransformAndDraw)
     w.appendLine(new CGeomLine(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 0, 0)));
     w.appendLine(new CGeomArc(CGeomPoint3d(1, 0, 0), CGeomPoint3d(2, 1, 0), CGeomPoint3d(3, 0, 0)));
     CGeomWire copy(w);
-    copy = copy;
+    const CGeomWire& self = copy;
+    copy = self;
     ASSERT_EQ(2, copy.m_aItems.length());
     EXPECT_NE(copy.m_aItems[0], w.m_aItems[0]);
     copy.reverse();
