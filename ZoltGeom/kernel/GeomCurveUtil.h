@@ -33,6 +33,40 @@ inline CGeomLine* ReadKind(IGeomFiler* pFiler)
     return NewItem(cKind);
 }
 
+// Reads nCount items, each appended only after it read; a failed item is deleted.
+inline int OpenItems(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomLine*>& aItems)
+{
+    for (int i = 0; i < nCount; ++i) {
+        CGeomLine* pItem = ReadKind(pFiler);
+        if (pItem == nullptr) return 0;
+        if (!pItem->Open(pFiler)) {
+            delete pItem;
+            return 0;
+        }
+        aItems.append(pItem);
+    }
+    return 1;
+}
+
+// Writes the first nCount items.
+inline int SaveItems(IGeomFiler* pFiler, const AcMemArray<CGeomLine*>& aItems, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        if (!SaveItem(pFiler, *aItems[i])) return 0;
+    }
+    return 1;
+}
+
+// Replaces the owned items by copies of the other list's; the copies are made first, so the
+// other list may be this one.
+inline void AssignCopies(AcMemArray<CGeomLine*>& aItems, const AcMemArray<CGeomLine*>& aFrom)
+{
+    AcMemArray<CGeomLine*> aCopies;
+    for (int i = 0; i < aFrom.length(); ++i) aCopies.append(aFrom[i]->MakeCopy());
+    aItems.deleteAll();
+    aItems = aCopies;
+}
+
 // Truncation towards zero, clamped to the int range; NaN gives 0.
 inline int TruncToInt(double f)
 {

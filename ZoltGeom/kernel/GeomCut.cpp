@@ -64,14 +64,7 @@ CGeomCut& CGeomCut::operator=(const CGeomCut& other)
 
 CGeomCut::~CGeomCut() { m_aItems.deleteAll(); }
 
-void CGeomCut::copyFrom(const CGeomCut& other)
-{
-    // The copies are made before the present items go.
-    AcMemArray<CGeomLine*> aCopies;
-    for (int i = 0; i < other.m_aItems.length(); ++i) aCopies.append(other.m_aItems[i]->MakeCopy());
-    m_aItems.deleteAll();
-    m_aItems = aCopies;
-}
+void CGeomCut::copyFrom(const CGeomCut& other) { GeomCurve::AssignCopies(m_aItems, other.m_aItems); }
 
 int CGeomCut::Open(IGeomFiler* pFiler)
 {
@@ -97,10 +90,7 @@ int CGeomCut::Save(IGeomFiler* pFiler) const
     if (!pFiler->set(cVersion)) return 0;
     const int nCount = m_aItems.length();
     if (!pFiler->set(nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        if (!GeomCurve::SaveItem(pFiler, *m_aItems[i])) return 0;
-    }
-    return 1;
+    return GeomCurve::SaveItems(pFiler, m_aItems, nCount);
 }
 
 void CGeomCut::projectToPlane(const CGeomPlane& plane)

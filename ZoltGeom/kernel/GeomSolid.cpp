@@ -19,10 +19,7 @@ CGeomSolid::CGeomSolid(const CGeomSolid& other) : CGeomSolid() { *this = other; 
 CGeomSolid& CGeomSolid::operator=(const CGeomSolid& other)
 {
     if (&other == this) return *this;
-    AcMemArray<CGeomLine*> aCopies;
-    for (int i = 0; i < other.m_aPath.length(); ++i) aCopies.append(other.m_aPath[i]->MakeCopy());
-    m_aPath.deleteAll();
-    m_aPath = aCopies;
+    GeomCurve::AssignCopies(m_aPath, other.m_aPath);
     m_strName = other.m_strName;
     m_nType = other.m_nType;
     m_fSize1 = other.m_fSize1;
@@ -41,16 +38,7 @@ int CGeomSolid::openPath(IGeomFiler* pFiler)
 {
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        CGeomLine* pItem = GeomCurve::ReadKind(pFiler);
-        if (pItem == nullptr) return 0;
-        if (!pItem->Open(pFiler)) {
-            delete pItem;
-            return 0;
-        }
-        m_aPath.append(pItem);
-    }
-    return 1;
+    return GeomCurve::OpenItems(pFiler, nCount, m_aPath);
 }
 
 int CGeomSolid::Open(IGeomFiler* pFiler)
@@ -93,10 +81,7 @@ int CGeomSolid::Save(IGeomFiler* pFiler) const
     // At most 32767 items, the first ones.
     const short nCount = static_cast<short>(m_aPath.length() > 32767 ? 32767 : m_aPath.length());
     if (!pFiler->set(nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        if (!GeomCurve::SaveItem(pFiler, *m_aPath[i])) return 0;
-    }
-    return 1;
+    return GeomCurve::SaveItems(pFiler, m_aPath, nCount);
 }
 
 void CGeomSolid::transformBy(const CGeomMatrix3d& mat)

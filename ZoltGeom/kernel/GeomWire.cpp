@@ -42,28 +42,11 @@ CGeomWire::CGeomWire(const CGeomWire& other) { *this = other; }
 CGeomWire& CGeomWire::operator=(const CGeomWire& other)
 {
     if (&other == this) return *this;
-    AcMemArray<CGeomLine*> aCopies;
-    for (int i = 0; i < other.m_aItems.length(); ++i) aCopies.append(other.m_aItems[i]->MakeCopy());
-    m_aItems.deleteAll();
-    m_aItems = aCopies;
+    GeomCurve::AssignCopies(m_aItems, other.m_aItems);
     return *this;
 }
 
 CGeomWire::~CGeomWire() { m_aItems.deleteAll(); }
-
-int CGeomWire::openItems(IGeomFiler* pFiler, int nCount)
-{
-    for (int i = 0; i < nCount; ++i) {
-        CGeomLine* pItem = GeomCurve::ReadKind(pFiler);
-        if (pItem == nullptr) return 0;
-        if (!pItem->Open(pFiler)) {
-            delete pItem;
-            return 0;
-        }
-        m_aItems.append(pItem);
-    }
-    return 1;
-}
 
 int CGeomWire::Open(IGeomFiler* pFiler)
 {
@@ -73,7 +56,7 @@ int CGeomWire::Open(IGeomFiler* pFiler)
     if (cVersion != 0) return 0;
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
-    return openItems(pFiler, nCount);
+    return GeomCurve::OpenItems(pFiler, nCount, m_aItems);
 }
 
 int CGeomWire::Save(IGeomFiler* pFiler) const
@@ -82,10 +65,7 @@ int CGeomWire::Save(IGeomFiler* pFiler) const
     if (!pFiler->set(cVersion)) return 0;
     const short nCount = static_cast<short>(m_aItems.length() > kMaxFiled ? kMaxFiled : m_aItems.length());
     if (!pFiler->set(nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        if (!GeomCurve::SaveItem(pFiler, *m_aItems[i])) return 0;
-    }
-    return 1;
+    return GeomCurve::SaveItems(pFiler, m_aItems, nCount);
 }
 
 void CGeomWire::transformBy(const CGeomMatrix3d& mat)
@@ -340,11 +320,11 @@ char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoin
         break;
     case 2:
         if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
-        if (!openItems(pFiler, nCount)) return 0;
+        if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
         break;
     case 3:
         if (!pFiler->get(&cDrawType) || !pFiler->get(&nCount)) return 0;
-        if (!openItems(pFiler, nCount)) return 0;
+        if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
         break;
     default:
         return 0;

@@ -58,7 +58,4 @@ public:
     char OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints);
 
     AcMemArray<CGeomLine*> m_aItems;
-
-private:
-    int openItems(IGeomFiler* pFiler, int nCount);
 };
