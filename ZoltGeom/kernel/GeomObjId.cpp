@@ -1,0 +1,4 @@
+#include "GeomObjId.h"
+
+// Constant-initialised: usable from any library's load-time code.
+const CGeomObjId CGeomObjId::kNull;
