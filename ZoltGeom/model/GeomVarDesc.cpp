@@ -1,8 +1,10 @@
 #include "GeomVarDesc.h"
 
 #include <cwctype>
+#include <vector>
 
 #include "GeomVarDescData.h"
+#include "windows.h"
 
 tagCATEGORYDESCRIPTION g_aVarCategories[7] = {
     {kCategoryGeometry, 115},
@@ -100,4 +102,21 @@ void CGeomVarDesc::SetCustomVariables(_OBJECTTYPE nType, tagVARDESCRIPTION* pRow
 tagCATEGORYDESCRIPTION* CGeomVarDesc::GetCategory(_CATEGORYTYPE nCategory) {
     if (nCategory < kCategoryGeometry || nCategory > kCategoryConnection) return nullptr;
     return &g_aVarCategories[nCategory - kCategoryGeometry];
+}
+
+BOOL ZoltGeomRegisterStrings(HINSTANCE hInstance) try {
+    std::vector<ZoltStringRow> english, russian;
+    english.reserve(static_cast<size_t>(g_nVarStrings));
+    russian.reserve(static_cast<size_t>(g_nVarStrings));
+    for (int i = 0; i < g_nVarStrings; ++i) {
+        english.push_back({g_aVarStrings[i].nId, g_aVarStrings[i].lpszEnglish});
+        russian.push_back({g_aVarStrings[i].nId, g_aVarStrings[i].lpszRussian});
+    }
+    BOOL bEnglish = ZoltRegisterStringTable(hInstance, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), english.data(),
+                                            english.size());
+    BOOL bRussian = ZoltRegisterStringTable(hInstance, MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA),
+                                            russian.data(), russian.size());
+    return bEnglish && bRussian;
+} catch (...) {
+    return FALSE;
 }

@@ -31,3 +31,7 @@ struct tagVARSTRING {
 
 extern const tagVARSTRING g_aVarStrings[];
 extern const int g_nVarStrings;
+
+// Registers the strings above for ZoltGeom's module handle, in English (1033)
+// and Russian (1049); called by ZoltGeom's entry routine.
+BOOL ZoltGeomRegisterStrings(HINSTANCE hInstance);
