@@ -100,7 +100,9 @@ TEST_F(VarStringsTest, EveryIdResolvesInBothLanguages) {
         EXPECT_FALSE(english.empty());
         EXPECT_FALSE(russian.empty());
         // Only the one-letter names of pipe dimensions read the same in Russian.
-        if (english.size() > 1) EXPECT_TRUE(HasCyrillic(russian)) << std::string(english.begin(), english.end());
+        if (english.size() > 1) {
+            EXPECT_TRUE(HasCyrillic(russian)) << std::string(english.begin(), english.end());
+        }
         // Rows that show the same text share one id.
         EXPECT_TRUE(byEnglish.emplace(english, nId).second) << std::string(english.begin(), english.end());
     }
