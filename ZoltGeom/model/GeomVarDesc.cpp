@@ -19,10 +19,10 @@ tagCATEGORYDESCRIPTION g_aVarCategories[7] = {
 namespace {
 
 // Filled by the outside application; empty when the library loads.
-tagVARTABLE g_aCustomTables[kVarTypeCount];
+tagVARTABLE g_aCustomTables[kObjTypeCount];
 
 bool IsTableType(_OBJECTTYPE nType) {
-    return nType >= 0 && nType < kVarTypeCount;
+    return nType >= 0 && nType < kObjTypeCount;
 }
 
 bool NameEquals(const wchar_t* a, const wchar_t* b) {
@@ -42,12 +42,12 @@ tagVARDESCRIPTION* FindRow(const tagVARTABLE& table, const wchar_t* lpszName) {
 
 const tagVARTABLE* RunTable(_OBJECTTYPE nType) {
     switch (nType) {
-    case kObjectDuct:
+    case kObjDuct:
         return &g_varRunTable3;
-    case kObjectTag:
+    case kObjTag:
         return &g_varRunTable13;
-    case kObjectReport:
-    case kObjectSpool:
+    case kObjReport:
+    case kObjSpool:
         return &g_varRunTable23;
     default:
         return nullptr;

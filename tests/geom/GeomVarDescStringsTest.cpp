@@ -64,7 +64,7 @@ protected:
         std::set<UINT> ids = {101};
         std::vector<std::pair<tagVARDESCRIPTION*, int>> tables;
         int n = 0;
-        for (int nType = 0; nType < 54; ++nType) {
+        for (int nType = 0; nType < kObjTypeCount; ++nType) {
             tagVARDESCRIPTION* p = CGeomVarDesc::GetVariables(static_cast<_OBJECTTYPE>(nType), n);
             if (p) tables.emplace_back(p, n);
             p = CGeomVarDesc::GetRunVariables(static_cast<_OBJECTTYPE>(nType), n);
@@ -138,16 +138,16 @@ TEST_F(VarStringsTest, RowTextsFollowTheThreadLanguage) {
     EXPECT_EQ(L"Time of creation", Description(kEnglish, 3, L"TimeCreate"));
     EXPECT_EQ(L"Taken off", Display(kEnglish, 33, L"TimeTakeoff"));
 
-    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjectTag, L"TimeCreate");
+    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjTag, L"TimeCreate");
     ASSERT_NE(nullptr, pRun);
     EXPECT_EQ(L"Time (Created)", Load(kEnglish, pRun->nDisplayId));
     EXPECT_EQ(L"Время (создание)", Load(kRussian, pRun->nDisplayId));
 
     // Same text, same id, whichever table the row is in.
-    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjectSlab, L"Name")->nDisplayId,
-              CGeomVarDesc::GetVariable(kObjectPipe, L"Name")->nDisplayId);
-    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjectPipe, L"Length")->nDisplayId,
-              CGeomVarDesc::GetVariable(kObjectFlexDuct, L"Length")->nDisplayId);
+    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjSlab, L"Name")->nDisplayId,
+              CGeomVarDesc::GetVariable(kObjPipe, L"Name")->nDisplayId);
+    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjPipe, L"Length")->nDisplayId,
+              CGeomVarDesc::GetVariable(kObjFlexDuct, L"Length")->nDisplayId);
 }
 
 }  // namespace
