@@ -47,8 +47,8 @@ const DWORD kVarFlagRotateValue = 0x0200;  // the value follows the fitting's ro
 enum _VARACCESSTYPE : int {
     kVarAccessReadWrite = 0,
     kVarAccessReadOnly = 1,
-    kVarAccessHidden = 2,
-    kVarAccessHiddenToo = 3,
+    kVarAccessHidden2 = 2,     // neither on the palette nor for export callers
+    kVarAccessHidden3 = 3,     // the same
     kVarAccessPaletteOnly = 4  // on the palette, hidden from export callers
 };
 

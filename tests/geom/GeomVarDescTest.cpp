@@ -238,9 +238,9 @@ TEST(GeomVarDescTest, FlagsAndAccessOfKnownRows) {
         {51, L"CurrentItem", 0, kVarAccessPaletteOnly},
         {3, L"Location", 1, kVarAccessReadWrite},
         {3, L"CenterAbs", 1, kVarAccessReadOnly},
-        {36, L"A", 0, kVarAccessHiddenToo},
-        {3, L"DuctLength", 0, kVarAccessHidden},
-        {51, L"InsulationGap", 0, kVarAccessHiddenToo},
+        {36, L"A", 0, kVarAccessHidden3},
+        {3, L"DuctLength", 0, kVarAccessHidden2},
+        {51, L"InsulationGap", 0, kVarAccessHidden3},
         {3, L"InsulationGap", 0, kVarAccessReadWrite},
     };
     for (const Case& c : cases) {
