@@ -305,7 +305,7 @@ foreach(table IN LISTS table_order)
 endforeach()
 string(APPEND tables_cpp "}  // namespace\n\n")
 
-string(APPEND tables_cpp "const tagVARTABLE g_aVarStdTables[kObjTypeCount] = {\n")
+string(APPEND tables_cpp "const tagVARTABLE g_aVarStdTables[kVarTypeCount] = {\n")
 foreach(type RANGE 0 53)
   if(DEFINED std_entry_${type})
     string(APPEND tables_cpp "    ${std_entry_${type}},\n")

@@ -19,10 +19,10 @@ tagCATEGORYDESCRIPTION g_aVarCategories[7] = {
 namespace {
 
 // Filled by the outside application; empty when the library loads.
-tagVARTABLE g_aCustomTables[kObjTypeCount];
+tagVARTABLE g_aCustomTables[kVarTypeCount];
 
 bool IsTableType(_OBJECTTYPE nType) {
-    return nType >= 0 && nType < kObjTypeCount;
+    return nType >= 0 && nType < kVarTypeCount;
 }
 
 bool NameEquals(const wchar_t* a, const wchar_t* b) {
@@ -42,12 +42,12 @@ tagVARDESCRIPTION* FindRow(const tagVARTABLE& table, const wchar_t* lpszName) {
 
 const tagVARTABLE* RunTable(_OBJECTTYPE nType) {
     switch (nType) {
-    case kObjDuct:
+    case kObjectDuct:
         return &g_varRunTable3;
-    case kObjTag:
+    case kObjectTag:
         return &g_varRunTable13;
-    case kObjReport:
-    case kObjSpool:
+    case kObjectReport:
+    case kObjectSpool:
         return &g_varRunTable23;
     default:
         return nullptr;

@@ -6,6 +6,8 @@
 
 #include "GeomVarDesc.h"
 
+const int kVarTypeCount = 54;  // object types 0 to 53
+
 struct tagVARTABLE {
     tagVARDESCRIPTION* pRows;
     int nCount;
@@ -14,7 +16,7 @@ struct tagVARTABLE {
 // The seven categories, in _CATEGORYTYPE order; rows point into this array.
 extern tagCATEGORYDESCRIPTION g_aVarCategories[7];
 
-extern const tagVARTABLE g_aVarStdTables[kObjTypeCount];
+extern const tagVARTABLE g_aVarStdTables[kVarTypeCount];
 extern const tagVARTABLE g_varAccTable;
 extern const tagVARTABLE g_varRunTable3;
 extern const tagVARTABLE g_varRunTable13;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "GeomArray.h"
+#include "GeomPoint3d.h"
 
 namespace {
 
@@ -54,14 +55,17 @@ TEST(AcArray, LayoutIsPointerThenThreeLengths) {
 }
 
 TEST(AcArray, AppendingOneByOneDoublesTheBlock) {
-    AcMemArray<P3> a;
+    AcMemArray<CGeomPoint3d> a;
     const int expected[] = {1, 2, 4, 4, 8};
     for (int i = 0; i < 5; ++i) {
-        a.append(P3{double(i), 0, 0});
+        a.append(CGeomPoint3d(i, 0, 0));
         EXPECT_EQ(expected[i], a.physicalLength()) << "after append " << i + 1;
     }
     EXPECT_EQ(5, a.length());
     EXPECT_EQ(4.0, a[4].x);
+    // New slots of a class item are default-constructed points.
+    a.setLogicalLength(8);
+    for (int i = 5; i < 8; ++i) EXPECT_TRUE(a[i].x == 0 && a[i].y == 0 && a[i].z == 0);
 }
 
 // Doubling stops once a step would pass 64 KB: 2730 slots of 24 bytes, 16384 ints.

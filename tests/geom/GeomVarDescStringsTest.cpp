@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,23 +6,14 @@
 #include <vector>
 
 #include "GeomVarDesc.h"
+#include "ZoltGeomDll.h"
 #include "windows.h"
 
 namespace {
 
 const LCID kEnglish = 1033;
 const LCID kRussian = 1049;
-
-// ZoltGeom's own module handle: the one its entry routine registered the strings for,
-// which LoadLibraryW answers for the library already loaded.
-HINSTANCE ZoltGeomInstance() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&CGeomVarDesc::GetAccVariables), &info) || !info.dli_fname) return nullptr;
-    std::string path = info.dli_fname;
-    HMODULE hModule = LoadLibraryW(std::wstring(path.begin(), path.end()).c_str());
-    if (hModule != nullptr) FreeLibrary(hModule);  // it stays loaded: the tests link it
-    return hModule;
-}
+const int kTypeCount = 54;
 
 bool HasCyrillic(const std::wstring& text) {
     for (wchar_t ch : text) {
@@ -36,7 +26,7 @@ class VarStringsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_lcidSaved = GetThreadLocale();
-        m_hGeom = ZoltGeomInstance();
+        m_hGeom = ZoltGeomModuleHandle();
         ASSERT_NE(nullptr, m_hGeom);
     }
     void TearDown() override { SetThreadLocale(m_lcidSaved); }
@@ -64,7 +54,7 @@ protected:
         std::set<UINT> ids = {101};
         std::vector<std::pair<tagVARDESCRIPTION*, int>> tables;
         int n = 0;
-        for (int nType = 0; nType < kObjTypeCount; ++nType) {
+        for (int nType = 0; nType < kTypeCount; ++nType) {
             tagVARDESCRIPTION* p = CGeomVarDesc::GetVariables(static_cast<_OBJECTTYPE>(nType), n);
             if (p) tables.emplace_back(p, n);
             p = CGeomVarDesc::GetRunVariables(static_cast<_OBJECTTYPE>(nType), n);
@@ -138,16 +128,16 @@ TEST_F(VarStringsTest, RowTextsFollowTheThreadLanguage) {
     EXPECT_EQ(L"Time of creation", Description(kEnglish, 3, L"TimeCreate"));
     EXPECT_EQ(L"Taken off", Display(kEnglish, 33, L"TimeTakeoff"));
 
-    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjTag, L"TimeCreate");
+    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjectTag, L"TimeCreate");
     ASSERT_NE(nullptr, pRun);
     EXPECT_EQ(L"Time (Created)", Load(kEnglish, pRun->nDisplayId));
     EXPECT_EQ(L"Время (создание)", Load(kRussian, pRun->nDisplayId));
 
     // Same text, same id, whichever table the row is in.
-    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjSlab, L"Name")->nDisplayId,
-              CGeomVarDesc::GetVariable(kObjPipe, L"Name")->nDisplayId);
-    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjPipe, L"Length")->nDisplayId,
-              CGeomVarDesc::GetVariable(kObjFlexDuct, L"Length")->nDisplayId);
+    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjectSlab, L"Name")->nDisplayId,
+              CGeomVarDesc::GetVariable(kObjectPipe, L"Name")->nDisplayId);
+    EXPECT_EQ(CGeomVarDesc::GetVariable(kObjectPipe, L"Length")->nDisplayId,
+              CGeomVarDesc::GetVariable(kObjectFlexDuct, L"Length")->nDisplayId);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+const int kTypeCount = 54;  // the custom slots: object types 0 to 53
+
 _OBJECTTYPE Type(int n) {
     return static_cast<_OBJECTTYPE>(n);
 }
@@ -106,14 +108,14 @@ TEST(GeomVarDescTest, TypesWithoutStandardTableAnswerNullAndZero) {
 
 TEST(GeomVarDescTest, GetVariableIgnoresCaseAndRejectsNullOrUnknownNames) {
     int n = 0;
-    tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjDuct, n);
-    EXPECT_EQ(&pRows[0], CGeomVarDesc::GetVariable(kObjDuct, L"shellwidthin"));
-    EXPECT_EQ(&pRows[n - 1], CGeomVarDesc::GetVariable(kObjDuct, L"CONNECTIONOUT6"));
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, nullptr));
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, L""));
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, L"ShellWidthI"));
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, L"ShellWidthIn2"));
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, L"Step"));  // a flexible-duct row only
+    tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjectDuct, n);
+    EXPECT_EQ(&pRows[0], CGeomVarDesc::GetVariable(kObjectDuct, L"shellwidthin"));
+    EXPECT_EQ(&pRows[n - 1], CGeomVarDesc::GetVariable(kObjectDuct, L"CONNECTIONOUT6"));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, nullptr));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L""));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"ShellWidthI"));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"ShellWidthIn2"));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"Step"));  // a flexible-duct row only
 }
 
 TEST(GeomVarDescTest, NamesAreUniqueWithinEachTable) {
@@ -129,8 +131,8 @@ TEST(GeomVarDescTest, NamesAreUniqueWithinEachTable) {
 
 TEST(GeomVarDescTest, RunTimeTables) {
     int n23 = 0, n44 = 0, n = 99;
-    tagVARDESCRIPTION* p23 = CGeomVarDesc::GetRunVariables(kObjReport, n23);
-    tagVARDESCRIPTION* p44 = CGeomVarDesc::GetRunVariables(kObjSpool, n44);
+    tagVARDESCRIPTION* p23 = CGeomVarDesc::GetRunVariables(kObjectReport, n23);
+    tagVARDESCRIPTION* p44 = CGeomVarDesc::GetRunVariables(kObjectSpool, n44);
     ASSERT_NE(nullptr, p23);
     EXPECT_EQ(p23, p44);
     EXPECT_EQ(6, n23);
@@ -138,11 +140,11 @@ TEST(GeomVarDescTest, RunTimeTables) {
     EXPECT_STREQ(L"AllowName", p23[0].lpszName);
     EXPECT_STREQ(L"TemplateID", p23[5].lpszName);
 
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariables(kObjAirDevice, n));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariables(kObjectAirDevice, n));
     EXPECT_EQ(0, n);
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariable(kObjAirDevice, L"TimeCreate"));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariable(kObjectAirDevice, L"TimeCreate"));
 
-    tagVARDESCRIPTION* pTag = CGeomVarDesc::GetRunVariables(kObjTag, n);
+    tagVARDESCRIPTION* pTag = CGeomVarDesc::GetRunVariables(kObjectTag, n);
     ASSERT_EQ(28, n);
     EXPECT_STREQ(L"JobName", pTag[0].lpszName);
     EXPECT_STREQ(L"TimeInstall", pTag[27].lpszName);
@@ -153,15 +155,15 @@ TEST(GeomVarDescTest, RunTimeTables) {
         EXPECT_EQ(kVarAccessReadOnly, pTag[i].nAccess);
     }
 
-    tagVARDESCRIPTION* pSide = CGeomVarDesc::GetRunVariables(kObjDuct, n);
+    tagVARDESCRIPTION* pSide = CGeomVarDesc::GetRunVariables(kObjectDuct, n);
     ASSERT_EQ(1, n);
-    EXPECT_EQ(pSide, CGeomVarDesc::GetRunVariable(kObjDuct, L"planside"));
+    EXPECT_EQ(pSide, CGeomVarDesc::GetRunVariable(kObjectDuct, L"planside"));
     EXPECT_EQ(kVarKindEnum, pSide->nKind);
     EXPECT_EQ(&CGeomVarEnumList::g_listSide, pSide->pData);
     EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryGeometry), pSide->pCategory);
     EXPECT_EQ(kVarAccessReadOnly, pSide->nAccess);
     EXPECT_NE(0u, pSide->nDescriptionId);
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariable(kObjDuct, nullptr));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariable(kObjectDuct, nullptr));
 }
 
 TEST(GeomVarDescTest, AccessoryTable) {
@@ -180,25 +182,25 @@ TEST(GeomVarDescTest, AccessoryTable) {
 
 // Rows whose table's type holds a form of its own differ from the usual form.
 TEST(GeomVarDescTest, VariantsApplyOnlyToTheirTables) {
-    const tagVARDESCRIPTION* pPipe = CGeomVarDesc::GetVariable(kObjPipe, L"Length");
+    const tagVARDESCRIPTION* pPipe = CGeomVarDesc::GetVariable(kObjectPipe, L"Length");
     ASSERT_NE(nullptr, pPipe);
     EXPECT_EQ(kVarKindLengthList, pPipe->nKind);
     EXPECT_EQ(&CGeomVarDblList::g_listPipeLength, pPipe->pData);
 
-    const tagVARDESCRIPTION* pFlex = CGeomVarDesc::GetVariable(kObjFlexDuct, L"Length");
+    const tagVARDESCRIPTION* pFlex = CGeomVarDesc::GetVariable(kObjectFlexDuct, L"Length");
     ASSERT_NE(nullptr, pFlex);
     EXPECT_EQ(kVarKindLength, pFlex->nKind);
     EXPECT_EQ(kVarAccessReadOnly, pFlex->nAccess);
 
-    const tagVARDESCRIPTION* pDuct = CGeomVarDesc::GetVariable(kObjDuct, L"Length");
+    const tagVARDESCRIPTION* pDuct = CGeomVarDesc::GetVariable(kObjectDuct, L"Length");
     ASSERT_NE(nullptr, pDuct);
     EXPECT_EQ(kVarKindLength, pDuct->nKind);
     EXPECT_EQ(kVarAccessReadWrite, pDuct->nAccess);
     EXPECT_EQ(nullptr, pDuct->pData);
 
     // The tag's run-time "TimeCreate" is plain text without a category; the stored one is a date.
-    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjTag, L"TimeCreate");
-    const tagVARDESCRIPTION* pStored = CGeomVarDesc::GetVariable(kObjTag, L"TimeCreate");
+    const tagVARDESCRIPTION* pRun = CGeomVarDesc::GetRunVariable(kObjectTag, L"TimeCreate");
+    const tagVARDESCRIPTION* pStored = CGeomVarDesc::GetVariable(kObjectTag, L"TimeCreate");
     ASSERT_NE(nullptr, pRun);
     ASSERT_NE(nullptr, pStored);
     EXPECT_EQ(kVarKindText, pRun->nKind);
@@ -208,21 +210,21 @@ TEST(GeomVarDescTest, VariantsApplyOnlyToTheirTables) {
     EXPECT_NE(pRun->nDisplayId, pStored->nDisplayId);
 
     // Width and depth of a fitting are section sizes; a wall's are plain lengths.
-    EXPECT_EQ(kVarKindSize, CGeomVarDesc::GetVariable(kObjDuct, L"Width")->nKind);
-    EXPECT_EQ(kVarKindLength, CGeomVarDesc::GetVariable(kObjWall, L"Width")->nKind);
-    EXPECT_NE(CGeomVarDesc::GetVariable(kObjDuct, L"Depth")->nDisplayId,
-              CGeomVarDesc::GetVariable(kObjWall, L"Depth")->nDisplayId);
+    EXPECT_EQ(kVarKindSize, CGeomVarDesc::GetVariable(kObjectDuct, L"Width")->nKind);
+    EXPECT_EQ(kVarKindLength, CGeomVarDesc::GetVariable(kObjectWall, L"Width")->nKind);
+    EXPECT_NE(CGeomVarDesc::GetVariable(kObjectDuct, L"Depth")->nDisplayId,
+              CGeomVarDesc::GetVariable(kObjectWall, L"Depth")->nDisplayId);
 
     // A take-off file of a mark is read-only; a fitting's is not.
-    EXPECT_EQ(kVarAccessReadOnly, CGeomVarDesc::GetVariable(kObjMark, L"FileTakeoff")->nAccess);
-    EXPECT_EQ(kVarAccessReadOnly, CGeomVarDesc::GetVariable(kObjBlockReference, L"FileTakeoff")->nAccess);
-    EXPECT_EQ(kVarAccessReadWrite, CGeomVarDesc::GetVariable(kObjDuct, L"FileTakeoff")->nAccess);
+    EXPECT_EQ(kVarAccessReadOnly, CGeomVarDesc::GetVariable(kObjectMark, L"FileTakeoff")->nAccess);
+    EXPECT_EQ(kVarAccessReadOnly, CGeomVarDesc::GetVariable(kObjectBlockRef, L"FileTakeoff")->nAccess);
+    EXPECT_EQ(kVarAccessReadWrite, CGeomVarDesc::GetVariable(kObjectDuct, L"FileTakeoff")->nAccess);
 
     // The layout's airflow is an identification variable shown under Geometry.
-    const tagVARDESCRIPTION* pAir = CGeomVarDesc::GetVariable(kObjLayout, L"Airflow");
+    const tagVARDESCRIPTION* pAir = CGeomVarDesc::GetVariable(kObjectLayout, L"Airflow");
     EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryGeometry), pAir->pCategory);
     EXPECT_EQ(1u, pAir->dwFlags & kVarFlagIdentMask);
-    EXPECT_EQ(0u, CGeomVarDesc::GetVariable(kObjAirDevice, L"Airflow")->dwFlags);
+    EXPECT_EQ(0u, CGeomVarDesc::GetVariable(kObjectAirDevice, L"Airflow")->dwFlags);
 }
 
 TEST(GeomVarDescTest, FlagsAndAccessOfKnownRows) {
@@ -287,12 +289,12 @@ TEST(GeomVarDescTest, RowsAreNotSharedBetweenTables) {
     EXPECT_EQ(nRows, rows.size());
     EXPECT_EQ(1211u + 20u + 1u + 28u + 6u, nRows);
 
-    tagVARDESCRIPTION* pSlab = CGeomVarDesc::GetVariable(kObjSlab, L"Name");
-    tagVARDESCRIPTION* pWall = CGeomVarDesc::GetVariable(kObjWall, L"Name");
+    tagVARDESCRIPTION* pSlab = CGeomVarDesc::GetVariable(kObjectSlab, L"Name");
+    tagVARDESCRIPTION* pWall = CGeomVarDesc::GetVariable(kObjectWall, L"Name");
     int nMarker = 0;
     pSlab->pProperty = &nMarker;
     EXPECT_EQ(nullptr, pWall->pProperty);
-    EXPECT_EQ(&nMarker, CGeomVarDesc::GetVariable(kObjSlab, L"name")->pProperty);
+    EXPECT_EQ(&nMarker, CGeomVarDesc::GetVariable(kObjectSlab, L"name")->pProperty);
     pSlab->pProperty = nullptr;
 }
 
@@ -416,10 +418,10 @@ TEST(GeomVarDescTest, DataPointsWhereTheKindSays) {
         EXPECT_EQ(c.nDialog, static_cast<const int*>(pRow->pData)[0]);
     }
 
-    EXPECT_EQ(&CGeomVarEnumList::g_listPipeMaterial, CGeomVarDesc::GetVariable(kObjPipe, L"Material")->pData);
-    EXPECT_EQ(&CGeomVarEnumList::g_listMaterial, CGeomVarDesc::GetVariable(kObjDuct, L"Material")->pData);
-    EXPECT_EQ(&CGeomVarDblList::g_listPipeDiams, CGeomVarDesc::GetVariable(kObjPipe, L"Radius")->pData);
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjDuct, L"Radius")->pData);
+    EXPECT_EQ(&CGeomVarEnumList::g_listPipeMaterial, CGeomVarDesc::GetVariable(kObjectPipe, L"Material")->pData);
+    EXPECT_EQ(&CGeomVarEnumList::g_listMaterial, CGeomVarDesc::GetVariable(kObjectDuct, L"Material")->pData);
+    EXPECT_EQ(&CGeomVarDblList::g_listPipeDiams, CGeomVarDesc::GetVariable(kObjectPipe, L"Radius")->pData);
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"Radius")->pData);
 }
 
 TEST(GeomVarDescTest, Categories) {
@@ -434,13 +436,13 @@ TEST(GeomVarDescTest, Categories) {
         EXPECT_EQ(ids[i - 1], pCategory->nNameId);
     }
     EXPECT_EQ(734, CGeomVarDesc::GetCategory(kCategoryElevation)->nNameId);
-    EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryTap), CGeomVarDesc::GetVariable(kObjDuct, L"Mount")->pCategory);
+    EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryTap), CGeomVarDesc::GetVariable(kObjectDuct, L"Mount")->pCategory);
 }
 
 class CustomVariablesTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (int nType = 0; nType < kObjTypeCount; ++nType) CGeomVarDesc::SetCustomVariables(Type(nType), nullptr, 0);
+        for (int nType = 0; nType < kTypeCount; ++nType) CGeomVarDesc::SetCustomVariables(Type(nType), nullptr, 0);
     }
 
     tagVARDESCRIPTION m_rows[3] = {
@@ -451,23 +453,23 @@ protected:
 };
 
 TEST_F(CustomVariablesTest, EmptyUntilSetThenWhatWasStored) {
-    for (int nType = 0; nType < kObjTypeCount; ++nType) {
+    for (int nType = 0; nType < kTypeCount; ++nType) {
         int n = 99;
         EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(Type(nType), n));
         EXPECT_EQ(0, n);
     }
-    CGeomVarDesc::SetCustomVariables(kObjPipe, m_rows, 3);
+    CGeomVarDesc::SetCustomVariables(kObjectPipe, m_rows, 3);
     int n = 0;
-    EXPECT_EQ(m_rows, CGeomVarDesc::GetCustomVariables(kObjPipe, n));
+    EXPECT_EQ(m_rows, CGeomVarDesc::GetCustomVariables(kObjectPipe, n));
     EXPECT_EQ(3, n);
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(kObjDuct, n));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(kObjectDuct, n));
     EXPECT_EQ(0, n);
 
     // A later store replaces the earlier one; the last and first slots work alike.
-    CGeomVarDesc::SetCustomVariables(kObjPipe, m_rows + 1, 2);
+    CGeomVarDesc::SetCustomVariables(kObjectPipe, m_rows + 1, 2);
     CGeomVarDesc::SetCustomVariables(Type(53), m_rows, 1);
     CGeomVarDesc::SetCustomVariables(Type(0), m_rows + 2, 1);
-    EXPECT_EQ(m_rows + 1, CGeomVarDesc::GetCustomVariables(kObjPipe, n));
+    EXPECT_EQ(m_rows + 1, CGeomVarDesc::GetCustomVariables(kObjectPipe, n));
     EXPECT_EQ(2, n);
     EXPECT_EQ(m_rows, CGeomVarDesc::GetCustomVariables(Type(53), n));
     EXPECT_EQ(1, n);
@@ -475,7 +477,7 @@ TEST_F(CustomVariablesTest, EmptyUntilSetThenWhatWasStored) {
     EXPECT_EQ(1, n);
 
     // Custom rows never show up in the standard table.
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjPipe, L"Custom2"));
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectPipe, L"Custom2"));
 }
 
 TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored) {
@@ -486,7 +488,7 @@ TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored) {
         EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(Type(nType), n));
         EXPECT_EQ(0, n);
     }
-    for (int nType = 0; nType < kObjTypeCount; ++nType) {
+    for (int nType = 0; nType < kTypeCount; ++nType) {
         int n = 99;
         EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(Type(nType), n));
         EXPECT_EQ(0, n);
@@ -495,11 +497,11 @@ TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored) {
 
 TEST_F(CustomVariablesTest, NullRowsOrNegativeCountStoreAnEmptyTable) {
     int n = 99;
-    CGeomVarDesc::SetCustomVariables(kObjDuct, nullptr, 5);
-    EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(kObjDuct, n));
+    CGeomVarDesc::SetCustomVariables(kObjectDuct, nullptr, 5);
+    EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(kObjectDuct, n));
     EXPECT_EQ(0, n);
-    CGeomVarDesc::SetCustomVariables(kObjDuct, m_rows, -2);
-    CGeomVarDesc::GetCustomVariables(kObjDuct, n);
+    CGeomVarDesc::SetCustomVariables(kObjectDuct, m_rows, -2);
+    CGeomVarDesc::GetCustomVariables(kObjectDuct, n);
     EXPECT_EQ(0, n);
 }
 

@@ -1,0 +1,584 @@
+#pragma once
+
+// The drawing database of the CAD host stand-in: objects, entities, the
+// database with its named-object dictionary and symbol tables, and opening
+// objects by id.
+//
+// Life of an object: a new object is not in a database and is open for write
+// to its creator. Adding it to a database (setAt, add, appendAcDbEntity,
+// addAcDbObject) gives it an id and leaves it open for write; close() ends
+// that. acdbOpenObject opens it again: any number of readers, or one writer;
+// kForNotify opens always succeed. The database owns and deletes its objects.
+
+#include <string>
+
+#include "host/filer.h"
+#include "host/ge.h"
+#include "host/idtypes.h"
+#include "host/rx.h"
+#include "wintypes.h"
+
+class AcGiWorldDraw;
+class AcGiViewportDraw;
+class AcDbGripData;
+class AcDbDictionary;
+struct ZHostRecordAccess;
+class AcDbBlockTable;
+class AcDbLayerTable;
+class AcDbLinetypeTable;
+class AcDbTextStyleTable;
+class AcDbDimStyleTable;
+
+typedef AcArray<AcDbGripData*, AcArrayMemCopyReallocator<AcDbGripData*>> AcDbGripDataPtrArray;
+
+namespace AcDb {
+enum Visibility { kVisible = 0, kInvisible = 1 };
+}
+
+#define ACDB_MODEL_SPACE L"*Model_Space"
+#define ACDB_PAPER_SPACE L"*Paper_Space"
+
+class AcCmEntityColor {
+public:
+    enum ColorMethod : Adesk::UInt8 {
+        kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3, kByPen = 0xC4,
+        kForeground = 0xC5, kLayerOff = 0xC6, kLayerFrozen = 0xC7, kNone = 0xC8,
+    };
+};
+
+// A colour: by layer (index 256), by block (index 0), an index 1 to 255, or a
+// true colour. A true colour answers index 7.
+class PLATFORM_API AcCmColor {
+public:
+    AcCmColor() : mMethod(AcCmEntityColor::kByLayer), mIndex(256), mRGB(0) {}
+    AcCmEntityColor::ColorMethod colorMethod() const { return mMethod; }
+    Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod m);
+    bool isByLayer() const { return mMethod == AcCmEntityColor::kByLayer; }
+    bool isByBlock() const { return mMethod == AcCmEntityColor::kByBlock; }
+    bool isByACI() const { return mMethod == AcCmEntityColor::kByACI; }
+    bool isByColor() const { return mMethod == AcCmEntityColor::kByColor; }
+    Adesk::UInt16 colorIndex() const;
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index);  // 0 by block, 256 by layer, above 256 refused
+    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
+    Adesk::UInt8 red() const { return Adesk::UInt8(mRGB >> 16); }
+    Adesk::UInt8 green() const { return Adesk::UInt8(mRGB >> 8); }
+    Adesk::UInt8 blue() const { return Adesk::UInt8(mRGB); }
+    bool operator==(const AcCmColor& o) const;
+    bool operator!=(const AcCmColor& o) const { return !(*this == o); }
+
+private:
+    AcCmEntityColor::ColorMethod mMethod;
+    Adesk::UInt16 mIndex;
+    Adesk::UInt32 mRGB;
+};
+
+class PLATFORM_API AcDbExtents {
+public:
+    AcDbExtents();  // empty: min above max
+    AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max);
+    AcGePoint3d minPoint() const { return mMin; }
+    AcGePoint3d maxPoint() const { return mMax; }
+    Acad::ErrorStatus set(const AcGePoint3d& min, const AcGePoint3d& max);  // eInvalidInput unless min <= max
+    void addPoint(const AcGePoint3d& p);
+    void addExt(const AcDbExtents& e);
+    void transformBy(const AcGeMatrix3d& m);
+    bool isEmpty() const { return mMin.x > mMax.x; }
+
+private:
+    AcGePoint3d mMin, mMax;
+};
+
+class PLATFORM_API AcDbFullSubentPath {
+public:
+    AcDbFullSubentPath() {}
+};
+
+class PLATFORM_API AcDbObject : public AcRxObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbObject)
+public:
+    ~AcDbObject() override;
+
+    AcDbObjectId objectId() const;
+    AcDbObjectId ownerId() const;
+    Acad::ErrorStatus setOwnerId(AcDbObjectId ownerId);
+    AcDbDatabase* database() const;
+    void getAcDbHandle(AcDbHandle& handle) const;
+    AcDbObjectId extensionDictionary() const;
+    // Creates the object's extension dictionary (eAlreadyInDb when it has one).
+    Acad::ErrorStatus createExtensionDictionary();
+
+    Acad::ErrorStatus close();  // ends the latest open; eNotInDatabase for an object outside a database
+    Acad::ErrorStatus upgradeOpen();
+    Acad::ErrorStatus downgradeOpen();
+    Acad::ErrorStatus erase(bool erasing = true);
+    bool isErased() const;
+    bool isReadEnabled() const;
+    bool isWriteEnabled() const;
+    bool isNotifyEnabled() const;
+    // Count a failure in HostHooks::assertFailures when the object is not open so.
+    void assertReadEnabled() const;
+    void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
+    void assertNotifyEnabled() const;
+
+    // The host's own part of an object's record is empty in the stand-in: the
+    // base versions file nothing and answer the filer's status.
+    virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler);
+    virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const;
+    virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler);
+    virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const;
+
+    // Copies another object of the same class through a copy filer (its dwgOutFields into this dwgInFields).
+    Acad::ErrorStatus copyFrom(const AcRxObject* pSrc) override;
+
+    struct Impl;
+    Impl* impl() const { return mpImpl; }
+
+protected:
+    AcDbObject();
+    // A copy is a new object outside any database; identity and open state are never copied.
+    AcDbObject(const AcDbObject&);
+    AcDbObject& operator=(const AcDbObject&);
+
+private:
+    Impl* mpImpl;
+};
+
+class PLATFORM_API AcDbEntity : public AcDbObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbEntity)
+public:
+    ~AcDbEntity() override;
+
+    AcDbObjectId blockId() const { return ownerId(); }
+    AcCmColor color() const { return mColor; }
+    Acad::ErrorStatus setColor(const AcCmColor& color, bool doSubents = true);
+    Adesk::UInt16 colorIndex() const { return mColor.colorIndex(); }
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index, bool doSubents = true);
+    // The names are new copies; the caller frees them with acutDelBuffer.
+    ACHAR* layer() const;
+    AcDbObjectId layerId() const { return mLayerId; }
+    Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
+    Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
+    ACHAR* linetype() const;
+    AcDbObjectId linetypeId() const { return mLinetypeId; }
+    Acad::ErrorStatus setLinetype(const ACHAR* linetypeName, bool doSubents = true);
+    Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
+    AcDb::LineWeight lineWeight() const { return mLineWeight; }
+    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
+    double linetypeScale() const { return mLinetypeScale; }
+    Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+    AcDb::Visibility visibility() const { return mVisibility; }
+    Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
+    Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* pEntity, bool doSubents = true);
+    // The current colour, layer, linetype, lineweight and linetype scale of the
+    // database (the entity's own, else the working database).
+    void setDatabaseDefaults();
+    void setDatabaseDefaults(AcDbDatabase* pDb);
+
+    Adesk::Boolean worldDraw(AcGiWorldDraw* pWd);
+    void viewportDraw(AcGiViewportDraw* pVd);
+    Acad::ErrorStatus transformBy(const AcGeMatrix3d& xform);
+    Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const;
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds) const;
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const;
+    Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                    const AcGeVector3d& curViewDir, int bitflags) const;
+    Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
+    Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset, int bitflags);
+    Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
+    Acad::ErrorStatus intersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType, AcGePoint3dArray& points,
+                                    Adesk::GsMarker thisGsMarker = 0, Adesk::GsMarker otherGsMarker = 0) const;
+    Acad::ErrorStatus intersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType, const AcGePlane& projPlane,
+                                    AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker = 0,
+                                    Adesk::GsMarker otherGsMarker = 0) const;
+    Acad::ErrorStatus highlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(), bool highlightAll = false) const;
+    Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(), bool highlightAll = false) const;
+    Acad::ErrorStatus getClassID(CLSID* pClsid) const;
+    virtual bool isPlanar() const { return false; }
+
+    Acad::ErrorStatus copyFrom(const AcRxObject* pSrc) override;  // the record and the properties
+
+protected:
+    AcDbEntity();
+    AcDbEntity(const AcDbEntity& other);
+    AcDbEntity& operator=(const AcDbEntity& other);
+
+    // What the wrappers above call. The base draws nothing, transforms nothing
+    // (eOk), has no extents (eNotApplicable), answers no snap or grip points,
+    // moves nothing, cannot explode or intersect (eNotApplicable) and leaves
+    // the grip-data forms to the point forms (eNotImplementedYet).
+    virtual Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd);
+    virtual void subViewportDraw(AcGiViewportDraw* pVd);
+    virtual Acad::ErrorStatus subGetClassID(CLSID* pClsid) const;
+    virtual Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                                const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                                const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                                AcDbIntArray& geomIds) const;
+    virtual Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform);
+    virtual Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const;
+    virtual Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                               AcDbIntArray& geomIds) const;
+    virtual Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                               const AcGeVector3d& curViewDir, int bitflags) const;
+    virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
+    virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
+                                                  int bitflags);
+    virtual Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const;
+    virtual Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
+                                               const AcGePlane& projPlane, AcGePoint3dArray& points,
+                                               Adesk::GsMarker thisGsMarker, Adesk::GsMarker otherGsMarker) const;
+    virtual Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
+                                               AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
+                                               Adesk::GsMarker otherGsMarker) const;
+    virtual Acad::ErrorStatus subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
+    virtual Acad::ErrorStatus subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
+
+private:
+    AcCmColor mColor;
+    AcDbObjectId mLayerId;
+    AcDbObjectId mLinetypeId;
+    AcDb::LineWeight mLineWeight;
+    double mLinetypeScale;
+    AcDb::Visibility mVisibility;
+};
+
+// --- dictionary -------------------------------------------------------------
+
+class AcDbDictionaryIterator;
+
+// Keys compare ignoring case; entries run in the order of their keys (ignoring
+// case). Erased entries are neither found nor iterated.
+class PLATFORM_API AcDbDictionary : public AcDbObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbDictionary)
+public:
+    AcDbDictionary();
+    ~AcDbDictionary() override;
+
+    // eKeyNotFound (22) for a missing key.
+    Acad::ErrorStatus getAt(const ACHAR* key, AcDbObject*& pObj, AcDb::OpenMode mode) const;
+    Acad::ErrorStatus getAt(const ACHAR* key, AcDbObjectId& id) const;
+    Acad::ErrorStatus nameAt(AcDbObjectId id, ACHAR*& pName) const;  // the caller frees the name (acutDelBuffer)
+    bool has(const ACHAR* key) const;
+    bool has(AcDbObjectId id) const;
+    Adesk::UInt32 numEntries() const;
+    // Adds the object under the key (replacing and erasing what was there),
+    // adds it to this dictionary's database when it is in none and makes this
+    // dictionary its owner. Needs the dictionary open for write and in a database.
+    Acad::ErrorStatus setAt(const ACHAR* key, AcDbObject* pNewValue, AcDbObjectId& retObjId);
+    Acad::ErrorStatus remove(const ACHAR* key);
+    Acad::ErrorStatus remove(const ACHAR* key, AcDbObjectId& returnId);
+    // False when the old key is missing or the new one is taken by another entry.
+    bool setName(const ACHAR* oldName, const ACHAR* newName);
+    AcDbDictionaryIterator* newIterator() const;  // the caller deletes it
+
+    struct Entries;
+
+private:
+    Entries* mpEntries;
+};
+
+class PLATFORM_API AcDbDictionaryIterator {
+public:
+    virtual ~AcDbDictionaryIterator();
+    const ACHAR* name() const;
+    AcDbObjectId objectId() const;
+    Acad::ErrorStatus getObject(AcDbObject*& pObject, AcDb::OpenMode mode);
+    bool done() const;
+    bool next();
+    bool setPosition(AcDbObjectId id);
+
+    struct Impl;
+
+private:
+    friend class AcDbDictionary;
+    explicit AcDbDictionaryIterator(Impl* p) : mpImpl(p) {}
+    Impl* mpImpl;
+};
+
+// --- symbol tables ----------------------------------------------------------
+
+class PLATFORM_API AcDbSymbolTableRecord : public AcDbObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbSymbolTableRecord)
+public:
+    ~AcDbSymbolTableRecord() override;
+    Acad::ErrorStatus getName(ACHAR*& pName) const;  // a copy; the caller frees it (acutDelBuffer)
+    Acad::ErrorStatus getName(const ACHAR*& pName) const;
+    Acad::ErrorStatus setName(const ACHAR* pName);
+
+protected:
+    AcDbSymbolTableRecord();
+
+private:
+    friend struct ZHostRecordAccess;  // the host's own look-ups read names of closed records
+    std::wstring mName;
+};
+
+class PLATFORM_API AcDbSymbolTableIterator {
+public:
+    virtual ~AcDbSymbolTableIterator();
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode mode = AcDb::kForRead,
+                                bool openErasedRec = false) const;
+    Acad::ErrorStatus seek(AcDbObjectId id);
+
+protected:
+    friend class AcDbSymbolTable;
+    friend class AcDbBlockTableRecord;
+    AcDbSymbolTableIterator();
+    AcDbObjectIdArray mIds;  // the records when the iterator was made, in table order
+    int mPos;
+};
+
+// Records are kept in the order they were added; names compare ignoring case.
+class PLATFORM_API AcDbSymbolTable : public AcDbObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbSymbolTable)
+public:
+    ~AcDbSymbolTable() override;
+    Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& id, bool getErased = false) const;
+    Acad::ErrorStatus getAt(const ACHAR* name, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode mode,
+                            bool openErased = false) const;
+    bool has(const ACHAR* name) const;
+    bool has(AcDbObjectId id) const;
+    // Adds a record of the table's record class to the database; it stays open for write.
+    Acad::ErrorStatus add(AcDbSymbolTableRecord* pRecord);
+    Acad::ErrorStatus add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord);
+    Acad::ErrorStatus newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+
+protected:
+    explicit AcDbSymbolTable(const ACHAR* recordClassName);
+    Acad::ErrorStatus openTyped(const ACHAR* name, AcDbObject*& pRec, AcDb::OpenMode mode, bool openErased,
+                                const AcRxClass* pClass) const;
+    void fillIterator(AcDbSymbolTableIterator* p, bool atBeginning, bool skipDeleted) const;
+
+private:
+    std::wstring mRecordClass;
+    AcDbObjectIdArray mRecords;
+};
+
+class PLATFORM_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbLayerTableRecord)
+public:
+    AcDbLayerTableRecord();
+    ~AcDbLayerTableRecord() override;
+    AcCmColor color() const { return mColor; }
+    void setColor(const AcCmColor& color);
+    AcDbObjectId linetypeObjectId() const { return mLinetype; }
+    void setLinetypeObjectId(AcDbObjectId id);
+    AcDb::LineWeight lineWeight() const { return mLineWeight; }
+    Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
+    bool isOff() const { return mOff; }
+    void setIsOff(bool off);
+    bool isFrozen() const { return mFrozen; }
+    Acad::ErrorStatus setIsFrozen(bool frozen);
+    bool isLocked() const { return mLocked; }
+    void setIsLocked(bool locked);
+
+private:
+    AcCmColor mColor;
+    AcDbObjectId mLinetype;
+    AcDb::LineWeight mLineWeight;
+    bool mOff, mFrozen, mLocked;
+};
+
+class PLATFORM_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbLinetypeTableRecord)
+public:
+    AcDbLinetypeTableRecord();
+    ~AcDbLinetypeTableRecord() override;
+};
+
+class PLATFORM_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbTextStyleTableRecord)
+public:
+    AcDbTextStyleTableRecord();
+    ~AcDbTextStyleTableRecord() override;
+    // The typeface is a copy; the caller frees it (acutDelBuffer).
+    Acad::ErrorStatus font(ACHAR*& pTypeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
+    Acad::ErrorStatus setFont(const ACHAR* pTypeface, bool bold, bool italic, int charset, int pitchAndFamily);
+    Acad::ErrorStatus fileName(const ACHAR*& pName) const;
+    Acad::ErrorStatus setFileName(const ACHAR* pName);
+    double textSize() const { return mTextSize; }
+    Acad::ErrorStatus setTextSize(double size);
+    double xScale() const { return mXScale; }
+    Acad::ErrorStatus setXScale(double scale);
+
+private:
+    std::wstring mTypeface, mFileName;
+    bool mBold, mItalic;
+    int mCharset, mPitchAndFamily;
+    double mTextSize, mXScale;
+};
+
+class PLATFORM_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbDimStyleTableRecord)
+public:
+    AcDbDimStyleTableRecord();
+    ~AcDbDimStyleTableRecord() override;
+};
+
+class AcDbBlockTableRecordIterator;
+
+class PLATFORM_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbBlockTableRecord)
+public:
+    AcDbBlockTableRecord();
+    ~AcDbBlockTableRecord() override;
+    // Adds a new entity to the database and to this block; it stays open for write.
+    Acad::ErrorStatus appendAcDbEntity(AcDbEntity* pEntity);
+    Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* pEntity);
+    Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning = true,
+                                  bool skipDeleted = true) const;
+    AcDb::UnitsValue blockInsertUnits() const { return mUnits; }
+    Acad::ErrorStatus setBlockInsertUnits(AcDb::UnitsValue units);
+    AcGePoint3d origin() const { return mOrigin; }
+    Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
+
+private:
+    AcDbObjectIdArray mEntities;
+    AcDb::UnitsValue mUnits;
+    AcGePoint3d mOrigin;
+};
+
+// Entities of a block in the order they were appended, erased ones skipped.
+class PLATFORM_API AcDbBlockTableRecordIterator {
+public:
+    virtual ~AcDbBlockTableRecordIterator();
+    void start(bool atBeginning = true, bool skipDeleted = true);
+    bool done() const;
+    void step(bool forward = true, bool skipDeleted = true);
+    Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
+    Acad::ErrorStatus getEntity(AcDbEntity*& pEntity, AcDb::OpenMode mode = AcDb::kForRead,
+                                bool openErasedEntity = false) const;
+
+private:
+    friend class AcDbBlockTableRecord;
+    AcDbBlockTableRecordIterator();
+    AcDbObjectIdArray mIds;
+    int mPos;
+};
+
+// A table and its iterator, typed by record class.
+#define ZHOST_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                  \
+    class PLATFORM_API ITERATOR : public AcDbSymbolTableIterator {                                          \
+    public:                                                                                                  \
+        ~ITERATOR() override;                                                                                \
+        using AcDbSymbolTableIterator::getRecord;                                                            \
+        Acad::ErrorStatus getRecord(RECORD*& pRecord, AcDb::OpenMode mode = AcDb::kForRead,                  \
+                                    bool openErasedRec = false) const;                                       \
+                                                                                                             \
+    private:                                                                                                 \
+        friend class TABLE;                                                                                  \
+        ITERATOR();                                                                                          \
+    };                                                                                                       \
+    class PLATFORM_API TABLE : public AcDbSymbolTable {                                                      \
+        ZHOST_RX_DECLARE_MEMBERS(TABLE)                                                                      \
+    public:                                                                                                  \
+        TABLE();                                                                                             \
+        ~TABLE() override;                                                                                   \
+        using AcDbSymbolTable::getAt;                                                                        \
+        using AcDbSymbolTable::add;                                                                          \
+        using AcDbSymbolTable::newIterator;                                                                  \
+        Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& pRec, AcDb::OpenMode mode, bool openErased = false) const; \
+        Acad::ErrorStatus add(RECORD* pRecord);                                                              \
+        Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                                      \
+        Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true, bool skipDeleted = true) const; \
+    };
+
+ZHOST_DECLARE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
+ZHOST_DECLARE_SYMBOL_TABLE(AcDbLayerTable, AcDbLayerTableRecord, AcDbLayerTableIterator)
+ZHOST_DECLARE_SYMBOL_TABLE(AcDbLinetypeTable, AcDbLinetypeTableRecord, AcDbLinetypeTableIterator)
+ZHOST_DECLARE_SYMBOL_TABLE(AcDbTextStyleTable, AcDbTextStyleTableRecord, AcDbTextStyleTableIterator)
+ZHOST_DECLARE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimStyleTableIterator)
+
+// --- database ---------------------------------------------------------------
+
+class PLATFORM_API AcDbDatabase : public AcRxObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbDatabase)
+public:
+    // Always the five tables and the named-object dictionary; with the default
+    // drawing also "*Model_Space", "*Paper_Space", layer "0", the linetypes
+    // "ByBlock", "ByLayer" and "Continuous", and the styles "Standard".
+    explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+    ~AcDbDatabase() override;
+
+    Acad::ErrorStatus addAcDbObject(AcDbObject* pObj);
+    Acad::ErrorStatus addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj);
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound, const AcDbHandle& objHandle,
+                                      Adesk::UInt32 xRefId = 0);
+
+    AcDb::UnitsValue insunits() const;
+    Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
+    AcDbObjectId clayer() const;
+    Acad::ErrorStatus setClayer(AcDbObjectId layerId);
+    AcDbObjectId celtype() const;
+    Acad::ErrorStatus setCeltype(AcDbObjectId linetypeId);
+    AcCmColor cecolor() const;
+    Acad::ErrorStatus setCecolor(const AcCmColor& color);
+    AcDb::LineWeight celweight() const;
+    Acad::ErrorStatus setCelweight(AcDb::LineWeight weight);
+    double celtscale() const;
+    Acad::ErrorStatus setCeltscale(double scale);
+
+    AcDbObjectId blockTableId() const;
+    AcDbObjectId layerTableId() const;
+    AcDbObjectId linetypeTableId() const;
+    AcDbObjectId textStyleTableId() const;
+    AcDbObjectId dimStyleTableId() const;
+    AcDbObjectId namedObjectsDictionaryId() const;
+    AcDbObjectId byLayerLinetype() const;
+    AcDbObjectId byBlockLinetype() const;
+
+    Acad::ErrorStatus getBlockTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getLayerTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getTextStyleTable(AcDbTextStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& pTable, AcDb::OpenMode mode = AcDb::kForRead);
+    Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
+
+    // The names of the drawing's visual styles; they stay the database's.
+    Acad::ErrorStatus getVisualStyleList(AcArray<const ACHAR*>& vstyleList);
+    // Test hook: the visual styles getVisualStyleList answers.
+    void setVisualStyleNames(const ACHAR* const* names, int count);
+
+    int numObjects() const;  // objects the database holds, erased ones included
+
+    struct Impl;
+    Impl* impl() const { return mpImpl; }
+
+private:
+    AcDbDatabase(const AcDbDatabase&) = delete;
+    AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+    Impl* mpImpl;
+};
+
+// --- opening by id ----------------------------------------------------------
+
+// Fails with eNullObjectId, eUnknownHandle, eWasErased (unless openErased),
+// eNotThatKindOfClass (when pClass is given and the object is not of it),
+// eWasOpenForWrite or eWasOpenForRead. pObj is null on failure.
+PLATFORM_API Acad::ErrorStatus acdbOpenObjectOfClass(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                                     bool openErased, const AcRxClass* pClass, bool checkClass);
+PLATFORM_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                                  bool openErased = false);
+PLATFORM_API Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
+                                                  bool openErased = false);
+
+template <class T>
+inline Acad::ErrorStatus acdbOpenObject(T*& pObj, AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForRead,
+                                        bool openErased = false) {
+    AcDbObject* p = nullptr;
+    Acad::ErrorStatus es = acdbOpenObjectOfClass(p, id, mode, openErased, T::desc(), true);
+    pObj = es == Acad::eOk ? static_cast<T*>(p) : nullptr;
+    return es;
+}

@@ -1,0 +1,293 @@
+#pragma once
+
+// The host's DWG and DXF filers and the stand-in's concrete filers.
+//
+// HostDwgFiler writes a binary stream of typed values: each value is a type
+// tag followed by its bytes, so a read of another type fails. HostDxfFiler
+// writes DXF group-code text (a group code line, then a value line) and reads
+// it back strictly in order. Both run over memory and can be saved to and
+// loaded from a file. Both can be told to fail at the N-th call, with or
+// without setting their error status, and reading past the end of the data
+// sets the status eEndOfObject.
+
+#include <string>
+#include <vector>
+
+#include "host/ge.h"
+#include "host/idtypes.h"
+#include "host/rx.h"
+
+class PLATFORM_API AcDbDwgFiler : public AcRxObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbDwgFiler)
+public:
+    ~AcDbDwgFiler() override;
+    virtual Acad::ErrorStatus filerStatus() const = 0;
+    virtual AcDb::FilerType filerType() const = 0;
+    virtual void setFilerStatus(Acad::ErrorStatus es) = 0;
+    virtual void resetFilerStatus() = 0;
+    virtual AcDbDatabase* database() const;
+
+    virtual Acad::ErrorStatus readInt8(Adesk::Int8* p) = 0;
+    virtual Acad::ErrorStatus writeInt8(Adesk::Int8 v) = 0;
+    virtual Acad::ErrorStatus readInt16(Adesk::Int16* p) = 0;
+    virtual Acad::ErrorStatus writeInt16(Adesk::Int16 v) = 0;
+    virtual Acad::ErrorStatus readInt32(Adesk::Int32* p) = 0;
+    virtual Acad::ErrorStatus writeInt32(Adesk::Int32 v) = 0;
+    virtual Acad::ErrorStatus readInt64(Adesk::Int64* p) = 0;
+    virtual Acad::ErrorStatus writeInt64(Adesk::Int64 v) = 0;
+    virtual Acad::ErrorStatus readUInt8(Adesk::UInt8* p) = 0;
+    virtual Acad::ErrorStatus writeUInt8(Adesk::UInt8 v) = 0;
+    virtual Acad::ErrorStatus readUInt16(Adesk::UInt16* p) = 0;
+    virtual Acad::ErrorStatus writeUInt16(Adesk::UInt16 v) = 0;
+    virtual Acad::ErrorStatus readUInt32(Adesk::UInt32* p) = 0;
+    virtual Acad::ErrorStatus writeUInt32(Adesk::UInt32 v) = 0;
+    virtual Acad::ErrorStatus readUInt64(Adesk::UInt64* p) = 0;
+    virtual Acad::ErrorStatus writeUInt64(Adesk::UInt64 v) = 0;
+    virtual Acad::ErrorStatus readBool(bool* p) = 0;
+    virtual Acad::ErrorStatus writeBool(bool v) = 0;
+    virtual Acad::ErrorStatus readDouble(double* p) = 0;
+    virtual Acad::ErrorStatus writeDouble(double v) = 0;
+    // The string is allocated by the filer; the caller frees it with acutDelBuffer.
+    virtual Acad::ErrorStatus readString(ACHAR** pp) = 0;
+    virtual Acad::ErrorStatus writeString(const ACHAR* s) = 0;
+    virtual Acad::ErrorStatus readBytes(void* p, Adesk::UIntPtr n) = 0;
+    virtual Acad::ErrorStatus writeBytes(const void* p, Adesk::UIntPtr n) = 0;
+    virtual Acad::ErrorStatus readPoint2d(AcGePoint2d* p) = 0;
+    virtual Acad::ErrorStatus writePoint2d(const AcGePoint2d& v) = 0;
+    virtual Acad::ErrorStatus readPoint3d(AcGePoint3d* p) = 0;
+    virtual Acad::ErrorStatus writePoint3d(const AcGePoint3d& v) = 0;
+    virtual Acad::ErrorStatus readVector2d(AcGeVector2d* p) = 0;
+    virtual Acad::ErrorStatus writeVector2d(const AcGeVector2d& v) = 0;
+    virtual Acad::ErrorStatus readVector3d(AcGeVector3d* p) = 0;
+    virtual Acad::ErrorStatus writeVector3d(const AcGeVector3d& v) = 0;
+    virtual Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* p) = 0;
+    virtual Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) = 0;
+    virtual Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* p) = 0;
+    virtual Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& id) = 0;
+    virtual Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* p) = 0;
+    virtual Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) = 0;
+    virtual Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* p) = 0;
+    virtual Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) = 0;
+
+protected:
+    AcDbDwgFiler();
+};
+
+class PLATFORM_API AcDbDxfFiler : public AcRxObject {
+    ZHOST_RX_DECLARE_MEMBERS(AcDbDxfFiler)
+public:
+    ~AcDbDxfFiler() override;
+    virtual Acad::ErrorStatus filerStatus() const = 0;
+    virtual AcDb::FilerType filerType() const = 0;
+    virtual void setFilerStatus(Acad::ErrorStatus es) = 0;
+    virtual void resetFilerStatus() = 0;
+    virtual AcDbDatabase* database() const;
+
+    // Reads the next item, whatever its group code. Strings and binary data
+    // stay the filer's and are valid until the next read.
+    virtual Acad::ErrorStatus readResBuf(resbuf* pRb) = 0;
+    virtual Acad::ErrorStatus writeResBuf(const resbuf& rb) = 0;
+    // Makes the item last read the next one again.
+    virtual void pushBackItem() = 0;
+    virtual bool atEOF() = 0;
+    virtual bool atEndOfObject() = 0;
+    // True, and the item consumed, when the next item is the subclass marker (100) with this name.
+    virtual bool atSubclassData(const ACHAR* subClassName) = 0;
+
+    virtual Acad::ErrorStatus writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id) = 0;
+    virtual Acad::ErrorStatus writeInt8(AcDb::DxfCode code, Adesk::Int8 v) = 0;
+    virtual Acad::ErrorStatus writeInt16(AcDb::DxfCode code, Adesk::Int16 v) = 0;
+    virtual Acad::ErrorStatus writeInt32(AcDb::DxfCode code, Adesk::Int32 v) = 0;
+    virtual Acad::ErrorStatus writeInt64(AcDb::DxfCode code, Adesk::Int64 v) = 0;
+    virtual Acad::ErrorStatus writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v) = 0;
+    virtual Acad::ErrorStatus writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v) = 0;
+    virtual Acad::ErrorStatus writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v) = 0;
+    virtual Acad::ErrorStatus writeBool(AcDb::DxfCode code, bool v) = 0;
+    virtual Acad::ErrorStatus writeDouble(AcDb::DxfCode code, double v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeString(AcDb::DxfCode code, const ACHAR* s) = 0;
+    virtual Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) = 0;
+
+protected:
+    AcDbDxfFiler();
+};
+
+// Failure injection shared by the stand-in filers. Calls are counted from 1:
+// every read and write (and every atSubclassData) is one call. The call
+// chosen answers the given status without reading or writing anything; with
+// setStatus the filer's status takes that value too.
+class PLATFORM_API HostFilerFaults {
+public:
+    HostFilerFaults();
+    void failAt(int nthCall, Acad::ErrorStatus es = Acad::eFilerError, bool setStatus = true);
+    // Every call from the N-th on fails.
+    void failFrom(int nthCall, Acad::ErrorStatus es = Acad::eFilerError, bool setStatus = true);
+    void clearFailure();
+    int callCount() const { return mnCalls; }
+    void resetCallCount() { mnCalls = 0; }
+
+protected:
+    // Counts one call; answers eOk or the injected status.
+    Acad::ErrorStatus countCall(bool& setStatus);
+
+private:
+    int mnCalls;
+    int mnFailAt;
+    bool mbFailFrom;
+    bool mbSetStatus;
+    Acad::ErrorStatus mFailStatus;
+};
+
+class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults {
+public:
+    // Type tags of the stream.
+    enum Type : unsigned char {
+        kTInt8 = 1, kTInt16, kTInt32, kTInt64, kTUInt8, kTUInt16, kTUInt32, kTUInt64, kTBool, kTDouble,
+        kTString, kTBytes, kTPoint2d, kTPoint3d, kTVector2d, kTVector3d,
+        kTSoftPointerId, kTHardPointerId, kTSoftOwnershipId, kTHardOwnershipId,
+    };
+
+    explicit HostDwgFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* pDb = nullptr);
+    ~HostDwgFiler() override;
+
+    Acad::ErrorStatus filerStatus() const override { return mStatus; }
+    AcDb::FilerType filerType() const override { return mType; }
+    void setFilerStatus(Acad::ErrorStatus es) override { mStatus = es; }
+    void resetFilerStatus() override { mStatus = Acad::eOk; }
+    AcDbDatabase* database() const override { return mpDb; }
+
+    Acad::ErrorStatus readInt8(Adesk::Int8* p) override;
+    Acad::ErrorStatus writeInt8(Adesk::Int8 v) override;
+    Acad::ErrorStatus readInt16(Adesk::Int16* p) override;
+    Acad::ErrorStatus writeInt16(Adesk::Int16 v) override;
+    Acad::ErrorStatus readInt32(Adesk::Int32* p) override;
+    Acad::ErrorStatus writeInt32(Adesk::Int32 v) override;
+    Acad::ErrorStatus readInt64(Adesk::Int64* p) override;
+    Acad::ErrorStatus writeInt64(Adesk::Int64 v) override;
+    Acad::ErrorStatus readUInt8(Adesk::UInt8* p) override;
+    Acad::ErrorStatus writeUInt8(Adesk::UInt8 v) override;
+    Acad::ErrorStatus readUInt16(Adesk::UInt16* p) override;
+    Acad::ErrorStatus writeUInt16(Adesk::UInt16 v) override;
+    Acad::ErrorStatus readUInt32(Adesk::UInt32* p) override;
+    Acad::ErrorStatus writeUInt32(Adesk::UInt32 v) override;
+    Acad::ErrorStatus readUInt64(Adesk::UInt64* p) override;
+    Acad::ErrorStatus writeUInt64(Adesk::UInt64 v) override;
+    Acad::ErrorStatus readBool(bool* p) override;
+    Acad::ErrorStatus writeBool(bool v) override;
+    Acad::ErrorStatus readDouble(double* p) override;
+    Acad::ErrorStatus writeDouble(double v) override;
+    Acad::ErrorStatus readString(ACHAR** pp) override;
+    Acad::ErrorStatus writeString(const ACHAR* s) override;
+    Acad::ErrorStatus readBytes(void* p, Adesk::UIntPtr n) override;
+    Acad::ErrorStatus writeBytes(const void* p, Adesk::UIntPtr n) override;
+    Acad::ErrorStatus readPoint2d(AcGePoint2d* p) override;
+    Acad::ErrorStatus writePoint2d(const AcGePoint2d& v) override;
+    Acad::ErrorStatus readPoint3d(AcGePoint3d* p) override;
+    Acad::ErrorStatus writePoint3d(const AcGePoint3d& v) override;
+    Acad::ErrorStatus readVector2d(AcGeVector2d* p) override;
+    Acad::ErrorStatus writeVector2d(const AcGeVector2d& v) override;
+    Acad::ErrorStatus readVector3d(AcGeVector3d* p) override;
+    Acad::ErrorStatus writeVector3d(const AcGeVector3d& v) override;
+    Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* p) override;
+    Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override;
+    Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* p) override;
+    Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& id) override;
+    Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* p) override;
+    Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) override;
+    Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* p) override;
+    Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override;
+
+    // The stream.
+    const std::vector<unsigned char>& data() const { return mData; }
+    void setData(const std::vector<unsigned char>& data);  // and rewinds
+    void rewind() { mPos = 0; }
+    size_t position() const { return mPos; }
+    bool atEnd() const { return mPos >= mData.size(); }
+    // The type tags of the values in the stream, in order (empty when the stream is damaged).
+    std::vector<Type> types() const;
+    bool saveToFile(const char* path) const;
+    bool loadFromFile(const char* path);  // and rewinds
+
+private:
+    Acad::ErrorStatus put(Type t, const void* p, size_t n);
+    Acad::ErrorStatus get(Type t, void* p, size_t n);
+    Acad::ErrorStatus fail(Acad::ErrorStatus es);
+    Acad::ErrorStatus writeId(Type t, const AcDbObjectId& id);
+    Acad::ErrorStatus readId(Type t, AcDbObjectId* p);
+
+    std::vector<unsigned char> mData;
+    size_t mPos;
+    Acad::ErrorStatus mStatus;
+    AcDb::FilerType mType;
+    AcDbDatabase* mpDb;
+};
+
+class PLATFORM_API HostDxfFiler : public AcDbDxfFiler, public HostFilerFaults {
+public:
+    // One group-code line and its value line as they stand in the text.
+    struct Item {
+        int code;
+        std::string value;
+    };
+
+    explicit HostDxfFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* pDb = nullptr);
+    ~HostDxfFiler() override;
+
+    Acad::ErrorStatus filerStatus() const override { return mStatus; }
+    AcDb::FilerType filerType() const override { return mType; }
+    void setFilerStatus(Acad::ErrorStatus es) override { mStatus = es; }
+    void resetFilerStatus() override { mStatus = Acad::eOk; }
+    AcDbDatabase* database() const override { return mpDb; }
+
+    Acad::ErrorStatus readResBuf(resbuf* pRb) override;
+    Acad::ErrorStatus writeResBuf(const resbuf& rb) override;
+    void pushBackItem() override;
+    bool atEOF() override;
+    bool atEndOfObject() override;
+    bool atSubclassData(const ACHAR* subClassName) override;
+
+    Acad::ErrorStatus writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id) override;
+    Acad::ErrorStatus writeInt8(AcDb::DxfCode code, Adesk::Int8 v) override;
+    Acad::ErrorStatus writeInt16(AcDb::DxfCode code, Adesk::Int16 v) override;
+    Acad::ErrorStatus writeInt32(AcDb::DxfCode code, Adesk::Int32 v) override;
+    Acad::ErrorStatus writeInt64(AcDb::DxfCode code, Adesk::Int64 v) override;
+    Acad::ErrorStatus writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v) override;
+    Acad::ErrorStatus writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v) override;
+    Acad::ErrorStatus writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v) override;
+    Acad::ErrorStatus writeBool(AcDb::DxfCode code, bool v) override;
+    Acad::ErrorStatus writeDouble(AcDb::DxfCode code, double v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeString(AcDb::DxfCode code, const ACHAR* s) override;
+    Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) override;
+
+    // The items and their text ("%3d" group code line, value line, UTF-8).
+    const std::vector<Item>& items() const { return mItems; }
+    std::string text() const;
+    bool setText(const std::string& text);  // and rewinds; false (and no items) for malformed text
+    void rewind();
+    size_t position() const { return mPos; }
+    bool saveToFile(const char* path) const;
+    bool loadFromFile(const char* path);
+
+private:
+    Acad::ErrorStatus begin(bool& setStatus);
+    Acad::ErrorStatus add(int code, const std::string& value);
+    Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
+    Acad::ErrorStatus fail(Acad::ErrorStatus es);
+
+    std::vector<Item> mItems;
+    size_t mPos;
+    size_t mLastItemStart;  // where the item last read began
+    bool mbCanPushBack;
+    std::wstring mLastString;  // storage of the string item last read
+    std::vector<char> mLastBinary;
+    Acad::ErrorStatus mStatus;
+    AcDb::FilerType mType;
+    AcDbDatabase* mpDb;
+};

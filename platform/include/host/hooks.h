@@ -1,0 +1,39 @@
+#pragma once
+
+// Test hooks of the CAD host stand-in: what tests script or inspect in place
+// of mocks of their own. Tests restore what they change.
+
+#include <string>
+#include <vector>
+
+#include "host/idtypes.h"
+
+namespace HostHooks {
+
+// What the dynamic linker was asked, in call order (the application ids given).
+struct LinkerRecord {
+    std::vector<void*> unlocked, locked, mdiAware, notMdiAware;
+};
+PLATFORM_API LinkerRecord& linkerRecord();
+
+// The host's files: findFile answers the path mapped to a name (names compare
+// ignoring case); a name without a path is not found.
+PLATFORM_API void setFindFile(const ACHAR* name, const ACHAR* path);
+PLATFORM_API void clearFindFiles();
+PLATFORM_API int lastFindFileHint();  // the hint of the last findFile call, -1 before any
+
+// The document lock: while refused, every AcAxDocLock answers eLockViolation.
+PLATFORM_API void setDocLockRefused(bool refuse);
+PLATFORM_API bool docLockRefused();
+PLATFORM_API int docLocksHeld();  // granted locks not yet released
+
+// Objects queued for regeneration (acdbQueueForRegen), in call order.
+PLATFORM_API const std::vector<AcDbObjectId>& regenQueue();
+PLATFORM_API void clearRegenQueue();
+
+// assertReadEnabled/assertWriteEnabled on an object not open in a fitting
+// mode count a failure here instead of stopping the host.
+PLATFORM_API int assertFailures();
+PLATFORM_API void resetAssertFailures();
+
+}  // namespace HostHooks

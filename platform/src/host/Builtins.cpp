@@ -1,0 +1,58 @@
+// The host's own classes, registered when the class dictionary is first used.
+#include "HostInternal.h"
+#include "host/entities.h"
+#include "host/filer.h"
+#include "host/gi.h"
+
+namespace {
+template <class T>
+AcRxObject* make() {
+    return new T;
+}
+}  // namespace
+
+void zhost::registerBuiltinClasses() {
+    struct Builtin {
+        const ACHAR* name;
+        const ACHAR* parent;
+        AcRxPseudoConstructor ctor;
+        const ACHAR* dxfName;
+    };
+    // Parents come before their children.
+    static const Builtin classes[] = {
+        {L"AcRxObject", nullptr, nullptr, nullptr},
+        {L"AcRxClass", L"AcRxObject", nullptr, nullptr},
+        {L"AcRxDictionary", L"AcRxObject", make<AcRxDictionary>, nullptr},
+        {L"AcRxDynamicLinker", L"AcRxObject", nullptr, nullptr},
+        {L"AcDbDwgFiler", L"AcRxObject", nullptr, nullptr},
+        {L"AcDbDxfFiler", L"AcRxObject", nullptr, nullptr},
+        {L"AcDbDatabase", L"AcRxObject", nullptr, nullptr},
+        {L"AcGiCommonDraw", L"AcRxObject", nullptr, nullptr},
+        {L"AcGiWorldDraw", L"AcGiCommonDraw", nullptr, nullptr},
+        {L"AcGiViewportDraw", L"AcGiCommonDraw", nullptr, nullptr},
+        {L"AcDbObject", L"AcRxObject", nullptr, nullptr},
+        {L"AcDbDictionary", L"AcDbObject", make<AcDbDictionary>, L"DICTIONARY"},
+        {L"AcDbSymbolTable", L"AcDbObject", nullptr, nullptr},
+        {L"AcDbBlockTable", L"AcDbSymbolTable", make<AcDbBlockTable>, L"TABLE"},
+        {L"AcDbLayerTable", L"AcDbSymbolTable", make<AcDbLayerTable>, L"TABLE"},
+        {L"AcDbLinetypeTable", L"AcDbSymbolTable", make<AcDbLinetypeTable>, L"TABLE"},
+        {L"AcDbTextStyleTable", L"AcDbSymbolTable", make<AcDbTextStyleTable>, L"TABLE"},
+        {L"AcDbDimStyleTable", L"AcDbSymbolTable", make<AcDbDimStyleTable>, L"TABLE"},
+        {L"AcDbSymbolTableRecord", L"AcDbObject", nullptr, nullptr},
+        {L"AcDbBlockTableRecord", L"AcDbSymbolTableRecord", make<AcDbBlockTableRecord>, L"BLOCK_RECORD"},
+        {L"AcDbLayerTableRecord", L"AcDbSymbolTableRecord", make<AcDbLayerTableRecord>, L"LAYER"},
+        {L"AcDbLinetypeTableRecord", L"AcDbSymbolTableRecord", make<AcDbLinetypeTableRecord>, L"LTYPE"},
+        {L"AcDbTextStyleTableRecord", L"AcDbSymbolTableRecord", make<AcDbTextStyleTableRecord>, L"STYLE"},
+        {L"AcDbDimStyleTableRecord", L"AcDbSymbolTableRecord", make<AcDbDimStyleTableRecord>, L"DIMSTYLE"},
+        {L"AcDbEntity", L"AcDbObject", nullptr, nullptr},
+        {L"AcDbLine", L"AcDbEntity", make<AcDbLine>, L"LINE"},
+        {L"AcDbCircle", L"AcDbEntity", make<AcDbCircle>, L"CIRCLE"},
+        {L"AcDbArc", L"AcDbEntity", make<AcDbArc>, L"ARC"},
+        {L"AcDbMText", L"AcDbEntity", make<AcDbMText>, L"MTEXT"},
+        {L"AcDbBlockReference", L"AcDbEntity", make<AcDbBlockReference>, L"INSERT"},
+        {L"AcDbDimension", L"AcDbEntity", nullptr, L"DIMENSION"},
+        {L"AcDbAlignedDimension", L"AcDbDimension", make<AcDbAlignedDimension>, L"DIMENSION"},
+        {L"AcDbRotatedDimension", L"AcDbDimension", make<AcDbRotatedDimension>, L"DIMENSION"},
+    };
+    for (const Builtin& b : classes) newAcRxClass(b.name, b.parent, 0, 0, 0, b.ctor, b.dxfName, nullptr, nullptr);
+}

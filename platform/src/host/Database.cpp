@@ -1,0 +1,196 @@
+// The drawing database.
+#include <algorithm>
+#include <vector>
+
+#include "HostInternal.h"
+#include "host/db.h"
+#include "host/services.h"
+
+struct AcDbDatabase::Impl {
+    std::vector<AcDbObject*> objects;  // owned
+    AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
+    AcDbObjectId clayer, celtype, byLayer, byBlock;
+    AcDb::UnitsValue insunits = AcDb::kUnitsInches;
+    AcCmColor cecolor;
+    AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
+    double celtscale = 1.0;
+    std::vector<std::wstring> visualStyles{L"2dWireframe", L"Conceptual", L"Hidden",  L"Realistic", L"Shaded",
+                                           L"Shades of Gray", L"Sketchy",  L"Wireframe", L"X-Ray"};
+};
+
+namespace zhost {
+void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj) { pDb->impl()->objects.push_back(pObj); }
+void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj) {
+    auto& v = pDb->impl()->objects;
+    auto it = std::find(v.begin(), v.end(), pObj);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace zhost
+
+namespace {
+
+// Adds a new object owned by the database itself and closes it.
+AcDbObjectId addClosed(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner) {
+    AcDbObjectId id;
+    zhost::addObject(pDb, pObj, owner, id);
+    pObj->close();
+    return id;
+}
+
+template <class Table, class Record>
+AcDbObjectId addRecord(AcDbObjectId tableId, const ACHAR* name) {
+    Table* pTable = nullptr;
+    AcDbObjectId id;
+    if (acdbOpenObject(pTable, tableId, AcDb::kForWrite) != Acad::eOk) return id;
+    Record* pRec = new Record;
+    pRec->setName(name);
+    if (pTable->add(id, pRec) == Acad::eOk) pRec->close();
+    else delete pRec;
+    pTable->close();
+    return id;
+}
+
+template <class T>
+Acad::ErrorStatus openTable(T*& p, AcDbObjectId id, AcDb::OpenMode mode) {
+    return acdbOpenObject(p, id, mode);
+}
+
+}  // namespace
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbDatabase)
+
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl) {
+    AcDbObjectId none;
+    mpImpl->blockTable = addClosed(this, new AcDbBlockTable, none);
+    mpImpl->layerTable = addClosed(this, new AcDbLayerTable, none);
+    mpImpl->linetypeTable = addClosed(this, new AcDbLinetypeTable, none);
+    mpImpl->textStyleTable = addClosed(this, new AcDbTextStyleTable, none);
+    mpImpl->dimStyleTable = addClosed(this, new AcDbDimStyleTable, none);
+    mpImpl->nod = addClosed(this, new AcDbDictionary, none);
+    if (!buildDefaultDrawing) return;
+    addRecord<AcDbBlockTable, AcDbBlockTableRecord>(mpImpl->blockTable, ACDB_MODEL_SPACE);
+    addRecord<AcDbBlockTable, AcDbBlockTableRecord>(mpImpl->blockTable, ACDB_PAPER_SPACE);
+    mpImpl->byBlock = addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByBlock");
+    mpImpl->byLayer = addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByLayer");
+    AcDbObjectId continuous =
+        addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"Continuous");
+    mpImpl->clayer = addRecord<AcDbLayerTable, AcDbLayerTableRecord>(mpImpl->layerTable, L"0");
+    AcDbLayerTableRecord* pLayer = nullptr;
+    if (acdbOpenObject(pLayer, mpImpl->clayer, AcDb::kForWrite) == Acad::eOk) {
+        pLayer->setLinetypeObjectId(continuous);
+        pLayer->close();
+    }
+    mpImpl->celtype = mpImpl->byLayer;
+    addRecord<AcDbTextStyleTable, AcDbTextStyleTableRecord>(mpImpl->textStyleTable, L"Standard");
+    addRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(mpImpl->dimStyleTable, L"Standard");
+}
+
+AcDbDatabase::~AcDbDatabase() {
+    zhost::servicesForgetDatabase(this);
+    // Each object leaves the list as it is deleted; take them from the back.
+    while (!mpImpl->objects.empty()) delete mpImpl->objects.back();
+    delete mpImpl;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj) {
+    AcDbObjectId id;
+    return addAcDbObject(id, pObj);
+}
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj) {
+    return zhost::addObject(this, pObj, AcDbObjectId::kNull, objId);
+}
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& h, Adesk::UInt32) {
+    AcDbObjectId id;
+    id.setFromOldId(Adesk::Int64(h.value()));
+    if (!id.isValid() || id.database() != this) return Acad::eUnknownHandle;
+    retId = id;
+    return Acad::eOk;
+}
+
+AcDb::UnitsValue AcDbDatabase::insunits() const { return mpImpl->insunits; }
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {
+    mpImpl->insunits = units;
+    return Acad::eOk;
+}
+AcDbObjectId AcDbDatabase::clayer() const { return mpImpl->clayer; }
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
+    AcDbObject* p = zhost::objectOf(id.asOldId());
+    if (!p || !AcDbLayerTableRecord::cast(p) || p->database() != this) return Acad::eInvalidInput;
+    mpImpl->clayer = id;
+    return Acad::eOk;
+}
+AcDbObjectId AcDbDatabase::celtype() const { return mpImpl->celtype; }
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
+    AcDbObject* p = zhost::objectOf(id.asOldId());
+    if (!p || !AcDbLinetypeTableRecord::cast(p) || p->database() != this) return Acad::eInvalidInput;
+    mpImpl->celtype = id;
+    return Acad::eOk;
+}
+AcCmColor AcDbDatabase::cecolor() const { return mpImpl->cecolor; }
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& c) {
+    mpImpl->cecolor = c;
+    return Acad::eOk;
+}
+AcDb::LineWeight AcDbDatabase::celweight() const { return mpImpl->celweight; }
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight w) {
+    mpImpl->celweight = w;
+    return Acad::eOk;
+}
+double AcDbDatabase::celtscale() const { return mpImpl->celtscale; }
+Acad::ErrorStatus AcDbDatabase::setCeltscale(double s) {
+    if (!(s > 0.0)) return Acad::eInvalidInput;
+    mpImpl->celtscale = s;
+    return Acad::eOk;
+}
+
+AcDbObjectId AcDbDatabase::blockTableId() const { return mpImpl->blockTable; }
+AcDbObjectId AcDbDatabase::layerTableId() const { return mpImpl->layerTable; }
+AcDbObjectId AcDbDatabase::linetypeTableId() const { return mpImpl->linetypeTable; }
+AcDbObjectId AcDbDatabase::textStyleTableId() const { return mpImpl->textStyleTable; }
+AcDbObjectId AcDbDatabase::dimStyleTableId() const { return mpImpl->dimStyleTable; }
+AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return mpImpl->nod; }
+AcDbObjectId AcDbDatabase::byLayerLinetype() const { return mpImpl->byLayer; }
+AcDbObjectId AcDbDatabase::byBlockLinetype() const { return mpImpl->byBlock; }
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& p, AcDb::OpenMode m) {
+    return openTable(p, mpImpl->blockTable, m);
+}
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& p, AcDb::OpenMode m) {
+    return openTable(p, mpImpl->layerTable, m);
+}
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& p, AcDb::OpenMode m) {
+    return openTable(p, mpImpl->linetypeTable, m);
+}
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& p, AcDb::OpenMode m) {
+    return openTable(p, mpImpl->textStyleTable, m);
+}
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& p, AcDb::OpenMode m) {
+    return openTable(p, mpImpl->dimStyleTable, m);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& p, AcDb::OpenMode m) { return getBlockTable(p, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& p, AcDb::OpenMode m) { return getLayerTable(p, m); }
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& p, AcDb::OpenMode m) {
+    return getLinetypeTable(p, m);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbTextStyleTable*& p, AcDb::OpenMode m) {
+    return getTextStyleTable(p, m);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& p, AcDb::OpenMode m) {
+    return getDimStyleTable(p, m);
+}
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& p, AcDb::OpenMode m) {
+    return acdbOpenObject(p, mpImpl->nod, m);
+}
+
+Acad::ErrorStatus AcDbDatabase::getVisualStyleList(AcArray<const ACHAR*>& list) {
+    for (auto& s : mpImpl->visualStyles) list.append(s.c_str());
+    return Acad::eOk;
+}
+void AcDbDatabase::setVisualStyleNames(const ACHAR* const* names, int count) {
+    mpImpl->visualStyles.clear();
+    for (int i = 0; names && i < count; ++i)
+        if (names[i]) mpImpl->visualStyles.emplace_back(names[i]);
+}
+
+int AcDbDatabase::numObjects() const { return int(mpImpl->objects.size()); }

@@ -1,0 +1,386 @@
+// The host's DXF filer interface and the stand-in's group-code text filer.
+#include <cerrno>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "HostInternal.h"
+#include "host/filer.h"
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbDxfFiler)
+AcDbDxfFiler::AcDbDxfFiler() = default;
+AcDbDxfFiler::~AcDbDxfFiler() = default;
+AcDbDatabase* AcDbDxfFiler::database() const { return nullptr; }
+
+namespace {
+
+// What a group code carries, by the ranges of the DXF format.
+enum Kind { kString, kReal, kPoint, kInt16, kLong, kInt64, kBool, kBinary, kId };
+
+Kind kindOf(int code) {
+    if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
+        return kPoint;
+    if (code >= 0 && code <= 9) return kString;
+    if (code >= 10 && code <= 59) return kReal;
+    if (code >= 60 && code <= 79) return kInt16;
+    if (code >= 90 && code <= 99) return kLong;
+    if (code == 100 || code == 102) return kString;
+    if (code == 105) return kId;
+    if (code >= 110 && code <= 149) return kReal;
+    if (code >= 160 && code <= 169) return kInt64;
+    if (code >= 170 && code <= 179) return kInt16;
+    if (code >= 210 && code <= 239) return kReal;
+    if (code >= 270 && code <= 289) return kInt16;
+    if (code >= 290 && code <= 299) return kBool;
+    if (code >= 300 && code <= 309) return kString;
+    if (code >= 310 && code <= 319) return kBinary;
+    if (code >= 320 && code <= 369) return kId;
+    if (code >= 370 && code <= 389) return kInt16;
+    if (code >= 390 && code <= 399) return kId;
+    if (code >= 400 && code <= 409) return kInt16;
+    if (code >= 420 && code <= 429) return kLong;
+    if (code >= 440 && code <= 459) return kLong;
+    if (code >= 460 && code <= 469) return kReal;
+    if (code >= 480 && code <= 481) return kId;
+    if (code == 1004) return kBinary;
+    if (code >= 1010 && code <= 1059) return kReal;
+    if (code >= 1060 && code <= 1070) return kInt16;
+    if (code == 1071) return kLong;
+    return kString;
+}
+
+// Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
+std::string escape(const std::wstring& s) {
+    std::wstring e;
+    for (wchar_t c : s) {
+        if (c == L'^') e += L"^ ";
+        else if (c >= 0 && c < 32) {
+            e += L'^';
+            e += wchar_t(c + 64);
+        } else
+            e += c;
+    }
+    return zhost::toUtf8(e);
+}
+
+std::wstring unescape(const std::string& text) {
+    std::wstring s = zhost::fromUtf8(text), out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'^' && i + 1 < s.size()) {
+            wchar_t n = s[++i];
+            out += n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
+        } else
+            out += s[i];
+    }
+    return out;
+}
+
+bool parseInt(const std::string& s, long long& v) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtoll(s.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    return errno == 0 && end && *end == 0;
+}
+
+bool parseUnsigned(const std::string& s, unsigned long long& v) {
+    if (s.empty() || s[0] == '-') return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtoull(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == 0;
+}
+
+bool parseReal(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    return end && *end == 0;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+std::string realText(double v, int precision) {
+    char buf[64];
+    if (precision < 0) std::snprintf(buf, sizeof buf, "%.17g", v);
+    else std::snprintf(buf, sizeof buf, "%.*f", precision > 16 ? 16 : precision, v);
+    return buf;
+}
+
+}  // namespace
+
+HostDxfFiler::HostDxfFiler(AcDb::FilerType type, AcDbDatabase* pDb)
+    : mPos(0), mLastItemStart(0), mbCanPushBack(false), mStatus(Acad::eOk), mType(type), mpDb(pDb) {}
+HostDxfFiler::~HostDxfFiler() = default;
+
+Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es) {
+    mStatus = es;
+    return es;
+}
+
+Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus) { return countCall(setStatus); }
+
+Acad::ErrorStatus HostDxfFiler::add(int code, const std::string& value) {
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    mItems.push_back(Item{code, value});
+    return Acad::eOk;
+}
+
+// A point or vector: x under the code, y under code + 10, z under code + 20.
+Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision) {
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    for (int i = 0; i < n; ++i) mItems.push_back(Item{code + 10 * i, realText(v[i], precision)});
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(id.asOldId()));
+    return add(code, buf);
+}
+Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v) { return add(code, std::to_string(v)); }
+Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v) { return add(code, v ? "1" : "0"); }
+Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision) {
+    return add(code, realText(v, precision));
+}
+Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s) {
+    return add(code, escape(s ? s : L""));
+}
+Acad::ErrorStatus HostDxfFiler::writePoint2d(AcDb::DxfCode code, const AcGePoint2d& p, int precision) {
+    double v[2] = {p.x, p.y};
+    return addCoords(code, v, 2, precision);
+}
+Acad::ErrorStatus HostDxfFiler::writePoint3d(AcDb::DxfCode code, const AcGePoint3d& p, int precision) {
+    double v[3] = {p.x, p.y, p.z};
+    return addCoords(code, v, 3, precision);
+}
+Acad::ErrorStatus HostDxfFiler::writeVector2d(AcDb::DxfCode code, const AcGeVector2d& p, int precision) {
+    double v[2] = {p.x, p.y};
+    return addCoords(code, v, 2, precision);
+}
+Acad::ErrorStatus HostDxfFiler::writeVector3d(AcDb::DxfCode code, const AcGeVector3d& p, int precision) {
+    double v[3] = {p.x, p.y, p.z};
+    return addCoords(code, v, 3, precision);
+}
+Acad::ErrorStatus HostDxfFiler::writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) {
+    if (chunk.clen < 0 || (chunk.clen > 0 && !chunk.buf)) return Acad::eInvalidInput;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < chunk.clen; ++i) {
+        unsigned char b = (unsigned char)chunk.buf[i];
+        text += hex[b >> 4];
+        text += hex[b & 15];
+    }
+    return add(code, text);
+}
+
+Acad::ErrorStatus HostDxfFiler::writeResBuf(const resbuf& rb) {
+    switch (kindOf(rb.restype)) {
+    case kString: return writeString(AcDb::DxfCode(rb.restype), rb.resval.rstring);
+    case kReal: return writeDouble(AcDb::DxfCode(rb.restype), rb.resval.rreal);
+    case kPoint: return writePoint3d(AcDb::DxfCode(rb.restype), AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
+    case kInt16: return writeInt16(AcDb::DxfCode(rb.restype), rb.resval.rint);
+    case kBool: return writeBool(AcDb::DxfCode(rb.restype), rb.resval.rint != 0);
+    case kLong:
+    case kInt64: return writeInt64(AcDb::DxfCode(rb.restype), rb.resval.mnLongLong);
+    case kBinary: return writeBChunk(AcDb::DxfCode(rb.restype), rb.resval.rbinary);
+    case kId: {
+        AcDbObjectId id;
+        id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
+        return writeObjectId(AcDb::DxfCode(rb.restype), id);
+    }
+    }
+    return Acad::eInvalidInput;
+}
+
+Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb) {
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    mbCanPushBack = false;
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    // Group 0 starts the next object: this object's data ends before it.
+    if (mPos >= mItems.size() || mItems[mPos].code == 0) return fail(Acad::eEndOfObject);
+    const Item& item = mItems[mPos];
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    rb.restype = short(item.code);
+    size_t used = 1;
+    const std::string value = trimmed(item.value);
+    switch (kindOf(item.code)) {
+    case kString:
+        mLastString = unescape(item.value);
+        rb.resval.rstring = &mLastString[0];
+        break;
+    case kReal:
+        if (!parseReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+        break;
+    case kPoint: {
+        // y follows under code + 10; z, when present, under code + 20.
+        if (!parseReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
+        if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
+            !parseReal(trimmed(mItems[mPos + 1].value), rb.resval.rpoint[1]))
+            return fail(Acad::eWrongDataType);
+        used = 2;
+        if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
+            if (!parseReal(trimmed(mItems[mPos + 2].value), rb.resval.rpoint[2])) return fail(Acad::eWrongDataType);
+            used = 3;
+        }
+        break;
+    }
+    case kInt16:
+    case kBool: {
+        long long v;
+        if (!parseInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+        rb.resval.rint = short(v);
+        break;
+    }
+    case kLong:
+    case kInt64: {
+        long long v;
+        unsigned long long u;
+        if (parseInt(value, v)) rb.resval.mnLongLong = v;
+        else if (parseUnsigned(value, u)) rb.resval.mnLongLong = Adesk::Int64(u);
+        else return fail(Acad::eWrongDataType);
+        break;
+    }
+    case kBinary: {
+        if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
+        mLastBinary.assign(value.size() / 2, 0);
+        for (size_t i = 0; i < mLastBinary.size(); ++i) {
+            int hi = hexDigit(value[2 * i]), lo = hexDigit(value[2 * i + 1]);
+            if (hi < 0 || lo < 0) return fail(Acad::eWrongDataType);
+            mLastBinary[i] = char(hi * 16 + lo);
+        }
+        rb.resval.rbinary.clen = short(mLastBinary.size());
+        rb.resval.rbinary.buf = mLastBinary.empty() ? nullptr : mLastBinary.data();
+        break;
+    }
+    case kId: {
+        errno = 0;
+        char* end = nullptr;
+        unsigned long long v = std::strtoull(value.c_str(), &end, 16);
+        if (value.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
+        rb.resval.rlname[0] = Adesk::LongPtr(v);
+        break;
+    }
+    }
+    mLastItemStart = mPos;
+    mPos += used;
+    mbCanPushBack = true;
+    if (pRb) {
+        rb.rbnext = pRb->rbnext;  // the caller's chain stays as it was
+        *pRb = rb;
+    }
+    return Acad::eOk;
+}
+
+void HostDxfFiler::pushBackItem() {
+    if (!mbCanPushBack) return;
+    mPos = mLastItemStart;
+    mbCanPushBack = false;
+}
+
+bool HostDxfFiler::atEOF() { return mPos >= mItems.size(); }
+bool HostDxfFiler::atEndOfObject() { return mPos >= mItems.size() || mItems[mPos].code == 0; }
+
+bool HostDxfFiler::atSubclassData(const ACHAR* subClassName) {
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) {
+        if (setStatus) fail(es);
+        return false;
+    }
+    if (!subClassName || mPos >= mItems.size() || mItems[mPos].code != AcDb::kDxfSubclass) return false;
+    if (unescape(mItems[mPos].value) != subClassName) return false;
+    mLastItemStart = mPos++;
+    mbCanPushBack = true;
+    return true;
+}
+
+std::string HostDxfFiler::text() const {
+    std::string out;
+    char code[16];
+    for (const Item& item : mItems) {
+        std::snprintf(code, sizeof code, "%3d\n", item.code);
+        out += code;
+        out += item.value;
+        out += '\n';
+    }
+    return out;
+}
+
+bool HostDxfFiler::setText(const std::string& text) {
+    std::vector<Item> items;
+    size_t pos = 0;
+    auto nextLine = [&](std::string& line) {
+        if (pos >= text.size()) return false;
+        size_t nl = text.find('\n', pos);
+        line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+        return true;
+    };
+    std::string codeLine, valueLine;
+    while (nextLine(codeLine)) {
+        long long code;
+        if (!parseInt(trimmed(codeLine), code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
+            mItems.clear();
+            rewind();
+            return false;
+        }
+        items.push_back(Item{int(code), valueLine});
+    }
+    mItems.swap(items);
+    rewind();
+    return true;
+}
+
+void HostDxfFiler::rewind() {
+    mPos = 0;
+    mbCanPushBack = false;
+}
+
+bool HostDxfFiler::saveToFile(const char* path) const {
+    FILE* f = path ? std::fopen(path, "wb") : nullptr;
+    if (!f) return false;
+    std::string t = text();
+    bool ok = t.empty() || std::fwrite(t.data(), 1, t.size(), f) == t.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool HostDxfFiler::loadFromFile(const char* path) {
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f) return false;
+    std::string t;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) t.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok && setText(t);
+}

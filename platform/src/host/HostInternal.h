@@ -1,0 +1,66 @@
+#pragma once
+// Internals shared by the sources of the host stand-in.
+
+#include <cstdarg>
+#include <string>
+
+#include "host/rx.h"
+
+namespace zhost {
+
+// The class registered under the name, or null.
+AcRxClass* findClass(const ACHAR* name);
+// Registers the host's own classes; run once when the class dictionary is first used.
+void registerBuiltinClasses();
+
+// printf-style formatting with the platform's wide rules: "%s" and "%c" take
+// wide arguments ("%hs"/"%hc" narrow ones), "%I64d" is a 64-bit integer and
+// "%q" (optionally followed by "*") takes an int mode and a double and writes
+// the double in decimal with at most 15 significant digits.
+std::wstring vformat(const ACHAR* format, va_list args);
+
+std::string toUtf8(const std::wstring& s);
+std::wstring fromUtf8(const std::string& s);
+
+}  // namespace zhost
+
+// Run-time class members of a host class: the class object is looked up by
+// the class's name once and kept.
+#define ZHOST_RX_DEFINE_MEMBERS(CLASS)                                                    \
+    AcRxClass* CLASS::desc() {                                                            \
+        static AcRxClass* s_pDesc = zhost::findClass(L"" #CLASS);                         \
+        return s_pDesc;                                                                   \
+    }                                                                                     \
+    AcRxClass* CLASS::isA() const { return CLASS::desc(); }                               \
+    CLASS* CLASS::cast(const AcRxObject* p) {                                             \
+        return p && p->isKindOf(CLASS::desc()) ? static_cast<CLASS*>(const_cast<AcRxObject*>(p)) : nullptr; \
+    }
+
+class AcDbObject;
+class AcDbDatabase;
+class AcDbObjectId;
+
+namespace zhost {
+
+// The object of an id number, or null (process-wide registry).
+AcDbObject* objectOf(Adesk::Int64 id);
+// Makes a new object resident: a new id, the database, the owner; it is then open for write.
+Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId);
+// Database bookkeeping of its objects (Database.cpp).
+void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj);
+void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj);
+// Marks an object erased whatever its open state (a replaced dictionary entry).
+void forceErase(AcDbObject* pObj);
+// Case-insensitive key of a name.
+std::wstring upperKey(const ACHAR* s);
+// A database going away stops being the working database (Services.cpp).
+void servicesForgetDatabase(AcDbDatabase* pDb);
+
+}  // namespace zhost
+
+class AcDbSymbolTableRecord;
+// The name of a record, or null for an id that is not a symbol-table record;
+// read without asserting an open mode.
+struct ZHostRecordAccess {
+    static const ACHAR* name(Adesk::Int64 id);
+};

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/filer.h"
+#include "host/services.h"
+
+namespace {
+
+// Writes one value of every kind through the DWG interface.
+void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id) {
+    f.writeInt8(-5);
+    f.writeInt16(-30000);
+    f.writeInt32(-2000000000);
+    f.writeInt64(0x123456789ABCLL);
+    f.writeUInt32(4000000000u);
+    f.writeDouble(0.1);
+    f.writeString(L"Ab\u0416");
+    const unsigned char bytes[3] = {1, 0, 255};
+    f.writeBytes(bytes, 3);
+    f.writePoint2d(AcGePoint2d(1, 2));
+    f.writePoint3d(AcGePoint3d(1, 2, 3));
+    f.writeVector2d(AcGeVector2d(4, 5));
+    f.writeVector3d(AcGeVector3d(4, 5, 6));
+    f.writeSoftPointerId(id);
+}
+
+}  // namespace
+
+TEST(HostDwgFiler, TypedValuesRoundTrip) {
+    HostDwgFiler out;
+    AcDbObjectId id;
+    id.setFromOldId(1234);
+    writeAll(out, id);
+    EXPECT_EQ(13, out.callCount());
+    EXPECT_EQ(13u, out.types().size());
+
+    HostDwgFiler in;
+    in.setData(out.data());
+    Adesk::Int8 i8;
+    Adesk::Int16 i16;
+    Adesk::Int32 i32;
+    Adesk::Int64 i64;
+    Adesk::UInt32 u32;
+    double d;
+    ACHAR* s = nullptr;
+    unsigned char bytes[3];
+    AcGePoint2d p2;
+    AcGePoint3d p3;
+    AcGeVector2d v2;
+    AcGeVector3d v3;
+    AcDbSoftPointerId rid;
+    EXPECT_EQ(Acad::eOk, in.readInt8(&i8));
+    EXPECT_EQ(Acad::eOk, in.readInt16(&i16));
+    EXPECT_EQ(Acad::eOk, in.readInt32(&i32));
+    EXPECT_EQ(Acad::eOk, in.readInt64(&i64));
+    EXPECT_EQ(Acad::eOk, in.readUInt32(&u32));
+    EXPECT_EQ(Acad::eOk, in.readDouble(&d));
+    EXPECT_EQ(Acad::eOk, in.readString(&s));
+    EXPECT_EQ(Acad::eOk, in.readBytes(bytes, 3));
+    EXPECT_EQ(Acad::eOk, in.readPoint2d(&p2));
+    EXPECT_EQ(Acad::eOk, in.readPoint3d(&p3));
+    EXPECT_EQ(Acad::eOk, in.readVector2d(&v2));
+    EXPECT_EQ(Acad::eOk, in.readVector3d(&v3));
+    EXPECT_EQ(Acad::eOk, in.readSoftPointerId(&rid));
+    EXPECT_EQ(-5, i8);
+    EXPECT_EQ(-30000, i16);
+    EXPECT_EQ(-2000000000, i32);
+    EXPECT_EQ(0x123456789ABCLL, i64);
+    EXPECT_EQ(4000000000u, u32);
+    EXPECT_EQ(0.1, d);
+    EXPECT_STREQ(L"Ab\u0416", s);
+    acutDelBuffer(s);
+    EXPECT_EQ(255, bytes[2]);
+    EXPECT_EQ(AcGePoint2d(1, 2), p2);
+    EXPECT_EQ(AcGePoint3d(1, 2, 3), p3);
+    EXPECT_EQ(AcGeVector2d(4, 5), v2);
+    EXPECT_EQ(AcGeVector3d(4, 5, 6), v3);
+    EXPECT_EQ(id, rid);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(Acad::eOk, in.filerStatus());
+
+    // Past the end of the data: a failure and an error status.
+    EXPECT_EQ(Acad::eEndOfObject, in.readInt8(&i8));
+    EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
+}
+
+TEST(HostDwgFiler, WrongTypeAndWrongLengthFail) {
+    HostDwgFiler f;
+    f.writeInt32(7);
+    f.writeBytes("abc", 3);
+    f.rewind();
+    Adesk::Int16 i16 = 99;
+    EXPECT_EQ(Acad::eWrongDataType, f.readInt16(&i16));
+    EXPECT_EQ(99, i16);
+    EXPECT_EQ(Acad::eWrongDataType, f.filerStatus());
+    f.resetFilerStatus();
+    Adesk::Int32 i32;
+    EXPECT_EQ(Acad::eOk, f.readInt32(&i32));  // the failed read consumed nothing
+    char buf[4];
+    EXPECT_EQ(Acad::eWrongDataType, f.readBytes(buf, 4));
+    EXPECT_EQ(Acad::eOk, f.readBytes(buf, 3));
+}
+
+TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating) {
+    HostDwgFiler f;
+    f.writeString(L"abc");
+    std::vector<unsigned char> data = f.data();
+    data[1] = data[2] = data[3] = data[4] = 0xFF;  // the count
+    f.setData(data);
+    ACHAR* s = reinterpret_cast<ACHAR*>(1);
+    EXPECT_EQ(Acad::eEndOfObject, f.readString(&s));
+    EXPECT_EQ(nullptr, s);
+}
+
+TEST(HostFilers, InjectedFailuresWithAndWithoutStatus) {
+    struct Case {
+        bool setStatus;
+        Acad::ErrorStatus expectedStatus;
+    };
+    const Case cases[] = {{true, Acad::eFilerError}, {false, Acad::eOk}};
+    for (const Case& c : cases) {
+        HostDwgFiler dwg;
+        dwg.failAt(2, Acad::eFilerError, c.setStatus);
+        EXPECT_EQ(Acad::eOk, dwg.writeInt8(1));
+        EXPECT_EQ(Acad::eFilerError, dwg.writeInt8(2));
+        EXPECT_EQ(Acad::eOk, dwg.writeInt8(3));
+        EXPECT_EQ(c.expectedStatus, dwg.filerStatus());
+        EXPECT_EQ(2u, dwg.types().size());  // the failed write wrote nothing
+
+        HostDxfFiler dxf;
+        dxf.writeInt32(AcDb::kDxfInt32, 5);
+        dxf.rewind();
+        dxf.failAt(2, Acad::eFilerError, c.setStatus);
+        resbuf rb;
+        std::memset(&rb, 0, sizeof rb);
+        EXPECT_EQ(Acad::eFilerError, dxf.readResBuf(&rb));
+        EXPECT_EQ(c.expectedStatus, dxf.filerStatus());
+        dxf.pushBackItem();  // nothing was read: nothing moves
+        EXPECT_EQ(Acad::eOk, dxf.readResBuf(&rb));
+        EXPECT_EQ(5, rb.resval.rlong);
+    }
+    HostDwgFiler from;
+    from.failFrom(2, Acad::eFilerError, false);
+    from.writeInt8(1);
+    EXPECT_NE(Acad::eOk, from.writeInt8(2));
+    EXPECT_NE(Acad::eOk, from.writeInt8(3));
+}
+
+TEST(HostDxfFiler, WritesGroupCodeText) {
+    HostDxfFiler f;
+    f.writeString(AcDb::kDxfSubclass, L"CVrexEntity");
+    f.writeInt8(AcDb::kDxfInt8, 14);
+    f.writePoint2d(AcDb::kDxfXCoord, AcGePoint2d(1.5, -2));
+    f.writeObjectId(AcDb::kDxfSoftPointerId, AcDbObjectId().setFromOldId(0x2A));
+    EXPECT_EQ("100\nCVrexEntity\n280\n14\n 10\n1.5\n 20\n-2\n330\n2A\n", f.text());
+}
+
+TEST(HostDxfFiler, ItemsRoundTripInOrder) {
+    HostDxfFiler f;
+    f.writeString(AcDb::kDxfSubclass, L"CVrexEntity");
+    f.writeInt8(AcDb::kDxfInt8, -3);
+    f.writeInt16(AcDb::kDxfInt16, -300);
+    f.writeInt32(AcDb::kDxfInt32, -70000);
+    f.writeInt64(AcDb::kDxfInt32, 0x7FFFFFFF12345678LL);  // a 64-bit value under group 90 stays whole
+    f.writeDouble(AcDb::kDxfReal, 0.1);
+    f.writeString(AcDb::kDxfText, L"two\nlines ^ caret");
+    f.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(1, 2, 3));
+    f.writePoint2d(AcDb::kDxfXCoord, AcGePoint2d(7, 8));
+    f.writeVector3d(AcDb::kDxfNormalX, AcGeVector3d(0, 0, 1));
+    f.writeObjectId(AcDb::kDxfSoftPointerId, AcDbObjectId().setFromOldId(1234));
+
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(f.text()));
+    EXPECT_TRUE(in.atSubclassData(L"CVrexEntity"));
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(280, rb.restype);
+    EXPECT_EQ(-3, rb.resval.rint);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(-300, rb.resval.rint);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(-70000, rb.resval.rlong);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(90, rb.restype);
+    EXPECT_EQ(0x7FFFFFFF12345678LL, rb.resval.mnLongLong);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(0.1, rb.resval.rreal);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_STREQ(L"two\nlines ^ caret", rb.resval.rstring);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(3.0, rb.resval.rpoint[2]);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(7.0, rb.resval.rpoint[0]);
+    EXPECT_EQ(8.0, rb.resval.rpoint[1]);
+    EXPECT_EQ(0.0, rb.resval.rpoint[2]);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(210, rb.restype);
+    EXPECT_EQ(1.0, rb.resval.rpoint[2]);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    AcDbObjectId id;
+    acdbGetObjectId(id, rb.resval.rlname);
+    EXPECT_EQ(1234, id.asOldId());
+
+    // Past the end: a failure with an error status; a push-back moves nothing.
+    EXPECT_TRUE(in.atEOF());
+    EXPECT_EQ(Acad::eEndOfObject, in.readResBuf(&rb));
+    EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
+}
+
+TEST(HostDxfFiler, PushBackAndSubclassMarkers) {
+    HostDxfFiler f;
+    f.writeString(AcDb::kDxfSubclass, L"CVrexFitting");
+    f.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(1, 2, 3));
+    f.writeInt16(AcDb::kDxfInt16, 9);
+    f.rewind();
+    EXPECT_FALSE(f.atSubclassData(L"CVrexEntity"));  // another marker stays unread
+    EXPECT_TRUE(f.atSubclassData(L"CVrexFitting"));
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    f.pushBackItem();  // the whole point comes back, not just its z
+    f.pushBackItem();  // once only
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(10, rb.restype);
+    EXPECT_EQ(2.0, rb.resval.rpoint[1]);
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(9, rb.resval.rint);
+}
+
+TEST(HostDxfFiler, BinaryChunksRoundTrip) {
+    // 600 bytes in chunks of 256, 256 and 88.
+    std::string data(600, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
+    HostDxfFiler f;
+    f.writeInt32(AcDb::kDxfInt32, 600);
+    for (size_t at = 0; at < data.size(); at += 256) {
+        ads_binary chunk;
+        chunk.clen = short(data.size() - at < 256 ? data.size() - at : 256);
+        chunk.buf = &data[at];
+        ASSERT_EQ(Acad::eOk, f.writeBChunk(AcDb::kDxfBinaryChunk, chunk));
+    }
+    ASSERT_EQ(4u, f.items().size());
+    EXPECT_EQ(310, f.items()[3].code);
+    EXPECT_EQ(176u, f.items()[3].value.size());
+
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(f.text()));
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    std::string back;
+    while (in.readResBuf(&rb) == Acad::eOk) back.append(rb.resval.rbinary.buf, size_t(rb.resval.rbinary.clen));
+    EXPECT_EQ(data, back);
+
+    HostDxfFiler bad;
+    ASSERT_TRUE(bad.setText("310\nABC\n310\nZZ\n"));
+    EXPECT_EQ(Acad::eWrongDataType, bad.readResBuf(&rb));
+    EXPECT_FALSE(bad.setText("90\n"));  // a code without its value
+}
+
+TEST(HostFilers, SaveAndLoadThroughFiles) {
+    std::string dir = ::testing::TempDir();
+    HostDwgFiler dwg;
+    dwg.writeDouble(2.5);
+    ASSERT_TRUE(dwg.saveToFile((dir + "host_filer.bin").c_str()));
+    HostDwgFiler dwgIn;
+    ASSERT_TRUE(dwgIn.loadFromFile((dir + "host_filer.bin").c_str()));
+    double d = 0;
+    EXPECT_EQ(Acad::eOk, dwgIn.readDouble(&d));
+    EXPECT_EQ(2.5, d);
+
+    HostDxfFiler dxf;
+    dxf.writeString(AcDb::kDxfText, L"x");
+    ASSERT_TRUE(dxf.saveToFile((dir + "host_filer.dxf").c_str()));
+    HostDxfFiler dxfIn;
+    ASSERT_TRUE(dxfIn.loadFromFile((dir + "host_filer.dxf").c_str()));
+    EXPECT_EQ(dxf.text(), dxfIn.text());
+    std::remove((dir + "host_filer.bin").c_str());
+    std::remove((dir + "host_filer.dxf").c_str());
+    EXPECT_FALSE(dxfIn.loadFromFile((dir + "no/such/file").c_str()));
+}
