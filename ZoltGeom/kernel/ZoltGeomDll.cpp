@@ -1,21 +1,21 @@
 // ZoltGeom's module entry routine.
 #include "ZoltGeomDll.h"
 
+#include "ZoltgeomArx.h"
 #include "windows.h"
 
-namespace {
-HINSTANCE g_hZoltGeomInstance = nullptr;
-}  // namespace
-
-static BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
+static BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
+{
+    // The module object keeps the handle: the other libraries load ZoltGeom's
+    // string tables through it. Asking for the module object here also builds it
+    // at load, before anything else of the library runs.
     if (dwReason == DLL_PROCESS_ATTACH)
-        g_hZoltGeomInstance = hInstance;
+        CZoltgeomArx::GetArx()->m_hInstance = hInstance;
     else if (dwReason == DLL_PROCESS_DETACH)
-        g_hZoltGeomInstance = nullptr;
+        CZoltgeomArx::GetArx()->m_hInstance = nullptr;
     return TRUE;
 }
 
-// After the handle's definition: the attach call writes it.
 ZOLT_DECLARE_DLL_ENTRY(DllMain)
 
-HINSTANCE ZoltGeomModuleHandle() { return g_hZoltGeomInstance; }
+HINSTANCE ZoltGeomModuleHandle() { return CZoltgeomArx::GetArx()->m_hInstance; }

@@ -48,7 +48,8 @@ TEST(HostGe, ArrayGrowsByItsGrowLength) {
     EXPECT_EQ(AcGePoint3d(1, 0, 0), pts.first());
     AcGePoint3dArray copy = pts;
     EXPECT_TRUE(copy == pts);
-    copy = copy;
+    AcGePoint3dArray& alias = copy;
+    copy = alias;  // self-assignment keeps the elements
     EXPECT_EQ(9, copy.length());
     EXPECT_EQ(3, pts.find(AcGePoint3d(4, 0, 0)));
     pts.setLogicalLength(2);

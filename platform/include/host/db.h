@@ -315,12 +315,24 @@ private:
     std::wstring mName;
 };
 
-class PLATFORM_API AcDbSymbolTableIterator {
+// The walk both kinds of record iterator share: ids taken when the iterator
+// was made, in order; erased ones are passed over when asked.
+class PLATFORM_API ZHostIdCursor {
 public:
-    virtual ~AcDbSymbolTableIterator();
+    virtual ~ZHostIdCursor();
     void start(bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
+
+protected:
+    ZHostIdCursor();
+    AcDbObjectIdArray mIds;
+    int mPos;
+};
+
+class PLATFORM_API AcDbSymbolTableIterator : public ZHostIdCursor {
+public:
+    ~AcDbSymbolTableIterator() override;
     Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
     Acad::ErrorStatus getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode mode = AcDb::kForRead,
                                 bool openErasedRec = false) const;
@@ -328,10 +340,7 @@ public:
 
 protected:
     friend class AcDbSymbolTable;
-    friend class AcDbBlockTableRecord;
     AcDbSymbolTableIterator();
-    AcDbObjectIdArray mIds;  // the records when the iterator was made, in table order
-    int mPos;
 };
 
 // Records are kept in the order they were added; names compare ignoring case.
@@ -446,12 +455,9 @@ private:
 };
 
 // Entities of a block in the order they were appended, erased ones skipped.
-class PLATFORM_API AcDbBlockTableRecordIterator {
+class PLATFORM_API AcDbBlockTableRecordIterator : public ZHostIdCursor {
 public:
-    virtual ~AcDbBlockTableRecordIterator();
-    void start(bool atBeginning = true, bool skipDeleted = true);
-    bool done() const;
-    void step(bool forward = true, bool skipDeleted = true);
+    ~AcDbBlockTableRecordIterator() override;
     Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
     Acad::ErrorStatus getEntity(AcDbEntity*& pEntity, AcDb::OpenMode mode = AcDb::kForRead,
                                 bool openErasedEntity = false) const;
@@ -459,8 +465,6 @@ public:
 private:
     friend class AcDbBlockTableRecord;
     AcDbBlockTableRecordIterator();
-    AcDbObjectIdArray mIds;
-    int mPos;
 };
 
 // A table and its iterator, typed by record class.

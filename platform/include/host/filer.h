@@ -214,6 +214,7 @@ public:
 private:
     Acad::ErrorStatus put(Type t, const void* p, size_t n);
     Acad::ErrorStatus get(Type t, void* p, size_t n);
+    Acad::ErrorStatus getCount(Type t, size_t unit, Adesk::UInt32& count);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     Acad::ErrorStatus writeId(Type t, const AcDbObjectId& id);
     Acad::ErrorStatus readId(Type t, AcDbObjectId* p);

@@ -63,7 +63,8 @@ PLATFORM_API ACHAR* acutNewString(const ACHAR* pInput);
 
 // Formats into a buffer of nBufLen characters, cut to fit; answers the number
 // of characters written, -1 for no buffer. "%s" takes a wide string; "%q"
-// takes an int mode and a double and writes the number in decimal.
+// takes an int units mode (0, the drawing's decimal units) and a double and
+// writes the number in decimal with at most 15 significant digits.
 PLATFORM_API int acutSPrintf(ACHAR* pBuffer, size_t nBufLen, const ACHAR* pFormat, ...);
 template <size_t N, class... Args>
 inline int acutSPrintf(ACHAR (&buffer)[N], const ACHAR* pFormat, Args... args) {

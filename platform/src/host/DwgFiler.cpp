@@ -163,19 +163,27 @@ Acad::ErrorStatus HostDwgFiler::writeString(const ACHAR* s) {
     return put(kTString, bytes.data(), bytes.size());
 }
 
-Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp) {
-    if (pp) *pp = nullptr;
+// The head of a counted value (strings, bytes): the call is counted, the tag
+// checked and the count read and checked against what the stream still holds
+// (the count comes from the stream: nothing is sized from it before that).
+Acad::ErrorStatus HostDwgFiler::getCount(Type t, size_t unit, Adesk::UInt32& count) {
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
     if (mPos >= mData.size()) return fail(Acad::eEndOfObject);
-    if (mData[mPos] != kTString) return fail(Acad::eWrongDataType);
+    if (mData[mPos] != t) return fail(Acad::eWrongDataType);
     size_t left = mData.size() - mPos - 1;
-    Adesk::UInt32 count;
     if (left < 4) return fail(Acad::eEndOfObject);
     std::memcpy(&count, &mData[mPos + 1], 4);
-    // The count comes from the stream: check it against what is there before allocating.
-    if ((left - 4) / 4 < count) return fail(Acad::eEndOfObject);
+    if ((left - 4) / unit < count) return fail(Acad::eEndOfObject);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp) {
+    if (pp) *pp = nullptr;
+    Adesk::UInt32 count;
+    Acad::ErrorStatus es = getCount(kTString, 4, count);
+    if (es != Acad::eOk) return es;
     ACHAR* s = new ACHAR[size_t(count) + 1];
     for (size_t i = 0; i < count; ++i) {
         Adesk::UInt32 c;
@@ -200,16 +208,9 @@ Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n) {
 }
 
 Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n) {
-    bool setStatus;
-    Acad::ErrorStatus es = countCall(setStatus);
-    if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    if (mPos >= mData.size()) return fail(Acad::eEndOfObject);
-    if (mData[mPos] != kTBytes) return fail(Acad::eWrongDataType);
-    size_t left = mData.size() - mPos - 1;
     Adesk::UInt32 count;
-    if (left < 4) return fail(Acad::eEndOfObject);
-    std::memcpy(&count, &mData[mPos + 1], 4);
-    if (left - 4 < count) return fail(Acad::eEndOfObject);
+    Acad::ErrorStatus es = getCount(kTBytes, 1, count);
+    if (es != Acad::eOk) return es;
     if (count != n) return fail(Acad::eWrongDataType);
     if (n && p) std::memcpy(p, &mData[mPos + 5], n);
     mPos += 5 + size_t(count);

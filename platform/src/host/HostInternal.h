@@ -13,12 +13,13 @@ AcRxClass* findClass(const ACHAR* name);
 // Registers the host's own classes; run once when the class dictionary is first used.
 void registerBuiltinClasses();
 
-// printf-style formatting with the platform's wide rules: "%s" and "%c" take
-// wide arguments ("%hs"/"%hc" narrow ones), "%I64d" is a 64-bit integer and
-// "%q" (optionally followed by "*") takes an int mode and a double and writes
-// the double in decimal with at most 15 significant digits.
+// The platform's wide formatting ("%s" takes a wide string) plus the host's
+// "%q" (optionally followed by "*"): it takes an int units mode, which must be
+// 0 (the drawing's decimal units), and a double, written in decimal with at
+// most 15 significant digits.
 std::wstring vformat(const ACHAR* format, va_list args);
 
+// UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);
 

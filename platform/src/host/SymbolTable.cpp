@@ -164,19 +164,22 @@ Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
     return Acad::eOk;
 }
 
-AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator() : mPos(0) {}
-AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
-void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+ZHostIdCursor::ZHostIdCursor() : mPos(0) {}
+ZHostIdCursor::~ZHostIdCursor() = default;
+void ZHostIdCursor::start(bool atBeginning, bool skipDeleted) {
     mPos = atBeginning ? 0 : mIds.length() - 1;
     if (skipDeleted)
         while (!done() && !live(mIds[mPos])) mPos += atBeginning ? 1 : -1;
 }
-bool AcDbBlockTableRecordIterator::done() const { return mPos < 0 || mPos >= mIds.length(); }
-void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+bool ZHostIdCursor::done() const { return mPos < 0 || mPos >= mIds.length(); }
+void ZHostIdCursor::step(bool forward, bool skipDeleted) {
     do
         mPos += forward ? 1 : -1;
     while (skipDeleted && !done() && !live(mIds[mPos]));
 }
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator() = default;
+AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
     if (done()) return Acad::eInvalidIndex;
     id = mIds[mPos];
@@ -266,19 +269,8 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterat
     return Acad::eOk;
 }
 
-AcDbSymbolTableIterator::AcDbSymbolTableIterator() : mPos(0) {}
+AcDbSymbolTableIterator::AcDbSymbolTableIterator() = default;
 AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
-void AcDbSymbolTableIterator::start(bool atBeginning, bool skipDeleted) {
-    mPos = atBeginning ? 0 : mIds.length() - 1;
-    if (skipDeleted)
-        while (!done() && !live(mIds[mPos])) mPos += atBeginning ? 1 : -1;
-}
-bool AcDbSymbolTableIterator::done() const { return mPos < 0 || mPos >= mIds.length(); }
-void AcDbSymbolTableIterator::step(bool forward, bool skipDeleted) {
-    do
-        mPos += forward ? 1 : -1;
-    while (skipDeleted && !done() && !live(mIds[mPos]));
-}
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
     if (done()) return Acad::eInvalidIndex;
     id = mIds[mPos];
