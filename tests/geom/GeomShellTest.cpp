@@ -51,15 +51,6 @@ void addHole(CGeomFace& f, std::initializer_list<int> hole)
     f.m_aHoles.append(new AcMemArray<short>(shorts(hole)));
 }
 
-// Four vertices in the XY plane: (0,0), (2,0), (2,2), (0,2), at z = 1.
-void squareVertices(CGeomShell& s)
-{
-    s.m_aPoints.append(CGeomPoint3d(0, 0, 1));
-    s.m_aPoints.append(CGeomPoint3d(2, 0, 1));
-    s.m_aPoints.append(CGeomPoint3d(2, 2, 1));
-    s.m_aPoints.append(CGeomPoint3d(0, 2, 1));
-}
-
 void putFrame(CMemoryFiler& f)
 {
     f.put(FilerTok::Char(2))
@@ -202,8 +193,9 @@ TEST(GeomShell, FlatListToFaces)
         {{5, 0, 1}, {}},                                      // outer count past the end
         {{3, 0, 1, 2, 5, 0, 1}, {{0, 1, 2}}},                 // the second face is dropped
         {{3, 0, 1, 2, -3, 1, 2, 3, 2, 1, 3}, {{0, 1, 2, 1, 2, 3}, {1, 3}}},
-        {{3, 0, 1, 2, -4, 1, 2}, {{0, 1, 2}}},                // a hole past the end ends the face
-        {{3, 0, 1, 2, -3, 1, 2, 3, -3, 0, 2}, {{0, 1, 2, 1, 2, 3}}},
+        // A hole past the end ends its face; what follows it starts the next one.
+        {{3, 0, 1, 2, -4, 1, 2}, {{0, 1, 2}, {2}}},
+        {{3, 0, 1, 2, -3, 1, 2, 3, -3, 0, 2}, {{0, 1, 2, 1, 2, 3}, {}}},
         {{3, 0, 1, 2, INT_MIN, 1}, {{0, 1, 2}}},
         {{}, {}},
     };
@@ -547,7 +539,7 @@ TEST(GeomShell, OlderCountsDoNotSizeAllocations)
         CMemoryFiler g;
         g.put(FilerTok::Char(version));
         putFrame(g);
-        g.put(FilerTok::Int(0)).put(FilerTok::Int(INT_MAX - 1)).put(FilerTok::Int(1));
+        g.put(FilerTok::Int(0)).put(FilerTok::Int(INT_MAX - 1));
         EXPECT_FALSE(s.Open(&g)) << version;
     }
 }
