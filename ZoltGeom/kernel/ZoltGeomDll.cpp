@@ -1,6 +1,7 @@
 // ZoltGeom's module entry routine.
 #include "ZoltGeomDll.h"
 
+#include "GeomVarDescData.h"
 #include "ZoltgeomArx.h"
 #include "windows.h"
 
@@ -9,10 +10,13 @@ static BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
     // The module object keeps the handle: the other libraries load ZoltGeom's
     // string tables through it. Asking for the module object here also builds it
     // at load, before anything else of the library runs.
-    if (dwReason == DLL_PROCESS_ATTACH)
+    if (dwReason == DLL_PROCESS_ATTACH) {
         CZoltgeomArx::GetArx()->m_hInstance = hInstance;
-    else if (dwReason == DLL_PROCESS_DETACH)
+        // ZoltEntity and ZoltVariable load the variable texts through this handle.
+        ZoltGeomRegisterStrings(hInstance);
+    } else if (dwReason == DLL_PROCESS_DETACH) {
         CZoltgeomArx::GetArx()->m_hInstance = nullptr;
+    }
     return TRUE;
 }
 

@@ -1,23 +1,7 @@
 #include "GeomDimId.h"
 
 #include "GeomFiler.h"
-
-namespace {
-
-// Small int fields are filed as one byte, read into the field's lowest byte.
-int GetLowByte(IGeomFiler* pFiler, int& nField) {
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nField = static_cast<int>((static_cast<unsigned>(nField) & ~0xFFu) | static_cast<unsigned char>(c));
-    return 1;
-}
-
-int SetLowByte(IGeomFiler* pFiler, int nField) {
-    const char c = static_cast<char>(nField & 0xFF);
-    return pFiler->set(c);
-}
-
-}  // namespace
+#include "GeomFilerField.h"
 
 CGeomDimId::CGeomDimId()
     : m_nAnchorKind(0), m_cFirst(0), m_cSecond(-1), m_cThird(-1), m_nFirst(1), m_nSecond(1) {}
@@ -63,14 +47,14 @@ int CGeomDimId::Open(IGeomFiler* pFiler) {
     m_nAnchorKind = 0;
     m_nFirst = 0;
     m_nSecond = 0;
-    if (!GetLowByte(pFiler, m_nAnchorKind)) return 0;
+    if (!GeomGetLowByte(pFiler, m_nAnchorKind)) return 0;
 
     switch (cVersion) {
     case 0:
         if (!pFiler->getAdesk(this)) return 0;
         if (m_nAnchorKind == 2 || m_nAnchorKind == 3) {
-            if (!pFiler->get(&m_cThird) || !pFiler->get(&m_cFirst) || !GetLowByte(pFiler, m_nFirst) ||
-                !GetLowByte(pFiler, m_nSecond))
+            if (!pFiler->get(&m_cThird) || !pFiler->get(&m_cFirst) || !GeomGetLowByte(pFiler, m_nFirst) ||
+                !GeomGetLowByte(pFiler, m_nSecond))
                 return 0;
         } else if (m_nAnchorKind == 4) {
             if (!pFiler->get(&m_cThird)) return 0;
@@ -90,16 +74,16 @@ int CGeomDimId::Open(IGeomFiler* pFiler) {
             return 0;
         break;
     }
-    if (!GetLowByte(pFiler, m_nFirst) || !GetLowByte(pFiler, m_nSecond)) return 0;
+    if (!GeomGetLowByte(pFiler, m_nFirst) || !GeomGetLowByte(pFiler, m_nSecond)) return 0;
     return 1;
 }
 
 int CGeomDimId::Save(IGeomFiler* pFiler) const {
     const char cVersion = 3;
-    if (!pFiler->set(cVersion) || !SetLowByte(pFiler, m_nAnchorKind) ||
+    if (!pFiler->set(cVersion) || !GeomSetByte(pFiler, m_nAnchorKind) ||
         !pFiler->set(static_cast<const CGeomObjId&>(*this)) || !pFiler->set(m_idSecond) || !pFiler->set(m_cSecond) ||
-        !pFiler->set(m_cThird) || !pFiler->set(m_cFirst) || !SetLowByte(pFiler, m_nFirst) ||
-        !SetLowByte(pFiler, m_nSecond))
+        !pFiler->set(m_cThird) || !pFiler->set(m_cFirst) || !GeomSetByte(pFiler, m_nFirst) ||
+        !GeomSetByte(pFiler, m_nSecond))
         return 0;
     return 1;
 }

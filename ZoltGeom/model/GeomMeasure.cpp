@@ -1,6 +1,7 @@
 #include "GeomMeasure.h"
 
 #include "GeomFiler.h"
+#include "GeomFilerField.h"
 #include "GeomVarDblList.h"
 
 const tagMEASUREDESCRIPTION CGeomMeasure::g_measureLength = {1, 0, 0, 0, 0, 0};
@@ -88,16 +89,10 @@ double Convert(double fValue, const tagMEASUREDESCRIPTION* pDesc, bool bToScreen
 // A filed code is one byte, read into the low byte of its field.
 template <class E>
 int ReadCode(IGeomFiler* pFiler, E& nCode) {
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nCode = static_cast<E>((static_cast<int>(nCode) & ~0xFF) | static_cast<unsigned char>(c));
+    int n = nCode;
+    if (!GeomGetLowByte(pFiler, n)) return 0;
+    nCode = static_cast<E>(n);
     return 1;
-}
-
-template <class E>
-int WriteCode(IGeomFiler* pFiler, E nCode) {
-    const char c = static_cast<char>(static_cast<int>(nCode) & 0xFF);
-    return pFiler->set(c);
 }
 
 }  // namespace
@@ -237,8 +232,8 @@ int CGeomMeasure::Save(IGeomFiler* pFiler) const {
     if (!pFiler) return 0;
     const char cVersion = kRecordVersion;
     if (!pFiler->set(cVersion)) return 0;
-    if (!WriteCode(pFiler, m_nLength) || !WriteCode(pFiler, m_nArea) || !WriteCode(pFiler, m_nVolume) ||
-        !WriteCode(pFiler, m_nWeight) || !WriteCode(pFiler, m_nTime) || !WriteCode(pFiler, m_nMoney))
+    if (!GeomSetByte(pFiler, m_nLength) || !GeomSetByte(pFiler, m_nArea) || !GeomSetByte(pFiler, m_nVolume) ||
+        !GeomSetByte(pFiler, m_nWeight) || !GeomSetByte(pFiler, m_nTime) || !GeomSetByte(pFiler, m_nMoney))
         return 0;
     const char cLastKey = kDefaultMoneyKeys - 1;
     if (!pFiler->set(cLastKey)) return 0;

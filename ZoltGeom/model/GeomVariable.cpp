@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include "GeomFiler.h"
+#include "GeomFilerField.h"
 #include "GeomSetting.h"
 
 namespace {
@@ -474,10 +475,9 @@ int CGeomVariable::Open(IGeomFiler* pFiler) {
     char c = 0;
     if (!pFiler->get(&c) || c != 0) return 0;
     if (!pFiler->get(&m_strName)) return 0;
-    if (!pFiler->get(&c)) return 0;
-    m_nLock = static_cast<unsigned char>(c);
-    if (!pFiler->get(&c)) return 0;
-    const int nType = static_cast<unsigned char>(c);
+    if (!GeomGetLowByte(pFiler, m_nLock)) return 0;
+    int nType = 0;
+    if (!GeomGetLowByte(pFiler, nType)) return 0;
     // An unknown kind could carry no value; the variable stays without kind.
     if (nType < kMathInteger || nType > kMathSize) return 0;
     m_nType = static_cast<_MATHVARIABLE>(nType);
@@ -515,9 +515,9 @@ int CGeomVariable::Open(IGeomFiler* pFiler) {
 
 int CGeomVariable::Save(IGeomFiler* pFiler) const {
     const char cVersion = 0;
-    const char cLock = static_cast<char>(m_nLock & 0xFF);
-    const char cType = static_cast<char>(m_nType & 0xFF);
-    if (!pFiler->set(cVersion) || !pFiler->set(m_strName) || !pFiler->set(cLock) || !pFiler->set(cType)) return 0;
+    if (!pFiler->set(cVersion) || !pFiler->set(m_strName) || !GeomSetByte(pFiler, m_nLock) ||
+        !GeomSetByte(pFiler, m_nType))
+        return 0;
 
     switch (m_nType) {
     case kMathInteger: {

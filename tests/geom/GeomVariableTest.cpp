@@ -8,6 +8,7 @@
 #include "GeomSetting.h"
 #include "GeomVariable.h"
 #include "MemoryFiler.h"
+#include "StateGuard.h"
 
 namespace {
 
@@ -18,16 +19,12 @@ tagSIZEVAR size(double f, wchar_t c) {
     return s;
 }
 
-// Restores the one setting the rotation tests change.
-class KeepRotatedNames {
+// Sets the one setting the rotation tests change, and restores it afterwards.
+class KeepRotatedNames : public StateGuard<int> {
 public:
-    explicit KeepRotatedNames(int nValue) : m_nSaved(CGeomSetting::GetSetting()->m_bKeepRotatedNames) {
+    explicit KeepRotatedNames(int nValue) : StateGuard<int>(CGeomSetting::GetSetting()->m_bKeepRotatedNames) {
         CGeomSetting::GetSetting()->m_bKeepRotatedNames = nValue;
     }
-    ~KeepRotatedNames() { CGeomSetting::GetSetting()->m_bKeepRotatedNames = m_nSaved; }
-
-private:
-    int m_nSaved;
 };
 
 }  // namespace
