@@ -305,6 +305,20 @@ TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped) {
     EXPECT_EQ(65.0, Rate(m, 5, 6));
     EXPECT_EQ(32.0, Rate(m, 2, 3));
 
+    // Keys above 6 take no rate from a record, even when the table holds them.
+    CGeomMeasure wide;
+    wide.m_rates.SetSize(9, 1.0);
+    for (int i = 0; i < 9; ++i) wide.m_rates.GetRow(i)->m_key = static_cast<VrexDb::MoneyValue>(i);
+    CMemoryFiler w;
+    PutHead(w, {3, 4, 2, 2, 4, 3, 1, 8});
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= i; ++j) w.put(FilerTok::Double(10.0 * i + j));
+    ASSERT_EQ(1, wide.Open(&w));
+    EXPECT_TRUE(w.atEnd());
+    EXPECT_EQ(65.0, Rate(wide, 6, 5));
+    EXPECT_EQ(1.0, Rate(wide, 7, 0));
+    EXPECT_EQ(1.0, Rate(wide, 8, 8));
+
     // Fewer rates than keys leave the rest as they were.
     CGeomMeasure few;
     CMemoryFiler g;
