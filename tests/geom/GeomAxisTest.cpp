@@ -4,6 +4,7 @@
 
 #include "ArxGuard.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 #include "ScriptedArx.h"
 #include "StateGuard.h"
 
@@ -245,18 +246,5 @@ TEST(GeomAxisRecord, OlderVersions)
 
 TEST(GeomAxisRecord, EveryFailingCallFails)
 {
-    const CGeomAxis a(CGeomPoint3d(1, 2, 3));
-    CMemoryFiler f;
-    ASSERT_EQ(1, a.Save(&f));
-    const int total = f.calls();
-    for (int n = 1; n <= total; ++n) {
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_EQ(0, a.Save(&w)) << n;
-        f.rewind();
-        f.failAt(n);
-        CGeomAxis b;
-        EXPECT_EQ(0, b.Open(&f)) << n;
-        f.failAt(0);
-    }
+    expectEveryFilerCallFailure(CGeomAxis(CGeomPoint3d(1, 2, 3)));
 }

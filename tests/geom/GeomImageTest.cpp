@@ -2,6 +2,7 @@
 #include "GeomPoint.h"
 
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 #include "GeomTestUtil.h"
 
@@ -202,13 +203,7 @@ TEST(GeomImage, FailuresStopAndLeaveTheOriginUnmoved)
     CGeomImage saved;
     unsigned long pixels[2] = {1, 2};
     saved.setImage(2, 1, pixels);
-    CMemoryFiler w;
-    ASSERT_EQ(1, saved.Save(&w));
-    for (int n = 1; n <= w.calls(); ++n) {
-        CMemoryFiler g;
-        g.failAt(n);
-        EXPECT_EQ(0, saved.Save(&g)) << n;
-    }
+    expectEveryFilerCallFailure(saved);
 }
 
 TEST(GeomPoint, RecordsAndKeys)
@@ -238,6 +233,8 @@ TEST(GeomPoint, RecordsAndKeys)
     ASSERT_EQ(1, p.Open(&v0));
     EXPECT_EQ(0, p.m_nKey);
     expectNear(CGeomVector3d(0, 1, 0), p.m_vDirection);
+
+    expectEveryFilerCallFailure(p);
 
     CMemoryFiler bad;
     bad.put(FilerTok::Char(2));

@@ -6,6 +6,7 @@
 
 #include "ArxGuard.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 #include "RecordingWorld.h"
 #include "ScriptedArx.h"
 #include "StateGuard.h"
@@ -150,20 +151,12 @@ TEST(GeomText, RecordOfVersionZeroHasTheFontInline)
 
 TEST(GeomText, EveryFailingCallFails)
 {
-    const CGeomText t = makeText(L"x");
-    CMemoryFiler f;
-    ASSERT_EQ(1, t.Save(&f));
-    const int total = f.calls();
-    for (int n = 1; n <= total; ++n) {
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_EQ(0, t.Save(&w)) << n;
-        f.rewind();
-        f.failAt(n);
-        CGeomText back;
-        EXPECT_EQ(0, back.Open(&f)) << n;
-        f.failAt(0);
-    }
+    expectEveryFilerCallFailure(makeText(L"x"));
+    CGeomNote note;
+    note.m_aTexts.append(new CGeomText(makeText(L"y")));
+    expectEveryFilerCallFailure(note);
+    expectEveryFilerCallFailure(CGeomCell(makeText(L"z")));
+    expectEveryFilerCallFailure(makeText(L"w").m_font);
 }
 
 TEST(GeomText, DrawsOneTextScaledByTheDrawingUnit)

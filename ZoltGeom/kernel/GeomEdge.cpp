@@ -1,0 +1,42 @@
+#include "GeomEdge.h"
+
+#include "GeomFiler.h"
+
+CGeomEdge::CGeomEdge() : m_nPoint1(-1), m_nPoint2(-1), m_nFace1(-1), m_nFace2(-1), m_cKind1(0), m_cKind2(0) {}
+
+CGeomEdge::CGeomEdge(const CGeomEdge& other) = default;
+
+CGeomEdge& CGeomEdge::operator=(const CGeomEdge& other) = default;
+
+CGeomEdge::~CGeomEdge() = default;
+
+int CGeomEdge::Open(IGeomFiler* pFiler)
+{
+    if (!pFiler)
+        return 0;
+    char c = 0;
+    if (!pFiler->get(&c) || c != 0)
+        return 0;
+    if (!pFiler->get(&c))
+        return 0;
+    m_cKind1 = static_cast<signed char>(c);
+    if (!pFiler->get(&c))
+        return 0;
+    m_cKind2 = static_cast<signed char>(c);
+    return pFiler->get(&m_nFace1) && pFiler->get(&m_nFace2) && pFiler->get(&m_nPoint1) && pFiler->get(&m_nPoint2)
+               ? 1
+               : 0;
+}
+
+int CGeomEdge::Save(IGeomFiler* pFiler) const
+{
+    if (!pFiler)
+        return 0;
+    const char cVersion = 0;
+    const char cKind1 = static_cast<char>(m_cKind1);
+    const char cKind2 = static_cast<char>(m_cKind2);
+    return pFiler->set(cVersion) && pFiler->set(cKind1) && pFiler->set(cKind2) && pFiler->set(m_nFace1) &&
+                   pFiler->set(m_nFace2) && pFiler->set(m_nPoint1) && pFiler->set(m_nPoint2)
+               ? 1
+               : 0;
+}

@@ -1,0 +1,299 @@
+#include "GeomShell.h"
+
+#include "GeomFiler.h"
+#include "GeomMatrix3d.h"
+#include "GeomShellIndex.h"
+
+#include <climits>
+
+namespace {
+
+const int kMaxFiled = SHRT_MAX;
+
+// Reads an int count and then that many vertices, appending one by one: the count is untrusted
+// and never sizes an allocation. A negative count reads nothing.
+int readPointsIntCount(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
+{
+    int nCount = 0;
+    if (!pFiler->get(&nCount))
+        return 0;
+    for (int i = 0; i < nCount; ++i) {
+        CGeomPoint3d pt;
+        if (!pFiler->get(&pt))
+            return 0;
+        aPoints.append(pt);
+    }
+    return 1;
+}
+
+// Items are appended before they read themselves, so a record that fails part-way leaves the
+// failing item in the array, as a presized array would.
+template <class T>
+int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
+{
+    for (int i = 0; i < nCount; ++i) {
+        aItems.append(T());
+        if (!aItems[aItems.length() - 1].Open(pFiler))
+            return 0;
+    }
+    return 1;
+}
+
+template <class T>
+int writeObjects(IGeomFiler* pFiler, const AcObjArray<T>& aItems)
+{
+    const short nCount = static_cast<short>(aItems.length());
+    if (!pFiler->set(nCount))
+        return 0;
+    for (int i = 0; i < aItems.length(); ++i) {
+        if (!aItems[i].Save(pFiler))
+            return 0;
+    }
+    return 1;
+}
+
+bool loopInRange(const AcMemArray<short>& aLoop, int nPoints)
+{
+    for (int i = 0; i < aLoop.length(); ++i) {
+        if (aLoop[i] < 0 || aLoop[i] >= nPoints)
+            return false;
+    }
+    return true;
+}
+
+void appendLoop(AcMemArray<int>& aList, const AcMemArray<short>& aLoop, bool bHole)
+{
+    aList.append(bHole ? -aLoop.length() : aLoop.length());
+    for (int i = 0; i < aLoop.length(); ++i)
+        aList.append(aLoop[i]);
+}
+
+} // namespace
+
+CGeomShell::CGeomShell() : CGeomAxis(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis, CGeomVector3d::kZAxis), m_pIndex(nullptr)
+{
+}
+
+CGeomShell::CGeomShell(const CGeomShell& other) : CGeomShell()
+{
+    *this = other;
+}
+
+CGeomShell& CGeomShell::operator=(const CGeomShell& other)
+{
+    CGeomAxis::operator=(other);
+    if (&other == this)
+        return *this;
+    m_aFaces = other.m_aFaces;
+    m_aPoints = other.m_aPoints;
+    m_aEdges = other.m_aEdges;
+    invalidateIndex();
+    return *this;
+}
+
+CGeomShell& CGeomShell::operator=(const CGeomAxis& axis)
+{
+    CGeomAxis::operator=(axis);
+    return *this;
+}
+
+CGeomShell::~CGeomShell()
+{
+    clearMesh();
+    delete m_pIndex;
+}
+
+void CGeomShell::clearMesh()
+{
+    m_aEdges.setPhysicalLength(0);
+    m_aFaces.setPhysicalLength(0);
+    m_aPoints.setPhysicalLength(0);
+    invalidateIndex();
+}
+
+void CGeomShell::invalidateIndex()
+{
+    if (m_pIndex)
+        m_pIndex->clear();
+}
+
+void CGeomShell::clear()
+{
+    clearMesh();
+}
+
+void CGeomShell::reset()
+{
+    CGeomAxis::reset();
+    clearMesh();
+}
+
+void CGeomShell::transformBy(const CGeomMatrix3d& m)
+{
+    CGeomAxis::transformBy(m);
+    for (int i = 0; i < m_aPoints.length(); ++i)
+        m_aPoints[i].transformBy(m);
+    for (int i = 0; i < m_aFaces.length(); ++i)
+        m_aFaces[i].transformBy(m);
+    invalidateIndex();
+}
+
+// Mesh drawing comes with the view-drawing code; until then a shell draws nothing.
+bool CGeomShell::worldDraw(CGeomWorld*) const
+{
+    return false;
+}
+
+// See worldDraw: no edge is drawn yet.
+void CGeomShell::viewportDraw(CGeomWorld*) const {}
+
+int CGeomShell::MinMaxBox(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const
+{
+    if (m_aPoints.isEmpty()) {
+        ptMin = m_ptOrigin;
+        ptMax = m_ptOrigin;
+        return 0;
+    }
+    ptMin = m_aPoints[0];
+    ptMax = m_aPoints[0];
+    for (int i = 1; i < m_aPoints.length(); ++i) {
+        ptMin.setToMin(m_aPoints[i]);
+        ptMax.setToMax(m_aPoints[i]);
+    }
+    return 1;
+}
+
+CGeomPoint3d CGeomShell::Center() const
+{
+    CGeomPoint3d ptMin, ptMax;
+    MinMaxBox(ptMin, ptMax);
+    return CGeomPoint3d::middle(ptMin, ptMax);
+}
+
+void CGeomShell::Faces2Array(AcMemArray<int>& aList) const
+{
+    const int nPoints = m_aPoints.length();
+    for (int i = 0; i < m_aFaces.length(); ++i) {
+        const CGeomFace& face = m_aFaces[i];
+        // A face naming a vertex that does not exist would make the drawing read beyond the
+        // vertices: it is left out like a degenerate one, and so is such a hole.
+        if (face.m_aLoop.length() <= 2 || !loopInRange(face.m_aLoop, nPoints))
+            continue;
+        appendLoop(aList, face.m_aLoop, false);
+        for (int j = 0; j < face.m_aHoles.length(); ++j) {
+            const AcMemArray<short>* pHole = face.m_aHoles[j];
+            if (pHole && pHole->length() > 2 && loopInRange(*pHole, nPoints))
+                appendLoop(aList, *pHole, true);
+        }
+    }
+}
+
+void CGeomShell::Array2Faces(const AcMemArray<int>& aList)
+{
+    m_aFaces.setPhysicalLength(0);
+    const int nItems = aList.length();
+    const int nPoints = m_aPoints.length();
+    int i = 0;
+    while (i < nItems) {
+        CGeomFace face;
+        const int n = aList[i++];
+        if (n > nItems - i)
+            break;
+        for (int k = 0; k < n; ++k)
+            face.m_aLoop.append(static_cast<short>(aList[i++]));
+        while (i < nItems && aList[i] < 0) {
+            // Negated as a wider type: INT_MIN has no int negation.
+            const long long m = -static_cast<long long>(aList[i]);
+            ++i;
+            if (m > nItems - i)
+                break;
+            AcMemArray<short>* pHole = new AcMemArray<short>();
+            for (long long k = 0; k < m; ++k)
+                pHole->append(static_cast<short>(aList[i++]));
+            face.m_aHoles.append(pHole);
+        }
+        if (face.m_aLoop.length() > 2) {
+            const int a = face.m_aLoop[0], b = face.m_aLoop[1], c = face.m_aLoop[2];
+            // Indices from a stored list are untrusted: without three real vertices the normal
+            // stays zero.
+            if (a >= 0 && a < nPoints && b >= 0 && b < nPoints && c >= 0 && c < nPoints)
+                face.m_vNormal = (m_aPoints[a] - m_aPoints[b]).crossProduct(m_aPoints[c] - m_aPoints[b]);
+        }
+        m_aFaces.append(face);
+    }
+}
+
+int CGeomShell::Open(IGeomFiler* pFiler)
+{
+    clearMesh();
+    if (!pFiler)
+        return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 3)
+        return 0;
+    if (!CGeomAxis::Open(pFiler))
+        return 0;
+
+    if (cVersion == 3) {
+        // Counts are shorts read as unsigned 16-bit numbers.
+        short nCount = 0;
+        if (!pFiler->get(&nCount))
+            return 0;
+        for (int i = 0, n = static_cast<unsigned short>(nCount); i < n; ++i) {
+            CGeomPoint3d pt;
+            if (!pFiler->get(&pt))
+                return 0;
+            m_aPoints.append(pt);
+        }
+        if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
+            return 0;
+        if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aEdges))
+            return 0;
+        return 1;
+    }
+
+    if (!readPointsIntCount(pFiler, m_aPoints))
+        return 0;
+    int nCount = 0;
+    if (cVersion == 2) {
+        if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aFaces))
+            return 0;
+    } else {
+        // Versions 0 and 1 keep the faces as a flat face list.
+        if (!pFiler->get(&nCount))
+            return 0;
+        AcMemArray<int> aList;
+        for (int i = 0; i < nCount; ++i) {
+            int n = 0;
+            if (!pFiler->get(&n))
+                return 0;
+            aList.append(n);
+        }
+        Array2Faces(aList);
+        if (cVersion == 0)
+            return 1;
+    }
+    if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aEdges))
+        return 0;
+    return 1;
+}
+
+int CGeomShell::Save(IGeomFiler* pFiler) const
+{
+    if (!pFiler)
+        return 0;
+    // The record counts in shorts: a shell it cannot hold is refused rather than cut.
+    if (m_aPoints.length() > kMaxFiled || m_aFaces.length() > kMaxFiled || m_aEdges.length() > kMaxFiled)
+        return 0;
+    const char cVersion = 3;
+    if (!pFiler->set(cVersion) || !CGeomAxis::Save(pFiler))
+        return 0;
+    const short nPoints = static_cast<short>(m_aPoints.length());
+    if (!pFiler->set(nPoints))
+        return 0;
+    for (int i = 0; i < m_aPoints.length(); ++i) {
+        if (!pFiler->set(m_aPoints[i]))
+            return 0;
+    }
+    return writeObjects(pFiler, m_aFaces) && writeObjects(pFiler, m_aEdges) ? 1 : 0;
+}

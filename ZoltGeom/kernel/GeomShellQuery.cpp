@@ -1,0 +1,192 @@
+// Read-only queries of a mesh: face outlines, crossings with planes, lines, curve items, contours
+// and other meshes, and the inside and on-edge tests. Indices outside the vertex array are skipped.
+
+#include "GeomShell.h"
+
+#include "GeomFunc3d.h"
+#include "GeomLineSeg3d.h"
+#include "GeomPlane.h"
+#include "GeomRay3d.h"
+
+namespace {
+
+// The plane a face lies in: through the first outline point, with the face normal.
+CGeomPlane facePlane(const AcMemArray<CGeomPoint3d>& aOutline, const CGeomVector3d& vNormal)
+{
+    return CGeomPlane(aOutline[0], vNormal);
+}
+
+bool insideFace(const AcMemArray<CGeomPoint3d>& aOutline, const CGeomVector3d& vNormal, const CGeomPoint3d& pt,
+                int bExcludeBoundary)
+{
+    return CGeomFunc3d::is_inside(aOutline.asArrayPtr(), aOutline.length(), vNormal, pt, bExcludeBoundary) != 0;
+}
+
+} // namespace
+
+bool CGeomShell::getFaceOutline(const CGeomFace* pFace, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    aPoints.setLogicalLength(0);
+    if (!pFace)
+        return false;
+    for (int i = 0; i < pFace->m_aLoop.length(); ++i) {
+        const short n = pFace->m_aLoop[i];
+        if (validPoint(n))
+            aPoints.append(m_aPoints[n]);
+    }
+    return aPoints.length() > 2;
+}
+
+bool CGeomShell::intersectWith(const CGeomPlane& plane, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    aPoints.setLogicalLength(0);
+    for (int i = 0; i < m_aEdges.length(); ++i) {
+        const CGeomEdge& e = m_aEdges[i];
+        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2))
+            continue;
+        CGeomPoint3d pt;
+        if (plane.intersectWith(CGeomLineSeg3d(m_aPoints[e.m_nPoint1], m_aPoints[e.m_nPoint2]), pt,
+                                CGeomFunc3d::g_fTolerance))
+            aPoints.append(pt);
+    }
+    return !aPoints.isEmpty();
+}
+
+bool CGeomShell::intersectWith(const CGeomLine3d& line, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    const int nBefore = aPoints.length();
+    AcMemArray<CGeomPoint3d> aOutline;
+    for (int i = 0; i < m_aFaces.length(); ++i) {
+        const CGeomFace& face = m_aFaces[i];
+        if (!getFaceOutline(&face, aOutline))
+            continue;
+        CGeomPoint3d pt;
+        if (facePlane(aOutline, face.m_vNormal).intersectWith(line, pt, CGeomFunc3d::g_fTolerance) &&
+            insideFace(aOutline, face.m_vNormal, pt, 0))
+            aPoints.append(pt);
+    }
+    return aPoints.length() > nBefore;
+}
+
+bool CGeomShell::intersectWith(const CGeomLine3d& line, CGeomPoint3d& pt) const
+{
+    AcMemArray<CGeomPoint3d> aPoints;
+    if (!intersectWith(line, aPoints))
+        return false;
+    int nBest = 0;
+    double fBest = aPoints[0].distanceTo(line.m_ptStart);
+    for (int i = 1; i < aPoints.length(); ++i) {
+        const double f = aPoints[i].distanceTo(line.m_ptStart);
+        if (f < fBest) {
+            fBest = f;
+            nBest = i;
+        }
+    }
+    pt = aPoints[nBest];
+    return true;
+}
+
+namespace {
+
+// The sides of outline B met with the plane of face A; each meeting point inside A (its boundary
+// counting as outside) or on A's boundary within tol is offered to accept, which answers true to
+// stop.
+template <class Accept>
+bool crossSides(const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA, const AcMemArray<CGeomPoint3d>& aB,
+                double fTol, Accept accept)
+{
+    const CGeomPlane plane = facePlane(aA, vA);
+    const int nB = aB.length();
+    for (int i = 0; i < nB; ++i) {
+        CGeomPoint3d pt;
+        if (!plane.intersectWith(CGeomLineSeg3d(aB[i], aB[(i + 1) % nB]), pt, CGeomFunc3d::g_fTolerance))
+            continue;
+        if (insideFace(aA, vA, pt, 1) ||
+            CGeomFunc3d::is_onbound(aA.asArrayPtr(), aA.length(), pt, fTol) != 0) {
+            if (accept(pt))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Every face pair of two meshes, both ways round; stops when accept answers true.
+template <class Accept>
+bool crossMeshes(const CGeomShell& a, const CGeomShell& b, double fTol, Accept accept)
+{
+    AcMemArray<CGeomPoint3d> aOutlineA, aOutlineB;
+    for (int i = 0; i < a.m_aFaces.length(); ++i) {
+        const CGeomFace& faceA = a.m_aFaces[i];
+        if (!a.getFaceOutline(&faceA, aOutlineA))
+            continue;
+        for (int j = 0; j < b.m_aFaces.length(); ++j) {
+            const CGeomFace& faceB = b.m_aFaces[j];
+            if (!b.getFaceOutline(&faceB, aOutlineB))
+                continue;
+            if (crossSides(aOutlineA, faceA.m_vNormal, aOutlineB, fTol, accept) ||
+                crossSides(aOutlineB, faceB.m_vNormal, aOutlineA, fTol, accept))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CGeomShell::intersectWith(const CGeomShell& other, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    const int nBefore = aPoints.length();
+    crossMeshes(*this, other, CGeomFunc3d::g_fTolerance, [&aPoints](const CGeomPoint3d& pt) {
+        aPoints.append(pt);
+        return false;
+    });
+    return aPoints.length() > nBefore;
+}
+
+bool CGeomShell::intersectWith(const CGeomShell& other, CGeomPoint3d& pt, double fTol) const
+{
+    return crossMeshes(*this, other, fTol, [&pt](const CGeomPoint3d& p) {
+        pt = p;
+        return true;
+    });
+}
+
+bool CGeomShell::isVertexInside(const CGeomPoint3d& pt) const
+{
+    // Not a parity count: a point is taken as inside when, along one of nine directions of the
+    // frame, the mesh lies both ahead of it and behind it.
+    const double tol = CGeomFunc3d::g_fTolerance;
+    const CGeomVector3d x = m_vXDir, z = m_vZDir, y = vYDir();
+    const CGeomVector3d aDirs[9] = {x,
+                                    y,
+                                    z,
+                                    CGeomVector3d(x + y).normalize(tol),
+                                    CGeomVector3d(x - y).normalize(tol),
+                                    CGeomVector3d(x + z).normalize(tol),
+                                    CGeomVector3d(x - z).normalize(tol),
+                                    CGeomVector3d(y + z).normalize(tol),
+                                    CGeomVector3d(y - z).normalize(tol)};
+    for (const CGeomVector3d& d : aDirs) {
+        CGeomPoint3d ptHit;
+        if (intersectWith(CGeomRay3d(pt, d), ptHit) && intersectWith(CGeomRay3d(pt, -d), ptHit))
+            return true;
+    }
+    return false;
+}
+
+bool CGeomShell::isVertexOnEdge(const CGeomPoint3d& pt) const
+{
+    const double tol = CGeomFunc3d::g_fTolerance;
+    for (int i = 0; i < m_aEdges.length(); ++i) {
+        const CGeomEdge& e = m_aEdges[i];
+        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2))
+            continue;
+        const CGeomPoint3d& a = m_aPoints[e.m_nPoint1];
+        const CGeomPoint3d& b = m_aPoints[e.m_nPoint2];
+        if (a.isEqualTo(b, tol))
+            continue;
+        if (CGeomLineSeg3d(a, b).isOn(pt, tol))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,145 @@
+// Mesh queries: outlines, crossings with planes, lines and other meshes, inside and on-edge tests.
+
+#include <gtest/gtest.h>
+
+#include "GeomLineSeg3d.h"
+#include "GeomPlane.h"
+#include "GeomRay3d.h"
+#include "GeomShell.h"
+#include "GeomTestUtil.h"
+
+namespace {
+
+// The box 0..2 along every axis.
+CGeomShell box(const CGeomPoint3d& centre = CGeomPoint3d(1, 1, 1), double half = 1.0)
+{
+    CGeomShell s;
+    s.createBox(centre, CGeomVector3d(half, 0, 0), CGeomVector3d(0, 0, half), half);
+    return s;
+}
+
+} // namespace
+
+TEST(GeomShellQuery, FaceOutlineSkipsMissingVertices)
+{
+    CGeomShell s = box();
+    AcMemArray<CGeomPoint3d> pts;
+    pts.append(CGeomPoint3d(9, 9, 9));
+    EXPECT_TRUE(s.getFaceOutline(&s.m_aFaces[4], pts));
+    ASSERT_EQ(4, pts.length());
+    expectNear(s.m_aPoints[0], pts[0]);
+
+    CGeomFace f;
+    f.m_aLoop.append(0);
+    f.m_aLoop.append(-1);
+    f.m_aLoop.append(8);
+    f.m_aLoop.append(1);
+    EXPECT_FALSE(s.getFaceOutline(&f, pts));
+    EXPECT_EQ(2, pts.length());
+    f.m_aLoop.append(2);
+    EXPECT_TRUE(s.getFaceOutline(&f, pts));
+    EXPECT_FALSE(s.getFaceOutline(nullptr, pts));
+    EXPECT_EQ(0, pts.length());
+}
+
+TEST(GeomShellQuery, PlaneCrossesTheEdges)
+{
+    CGeomShell s = box();
+    AcMemArray<CGeomPoint3d> pts;
+    // Across the middle: the four upright edges.
+    EXPECT_TRUE(s.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 1.5), CGeomVector3d(0, 0, 1)), pts));
+    ASSERT_EQ(4, pts.length());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(1.5, pts[i].z, 1e-12);
+
+    // Through the top face: its four edges lie in the plane and give nothing; the uprights meet it
+    // at their ends.
+    EXPECT_TRUE(s.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 2), CGeomVector3d(0, 0, 1)), pts));
+    EXPECT_EQ(4, pts.length());
+
+    // Beside the box: the array is emptied all the same.
+    EXPECT_FALSE(s.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 5), CGeomVector3d(0, 0, 1)), pts));
+    EXPECT_EQ(0, pts.length());
+
+    // Disabled edges and edges naming missing vertices are skipped.
+    s.m_aEdges[0].m_nPoint1 = -1;
+    s.m_aEdges[1].m_nPoint2 = 99;
+    EXPECT_TRUE(s.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 1.5), CGeomVector3d(0, 0, 1)), pts));
+    EXPECT_EQ(3, pts.length());
+}
+
+TEST(GeomShellQuery, LineCrossesTheFaces)
+{
+    CGeomShell s = box();
+    AcMemArray<CGeomPoint3d> pts;
+    pts.append(CGeomPoint3d(7, 7, 7));
+    // The line form appends, and the boundary counts as inside.
+    EXPECT_TRUE(s.intersectWith(CGeomLine3d(CGeomPoint3d(1, 1, -5), CGeomPoint3d(1, 1, 5)), pts));
+    EXPECT_EQ(3, pts.length());
+    // A segment ending inside the box meets one face.
+    pts.setLogicalLength(0);
+    EXPECT_TRUE(s.intersectWith(CGeomLineSeg3d(CGeomPoint3d(1, 1, -5), CGeomPoint3d(1, 1, 1)), pts));
+    ASSERT_EQ(1, pts.length());
+    expectNear(CGeomPoint3d(1, 1, 0), pts[0], 1e-12);
+
+    // The nearest crossing is the one closer to the start, whichever face comes first.
+    CGeomPoint3d pt(9, 9, 9);
+    EXPECT_TRUE(s.intersectWith(CGeomLine3d(CGeomPoint3d(1, 1, 5), CGeomPoint3d(1, 1, 4)), pt));
+    expectNear(CGeomPoint3d(1, 1, 2), pt, 1e-12);
+    EXPECT_TRUE(s.intersectWith(CGeomLine3d(CGeomPoint3d(1, 1, -5), CGeomPoint3d(1, 1, -4)), pt));
+    expectNear(CGeomPoint3d(1, 1, 0), pt, 1e-12);
+    pt.set(9, 9, 9);
+    EXPECT_FALSE(s.intersectWith(CGeomRay3d(CGeomPoint3d(1, 1, 5), CGeomPoint3d(1, 1, 6)), pt));
+    expectNear(CGeomPoint3d(9, 9, 9), pt);
+}
+
+TEST(GeomShellQuery, InsideAndOutsidePoints)
+{
+    CGeomShell s = box();
+    EXPECT_TRUE(s.isVertexInside(CGeomPoint3d(1, 1, 1)));
+    EXPECT_TRUE(s.isVertexInside(CGeomPoint3d(0.2, 1.9, 0.5)));
+    // On the surface its own face is met at distance 0.
+    EXPECT_TRUE(s.isVertexInside(CGeomPoint3d(1, 1, 2)));
+    EXPECT_FALSE(s.isVertexInside(CGeomPoint3d(3, 1, 1)));
+    EXPECT_FALSE(s.isVertexInside(CGeomPoint3d(5, 5, 5)));
+    EXPECT_FALSE(s.isVertexInside(CGeomPoint3d(-1, -1, 1)));
+    EXPECT_FALSE(CGeomShell().isVertexInside(CGeomPoint3d(0, 0, 0)));
+}
+
+TEST(GeomShellQuery, PointsOnEdges)
+{
+    CGeomShell s = box();
+    const CGeomEdge& e = s.m_aEdges[0];
+    const CGeomPoint3d mid = CGeomPoint3d::middle(s.m_aPoints[e.m_nPoint1], s.m_aPoints[e.m_nPoint2]);
+    EXPECT_TRUE(s.isVertexOnEdge(mid));
+    EXPECT_FALSE(s.isVertexOnEdge(CGeomPoint3d(1, 1, 1)));
+    s.m_aEdges[0].m_nPoint1 = -1;
+    EXPECT_FALSE(s.isVertexOnEdge(mid));
+    s.m_aEdges[0].m_nPoint1 = 300;
+    EXPECT_FALSE(s.isVertexOnEdge(mid));
+}
+
+TEST(GeomShellQuery, TwoMeshesCrossing)
+{
+    CGeomShell a = box();
+    CGeomShell b = box(CGeomPoint3d(2, 1, 1));
+    AcMemArray<CGeomPoint3d> pts;
+    EXPECT_TRUE(a.intersectWith(b, pts));
+    const int n = pts.length();
+    EXPECT_GT(n, 0);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_GE(pts[i].x, 1.0 - 1e-9);
+        EXPECT_LE(pts[i].x, 2.0 + 1e-9);
+    }
+    CGeomPoint3d pt(9, 9, 9);
+    EXPECT_TRUE(a.intersectWith(b, pt, 1e-6));
+    EXPECT_GE(pt.x, 1.0 - 1e-9);
+    EXPECT_LE(pt.x, 2.0 + 1e-9);
+
+    CGeomShell far = box(CGeomPoint3d(10, 10, 10));
+    pt.set(9, 9, 9);
+    EXPECT_FALSE(a.intersectWith(far, pts));
+    EXPECT_EQ(n, pts.length());
+    EXPECT_FALSE(a.intersectWith(far, pt, 1e-6));
+    expectNear(CGeomPoint3d(9, 9, 9), pt);
+}
