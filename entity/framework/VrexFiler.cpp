@@ -21,6 +21,20 @@ const int kChunkSize = 256;
 
 bool Ok(Acad::ErrorStatus es) { return es == Acad::eOk; }
 
+// One value from a DWG filer through its read call; 0 without a filer. The target is written
+// only on success.
+template <class V, class T>
+int ReadDwg(AcDbDwgFiler* pFiler, Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
+{
+    if (pFiler == nullptr)
+        return 0;
+    V value{};
+    if (!Ok((pFiler->*pfnRead)(&value)))
+        return 0;
+    *pOut = T(value);
+    return 1;
+}
+
 }  // namespace
 
 CVrexFiler::CVrexFiler(AcDbDwgFiler* pFiler) : m_pDxfFiler(nullptr), m_pDwgFiler(pFiler)
@@ -69,150 +83,99 @@ int CVrexFiler::ReadPointerItem(AcDb::DwgDataType nType)
 }
 
 // ------------------------------------------------------------ elementary values
+// Each value goes to the DXF filer when there is one, else to the DWG filer, else nowhere (0).
 
 int CVrexFiler::set(const char& c)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeInt8(AcDb::kDxfInt8, Adesk::Int8(c)));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeInt8(Adesk::Int8(c)));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt8(Adesk::Int8(c)));
 }
 
 int CVrexFiler::get(char* pC)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        // The first byte of the value.
-        *pC = *reinterpret_cast<const char*>(&m_rb.resval);
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        Adesk::Int8 v = 0;
-        if (!Ok(m_pDwgFiler->readInt8(&v)))
-            return 0;
-        *pC = char(v);
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, pC);
+    if (!ReadItem())
+        return 0;
+    // The first byte of the value.
+    *pC = *reinterpret_cast<const char*>(&m_rb.resval);
+    return 1;
 }
 
 int CVrexFiler::set(const short& n)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeInt16(AcDb::kDxfInt16, n));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeInt16(n));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt16(n));
 }
 
 int CVrexFiler::get(short* pN)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        *pN = m_rb.resval.rint;
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        Adesk::Int16 v = 0;
-        if (!Ok(m_pDwgFiler->readInt16(&v)))
-            return 0;
-        *pN = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, pN);
+    if (!ReadItem())
+        return 0;
+    *pN = m_rb.resval.rint;
+    return 1;
 }
 
 int CVrexFiler::set(const int& n)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeInt32(AcDb::kDxfInt32, n));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeInt32(n));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt32(n));
 }
 
 int CVrexFiler::get(int* pN)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        *pN = m_rb.resval.rlong;
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        Adesk::Int32 v = 0;
-        if (!Ok(m_pDwgFiler->readInt32(&v)))
-            return 0;
-        *pN = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
+    if (!ReadItem())
+        return 0;
+    *pN = m_rb.resval.rlong;
+    return 1;
 }
 
 int CVrexFiler::set(const __int64& n)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeInt64(AcDb::kDxfInt32, n));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeInt64(n));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt64(n));
 }
 
 int CVrexFiler::get(__int64* pN)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        *pN = m_rb.resval.mnLongLong;
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        Adesk::Int64 v = 0;
-        if (!Ok(m_pDwgFiler->readInt64(&v)))
-            return 0;
-        *pN = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt64, pN);
+    if (!ReadItem())
+        return 0;
+    *pN = m_rb.resval.mnLongLong;
+    return 1;
 }
 
 int CVrexFiler::set(const double& d)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeDouble(AcDb::kDxfReal, d, AcDb::kDfltPrec));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeDouble(d));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeDouble(d));
 }
 
 int CVrexFiler::get(double* pD)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        *pD = m_rb.resval.rreal;
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        double v = 0.0;
-        if (!Ok(m_pDwgFiler->readDouble(&v)))
-            return 0;
-        *pD = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readDouble, pD);
+    if (!ReadItem())
+        return 0;
+    *pD = m_rb.resval.rreal;
+    return 1;
 }
 
 int CVrexFiler::set(const CString& s)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeString(AcDb::kDxfText, s.GetString()));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeString(s.GetString()));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeString(s.GetString()));
 }
 
 int CVrexFiler::get(CString* pS)
@@ -223,16 +186,15 @@ int CVrexFiler::get(CString* pS)
         *pS = m_rb.resval.rstring != nullptr ? m_rb.resval.rstring : L"";
         return 1;
     }
-    if (m_pDwgFiler != nullptr) {
-        ACHAR* pText = nullptr;
-        const bool ok = Ok(m_pDwgFiler->readString(&pText));
-        if (ok)
-            *pS = pText != nullptr ? pText : L"";
-        if (pText != nullptr)
-            acutDelBuffer(pText);
-        return ok ? 1 : 0;
-    }
-    return 0;
+    if (m_pDwgFiler == nullptr)
+        return 0;
+    ACHAR* pText = nullptr;
+    const bool bOk = Ok(m_pDwgFiler->readString(&pText));
+    if (bOk)
+        *pS = pText != nullptr ? pText : L"";
+    if (pText != nullptr)
+        acutDelBuffer(pText);
+    return bOk;
 }
 
 // ----------------------------------------------------------- points and vectors
@@ -241,108 +203,68 @@ int CVrexFiler::set(const AcGePoint3d& p)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writePoint3d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writePoint3d(p));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writePoint3d(p));
 }
 
 int CVrexFiler::get(AcGePoint3d* pP)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        AcGePoint3d v;
-        if (!Ok(m_pDwgFiler->readPoint3d(&v)))
-            return 0;
-        *pP = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
+    if (!ReadItem())
+        return 0;
+    pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
+    return 1;
 }
 
 int CVrexFiler::set(const AcGeVector3d& v)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeVector3d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeVector3d(v));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeVector3d(v));
 }
 
 int CVrexFiler::get(AcGeVector3d* pV)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        AcGeVector3d v;
-        if (!Ok(m_pDwgFiler->readVector3d(&v)))
-            return 0;
-        *pV = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
+    if (!ReadItem())
+        return 0;
+    pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
+    return 1;
 }
 
 int CVrexFiler::set(const AcGePoint2d& p)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writePoint2d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writePoint2d(p));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writePoint2d(p));
 }
 
 int CVrexFiler::get(AcGePoint2d* pP)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        AcGePoint2d v;
-        if (!Ok(m_pDwgFiler->readPoint2d(&v)))
-            return 0;
-        *pP = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint2d, pP);
+    if (!ReadItem())
+        return 0;
+    pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
+    return 1;
 }
 
 int CVrexFiler::set(const AcGeVector2d& v)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeVector2d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeVector2d(v));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeVector2d(v));
 }
 
 int CVrexFiler::get(AcGeVector2d* pV)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        AcGeVector2d v;
-        if (!Ok(m_pDwgFiler->readVector2d(&v)))
-            return 0;
-        *pV = v;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector2d, pV);
+    if (!ReadItem())
+        return 0;
+    pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
+    return 1;
 }
 
 int CVrexFiler::set(const CGeomPoint3d& p) { return set(AcGePoint3d(p.x, p.y, p.z)); }
@@ -480,30 +402,18 @@ int CVrexFiler::set(const AcDbObjectId& id)
 {
     if (m_pDxfFiler != nullptr)
         return Ok(m_pDxfFiler->writeObjectId(AcDb::kDxfSoftPointerId, id));
-    if (m_pDwgFiler != nullptr)
-        return Ok(m_pDwgFiler->writeSoftPointerId(AcDbSoftPointerId(id)));
-    return 0;
+    return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeSoftPointerId(AcDbSoftPointerId(id)));
 }
 
 int CVrexFiler::get(AcDbObjectId* pId)
 {
-    if (m_pDxfFiler != nullptr) {
-        if (!ReadItem())
-            return 0;
-        AcDbObjectId id;
-        if (!Ok(acdbGetObjectId(id, m_rb.resval.rlname)))
-            return 0;
-        *pId = id;
-        return 1;
-    }
-    if (m_pDwgFiler != nullptr) {
-        AcDbSoftPointerId id;
-        if (!Ok(m_pDwgFiler->readSoftPointerId(&id)))
-            return 0;
-        *pId = id;
-        return 1;
-    }
-    return 0;
+    if (m_pDxfFiler == nullptr)
+        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readSoftPointerId, pId);
+    AcDbObjectId id;
+    if (!ReadItem() || !Ok(acdbGetObjectId(id, m_rb.resval.rlname)))
+        return 0;
+    *pId = id;
+    return 1;
 }
 
 int CVrexFiler::set(const CGeomObjId& id)
