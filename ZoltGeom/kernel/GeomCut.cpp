@@ -449,9 +449,10 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
         const CGeomMatrix3d turn = CGeomMatrix3d::rotation(-phi, az.crossProduct(ax), ptMid);
         CGeomAxis frameA(ptMid, ax, az);
         frameA.transformBy(turn);
-        // The second half starts where the first ends, turned by the same turn, so that the two
-        // halves meet tangentially whichever way b's Y points.
-        const CGeomVector3d bx = fb.y.crossProduct(-d).normal(CGeomFunc3d::g_fTolerance);
+        // The second half starts where the first ends, turned by the same turn and kept in the
+        // plane of the first half, so that the two halves meet tangentially however b is turned
+        // about its axis; b's Y only chooses which way round the middle frame's X points.
+        const CGeomVector3d bx = fb.y.crossProduct(-d).dotProduct(ax) > 0.0 ? ax : -ax;
         CGeomAxis frameB(ptMid, bx, -az);
         frameB.transformBy(turn);
         CGeomCut first;

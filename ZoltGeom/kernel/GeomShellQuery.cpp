@@ -3,7 +3,9 @@
 
 #include "GeomShell.h"
 
+#include "GeomCut.h"
 #include "GeomFunc3d.h"
+#include "GeomLine.h"
 #include "GeomLineSeg3d.h"
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
@@ -84,6 +86,36 @@ bool CGeomShell::intersectWith(const CGeomLine3d& line, CGeomPoint3d& pt) const
     }
     pt = aPoints[nBest];
     return true;
+}
+
+bool CGeomShell::intersectWith(const CGeomLine& item, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    const int nBefore = aPoints.length();
+    AcMemArray<CGeomPoint3d> aOutline;
+    AcMemArray<CGeomPoint3d> aCandidates;
+    for (int i = 0; i < m_aFaces.length(); ++i) {
+        const CGeomFace& face = m_aFaces[i];
+        if (!getFaceOutline(&face, aOutline))
+            continue;
+        aCandidates.setLogicalLength(0);
+        item.intersectWith(facePlane(aOutline, face.m_vNormal), aCandidates);
+        for (int k = 0; k < aCandidates.length(); ++k) {
+            if (insideFace(aOutline, face.m_vNormal, aCandidates[k], 0))
+                aPoints.append(aCandidates[k]);
+        }
+    }
+    return aPoints.length() > nBefore;
+}
+
+bool CGeomShell::intersectWith(const CGeomCut& cut, AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    bool bFound = false;
+    for (int i = 0; i < cut.length(); ++i) {
+        const CGeomLine* pItem = cut[i];
+        if (pItem && intersectWith(*pItem, aPoints))
+            bFound = true;
+    }
+    return bFound;
 }
 
 namespace {

@@ -345,15 +345,16 @@ TEST(GeomCut, AirPathCornerBehindAnEnd)
 }
 
 // Parallel ends offset sideways: an S-bend of two halves, smooth at every joint whichever way
-// b's Y axis points and whichever side b lies on.
+// b's Y axis points (also with b turned about its own axis) and whichever side b lies on.
 TEST(GeomCut, AirPathSBend)
 {
     const CGeomVector3d zb = dirFromLocal(1, 0, 0);
-    const CGeomVector3d xbs[] = {CGeomVector3d(1, 0, 0), CGeomVector3d(-1, 0, 0)};
+    const CGeomVector3d xbs[] = {CGeomVector3d(1, 0, 0), CGeomVector3d(-1, 0, 0), CGeomVector3d(0, 1, 0),
+                                 CGeomVector3d(0, -1, 0), CGeomVector3d(1, 1, 0).normal(1e-6)};
     const double offsets[] = {4, -4, 12};
     for (const CGeomVector3d& xb : xbs) {
         for (double y2 : offsets) {
-            SCOPED_TRACE(xb.x * 100 + y2);
+            SCOPED_TRACE(testing::Message() << "xb (" << xb.x << ", " << xb.y << ") y2 " << y2);
             const CGeomAxis b(fromLocal(10, y2, 0), xb, zb);
             CGeomCut cut;
             ASSERT_EQ(1, cut.createAirPath(kWorld, b));
@@ -369,4 +370,22 @@ TEST(GeomCut, AirPathSBend)
                         1e-9);
         }
     }
+}
+
+
+// An S-bend between ends that are nearly in line halves the distance on every level until the
+// ends align; the depth is bounded, so the item count stays bounded, and the chain still joins
+// the ends.
+TEST(GeomCut, AirPathNearlyAlignedSBendIsBounded)
+{
+    const CGeomVector3d zb = dirFromLocal(1, 0, 0);
+    const CGeomAxis b(fromLocal(100000, 0.04, 0), CGeomVector3d(1, 0, 0), zb);
+    CGeomCut cut;
+    ASSERT_EQ(1, cut.createAirPath(kWorld, b));
+    ASSERT_GT(cut.length(), 1);
+    EXPECT_LE(cut.length(), 4096);
+    expectNear(CGeomPoint3d(0, 0, 0), cut[0]->GetStart(), 1e-9);
+    expectNear(fromLocal(100000, 0.04, 0), cut[cut.length() - 1]->GetFinish(), 1e-9);
+    for (int i = 0; i + 1 < cut.length(); ++i) expectNear(cut[i]->GetFinish(), cut[i + 1]->GetStart(), 1e-9);
+    EXPECT_NEAR(100000, cut.GetLength(), 1e-3);
 }

@@ -6,6 +6,7 @@
 #include "GeomShell.h"
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "StateGuard.h"
 
 #include <climits>
 #include <limits>
@@ -69,6 +70,19 @@ TEST(GeomShellBuild, AddPointAnswersTheHighestEqualVertex)
     EXPECT_EQ(3, s.m_aPoints.length());
     EXPECT_EQ(3, s.addPoint(CGeomPoint3d(1, 2, 3 + 1.5e-6), 0));
     EXPECT_EQ(4, s.m_aPoints.length());
+}
+
+TEST(GeomShellBuild, AddPointScalesAboutTheFrameOrigin)
+{
+    MeasureGuard guard;
+    CGeomMeasure::PushLength(VrexDb::kLengthMillimeters);
+    CGeomShell s;
+    s.m_ptOrigin.set(1, 0, 0);
+    EXPECT_EQ(0, s.addPoint(CGeomPoint3d(2, 1, 0), 1));
+    expectNear(CGeomPoint3d(26.4, 25.4, 0), s.m_aPoints[0], 1e-12);
+    // The scaled point is what is searched for.
+    EXPECT_EQ(0, s.addPoint(CGeomPoint3d(26.4, 25.4, 0), 0));
+    EXPECT_EQ(1, s.addPoint(CGeomPoint3d(2, 1, 0), 0));
 }
 
 TEST(GeomShellBuild, AddPointBeyondWhatAShortCanName)

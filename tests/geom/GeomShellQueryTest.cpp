@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "GeomArc.h"
+#include "GeomAxis.h"
+#include "GeomCut.h"
+#include "GeomLine.h"
 #include "GeomLineSeg3d.h"
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
@@ -142,4 +146,38 @@ TEST(GeomShellQuery, TwoMeshesCrossing)
     EXPECT_EQ(n, pts.length());
     EXPECT_FALSE(a.intersectWith(far, pt, 1e-6));
     expectNear(CGeomPoint3d(9, 9, 9), pt);
+}
+
+TEST(GeomShellQuery, CurveItemsAndContoursCrossTheFaces)
+{
+    CGeomShell s = box();
+    AcMemArray<CGeomPoint3d> pts;
+    // A straight item through the box meets its top and bottom faces.
+    EXPECT_TRUE(s.intersectWith(CGeomLine(CGeomPoint3d(1, 1, -1), CGeomPoint3d(1, 1, 3)), pts));
+    ASSERT_EQ(2, pts.length());
+    EXPECT_NEAR(2.0, pts[0].z + pts[1].z, 1e-12);
+    EXPECT_FALSE(s.intersectWith(CGeomLine(CGeomPoint3d(1, 1, 3), CGeomPoint3d(1, 1, 4)), pts));
+    EXPECT_EQ(2, pts.length());
+
+    // A half circle in the plane x = 1 about the box's centre, radius 1.2, on the side y > 1: it
+    // crosses the bottom face once, the side y = 2 twice and the top face once. The faces parallel
+    // to it give nothing, and the circle's crossings with y = 0 are not on the arc.
+    pts.setLogicalLength(0);
+    const CGeomArc arc(CGeomPoint3d(1, 1, -0.2), CGeomPoint3d(1, 2.2, 1), CGeomPoint3d(1, 1, 2.2));
+    EXPECT_TRUE(s.intersectWith(static_cast<const CGeomLine&>(arc), pts));
+    ASSERT_EQ(4, pts.length());
+    for (int i = 0; i < pts.length(); ++i) {
+        EXPECT_NEAR(1.2, pts[i].distanceTo(CGeomPoint3d(1, 1, 1)), 1e-9);
+        EXPECT_GT(pts[i].y, 1.0);
+    }
+
+    // A contour: every item in turn; true when any gave a point.
+    CGeomCut cut;
+    cut.append(new CGeomLine(CGeomPoint3d(5, 5, 5), CGeomPoint3d(6, 5, 5)));
+    cut.append(new CGeomLine(CGeomPoint3d(-1, 1, 1), CGeomPoint3d(3, 1, 1)));
+    pts.setLogicalLength(0);
+    EXPECT_TRUE(s.intersectWith(cut, pts));
+    EXPECT_EQ(2, pts.length());
+    CGeomCut empty;
+    EXPECT_FALSE(s.intersectWith(empty, pts));
 }
