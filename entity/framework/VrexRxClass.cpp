@@ -68,12 +68,13 @@ void CVrexRxClass::Register(AcRxClass*& gpDesc, const ACHAR* szClass, const ACHA
                             AcRxPseudoConstructor pfnConstruct, const ACHAR* szDxfName,
                             AppNameChangeFuncPtr pfnAppNameChange)
 {
-    if (gpDesc != nullptr) {
-        AcRxClass* pRegistered = FindClass(szClass);
+    // The name is looked up even when nothing is cached: the cache is cleared when the class
+    // is removed, and a class that another module registered under the name meanwhile must
+    // stop the host as it would with the stale cache, not be taken for ours.
+    if (AcRxClass* pRegistered = FindClass(szClass)) {
         if (pRegistered == gpDesc)
             return;
-        if (pRegistered != nullptr)
-            acrx_abort(L"Class mismatch");
+        acrx_abort(L"Class mismatch");
     }
     gpDesc = newAcRxClass(szClass, szParent, kDwgVersion, kMaintenanceVersion, nProxyFlags, pfnConstruct, szDxfName,
                           AppName(), pfnAppNameChange);

@@ -158,3 +158,21 @@ TEST_F(VrexRxClassTest, ForeignClassUnderOurNameStopsTheHost)
     }
     deleteAcRxClass(pForeign);
 }
+
+TEST_F(VrexRxClassTest, ForeignClassRegisteredAfterRemovalStopsTheRestart)
+{
+    CVrexRxClass::InitRows(kRows, kRowCount);
+    CVrexRxClass::DoneRows(kRows, kRowCount);
+    // Another module takes one of the names between our stop and our next start.
+    AcRxClass* pForeign = newAcRxClass(L"CVrexTestEntity", L"AcDbEntity", 31, 55, 0, nullptr, L"OTHER", L"other");
+    ASSERT_NE(nullptr, pForeign);
+    try {
+        CVrexRxClass::InitRows(kRows, kRowCount);
+        ADD_FAILURE() << "no abort";
+    } catch (const AcRxAbortError& e) {
+        EXPECT_EQ(L"Class mismatch", e.message());
+    }
+    // The foreign class is not taken for ours.
+    EXPECT_NE(pForeign, CVrexTestEntity::gpDesc);
+    deleteAcRxClass(pForeign);
+}
