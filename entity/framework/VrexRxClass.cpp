@@ -96,7 +96,9 @@ void CVrexRxClass::DoneRows(const tagVREXCLASSROW* pRows, int nRows)
         return a->nRemoveOrder < b->nRemoveOrder;
     });
     for (const tagVREXCLASSROW* pRow : order) {
-        if (AcRxClass* pClass = pRow->pfnDesc())
+        // Only the class object this module registered: once removed the cache is empty, and
+        // a lookup by name would find what another module registered under the name since.
+        if (AcRxClass* pClass = *pRow->ppDesc)
             deleteAcRxClass(pClass);
         *pRow->ppDesc = nullptr;
     }

@@ -35,7 +35,6 @@
 // removal order (removal runs by ascending place; registration in row order).
 struct tagVREXCLASSROW {
     void (*pfnRxInit)();
-    AcRxClass* (*pfnDesc)();
     AcRxClass** ppDesc;
     int nRemoveOrder;
 };
@@ -97,4 +96,4 @@ private:
     }
 
 #define VREX_CLASS_ROW(CLASS, REMOVE_ORDER) \
-    { static_cast<void (*)()>(&CLASS::rxInit), &CLASS::desc, &CLASS::gpDesc, REMOVE_ORDER }
+    { static_cast<void (*)()>(&CLASS::rxInit), &CLASS::gpDesc, REMOVE_ORDER }

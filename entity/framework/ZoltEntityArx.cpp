@@ -22,7 +22,7 @@
 // CVrexLight, CVrexMark, CVrexPipe, CVrexRDev, CVrexReport, CVrexSpool, CVrexSlab, CVrexBar,
 // CVrexSteel, CVrexTag, CVrexWall, CVrexBlockRef, CVrexAlignedDim, CVrexRotatedDim, CVrexDuctline.
 static const tagVREXCLASSROW s_aClassTable[] = {
-    {nullptr, nullptr, nullptr, 0}  // end of the table
+    {nullptr, nullptr, 0}  // end of the table
 };
 static const int s_nClassRows = int(sizeof(s_aClassTable) / sizeof(s_aClassTable[0])) - 1;
 

@@ -176,3 +176,15 @@ TEST_F(VrexRxClassTest, ForeignClassRegisteredAfterRemovalStopsTheRestart)
     EXPECT_NE(pForeign, CVrexTestEntity::gpDesc);
     deleteAcRxClass(pForeign);
 }
+
+TEST_F(VrexRxClassTest, SecondRemovalLeavesOtherModulesClasses)
+{
+    CVrexRxClass::InitRows(kRows, kRowCount);
+    CVrexRxClass::DoneRows(kRows, kRowCount);
+    AcRxClass* pForeign = newAcRxClass(L"CVrexTestRecord", L"AcDbObject", 31, 55, 0, nullptr, L"OTHER", L"other");
+    ASSERT_NE(nullptr, pForeign);
+    CVrexRxClass::DoneRows(kRows, kRowCount);
+    EXPECT_FALSE(pForeign->isDeleted());
+    EXPECT_EQ(pForeign, Registered(L"CVrexTestRecord"));
+    deleteAcRxClass(pForeign);
+}
