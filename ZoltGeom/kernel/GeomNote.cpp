@@ -37,7 +37,9 @@ int CGeomNote::Open(IGeomFiler* pFiler)
     char nCount = 0;
     if (!pFiler->get(&nCount))
         return 0;
-    for (int i = 0; i < nCount; ++i) {
+    // The count is a signed byte: 128 to 255 read as negative, an empty list.
+    const int nTexts = static_cast<signed char>(nCount);
+    for (int i = 0; i < nTexts; ++i) {
         CGeomText* pText = new CGeomText();
         m_aTexts.append(pText);
         if (!pText->Open(pFiler))

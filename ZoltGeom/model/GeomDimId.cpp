@@ -43,10 +43,10 @@ void CGeomDimId::clear() {
 int CGeomDimId::Open(IGeomFiler* pFiler) {
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
-    if (cVersion < 0 || cVersion > 3) return 0;
     m_nAnchorKind = 0;
     m_nFirst = 0;
     m_nSecond = 0;
+    if (cVersion < 0 || cVersion > 3) return 0;
     if (!GeomGetLowByte(pFiler, m_nAnchorKind)) return 0;
 
     switch (cVersion) {

@@ -265,13 +265,15 @@ int CGeomMeasure::Open(IGeomFiler* pFiler) {
     char cLastKey = 0;
     if (!pFiler->get(&cLastKey)) return 0;
     // The record holds the whole triangle up to its highest key. Every rate is read so
-    // that the fields after it stay in step; those of keys the table lacks are dropped.
+    // that the fields after it stay in step; only keys 0 to 6 are taken, and of those
+    // only the ones the table holds.
     const int nLastKey = static_cast<signed char>(cLastKey);
     for (int i = 0; i <= nLastKey; ++i) {
         for (int j = 0; j <= i; ++j) {
             double fRate = 0.0;
             if (!pFiler->get(&fRate)) return 0;
-            m_rates.SetCell(static_cast<VrexDb::MoneyValue>(i), static_cast<VrexDb::MoneyValue>(j), fRate);
+            if (i < kDefaultMoneyKeys)
+                m_rates.SetCell(static_cast<VrexDb::MoneyValue>(i), static_cast<VrexDb::MoneyValue>(j), fRate);
         }
     }
     return 1;

@@ -59,8 +59,9 @@ void CGeomVarListScope::clear() { m_aLists.setPhysicalLength(0); }
 // Version 0: char version, char count, the lists.
 int CGeomVarListScope::Open(IGeomFiler* pFiler) {
     char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion != 0) return 0;
+    if (!pFiler->get(&cVersion)) return 0;
     m_aLists.setPhysicalLength(0);
+    if (cVersion != 0) return 0;
     char cCount = 0;
     if (!pFiler->get(&cCount)) return 0;
     return GeomOpenElements(pFiler, m_aLists, static_cast<signed char>(cCount));

@@ -79,9 +79,9 @@ void CGeomVarScope::clear() { m_aVars.setPhysicalLength(0); }
 int CGeomVarScope::Open(IGeomFiler* pFiler) {
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
-    if (cVersion != 0 && cVersion != 1) return 0;
     m_strName.Empty();
     m_aVars.setPhysicalLength(0);
+    if (cVersion != 0 && cVersion != 1) return 0;
     if (cVersion == 1 && !pFiler->get(&m_strName)) return 0;
     return GeomOpenShortCounted(pFiler, m_aVars);
 }

@@ -28,6 +28,21 @@ void PutRates(CMemoryFiler& f, int nLastKey, double fRate) {
         for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(fRate));
 }
 
+// Rates that tell their pair: the rate of keys (i, j), j <= i, is 10 i + j.
+void PutNumberedRates(CMemoryFiler& f, int nLastKey) {
+    for (int i = 0; i <= nLastKey; ++i)
+        for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(10.0 * i + j));
+}
+
+// Opens a default-coded record whose rates are numbered up to the last key; it reads whole.
+void OpenNumbered(CGeomMeasure& m, int nLastKey) {
+    CMemoryFiler f;
+    PutHead(f, {3, 1, 2, 2, 4, 3, 1, nLastKey});
+    PutNumberedRates(f, nLastKey);
+    ASSERT_EQ(1, m.Open(&f));
+    EXPECT_TRUE(f.atEnd());
+}
+
 double Rate(const CGeomMeasure& m, int a, int b) {
     double r = -1.0;
     m.m_rates.GetCell(static_cast<VrexDb::MoneyValue>(a), static_cast<VrexDb::MoneyValue>(b), r);
@@ -294,8 +309,7 @@ TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped) {
     CGeomMeasure m;
     CMemoryFiler f;
     PutHead(f, {3, 4, 2, 2, 4, 3, 1, 8});
-    for (int i = 0; i <= 8; ++i)
-        for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(10.0 * i + j));
+    PutNumberedRates(f, 8);
     f.put(FilerTok::Int(77));  // whatever follows the record
     ASSERT_EQ(1, m.Open(&f));
     int next = 0;
@@ -304,6 +318,15 @@ TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped) {
     EXPECT_EQ(7, m.m_rates.GetCount());
     EXPECT_EQ(65.0, Rate(m, 5, 6));
     EXPECT_EQ(32.0, Rate(m, 2, 3));
+
+    // Keys above 6 take no rate from a record, even when the table holds them.
+    CGeomMeasure wide;
+    wide.m_rates.SetSize(9, 1.0);
+    for (int i = 0; i < 9; ++i) wide.m_rates.GetRow(i)->m_key = static_cast<VrexDb::MoneyValue>(i);
+    OpenNumbered(wide, 8);
+    EXPECT_EQ(65.0, Rate(wide, 6, 5));
+    EXPECT_EQ(1.0, Rate(wide, 7, 0));
+    EXPECT_EQ(1.0, Rate(wide, 8, 8));
 
     // Fewer rates than keys leave the rest as they were.
     CGeomMeasure few;
@@ -321,12 +344,7 @@ TEST_F(GeomMeasureTest, RatesOfMissingKeysAreReadAndDropped) {
     m.m_rates.SetSize(2, 1.0);
     m.m_rates.GetRow(0)->m_key = VrexDb::kMoneyInternal;
     m.m_rates.GetRow(1)->m_key = static_cast<VrexDb::MoneyValue>(4);
-    CMemoryFiler f;
-    PutHead(f, {3, 1, 2, 2, 4, 3, 1, 6});
-    for (int i = 0; i <= 6; ++i)
-        for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(10.0 * i + j));
-    ASSERT_EQ(1, m.Open(&f));
-    EXPECT_TRUE(f.atEnd());
+    OpenNumbered(m, 6);
     EXPECT_EQ(41.0, Rate(m, 1, 4));
     EXPECT_EQ(11.0, Rate(m, 1, 1));
     EXPECT_EQ(44.0, Rate(m, 4, 4));

@@ -265,6 +265,11 @@ TEST(GeomDimId, RecordOrderAndRoundTrip) {
     CMemoryFiler bad;
     bad.put(FilerTok::Char(4));
     EXPECT_FALSE(back.Open(&bad));
+    // The version byte is read before it is judged: anchor kind and int values already start over.
+    EXPECT_EQ(0, back.m_nAnchorKind);
+    EXPECT_EQ(0, back.m_nFirst);
+    EXPECT_EQ(0, back.m_nSecond);
+    EXPECT_EQ(20, back.m_cSecond);
 }
 
 TEST(GeomDimId, OlderVersions) {

@@ -200,8 +200,14 @@ TEST(GeomVarScopeFiling, BadCountsAndVersions) {
     {
         CMemoryFiler f;
         f.put(FilerTok::Char(2)).put(FilerTok::String(L"n")).put(FilerTok::Short(0));
-        CGeomVarScope scope;
+        CGeomVarScope scope(L"Sizes");
+        scope.AddVariable(CGeomVariable(L"Old", 1));
         EXPECT_FALSE(scope.Open(&f));
+        // Emptied as soon as the version byte is read, whatever the version.
+        EXPECT_EQ(0, scope.Size());
+        CMemoryFiler saved;
+        ASSERT_TRUE(scope.Save(&saved));
+        EXPECT_TRUE(saved.matches({FilerTok::Char(1), FilerTok::String(L""), FilerTok::Short(0)}));
     }
     {
         // A count larger than the record: the variables read stay, nothing behind them.
@@ -362,6 +368,7 @@ TEST(GeomVarListScope, FilingCapsAt127Lists) {
     CMemoryFiler bad;
     bad.put(FilerTok::Char(1)).put(FilerTok::Char(0));
     EXPECT_FALSE(back.Open(&bad));
+    EXPECT_EQ(0, back.Size());  // the lists go as soon as the version byte is read
 }
 
 // ---------------------------------------------------------------------------------------------

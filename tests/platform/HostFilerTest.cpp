@@ -283,3 +283,19 @@ TEST(HostFilers, SaveAndLoadThroughFiles) {
     std::remove((dir + "host_filer.dxf").c_str());
     EXPECT_FALSE(dxfIn.loadFromFile((dir + "no/such/file").c_str()));
 }
+
+TEST(HostDxfFiler, GroupCodeValueClasses) {
+    const struct {
+        int code;
+        AcDb::DwgDataType type;
+    } cases[] = {
+        {1, AcDb::kDwgText},       {100, AcDb::kDwgText},          {10, AcDb::kDwg3Real},
+        {210, AcDb::kDwg3Real},    {40, AcDb::kDwgReal},           {70, AcDb::kDwgInt16},
+        {90, AcDb::kDwgInt32},     {160, AcDb::kDwgInt64},         {280, AcDb::kDwgInt8},
+        {290, AcDb::kDwgInt8},     {310, AcDb::kDwgBChunk},        {330, AcDb::kDwgSoftPointerId},
+        {340, AcDb::kDwgHardPointerId}, {350, AcDb::kDwgSoftOwnershipId}, {360, AcDb::kDwgHardOwnershipId},
+        {320, AcDb::kDwgHandle},   {1004, AcDb::kDwgBChunk},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(acdbGroupCodeToType(AcDb::DxfCode(c.code)), c.type) << "group " << c.code;
+}

@@ -90,6 +90,25 @@ enum UnitsValue {
     kUnitsCentimeters = 5, kUnitsMeters = 6, kUnitsKilometers = 7,
 };
 
+// Which member of a result buffer's value carries the value of a group code.
+enum DwgDataType {
+    kDwgNull = 0,
+    kDwgReal = 1,             // rreal
+    kDwgInt32 = 2,            // rlong (mnLongLong whole)
+    kDwgInt16 = 3,            // rint
+    kDwgInt8 = 4,             // rint
+    kDwgText = 5,             // rstring
+    kDwgBChunk = 6,           // rbinary
+    kDwgHandle = 7,           // rlname[0]
+    kDwgHardOwnershipId = 8,  // rlname[0]
+    kDwgSoftOwnershipId = 9,  // rlname[0]
+    kDwgHardPointerId = 10,   // rlname[0]
+    kDwgSoftPointerId = 11,   // rlname[0]
+    kDwg3Real = 12,           // rpoint
+    kDwgInt64 = 13,           // mnLongLong
+    kDwgNotRecognized = 19,
+};
+
 const int kDfltPrec = -1;  // DXF real precision: as many digits as keep the value exact
 }  // namespace AcDb
 
@@ -176,6 +195,9 @@ struct resbuf {
     short restype;
     union ads_u_val resval;
 };
+
+// The value class of a group code, by the ranges of the DXF format.
+PLATFORM_API AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code);
 
 // Result codes of the host's programming interface.
 #define RTNORM 5100

@@ -191,7 +191,8 @@ private:
 [[noreturn]] PLATFORM_API void acrx_abort(const ACHAR* format, ...);
 
 namespace AcRx {
-enum AppMsgCode {
+// Fixed width: the host may send any int, and a handler must be able to hold it.
+enum AppMsgCode : int {
     kNullMsg = 0,
     kInitAppMsg = 1,
     kUnloadAppMsg = 2,
@@ -209,7 +210,7 @@ enum AppMsgCode {
     kInitDialogMsg = 14,
     kEndDialogMsg = 15,
 };
-enum AppRetCode {
+enum AppRetCode : int {
     kRetOK = 0,
     kRetError = 3,
 };

@@ -52,6 +52,26 @@ Kind kindOf(int code) {
     return kString;
 }
 
+AcDb::DwgDataType dataTypeOf(int code) {
+    switch (kindOf(code)) {
+    case kString: return AcDb::kDwgText;
+    case kReal: return AcDb::kDwgReal;
+    case kPoint: return AcDb::kDwg3Real;
+    case kInt16: return (code >= 280 && code <= 289) ? AcDb::kDwgInt8 : AcDb::kDwgInt16;
+    case kLong: return AcDb::kDwgInt32;
+    case kInt64: return AcDb::kDwgInt64;
+    case kBool: return AcDb::kDwgInt8;
+    case kBinary: return AcDb::kDwgBChunk;
+    case kId:
+        if (code >= 330 && code <= 339) return AcDb::kDwgSoftPointerId;
+        if (code >= 350 && code <= 359) return AcDb::kDwgSoftOwnershipId;
+        if (code >= 360 && code <= 369) return AcDb::kDwgHardOwnershipId;
+        if (code == 105 || (code >= 320 && code <= 329)) return AcDb::kDwgHandle;
+        return AcDb::kDwgHardPointerId;
+    }
+    return AcDb::kDwgNotRecognized;
+}
+
 // Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
 std::string escape(const std::wstring& s) {
     std::wstring e;
@@ -123,6 +143,8 @@ std::string realText(double v, int precision) {
 }
 
 }  // namespace
+
+AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code) { return dataTypeOf(code); }
 
 HostDxfFiler::HostDxfFiler(AcDb::FilerType type, AcDbDatabase* pDb)
     : mPos(0), mLastItemStart(0), mbCanPushBack(false), mStatus(Acad::eOk), mType(type), mpDb(pDb) {}

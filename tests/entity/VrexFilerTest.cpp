@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GeomMatrix3d.h"
+#include "GeomObjId.h"
+#include "GeomPoint2d.h"
+#include "GeomPoint3d.h"
+#include "GeomVector2d.h"
+#include "GeomVector3d.h"
+#include "VrexFiler.h"
+#include "afx.h"
+
+namespace {
+
+typedef HostDwgFiler::Type T;
+
+std::vector<int> Codes(const HostDxfFiler& f)
+{
+    std::vector<int> codes;
+    for (const HostDxfFiler::Item& item : f.items())
+        codes.push_back(item.code);
+    return codes;
+}
+
+// A DXF filer that counts the items pushed back.
+class CountingDxfFiler : public HostDxfFiler {
+public:
+    void pushBackItem() override
+    {
+        ++m_nPushBacks;
+        HostDxfFiler::pushBackItem();
+    }
+    int m_nPushBacks = 0;
+};
+
+std::vector<unsigned char> Bytes(int n)
+{
+    std::vector<unsigned char> bytes(size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i)
+        bytes[size_t(i)] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+}
+
+_GUID SampleGuid()
+{
+    _GUID g;
+    g.Data1 = 0xF0000001u;
+    g.Data2 = 0xFFFE;
+    g.Data3 = 0x1234;
+    const uint8_t d4[8] = {0, 1, 0x7F, 0x80, 0xFF, 9, 10, 11};
+    std::memcpy(g.Data4, d4, 8);
+    return g;
+}
+
+// Writes one value of every elementary and geometric type.
+void WriteAll(CVrexFiler& f)
+{
+    CGeomMatrix3d m;
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j)
+            m(i, j) = i * 4.0 + j + 0.5;
+    AcDbObjectId id;
+    id.setFromOldId(0x4D2);
+    ASSERT_TRUE(f.set(char(-3)));
+    ASSERT_TRUE(f.set(short(-30000)));
+    ASSERT_TRUE(f.set(int(-2000000000)));
+    ASSERT_TRUE(f.set(__int64(0x123456789ABCLL)));
+    ASSERT_TRUE(f.set(0.1));
+    ASSERT_TRUE(f.set(CString(L"Ab\u0416")));
+    ASSERT_TRUE(f.set(CGeomPoint3d(1, 2, 3)));
+    ASSERT_TRUE(f.set(CGeomVector3d(4, 5, 6)));
+    ASSERT_TRUE(f.set(CGeomPoint2d(7, 8)));
+    ASSERT_TRUE(f.set(CGeomVector2d(9, 10)));
+    ASSERT_TRUE(f.set(m));
+    ASSERT_TRUE(f.set(id));
+    ASSERT_TRUE(f.set(AcGePoint3d(-1, -2, -3)));
+}
+
+void ReadAll(CVrexFiler& f)
+{
+    char c = 0;
+    short s = 0;
+    int n = 0;
+    __int64 l = 0;
+    double d = 0;
+    CString str;
+    CGeomPoint3d p;
+    CGeomVector3d v;
+    CGeomPoint2d p2;
+    CGeomVector2d v2;
+    CGeomMatrix3d m;
+    AcDbObjectId id;
+    AcGePoint3d hp;
+    ASSERT_TRUE(f.get(&c));
+    ASSERT_TRUE(f.get(&s));
+    ASSERT_TRUE(f.get(&n));
+    ASSERT_TRUE(f.get(&l));
+    ASSERT_TRUE(f.get(&d));
+    ASSERT_TRUE(f.get(&str));
+    ASSERT_TRUE(f.get(&p));
+    ASSERT_TRUE(f.get(&v));
+    ASSERT_TRUE(f.get(&p2));
+    ASSERT_TRUE(f.get(&v2));
+    ASSERT_TRUE(f.get(&m));
+    ASSERT_TRUE(f.get(&id));
+    ASSERT_TRUE(f.get(&hp));
+    EXPECT_EQ(-3, c);
+    EXPECT_EQ(-30000, s);
+    EXPECT_EQ(-2000000000, n);
+    EXPECT_EQ(0x123456789ABCLL, l);
+    EXPECT_EQ(0.1, d);
+    EXPECT_STREQ(L"Ab\u0416", str.GetString());
+    EXPECT_EQ(3.0, p.z);
+    EXPECT_EQ(6.0, v.z);
+    EXPECT_EQ(8.0, p2.y);
+    EXPECT_EQ(10.0, v2.y);
+    EXPECT_EQ(0.5, m(0, 0));
+    EXPECT_EQ(6.5, m(1, 2));
+    EXPECT_EQ(15.5, m(3, 3));
+    EXPECT_EQ(0x4D2, id.asOldId());
+    EXPECT_EQ(-2.0, hp.y);
+}
+
+}  // namespace
+
+TEST(VrexFiler, EveryValueTypeRoundTripsThroughBothFilers)
+{
+    HostDwgFiler dwg;
+    CVrexFiler out(&dwg);
+    WriteAll(out);
+    const std::vector<T> expected = {T::kTInt8,    T::kTInt16,  T::kTInt32,    T::kTInt64,    T::kTDouble,
+                                     T::kTString,  T::kTPoint3d, T::kTVector3d, T::kTPoint2d, T::kTVector2d};
+    std::vector<T> types = dwg.types();
+    ASSERT_EQ(expected.size() + 16 + 2, types.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), types.begin()));
+    for (size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(T::kTDouble, types[expected.size() + i]);
+    EXPECT_EQ(T::kTSoftPointerId, types[expected.size() + 16]);
+    dwg.rewind();
+    CVrexFiler in(&dwg);
+    ReadAll(in);
+
+    HostDxfFiler dxf;
+    CVrexFiler dxfOut(&dxf);
+    WriteAll(dxfOut);
+    std::vector<int> codes = {280, 70, 90, 90, 40, 1, 10, 20, 30, 210, 220, 230, 10, 20, 210, 220};
+    codes.insert(codes.end(), 16, 40);
+    codes.insert(codes.end(), {330, 10, 20, 30});
+    EXPECT_EQ(codes, Codes(dxf));
+    EXPECT_EQ("4D2", dxf.items()[32].value);
+    dxf.rewind();
+    CVrexFiler dxfIn(&dxf);
+    ReadAll(dxfIn);
+}
+
+TEST(VrexFiler, ObjectIdsCarryTheirFlagAndValue)
+{
+    CGeomObjId plain(1234);
+    plain.m_bHost = false;
+    CGeomObjId host(77);
+
+    HostDwgFiler dwg;
+    CVrexFiler dwgFiler(&dwg);
+    ASSERT_TRUE(dwgFiler.set(plain));
+    ASSERT_TRUE(dwgFiler.set(host));
+    EXPECT_EQ((std::vector<T>{T::kTInt8, T::kTInt64, T::kTInt8, T::kTSoftPointerId}), dwg.types());
+
+    HostDxfFiler dxf;
+    CVrexFiler dxfFiler(&dxf);
+    ASSERT_TRUE(dxfFiler.set(plain));
+    ASSERT_TRUE(dxfFiler.set(host));
+    ASSERT_EQ((std::vector<int>{280, 90, 280, 330}), Codes(dxf));
+    EXPECT_EQ("0", dxf.items()[0].value);
+    EXPECT_EQ("1234", dxf.items()[1].value);
+    EXPECT_EQ("1", dxf.items()[2].value);
+    EXPECT_EQ("4D", dxf.items()[3].value);
+
+    dwg.rewind();
+    dxf.rewind();
+    for (CVrexFiler* pFiler : {&dwgFiler, &dxfFiler}) {
+        CGeomObjId a(5), b(6);
+        ASSERT_TRUE(pFiler->get(&a));
+        ASSERT_TRUE(pFiler->get(&b));
+        EXPECT_FALSE(a.m_bHost);
+        EXPECT_EQ(1234, a.get());
+        EXPECT_TRUE(b.m_bHost);
+        EXPECT_EQ(77, b.get());
+    }
+}
+
+TEST(VrexFiler, OldFormIdKeepsTheFlag)
+{
+    AcDbObjectId id;
+    id.setFromOldId(42);
+    HostDwgFiler dwg;
+    dwg.writeSoftPointerId(id);
+    dwg.writeSoftPointerId(id);
+    dwg.rewind();
+    CVrexFiler f(&dwg);
+    CGeomObjId byDefault;
+    CGeomObjId plain;
+    plain.m_bHost = false;
+    ASSERT_TRUE(f.getAdesk(&byDefault));
+    ASSERT_TRUE(f.getAdesk(&plain));
+    EXPECT_TRUE(byDefault.m_bHost);
+    EXPECT_FALSE(plain.m_bHost);
+    EXPECT_EQ(42, byDefault.get());
+    EXPECT_EQ(42, plain.get());
+}
+
+TEST(VrexFiler, GuidIsElevenItems)
+{
+    const _GUID g = SampleGuid();
+    HostDxfFiler dxf;
+    CVrexFiler dxfFiler(&dxf);
+    ASSERT_TRUE(dxfFiler.set(g));
+    EXPECT_EQ((std::vector<int>{90, 70, 70, 280, 280, 280, 280, 280, 280, 280, 280}), Codes(dxf));
+    HostDwgFiler dwg;
+    CVrexFiler dwgFiler(&dwg);
+    ASSERT_TRUE(dwgFiler.set(g));
+    EXPECT_EQ(11u, dwg.types().size());
+
+    dxf.rewind();
+    dwg.rewind();
+    for (CVrexFiler* pFiler : {&dxfFiler, &dwgFiler}) {
+        _GUID back;
+        std::memset(&back, 0, sizeof(back));
+        ASSERT_TRUE(pFiler->get(&back));
+        EXPECT_EQ(0, std::memcmp(&g, &back, sizeof(g)));
+    }
+}
+
+TEST(VrexFiler, ByteBlocksInChunks)
+{
+    const struct {
+        int n;
+        std::vector<int> codes;
+    } cases[] = {
+        {600, {90, 310, 310, 310}},
+        {256, {90, 310}},
+        {0, {90}},
+    };
+    for (const auto& c : cases) {
+        std::vector<unsigned char> bytes = Bytes(c.n);
+        unsigned char* pBytes = c.n > 0 ? bytes.data() : nullptr;
+
+        HostDxfFiler dxf;
+        CVrexFiler dxfFiler(&dxf);
+        ASSERT_TRUE(dxfFiler.set(pBytes, c.n));
+        EXPECT_EQ(c.codes, Codes(dxf)) << c.n;
+        EXPECT_EQ(std::to_string(c.n), dxf.items()[0].value);
+        if (c.n == 600) {
+            EXPECT_EQ(2u * 88, dxf.items()[3].value.size());
+        }
+
+        HostDwgFiler dwg;
+        CVrexFiler dwgFiler(&dwg);
+        ASSERT_TRUE(dwgFiler.set(pBytes, c.n));
+        EXPECT_EQ((std::vector<T>{T::kTUInt32, T::kTBytes}), dwg.types());
+
+        dxf.rewind();
+        dwg.rewind();
+        for (CVrexFiler* pFiler : {&dxfFiler, &dwgFiler}) {
+            unsigned char sentinel = 0;
+            unsigned char* pData = &sentinel;  // must be reset
+            int n = -1;
+            ASSERT_EQ(1, pFiler->get(pData, n)) << c.n;
+            ASSERT_EQ(c.n, n);
+            if (c.n == 0)
+                EXPECT_EQ(nullptr, pData);
+            else
+                EXPECT_EQ(0, std::memcmp(bytes.data(), pData, size_t(n)));
+            delete[] pData;
+        }
+    }
+}
+
+TEST(VrexFiler, DamagedByteBlocksFailWithoutAllocatingForTheCount)
+{
+    // Each record: the DXF text after the count item.
+    const struct {
+        const char* text;
+        int nextCode;  // the item left for the next reader, 0 for none
+    } cases[] = {
+        {"90\n-5\n", 0},                                     // negative count
+        {"90\n600\n310\n0102\n", 0},                         // fewer bytes than counted
+        {"90\n2\n310\n010203\n", 0},                         // a chunk past the count
+        {"90\n3\n1\nabc\n", 1},                              // a string in place of a chunk
+        {"90\n2147483647\n310\n0102\n", 0},                  // a count no data can fill
+    };
+    for (const auto& c : cases) {
+        HostDxfFiler dxf;
+        ASSERT_TRUE(dxf.setText(c.text)) << c.text;
+        CVrexFiler f(&dxf);
+        unsigned char* pData = nullptr;
+        int n = -1;
+        EXPECT_EQ(0, f.get(pData, n)) << c.text;
+        EXPECT_EQ(nullptr, pData);
+        EXPECT_EQ(0, n);
+        delete[] pData;
+        if (c.nextCode == 1) {
+            CString s;
+            EXPECT_TRUE(f.get(&s));
+            EXPECT_STREQ(L"abc", s.GetString());
+        }
+    }
+
+    // DWG: a count that no int can hold.
+    HostDwgFiler dwg;
+    dwg.writeUInt32(0x80000000u);
+    dwg.writeBytes(nullptr, 0);
+    dwg.rewind();
+    CVrexFiler f(&dwg);
+    unsigned char* pData = nullptr;
+    int n = -1;
+    EXPECT_EQ(0, f.get(pData, n));
+    EXPECT_EQ(nullptr, pData);
+    EXPECT_EQ(0, n);
+}
+
+TEST(VrexFiler, PointerReadsRefuseNumericItems)
+{
+    HostDxfFiler dxf;
+    ASSERT_TRUE(dxf.setText(" 70\n5\n"));
+    CVrexFiler f(&dxf);
+    CString s(L"kept");
+    EXPECT_EQ(0, f.get(&s));
+    EXPECT_STREQ(L"kept", s.GetString());
+    short n = 0;
+    EXPECT_TRUE(f.get(&n));  // the item was pushed back
+    EXPECT_EQ(5, n);
+}
+
+TEST(VrexFiler, CharReadStoresOneByteAndPushesBackAtTheEnd)
+{
+    CountingDxfFiler dxf;
+    ASSERT_TRUE(dxf.setText("280\n5\n  0\nENDOBJ\n"));
+    CVrexFiler f(&dxf);
+    int value = 0x7F7F7F7F;
+    ASSERT_EQ(1, f.get(reinterpret_cast<char*>(&value)));
+    EXPECT_EQ(0x7F7F7F05, value);
+    EXPECT_EQ(0, dxf.m_nPushBacks);
+    EXPECT_EQ(0, f.get(reinterpret_cast<char*>(&value)));
+    EXPECT_EQ(0x7F7F7F05, value);
+    EXPECT_EQ(1, dxf.m_nPushBacks);
+}
+
+TEST(VrexFiler, SubclassMarkersExistOnlyInDxf)
+{
+    HostDwgFiler dwg;
+    CVrexFiler dwgFiler(&dwg);
+    EXPECT_EQ(1, dwgFiler.setClass(L"CVrexEntity"));
+    EXPECT_TRUE(dwg.data().empty());
+    EXPECT_EQ(1, dwgFiler.getClass(L"AnythingElse"));
+
+    HostDxfFiler dxf;
+    CVrexFiler dxfFiler(&dxf);
+    EXPECT_EQ(1, dxfFiler.setClass(L"CVrexEntity"));
+    ASSERT_EQ(1u, dxf.items().size());
+    EXPECT_EQ(100, dxf.items()[0].code);
+    EXPECT_EQ("CVrexEntity", dxf.items()[0].value);
+    dxf.rewind();
+    EXPECT_EQ(0, dxfFiler.getClass(L"CVrexFitting"));
+    EXPECT_EQ(1, dxfFiler.getClass(L"CVrexEntity"));
+}
+
+TEST(VrexFiler, FailuresAndStatus)
+{
+    // Without a filer every operation fails and the status is 8.
+    CVrexFiler none(static_cast<AcDbDwgFiler*>(nullptr));
+    char c = 0;
+    CString s;
+    EXPECT_EQ(0, none.set(char(1)));
+    EXPECT_EQ(0, none.get(&c));
+    EXPECT_EQ(0, none.set(s));
+    EXPECT_EQ(0, none.setClass(L"CVrexEntity"));
+    EXPECT_EQ(0, none.getClass(L"CVrexEntity"));
+    EXPECT_EQ(Acad::eNullObjectPointer, none.Status());
+
+    // A failed call answers 0 and leaves the filer's status as the filer set it.
+    HostDwgFiler dwg;
+    dwg.failAt(2, Acad::eFilerError, false);
+    CVrexFiler f(&dwg);
+    CGeomObjId plain(9);
+    plain.m_bHost = false;
+    EXPECT_EQ(0, f.set(plain));
+    EXPECT_EQ(Acad::eOk, f.Status());
+
+    // A lost block count fails the block.
+    HostDwgFiler dwg2;
+    dwg2.failAt(1, Acad::eFilerError, false);
+    CVrexFiler f2(&dwg2);
+    unsigned char bytes[3] = {1, 2, 3};
+    EXPECT_EQ(0, f2.set(bytes, 3));
+    EXPECT_EQ(0, f2.set(bytes, -1));
+
+    // A matrix read that fails part way leaves the target as it was.
+    HostDxfFiler dxf;
+    CVrexFiler f3(&dxf);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(f3.set(double(i)));
+    dxf.rewind();
+    CGeomMatrix3d m;
+    m(0, 1) = 42.0;
+    EXPECT_EQ(0, f3.get(&m));
+    EXPECT_EQ(42.0, m(0, 1));
+    EXPECT_EQ(Acad::eEndOfObject, f3.Status());
+}
