@@ -358,6 +358,14 @@ TEST(GeomShellBuild, AttachFaceMergesCoplanarSquares)
     EXPECT_EQ((std::vector<int>{4}), asVector(*s.m_aFaces[1].m_aHoles[0]));
     EXPECT_EQ(2, s.m_aFaces.length());
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), asVector(s.m_aFaces[0].m_aLoop));
+
+    // The shared side closing the loop: the run goes to the end and the corner after it is the
+    // loop's first.
+    CGeomShell w;
+    w.m_aPoints = s.m_aPoints;
+    w.addFace(face({2, 3, 0, 1}));
+    EXPECT_EQ(0, w.attachFace(face({1, 4, 5, 2})));
+    EXPECT_EQ((std::vector<int>{3, 0, 4, 5}), asVector(w.m_aFaces[0].m_aLoop));
 }
 
 TEST(GeomShellBuild, AttachFaceKeepsCornersOffTheLine)
