@@ -166,15 +166,9 @@ short CGeomShell::addFace(const CGeomFace& face)
 int CGeomShell::findEdge(short nPoint1, short nPoint2)
 {
     const int nEdges = m_aEdges.length();
-    // Disabled edges all name -1: those pairs are rare, and the scan answers them.
-    if (nPoint1 < 0 || nPoint2 < 0) {
-        for (int i = 0; i < nEdges; ++i) {
-            if (namesPair(m_aEdges[i], nPoint1, nPoint2))
-                return i;
-        }
-        return -1;
-    }
     try {
+        // Brought up to date also for the pairs the scan answers below: addEdge extends the
+        // index by the edge it appends, which is right only for an index that covers the rest.
         if (!m_pIndex)
             m_pIndex = new CGeomShellIndex();
         CGeomShellIndex& idx = *m_pIndex;
@@ -189,6 +183,15 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
         }
         if (nEdges > 0)
             idx.edgeLast = m_aEdges[nEdges - 1];
+
+        // Disabled edges all name -1: those pairs are rare, and the scan answers them.
+        if (nPoint1 < 0 || nPoint2 < 0) {
+            for (int i = 0; i < nEdges; ++i) {
+                if (namesPair(m_aEdges[i], nPoint1, nPoint2))
+                    return i;
+            }
+            return -1;
+        }
 
         const auto it = idx.pairs.find(pairKey(nPoint1, nPoint2));
         if (it == idx.pairs.end())

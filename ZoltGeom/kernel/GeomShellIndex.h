@@ -8,7 +8,10 @@
 // order, and every candidate is checked against the stored vertex or edge itself, so an entry made
 // stale by a change of the arrays can only be skipped, never answered. The index covers the first
 // nPoints vertices and nEdges edges; items appended since are added on the next search, and a
-// shortened array or a rewritten last item starts the index over.
+// shortened array or a rewritten last item starts the index over. An item rewritten in place
+// before the last stays under its old cell or pair, where no search looks for its new value, and
+// only a pass over every item could see the change: that would make building quadratic, so such
+// edits call CGeomShell::invalidateIndex() instead.
 
 #include "GeomEdge.h"
 #include "GeomPoint3d.h"

@@ -115,12 +115,12 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScan)
     };
 
     CGeomShell s;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
         for (int i = 0; i < 400; ++i)
             ASSERT_NO_FATAL_FAILURE(addAndCheck(s, randomPoint()));
 
         // Every way the vertices change behind the search's back.
-        switch (round % 6) {
+        switch (round % 8) {
         case 0: {
             s.m_aPoints.append(CGeomPoint3d(7, 7, 7));
             s.m_aPoints.append(s.m_aPoints[0]);
@@ -153,6 +153,21 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScan)
             ASSERT_TRUE(s.Save(&f));
             f.rewind();
             ASSERT_TRUE(s.Open(&f));
+            break;
+        }
+        case 6:
+            // A turn through the frame, and a shell combined with itself.
+            s.rotate(0.5);
+            s.CombineShells(s);
+            break;
+        case 7: {
+            // A primitive stores its poles without the search; reset drops everything.
+            CGeomShell keep(s);
+            s.createSphere(CGeomPoint3d(2, 2, 2), CGeomVector3d(0, 0, 1), 1.0);
+            ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
+            s.reset();
+            ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
+            s = keep;
             break;
         }
         }
@@ -237,6 +252,87 @@ TEST(GeomShellBuild, AddEdgeKeepsKindsAndChecksFaces)
     s.invalidateIndex();
     EXPECT_EQ(1, s.addEdge(1, 1, 2, 8));
     EXPECT_EQ(2, s.m_aEdges.length());
+
+    // The last edge rewritten in place needs no telling, also when an edge naming no vertex is
+    // appended behind it before the pair is looked for.
+    s.m_aEdges[1].m_nPoint1 = 8;
+    s.m_aEdges[1].m_nPoint2 = 9;
+    s.m_aEdges[1].m_cKind2 = 0;
+    EXPECT_EQ(2, s.addEdge(1, 0, -1, 4));
+    EXPECT_EQ(1, s.addEdge(1, 1, 9, 8));
+    EXPECT_EQ(3, s.m_aEdges.length());
+}
+
+TEST(GeomShellBuild, AddEdgeFindsWhatAForwardScanFinds)
+{
+    // Few vertices and faces, so that pairs meet again often, edges are completed and disabled,
+    // and a disabled pair is named anew; in between, the edges change in every way the search
+    // follows by itself.
+    std::mt19937 rng(777);
+    const CGeomVector3d kNormals[] = {CGeomVector3d(0, 0, 1), CGeomVector3d(0, 0, 1), CGeomVector3d(0, 1, 0),
+                                      CGeomVector3d(1, 0, 0)};
+    CGeomShell s;
+    for (const CGeomVector3d& n : kNormals)
+        s.addFace(face({0, 1, 2}, n));
+    auto scan = [&s](short a, short b) {
+        for (int i = 0; i < s.m_aEdges.length(); ++i) {
+            const CGeomEdge& e = s.m_aEdges[i];
+            if ((e.m_nPoint1 == a && e.m_nPoint2 == b) || (e.m_nPoint1 == b && e.m_nPoint2 == a))
+                return i;
+        }
+        return -1;
+    };
+    int nFound = 0, nDisabled = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const short a = static_cast<short>(static_cast<int>(rng() % 13) - 1);
+        const short b = static_cast<short>(static_cast<int>(rng() % 13) - 1);
+        const int nExpected = scan(a, b);
+        const int nBefore = s.m_aEdges.length();
+        const short n = s.addEdge(static_cast<char>(1 + rng() % 2), static_cast<short>(rng() % 4), a, b);
+        if (nExpected >= 0) {
+            ASSERT_EQ(nExpected, n) << step;
+            ASSERT_EQ(nBefore, s.m_aEdges.length()) << step;
+            ++nFound;
+            nDisabled += s.m_aEdges[n].m_nPoint1 < 0 ? 1 : 0;
+        } else {
+            ASSERT_EQ(nBefore, n) << step;
+            ASSERT_EQ(nBefore + 1, s.m_aEdges.length()) << step;
+        }
+
+        switch (rng() % 40) {
+        case 0: // appended directly, as CombineShells does with complete edges
+            s.m_aEdges.append(s.m_aEdges[static_cast<int>(rng() % s.m_aEdges.length())]);
+            break;
+        case 1: // the last edge rewritten in place
+            s.m_aEdges[s.m_aEdges.length() - 1].m_nPoint2 = static_cast<short>(rng() % 12);
+            break;
+        case 2: // an edge taken out of the middle
+            s.m_aEdges.removeAt(static_cast<int>(rng() % s.m_aEdges.length()));
+            break;
+        case 3: // every edge rewritten, as a cut does, and the search told
+            for (int i = 0; i < s.m_aEdges.length(); ++i)
+                s.m_aEdges[i].m_nPoint1 = static_cast<short>((s.m_aEdges[i].m_nPoint1 + 5) % 12);
+            s.invalidateIndex();
+            break;
+        case 4: {
+            CGeomShell copy(s);
+            s.clear();
+            for (const CGeomVector3d& v : kNormals)
+                s.addFace(face({0, 1, 2}, v));
+            s.CombineShells(copy);
+            break;
+        }
+        case 5:
+            if (s.m_aEdges.length() > 200)
+                s.m_aEdges.setLogicalLength(s.m_aEdges.length() / 4);
+            break;
+        default:
+            break;
+        }
+    }
+    // The walk met every kind of answer.
+    EXPECT_GT(nFound, 1000);
+    EXPECT_GT(nDisabled, 100);
 }
 
 TEST(GeomShellBuild, AttachFaceMergesCoplanarSquares)
@@ -262,6 +358,14 @@ TEST(GeomShellBuild, AttachFaceMergesCoplanarSquares)
     EXPECT_EQ((std::vector<int>{4}), asVector(*s.m_aFaces[1].m_aHoles[0]));
     EXPECT_EQ(2, s.m_aFaces.length());
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), asVector(s.m_aFaces[0].m_aLoop));
+
+    // The shared side closing the loop: the run goes to the end and the corner after it is the
+    // loop's first.
+    CGeomShell w;
+    w.m_aPoints = s.m_aPoints;
+    w.addFace(face({2, 3, 0, 1}));
+    EXPECT_EQ(0, w.attachFace(face({1, 4, 5, 2})));
+    EXPECT_EQ((std::vector<int>{3, 0, 4, 5}), asVector(w.m_aFaces[0].m_aLoop));
 }
 
 TEST(GeomShellBuild, AttachFaceKeepsCornersOffTheLine)
