@@ -44,6 +44,22 @@ AcRxClass* Registered(const wchar_t* szName)
     return pClasses != nullptr ? AcRxClass::cast(pClasses->at(szName)) : nullptr;
 }
 
+// Another module's class under one of the test names.
+AcRxClass* ForeignClass(const wchar_t* szName, const wchar_t* szParent)
+{
+    return newAcRxClass(szName, szParent, 31, 55, 0, nullptr, L"OTHER", L"other");
+}
+
+void ExpectStartStopsWithClassMismatch()
+{
+    try {
+        CVrexRxClass::InitRows(kRows, kRowCount);
+        ADD_FAILURE() << "no abort";
+    } catch (const AcRxAbortError& e) {
+        EXPECT_EQ(L"Class mismatch", e.message());
+    }
+}
+
 // Removes the test classes whatever a test left behind.
 class VrexRxClassTest : public ::testing::Test {
 protected:
@@ -148,14 +164,9 @@ TEST_F(VrexRxClassTest, ForeignClassUnderOurNameStopsTheHost)
     CVrexRxClass::InitRows(kRows, kRowCount);
     // Another module's class takes the name while ours is still cached.
     deleteAcRxClass(CVrexTestRecord::desc());
-    AcRxClass* pForeign = newAcRxClass(L"CVrexTestRecord", L"AcDbObject", 31, 55, 0, nullptr, L"OTHER", L"other");
+    AcRxClass* pForeign = ForeignClass(L"CVrexTestRecord", L"AcDbObject");
     ASSERT_NE(nullptr, pForeign);
-    try {
-        CVrexRxClass::InitRows(kRows, kRowCount);
-        ADD_FAILURE() << "no abort";
-    } catch (const AcRxAbortError& e) {
-        EXPECT_EQ(L"Class mismatch", e.message());
-    }
+    ExpectStartStopsWithClassMismatch();
     deleteAcRxClass(pForeign);
 }
 
@@ -164,14 +175,9 @@ TEST_F(VrexRxClassTest, ForeignClassRegisteredAfterRemovalStopsTheRestart)
     CVrexRxClass::InitRows(kRows, kRowCount);
     CVrexRxClass::DoneRows(kRows, kRowCount);
     // Another module takes one of the names between our stop and our next start.
-    AcRxClass* pForeign = newAcRxClass(L"CVrexTestEntity", L"AcDbEntity", 31, 55, 0, nullptr, L"OTHER", L"other");
+    AcRxClass* pForeign = ForeignClass(L"CVrexTestEntity", L"AcDbEntity");
     ASSERT_NE(nullptr, pForeign);
-    try {
-        CVrexRxClass::InitRows(kRows, kRowCount);
-        ADD_FAILURE() << "no abort";
-    } catch (const AcRxAbortError& e) {
-        EXPECT_EQ(L"Class mismatch", e.message());
-    }
+    ExpectStartStopsWithClassMismatch();
     // The foreign class is not taken for ours.
     EXPECT_NE(pForeign, CVrexTestEntity::gpDesc);
     deleteAcRxClass(pForeign);
@@ -181,7 +187,7 @@ TEST_F(VrexRxClassTest, SecondRemovalLeavesOtherModulesClasses)
 {
     CVrexRxClass::InitRows(kRows, kRowCount);
     CVrexRxClass::DoneRows(kRows, kRowCount);
-    AcRxClass* pForeign = newAcRxClass(L"CVrexTestRecord", L"AcDbObject", 31, 55, 0, nullptr, L"OTHER", L"other");
+    AcRxClass* pForeign = ForeignClass(L"CVrexTestRecord", L"AcDbObject");
     ASSERT_NE(nullptr, pForeign);
     CVrexRxClass::DoneRows(kRows, kRowCount);
     EXPECT_FALSE(pForeign->isDeleted());
