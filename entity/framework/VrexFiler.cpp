@@ -2,7 +2,7 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
+#include <algorithm>
 #include <vector>
 
 #include "GeomMatrix3d.h"
@@ -500,19 +500,25 @@ int CVrexFiler::getBlockDwg(unsigned char*& pData, int& n)
     Adesk::UInt32 nLength = 0;
     if (!Ok(m_pDwgFiler->readUInt32(&nLength)))
         return 0;
-    // The count comes from the file: one that no block can have fails, and one that cannot
-    // be allocated fails instead of stopping the host.
+    // The count comes from the file: one that no block can have fails, and the bytes are
+    // read in pieces as they arrive, so a count larger than the data that follows fails
+    // without allocating for it.
     if (nLength > Adesk::UInt32(INT_MAX))
         return 0;
-    unsigned char* pBlock = nullptr;
-    if (nLength > 0) {
-        pBlock = new (std::nothrow) unsigned char[nLength];
-        if (pBlock == nullptr)
+    const size_t kPiece = 65536;
+    std::vector<unsigned char> bytes;
+    size_t nDone = 0;
+    do {
+        const size_t nPiece = std::min(kPiece, size_t(nLength) - nDone);
+        bytes.resize(nDone + nPiece);
+        if (!Ok(m_pDwgFiler->readBytes(bytes.data() + nDone, nPiece)))
             return 0;
+        nDone += nPiece;
+    } while (nDone < nLength);
+    if (nLength > 0) {
+        pData = new unsigned char[nLength];
+        std::memcpy(pData, bytes.data(), nLength);
     }
-    pData = pBlock;
-    if (!Ok(m_pDwgFiler->readBytes(pBlock, nLength)))
-        return 0;
     n = int(nLength);
     return 1;
 }

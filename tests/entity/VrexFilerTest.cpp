@@ -308,17 +308,45 @@ TEST(VrexFiler, DamagedByteBlocksFailWithoutAllocatingForTheCount)
         }
     }
 
-    // DWG: a count that no int can hold.
+    // DWG: a count that no int can hold, and counts larger than the bytes that follow
+    // (the largest would need 2 GB if the block were sized from the count first).
+    const unsigned char three[] = {1, 2, 3};
+    const struct {
+        Adesk::UInt32 count;
+        Adesk::UIntPtr written;
+    } dwgCases[] = {{0x80000000u, 0}, {0x7FFFFFFFu, 3}, {70000, 3}, {4, 3}};
+    for (const auto& c : dwgCases) {
+        HostDwgFiler dwg;
+        dwg.writeUInt32(c.count);
+        dwg.writeBytes(c.written ? three : nullptr, c.written);
+        dwg.rewind();
+        CVrexFiler f(&dwg);
+        unsigned char* pData = nullptr;
+        int n = -1;
+        EXPECT_EQ(0, f.get(pData, n)) << c.count;
+        EXPECT_EQ(nullptr, pData);
+        EXPECT_EQ(0, n);
+    }
+}
+
+TEST(VrexFiler, LargeDwgByteBlockReadsBackWhole)
+{
+    // More than one piece of the reader: the bytes come back whole and in order.
+    std::vector<unsigned char> block(150000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = (unsigned char)(i * 7 + i / 256);
     HostDwgFiler dwg;
-    dwg.writeUInt32(0x80000000u);
-    dwg.writeBytes(nullptr, 0);
+    CVrexFiler out(&dwg);
+    ASSERT_EQ(1, out.set(block.data(), int(block.size())));
     dwg.rewind();
-    CVrexFiler f(&dwg);
+    CVrexFiler in(&dwg);
     unsigned char* pData = nullptr;
-    int n = -1;
-    EXPECT_EQ(0, f.get(pData, n));
-    EXPECT_EQ(nullptr, pData);
-    EXPECT_EQ(0, n);
+    int n = 0;
+    ASSERT_EQ(1, in.get(pData, n));
+    ASSERT_EQ(int(block.size()), n);
+    EXPECT_EQ(0, std::memcmp(block.data(), pData, block.size()));
+    delete[] pData;
+    EXPECT_TRUE(dwg.atEnd());
 }
 
 TEST(VrexFiler, PointerReadsRefuseNumericItems)

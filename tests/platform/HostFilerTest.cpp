@@ -104,6 +104,26 @@ TEST(HostDwgFiler, WrongTypeAndWrongLengthFail) {
     EXPECT_EQ(Acad::eOk, f.readBytes(buf, 3));
 }
 
+TEST(HostDwgFiler, BytesReadInParts) {
+    // As from a real stream, one byte value reads in consecutive parts; a value of
+    // another type cannot be read while one is begun, and a part past its end fails.
+    HostDwgFiler f;
+    f.writeBytes("abcde", 5);
+    f.writeInt8(9);
+    f.rewind();
+    char buf[5] = {};
+    EXPECT_EQ(Acad::eOk, f.readBytes(buf, 2));
+    Adesk::Int8 i8 = 0;
+    EXPECT_EQ(Acad::eWrongDataType, f.readInt8(&i8));
+    f.resetFilerStatus();
+    EXPECT_EQ(Acad::eWrongDataType, f.readBytes(buf + 2, 4));
+    f.resetFilerStatus();
+    EXPECT_EQ(Acad::eOk, f.readBytes(buf + 2, 3));
+    EXPECT_EQ(0, std::memcmp(buf, "abcde", 5));
+    EXPECT_EQ(Acad::eOk, f.readInt8(&i8));
+    EXPECT_EQ(9, i8);
+}
+
 TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating) {
     HostDwgFiler f;
     f.writeString(L"abc");

@@ -203,7 +203,7 @@ public:
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
     void setData(const std::vector<unsigned char>& data);  // and rewinds
-    void rewind() { mPos = 0; }
+    void rewind() { mPos = 0; mBytesDone = 0; }
     size_t position() const { return mPos; }
     bool atEnd() const { return mPos >= mData.size(); }
     // The type tags of the values in the stream, in order (empty when the stream is damaged).
@@ -221,6 +221,7 @@ private:
 
     std::vector<unsigned char> mData;
     size_t mPos;
+    size_t mBytesDone = 0;  // bytes of the current byte value read so far
     Acad::ErrorStatus mStatus;
     AcDb::FilerType mType;
     AcDbDatabase* mpDb;

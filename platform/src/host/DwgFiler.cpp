@@ -197,7 +197,8 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp) {
     return Acad::eOk;
 }
 
-// Bytes: tag, 32-bit count, the bytes. A read must ask for exactly the count written.
+// Bytes: tag, 32-bit count, the bytes. As from a real stream, one value may be
+// read in several consecutive parts; a part larger than what is left fails.
 Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n) {
     if (n > 0xFFFFFFFFu || (n && !p)) return Acad::eInvalidInput;
     std::vector<unsigned char> bytes(4 + n);
@@ -209,17 +210,30 @@ Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n) {
 
 Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n) {
     Adesk::UInt32 count;
-    Acad::ErrorStatus es = getCount(kTBytes, 1, count);
-    if (es != Acad::eOk) return es;
-    if (count != n) return fail(Acad::eWrongDataType);
-    if (n && p) std::memcpy(p, &mData[mPos + 5], n);
-    mPos += 5 + size_t(count);
+    if (mBytesDone == 0) {
+        Acad::ErrorStatus es = getCount(kTBytes, 1, count);
+        if (es != Acad::eOk) return es;
+    } else {
+        // The rest of a value already begun: its head was checked by the first part.
+        bool setStatus;
+        Acad::ErrorStatus es = countCall(setStatus);
+        if (es != Acad::eOk) return setStatus ? fail(es) : es;
+        std::memcpy(&count, &mData[mPos + 1], 4);
+    }
+    if (n > count - mBytesDone) return fail(Acad::eWrongDataType);
+    if (n && p) std::memcpy(p, &mData[mPos + 5 + mBytesDone], n);
+    mBytesDone += size_t(n);
+    if (mBytesDone == count) {
+        mPos += 5 + size_t(count);
+        mBytesDone = 0;
+    }
     return Acad::eOk;
 }
 
 void HostDwgFiler::setData(const std::vector<unsigned char>& data) {
     mData = data;
     mPos = 0;
+    mBytesDone = 0;
 }
 
 std::vector<HostDwgFiler::Type> HostDwgFiler::types() const {
