@@ -29,7 +29,24 @@ function(zolt_add_test_suite name)
   cmake_parse_arguments(ARG "" "SOURCES_DIR" "LIBS" ${ARGN})
   zolt_glob_sources(srcs ${ARG_SOURCES_DIR})
   add_executable(${name} ${srcs})
+  # Suites keep their tests in folders that mirror the library's; their own
+  # helpers are included by bare file name from the suite's root.
+  target_include_directories(${name} PRIVATE ${ARG_SOURCES_DIR})
   target_link_libraries(${name} PRIVATE zolt_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zolt_options)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ZOLT_BIN_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
+endfunction()
+
+# zolt_source_folders(<var> <root>): <root> and every folder below it that holds a
+# header, for libraries whose headers are included by bare file name.
+function(zolt_source_folders out root)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
+  set(dirs ${root})
+  foreach(h ${headers})
+    get_filename_component(d ${h} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  list(SORT dirs)
+  set(${out} ${dirs} PARENT_SCOPE)
 endfunction()

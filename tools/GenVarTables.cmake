@@ -1,4 +1,4 @@
-# Turns the variable description data of ZoltGeom (ZoltGeom/model/data/*.tsv)
+# Turns the variable description data of ZoltGeom (ZoltGeom/model/variables/data/*.tsv)
 # into C++: every description table with one writable record per row, and the
 # English and Russian string tables of the display and description texts.
 #
@@ -276,7 +276,7 @@ endforeach()
 cxx_literal("${filter_takeoff}" takeoff_cxx)
 cxx_literal("${filter_drawing}" drawing_cxx)
 
-set(tables_cpp "// Generated from ZoltGeom/model/data by tools/GenVarTables.cmake: edit the data, not this file.
+set(tables_cpp "// Generated from ZoltGeom/model/variables/data by tools/GenVarTables.cmake: edit the data, not this file.
 #include \"GeomVarDescData.h\"
 
 #include \"GeomMeasure.h\"
@@ -319,7 +319,7 @@ string(APPEND tables_cpp "const tagVARTABLE g_varRunTable3 = {g_aRows_run3, ${co
 string(APPEND tables_cpp "const tagVARTABLE g_varRunTable13 = {g_aRows_run13, ${count_run13}};\n")
 string(APPEND tables_cpp "const tagVARTABLE g_varRunTable23 = {g_aRows_run23, ${count_run23}};\n")
 
-set(strings_out "// Generated from ZoltGeom/model/data/strings.tsv by tools/GenVarTables.cmake: edit the data, not this file.
+set(strings_out "// Generated from ZoltGeom/model/variables/data/strings.tsv by tools/GenVarTables.cmake: edit the data, not this file.
 #include \"GeomVarDescData.h\"
 
 const tagVARSTRING g_aVarStrings[] = {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The description tables as the generator lays them out (GeomVarTables.cpp and
-// GeomVarStrings.cpp, made at build time from model/data); read only by
+// GeomVarStrings.cpp, made at build time from model/variables/data); read only by
 // CGeomVarDesc and by the registration of ZoltGeom's string tables.
 
 #include "GeomVarDesc.h"
