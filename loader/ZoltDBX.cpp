@@ -10,8 +10,7 @@ CZoltDBXApp s_app(&s_hModule);
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
-    if (dwReason == DLL_PROCESS_ATTACH)
-        s_hModule = hInstance;
+    if (dwReason == DLL_PROCESS_ATTACH) s_hModule = hInstance;
     return TRUE;
 }
 
@@ -30,4 +29,7 @@ extern "C" ZOLT_DLL_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg,
     }
 }
 
-extern "C" ZOLT_DLL_EXPORT int acrxGetApiVersion() { return ZHOST_ACRX_API_VERSION; }
+extern "C" ZOLT_DLL_EXPORT int acrxGetApiVersion()
+{
+    return ZHOST_ACRX_API_VERSION;
+}

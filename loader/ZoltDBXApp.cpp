@@ -6,7 +6,8 @@ namespace {
 
 // The system's library file names, in load order, and this platform's file names for them.
 // Every name the loader loads goes through this table.
-struct tagLIBRARYNAME {
+struct tagLIBRARYNAME
+{
     const wchar_t* szSystem;
     const wchar_t* szPlatform;
 };
@@ -35,8 +36,7 @@ typedef void (*PFNVOIDEXPORT)();
 const wchar_t* PlatformLibraryName(const wchar_t* szSystem)
 {
     for (const tagLIBRARYNAME& name : kLibraryNames) {
-        if (std::wcscmp(name.szSystem, szSystem) == 0)
-            return name.szPlatform;
+        if (std::wcscmp(name.szSystem, szSystem) == 0) return name.szPlatform;
     }
     return szSystem;
 }
@@ -47,32 +47,26 @@ HMODULE LoadBeside(wchar_t* szPath, size_t nFolder, const wchar_t* szSystemName)
 {
     const wchar_t* szName = PlatformLibraryName(szSystemName);
     const size_t nName = std::wcslen(szName);
-    if (nFolder + nName + 1 > kPathBuffer)
-        return nullptr;
+    if (nFolder + nName + 1 > kPathBuffer) return nullptr;
     std::wmemcpy(szPath + nFolder, szName, nName + 1);
     return LoadLibraryW(szPath);
 }
 
 void CallInit(HMODULE hModule)
 {
-    if (hModule == nullptr)
-        return;
-    if (FARPROC pfn = GetProcAddress(hModule, kInitAsDbx))
-        reinterpret_cast<PFNINITASDBX>(pfn)();
+    if (hModule == nullptr) return;
+    if (FARPROC pfn = GetProcAddress(hModule, kInitAsDbx)) reinterpret_cast<PFNINITASDBX>(pfn)();
 }
 
 void CallVoid(HMODULE hModule, const char* szExport)
 {
-    if (hModule == nullptr)
-        return;
-    if (FARPROC pfn = GetProcAddress(hModule, szExport))
-        reinterpret_cast<PFNVOIDEXPORT>(pfn)();
+    if (hModule == nullptr) return;
+    if (FARPROC pfn = GetProcAddress(hModule, szExport)) reinterpret_cast<PFNVOIDEXPORT>(pfn)();
 }
 
 void Free(HMODULE& hModule)
 {
-    if (hModule == nullptr)
-        return;
+    if (hModule == nullptr) return;
     FreeLibrary(hModule);
     hModule = nullptr;
 }
@@ -81,8 +75,7 @@ void Free(HMODULE& hModule)
 
 CZoltDBXApp::CZoltDBXApp(const HINSTANCE* phModule)
     : AcRxDbxApp(phModule), m_hZoltGeom(nullptr), m_hZoltEntity(nullptr), m_hZoltVariable(nullptr)
-{
-}
+{}
 
 AcRx::AppRetCode CZoltDBXApp::On_kInitAppMsg(void* pkt)
 {
@@ -108,16 +101,13 @@ void CZoltDBXApp::LoadModules()
     wchar_t szPath[kPathBuffer];
     // A name that fills the whole buffer may have been cut: it is no path to build on.
     const DWORD nLength = GetModuleFileNameW(m_hdllInstance, szPath, kPathBuffer);
-    if (nLength == 0 || nLength >= kPathBuffer)
-        return;
+    if (nLength == 0 || nLength >= kPathBuffer) return;
     szPath[nLength] = 0;
     const wchar_t* pSeparator = std::wcsrchr(szPath, kPathSeparator);
-    if (pSeparator == nullptr)
-        return;
+    if (pSeparator == nullptr) return;
     // Started already. Any one library loaded counts, so that a second start cannot load a
     // library again over the handle it holds.
-    if (m_hZoltGeom != nullptr || m_hZoltEntity != nullptr || m_hZoltVariable != nullptr)
-        return;
+    if (m_hZoltGeom != nullptr || m_hZoltEntity != nullptr || m_hZoltVariable != nullptr) return;
     const size_t nFolder = size_t(pSeparator - szPath) + 1;
     m_hZoltGeom = LoadBeside(szPath, nFolder, kZoltGeom);
     m_hZoltEntity = LoadBeside(szPath, nFolder, kZoltEntity);

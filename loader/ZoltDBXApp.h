@@ -8,7 +8,8 @@
 #include "host/dbxapp.h"
 #include "windows.h"
 
-class CZoltDBXApp : public AcRxDbxApp {
+class CZoltDBXApp : public AcRxDbxApp
+{
 public:
     explicit CZoltDBXApp(const HINSTANCE* phModule);
 

@@ -24,7 +24,8 @@
 #include <utility>
 
 template <class T, class A, bool kObjects>
-class AcArrayBase {
+class AcArrayBase
+{
 public:
     int length() const { return m_nLogical; }
     int logicalLength() const { return m_nLogical; }
@@ -40,7 +41,8 @@ public:
     T& at(int i) { return m_pData[i]; }
     const T& at(int i) const { return m_pData[i]; }
 
-    A& setLogicalLength(int n) {
+    A& setLogicalLength(int n)
+    {
         if (n < 0) n = 0;
         if (n > m_nPhysical) {
             long long step = m_nPhysical;
@@ -56,7 +58,8 @@ public:
         return self();
     }
 
-    A& setPhysicalLength(int n) {
+    A& setPhysicalLength(int n)
+    {
         if (n == m_nPhysical || n < 0) return self();
         T* pOld = m_pData;
         m_nPhysical = n;
@@ -71,7 +74,8 @@ public:
         return self();
     }
 
-    A& insertAt(int i, const T& v) {
+    A& insertAt(int i, const T& v)
+    {
         if (i < 0 || i > m_nLogical || m_nLogical == INT_MAX) return self();
         if (i == m_nLogical && m_nLogical < m_nPhysical) {
             copyItems(m_pData + m_nLogical, &v, 1);
@@ -89,7 +93,8 @@ public:
 
     A& append(const T& v) { return insertAt(m_nLogical, v); }
 
-    A& append(const A& other) {
+    A& append(const A& other)
+    {
         // Taken before growing: other may be this array.
         const int nOther = other.m_nLogical;
         const int n = m_nLogical;
@@ -99,14 +104,16 @@ public:
         return self();
     }
 
-    A& removeAt(int i) {
+    A& removeAt(int i)
+    {
         if (m_nLogical == 0 || i < 0 || i >= m_nLogical) return self();
         moveDown(i, m_nLogical);
         --m_nLogical;
         return self();
     }
 
-    A& reverse() {
+    A& reverse()
+    {
         for (int i = 0; i < m_nLogical / 2; ++i) {
             T tmp(m_pData[i]);
             copyItems(m_pData + i, m_pData + m_nLogical - 1 - i, 1);
@@ -121,7 +128,8 @@ protected:
     AcArrayBase(const AcArrayBase&) = delete;
     AcArrayBase& operator=(const AcArrayBase&) = delete;
 
-    void assign(const A& other) {
+    void assign(const A& other)
+    {
         if (&other == &self()) return;
         setLogicalLength(other.m_nLogical);
         copyItems(m_pData, other.m_pData, other.m_nLogical);
@@ -135,17 +143,20 @@ protected:
 private:
     A& self() { return static_cast<A&>(*this); }
 
-    static void copyItems(T* dst, const T* src, int n) {
+    static void copyItems(T* dst, const T* src, int n)
+    {
         if (n <= 0) return;
         if constexpr (kObjects) {
             for (int k = 0; k < n; ++k) dst[k] = src[k];
         } else {
-            std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), sizeof(T) * static_cast<size_t>(n));
+            std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src),
+                        sizeof(T) * static_cast<size_t>(n));
         }
     }
 
     // Items i .. last-1 move one slot up, starting from the top.
-    void moveUp(int i, int last) {
+    void moveUp(int i, int last)
+    {
         if (last <= i) return;
         if constexpr (kObjects) {
             for (int k = last; k > i; --k) m_pData[k] = m_pData[k - 1];
@@ -156,7 +167,8 @@ private:
     }
 
     // Items i+1 .. last-1 move one slot down over item i.
-    void moveDown(int i, int last) {
+    void moveDown(int i, int last)
+    {
         if (last - i <= 1) return;
         if constexpr (kObjects) {
             for (int k = i; k < last - 1; ++k) m_pData[k] = m_pData[k + 1];
@@ -168,19 +180,22 @@ private:
 };
 
 template <class T>
-class AcMemArray : public AcArrayBase<T, AcMemArray<T>, false> {
+class AcMemArray : public AcArrayBase<T, AcMemArray<T>, false>
+{
     typedef AcArrayBase<T, AcMemArray<T>, false> Base;
 
 public:
     AcMemArray() {}
     AcMemArray(const AcMemArray& other) : Base() { this->assign(other); }
-    AcMemArray& operator=(const AcMemArray& other) {
+    AcMemArray& operator=(const AcMemArray& other)
+    {
         this->assign(other);
         return *this;
     }
 
     // For arrays of owned pointers: deletes every item, then empties the array.
-    AcMemArray& deleteAll() {
+    AcMemArray& deleteAll()
+    {
         static_assert(std::is_pointer<T>::value, "deleteAll needs an array of pointers");
         for (int i = 0; i < this->m_nLogical; ++i) delete this->m_pData[i];
         this->setPhysicalLength(0);
@@ -189,20 +204,23 @@ public:
 };
 
 template <class T>
-class AcObjArray : public AcArrayBase<T, AcObjArray<T>, true> {
+class AcObjArray : public AcArrayBase<T, AcObjArray<T>, true>
+{
     typedef AcArrayBase<T, AcObjArray<T>, true> Base;
 
 public:
     AcObjArray() {}
     AcObjArray(const AcObjArray& other) : Base() { this->assign(other); }
-    AcObjArray& operator=(const AcObjArray& other) {
+    AcObjArray& operator=(const AcObjArray& other)
+    {
         this->assign(other);
         return *this;
     }
 };
 
 template <class T>
-class AcTwoObject {
+class AcTwoObject
+{
 public:
     AcTwoObject() : first(), second() {}
     AcTwoObject(const T& a, const T& b) : first(a), second(b) {}

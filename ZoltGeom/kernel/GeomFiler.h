@@ -21,7 +21,8 @@ class CGeomVector3d;
 class CGeomPoint3d;
 class CString;
 
-class ZOLTGEOM_API IGeomFiler {
+class ZOLTGEOM_API IGeomFiler
+{
 public:
     // A byte block: the count n, then the n bytes. A null block of length 0 is written as count 0.
     virtual int set(unsigned char* const pData, int n) = 0;

@@ -10,17 +10,20 @@
 #include "ZoltGeomExport.h"
 #include "wintypes.h"
 
-class ZOLTGEOM_API CGeomObjId {
+class ZOLTGEOM_API CGeomObjId
+{
 public:
     constexpr CGeomObjId() : m_bHost(true), m_nValue(0) {}
     constexpr CGeomObjId(const __int64& v) : m_bHost(true), m_nValue(v) {}
 
     // Sets the value only; the flag stays as it was.
-    CGeomObjId& operator=(const __int64& v) {
+    CGeomObjId& operator=(const __int64& v)
+    {
         m_nValue = v;
         return *this;
     }
-    CGeomObjId& set(__int64 v) {
+    CGeomObjId& set(__int64 v)
+    {
         m_nValue = v;
         return *this;
     }

@@ -22,4 +22,7 @@ static BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 
 ZOLT_DECLARE_DLL_ENTRY(DllMain)
 
-HINSTANCE ZoltGeomModuleHandle() { return CZoltgeomArx::GetArx()->m_hInstance; }
+HINSTANCE ZoltGeomModuleHandle()
+{
+    return CZoltgeomArx::GetArx()->m_hInstance;
+}

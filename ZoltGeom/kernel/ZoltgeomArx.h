@@ -15,20 +15,22 @@
 enum _OBJECTTYPE : int;
 
 // What a request asks. The data pointer of each kind is described at the kind.
-enum _ARXREQUESTTYPE : int {
-    ARXREQ_ISCONNECTED = 3,   // subject 3; data: the sender's tagARXREQUESTDATA
-    ARXREQ_GRIPMOVE = 4,      // subject: the object's type; data: tagARXREQUESTDATA
-    ARXREQ_GRIPCOMMAND = 5,   // subject 3, 36, 47 or 51; data: tagARXREQUESTDATA
-    ARXREQ_SETPROPERTY = 6,   // subject 0; data: tagARXPROPERTYDATA
-    ARXREQ_VIEWAXIS = 9,      // subject 0; data: the CGeomAxis to set to the current view
-    ARXREQ_CELLSIZE = 10,     // subject 0; data: the CGeomCell whose width and height are wanted
-    ARXREQ_CONNECTION = 20,   // subject 3; data: a record of the sender
+enum _ARXREQUESTTYPE : int
+{
+    ARXREQ_ISCONNECTED = 3,  // subject 3; data: the sender's tagARXREQUESTDATA
+    ARXREQ_GRIPMOVE = 4,     // subject: the object's type; data: tagARXREQUESTDATA
+    ARXREQ_GRIPCOMMAND = 5,  // subject 3, 36, 47 or 51; data: tagARXREQUESTDATA
+    ARXREQ_SETPROPERTY = 6,  // subject 0; data: tagARXPROPERTYDATA
+    ARXREQ_VIEWAXIS = 9,     // subject 0; data: the CGeomAxis to set to the current view
+    ARXREQ_CELLSIZE = 10,    // subject 0; data: the CGeomCell whose width and height are wanted
+    ARXREQ_CONNECTION = 20,  // subject 3; data: a record of the sender
 };
 
 // One request. The sender owns the data; it lives on the sender's stack for the call.
-struct tagARXREQUEST {
-    int m_nType;      // _ARXREQUESTTYPE
-    int m_nSubject;   // an _OBJECTTYPE or 0, as the kind says
+struct tagARXREQUEST
+{
+    int m_nType;     // _ARXREQUESTTYPE
+    int m_nSubject;  // an _OBJECTTYPE or 0, as the kind says
     void* m_pData;
 };
 
@@ -38,7 +40,8 @@ typedef int (*ARXREQUESTPROC)(tagARXREQUEST* pRequest);
 // The module descriptor. Its virtual operations keep this slot order:
 // Init, Done, IsReady, Reset, SendRequest. It has no virtual destructor: module
 // objects live for the whole life of their library and are never deleted through it.
-struct ZOLTGEOM_API tagARXDESCRIPTION {
+struct ZOLTGEOM_API tagARXDESCRIPTION
+{
     int m_nValue;                 // the outside application's; only stored
     void* m_pValue;               // the outside application's; only stored
     ARXREQUESTPROC m_pfnRequest;  // null until the outside application calls Init
@@ -57,7 +60,8 @@ struct ZOLTGEOM_API tagARXDESCRIPTION {
 // ZoltGeom's module object: created when the library loads; the library's entry
 // routine stores the module handle, through which the other libraries load
 // ZoltGeom's string tables.
-class ZOLTGEOM_API CZoltgeomArx : public tagARXDESCRIPTION {
+class ZOLTGEOM_API CZoltgeomArx : public tagARXDESCRIPTION
+{
 public:
     CZoltgeomArx() : m_hInstance(nullptr) {}
     CZoltgeomArx(const CZoltgeomArx&) = default;

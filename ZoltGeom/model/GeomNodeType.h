@@ -1,7 +1,8 @@
 #pragma once
 
 // Section shape code of duct and pipe ends.
-enum _GEOMNODETYPE : int {
+enum _GEOMNODETYPE : int
+{
     kGeomNodeNone = 0,
     kGeomNodeRect = 1,
     kGeomNodeRound = 2,

@@ -1,7 +1,8 @@
 #pragma once
 
 // The type code of every model object; codes run 0 to 53.
-enum _OBJECTTYPE : int {
+enum _OBJECTTYPE : int
+{
     kObjectBase = 0,
     kObjectDuct = 3,
     kObjectSlab = 4,

@@ -19,18 +19,19 @@ namespace {
 // DXF binary chunks carry at most this many bytes each.
 const int kChunkSize = 256;
 
-bool Ok(Acad::ErrorStatus es) { return es == Acad::eOk; }
+bool Ok(Acad::ErrorStatus es)
+{
+    return es == Acad::eOk;
+}
 
 // One value from a DWG filer through its read call; 0 without a filer. The target is written
 // only on success.
 template <class V, class T>
 int ReadDwg(AcDbDwgFiler* pFiler, Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
 {
-    if (pFiler == nullptr)
-        return 0;
+    if (pFiler == nullptr) return 0;
     V value{};
-    if (!Ok((pFiler->*pfnRead)(&value)))
-        return 0;
+    if (!Ok((pFiler->*pfnRead)(&value))) return 0;
     *pOut = T(value);
     return 1;
 }
@@ -53,10 +54,8 @@ CVrexFiler::~CVrexFiler() = default;
 
 Acad::ErrorStatus CVrexFiler::Status() const
 {
-    if (m_pDxfFiler != nullptr)
-        return m_pDxfFiler->filerStatus();
-    if (m_pDwgFiler != nullptr)
-        return m_pDwgFiler->filerStatus();
+    if (m_pDxfFiler != nullptr) return m_pDxfFiler->filerStatus();
+    if (m_pDwgFiler != nullptr) return m_pDwgFiler->filerStatus();
     return Acad::eNullObjectPointer;
 }
 
@@ -64,16 +63,14 @@ Acad::ErrorStatus CVrexFiler::Status() const
 
 int CVrexFiler::ReadItem()
 {
-    if (Ok(m_pDxfFiler->readResBuf(&m_rb)))
-        return 1;
+    if (Ok(m_pDxfFiler->readResBuf(&m_rb))) return 1;
     m_pDxfFiler->pushBackItem();
     return 0;
 }
 
 int CVrexFiler::ReadPointerItem(AcDb::DwgDataType nType)
 {
-    if (!ReadItem())
-        return 0;
+    if (!ReadItem()) return 0;
     // A record read out of step must not take a number for a pointer.
     if (acdbGroupCodeToType(AcDb::DxfCode(m_rb.restype)) != nType) {
         m_pDxfFiler->pushBackItem();
@@ -87,17 +84,14 @@ int CVrexFiler::ReadPointerItem(AcDb::DwgDataType nType)
 
 int CVrexFiler::set(const char& c)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeInt8(AcDb::kDxfInt8, Adesk::Int8(c)));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeInt8(AcDb::kDxfInt8, Adesk::Int8(c)));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt8(Adesk::Int8(c)));
 }
 
 int CVrexFiler::get(char* pC)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, pC);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, pC);
+    if (!ReadItem()) return 0;
     // The first byte of the value.
     *pC = *reinterpret_cast<const char*>(&m_rb.resval);
     return 1;
@@ -105,95 +99,78 @@ int CVrexFiler::get(char* pC)
 
 int CVrexFiler::set(const short& n)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeInt16(AcDb::kDxfInt16, n));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeInt16(AcDb::kDxfInt16, n));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt16(n));
 }
 
 int CVrexFiler::get(short* pN)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, pN);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, pN);
+    if (!ReadItem()) return 0;
     *pN = m_rb.resval.rint;
     return 1;
 }
 
 int CVrexFiler::set(const int& n)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeInt32(AcDb::kDxfInt32, n));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeInt32(AcDb::kDxfInt32, n));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt32(n));
 }
 
 int CVrexFiler::get(int* pN)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
+    if (!ReadItem()) return 0;
     *pN = m_rb.resval.rlong;
     return 1;
 }
 
 int CVrexFiler::set(const __int64& n)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeInt64(AcDb::kDxfInt32, n));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeInt64(AcDb::kDxfInt32, n));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeInt64(n));
 }
 
 int CVrexFiler::get(__int64* pN)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt64, pN);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt64, pN);
+    if (!ReadItem()) return 0;
     *pN = m_rb.resval.mnLongLong;
     return 1;
 }
 
 int CVrexFiler::set(const double& d)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeDouble(AcDb::kDxfReal, d, AcDb::kDfltPrec));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeDouble(AcDb::kDxfReal, d, AcDb::kDfltPrec));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeDouble(d));
 }
 
 int CVrexFiler::get(double* pD)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readDouble, pD);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readDouble, pD);
+    if (!ReadItem()) return 0;
     *pD = m_rb.resval.rreal;
     return 1;
 }
 
 int CVrexFiler::set(const CString& s)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeString(AcDb::kDxfText, s.GetString()));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeString(AcDb::kDxfText, s.GetString()));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeString(s.GetString()));
 }
 
 int CVrexFiler::get(CString* pS)
 {
     if (m_pDxfFiler != nullptr) {
-        if (!ReadPointerItem(AcDb::kDwgText))
-            return 0;
+        if (!ReadPointerItem(AcDb::kDwgText)) return 0;
         *pS = m_rb.resval.rstring != nullptr ? m_rb.resval.rstring : L"";
         return 1;
     }
-    if (m_pDwgFiler == nullptr)
-        return 0;
+    if (m_pDwgFiler == nullptr) return 0;
     ACHAR* pText = nullptr;
     const bool bOk = Ok(m_pDwgFiler->readString(&pText));
-    if (bOk)
-        *pS = pText != nullptr ? pText : L"";
-    if (pText != nullptr)
-        acutDelBuffer(pText);
+    if (bOk) *pS = pText != nullptr ? pText : L"";
+    if (pText != nullptr) acutDelBuffer(pText);
     return bOk;
 }
 
@@ -201,112 +178,108 @@ int CVrexFiler::get(CString* pS)
 
 int CVrexFiler::set(const AcGePoint3d& p)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writePoint3d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writePoint3d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writePoint3d(p));
 }
 
 int CVrexFiler::get(AcGePoint3d* pP)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
+    if (!ReadItem()) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
 
 int CVrexFiler::set(const AcGeVector3d& v)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeVector3d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeVector3d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeVector3d(v));
 }
 
 int CVrexFiler::get(AcGeVector3d* pV)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
+    if (!ReadItem()) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
 
 int CVrexFiler::set(const AcGePoint2d& p)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writePoint2d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writePoint2d(AcDb::kDxfXCoord, p, AcDb::kDfltPrec));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writePoint2d(p));
 }
 
 int CVrexFiler::get(AcGePoint2d* pP)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint2d, pP);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint2d, pP);
+    if (!ReadItem()) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
 
 int CVrexFiler::set(const AcGeVector2d& v)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeVector2d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeVector2d(AcDb::kDxfNormalX, v, AcDb::kDfltPrec));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeVector2d(v));
 }
 
 int CVrexFiler::get(AcGeVector2d* pV)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector2d, pV);
-    if (!ReadItem())
-        return 0;
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector2d, pV);
+    if (!ReadItem()) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
 
-int CVrexFiler::set(const CGeomPoint3d& p) { return set(AcGePoint3d(p.x, p.y, p.z)); }
+int CVrexFiler::set(const CGeomPoint3d& p)
+{
+    return set(AcGePoint3d(p.x, p.y, p.z));
+}
 
 int CVrexFiler::get(CGeomPoint3d* pP)
 {
     AcGePoint3d v;
-    if (!get(&v))
-        return 0;
+    if (!get(&v)) return 0;
     pP->set(v.x, v.y, v.z);
     return 1;
 }
 
-int CVrexFiler::set(const CGeomVector3d& v) { return set(AcGeVector3d(v.x, v.y, v.z)); }
+int CVrexFiler::set(const CGeomVector3d& v)
+{
+    return set(AcGeVector3d(v.x, v.y, v.z));
+}
 
 int CVrexFiler::get(CGeomVector3d* pV)
 {
     AcGeVector3d v;
-    if (!get(&v))
-        return 0;
+    if (!get(&v)) return 0;
     pV->set(v.x, v.y, v.z);
     return 1;
 }
 
-int CVrexFiler::set(const CGeomPoint2d& p) { return set(AcGePoint2d(p.x, p.y)); }
+int CVrexFiler::set(const CGeomPoint2d& p)
+{
+    return set(AcGePoint2d(p.x, p.y));
+}
 
 int CVrexFiler::get(CGeomPoint2d* pP)
 {
     AcGePoint2d v;
-    if (!get(&v))
-        return 0;
+    if (!get(&v)) return 0;
     pP->set(v.x, v.y);
     return 1;
 }
 
-int CVrexFiler::set(const CGeomVector2d& v) { return set(AcGeVector2d(v.x, v.y)); }
+int CVrexFiler::set(const CGeomVector2d& v)
+{
+    return set(AcGeVector2d(v.x, v.y));
+}
 
 int CVrexFiler::get(CGeomVector2d* pV)
 {
     AcGeVector2d v;
-    if (!get(&v))
-        return 0;
+    if (!get(&v)) return 0;
     pV->set(v.x, v.y);
     return 1;
 }
@@ -316,8 +289,7 @@ int CVrexFiler::get(CGeomVector2d* pV)
 int CVrexFiler::setDoubles(const double* pValues, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (!set(pValues[i]))
-            return 0;
+        if (!set(pValues[i])) return 0;
     }
     return 1;
 }
@@ -325,8 +297,7 @@ int CVrexFiler::setDoubles(const double* pValues, int n)
 int CVrexFiler::getDoubles(double* pValues, int n)
 {
     for (int i = 0; i < n; ++i) {
-        if (!get(&pValues[i]))
-            return 0;
+        if (!get(&pValues[i])) return 0;
     }
     return 1;
 }
@@ -335,29 +306,28 @@ int CVrexFiler::set(const CGeomMatrix3d& m)
 {
     double values[16];
     for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-            values[i * 4 + j] = m(i, j);
+        for (unsigned j = 0; j < 4; ++j) values[i * 4 + j] = m(i, j);
     return setDoubles(values, 16);
 }
 
 int CVrexFiler::get(CGeomMatrix3d* pM)
 {
     double values[16];
-    if (!getDoubles(values, 16))
-        return 0;
+    if (!getDoubles(values, 16)) return 0;
     for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-            (*pM)(i, j) = values[i * 4 + j];
+        for (unsigned j = 0; j < 4; ++j) (*pM)(i, j) = values[i * 4 + j];
     return 1;
 }
 
-int CVrexFiler::set(const AcGeMatrix3d& m) { return setDoubles(&m.entry[0][0], 16); }
+int CVrexFiler::set(const AcGeMatrix3d& m)
+{
+    return setDoubles(&m.entry[0][0], 16);
+}
 
 int CVrexFiler::get(AcGeMatrix3d* pM)
 {
     double values[16];
-    if (!getDoubles(values, 16))
-        return 0;
+    if (!getDoubles(values, 16)) return 0;
     std::memcpy(&pM->entry[0][0], values, sizeof(values));
     return 1;
 }
@@ -366,11 +336,9 @@ int CVrexFiler::get(AcGeMatrix3d* pM)
 
 int CVrexFiler::set(const _GUID& g)
 {
-    if (!set(int(g.Data1)) || !set(short(g.Data2)) || !set(short(g.Data3)))
-        return 0;
+    if (!set(int(g.Data1)) || !set(short(g.Data2)) || !set(short(g.Data3))) return 0;
     for (int i = 0; i < 8; ++i) {
-        if (!set(char(g.Data4[i])))
-            return 0;
+        if (!set(char(g.Data4[i]))) return 0;
     }
     return 1;
 }
@@ -380,16 +348,14 @@ int CVrexFiler::get(_GUID* pG)
     int nData1 = 0;
     short nData2 = 0;
     short nData3 = 0;
-    if (!get(&nData1) || !get(&nData2) || !get(&nData3))
-        return 0;
+    if (!get(&nData1) || !get(&nData2) || !get(&nData3)) return 0;
     _GUID g;
     g.Data1 = uint32_t(nData1);
     g.Data2 = uint16_t(nData2);
     g.Data3 = uint16_t(nData3);
     for (int i = 0; i < 8; ++i) {
         char c = 0;
-        if (!get(&c))
-            return 0;
+        if (!get(&c)) return 0;
         g.Data4[i] = uint8_t(c);
     }
     *pG = g;
@@ -400,18 +366,15 @@ int CVrexFiler::get(_GUID* pG)
 
 int CVrexFiler::set(const AcDbObjectId& id)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeObjectId(AcDb::kDxfSoftPointerId, id));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeObjectId(AcDb::kDxfSoftPointerId, id));
     return m_pDwgFiler != nullptr && Ok(m_pDwgFiler->writeSoftPointerId(AcDbSoftPointerId(id)));
 }
 
 int CVrexFiler::get(AcDbObjectId* pId)
 {
-    if (m_pDxfFiler == nullptr)
-        return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readSoftPointerId, pId);
+    if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readSoftPointerId, pId);
     AcDbObjectId id;
-    if (!ReadItem() || !Ok(acdbGetObjectId(id, m_rb.resval.rlname)))
-        return 0;
+    if (!ReadItem() || !Ok(acdbGetObjectId(id, m_rb.resval.rlname))) return 0;
     *pId = id;
     return 1;
 }
@@ -419,10 +382,8 @@ int CVrexFiler::get(AcDbObjectId* pId)
 int CVrexFiler::set(const CGeomObjId& id)
 {
     const char cFlag = id.m_bHost ? 1 : 0;
-    if (!set(cFlag))
-        return 0;
-    if (cFlag == 0)
-        return set(id.m_nValue);
+    if (!set(cFlag)) return 0;
+    if (cFlag == 0) return set(id.m_nValue);
     AcDbObjectId hostId;
     hostId.setFromOldId(id.m_nValue);
     return set(hostId);
@@ -431,19 +392,16 @@ int CVrexFiler::set(const CGeomObjId& id)
 int CVrexFiler::get(CGeomObjId* pId)
 {
     char cFlag = 0;
-    if (!get(&cFlag))
-        return 0;
+    if (!get(&cFlag)) return 0;
     pId->m_bHost = cFlag != 0;
     if (cFlag == 0) {
         __int64 nValue = 0;
-        if (!get(&nValue))
-            return 0;
+        if (!get(&nValue)) return 0;
         pId->m_nValue = nValue;
         return 1;
     }
     AcDbObjectId hostId;
-    if (!get(&hostId))
-        return 0;
+    if (!get(&hostId)) return 0;
     pId->m_nValue = hostId.asOldId();
     return 1;
 }
@@ -451,8 +409,7 @@ int CVrexFiler::get(CGeomObjId* pId)
 int CVrexFiler::getAdesk(CGeomObjId* pId)
 {
     AcDbObjectId hostId;
-    if (!get(&hostId))
-        return 0;
+    if (!get(&hostId)) return 0;
     pId->m_nValue = hostId.asOldId();
     return 1;
 }
@@ -461,24 +418,20 @@ int CVrexFiler::getAdesk(CGeomObjId* pId)
 
 int CVrexFiler::set(unsigned char* const pData, int n)
 {
-    if (n < 0 || (n > 0 && pData == nullptr))
-        return 0;
+    if (n < 0 || (n > 0 && pData == nullptr)) return 0;
     if (m_pDxfFiler != nullptr) {
-        if (!Ok(m_pDxfFiler->writeInt32(AcDb::kDxfInt32, n)))
-            return 0;
+        if (!Ok(m_pDxfFiler->writeInt32(AcDb::kDxfInt32, n))) return 0;
         for (int nDone = 0; nDone < n; nDone += kChunkSize) {
             ads_binary chunk;
             chunk.clen = short(n - nDone < kChunkSize ? n - nDone : kChunkSize);
             chunk.buf = reinterpret_cast<char*>(pData + nDone);
-            if (!Ok(m_pDxfFiler->writeBChunk(AcDb::kDxfBinaryChunk, chunk)))
-                return 0;
+            if (!Ok(m_pDxfFiler->writeBChunk(AcDb::kDxfBinaryChunk, chunk))) return 0;
         }
         return 1;
     }
     if (m_pDwgFiler != nullptr) {
         // A lost count would leave the bytes unreadable: it fails the block too.
-        if (!Ok(m_pDwgFiler->writeUInt32(Adesk::UInt32(n))))
-            return 0;
+        if (!Ok(m_pDwgFiler->writeUInt32(Adesk::UInt32(n)))) return 0;
         return Ok(m_pDwgFiler->writeBytes(pData, Adesk::UIntPtr(n)));
     }
     return 0;
@@ -488,31 +441,26 @@ int CVrexFiler::get(unsigned char*& pData, int& n)
 {
     pData = nullptr;
     n = 0;
-    if (m_pDxfFiler != nullptr)
-        return getBlockDxf(pData, n);
-    if (m_pDwgFiler != nullptr)
-        return getBlockDwg(pData, n);
+    if (m_pDxfFiler != nullptr) return getBlockDxf(pData, n);
+    if (m_pDwgFiler != nullptr) return getBlockDwg(pData, n);
     return 0;
 }
 
 int CVrexFiler::getBlockDwg(unsigned char*& pData, int& n)
 {
     Adesk::UInt32 nLength = 0;
-    if (!Ok(m_pDwgFiler->readUInt32(&nLength)))
-        return 0;
+    if (!Ok(m_pDwgFiler->readUInt32(&nLength))) return 0;
     // The count comes from the file: one that no block can have fails, and the bytes are
     // read in pieces as they arrive, so a count larger than the data that follows fails
     // without allocating for it.
-    if (nLength > Adesk::UInt32(INT_MAX))
-        return 0;
+    if (nLength > Adesk::UInt32(INT_MAX)) return 0;
     const size_t kPiece = 65536;
     std::vector<unsigned char> bytes;
     size_t nDone = 0;
     do {
         const size_t nPiece = std::min(kPiece, size_t(nLength) - nDone);
         bytes.resize(nDone + nPiece);
-        if (!Ok(m_pDwgFiler->readBytes(bytes.data() + nDone, nPiece)))
-            return 0;
+        if (!Ok(m_pDwgFiler->readBytes(bytes.data() + nDone, nPiece))) return 0;
         nDone += nPiece;
     } while (nDone < nLength);
     if (nLength > 0) {
@@ -526,20 +474,16 @@ int CVrexFiler::getBlockDwg(unsigned char*& pData, int& n)
 int CVrexFiler::getBlockDxf(unsigned char*& pData, int& n)
 {
     int nLength = 0;
-    if (!get(&nLength))
-        return 0;
-    if (nLength < 0)
-        return 0;
+    if (!get(&nLength)) return 0;
+    if (nLength < 0) return 0;
     // The bytes are gathered as the chunks arrive, so a count larger than the data that
     // follows fails without allocating for it.
     std::vector<unsigned char> bytes;
     while (int(bytes.size()) < nLength) {
-        if (!ReadPointerItem(AcDb::kDwgBChunk))
-            return 0;
+        if (!ReadPointerItem(AcDb::kDwgBChunk)) return 0;
         const ads_binary& chunk = m_rb.resval.rbinary;
         const int nLeft = nLength - int(bytes.size());
-        if (chunk.clen <= 0 || chunk.buf == nullptr || chunk.clen > nLeft)
-            return 0;
+        if (chunk.clen <= 0 || chunk.buf == nullptr || chunk.clen > nLeft) return 0;
         const unsigned char* pChunk = reinterpret_cast<const unsigned char*>(chunk.buf);
         bytes.insert(bytes.end(), pChunk, pChunk + chunk.clen);
     }
@@ -555,14 +499,12 @@ int CVrexFiler::getBlockDxf(unsigned char*& pData, int& n)
 
 int CVrexFiler::setClass(const wchar_t* szClass)
 {
-    if (m_pDxfFiler != nullptr)
-        return Ok(m_pDxfFiler->writeString(AcDb::kDxfSubclass, szClass));
+    if (m_pDxfFiler != nullptr) return Ok(m_pDxfFiler->writeString(AcDb::kDxfSubclass, szClass));
     return m_pDwgFiler != nullptr ? 1 : 0;
 }
 
 int CVrexFiler::getClass(const wchar_t* szClass)
 {
-    if (m_pDxfFiler != nullptr)
-        return m_pDxfFiler->atSubclassData(szClass) ? 1 : 0;
+    if (m_pDxfFiler != nullptr) return m_pDxfFiler->atSubclassData(szClass) ? 1 : 0;
     return m_pDwgFiler != nullptr ? 1 : 0;
 }

@@ -29,7 +29,8 @@
 
 class AcGeMatrix3d;
 
-class ZOLTENTITY_API CVrexFiler : public IGeomFiler {
+class ZOLTENTITY_API CVrexFiler : public IGeomFiler
+{
 public:
     explicit CVrexFiler(AcDbDwgFiler* pFiler);
     explicit CVrexFiler(AcDbDxfFiler* pFiler);

@@ -28,16 +28,14 @@ std::wstring BuildAppName()
 AcRxDictionary* ClassDictionary()
 {
     AcRxDictionary* pRegistry = acrxSysRegistry();
-    if (pRegistry == nullptr)
-        return nullptr;
+    if (pRegistry == nullptr) return nullptr;
     return AcRxDictionary::cast(pRegistry->at(ACRX_CLASS_DICTIONARY));
 }
 
 AcRxClass* FindClass(const ACHAR* szClass)
 {
     AcRxDictionary* pClasses = ClassDictionary();
-    if (pClasses == nullptr)
-        return nullptr;
+    if (pClasses == nullptr) return nullptr;
     return AcRxClass::cast(pClasses->at(szClass));
 }
 
@@ -51,15 +49,13 @@ const ACHAR* CVrexRxClass::AppName()
 
 AcRxClass* CVrexRxClass::Desc(AcRxClass*& gpDesc, const ACHAR* szClass)
 {
-    if (gpDesc == nullptr)
-        gpDesc = FindClass(szClass);
+    if (gpDesc == nullptr) gpDesc = FindClass(szClass);
     return gpDesc;
 }
 
 bool CVrexRxClass::IsOf(const AcRxObject* pObject, const AcRxClass* pClass)
 {
-    if (pObject == nullptr || pClass == nullptr)
-        return false;
+    if (pObject == nullptr || pClass == nullptr) return false;
     AcRxClass* pOwn = pObject->isA();
     return pOwn != nullptr && pOwn->isDerivedFrom(pClass);
 }
@@ -72,34 +68,30 @@ void CVrexRxClass::Register(AcRxClass*& gpDesc, const ACHAR* szClass, const ACHA
     // is removed, and a class that another module registered under the name meanwhile must
     // stop the host as it would with the stale cache, not be taken for ours.
     if (AcRxClass* pRegistered = FindClass(szClass)) {
-        if (pRegistered == gpDesc)
-            return;
+        if (pRegistered == gpDesc) return;
         acrx_abort(L"Class mismatch");
     }
-    gpDesc = newAcRxClass(szClass, szParent, kDwgVersion, kMaintenanceVersion, nProxyFlags, pfnConstruct, szDxfName,
-                          AppName(), pfnAppNameChange);
+    gpDesc = newAcRxClass(szClass, szParent, kDwgVersion, kMaintenanceVersion, nProxyFlags, pfnConstruct,
+                          szDxfName, AppName(), pfnAppNameChange);
 }
 
 void CVrexRxClass::InitRows(const tagVREXCLASSROW* pRows, int nRows)
 {
-    for (int i = 0; i < nRows; ++i)
-        pRows[i].pfnRxInit();
+    for (int i = 0; i < nRows; ++i) pRows[i].pfnRxInit();
     acrxBuildClassHierarchy();
 }
 
 void CVrexRxClass::DoneRows(const tagVREXCLASSROW* pRows, int nRows)
 {
     std::vector<const tagVREXCLASSROW*> order;
-    for (int i = 0; i < nRows; ++i)
-        order.push_back(&pRows[i]);
+    for (int i = 0; i < nRows; ++i) order.push_back(&pRows[i]);
     std::stable_sort(order.begin(), order.end(), [](const tagVREXCLASSROW* a, const tagVREXCLASSROW* b) {
         return a->nRemoveOrder < b->nRemoveOrder;
     });
     for (const tagVREXCLASSROW* pRow : order) {
         // Only the class object this module registered: once removed the cache is empty, and
         // a lookup by name would find what another module registered under the name since.
-        if (AcRxClass* pClass = *pRow->ppDesc)
-            deleteAcRxClass(pClass);
+        if (AcRxClass* pClass = *pRow->ppDesc) deleteAcRxClass(pClass);
         *pRow->ppDesc = nullptr;
     }
 }

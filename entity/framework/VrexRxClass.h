@@ -33,13 +33,15 @@
 
 // One row of a class table: the class's registration and removal, and its place in the
 // removal order (removal runs by ascending place; registration in row order).
-struct tagVREXCLASSROW {
+struct tagVREXCLASSROW
+{
     void (*pfnRxInit)();
     AcRxClass** ppDesc;
     int nRemoveOrder;
 };
 
-class ZOLTENTITY_API CVrexRxClass {
+class ZOLTENTITY_API CVrexRxClass
+{
 public:
     // Drawing and maintenance versions every class registers with.
     static constexpr int kDwgVersion = 31;
@@ -67,33 +69,48 @@ public:
     static void DoneRows(const tagVREXCLASSROW* pRows, int nRows);
 };
 
-#define VREX_DECLARE_MEMBERS(CLASS)                          \
-public:                                                      \
-    static AcRxClass* gpDesc;                                \
-    static AcRxClass* desc();                                \
-    AcRxClass* isA() const override;                         \
-    static CLASS* cast(const AcRxObject* pObject);           \
-    static void rxInit();                                    \
+#define VREX_DECLARE_MEMBERS(CLASS)                            \
+public:                                                        \
+    static AcRxClass* gpDesc;                                  \
+    static AcRxClass* desc();                                  \
+    AcRxClass* isA() const override;                           \
+    static CLASS* cast(const AcRxObject* pObject);             \
+    static void rxInit();                                      \
     static void rxInit(AppNameChangeFuncPtr pfnAppNameChange); \
-                                                             \
+                                                               \
 private:
 
-#define VREX_DEFINE_MEMBERS(CLASS, PARENT, DXFNAME, PROXYFLAGS)                                      \
-    AcRxClass* CLASS::gpDesc = nullptr;                                                              \
-    AcRxClass* CLASS::desc() { return CVrexRxClass::Desc(CLASS::gpDesc, L"" #CLASS); }               \
-    AcRxClass* CLASS::isA() const { return CLASS::desc(); }                                          \
-    CLASS* CLASS::cast(const AcRxObject* pObject)                                                    \
-    {                                                                                                \
-        return CVrexRxClass::IsOf(pObject, CLASS::desc()) ? static_cast<CLASS*>(const_cast<AcRxObject*>(pObject)) \
-                                                          : nullptr;                                 \
-    }                                                                                                \
-    static AcRxObject* CLASS##_PseudoConstructor() { return new CLASS; }                             \
-    void CLASS::rxInit() { CLASS::rxInit(nullptr); }                                                 \
-    void CLASS::rxInit(AppNameChangeFuncPtr pfnAppNameChange)                                        \
-    {                                                                                                \
-        CVrexRxClass::Register(CLASS::gpDesc, L"" #CLASS, L"" #PARENT, PROXYFLAGS, &CLASS##_PseudoConstructor, \
-                               DXFNAME, pfnAppNameChange);                                           \
+#define VREX_DEFINE_MEMBERS(CLASS, PARENT, DXFNAME, PROXYFLAGS)                        \
+    AcRxClass* CLASS::gpDesc = nullptr;                                                \
+    AcRxClass* CLASS::desc()                                                           \
+    {                                                                                  \
+        return CVrexRxClass::Desc(CLASS::gpDesc, L"" #CLASS);                          \
+    }                                                                                  \
+    AcRxClass* CLASS::isA() const                                                      \
+    {                                                                                  \
+        return CLASS::desc();                                                          \
+    }                                                                                  \
+    CLASS* CLASS::cast(const AcRxObject* pObject)                                      \
+    {                                                                                  \
+        return CVrexRxClass::IsOf(pObject, CLASS::desc())                              \
+                   ? static_cast<CLASS*>(const_cast<AcRxObject*>(pObject))             \
+                   : nullptr;                                                          \
+    }                                                                                  \
+    static AcRxObject* CLASS##_PseudoConstructor()                                     \
+    {                                                                                  \
+        return new CLASS;                                                              \
+    }                                                                                  \
+    void CLASS::rxInit()                                                               \
+    {                                                                                  \
+        CLASS::rxInit(nullptr);                                                        \
+    }                                                                                  \
+    void CLASS::rxInit(AppNameChangeFuncPtr pfnAppNameChange)                          \
+    {                                                                                  \
+        CVrexRxClass::Register(CLASS::gpDesc, L"" #CLASS, L"" #PARENT, PROXYFLAGS,     \
+                               &CLASS##_PseudoConstructor, DXFNAME, pfnAppNameChange); \
     }
 
-#define VREX_CLASS_ROW(CLASS, REMOVE_ORDER) \
-    { static_cast<void (*)()>(&CLASS::rxInit), &CLASS::gpDesc, REMOVE_ORDER }
+#define VREX_CLASS_ROW(CLASS, REMOVE_ORDER)                                   \
+    {                                                                         \
+        static_cast<void (*)()>(&CLASS::rxInit), &CLASS::gpDesc, REMOVE_ORDER \
+    }

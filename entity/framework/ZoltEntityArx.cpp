@@ -46,8 +46,7 @@ DWORD ReadProductDword(HKEY hRoot, const wchar_t* szValue)
 {
     DWORD dwValue = 0;
     HKEY hKey = nullptr;
-    if (RegOpenKeyExW(hRoot, kProductKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return 0;
+    if (RegOpenKeyExW(hRoot, kProductKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return 0;
     DWORD cbData = sizeof(dwValue);
     if (RegQueryValueExW(hKey, szValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&dwValue), &cbData) !=
         ERROR_SUCCESS)
@@ -84,14 +83,11 @@ int SetUserLanguage()
 bool PatternName(CString line, CString& name)
 {
     line.TrimLeft();
-    if (line.IsEmpty() || line[0] != L'*')
-        return false;
+    if (line.IsEmpty() || line[0] != L'*') return false;
     name = line.Mid(1);
     int nCut = name.Find(L',');
-    if (nCut < 0)
-        nCut = name.Find(L' ');
-    if (nCut >= 0)
-        name = name.Left(nCut);
+    if (nCut < 0) nCut = name.Find(L' ');
+    if (nCut >= 0) name = name.Left(nCut);
     return true;
 }
 
@@ -100,8 +96,7 @@ CZoltEntityArx s_arx;
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
-    if (dwReason == DLL_PROCESS_ATTACH)
-        s_arx.m_hInstance = hInstance;
+    if (dwReason == DLL_PROCESS_ATTACH) s_arx.m_hInstance = hInstance;
     return TRUE;
 }
 
@@ -115,10 +110,10 @@ int CZoltEntityArx::g_bArx = 1;
 
 tagVREXSNAPPOINTS::tagVREXSNAPPOINTS() : m_nMode(AcDb::kOsModeEnd) {}
 
-tagVREXSNAPPOINTS::tagVREXSNAPPOINTS(const AcDbObjectId& id, AcDb::OsnapMode nMode, const AcGePoint3dArray& points)
+tagVREXSNAPPOINTS::tagVREXSNAPPOINTS(const AcDbObjectId& id, AcDb::OsnapMode nMode,
+                                     const AcGePoint3dArray& points)
     : m_objectId(id), m_nMode(nMode), m_aPoints(points)
-{
-}
+{}
 
 tagVREXSNAPPOINTS::tagVREXSNAPPOINTS(const tagVREXSNAPPOINTS& other) = default;
 tagVREXSNAPPOINTS& tagVREXSNAPPOINTS::operator=(const tagVREXSNAPPOINTS& other) = default;
@@ -132,8 +127,7 @@ CZoltEntityArx::CZoltEntityArx()
       m_nLanguage(kLanguageEnglish),
       m_pGrips(nullptr),
       m_nJigSnapType(kObjectBase)
-{
-}
+{}
 
 CZoltEntityArx::CZoltEntityArx(const CZoltEntityArx& other)
     : tagARXDESCRIPTION(other),
@@ -143,8 +137,7 @@ CZoltEntityArx::CZoltEntityArx(const CZoltEntityArx& other)
       m_pGrips(nullptr),
       m_nJigSnapType(other.m_nJigSnapType),
       m_aJigSnapPoints(other.m_aJigSnapPoints)
-{
-}
+{}
 
 CZoltEntityArx& CZoltEntityArx::operator=(const CZoltEntityArx& other)
 {
@@ -159,9 +152,15 @@ CZoltEntityArx& CZoltEntityArx::operator=(const CZoltEntityArx& other)
 
 CZoltEntityArx::~CZoltEntityArx() = default;
 
-CZoltEntityArx* CZoltEntityArx::GetArx() { return &s_arx; }
+CZoltEntityArx* CZoltEntityArx::GetArx()
+{
+    return &s_arx;
+}
 
-CVrexGripRoom* CZoltEntityArx::GetGrips() { return s_arx.m_pGrips; }
+CVrexGripRoom* CZoltEntityArx::GetGrips()
+{
+    return s_arx.m_pGrips;
+}
 
 int CZoltEntityArx::Init(tagARXDESCRIPTION* pDesc)
 {
@@ -185,8 +184,7 @@ void CZoltEntityArx::Done()
         DoneRXClasses();
     } catch (const AcRxAbortError&) {
         throw;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 int CZoltEntityArx::InitRXClasses()
@@ -195,13 +193,15 @@ int CZoltEntityArx::InitRXClasses()
     return 1;
 }
 
-void CZoltEntityArx::DoneRXClasses() { CVrexRxClass::DoneRows(s_aClassTable, s_nClassRows); }
+void CZoltEntityArx::DoneRXClasses()
+{
+    CVrexRxClass::DoneRows(s_aClassTable, s_nClassRows);
+}
 
 void CZoltEntityArx::InitEnumListPattern()
 {
     AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
-    if (pServices == nullptr)
-        return;
+    if (pServices == nullptr) return;
     ACHAR szPath[kFindFileBuffer] = {0};
     if (pServices->findFile(szPath, kFindFileBuffer, kPatternFile, nullptr,
                             AcDbHostApplicationServices::kPatternFile) != Acad::eOk)
@@ -214,8 +214,7 @@ void CZoltEntityArx::InitEnumListPattern()
             CString line;
             CString name;
             while (file.ReadString(line)) {
-                if (PatternName(line, name))
-                    names.Add(name);
+                if (PatternName(line, name)) names.Add(name);
             }
         } catch (CFileException* pError) {
             delete pError;  // what was read so far is kept
@@ -225,26 +224,27 @@ void CZoltEntityArx::InitEnumListPattern()
 
     CGeomVarEnumList& list = CGeomVarEnumList::g_listPatternName;
     list.RemoveAll();
-    for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        list.AddValue(names[i], names[i]);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) list.AddValue(names[i], names[i]);
 }
 
 // --------------------------------------------------------------- preview snaps
 
 void CZoltEntityArx::SetJigSnapType(_OBJECTTYPE nType)
 {
-    if (s_arx.m_aJigSnapPoints.physicalLength() > 0)
-        s_arx.m_aJigSnapPoints.setPhysicalLength(0);
+    if (s_arx.m_aJigSnapPoints.physicalLength() > 0) s_arx.m_aJigSnapPoints.setPhysicalLength(0);
     s_arx.m_nJigSnapType = nType;
 }
 
-_OBJECTTYPE CZoltEntityArx::GetJigSnapType() { return s_arx.m_nJigSnapType; }
-
-int CZoltEntityArx::AddJigSnapPoints(AcDb::OsnapMode nMode, const AcDbObjectId& id,
-                                     const AcArray<AcGePoint3d, AcArrayMemCopyReallocator<AcGePoint3d>>& points)
+_OBJECTTYPE CZoltEntityArx::GetJigSnapType()
 {
-    if (s_arx.m_nJigSnapType == kObjectBase)
-        return 0;
+    return s_arx.m_nJigSnapType;
+}
+
+int CZoltEntityArx::AddJigSnapPoints(
+    AcDb::OsnapMode nMode, const AcDbObjectId& id,
+    const AcArray<AcGePoint3d, AcArrayMemCopyReallocator<AcGePoint3d>>& points)
+{
+    if (s_arx.m_nJigSnapType == kObjectBase) return 0;
     AcObjArray<tagVREXSNAPPOINTS>& cache = s_arx.m_aJigSnapPoints;
     for (int i = 0; i < cache.length(); ++i) {
         if (cache[i].m_objectId == id && cache[i].m_nMode == nMode) {
@@ -256,12 +256,14 @@ int CZoltEntityArx::AddJigSnapPoints(AcDb::OsnapMode nMode, const AcDbObjectId& 
     return 1;
 }
 
-int CZoltEntityArx::JigSnapPointSize() { return s_arx.m_aJigSnapPoints.length(); }
+int CZoltEntityArx::JigSnapPointSize()
+{
+    return s_arx.m_aJigSnapPoints.length();
+}
 
 tagVREXSNAPPOINTS* CZoltEntityArx::JigSnapPoint(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= s_arx.m_aJigSnapPoints.length())
-        return nullptr;
+    if (nIndex < 0 || nIndex >= s_arx.m_aJigSnapPoints.length()) return nullptr;
     return &s_arx.m_aJigSnapPoints[nIndex];
 }
 
@@ -286,8 +288,7 @@ void DoneAsDbx()
         CZoltEntityArx::DoneRXClasses();
     } catch (const AcRxAbortError&) {
         throw;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void LoadAsDbx()
@@ -296,9 +297,7 @@ void LoadAsDbx()
         VrexDb::LengthValue nUnits = VrexDb::kLengthInches;
         AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
         AcDbDatabase* pDb = pServices != nullptr ? pServices->workingDatabase() : nullptr;
-        if (pDb != nullptr)
-            nUnits = VrexDb::LengthValue(pDb->insunits());
+        if (pDb != nullptr) nUnits = VrexDb::LengthValue(pDb->insunits());
         CGeomMeasure::PushLength(nUnits);
-    } catch (...) {
-    }
+    } catch (...) {}
 }

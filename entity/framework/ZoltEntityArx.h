@@ -17,7 +17,8 @@
 class CVrexGripRoom;
 
 // One entry of the preview snap cache: the snap points an object gave for one snap mode.
-struct ZOLTENTITY_API tagVREXSNAPPOINTS {
+struct ZOLTENTITY_API tagVREXSNAPPOINTS
+{
     tagVREXSNAPPOINTS();
     tagVREXSNAPPOINTS(const AcDbObjectId& id, AcDb::OsnapMode nMode, const AcGePoint3dArray& points);
     tagVREXSNAPPOINTS(const tagVREXSNAPPOINTS& other);
@@ -29,7 +30,8 @@ struct ZOLTENTITY_API tagVREXSNAPPOINTS {
     AcGePoint3dArray m_aPoints;  // world coordinates, as the host gave them
 };
 
-class ZOLTENTITY_API CZoltEntityArx : public tagARXDESCRIPTION {
+class ZOLTENTITY_API CZoltEntityArx : public tagARXDESCRIPTION
+{
 public:
     CZoltEntityArx();
     // A copy takes every field and the snap cache; the grip pool keeps its one owner.
@@ -65,11 +67,11 @@ public:
     // Null for an index out of range.
     static tagVREXSNAPPOINTS* JigSnapPoint(int nIndex);
 
-    HINSTANCE m_hInstance;        // the library's own handle, stored by its entry routine
-    DWORD m_dwUserFiles;          // "User files", read by Init; kept only
-    int m_nLanguage;              // primary language of the user interface
-    CVrexGripRoom* m_pGrips;      // the process-wide grip pool, owned
-    _OBJECTTYPE m_nJigSnapType;   // type of the object being placed; 0 = no capture
+    HINSTANCE m_hInstance;       // the library's own handle, stored by its entry routine
+    DWORD m_dwUserFiles;         // "User files", read by Init; kept only
+    int m_nLanguage;             // primary language of the user interface
+    CVrexGripRoom* m_pGrips;     // the process-wide grip pool, owned
+    _OBJECTTYPE m_nJigSnapType;  // type of the object being placed; 0 = no capture
     AcObjArray<tagVREXSNAPPOINTS> m_aJigSnapPoints;
 
     // 1 in full-application mode, 0 in object-enabler mode; only InitAsDbx writes it.

@@ -10,7 +10,8 @@
 // Wide string with shared, reference-counted storage: copies share one buffer
 // until one of them writes. The object is a single pointer to the characters,
 // which are always null-terminated (never a null pointer).
-class PLATFORM_API CString {
+class PLATFORM_API CString
+{
 public:
     CString() noexcept;
     CString(const CString& src);
@@ -109,19 +110,47 @@ PLATFORM_API CString operator+(const wchar_t* a, const CString& b);
 PLATFORM_API CString operator+(const CString& a, wchar_t b);
 PLATFORM_API CString operator+(wchar_t a, const CString& b);
 
-inline bool operator==(const CString& a, const CString& b) noexcept { return a.Compare(b) == 0; }
-inline bool operator==(const CString& a, const wchar_t* b) noexcept { return a.Compare(b) == 0; }
-inline bool operator==(const wchar_t* a, const CString& b) noexcept { return b.Compare(a) == 0; }
-inline bool operator!=(const CString& a, const CString& b) noexcept { return a.Compare(b) != 0; }
-inline bool operator!=(const CString& a, const wchar_t* b) noexcept { return a.Compare(b) != 0; }
-inline bool operator!=(const wchar_t* a, const CString& b) noexcept { return b.Compare(a) != 0; }
-inline bool operator<(const CString& a, const CString& b) noexcept { return a.Compare(b) < 0; }
-inline bool operator<(const CString& a, const wchar_t* b) noexcept { return a.Compare(b) < 0; }
-inline bool operator<(const wchar_t* a, const CString& b) noexcept { return b.Compare(a) > 0; }
+inline bool operator==(const CString& a, const CString& b) noexcept
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const CString& a, const wchar_t* b) noexcept
+{
+    return a.Compare(b) == 0;
+}
+inline bool operator==(const wchar_t* a, const CString& b) noexcept
+{
+    return b.Compare(a) == 0;
+}
+inline bool operator!=(const CString& a, const CString& b) noexcept
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const CString& a, const wchar_t* b) noexcept
+{
+    return a.Compare(b) != 0;
+}
+inline bool operator!=(const wchar_t* a, const CString& b) noexcept
+{
+    return b.Compare(a) != 0;
+}
+inline bool operator<(const CString& a, const CString& b) noexcept
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const CString& a, const wchar_t* b) noexcept
+{
+    return a.Compare(b) < 0;
+}
+inline bool operator<(const wchar_t* a, const CString& b) noexcept
+{
+    return b.Compare(a) > 0;
+}
 
 // Growable array of strings. Indexes out of range read as an empty string and
 // are ignored by the writing calls.
-class PLATFORM_API CStringArray {
+class PLATFORM_API CStringArray
+{
 public:
     CStringArray() noexcept;
     ~CStringArray();
@@ -155,9 +184,11 @@ private:
 };
 
 // Why a file operation failed.
-class PLATFORM_API CFileException {
+class PLATFORM_API CFileException
+{
 public:
-    enum {
+    enum
+    {
         none,
         genericException,
         fileNotFound,
@@ -174,16 +205,20 @@ public:
         diskFull,
         endOfFile
     };
-    explicit CFileException(int cause = none, LONG lOsError = -1) noexcept : m_cause(cause), m_lOsError(lOsError) {}
+    explicit CFileException(int cause = none, LONG lOsError = -1) noexcept
+        : m_cause(cause), m_lOsError(lOsError)
+    {}
 
     int m_cause;
     LONG m_lOsError;
     CString m_strFileName;
 };
 
-class PLATFORM_API CFile {
+class PLATFORM_API CFile
+{
 public:
-    enum OpenFlags : UINT {
+    enum OpenFlags : UINT
+    {
         modeRead = 0x0000,
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
@@ -196,7 +231,8 @@ public:
 // Reads a text file line by line. Lines are UTF-8 (a line that is not valid
 // UTF-8 is read as Latin-1); the line end, \n or \r\n, is not part of the line.
 // Only reading is supported: an open for writing fails.
-class PLATFORM_API CStdioFile : public CFile {
+class PLATFORM_API CStdioFile : public CFile
+{
 public:
     CStdioFile() noexcept;
     ~CStdioFile();

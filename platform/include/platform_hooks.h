@@ -32,7 +32,8 @@ PLATFORM_API bool RegistryKeyExists(HKEY root, const wchar_t* keyPath);
 PLATFORM_API size_t RegistryOpenKeyCount();
 
 // Installed fonts.
-struct InstalledFont {
+struct InstalledFont
+{
     std::wstring face;
     bool trueType;
     BYTE charSet;

@@ -66,16 +66,17 @@ PLATFORM_API void ZoltDetachModule(HINSTANCE hInstance, PZOLT_DLL_ENTRY entry);
 // library is unloaded, before those objects are destroyed. The handle it gets
 // is the one LoadLibraryW answers for the library. Resources the library
 // registered for its handle are dropped after the detach call.
-#define ZOLT_DECLARE_DLL_ENTRY(fn)                                              \
-    namespace {                                                                 \
-    struct ZoltDllEntryRunner {                                                 \
-        HINSTANCE m_hInstance;                                                  \
-        ZoltDllEntryRunner() : m_hInstance(ZoltAttachModule(this, &fn)) {}      \
-        ~ZoltDllEntryRunner() { ZoltDetachModule(m_hInstance, &fn); }           \
-        ZoltDllEntryRunner(const ZoltDllEntryRunner&) = delete;                 \
-        ZoltDllEntryRunner& operator=(const ZoltDllEntryRunner&) = delete;      \
-    };                                                                          \
-    ZoltDllEntryRunner g_zoltDllEntryRunner;                                    \
+#define ZOLT_DECLARE_DLL_ENTRY(fn)                                         \
+    namespace {                                                            \
+    struct ZoltDllEntryRunner                                              \
+    {                                                                      \
+        HINSTANCE m_hInstance;                                             \
+        ZoltDllEntryRunner() : m_hInstance(ZoltAttachModule(this, &fn)) {} \
+        ~ZoltDllEntryRunner() { ZoltDetachModule(m_hInstance, &fn); }      \
+        ZoltDllEntryRunner(const ZoltDllEntryRunner&) = delete;            \
+        ZoltDllEntryRunner& operator=(const ZoltDllEntryRunner&) = delete; \
+    };                                                                     \
+    ZoltDllEntryRunner g_zoltDllEntryRunner;                               \
     }
 
 // ------------------------------------------------------------------ registry
@@ -83,7 +84,8 @@ PLATFORM_API void ZoltDetachModule(HINSTANCE hInstance, PZOLT_DLL_ENTRY entry);
 typedef DWORD ACCESS_MASK;
 typedef ACCESS_MASK REGSAM;
 
-typedef struct _SECURITY_ATTRIBUTES {
+typedef struct _SECURITY_ATTRIBUTES
+{
     DWORD nLength;
     LPVOID lpSecurityDescriptor;
     BOOL bInheritHandle;
@@ -154,7 +156,8 @@ PLATFORM_API LCID WINAPI GetUserDefaultLCID();
 #define MF_BYPOSITION 0x0400u
 
 // One row of a string table.
-struct ZoltStringRow {
+struct ZoltStringRow
+{
     UINT id;
     const wchar_t* text;
 };
@@ -162,7 +165,8 @@ struct ZoltStringRow {
 // One row of a menu resource, written the way a menu script reads: rows of
 // level 0 are the menu's own items; rows of level n + 1 right after a row of
 // level n are the items of its popup. A row with a null text is a separator.
-struct ZoltMenuRow {
+struct ZoltMenuRow
+{
     int level;
     UINT id;
     const wchar_t* text;
@@ -222,7 +226,8 @@ PLATFORM_API BOOL WINAPI DestroyMenu(HMENU hMenu);
 #define TMPF_TRUETYPE 0x04
 #define NTM_REGULAR 0x00000040u
 
-typedef struct tagLOGFONTW {
+typedef struct tagLOGFONTW
+{
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -239,14 +244,16 @@ typedef struct tagLOGFONTW {
     WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 
-typedef struct tagENUMLOGFONTEXW {
+typedef struct tagENUMLOGFONTEXW
+{
     LOGFONTW elfLogFont;
     WCHAR elfFullName[LF_FULLFACESIZE];
     WCHAR elfStyle[LF_FACESIZE];
     WCHAR elfScript[LF_FACESIZE];
 } ENUMLOGFONTEXW, *LPENUMLOGFONTEXW;
 
-typedef struct tagTEXTMETRICW {
+typedef struct tagTEXTMETRICW
+{
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
@@ -271,19 +278,22 @@ typedef struct tagTEXTMETRICW {
 
 // The text metric fields first, so that the TEXTMETRICW the callback gets is
 // the start of the NEWTEXTMETRICEXW it may cast it to.
-typedef struct tagNEWTEXTMETRICW : TEXTMETRICW {
+typedef struct tagNEWTEXTMETRICW : TEXTMETRICW
+{
     DWORD ntmFlags;
     UINT ntmSizeEM;
     UINT ntmCellHeight;
     UINT ntmAvgWidth;
 } NEWTEXTMETRICW;
 
-typedef struct tagFONTSIGNATURE {
+typedef struct tagFONTSIGNATURE
+{
     DWORD fsUsb[4];
     DWORD fsCsb[2];
 } FONTSIGNATURE;
 
-typedef struct tagNEWTEXTMETRICEXW {
+typedef struct tagNEWTEXTMETRICEXW
+{
     NEWTEXTMETRICW ntmTm;
     FONTSIGNATURE ntmFontSig;
 } NEWTEXTMETRICEXW;
@@ -299,5 +309,5 @@ PLATFORM_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 // case, when it is not empty; only those of lfCharSet unless DEFAULT_CHARSET);
 // stops when proc answers 0. Answers proc's last answer, 1 when it was never
 // called, 0 on bad arguments.
-PLATFORM_API int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam,
-                                            DWORD dwFlags);
+PLATFORM_API int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc,
+                                            LPARAM lParam, DWORD dwFlags);

@@ -9,21 +9,28 @@
 
 namespace {
 
-int CauseOf(int err) {
+int CauseOf(int err)
+{
     switch (err) {
-        case ENOENT: return CFileException::fileNotFound;
+        case ENOENT:
+            return CFileException::fileNotFound;
         case ENOTDIR:
-        case ENAMETOOLONG: return CFileException::badPath;
+        case ENAMETOOLONG:
+            return CFileException::badPath;
         case EACCES:
         case EPERM:
-        case EISDIR: return CFileException::accessDenied;
+        case EISDIR:
+            return CFileException::accessDenied;
         case EMFILE:
-        case ENFILE: return CFileException::tooManyOpenFiles;
-        default: return CFileException::genericException;
+        case ENFILE:
+            return CFileException::tooManyOpenFiles;
+        default:
+            return CFileException::genericException;
     }
 }
 
-BOOL Fail(CFileException* pError, int cause, int err, const wchar_t* path) {
+BOOL Fail(CFileException* pError, int cause, int err, const wchar_t* path)
+{
     if (pError) {
         pError->m_cause = cause;
         pError->m_lOsError = err;
@@ -36,13 +43,18 @@ BOOL Fail(CFileException* pError, int cause, int err, const wchar_t* path) {
 
 CStdioFile::CStdioFile() noexcept : m_pStream(nullptr), m_bAtStart(false) {}
 
-CStdioFile::~CStdioFile() { Close(); }
+CStdioFile::~CStdioFile()
+{
+    Close();
+}
 
-BOOL CStdioFile::Open(const wchar_t* pszFileName, UINT nOpenFlags, CFileException* pError) {
+BOOL CStdioFile::Open(const wchar_t* pszFileName, UINT nOpenFlags, CFileException* pError)
+{
     Close();
     if (pError) *pError = CFileException();
     if (!pszFileName || !*pszFileName) return Fail(pError, CFileException::badPath, ENOENT, pszFileName);
-    if (nOpenFlags & (modeWrite | modeReadWrite)) return Fail(pError, CFileException::accessDenied, EACCES, pszFileName);
+    if (nOpenFlags & (modeWrite | modeReadWrite))
+        return Fail(pError, CFileException::accessDenied, EACCES, pszFileName);
     std::string path = zplatform::Utf8FromWide(pszFileName, wcslen(pszFileName));
     FILE* f = fopen(path.c_str(), "rb");
     if (!f) {
@@ -60,7 +72,8 @@ BOOL CStdioFile::Open(const wchar_t* pszFileName, UINT nOpenFlags, CFileExceptio
     return TRUE;
 }
 
-BOOL CStdioFile::ReadString(CString& rString) {
+BOOL CStdioFile::ReadString(CString& rString)
+{
     FILE* f = static_cast<FILE*>(m_pStream);
     if (!f) return FALSE;
     std::string line;
@@ -84,7 +97,8 @@ BOOL CStdioFile::ReadString(CString& rString) {
     return TRUE;
 }
 
-void CStdioFile::Close() noexcept {
+void CStdioFile::Close() noexcept
+{
     if (m_pStream) fclose(static_cast<FILE*>(m_pStream));
     m_pStream = nullptr;
     m_bAtStart = false;

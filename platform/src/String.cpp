@@ -12,7 +12,8 @@
 namespace {
 
 // Storage header; the characters follow it directly.
-struct CStringData {
+struct CStringData
+{
     std::atomic<int> refs;
     int length;
     int capacity;  // characters, not counting the terminator
@@ -22,26 +23,34 @@ struct CStringData {
 static_assert(sizeof(CStringData) % alignof(wchar_t) == 0, "characters follow the header");
 
 // The one empty string every empty CString points at; never written, never freed.
-struct EmptyStorage {
+struct EmptyStorage
+{
     CStringData header;
     wchar_t terminator;
 };
 EmptyStorage g_empty = {{{1}, 0, 0, 0}, L'\0'};
 
-CStringData* EmptyData() noexcept { return &g_empty.header; }
+CStringData* EmptyData() noexcept
+{
+    return &g_empty.header;
+}
 
-CStringData* HeaderOf(const wchar_t* psz) noexcept {
+CStringData* HeaderOf(const wchar_t* psz) noexcept
+{
     return reinterpret_cast<CStringData*>(const_cast<wchar_t*>(psz)) - 1;
 }
 
-const int kMaxLength = (INT_MAX - static_cast<int>(sizeof(CStringData))) / static_cast<int>(sizeof(wchar_t)) - 1;
+const int kMaxLength =
+    (INT_MAX - static_cast<int>(sizeof(CStringData))) / static_cast<int>(sizeof(wchar_t)) - 1;
 
-int CheckedSum(int a, int b) {
+int CheckedSum(int a, int b)
+{
     if (a < 0 || b < 0 || a > kMaxLength - b) throw std::bad_alloc();
     return a + b;
 }
 
-CStringData* Allocate(int capacity) {
+CStringData* Allocate(int capacity)
+{
     if (capacity < 0 || capacity > kMaxLength) throw std::bad_alloc();
     size_t bytes = sizeof(CStringData) + (static_cast<size_t>(capacity) + 1) * sizeof(wchar_t);
     void* mem = ::operator new(bytes);
@@ -51,7 +60,8 @@ CStringData* Allocate(int capacity) {
     return d;
 }
 
-void Release(CStringData* d) noexcept {
+void Release(CStringData* d) noexcept
+{
     if (d == EmptyData()) return;
     if (d->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         d->~CStringData();
@@ -59,21 +69,29 @@ void Release(CStringData* d) noexcept {
     }
 }
 
-int LengthOf(const wchar_t* psz) noexcept {
+int LengthOf(const wchar_t* psz) noexcept
+{
     if (!psz) return 0;
     size_t n = wcslen(psz);
     return n > static_cast<size_t>(kMaxLength) ? kMaxLength : static_cast<int>(n);
 }
 
-bool IsTrimSpace(wchar_t ch) noexcept { return ch == L' ' || (ch >= L'\t' && ch <= L'\r'); }
+bool IsTrimSpace(wchar_t ch) noexcept
+{
+    return ch == L' ' || (ch >= L'\t' && ch <= L'\r');
+}
 
-wchar_t FoldCase(wchar_t ch) noexcept { return zplatform::ToLowerChar(zplatform::ToUpperChar(ch)); }
+wchar_t FoldCase(wchar_t ch) noexcept
+{
+    return zplatform::ToLowerChar(zplatform::ToUpperChar(ch));
+}
 
 }  // namespace
 
 CString::CString() noexcept : m_pszData(EmptyData()->data()) {}
 
-CString::CString(const CString& src) : m_pszData(EmptyData()->data()) {
+CString::CString(const CString& src) : m_pszData(EmptyData()->data())
+{
     CStringData* d = HeaderOf(src.m_pszData);
     if (d->locked) {
         Assign(src.m_pszData, d->length);
@@ -83,31 +101,44 @@ CString::CString(const CString& src) : m_pszData(EmptyData()->data()) {
     }
 }
 
-CString::CString(CString&& src) noexcept : m_pszData(src.m_pszData) { src.m_pszData = EmptyData()->data(); }
+CString::CString(CString&& src) noexcept : m_pszData(src.m_pszData)
+{
+    src.m_pszData = EmptyData()->data();
+}
 
-CString::CString(const wchar_t* psz) : m_pszData(EmptyData()->data()) { Assign(psz, LengthOf(psz)); }
+CString::CString(const wchar_t* psz) : m_pszData(EmptyData()->data())
+{
+    Assign(psz, LengthOf(psz));
+}
 
-CString::CString(const wchar_t* pch, int nLength) : m_pszData(EmptyData()->data()) {
+CString::CString(const wchar_t* pch, int nLength) : m_pszData(EmptyData()->data())
+{
     if (pch && nLength > 0) Assign(pch, nLength);
 }
 
-CString::CString(const char* psz) : m_pszData(EmptyData()->data()) {
+CString::CString(const char* psz) : m_pszData(EmptyData()->data())
+{
     if (!psz) return;
     std::wstring w = zplatform::WideFromNarrow(psz, strlen(psz));
     if (w.size() > static_cast<size_t>(kMaxLength)) throw std::bad_alloc();
     Assign(w.data(), static_cast<int>(w.size()));
 }
 
-CString::CString(wchar_t ch, int nRepeat) : m_pszData(EmptyData()->data()) {
+CString::CString(wchar_t ch, int nRepeat) : m_pszData(EmptyData()->data())
+{
     if (nRepeat <= 0) return;
     wchar_t* p = PrepareWrite(nRepeat);
     for (int i = 0; i < nRepeat; ++i) p[i] = ch;
     SetLength(nRepeat);
 }
 
-CString::~CString() { Release(HeaderOf(m_pszData)); }
+CString::~CString()
+{
+    Release(HeaderOf(m_pszData));
+}
 
-CString& CString::operator=(const CString& src) {
+CString& CString::operator=(const CString& src)
+{
     if (src.m_pszData != m_pszData) {
         CString copy(src);
         std::swap(m_pszData, copy.m_pszData);
@@ -115,48 +146,62 @@ CString& CString::operator=(const CString& src) {
     return *this;
 }
 
-CString& CString::operator=(CString&& src) noexcept {
+CString& CString::operator=(CString&& src) noexcept
+{
     std::swap(m_pszData, src.m_pszData);
     return *this;
 }
 
-CString& CString::operator=(const wchar_t* psz) {
+CString& CString::operator=(const wchar_t* psz)
+{
     Assign(psz, LengthOf(psz));
     return *this;
 }
 
-CString& CString::operator=(const char* psz) {
+CString& CString::operator=(const char* psz)
+{
     CString copy(psz);
     std::swap(m_pszData, copy.m_pszData);
     return *this;
 }
 
-CString& CString::operator=(wchar_t ch) {
+CString& CString::operator=(wchar_t ch)
+{
     Assign(&ch, 1);
     return *this;
 }
 
-int CString::GetLength() const noexcept { return HeaderOf(m_pszData)->length; }
+int CString::GetLength() const noexcept
+{
+    return HeaderOf(m_pszData)->length;
+}
 
-BOOL CString::IsEmpty() const noexcept { return GetLength() == 0; }
+BOOL CString::IsEmpty() const noexcept
+{
+    return GetLength() == 0;
+}
 
-void CString::Empty() noexcept {
+void CString::Empty() noexcept
+{
     Release(HeaderOf(m_pszData));
     m_pszData = EmptyData()->data();
 }
 
-wchar_t CString::GetAt(int nIndex) const noexcept {
+wchar_t CString::GetAt(int nIndex) const noexcept
+{
     return (nIndex >= 0 && nIndex < GetLength()) ? m_pszData[nIndex] : L'\0';
 }
 
-void CString::SetAt(int nIndex, wchar_t ch) {
+void CString::SetAt(int nIndex, wchar_t ch)
+{
     int len = GetLength();
     if (nIndex < 0 || nIndex >= len) return;
     PrepareWrite(len)[nIndex] = ch;
 }
 
 // Makes the buffer unique and at least nMinCapacity long, keeping the text.
-wchar_t* CString::PrepareWrite(int nMinCapacity) {
+wchar_t* CString::PrepareWrite(int nMinCapacity)
+{
     CStringData* d = HeaderOf(m_pszData);
     bool shared = d == EmptyData() || d->refs.load(std::memory_order_acquire) > 1;
     if (!shared && d->capacity >= nMinCapacity) return m_pszData;
@@ -176,14 +221,16 @@ wchar_t* CString::PrepareWrite(int nMinCapacity) {
     return m_pszData;
 }
 
-void CString::SetLength(int nLength) noexcept {
+void CString::SetLength(int nLength) noexcept
+{
     CStringData* d = HeaderOf(m_pszData);
     if (d == EmptyData()) return;
     d->length = nLength;
     m_pszData[nLength] = L'\0';
 }
 
-void CString::Assign(const wchar_t* pch, int nLength) {
+void CString::Assign(const wchar_t* pch, int nLength)
+{
     if (!pch || nLength <= 0) {
         Empty();
         return;
@@ -197,7 +244,8 @@ void CString::Assign(const wchar_t* pch, int nLength) {
     m_pszData = fresh->data();
 }
 
-void CString::Append(const wchar_t* pch, int nLength) {
+void CString::Append(const wchar_t* pch, int nLength)
+{
     if (!pch || nLength <= 0) return;
     int len = GetLength();
     int total = CheckedSum(len, nLength);
@@ -223,55 +271,67 @@ void CString::Append(const wchar_t* pch, int nLength) {
     m_pszData = fresh->data();
 }
 
-CString& CString::operator+=(const CString& str) {
+CString& CString::operator+=(const CString& str)
+{
     CString keep(str);  // str may be *this
     Append(keep.m_pszData, keep.GetLength());
     return *this;
 }
 
-CString& CString::operator+=(const wchar_t* psz) {
+CString& CString::operator+=(const wchar_t* psz)
+{
     Append(psz, LengthOf(psz));
     return *this;
 }
 
-CString& CString::operator+=(wchar_t ch) {
+CString& CString::operator+=(wchar_t ch)
+{
     Append(&ch, 1);
     return *this;
 }
 
-CString operator+(const CString& a, const CString& b) {
+CString operator+(const CString& a, const CString& b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(const CString& a, const wchar_t* b) {
+CString operator+(const CString& a, const wchar_t* b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(const wchar_t* a, const CString& b) {
+CString operator+(const wchar_t* a, const CString& b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(const CString& a, wchar_t b) {
+CString operator+(const CString& a, wchar_t b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(wchar_t a, const CString& b) {
+CString operator+(wchar_t a, const CString& b)
+{
     CString r(a);
     r += b;
     return r;
 }
 
-int CString::Compare(const wchar_t* psz) const noexcept { return wcscmp(m_pszData, psz ? psz : L""); }
+int CString::Compare(const wchar_t* psz) const noexcept
+{
+    return wcscmp(m_pszData, psz ? psz : L"");
+}
 
-int CString::CompareNoCase(const wchar_t* psz) const noexcept {
+int CString::CompareNoCase(const wchar_t* psz) const noexcept
+{
     const wchar_t* a = m_pszData;
     const wchar_t* b = psz ? psz : L"";
     for (;; ++a, ++b) {
@@ -282,27 +342,31 @@ int CString::CompareNoCase(const wchar_t* psz) const noexcept {
     }
 }
 
-int CString::Find(wchar_t ch, int nStart) const noexcept {
+int CString::Find(wchar_t ch, int nStart) const noexcept
+{
     int len = GetLength();
     if (nStart < 0 || nStart >= len) return -1;
     const wchar_t* p = wmemchr(m_pszData + nStart, ch, static_cast<size_t>(len - nStart));
     return p ? static_cast<int>(p - m_pszData) : -1;
 }
 
-int CString::Find(const wchar_t* pszSub, int nStart) const noexcept {
+int CString::Find(const wchar_t* pszSub, int nStart) const noexcept
+{
     int len = GetLength();
     if (!pszSub || nStart < 0 || nStart > len) return -1;
     const wchar_t* p = wcsstr(m_pszData + nStart, pszSub);
     return p ? static_cast<int>(p - m_pszData) : -1;
 }
 
-int CString::ReverseFind(wchar_t ch) const noexcept {
+int CString::ReverseFind(wchar_t ch) const noexcept
+{
     for (int i = GetLength() - 1; i >= 0; --i)
         if (m_pszData[i] == ch) return i;
     return -1;
 }
 
-CString CString::Mid(int nFirst, int nCount) const {
+CString CString::Mid(int nFirst, int nCount) const
+{
     int len = GetLength();
     if (nFirst < 0) nFirst = 0;
     if (nCount < 0 || nFirst >= len) return CString();
@@ -311,11 +375,18 @@ CString CString::Mid(int nFirst, int nCount) const {
     return CString(m_pszData + nFirst, nCount);
 }
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, INT_MAX); }
+CString CString::Mid(int nFirst) const
+{
+    return Mid(nFirst, INT_MAX);
+}
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const
+{
+    return Mid(0, nCount);
+}
 
-CString CString::Right(int nCount) const {
+CString CString::Right(int nCount) const
+{
     int len = GetLength();
     if (nCount < 0) return CString();
     if (nCount > len) nCount = len;
@@ -326,7 +397,8 @@ namespace {
 
 // The trimming calls share one shape: a predicate over the characters to drop.
 template <class Pred>
-void TrimEnds(CString& s, bool left, bool right, Pred drop) {
+void TrimEnds(CString& s, bool left, bool right, Pred drop)
+{
     const wchar_t* p = s.GetString();
     int len = s.GetLength();
     int first = 0, last = len;
@@ -337,54 +409,66 @@ void TrimEnds(CString& s, bool left, bool right, Pred drop) {
     if (first != 0 || last != len) s = s.Mid(first, last - first);
 }
 
-auto InSet(const wchar_t* set) {
+auto InSet(const wchar_t* set)
+{
     return [set](wchar_t ch) { return set && ch != L'\0' && wcschr(set, ch) != nullptr; };
 }
 
-auto IsChar(wchar_t target) {
+auto IsChar(wchar_t target)
+{
     return [target](wchar_t ch) { return ch == target; };
 }
 
 }  // namespace
 
-CString& CString::TrimLeft() {
+CString& CString::TrimLeft()
+{
     TrimEnds(*this, true, false, IsTrimSpace);
     return *this;
 }
-CString& CString::TrimLeft(wchar_t chTarget) {
+CString& CString::TrimLeft(wchar_t chTarget)
+{
     TrimEnds(*this, true, false, IsChar(chTarget));
     return *this;
 }
-CString& CString::TrimLeft(const wchar_t* pszTargets) {
+CString& CString::TrimLeft(const wchar_t* pszTargets)
+{
     TrimEnds(*this, true, false, InSet(pszTargets));
     return *this;
 }
-CString& CString::TrimRight() {
+CString& CString::TrimRight()
+{
     TrimEnds(*this, false, true, IsTrimSpace);
     return *this;
 }
-CString& CString::TrimRight(wchar_t chTarget) {
+CString& CString::TrimRight(wchar_t chTarget)
+{
     TrimEnds(*this, false, true, IsChar(chTarget));
     return *this;
 }
-CString& CString::TrimRight(const wchar_t* pszTargets) {
+CString& CString::TrimRight(const wchar_t* pszTargets)
+{
     TrimEnds(*this, false, true, InSet(pszTargets));
     return *this;
 }
-CString& CString::Trim() {
+CString& CString::Trim()
+{
     TrimEnds(*this, true, true, IsTrimSpace);
     return *this;
 }
-CString& CString::Trim(wchar_t chTarget) {
+CString& CString::Trim(wchar_t chTarget)
+{
     TrimEnds(*this, true, true, IsChar(chTarget));
     return *this;
 }
-CString& CString::Trim(const wchar_t* pszTargets) {
+CString& CString::Trim(const wchar_t* pszTargets)
+{
     TrimEnds(*this, true, true, InSet(pszTargets));
     return *this;
 }
 
-int CString::Delete(int nIndex, int nCount) {
+int CString::Delete(int nIndex, int nCount)
+{
     int len = GetLength();
     if (nIndex < 0) nIndex = 0;
     if (nCount <= 0 || nIndex >= len) return len;
@@ -395,9 +479,13 @@ int CString::Delete(int nIndex, int nCount) {
     return len - nCount;
 }
 
-int CString::Insert(int nIndex, wchar_t ch) { return Insert(nIndex, CString(ch).m_pszData); }
+int CString::Insert(int nIndex, wchar_t ch)
+{
+    return Insert(nIndex, CString(ch).m_pszData);
+}
 
-int CString::Insert(int nIndex, const wchar_t* psz) {
+int CString::Insert(int nIndex, const wchar_t* psz)
+{
     int len = GetLength();
     int n = LengthOf(psz);
     if (n == 0) return len;
@@ -410,7 +498,8 @@ int CString::Insert(int nIndex, const wchar_t* psz) {
     return GetLength();
 }
 
-int CString::Replace(wchar_t chOld, wchar_t chNew) {
+int CString::Replace(wchar_t chOld, wchar_t chNew)
+{
     int len = GetLength();
     int count = 0;
     for (int i = 0; i < len; ++i) {
@@ -421,7 +510,8 @@ int CString::Replace(wchar_t chOld, wchar_t chNew) {
     return count;
 }
 
-int CString::Replace(const wchar_t* pszOld, const wchar_t* pszNew) {
+int CString::Replace(const wchar_t* pszOld, const wchar_t* pszNew)
+{
     int oldLen = LengthOf(pszOld);
     if (oldLen == 0) return 0;
     int newLen = LengthOf(pszNew);
@@ -444,7 +534,8 @@ int CString::Replace(const wchar_t* pszOld, const wchar_t* pszNew) {
     return count;
 }
 
-CString& CString::MakeUpper() {
+CString& CString::MakeUpper()
+{
     int len = GetLength();
     for (int i = 0; i < len; ++i) {
         wchar_t up = zplatform::ToUpperChar(m_pszData[i]);
@@ -453,7 +544,8 @@ CString& CString::MakeUpper() {
     return *this;
 }
 
-CString& CString::MakeLower() {
+CString& CString::MakeLower()
+{
     int len = GetLength();
     for (int i = 0; i < len; ++i) {
         wchar_t low = zplatform::ToLowerChar(m_pszData[i]);
@@ -462,7 +554,8 @@ CString& CString::MakeLower() {
     return *this;
 }
 
-wchar_t* CString::GetBuffer(int nMinBufferLength) {
+wchar_t* CString::GetBuffer(int nMinBufferLength)
+{
     int len = GetLength();
     int need = nMinBufferLength > len ? nMinBufferLength : len;
     if (need == 0) need = 1;  // a writable buffer even for an empty string
@@ -471,14 +564,16 @@ wchar_t* CString::GetBuffer(int nMinBufferLength) {
     return p;
 }
 
-wchar_t* CString::GetBufferSetLength(int nNewLength) {
+wchar_t* CString::GetBufferSetLength(int nNewLength)
+{
     if (nNewLength < 0) nNewLength = 0;
     wchar_t* p = GetBuffer(nNewLength);
     SetLength(nNewLength);
     return p;
 }
 
-void CString::ReleaseBuffer(int nNewLength) {
+void CString::ReleaseBuffer(int nNewLength)
+{
     CStringData* d = HeaderOf(m_pszData);
     if (d == EmptyData()) return;
     if (d->refs.load(std::memory_order_acquire) > 1) {
@@ -493,21 +588,24 @@ void CString::ReleaseBuffer(int nNewLength) {
     SetLength(nNewLength);
 }
 
-void CString::FormatV(const wchar_t* pszFormat, va_list args) {
+void CString::FormatV(const wchar_t* pszFormat, va_list args)
+{
     std::wstring out;
     zplatform::FormatWide(out, pszFormat, args);
     if (out.size() > static_cast<size_t>(kMaxLength)) throw std::bad_alloc();
     Assign(out.data(), static_cast<int>(out.size()));
 }
 
-void CString::AppendFormatV(const wchar_t* pszFormat, va_list args) {
+void CString::AppendFormatV(const wchar_t* pszFormat, va_list args)
+{
     std::wstring out;
     zplatform::FormatWide(out, pszFormat, args);
     if (out.size() > static_cast<size_t>(kMaxLength)) throw std::bad_alloc();
     Append(out.data(), static_cast<int>(out.size()));
 }
 
-void CString::Format(const wchar_t* pszFormat, ...) {
+void CString::Format(const wchar_t* pszFormat, ...)
+{
     va_list args;
     va_start(args, pszFormat);
     try {
@@ -519,7 +617,8 @@ void CString::Format(const wchar_t* pszFormat, ...) {
     va_end(args);
 }
 
-void CString::AppendFormat(const wchar_t* pszFormat, ...) {
+void CString::AppendFormat(const wchar_t* pszFormat, ...)
+{
     va_list args;
     va_start(args, pszFormat);
     try {

@@ -13,9 +13,13 @@ const CString g_noString;
 
 CStringArray::CStringArray() noexcept : m_pData(nullptr), m_nSize(0), m_nMaxSize(0) {}
 
-CStringArray::~CStringArray() { delete[] m_pData; }
+CStringArray::~CStringArray()
+{
+    delete[] m_pData;
+}
 
-void CStringArray::Reserve(INT_PTR nCapacity) {
+void CStringArray::Reserve(INT_PTR nCapacity)
+{
     if (nCapacity <= m_nMaxSize) return;
     INT_PTR grown = m_nMaxSize + (m_nMaxSize < 16 ? 16 : m_nMaxSize / 2);
     if (grown > nCapacity) nCapacity = grown;
@@ -26,7 +30,8 @@ void CStringArray::Reserve(INT_PTR nCapacity) {
     m_nMaxSize = nCapacity;
 }
 
-void CStringArray::SetSize(INT_PTR nNewSize, INT_PTR /*nGrowBy*/) {
+void CStringArray::SetSize(INT_PTR nNewSize, INT_PTR /*nGrowBy*/)
+{
     if (nNewSize < 0) nNewSize = 0;
     if (nNewSize > m_nSize) {
         Reserve(nNewSize);
@@ -36,21 +41,25 @@ void CStringArray::SetSize(INT_PTR nNewSize, INT_PTR /*nGrowBy*/) {
     m_nSize = nNewSize;
 }
 
-void CStringArray::RemoveAll() {
+void CStringArray::RemoveAll()
+{
     delete[] m_pData;
     m_pData = nullptr;
     m_nSize = m_nMaxSize = 0;
 }
 
-const CString& CStringArray::GetAt(INT_PTR nIndex) const noexcept {
+const CString& CStringArray::GetAt(INT_PTR nIndex) const noexcept
+{
     return (nIndex >= 0 && nIndex < m_nSize) ? m_pData[nIndex] : g_noString;
 }
 
-void CStringArray::SetAt(INT_PTR nIndex, const CString& str) {
+void CStringArray::SetAt(INT_PTR nIndex, const CString& str)
+{
     if (nIndex >= 0 && nIndex < m_nSize) m_pData[nIndex] = str;
 }
 
-CString& CStringArray::ElementAt(INT_PTR nIndex) noexcept {
+CString& CStringArray::ElementAt(INT_PTR nIndex) noexcept
+{
     if (nIndex >= 0 && nIndex < m_nSize) return m_pData[nIndex];
     // A writable stand-in, emptied on every bad access, keeps a bad index from
     // touching memory outside the array.
@@ -59,14 +68,16 @@ CString& CStringArray::ElementAt(INT_PTR nIndex) noexcept {
     return scratch;
 }
 
-INT_PTR CStringArray::Add(const CString& str) {
+INT_PTR CStringArray::Add(const CString& str)
+{
     CString keep(str);  // str may be an element that growing moves
     Reserve(m_nSize + 1);
     m_pData[m_nSize] = std::move(keep);
     return m_nSize++;
 }
 
-INT_PTR CStringArray::Append(const CStringArray& src) {
+INT_PTR CStringArray::Append(const CStringArray& src)
+{
     INT_PTR oldSize = m_nSize;
     INT_PTR count = src.m_nSize;
     Reserve(m_nSize + count);
@@ -75,13 +86,15 @@ INT_PTR CStringArray::Append(const CStringArray& src) {
     return oldSize;
 }
 
-void CStringArray::Copy(const CStringArray& src) {
+void CStringArray::Copy(const CStringArray& src)
+{
     if (&src == this) return;
     SetSize(src.m_nSize);
     for (INT_PTR i = 0; i < m_nSize; ++i) m_pData[i] = src.m_pData[i];
 }
 
-void CStringArray::InsertAt(INT_PTR nIndex, const CString& str, INT_PTR nCount) {
+void CStringArray::InsertAt(INT_PTR nIndex, const CString& str, INT_PTR nCount)
+{
     if (nIndex < 0 || nCount <= 0) return;
     CString keep(str);
     if (nIndex >= m_nSize) {
@@ -95,7 +108,8 @@ void CStringArray::InsertAt(INT_PTR nIndex, const CString& str, INT_PTR nCount) 
     for (INT_PTR i = 0; i < nCount; ++i) m_pData[nIndex + i] = keep;
 }
 
-void CStringArray::RemoveAt(INT_PTR nIndex, INT_PTR nCount) {
+void CStringArray::RemoveAt(INT_PTR nIndex, INT_PTR nCount)
+{
     if (nIndex < 0 || nIndex >= m_nSize || nCount <= 0) return;
     if (nCount > m_nSize - nIndex) nCount = m_nSize - nIndex;
     for (INT_PTR i = nIndex + nCount; i < m_nSize; ++i) m_pData[i - nCount] = std::move(m_pData[i]);

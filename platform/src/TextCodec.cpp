@@ -5,7 +5,8 @@ static_assert(sizeof(wchar_t) == 4, "wide characters hold whole code points here
 
 namespace zplatform {
 
-bool DecodeUtf8(const char* p, size_t n, std::wstring& out) {
+bool DecodeUtf8(const char* p, size_t n, std::wstring& out)
+{
     out.clear();
     out.reserve(n);
     const unsigned char* s = reinterpret_cast<const unsigned char*>(p);
@@ -41,7 +42,8 @@ bool DecodeUtf8(const char* p, size_t n, std::wstring& out) {
     return true;
 }
 
-std::wstring WideFromNarrow(const char* p, size_t n) {
+std::wstring WideFromNarrow(const char* p, size_t n)
+{
     std::wstring out;
     if (!p || n == 0) return out;
     if (DecodeUtf8(p, n, out)) return out;
@@ -50,7 +52,8 @@ std::wstring WideFromNarrow(const char* p, size_t n) {
     return out;
 }
 
-std::string Utf8FromWide(const wchar_t* p, size_t n) {
+std::string Utf8FromWide(const wchar_t* p, size_t n)
+{
     std::string out;
     if (!p) return out;
     out.reserve(n);
@@ -80,17 +83,25 @@ namespace {
 
 // Latin Extended-A pairs an upper-case letter with the next code; in two runs
 // the upper-case letter sits on the odd code, elsewhere on the even one.
-bool LatinExtAUpperIsOdd(unsigned u) { return (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E); }
+bool LatinExtAUpperIsOdd(unsigned u)
+{
+    return (u >= 0x139 && u <= 0x148) || (u >= 0x179 && u <= 0x17E);
+}
 // Letters of the block without a simple pair (dotted/dotless i, kra, n-apostrophe, long s).
-bool LatinExtAUnpaired(unsigned u) { return u == 0x130 || u == 0x131 || u == 0x138 || u == 0x149 || u == 0x17F; }
+bool LatinExtAUnpaired(unsigned u)
+{
+    return u == 0x130 || u == 0x131 || u == 0x138 || u == 0x149 || u == 0x17F;
+}
 // Cyrillic supplement letters paired even (upper) with odd (lower).
-bool CyrillicEvenPair(unsigned u) {
+bool CyrillicEvenPair(unsigned u)
+{
     return (u >= 0x460 && u <= 0x481) || (u >= 0x48A && u <= 0x4BF) || (u >= 0x4D0 && u <= 0x4FF);
 }
 
 }  // namespace
 
-wchar_t ToLowerChar(wchar_t ch) noexcept {
+wchar_t ToLowerChar(wchar_t ch) noexcept
+{
     unsigned u = static_cast<unsigned>(ch);
     if (u < 0x80) return (u >= 'A' && u <= 'Z') ? static_cast<wchar_t>(u + 0x20) : ch;
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<wchar_t>(u + 0x20);
@@ -118,7 +129,8 @@ wchar_t ToLowerChar(wchar_t ch) noexcept {
     return ch;
 }
 
-wchar_t ToUpperChar(wchar_t ch) noexcept {
+wchar_t ToUpperChar(wchar_t ch) noexcept
+{
     unsigned u = static_cast<unsigned>(ch);
     if (u < 0x80) return (u >= 'a' && u <= 'z') ? static_cast<wchar_t>(u - 0x20) : ch;
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<wchar_t>(u - 0x20);

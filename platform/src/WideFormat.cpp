@@ -20,9 +20,20 @@ namespace {
 // format cannot ask for gigabytes of padding.
 const int kMaxField = 1 << 20;
 
-enum class Size { none, hh, h, l, ll, ptr, longDouble, wide };
+enum class Size
+{
+    none,
+    hh,
+    h,
+    l,
+    ll,
+    ptr,
+    longDouble,
+    wide
+};
 
-struct Spec {
+struct Spec
+{
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -30,13 +41,16 @@ struct Spec {
 };
 
 // Switches the calling thread to the "C" locale for its lifetime.
-class CLocaleScope {
+class CLocaleScope
+{
 public:
-    CLocaleScope() {
+    CLocaleScope()
+    {
         static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
         m_previous = cLocale ? uselocale(cLocale) : static_cast<locale_t>(nullptr);
     }
-    ~CLocaleScope() {
+    ~CLocaleScope()
+    {
         if (m_previous) uselocale(m_previous);
     }
     CLocaleScope(const CLocaleScope&) = delete;
@@ -46,7 +60,8 @@ private:
     locale_t m_previous;
 };
 
-void AppendPadded(std::wstring& out, const wchar_t* text, size_t n, const Spec& spec) {
+void AppendPadded(std::wstring& out, const wchar_t* text, size_t n, const Spec& spec)
+{
     size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
     size_t pad = width > n ? width - n : 0;
     if (!spec.left) out.append(pad, spec.zero ? L'0' : L' ');
@@ -55,7 +70,8 @@ void AppendPadded(std::wstring& out, const wchar_t* text, size_t n, const Spec& 
 }
 
 // Builds the narrow conversion for the C library from the parsed flags.
-std::string NarrowSpec(const Spec& spec, const char* length, char conversion) {
+std::string NarrowSpec(const Spec& spec, const char* length, char conversion)
+{
     std::string f = "%";
     if (spec.left) f += '-';
     if (spec.plus) f += '+';
@@ -70,7 +86,8 @@ std::string NarrowSpec(const Spec& spec, const char* length, char conversion) {
 }
 
 template <class T>
-void AppendNumber(std::wstring& out, const std::string& format, T value) {
+void AppendNumber(std::wstring& out, const std::string& format, T value)
+{
     char small[128];
     int n = snprintf(small, sizeof small, format.c_str(), value);
     if (n < 0) return;
@@ -85,7 +102,8 @@ void AppendNumber(std::wstring& out, const std::string& format, T value) {
 }
 
 // Reads a width or precision: digits or '*' from the arguments.
-int ReadField(const wchar_t*& p, va_list& args, bool& fromArgs) {
+int ReadField(const wchar_t*& p, va_list& args, bool& fromArgs)
+{
     fromArgs = false;
     if (*p == L'*') {
         ++p;
@@ -100,9 +118,13 @@ int ReadField(const wchar_t*& p, va_list& args, bool& fromArgs) {
     return value > kMaxField ? kMaxField : value;
 }
 
-int ClampField(int v) { return v > kMaxField ? kMaxField : v; }
+int ClampField(int v)
+{
+    return v > kMaxField ? kMaxField : v;
+}
 
-Size ReadSize(const wchar_t*& p) {
+Size ReadSize(const wchar_t*& p)
+{
     switch (*p) {
         case L'h':
             ++p;
@@ -147,29 +169,42 @@ Size ReadSize(const wchar_t*& p) {
     }
 }
 
-long long ReadSigned(va_list& args, Size size) {
+long long ReadSigned(va_list& args, Size size)
+{
     switch (size) {
-        case Size::hh: return static_cast<signed char>(va_arg(args, int));
-        case Size::h: return static_cast<short>(va_arg(args, int));
+        case Size::hh:
+            return static_cast<signed char>(va_arg(args, int));
+        case Size::h:
+            return static_cast<short>(va_arg(args, int));
         case Size::ll:
-        case Size::longDouble: return va_arg(args, long long);
-        case Size::ptr: return static_cast<long long>(va_arg(args, intptr_t));
-        default: return va_arg(args, int);  // long is 32-bit on the platform
+        case Size::longDouble:
+            return va_arg(args, long long);
+        case Size::ptr:
+            return static_cast<long long>(va_arg(args, intptr_t));
+        default:
+            return va_arg(args, int);  // long is 32-bit on the platform
     }
 }
 
-unsigned long long ReadUnsigned(va_list& args, Size size) {
+unsigned long long ReadUnsigned(va_list& args, Size size)
+{
     switch (size) {
-        case Size::hh: return static_cast<unsigned char>(va_arg(args, unsigned));
-        case Size::h: return static_cast<unsigned short>(va_arg(args, unsigned));
+        case Size::hh:
+            return static_cast<unsigned char>(va_arg(args, unsigned));
+        case Size::h:
+            return static_cast<unsigned short>(va_arg(args, unsigned));
         case Size::ll:
-        case Size::longDouble: return va_arg(args, unsigned long long);
-        case Size::ptr: return static_cast<unsigned long long>(va_arg(args, uintptr_t));
-        default: return va_arg(args, unsigned);
+        case Size::longDouble:
+            return va_arg(args, unsigned long long);
+        case Size::ptr:
+            return static_cast<unsigned long long>(va_arg(args, uintptr_t));
+        default:
+            return va_arg(args, unsigned);
     }
 }
 
-void AppendString(std::wstring& out, va_list& args, const Spec& spec, bool wide) {
+void AppendString(std::wstring& out, va_list& args, const Spec& spec, bool wide)
+{
     size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : SIZE_MAX;
     if (wide) {
         const wchar_t* s = va_arg(args, const wchar_t*);
@@ -183,13 +218,15 @@ void AppendString(std::wstring& out, va_list& args, const Spec& spec, bool wide)
     AppendPadded(out, w.data(), w.size(), spec);
 }
 
-void AppendChar(std::wstring& out, va_list& args, const Spec& spec, bool wide) {
+void AppendChar(std::wstring& out, va_list& args, const Spec& spec, bool wide)
+{
     int v = va_arg(args, int);
     wchar_t ch = wide ? static_cast<wchar_t>(v) : static_cast<wchar_t>(static_cast<unsigned char>(v));
     AppendPadded(out, &ch, 1, spec);
 }
 
-void AppendPointer(std::wstring& out, va_list& args, const Spec& spec) {
+void AppendPointer(std::wstring& out, va_list& args, const Spec& spec)
+{
     uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(args, void*));
     wchar_t digits[sizeof(void*) * 2];
     const int count = static_cast<int>(sizeof(void*) * 2);
@@ -201,7 +238,8 @@ void AppendPointer(std::wstring& out, va_list& args, const Spec& spec) {
 
 }  // namespace
 
-void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn) {
+void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn)
+{
     if (!pszFormat) return;
     CLocaleScope cLocale;
     va_list args;
@@ -218,12 +256,18 @@ void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn) {
         const wchar_t* start = p++;
         Spec spec;
         for (;; ++p) {
-            if (*p == L'-') spec.left = true;
-            else if (*p == L'+') spec.plus = true;
-            else if (*p == L' ') spec.space = true;
-            else if (*p == L'#') spec.alt = true;
-            else if (*p == L'0') spec.zero = true;
-            else break;
+            if (*p == L'-')
+                spec.left = true;
+            else if (*p == L'+')
+                spec.plus = true;
+            else if (*p == L' ')
+                spec.space = true;
+            else if (*p == L'#')
+                spec.alt = true;
+            else if (*p == L'0')
+                spec.zero = true;
+            else
+                break;
         }
         bool fromArgs = false;
         int width = ReadField(p, args, fromArgs);
@@ -250,7 +294,8 @@ void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn) {
             case L'o':
             case L'x':
             case L'X':
-                AppendNumber(out, NarrowSpec(spec, "ll", static_cast<char>(conversion)), ReadUnsigned(args, spec.size));
+                AppendNumber(out, NarrowSpec(spec, "ll", static_cast<char>(conversion)),
+                             ReadUnsigned(args, spec.size));
                 break;
             case L'f':
             case L'F':
@@ -261,9 +306,11 @@ void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn) {
             case L'a':
             case L'A':
                 if (spec.size == Size::longDouble)
-                    AppendNumber(out, NarrowSpec(spec, "L", static_cast<char>(conversion)), va_arg(args, long double));
+                    AppendNumber(out, NarrowSpec(spec, "L", static_cast<char>(conversion)),
+                                 va_arg(args, long double));
                 else
-                    AppendNumber(out, NarrowSpec(spec, "", static_cast<char>(conversion)), va_arg(args, double));
+                    AppendNumber(out, NarrowSpec(spec, "", static_cast<char>(conversion)),
+                                 va_arg(args, double));
                 break;
             case L's':
             case L'S': {

@@ -10,13 +10,15 @@
 #include "WinText.h"
 #include "platform_hooks.h"
 
-struct HDC__ {
+struct HDC__
+{
     int unused = 0;
 };
 
 namespace {
 
-std::vector<ZoltTest::InstalledFont> DefaultFonts() {
+std::vector<ZoltTest::InstalledFont> DefaultFonts()
+{
     return {
         {L"Arial", true, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
         {L"Times New Roman", true, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN},
@@ -25,33 +27,42 @@ std::vector<ZoltTest::InstalledFont> DefaultFonts() {
     };
 }
 
-struct Gdi {
+struct Gdi
+{
     std::mutex lock;
     std::vector<ZoltTest::InstalledFont> fonts = DefaultFonts();
     std::set<HDC> dcs;
 };
 
-Gdi& GetGdi() {
+Gdi& GetGdi()
+{
     static Gdi* gdi = new Gdi;
     return *gdi;
 }
 
-void CopyFace(const std::wstring& face, WCHAR* out, size_t size) {
+void CopyFace(const std::wstring& face, WCHAR* out, size_t size)
+{
     size_t n = face.size() < size - 1 ? face.size() : size - 1;
     face.copy(out, n);
     out[n] = 0;
 }
 
-const wchar_t* ScriptName(BYTE charSet) {
+const wchar_t* ScriptName(BYTE charSet)
+{
     switch (charSet) {
-        case ANSI_CHARSET: return L"Western";
-        case RUSSIAN_CHARSET: return L"Cyrillic";
-        case SYMBOL_CHARSET: return L"Symbol";
-        default: return L"";
+        case ANSI_CHARSET:
+            return L"Western";
+        case RUSSIAN_CHARSET:
+            return L"Cyrillic";
+        case SYMBOL_CHARSET:
+            return L"Symbol";
+        default:
+            return L"";
     }
 }
 
-void Describe(const ZoltTest::InstalledFont& font, ENUMLOGFONTEXW* elf, NEWTEXTMETRICEXW* ntm) {
+void Describe(const ZoltTest::InstalledFont& font, ENUMLOGFONTEXW* elf, NEWTEXTMETRICEXW* ntm)
+{
     *elf = ENUMLOGFONTEXW{};
     *ntm = NEWTEXTMETRICEXW{};
     LOGFONTW& lf = elf->elfLogFont;
@@ -80,7 +91,8 @@ void Describe(const ZoltTest::InstalledFont& font, ENUMLOGFONTEXW* elf, NEWTEXTM
     tm.tmCharSet = font.charSet;
     // The low pitch bit set means variable pitch in a text metric.
     BYTE pitch = BYTE(font.pitchAndFamily & 0x03) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH;
-    tm.tmPitchAndFamily = BYTE((font.pitchAndFamily & 0xF0) | pitch | (font.trueType ? TMPF_TRUETYPE : TMPF_VECTOR));
+    tm.tmPitchAndFamily =
+        BYTE((font.pitchAndFamily & 0xF0) | pitch | (font.trueType ? TMPF_TRUETYPE : TMPF_VECTOR));
     tm.ntmFlags = NTM_REGULAR;
     tm.ntmSizeEM = 2048;
     tm.ntmCellHeight = 2355;
@@ -89,7 +101,8 @@ void Describe(const ZoltTest::InstalledFont& font, ENUMLOGFONTEXW* elf, NEWTEXTM
 
 }  // namespace
 
-HDC WINAPI GetDC(HWND hWnd) try {
+HDC WINAPI GetDC(HWND hWnd)
+try {
     if (hWnd) return nullptr;  // no windows here
     Gdi& gdi = GetGdi();
     std::unique_ptr<HDC__> dc(new HDC__);
@@ -100,7 +113,8 @@ HDC WINAPI GetDC(HWND hWnd) try {
     return nullptr;
 }
 
-int WINAPI ReleaseDC(HWND, HDC hDC) {
+int WINAPI ReleaseDC(HWND, HDC hDC)
+{
     Gdi& gdi = GetGdi();
     std::lock_guard<std::mutex> guard(gdi.lock);
     if (!hDC || !gdi.dcs.erase(hDC)) return 0;
@@ -108,7 +122,8 @@ int WINAPI ReleaseDC(HWND, HDC hDC) {
     return 1;
 }
 
-int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD) try {
+int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD)
+try {
     if (!lpLogfont || !lpProc) return 0;
     std::vector<ZoltTest::InstalledFont> fonts;
     {
@@ -139,21 +154,27 @@ int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpPr
 
 namespace ZoltTest {
 
-void SetInstalledFonts(const std::vector<InstalledFont>& fonts) {
+void SetInstalledFonts(const std::vector<InstalledFont>& fonts)
+{
     Gdi& gdi = GetGdi();
     std::lock_guard<std::mutex> guard(gdi.lock);
     gdi.fonts = fonts;
 }
 
-void ResetInstalledFonts() { SetInstalledFonts(DefaultFonts()); }
+void ResetInstalledFonts()
+{
+    SetInstalledFonts(DefaultFonts());
+}
 
-std::vector<InstalledFont> GetInstalledFonts() {
+std::vector<InstalledFont> GetInstalledFonts()
+{
     Gdi& gdi = GetGdi();
     std::lock_guard<std::mutex> guard(gdi.lock);
     return gdi.fonts;
 }
 
-size_t DeviceContextCount() {
+size_t DeviceContextCount()
+{
     Gdi& gdi = GetGdi();
     std::lock_guard<std::mutex> guard(gdi.lock);
     return gdi.dcs.size();

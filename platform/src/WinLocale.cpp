@@ -8,9 +8,13 @@ const LCID kDefaultLocale = MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US
 thread_local LCID t_locale = kDefaultLocale;
 }  // namespace
 
-LCID WINAPI GetThreadLocale() { return t_locale; }
+LCID WINAPI GetThreadLocale()
+{
+    return t_locale;
+}
 
-BOOL WINAPI SetThreadLocale(LCID Locale) {
+BOOL WINAPI SetThreadLocale(LCID Locale)
+{
     if (Locale == LOCALE_USER_DEFAULT || Locale == LOCALE_SYSTEM_DEFAULT) Locale = kDefaultLocale;
     if (PRIMARYLANGID(LANGIDFROMLCID(Locale)) == LANG_NEUTRAL) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -20,4 +24,7 @@ BOOL WINAPI SetThreadLocale(LCID Locale) {
     return TRUE;
 }
 
-LCID WINAPI GetUserDefaultLCID() { return kDefaultLocale; }
+LCID WINAPI GetUserDefaultLCID()
+{
+    return kDefaultLocale;
+}

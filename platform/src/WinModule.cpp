@@ -23,33 +23,38 @@ namespace {
 
 thread_local DWORD t_lastError = ERROR_SUCCESS;
 
-struct ModuleInfo {
+struct ModuleInfo
+{
     std::string path;
     PZOLT_DLL_ENTRY entry = nullptr;
     int loads = 0;  // LoadLibraryW calls not yet freed
     bool attachFailed = false;
 };
 
-struct Modules {
+struct Modules
+{
     std::mutex lock;
     std::map<void*, ModuleInfo> byHandle;
 };
 
 // Never destroyed: libraries detach at process exit after this file's statics
 // could be gone.
-Modules& GetModules() {
+Modules& GetModules()
+{
     static Modules* modules = new Modules;
     return *modules;
 }
 
-std::string FullPath(const char* name) {
+std::string FullPath(const char* name)
+{
     if (!name || !*name) return std::string();
     char resolved[PATH_MAX];
     if (realpath(name, resolved)) return resolved;
     return name;
 }
 
-std::string MainProgramPath() {
+std::string MainProgramPath()
+{
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n <= 0) return std::string();
@@ -57,18 +62,26 @@ std::string MainProgramPath() {
     return buf;
 }
 
-void* MainProgramHandle() {
+void* MainProgramHandle()
+{
     static void* handle = dlopen(nullptr, RTLD_LAZY);
     return handle;
 }
 
 }  // namespace
 
-DWORD WINAPI GetLastError() { return t_lastError; }
+DWORD WINAPI GetLastError()
+{
+    return t_lastError;
+}
 
-void WINAPI SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+void WINAPI SetLastError(DWORD dwErrCode)
+{
+    t_lastError = dwErrCode;
+}
 
-HINSTANCE ZoltAttachModule(const void* addressInModule, PZOLT_DLL_ENTRY entry) try {
+HINSTANCE ZoltAttachModule(const void* addressInModule, PZOLT_DLL_ENTRY entry)
+try {
     Dl_info info{};
     link_map* map = nullptr;
     if (!dladdr1(addressInModule, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) || !map)
@@ -114,12 +127,12 @@ HINSTANCE ZoltAttachModule(const void* addressInModule, PZOLT_DLL_ENTRY entry) t
     return nullptr;
 }
 
-void ZoltDetachModule(HINSTANCE hInstance, PZOLT_DLL_ENTRY entry) try {
+void ZoltDetachModule(HINSTANCE hInstance, PZOLT_DLL_ENTRY entry)
+try {
     if (!hInstance) return;
     try {
         if (entry) entry(hInstance, DLL_PROCESS_DETACH, nullptr);
-    } catch (...) {
-    }
+    } catch (...) {}
     // The loader may give the handle to another library later.
     ZoltUnregisterResources(hInstance);
     Modules& modules = GetModules();
@@ -129,7 +142,8 @@ void ZoltDetachModule(HINSTANCE hInstance, PZOLT_DLL_ENTRY entry) try {
     // Runs from a static destructor: nothing may escape.
 }
 
-HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) try {
+HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName)
+try {
     if (!lpLibFileName || !*lpLibFileName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -148,7 +162,8 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) try {
         Modules& modules = GetModules();
         std::lock_guard<std::mutex> guard(modules.lock);
         ModuleInfo& module = modules.byHandle[handle];
-        if (module.path.empty()) module.path = FullPath(loadedName.empty() ? name.c_str() : loadedName.c_str());
+        if (module.path.empty())
+            module.path = FullPath(loadedName.empty() ? name.c_str() : loadedName.c_str());
         failed = module.attachFailed;
         if (!failed) ++module.loads;
     }
@@ -164,7 +179,8 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) try {
     return nullptr;
 }
 
-BOOL WINAPI FreeLibrary(HMODULE hLibModule) try {
+BOOL WINAPI FreeLibrary(HMODULE hLibModule)
+try {
     Modules& modules = GetModules();
     {
         std::lock_guard<std::mutex> guard(modules.lock);
@@ -180,7 +196,8 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) try {
     {
         std::lock_guard<std::mutex> guard(modules.lock);
         auto it = modules.byHandle.find(hLibModule);
-        if (it != modules.byHandle.end() && !it->second.entry && it->second.loads == 0) modules.byHandle.erase(it);
+        if (it != modules.byHandle.end() && !it->second.entry && it->second.loads == 0)
+            modules.byHandle.erase(it);
     }
     if (rc != 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -192,7 +209,8 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) try {
     return FALSE;
 }
 
-FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
+{
     {
         Modules& modules = GetModules();
         std::lock_guard<std::mutex> guard(modules.lock);
@@ -214,7 +232,8 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     return reinterpret_cast<FARPROC>(symbol);
 }
 
-DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) try {
+DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
+try {
     if (!lpFilename) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

@@ -13,33 +13,39 @@
 
 namespace {
 
-struct Value {
+struct Value
+{
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
-struct Key {
+struct Key
+{
     std::map<std::wstring, Value> values;  // by folded name; "" is the default value
 };
 
-struct OpenKey {
+struct OpenKey
+{
     std::wstring path;
     REGSAM access = 0;
 };
 
-struct Registry {
+struct Registry
+{
     std::mutex lock;
     std::map<std::wstring, Key> keys;  // by folded full path
     std::map<ULONG_PTR, OpenKey> open;
     ULONG_PTR nextHandle = 0x1000;
 };
 
-Registry& GetRegistry() {
+Registry& GetRegistry()
+{
     static Registry* registry = new Registry;
     return *registry;
 }
 
-const wchar_t* RootPath(HKEY hKey) {
+const wchar_t* RootPath(HKEY hKey)
+{
     if (hKey == HKEY_CURRENT_USER) return L"hkcu";
     if (hKey == HKEY_LOCAL_MACHINE) return L"hklm";
     if (hKey == HKEY_CLASSES_ROOT) return L"hkcr";
@@ -47,7 +53,8 @@ const wchar_t* RootPath(HKEY hKey) {
 }
 
 // Appends the backslash-separated segments of sub (empty ones skipped).
-std::wstring Join(std::wstring base, const wchar_t* sub) {
+std::wstring Join(std::wstring base, const wchar_t* sub)
+{
     std::wstring folded = zwin::Fold(sub);
     size_t start = 0;
     while (start <= folded.size()) {
@@ -59,11 +66,18 @@ std::wstring Join(std::wstring base, const wchar_t* sub) {
     return base;
 }
 
-bool IsRoot(const std::wstring& path) { return path.find(L'\\') == std::wstring::npos; }
+bool IsRoot(const std::wstring& path)
+{
+    return path.find(L'\\') == std::wstring::npos;
+}
 
-bool KeyExists(Registry& r, const std::wstring& path) { return IsRoot(path) || r.keys.count(path) != 0; }
+bool KeyExists(Registry& r, const std::wstring& path)
+{
+    return IsRoot(path) || r.keys.count(path) != 0;
+}
 
-Key& CreateKeyPath(Registry& r, const std::wstring& path) {
+Key& CreateKeyPath(Registry& r, const std::wstring& path)
+{
     for (size_t pos = path.find(L'\\', path.find(L'\\') + 1); pos != std::wstring::npos;
          pos = path.find(L'\\', pos + 1))
         r.keys[path.substr(0, pos)];
@@ -71,7 +85,8 @@ Key& CreateKeyPath(Registry& r, const std::wstring& path) {
 }
 
 // The key path a handle names, or false for an unknown handle.
-bool HandlePath(Registry& r, HKEY hKey, std::wstring* path, REGSAM* access) {
+bool HandlePath(Registry& r, HKEY hKey, std::wstring* path, REGSAM* access)
+{
     if (const wchar_t* root = RootPath(hKey)) {
         *path = root;
         *access = KEY_ALL_ACCESS;
@@ -84,7 +99,8 @@ bool HandlePath(Registry& r, HKEY hKey, std::wstring* path, REGSAM* access) {
     return true;
 }
 
-HKEY NewHandle(Registry& r, const std::wstring& path, REGSAM access) {
+HKEY NewHandle(Registry& r, const std::wstring& path, REGSAM access)
+{
     ULONG_PTR id = r.nextHandle;
     r.nextHandle += 4;
     r.open[id] = OpenKey{path, access};
@@ -92,7 +108,8 @@ HKEY NewHandle(Registry& r, const std::wstring& path, REGSAM access) {
 }
 
 LONG OpenOrCreate(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, bool create, PHKEY phkResult,
-                  LPDWORD lpdwDisposition) try {
+                  LPDWORD lpdwDisposition)
+try {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     Registry& r = GetRegistry();
@@ -114,7 +131,8 @@ LONG OpenOrCreate(HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired, bool create, P
     return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-bool FindValue(Registry& r, HKEY root, const wchar_t* keyPath, const wchar_t* valueName, Value* out) {
+bool FindValue(Registry& r, HKEY root, const wchar_t* keyPath, const wchar_t* valueName, Value* out)
+{
     const wchar_t* rootPath = RootPath(root);
     if (!rootPath) return false;
     auto key = r.keys.find(Join(rootPath, keyPath));
@@ -127,21 +145,25 @@ bool FindValue(Registry& r, HKEY root, const wchar_t* keyPath, const wchar_t* va
 
 }  // namespace
 
-LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
+LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult)
+{
     return OpenOrCreate(hKey, lpSubKey, samDesired, false, phkResult, nullptr);
 }
 
-LONG WINAPI RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult) {
+LONG WINAPI RegCreateKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult)
+{
     return OpenOrCreate(hKey, lpSubKey, KEY_ALL_ACCESS, true, phkResult, nullptr);
 }
 
 LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired,
-                            LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
+                            LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
+{
     return OpenOrCreate(hKey, lpSubKey, samDesired, true, phkResult, lpdwDisposition);
 }
 
 LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
-                             LPDWORD lpcbData) try {
+                             LPDWORD lpcbData)
+try {
     if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -171,7 +193,9 @@ LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lp
     return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) try {
+LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData)
+try {
     if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -189,7 +213,8 @@ LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, 
     return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-LONG WINAPI RegCloseKey(HKEY hKey) {
+LONG WINAPI RegCloseKey(HKEY hKey)
+{
     if (RootPath(hKey)) return ERROR_SUCCESS;
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -198,14 +223,16 @@ LONG WINAPI RegCloseKey(HKEY hKey) {
 
 namespace ZoltTest {
 
-void RegistryClear() {
+void RegistryClear()
+{
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
     r.keys.clear();
 }
 
 bool RegistrySetValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD type,
-                      const std::vector<BYTE>& data) {
+                      const std::vector<BYTE>& data)
+{
     const wchar_t* rootPath = RootPath(root);
     std::wstring path = rootPath ? Join(rootPath, keyPath) : std::wstring();
     if (!rootPath || IsRoot(path)) return false;
@@ -217,13 +244,15 @@ bool RegistrySetValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueNam
     return true;
 }
 
-bool RegistrySetDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD value) {
+bool RegistrySetDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD value)
+{
     std::vector<BYTE> data(sizeof(DWORD));
     std::memcpy(data.data(), &value, sizeof(DWORD));
     return RegistrySetValue(root, keyPath, valueName, REG_DWORD, data);
 }
 
-bool RegistrySetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* value) {
+bool RegistrySetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, const wchar_t* value)
+{
     std::wstring text = value ? value : L"";
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.c_str());
     return RegistrySetValue(root, keyPath, valueName, REG_SZ,
@@ -231,7 +260,8 @@ bool RegistrySetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueNa
 }
 
 bool RegistryGetValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD* type,
-                      std::vector<BYTE>* data) {
+                      std::vector<BYTE>* data)
+{
     Registry& r = GetRegistry();
     Value value;
     {
@@ -243,7 +273,8 @@ bool RegistryGetValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueNam
     return true;
 }
 
-bool RegistryGetDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD* value) {
+bool RegistryGetDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, DWORD* value)
+{
     DWORD type = 0;
     std::vector<BYTE> data;
     if (!RegistryGetValue(root, keyPath, valueName, &type, &data) || type != REG_DWORD ||
@@ -253,7 +284,8 @@ bool RegistryGetDword(HKEY root, const wchar_t* keyPath, const wchar_t* valueNam
     return true;
 }
 
-bool RegistryGetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, std::wstring* value) {
+bool RegistryGetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueName, std::wstring* value)
+{
     DWORD type = 0;
     std::vector<BYTE> data;
     if (!RegistryGetValue(root, keyPath, valueName, &type, &data) || type != REG_SZ) return false;
@@ -265,7 +297,8 @@ bool RegistryGetString(HKEY root, const wchar_t* keyPath, const wchar_t* valueNa
     return true;
 }
 
-bool RegistryKeyExists(HKEY root, const wchar_t* keyPath) {
+bool RegistryKeyExists(HKEY root, const wchar_t* keyPath)
+{
     const wchar_t* rootPath = RootPath(root);
     if (!rootPath) return false;
     Registry& r = GetRegistry();
@@ -273,7 +306,8 @@ bool RegistryKeyExists(HKEY root, const wchar_t* keyPath) {
     return KeyExists(r, Join(rootPath, keyPath));
 }
 
-size_t RegistryOpenKeyCount() {
+size_t RegistryOpenKeyCount()
+{
     Registry& r = GetRegistry();
     std::lock_guard<std::mutex> guard(r.lock);
     return r.open.size();

@@ -14,8 +14,10 @@
 
 // A loaded menu: a copy of the resource that its caller owns. Popups belong to
 // the menu they hang in.
-struct HMENU__ {
-    struct Item {
+struct HMENU__
+{
+    struct Item
+    {
         UINT id = 0;
         std::wstring text;
         bool separator = false;
@@ -26,39 +28,48 @@ struct HMENU__ {
 
 namespace {
 
-struct MenuResource {
+struct MenuResource
+{
     std::vector<ZoltMenuRow> rows;  // texts point into texts below
     std::vector<std::unique_ptr<std::wstring>> texts;
 };
 
-struct ModuleResources {
+struct ModuleResources
+{
     std::map<WORD, std::map<UINT, std::wstring>> strings;  // by primary language
     std::map<WORD, std::map<UINT, std::shared_ptr<MenuResource>>> menus;
 };
 
-struct Resources {
+struct Resources
+{
     std::mutex lock;
     std::map<HINSTANCE, ModuleResources> modules;
     std::set<HMENU> liveMenus;  // loaded menus not destroyed yet (popups not counted)
 };
 
-Resources& GetResources() {
+Resources& GetResources()
+{
     static Resources* resources = new Resources;
     return *resources;
 }
 
-WORD ThreadLanguage() { return PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale())); }
+WORD ThreadLanguage()
+{
+    return PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()));
+}
 
 // The table of the thread's language, else the English one, else null.
 template <class Table>
-const Table* PickLanguage(const std::map<WORD, Table>& byLanguage) {
+const Table* PickLanguage(const std::map<WORD, Table>& byLanguage)
+{
     auto it = byLanguage.find(ThreadLanguage());
     if (it == byLanguage.end()) it = byLanguage.find(LANG_ENGLISH);
     return it == byLanguage.end() ? nullptr : &it->second;
 }
 
 // Builds the menu of rows[first..] at the given level; answers the next row.
-size_t BuildMenu(const std::vector<ZoltMenuRow>& rows, size_t first, int level, HMENU__* menu) {
+size_t BuildMenu(const std::vector<ZoltMenuRow>& rows, size_t first, int level, HMENU__* menu)
+{
     size_t i = first;
     while (i < rows.size() && rows[i].level == level) {
         HMENU__::Item item;
@@ -75,7 +86,8 @@ size_t BuildMenu(const std::vector<ZoltMenuRow>& rows, size_t first, int level, 
     return i;
 }
 
-bool IsValidMenuRows(const ZoltMenuRow* rows, size_t count) {
+bool IsValidMenuRows(const ZoltMenuRow* rows, size_t count)
+{
     if (count == 0 || rows[0].level != 0) return false;
     for (size_t i = 1; i < count; ++i) {
         if (rows[i].level < 0 || rows[i].level > rows[i - 1].level + 1) return false;
@@ -86,21 +98,24 @@ bool IsValidMenuRows(const ZoltMenuRow* rows, size_t count) {
 
 // A menu handle this file handed out and that is still alive: a loaded menu or
 // one of its popups.
-bool FindMenu(const HMENU__* root, const HMENU__* target) {
+bool FindMenu(const HMENU__* root, const HMENU__* target)
+{
     if (root == target) return true;
     for (const auto& item : root->items)
         if (item.popup && FindMenu(item.popup.get(), target)) return true;
     return false;
 }
 
-bool IsLiveMenu(Resources& r, HMENU hMenu) {
+bool IsLiveMenu(Resources& r, HMENU hMenu)
+{
     if (!hMenu) return false;
     for (HMENU root : r.liveMenus)
         if (FindMenu(root, hMenu)) return true;
     return false;
 }
 
-const HMENU__::Item* FindByCommand(const HMENU__* menu, UINT id) {
+const HMENU__::Item* FindByCommand(const HMENU__* menu, UINT id)
+{
     for (const auto& item : menu->items) {
         if (item.popup) {
             if (const HMENU__::Item* found = FindByCommand(item.popup.get(), id)) return found;
@@ -113,7 +128,8 @@ const HMENU__::Item* FindByCommand(const HMENU__* menu, UINT id) {
 
 }  // namespace
 
-BOOL ZoltRegisterStringTable(HINSTANCE hInstance, LANGID langId, const ZoltStringRow* rows, size_t count) try {
+BOOL ZoltRegisterStringTable(HINSTANCE hInstance, LANGID langId, const ZoltStringRow* rows, size_t count)
+try {
     if (!rows && count) return FALSE;
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
@@ -124,7 +140,8 @@ BOOL ZoltRegisterStringTable(HINSTANCE hInstance, LANGID langId, const ZoltStrin
     return FALSE;
 }
 
-BOOL ZoltRegisterMenu(HINSTANCE hInstance, UINT menuId, LANGID langId, const ZoltMenuRow* rows, size_t count) try {
+BOOL ZoltRegisterMenu(HINSTANCE hInstance, UINT menuId, LANGID langId, const ZoltMenuRow* rows, size_t count)
+try {
     if (!rows || !IsValidMenuRows(rows, count)) return FALSE;
     auto menu = std::make_shared<MenuResource>();
     for (size_t i = 0; i < count; ++i) {
@@ -143,13 +160,15 @@ BOOL ZoltRegisterMenu(HINSTANCE hInstance, UINT menuId, LANGID langId, const Zol
     return FALSE;
 }
 
-void ZoltUnregisterResources(HINSTANCE hInstance) {
+void ZoltUnregisterResources(HINSTANCE hInstance)
+{
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     r.modules.erase(hInstance);
 }
 
-int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) try {
+int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax)
+try {
     if (!lpBuffer || cchBufferMax < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -182,7 +201,8 @@ int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBu
     return 0;
 }
 
-HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) try {
+HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName)
+try {
     // Menus are registered by number only.
     if (!IS_INTRESOURCE(lpMenuName)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -215,14 +235,16 @@ HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) try {
     return nullptr;
 }
 
-HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos) {
+HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos)
+{
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     if (!IsLiveMenu(r, hMenu) || nPos < 0 || size_t(nPos) >= hMenu->items.size()) return nullptr;
     return hMenu->items[size_t(nPos)].popup.get();
 }
 
-int WINAPI GetMenuItemCount(HMENU hMenu) {
+int WINAPI GetMenuItemCount(HMENU hMenu)
+{
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     if (!IsLiveMenu(r, hMenu)) {
@@ -232,7 +254,8 @@ int WINAPI GetMenuItemCount(HMENU hMenu) {
     return int(hMenu->items.size());
 }
 
-UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
+UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos)
+{
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     if (!IsLiveMenu(r, hMenu) || nPos < 0 || size_t(nPos) >= hMenu->items.size()) return UINT(-1);
@@ -240,7 +263,8 @@ UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos) {
     return item.popup ? UINT(-1) : item.id;
 }
 
-int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags) try {
+int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT flags)
+try {
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     if (!IsLiveMenu(r, hMenu)) {
@@ -260,7 +284,8 @@ int WINAPI GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax
     return 0;
 }
 
-BOOL WINAPI DestroyMenu(HMENU hMenu) {
+BOOL WINAPI DestroyMenu(HMENU hMenu)
+{
     Resources& r = GetResources();
     std::unique_ptr<HMENU__> owned;
     {
@@ -277,7 +302,8 @@ BOOL WINAPI DestroyMenu(HMENU hMenu) {
 
 namespace ZoltTest {
 
-size_t LiveMenuCount() {
+size_t LiveMenuCount()
+{
     Resources& r = GetResources();
     std::lock_guard<std::mutex> guard(r.lock);
     return r.liveMenus.size();

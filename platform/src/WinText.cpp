@@ -4,7 +4,8 @@
 
 namespace zwin {
 
-wchar_t FoldChar(wchar_t c) {
+wchar_t FoldChar(wchar_t c)
+{
     if (c >= L'A' && c <= L'Z') return wchar_t(c + 32);
     if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return wchar_t(c + 32);
     if (c >= 0x410 && c <= 0x42F) return wchar_t(c + 32);  // А..Я
@@ -12,14 +13,16 @@ wchar_t FoldChar(wchar_t c) {
     return c;
 }
 
-std::wstring Fold(const wchar_t* s) {
+std::wstring Fold(const wchar_t* s)
+{
     std::wstring out;
     if (!s) return out;
     for (; *s; ++s) out += FoldChar(*s);
     return out;
 }
 
-std::string ToUtf8(const wchar_t* s) {
+std::string ToUtf8(const wchar_t* s)
+{
     std::string out;
     if (!s) return out;
     for (; *s; ++s) {
@@ -44,7 +47,8 @@ std::string ToUtf8(const wchar_t* s) {
     return out;
 }
 
-std::wstring FromUtf8(const char* s) {
+std::wstring FromUtf8(const char* s)
+{
     std::wstring out;
     if (!s) return out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
@@ -73,7 +77,8 @@ std::wstring FromUtf8(const char* s) {
     return out;
 }
 
-int CopyTruncated(const std::wstring& text, wchar_t* buffer, int cch) {
+int CopyTruncated(const std::wstring& text, wchar_t* buffer, int cch)
+{
     if (!buffer || cch <= 0) return 0;
     size_t n = text.size();
     if (n > size_t(cch - 1)) n = size_t(cch - 1);

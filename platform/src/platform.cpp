@@ -1,4 +1,7 @@
 // Process-wide pieces of the stand-in platform that belong to no single area.
 #include "wintypes.h"
 
-extern "C" PLATFORM_API int ZoltPlatformVersion() { return 1; }
+extern "C" PLATFORM_API int ZoltPlatformVersion()
+{
+    return 1;
+}

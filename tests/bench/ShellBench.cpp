@@ -44,8 +44,7 @@ void buildGrid(CGeomShell& s, int side, AddPoint addPoint)
             // Alternate normals, so that the shared edges stay and the edge search has to find
             // them among all others.
             CGeomFace f = quad(a, b, c, d);
-            if ((i + j) % 2)
-                f.m_vNormal = CGeomVector3d(0, 0.1, 1);
+            if ((i + j) % 2) f.m_vNormal = CGeomVector3d(0, 0.1, 1);
             const short nFace = s.addFace(f);
             s.addEdge(1, nFace, a, b);
             s.addEdge(1, nFace, b, c);
@@ -58,8 +57,7 @@ void buildGrid(CGeomShell& s, int side, AddPoint addPoint)
 short scanAddPoint(CGeomShell& s, const CGeomPoint3d& p)
 {
     for (int i = s.m_aPoints.length() - 1; i >= 0; --i) {
-        if (s.m_aPoints[i].isEqualTo(p, 1e-6))
-            return static_cast<short>(i);
+        if (s.m_aPoints[i].isEqualTo(p, 1e-6)) return static_cast<short>(i);
     }
     s.m_aPoints.append(p);
     return static_cast<short>(s.m_aPoints.length() - 1);
@@ -72,8 +70,7 @@ void BM_BuildGrid(benchmark::State& state)
         CGeomShell s;
         buildGrid(s, side, [](CGeomShell& shell, const CGeomPoint3d& p) { return shell.addPoint(p, 0); });
         benchmark::DoNotOptimize(s.m_aPoints.length());
-        if (s.m_aPoints.length() != side * side)
-            state.SkipWithError("vertices were not merged");
+        if (s.m_aPoints.length() != side * side) state.SkipWithError("vertices were not merged");
     }
     state.SetComplexityN(static_cast<long long>(side) * side);
 }
@@ -105,10 +102,18 @@ void BM_AddPointRepeat(benchmark::State& state)
     state.SetComplexityN(static_cast<long long>(side) * side);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_BuildGrid)->RangeMultiplier(2)->Range(1875, 30000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildGridScan)->RangeMultiplier(2)->Range(1875, 30000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AddPointRepeat)->RangeMultiplier(2)->Range(1875, 30000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildGridScan)
+    ->RangeMultiplier(2)
+    ->Range(1875, 30000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddPointRepeat)
+    ->RangeMultiplier(2)
+    ->Range(1875, 30000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

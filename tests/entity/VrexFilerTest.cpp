@@ -20,13 +20,13 @@ typedef HostDwgFiler::Type T;
 std::vector<int> Codes(const HostDxfFiler& f)
 {
     std::vector<int> codes;
-    for (const HostDxfFiler::Item& item : f.items())
-        codes.push_back(item.code);
+    for (const HostDxfFiler::Item& item : f.items()) codes.push_back(item.code);
     return codes;
 }
 
 // A DXF filer that counts the items pushed back.
-class CountingDxfFiler : public HostDxfFiler {
+class CountingDxfFiler : public HostDxfFiler
+{
 public:
     void pushBackItem() override
     {
@@ -39,8 +39,7 @@ public:
 std::vector<unsigned char> Bytes(int n)
 {
     std::vector<unsigned char> bytes(size_t(n > 0 ? n : 0));
-    for (int i = 0; i < n; ++i)
-        bytes[size_t(i)] = static_cast<unsigned char>(i * 7 + 3);
+    for (int i = 0; i < n; ++i) bytes[size_t(i)] = static_cast<unsigned char>(i * 7 + 3);
     return bytes;
 }
 
@@ -60,8 +59,7 @@ void WriteAll(CVrexFiler& f)
 {
     CGeomMatrix3d m;
     for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j)
-            m(i, j) = i * 4.0 + j + 0.5;
+        for (unsigned j = 0; j < 4; ++j) m(i, j) = i * 4.0 + j + 0.5;
     AcDbObjectId id;
     id.setFromOldId(0x4D2);
     ASSERT_TRUE(f.set(char(-3)));
@@ -131,13 +129,12 @@ TEST(VrexFiler, EveryValueTypeRoundTripsThroughBothFilers)
     HostDwgFiler dwg;
     CVrexFiler out(&dwg);
     WriteAll(out);
-    const std::vector<T> expected = {T::kTInt8,    T::kTInt16,  T::kTInt32,    T::kTInt64,    T::kTDouble,
-                                     T::kTString,  T::kTPoint3d, T::kTVector3d, T::kTPoint2d, T::kTVector2d};
+    const std::vector<T> expected = {T::kTInt8,   T::kTInt16,   T::kTInt32,    T::kTInt64,   T::kTDouble,
+                                     T::kTString, T::kTPoint3d, T::kTVector3d, T::kTPoint2d, T::kTVector2d};
     std::vector<T> types = dwg.types();
     ASSERT_EQ(expected.size() + 16 + 2, types.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), types.begin()));
-    for (size_t i = 0; i < 16; ++i)
-        EXPECT_EQ(T::kTDouble, types[expected.size() + i]);
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(T::kTDouble, types[expected.size() + i]);
     EXPECT_EQ(T::kTSoftPointerId, types[expected.size() + 16]);
     dwg.rewind();
     CVrexFiler in(&dwg);
@@ -235,7 +232,8 @@ TEST(VrexFiler, GuidIsElevenItems)
 
 TEST(VrexFiler, ByteBlocksInChunks)
 {
-    const struct {
+    const struct
+    {
         int n;
         std::vector<int> codes;
     } cases[] = {
@@ -281,15 +279,16 @@ TEST(VrexFiler, ByteBlocksInChunks)
 TEST(VrexFiler, DamagedByteBlocksFailWithoutAllocatingForTheCount)
 {
     // Each record: the DXF text after the count item.
-    const struct {
+    const struct
+    {
         const char* text;
         int nextCode;  // the item left for the next reader, 0 for none
     } cases[] = {
-        {"90\n-5\n", 0},                                     // negative count
-        {"90\n600\n310\n0102\n", 0},                         // fewer bytes than counted
-        {"90\n2\n310\n010203\n", 0},                         // a chunk past the count
-        {"90\n3\n1\nabc\n", 1},                              // a string in place of a chunk
-        {"90\n2147483647\n310\n0102\n", 0},                  // a count no data can fill
+        {"90\n-5\n", 0},                     // negative count
+        {"90\n600\n310\n0102\n", 0},         // fewer bytes than counted
+        {"90\n2\n310\n010203\n", 0},         // a chunk past the count
+        {"90\n3\n1\nabc\n", 1},              // a string in place of a chunk
+        {"90\n2147483647\n310\n0102\n", 0},  // a count no data can fill
     };
     for (const auto& c : cases) {
         HostDxfFiler dxf;
@@ -311,7 +310,8 @@ TEST(VrexFiler, DamagedByteBlocksFailWithoutAllocatingForTheCount)
     // DWG: a count that no int can hold, and counts larger than the bytes that follow
     // (the largest would need 2 GB if the block were sized from the count first).
     const unsigned char three[] = {1, 2, 3};
-    const struct {
+    const struct
+    {
         Adesk::UInt32 count;
         Adesk::UIntPtr written;
     } dwgCases[] = {{0x80000000u, 0}, {0x7FFFFFFFu, 3}, {70000, 3}, {4, 3}};
@@ -333,8 +333,7 @@ TEST(VrexFiler, LargeDwgByteBlockReadsBackWhole)
 {
     // More than one piece of the reader: the bytes come back whole and in order.
     std::vector<unsigned char> block(150000);
-    for (size_t i = 0; i < block.size(); ++i)
-        block[i] = (unsigned char)(i * 7 + i / 256);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = (unsigned char)(i * 7 + i / 256);
     HostDwgFiler dwg;
     CVrexFiler out(&dwg);
     ASSERT_EQ(1, out.set(block.data(), int(block.size())));
@@ -428,8 +427,7 @@ TEST(VrexFiler, FailuresAndStatus)
     // A matrix read that fails part way leaves the target as it was.
     HostDxfFiler dxf;
     CVrexFiler f3(&dxf);
-    for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(f3.set(double(i)));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(f3.set(double(i)));
     dxf.rewind();
     CGeomMatrix3d m;
     m(0, 1) = 42.0;

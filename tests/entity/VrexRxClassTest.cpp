@@ -7,19 +7,22 @@
 
 // Test-only classes registered through the same members and table rows as the module's own.
 
-class CVrexTestRecord : public AcDbObject {
+class CVrexTestRecord : public AcDbObject
+{
     VREX_DECLARE_MEMBERS(CVrexTestRecord)
 public:
     CVrexTestRecord() = default;
 };
 
-class CVrexTestEntity : public AcDbEntity {
+class CVrexTestEntity : public AcDbEntity
+{
     VREX_DECLARE_MEMBERS(CVrexTestEntity)
 public:
     CVrexTestEntity() = default;
 };
 
-class CVrexTestChild : public CVrexTestEntity {
+class CVrexTestChild : public CVrexTestEntity
+{
     VREX_DECLARE_MEMBERS(CVrexTestChild)
 public:
     CVrexTestChild() = default;
@@ -61,7 +64,8 @@ void ExpectStartStopsWithClassMismatch()
 }
 
 // Removes the test classes whatever a test left behind.
-class VrexRxClassTest : public ::testing::Test {
+class VrexRxClassTest : public ::testing::Test
+{
 protected:
     ~VrexRxClassTest() override
     {
@@ -88,7 +92,8 @@ TEST_F(VrexRxClassTest, RegistrationGivesEachClassItsRecord)
     EXPECT_EQ(nullptr, CVrexTestEntity::cast(nullptr));
 
     CVrexRxClass::InitRows(kRows, kRowCount);
-    const struct {
+    const struct
+    {
         const wchar_t* szName;
         const wchar_t* szParent;
         const wchar_t* szDxf;

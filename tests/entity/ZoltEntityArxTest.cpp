@@ -20,7 +20,8 @@ const wchar_t kKey[] = L"Software\\Tessaron\\Aerolinth";
 const wchar_t kLanguage[] = L"User language";
 
 // Every process-wide thing the module's start touches, put back at the end.
-class ZoltEntityArxTest : public ::testing::Test {
+class ZoltEntityArxTest : public ::testing::Test
+{
 protected:
     ZoltEntityArxTest()
         : m_arx(CZoltEntityArx::GetArx()),
@@ -42,8 +43,7 @@ protected:
         CZoltEntityArx::g_bArx = m_bArx;
         m_arx->m_nLanguage = m_nLanguage;
         m_arx->m_dwUserFiles = m_dwUserFiles;
-        if (!m_patternFile.empty())
-            std::remove(m_patternFile.c_str());
+        if (!m_patternFile.empty()) std::remove(m_patternFile.c_str());
     }
 
     // A pattern file the host finds as "ACAD".
@@ -79,7 +79,10 @@ protected:
     std::string m_patternFile;
 };
 
-int Answer(tagARXREQUEST*) { return 7; }
+int Answer(tagARXREQUEST*)
+{
+    return 7;
+}
 
 }  // namespace
 
@@ -101,25 +104,22 @@ TEST_F(ZoltEntityArxTest, ModuleStartsWithItsLoadValues)
 
 TEST_F(ZoltEntityArxTest, UserLanguageSetsTheLocaleOrIsWrittenBack)
 {
-    const struct {
+    const struct
+    {
         bool bPreset;
         DWORD dwValue;
         LCID startLocale;
-        int nLanguage;  // stored in the module object
-        LCID locale;    // of the thread afterwards
-        DWORD dwStored; // in the registry afterwards
+        int nLanguage;   // stored in the module object
+        LCID locale;     // of the thread afterwards
+        DWORD dwStored;  // in the registry afterwards
     } cases[] = {
-        {true, 25, 1033, 25, 1049, 25},
-        {true, 9, 1049, 9, 1033, 9},
-        {true, 7, 1049, 25, 1049, 25},
-        {false, 0, 1033, 9, 1033, 9},
-        {false, 0, 1049, 25, 1049, 25},
+        {true, 25, 1033, 25, 1049, 25}, {true, 9, 1049, 9, 1033, 9},    {true, 7, 1049, 25, 1049, 25},
+        {false, 0, 1033, 9, 1033, 9},   {false, 0, 1049, 25, 1049, 25},
     };
     for (const auto& c : cases) {
         ZoltTest::RegistryClear();
         SetThreadLocale(c.startLocale);
-        if (c.bPreset)
-            ZoltTest::RegistrySetDword(HKEY_CURRENT_USER, kKey, kLanguage, c.dwValue);
+        if (c.bPreset) ZoltTest::RegistrySetDword(HKEY_CURRENT_USER, kKey, kLanguage, c.dwValue);
         EXPECT_EQ(1, InitAsDbx());
         EXPECT_EQ(c.nLanguage, m_arx->m_nLanguage) << c.dwValue;
         EXPECT_EQ(c.locale, GetThreadLocale()) << c.dwValue;

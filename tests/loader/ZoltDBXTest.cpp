@@ -21,9 +21,15 @@ const char kLoaderFile[] = "libZoltDBX.so";
 
 typedef AcRx::AppRetCode (*PFNENTRYPOINT)(AcRx::AppMsgCode, void*);
 
-fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path BinDir()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
-fs::path StubDir() { return BinDir() / "loader_stubs"; }
+fs::path StubDir()
+{
+    return BinDir() / "loader_stubs";
+}
 
 std::wstring StubLog()
 {
@@ -35,13 +41,15 @@ std::wstring StubLog()
 bool IsLoaded(const fs::path& library)
 {
     void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
+    if (handle == nullptr) return false;
     dlclose(handle);
     return true;
 }
 
-void ClearStubLog() { ZoltTest::RegistrySetString(HKEY_CURRENT_USER, kStubKey, L"Log", L""); }
+void ClearStubLog()
+{
+    ZoltTest::RegistrySetString(HKEY_CURRENT_USER, kStubKey, L"Log", L"");
+}
 
 // The stubs a folder gets: (file in the stub folder, name in the new folder).
 typedef std::vector<std::pair<std::string, std::string>> StubList;
@@ -52,7 +60,8 @@ const StubList kAllStubs = {{"libZoltGeom.so", "libZoltGeom.so"},
 
 // A fresh folder holding a copy of ZoltDBX and the given stub libraries; ZoltDBX is loaded
 // from there as the host would, and unloaded (after an unload message) at the end.
-class LoaderFolder {
+class LoaderFolder
+{
 public:
     // nFolderLength > 0: the folder's path gets exactly that many characters.
     explicit LoaderFolder(const StubList& stubs, size_t nFolderLength = 0)
@@ -61,19 +70,18 @@ public:
         m_root = fs::canonical(fs::temp_directory_path()) /
                  ("zoltdbx-" + std::to_string(getpid()) + "-" + std::to_string(++s_nFolder));
         m_folder = m_root;
-        size_t nRemaining = nFolderLength > m_folder.native().size() ? nFolderLength - m_folder.native().size() : 0;
+        size_t nRemaining =
+            nFolderLength > m_folder.native().size() ? nFolderLength - m_folder.native().size() : 0;
         while (nRemaining > 0) {
             // One more folder of k characters and its separator; the last one takes what is left.
             size_t k = nRemaining - 1;
-            if (k > 200)
-                k = nRemaining - 201 >= 2 ? 200 : 150;
+            if (k > 200) k = nRemaining - 201 >= 2 ? 200 : 150;
             m_folder /= std::string(k, 'd');
             nRemaining -= k + 1;
         }
         fs::create_directories(m_folder);
         fs::copy_file(BinDir() / kLoaderFile, m_folder / kLoaderFile);
-        for (const auto& stub : stubs)
-            fs::copy_file(StubDir() / stub.first, m_folder / stub.second);
+        for (const auto& stub : stubs) fs::copy_file(StubDir() / stub.first, m_folder / stub.second);
     }
     ~LoaderFolder()
     {
@@ -90,8 +98,7 @@ public:
     bool Load()
     {
         m_hLoader = LoadLibraryW((m_folder / kLoaderFile).wstring().c_str());
-        if (m_hLoader == nullptr)
-            return false;
+        if (m_hLoader == nullptr) return false;
         m_pfnEntry = reinterpret_cast<PFNENTRYPOINT>(GetProcAddress(m_hLoader, "acrxEntryPoint"));
         return m_pfnEntry != nullptr;
     }
@@ -108,7 +115,8 @@ private:
     int m_packet = 0;
 };
 
-class LoaderTest : public ::testing::Test {
+class LoaderTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ClearStubLog(); }
     void TearDown() override { ZoltTest::RegistryClear(); }
@@ -139,8 +147,7 @@ TEST_F(LoaderTest, OtherMessagesAnswerZeroAndDoNothing)
 {
     LoaderFolder folder(kAllStubs);
     ASSERT_TRUE(folder.Load());
-    for (int nMsg : {0, 4, 5, 15, 16, 100, -1, -5001})
-        EXPECT_EQ(0, folder.Send(nMsg)) << nMsg;
+    for (int nMsg : {0, 4, 5, 15, 16, 100, -1, -5001}) EXPECT_EQ(0, folder.Send(nMsg)) << nMsg;
     // Before a start there is nothing to hand a drawing to or to stop.
     EXPECT_EQ(0, folder.Send(AcRx::kLoadDwgMsg));
     EXPECT_EQ(0, folder.Send(AcRx::kUnloadAppMsg));
@@ -148,8 +155,7 @@ TEST_F(LoaderTest, OtherMessagesAnswerZeroAndDoNothing)
     // After a start, drawing unloads and unknown messages still do nothing.
     folder.Send(AcRx::kInitAppMsg);
     ClearStubLog();
-    for (int nMsg : {0, 4, 16, -1})
-        EXPECT_EQ(0, folder.Send(nMsg)) << nMsg;
+    for (int nMsg : {0, 4, 16, -1}) EXPECT_EQ(0, folder.Send(nMsg)) << nMsg;
     EXPECT_EQ(L"", StubLog());
 }
 
@@ -183,7 +189,8 @@ TEST_F(LoaderTest, MissingLibrariesAreSkipped)
     ClearStubLog();
     {
         // Without ZoltEntity, drawings go nowhere and ZoltVariable is still started.
-        LoaderFolder folder({{"libZoltGeom.so", "libZoltGeom.so"}, {"libZoltVariable.so", "libZoltVariable.so"}});
+        LoaderFolder folder(
+            {{"libZoltGeom.so", "libZoltGeom.so"}, {"libZoltVariable.so", "libZoltVariable.so"}});
         ASSERT_TRUE(folder.Load());
         folder.Send(AcRx::kInitAppMsg);
         folder.Send(AcRx::kLoadDwgMsg);
@@ -212,7 +219,8 @@ TEST_F(LoaderTest, LibraryPathsMustFitThePathBuffer)
 {
     // The path buffer holds 260 characters with the terminator; the loader's own file name
     // ("/libZoltDBX.so") takes 14 after the folder, the libraries 15, 17 and 19.
-    const struct {
+    const struct
+    {
         size_t nFolder;
         const wchar_t* szLog;
     } cases[] = {
@@ -247,8 +255,8 @@ TEST_F(LoaderTest, RealLibrariesOfTheBuildFolder)
     EXPECT_TRUE(IsLoaded(entity));
     // ZoltEntity's start wrote the thread's language back, there being none in the registry.
     DWORD dwLanguage = 0;
-    EXPECT_TRUE(ZoltTest::RegistryGetDword(HKEY_CURRENT_USER, L"Software\\Tessaron\\Aerolinth", L"User language",
-                                           &dwLanguage));
+    EXPECT_TRUE(ZoltTest::RegistryGetDword(HKEY_CURRENT_USER, L"Software\\Tessaron\\Aerolinth",
+                                           L"User language", &dwLanguage));
     EXPECT_EQ(DWORD(GetThreadLocale() & 0x3FF), dwLanguage);
     EXPECT_EQ(0, pfnEntry(AcRx::kLoadDwgMsg, nullptr));
     EXPECT_EQ(0, pfnEntry(AcRx::kUnloadAppMsg, nullptr));

@@ -14,7 +14,8 @@ namespace {
 const wchar_t kKey[] = L"Software\\Zolt\\LoaderStubs";
 const wchar_t kLog[] = L"Log";
 
-void Record(const wchar_t* szEvent) {
+void Record(const wchar_t* szEvent)
+{
     std::wstring log;
     HKEY hKey = nullptr;
     if (RegCreateKeyW(HKEY_CURRENT_USER, kKey, &hKey) != ERROR_SUCCESS) return;
@@ -34,9 +35,12 @@ void Record(const wchar_t* szEvent) {
     RegCloseKey(hKey);
 }
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD dwReason, LPVOID) {
-    if (dwReason == DLL_PROCESS_ATTACH) Record(L"load");
-    else if (dwReason == DLL_PROCESS_DETACH) Record(L"free");
+BOOL WINAPI DllMain(HINSTANCE, DWORD dwReason, LPVOID)
+{
+    if (dwReason == DLL_PROCESS_ATTACH)
+        Record(L"load");
+    else if (dwReason == DLL_PROCESS_DETACH)
+        Record(L"free");
     return TRUE;
 }
 
@@ -45,12 +49,19 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD dwReason, LPVOID) {
 ZOLT_DECLARE_DLL_ENTRY(DllMain)
 
 #ifndef STUB_NO_INIT
-extern "C" ZOLT_DLL_EXPORT int InitAsDbx() {
+extern "C" ZOLT_DLL_EXPORT int InitAsDbx()
+{
     Record(L"InitAsDbx");
     return 1;
 }
 #endif
 
-extern "C" ZOLT_DLL_EXPORT void LoadAsDbx() { Record(L"LoadAsDbx"); }
+extern "C" ZOLT_DLL_EXPORT void LoadAsDbx()
+{
+    Record(L"LoadAsDbx");
+}
 
-extern "C" ZOLT_DLL_EXPORT void DoneAsDbx() { Record(L"DoneAsDbx"); }
+extern "C" ZOLT_DLL_EXPORT void DoneAsDbx()
+{
+    Record(L"DoneAsDbx");
+}

@@ -7,10 +7,12 @@
 namespace {
 
 // A drawing with one line in model space, closed.
-struct Drawing : ::testing::Test {
+struct Drawing : ::testing::Test
+{
     AcDbDatabase db;
     AcDbObjectId lineId;
-    void SetUp() override {
+    void SetUp() override
+    {
         HostHooks::resetAssertFailures();
         AcDbBlockTable* pTable = nullptr;
         ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForRead));
@@ -28,26 +30,31 @@ struct Drawing : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Drawing, OpenModesFollowTheHostRules) {
-    struct Step {
+TEST_F(Drawing, OpenModesFollowTheHostRules)
+{
+    struct Step
+    {
         AcDb::OpenMode mode;
         Acad::ErrorStatus expected;
     };
     AcDbObject* pFirst = nullptr;
     // Readers share; a writer is alone; notify always opens.
     ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pFirst, lineId, AcDb::kForRead));
-    const Step whileRead[] = {{AcDb::kForRead, Acad::eOk}, {AcDb::kForWrite, Acad::eWasOpenForRead},
-                              {AcDb::kForNotify, Acad::eOk}};
+    const Step whileRead[] = {
+        {AcDb::kForRead, Acad::eOk}, {AcDb::kForWrite, Acad::eWasOpenForRead}, {AcDb::kForNotify, Acad::eOk}};
     for (const Step& s : whileRead) {
         AcDbObject* p = nullptr;
         EXPECT_EQ(s.expected, acdbOpenAcDbObject(p, lineId, s.mode)) << s.mode;
-        if (p) p->close();
-        else EXPECT_EQ(nullptr, p);
+        if (p)
+            p->close();
+        else
+            EXPECT_EQ(nullptr, p);
     }
     EXPECT_FALSE(pFirst->isWriteEnabled());
     EXPECT_EQ(Acad::eOk, pFirst->upgradeOpen());
     EXPECT_TRUE(pFirst->isWriteEnabled());
-    const Step whileWritten[] = {{AcDb::kForRead, Acad::eWasOpenForWrite}, {AcDb::kForWrite, Acad::eWasOpenForWrite},
+    const Step whileWritten[] = {{AcDb::kForRead, Acad::eWasOpenForWrite},
+                                 {AcDb::kForWrite, Acad::eWasOpenForWrite},
                                  {AcDb::kForNotify, Acad::eOk}};
     for (const Step& s : whileWritten) {
         AcDbObject* p = nullptr;
@@ -63,7 +70,8 @@ TEST_F(Drawing, OpenModesFollowTheHostRules) {
     HostHooks::resetAssertFailures();
 }
 
-TEST_F(Drawing, OpenFailsForNullUnknownErasedAndOtherClasses) {
+TEST_F(Drawing, OpenFailsForNullUnknownErasedAndOtherClasses)
+{
     AcDbObject* p = nullptr;
     EXPECT_EQ(Acad::eNullObjectId, acdbOpenAcDbObject(p, AcDbObjectId::kNull, AcDb::kForRead));
     AcDbObjectId unknown;
@@ -82,7 +90,8 @@ TEST_F(Drawing, OpenFailsForNullUnknownErasedAndOtherClasses) {
     pEnt->close();
 }
 
-TEST_F(Drawing, IdsConvertToTheirNumberAndHexHandle) {
+TEST_F(Drawing, IdsConvertToTheirNumberAndHexHandle)
+{
     AcDbObjectId copy;
     copy.setFromOldId(lineId.asOldId());
     EXPECT_EQ(lineId, copy);
@@ -99,7 +108,8 @@ TEST_F(Drawing, IdsConvertToTheirNumberAndHexHandle) {
     EXPECT_EQ(lineId, found);
 }
 
-TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder) {
+TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder)
+{
     AcDbDictionary* pNod = nullptr;
     ASSERT_EQ(Acad::eOk, db.getNamedObjectsDictionary(pNod, AcDb::kForWrite));
     AcDbObject* pMissing = nullptr;
@@ -119,7 +129,7 @@ TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder) {
     EXPECT_EQ(Acad::eOk, pNod->getAt(L"c", got));  // keys ignore case
     EXPECT_EQ(ids[1], got);
 
-    EXPECT_FALSE(pNod->setName(L"a", L"B"));  // taken
+    EXPECT_FALSE(pNod->setName(L"a", L"B"));   // taken
     EXPECT_FALSE(pNod->setName(L"zz", L"y"));  // missing
     EXPECT_TRUE(pNod->setName(L"a", L"d"));
 
@@ -152,7 +162,8 @@ TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder) {
     pNod->close();
 }
 
-TEST_F(Drawing, DefaultTablesAndEntityProperties) {
+TEST_F(Drawing, DefaultTablesAndEntityProperties)
+{
     AcDbLayerTable* pLayers = nullptr;
     ASSERT_EQ(Acad::eOk, db.getLayerTable(pLayers, AcDb::kForWrite));
     AcDbLayerTableRecord* pRed = new AcDbLayerTableRecord;
@@ -203,7 +214,8 @@ TEST_F(Drawing, DefaultTablesAndEntityProperties) {
     acdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
 
-TEST(HostDb, DatabaseDeletionClearsTheWorkingDatabase) {
+TEST(HostDb, DatabaseDeletionClearsTheWorkingDatabase)
+{
     AcDbDatabase* pDb = new AcDbDatabase;
     acdbHostApplicationServices()->setWorkingDatabase(pDb);
     EXPECT_EQ(AcDb::kUnitsInches, pDb->insunits());
@@ -216,11 +228,13 @@ TEST(HostDb, DatabaseDeletionClearsTheWorkingDatabase) {
     EXPECT_EQ(nullptr, acdbHostApplicationServices()->workingDatabase());
 }
 
-TEST(HostDb, FindFileAnswersTheScriptedMap) {
+TEST(HostDb, FindFileAnswersTheScriptedMap)
+{
     HostHooks::setFindFile(L"acad.pat", L"/support/acad.pat");
     ACHAR out[520];
     auto* pServices = acdbHostApplicationServices();
-    EXPECT_EQ(Acad::eOk, pServices->findFile(out, 520, L"ACAD.PAT", nullptr, AcDbHostApplicationServices::kPatternFile));
+    EXPECT_EQ(Acad::eOk,
+              pServices->findFile(out, 520, L"ACAD.PAT", nullptr, AcDbHostApplicationServices::kPatternFile));
     EXPECT_STREQ(L"/support/acad.pat", out);
     EXPECT_EQ(6, HostHooks::lastFindFileHint());
     EXPECT_EQ(Acad::eBufferTooSmall, pServices->findFile(out, 5, L"acad.pat"));
@@ -229,7 +243,8 @@ TEST(HostDb, FindFileAnswersTheScriptedMap) {
     HostHooks::clearFindFiles();
 }
 
-TEST(HostDb, DocLockRefusalAndRegenQueue) {
+TEST(HostDb, DocLockRefusalAndRegenQueue)
+{
     {
         AcAxDocLock lock;
         EXPECT_EQ(Acad::eOk, lock.lockStatus());
@@ -254,25 +269,30 @@ TEST(HostDb, DocLockRefusalAndRegenQueue) {
 }
 
 namespace {
-struct WrapperProbe : AcDbEntity {
+struct WrapperProbe : AcDbEntity
+{
     mutable int calls = 0;
-    Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray&, const AcGeVector3d&, int) override {
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray&, const AcGeVector3d&, int) override
+    {
         ++calls;
         return Acad::eInvalidOffset;
     }
-    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const override {
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const override
+    {
         ++calls;
         pts.append(AcGePoint3d(1, 2, 3));
         return Acad::eOk;
     }
-    Acad::ErrorStatus subExplode(AcDbVoidPtrArray&) const override {
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray&) const override
+    {
         ++calls;
         return Acad::eNoGeometry;
     }
 };
 }  // namespace
 
-TEST(HostDb, EntityWrappersDispatchToTheOverrides) {
+TEST(HostDb, EntityWrappersDispatchToTheOverrides)
+{
     WrapperProbe probe;
     AcDbVoidPtrArray data;
     EXPECT_EQ(Acad::eInvalidOffset, probe.moveGripPointsAt(data, AcGeVector3d(), 0));
@@ -290,7 +310,8 @@ TEST(HostDb, EntityWrappersDispatchToTheOverrides) {
     EXPECT_EQ(Acad::eNotApplicable, probe.getGeomExtents(ext));
 }
 
-TEST(HostDb, ClonedEntityKeepsItsValues) {
+TEST(HostDb, ClonedEntityKeepsItsValues)
+{
     AcDbLine line(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
     line.setColorIndex(3);
     AcDbLine* pCopy = AcDbLine::cast(line.clone());

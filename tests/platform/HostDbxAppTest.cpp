@@ -8,11 +8,13 @@
 namespace {
 
 // Records which handler each message reached.
-class RecordingApp : public AcRxDbxApp {
+class RecordingApp : public AcRxDbxApp
+{
 public:
     explicit RecordingApp(const HINSTANCE* phModule) : AcRxDbxApp(phModule) {}
 
-    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override {
+    AcRx::AppRetCode On_kInitAppMsg(void* pkt) override
+    {
         calls.push_back(1);
         return AcRxDbxApp::On_kInitAppMsg(pkt);
     }
@@ -37,7 +39,8 @@ public:
     int hookCalls = 0;
 
 private:
-    AcRx::AppRetCode note(int msg) {
+    AcRx::AppRetCode note(int msg)
+    {
         calls.push_back(msg);
         return AcRx::kRetError;  // tells the handler's answer apart from the router's own
     }
@@ -45,7 +48,8 @@ private:
 
 }  // namespace
 
-TEST(HostDbxApp, RoutesEveryMessageToItsHandlerAndNothingElse) {
+TEST(HostDbxApp, RoutesEveryMessageToItsHandlerAndNothingElse)
+{
     HINSTANCE hModule = nullptr;
     RecordingApp app(&hModule);
     for (int msg = 2; msg <= 15; ++msg) {
@@ -56,11 +60,13 @@ TEST(HostDbxApp, RoutesEveryMessageToItsHandlerAndNothingElse) {
     EXPECT_EQ(AcRx::kRetError, app.acrxEntryPoint(AcRx::kNullMsg, nullptr));
     EXPECT_EQ(0, app.calls.back());
     const size_t handled = app.calls.size();
-    for (int msg : {16, 100, -1, -5001}) EXPECT_EQ(AcRx::kRetOK, app.acrxEntryPoint(AcRx::AppMsgCode(msg), nullptr));
+    for (int msg : {16, 100, -1, -5001})
+        EXPECT_EQ(AcRx::kRetOK, app.acrxEntryPoint(AcRx::AppMsgCode(msg), nullptr));
     EXPECT_EQ(handled, app.calls.size());
 }
 
-TEST(HostDbxApp, InitialisationCopiesTheHandleUnlocksAndRegistersMdiAwareness) {
+TEST(HostDbxApp, InitialisationCopiesTheHandleUnlocksAndRegistersMdiAwareness)
+{
     HostHooks::LinkerRecord saved = HostHooks::linkerRecord();
     int moduleTag = 0;
     HINSTANCE hModule = nullptr;

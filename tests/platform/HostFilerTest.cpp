@@ -10,7 +10,8 @@
 namespace {
 
 // Writes one value of every kind through the DWG interface.
-void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id) {
+void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id)
+{
     f.writeInt8(-5);
     f.writeInt16(-30000);
     f.writeInt32(-2000000000);
@@ -29,7 +30,8 @@ void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id) {
 
 }  // namespace
 
-TEST(HostDwgFiler, TypedValuesRoundTrip) {
+TEST(HostDwgFiler, TypedValuesRoundTrip)
+{
     HostDwgFiler out;
     AcDbObjectId id;
     id.setFromOldId(1234);
@@ -87,7 +89,8 @@ TEST(HostDwgFiler, TypedValuesRoundTrip) {
     EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
 }
 
-TEST(HostDwgFiler, WrongTypeAndWrongLengthFail) {
+TEST(HostDwgFiler, WrongTypeAndWrongLengthFail)
+{
     HostDwgFiler f;
     f.writeInt32(7);
     f.writeBytes("abc", 3);
@@ -104,7 +107,8 @@ TEST(HostDwgFiler, WrongTypeAndWrongLengthFail) {
     EXPECT_EQ(Acad::eOk, f.readBytes(buf, 3));
 }
 
-TEST(HostDwgFiler, BytesReadInParts) {
+TEST(HostDwgFiler, BytesReadInParts)
+{
     // As from a real stream, one byte value reads in consecutive parts; a value of
     // another type cannot be read while one is begun, and a part past its end fails.
     HostDwgFiler f;
@@ -124,7 +128,8 @@ TEST(HostDwgFiler, BytesReadInParts) {
     EXPECT_EQ(9, i8);
 }
 
-TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating) {
+TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating)
+{
     HostDwgFiler f;
     f.writeString(L"abc");
     std::vector<unsigned char> data = f.data();
@@ -135,8 +140,10 @@ TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating) {
     EXPECT_EQ(nullptr, s);
 }
 
-TEST(HostFilers, InjectedFailuresWithAndWithoutStatus) {
-    struct Case {
+TEST(HostFilers, InjectedFailuresWithAndWithoutStatus)
+{
+    struct Case
+    {
         bool setStatus;
         Acad::ErrorStatus expectedStatus;
     };
@@ -169,7 +176,8 @@ TEST(HostFilers, InjectedFailuresWithAndWithoutStatus) {
     EXPECT_NE(Acad::eOk, from.writeInt8(3));
 }
 
-TEST(HostDxfFiler, WritesGroupCodeText) {
+TEST(HostDxfFiler, WritesGroupCodeText)
+{
     HostDxfFiler f;
     f.writeString(AcDb::kDxfSubclass, L"CVrexEntity");
     f.writeInt8(AcDb::kDxfInt8, 14);
@@ -178,7 +186,8 @@ TEST(HostDxfFiler, WritesGroupCodeText) {
     EXPECT_EQ("100\nCVrexEntity\n280\n14\n 10\n1.5\n 20\n-2\n330\n2A\n", f.text());
 }
 
-TEST(HostDxfFiler, ItemsRoundTripInOrder) {
+TEST(HostDxfFiler, ItemsRoundTripInOrder)
+{
     HostDxfFiler f;
     f.writeString(AcDb::kDxfSubclass, L"CVrexEntity");
     f.writeInt8(AcDb::kDxfInt8, -3);
@@ -231,7 +240,8 @@ TEST(HostDxfFiler, ItemsRoundTripInOrder) {
     EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
 }
 
-TEST(HostDxfFiler, PushBackAndSubclassMarkers) {
+TEST(HostDxfFiler, PushBackAndSubclassMarkers)
+{
     HostDxfFiler f;
     f.writeString(AcDb::kDxfSubclass, L"CVrexFitting");
     f.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(1, 2, 3));
@@ -251,7 +261,8 @@ TEST(HostDxfFiler, PushBackAndSubclassMarkers) {
     EXPECT_EQ(9, rb.resval.rint);
 }
 
-TEST(HostDxfFiler, BinaryChunksRoundTrip) {
+TEST(HostDxfFiler, BinaryChunksRoundTrip)
+{
     // 600 bytes in chunks of 256, 256 and 88.
     std::string data(600, '\0');
     for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
@@ -273,7 +284,8 @@ TEST(HostDxfFiler, BinaryChunksRoundTrip) {
     std::memset(&rb, 0, sizeof rb);
     ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
     std::string back;
-    while (in.readResBuf(&rb) == Acad::eOk) back.append(rb.resval.rbinary.buf, size_t(rb.resval.rbinary.clen));
+    while (in.readResBuf(&rb) == Acad::eOk)
+        back.append(rb.resval.rbinary.buf, size_t(rb.resval.rbinary.clen));
     EXPECT_EQ(data, back);
 
     HostDxfFiler bad;
@@ -282,7 +294,8 @@ TEST(HostDxfFiler, BinaryChunksRoundTrip) {
     EXPECT_FALSE(bad.setText("90\n"));  // a code without its value
 }
 
-TEST(HostFilers, SaveAndLoadThroughFiles) {
+TEST(HostFilers, SaveAndLoadThroughFiles)
+{
     std::string dir = ::testing::TempDir();
     HostDwgFiler dwg;
     dwg.writeDouble(2.5);
@@ -304,17 +317,30 @@ TEST(HostFilers, SaveAndLoadThroughFiles) {
     EXPECT_FALSE(dxfIn.loadFromFile((dir + "no/such/file").c_str()));
 }
 
-TEST(HostDxfFiler, GroupCodeValueClasses) {
-    const struct {
+TEST(HostDxfFiler, GroupCodeValueClasses)
+{
+    const struct
+    {
         int code;
         AcDb::DwgDataType type;
     } cases[] = {
-        {1, AcDb::kDwgText},       {100, AcDb::kDwgText},          {10, AcDb::kDwg3Real},
-        {210, AcDb::kDwg3Real},    {40, AcDb::kDwgReal},           {70, AcDb::kDwgInt16},
-        {90, AcDb::kDwgInt32},     {160, AcDb::kDwgInt64},         {280, AcDb::kDwgInt8},
-        {290, AcDb::kDwgInt8},     {310, AcDb::kDwgBChunk},        {330, AcDb::kDwgSoftPointerId},
-        {340, AcDb::kDwgHardPointerId}, {350, AcDb::kDwgSoftOwnershipId}, {360, AcDb::kDwgHardOwnershipId},
-        {320, AcDb::kDwgHandle},   {1004, AcDb::kDwgBChunk},
+        {1, AcDb::kDwgText},
+        {100, AcDb::kDwgText},
+        {10, AcDb::kDwg3Real},
+        {210, AcDb::kDwg3Real},
+        {40, AcDb::kDwgReal},
+        {70, AcDb::kDwgInt16},
+        {90, AcDb::kDwgInt32},
+        {160, AcDb::kDwgInt64},
+        {280, AcDb::kDwgInt8},
+        {290, AcDb::kDwgInt8},
+        {310, AcDb::kDwgBChunk},
+        {330, AcDb::kDwgSoftPointerId},
+        {340, AcDb::kDwgHardPointerId},
+        {350, AcDb::kDwgSoftOwnershipId},
+        {360, AcDb::kDwgHardOwnershipId},
+        {320, AcDb::kDwgHandle},
+        {1004, AcDb::kDwgBChunk},
     };
     for (const auto& c : cases)
         EXPECT_EQ(acdbGroupCodeToType(AcDb::DxfCode(c.code)), c.type) << "group " << c.code;

@@ -5,7 +5,8 @@
 #include "host/ge.h"
 #include "host/services.h"
 
-TEST(HostGe, VectorOperations) {
+TEST(HostGe, VectorOperations)
+{
     AcGeVector3d x = AcGeVector3d::kXAxis, y = AcGeVector3d::kYAxis;
     EXPECT_EQ(AcGeVector3d::kZAxis, x.crossProduct(y));
     EXPECT_EQ(AcGeVector3d(0, 0.6, 0.8), AcGeVector3d(0, 3, 4).normal());
@@ -18,7 +19,8 @@ TEST(HostGe, VectorOperations) {
         EXPECT_NEAR(0.0, v.perpVector().dotProduct(v), 1e-12);
 }
 
-TEST(HostGe, MatrixProductInverseAndAlignment) {
+TEST(HostGe, MatrixProductInverseAndAlignment)
+{
     AcGeMatrix3d m = AcGeMatrix3d::translation(AcGeVector3d(1, 2, 3)) *
                      AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 1, 0), AcGePoint3d(5, 0, 0));
     EXPECT_TRUE((m * m.inverse()).isEqualTo(AcGeMatrix3d::kIdentity));
@@ -27,9 +29,9 @@ TEST(HostGe, MatrixProductInverseAndAlignment) {
     EXPECT_EQ(AcGePoint3d(1, 2, 3), AcGeMatrix3d::translation(AcGeVector3d(1, 2, 3)) * AcGePoint3d::kOrigin);
 
     // From the world system to one at (10, 0, 0) turned a quarter about z.
-    AcGeMatrix3d a = AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
-                                                 AcGeVector3d::kZAxis, AcGePoint3d(10, 0, 0), AcGeVector3d::kYAxis,
-                                                 -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
+    AcGeMatrix3d a = AcGeMatrix3d::alignCoordSys(
+        AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
+        AcGePoint3d(10, 0, 0), AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis);
     EXPECT_TRUE((a * AcGePoint3d(1, 0, 0)).isEqualTo(AcGePoint3d(10, 1, 0)));
     AcGeMatrix3d singular;
     singular.entry[0][0] = 0;
@@ -37,7 +39,8 @@ TEST(HostGe, MatrixProductInverseAndAlignment) {
     EXPECT_EQ(AcGeMatrix3d::kIdentity, singular.inverse());
 }
 
-TEST(HostGe, ArrayGrowsByItsGrowLength) {
+TEST(HostGe, ArrayGrowsByItsGrowLength)
+{
     AcGePoint3dArray pts(0, 8);
     for (int i = 0; i < 9; ++i) pts.append(AcGePoint3d(i, 0, 0));
     EXPECT_EQ(9, pts.length());
@@ -58,7 +61,8 @@ TEST(HostGe, ArrayGrowsByItsGrowLength) {
     EXPECT_EQ(AcGePoint3d(2, 0, 0), pts[3]);
 }
 
-TEST(HostUt, SPrintfFollowsTheWideRules) {
+TEST(HostUt, SPrintfFollowsTheWideRules)
+{
     ACHAR buf[32];
     EXPECT_EQ(7, acutSPrintf(buf, L"%s=%d%%", L"abc", 42));
     EXPECT_STREQ(L"abc=42%", buf);

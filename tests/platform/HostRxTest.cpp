@@ -7,12 +7,14 @@
 
 namespace {
 
-AcRxClass* lookUp(const wchar_t* name) {
+AcRxClass* lookUp(const wchar_t* name)
+{
     AcRxDictionary* pDict = AcRxDictionary::cast(acrxSysRegistry()->at(ACRX_CLASS_DICTIONARY));
     return pDict ? AcRxClass::cast(pDict->at(name)) : nullptr;
 }
 
-class TestThing : public AcDbEntity {
+class TestThing : public AcDbEntity
+{
 public:
     static AcRxClass* gpDesc;
     static AcRxClass* desc() { return gpDesc; }
@@ -23,11 +25,22 @@ AcRxClass* TestThing::gpDesc = nullptr;
 
 }  // namespace
 
-TEST(HostRx, BuiltinClassesFormTheHostHierarchy) {
-    const wchar_t* names[] = {L"AcDbObject", L"AcDbEntity", L"AcDbDictionary", L"AcDbLayerTableRecord",
-                              L"AcDbBlockTableRecord", L"AcDbBlockReference", L"AcDbAlignedDimension",
-                              L"AcDbRotatedDimension", L"AcDbLine", L"AcDbArc", L"AcDbCircle", L"AcDbMText",
-                              L"AcGiWorldDraw", L"AcGiViewportDraw"};
+TEST(HostRx, BuiltinClassesFormTheHostHierarchy)
+{
+    const wchar_t* names[] = {L"AcDbObject",
+                              L"AcDbEntity",
+                              L"AcDbDictionary",
+                              L"AcDbLayerTableRecord",
+                              L"AcDbBlockTableRecord",
+                              L"AcDbBlockReference",
+                              L"AcDbAlignedDimension",
+                              L"AcDbRotatedDimension",
+                              L"AcDbLine",
+                              L"AcDbArc",
+                              L"AcDbCircle",
+                              L"AcDbMText",
+                              L"AcGiWorldDraw",
+                              L"AcGiViewportDraw"};
     for (const wchar_t* n : names) EXPECT_NE(nullptr, lookUp(n)) << n;
     EXPECT_TRUE(AcDbRotatedDimension::desc()->isDerivedFrom(AcDbDimension::desc()));
     EXPECT_FALSE(AcDbRotatedDimension::desc()->isDerivedFrom(AcDbAlignedDimension::desc()));
@@ -37,7 +50,8 @@ TEST(HostRx, BuiltinClassesFormTheHostHierarchy) {
     EXPECT_FALSE(AcGiWorldDraw::desc()->isDerivedFrom(AcGiViewportDraw::desc()));
 }
 
-TEST(HostRx, CastsFollowTheClassOfTheObject) {
+TEST(HostRx, CastsFollowTheClassOfTheObject)
+{
     AcDbLine line;
     AcDbCircle circle;
     EXPECT_EQ(&line, AcDbEntity::cast(&line));
@@ -49,16 +63,18 @@ TEST(HostRx, CastsFollowTheClassOfTheObject) {
     EXPECT_FALSE(circle.isKindOf(nullptr));
 }
 
-TEST(HostRx, RegistrationResolvesParentsByNameAndSurvivesDeletionOrder) {
-    AcRxClass* pParent = newAcRxClass(L"HostRxTestParent", L"AcDbEntity", 31, 55, 0xBFF, nullptr, L"HRT_PARENT",
-                                      L"\"app|text\"");
+TEST(HostRx, RegistrationResolvesParentsByNameAndSurvivesDeletionOrder)
+{
+    AcRxClass* pParent = newAcRxClass(L"HostRxTestParent", L"AcDbEntity", 31, 55, 0xBFF, nullptr,
+                                      L"HRT_PARENT", L"\"app|text\"");
     // A child registered before its parent gets linked by the hierarchy rebuild.
     AcRxClass* pChild = newAcRxClass(L"HostRxTestChild", L"HostRxTestMissing", 31, 55, 0, TestThing::create,
                                      L"HRT_CHILD", L"app");
     ASSERT_NE(nullptr, pParent);
     ASSERT_NE(nullptr, pChild);
     EXPECT_EQ(nullptr, pChild->myParent());
-    AcRxClass* pMissing = newAcRxClass(L"HostRxTestMissing", L"HostRxTestParent", 0, nullptr, nullptr, nullptr);
+    AcRxClass* pMissing =
+        newAcRxClass(L"HostRxTestMissing", L"HostRxTestParent", 0, nullptr, nullptr, nullptr);
     acrxBuildClassHierarchy();
     EXPECT_EQ(pMissing, pChild->myParent());
     EXPECT_TRUE(pChild->isDerivedFrom(pParent));
@@ -98,7 +114,8 @@ TEST(HostRx, RegistrationResolvesParentsByNameAndSurvivesDeletionOrder) {
     TestThing::gpDesc = nullptr;
 }
 
-TEST(HostRx, AbortThrowsWithTheFormattedMessage) {
+TEST(HostRx, AbortThrowsWithTheFormattedMessage)
+{
     try {
         acrx_abort(L"Class %s: %d", L"mismatch", 7);
         FAIL() << "acrx_abort returned";
@@ -108,7 +125,8 @@ TEST(HostRx, AbortThrowsWithTheFormattedMessage) {
     }
 }
 
-TEST(HostRx, ProtocolExtensionsAreFoundThroughParents) {
+TEST(HostRx, ProtocolExtensionsAreFoundThroughParents)
+{
     AcRxDictionary ext;  // any run-time object serves as an extension
     AcRxClass* pProtocol = AcRxDictionary::desc();
     EXPECT_EQ(nullptr, AcDbEntity::desc()->addX(pProtocol, &ext));
@@ -119,7 +137,8 @@ TEST(HostRx, ProtocolExtensionsAreFoundThroughParents) {
     EXPECT_EQ(nullptr, line.queryX(pProtocol));
 }
 
-TEST(HostRx, DynamicLinkerRecordsWhatItIsAsked) {
+TEST(HostRx, DynamicLinkerRecordsWhatItIsAsked)
+{
     AcRxDynamicLinker* pLinker = AcRxDynamicLinker::cast(acrxSysRegistry()->at(ACRX_DYNAMIC_LINKER));
     ASSERT_NE(nullptr, pLinker);
     HostHooks::LinkerRecord saved = HostHooks::linkerRecord();

@@ -3,7 +3,8 @@
 #include "wintypes.h"
 
 // Windows types keep their Windows widths on this platform.
-TEST(PlatformTypes, WindowsWidths) {
+TEST(PlatformTypes, WindowsWidths)
+{
     EXPECT_EQ(1u, sizeof(BYTE));
     EXPECT_EQ(2u, sizeof(WORD));
     EXPECT_EQ(4u, sizeof(DWORD));
@@ -18,7 +19,8 @@ TEST(PlatformTypes, WindowsWidths) {
     EXPECT_GT(DWORD(-1), 0u);
 }
 
-TEST(PlatformTypes, GuidEquality) {
+TEST(PlatformTypes, GuidEquality)
+{
     GUID a = {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
     GUID b = a;
     EXPECT_TRUE(IsEqualGUID(a, b));

@@ -10,19 +10,23 @@
 namespace {
 
 // A temporary folder removed with the files the test writes into it.
-class StdioFileTest : public ::testing::Test {
+class StdioFileTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/zolt_stdiofileXXXXXX";
         ASSERT_NE(nullptr, mkdtemp(pattern));
         m_dir = pattern;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (const std::string& f : m_files) std::remove(f.c_str());
         rmdir(m_dir.c_str());
     }
     // Writes bytes to a file of the folder; answers its wide path.
-    CString Write(const std::string& name, const std::string& bytes) {
+    CString Write(const std::string& name, const std::string& bytes)
+    {
         std::string path = m_dir + "/" + name;
         FILE* f = fopen(path.c_str(), "wb");
         EXPECT_NE(nullptr, f);
@@ -33,7 +37,8 @@ protected:
         m_files.push_back(path);
         return CString(path.c_str());
     }
-    std::vector<std::wstring> ReadAll(const CString& path) {
+    std::vector<std::wstring> ReadAll(const CString& path)
+    {
         std::vector<std::wstring> lines;
         CStdioFile file;
         EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::typeText | CFile::shareDenyNone));
@@ -52,8 +57,10 @@ using W = std::vector<std::wstring>;
 
 }  // namespace
 
-TEST_F(StdioFileTest, ReadsLinesWithoutTheirEnds) {
-    struct Case {
+TEST_F(StdioFileTest, ReadsLinesWithoutTheirEnds)
+{
+    struct Case
+    {
         const char* name;
         std::string bytes;
         W lines;
@@ -64,7 +71,8 @@ TEST_F(StdioFileTest, ReadsLinesWithoutTheirEnds) {
         {"empty", "", {}},
         {"one empty line", "\n", {L""}},
         {"lone cr kept", "a\rb\r\n", {L"a\rb"}},
-        {"utf8 with bom", "\xEF\xBB\xBF\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\r\nANSI31\n",
+        {"utf8 with bom",
+         "\xEF\xBB\xBF\xD0\x92\xD0\xBE\xD0\xB7\xD0\xB4\xD1\x83\xD1\x85\r\nANSI31\n",
          {L"Воздух", L"ANSI31"}},
         {"latin1 line", "ok\nCaf\xE9\n", {L"ok", L"Caf\u00E9"}},
     };
@@ -75,13 +83,15 @@ TEST_F(StdioFileTest, ReadsLinesWithoutTheirEnds) {
     }
 }
 
-TEST_F(StdioFileTest, WidePathIsOpenedAsUtf8) {
+TEST_F(StdioFileTest, WidePathIsOpenedAsUtf8)
+{
     CString path = Write("\xD1\x88\xD1\x82\xD1\x80\xD0\xB8\xD1\x85.pat", "*ANSI31\n");
     EXPECT_NE(-1, path.Find(L"штрих"));
     EXPECT_EQ((W{L"*ANSI31"}), ReadAll(path));
 }
 
-TEST_F(StdioFileTest, OpenFailures) {
+TEST_F(StdioFileTest, OpenFailures)
+{
     CStdioFile file;
     CFileException error;
     CString missing = CString(m_dir.c_str()) + L"/missing.pat";

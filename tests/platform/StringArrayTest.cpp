@@ -7,13 +7,15 @@
 
 namespace {
 
-std::vector<std::wstring> Items(const CStringArray& a) {
+std::vector<std::wstring> Items(const CStringArray& a)
+{
     std::vector<std::wstring> out;
     for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a.GetAt(i).GetString());
     return out;
 }
 
-void Fill(CStringArray& a, std::initializer_list<const wchar_t*> items) {
+void Fill(CStringArray& a, std::initializer_list<const wchar_t*> items)
+{
     a.RemoveAll();
     for (const wchar_t* s : items) a.Add(s);
 }
@@ -22,7 +24,8 @@ using W = std::vector<std::wstring>;
 
 }  // namespace
 
-TEST(CStringArray, AddAndAccess) {
+TEST(CStringArray, AddAndAccess)
+{
     CStringArray a;
     EXPECT_EQ(0, a.GetSize());
     EXPECT_EQ(-1, a.GetUpperBound());
@@ -50,9 +53,11 @@ TEST(CStringArray, AddAndAccess) {
     EXPECT_STREQ(L"null", a[41]);
 }
 
-TEST(CStringArray, InsertAndRemove) {
+TEST(CStringArray, InsertAndRemove)
+{
     CStringArray a;
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*edit)(CStringArray&);
         W expected;
@@ -64,16 +69,30 @@ TEST(CStringArray, InsertAndRemove) {
         {"insert past end", [](CStringArray& x) { x.InsertAt(5, L"n"); }, {L"a", L"b", L"c", L"", L"", L"n"}},
         {"insert none", [](CStringArray& x) { x.InsertAt(1, L"n", 0); }, {L"a", L"b", L"c"}},
         {"insert negative", [](CStringArray& x) { x.InsertAt(-1, L"n"); }, {L"a", L"b", L"c"}},
-        {"insert own element", [](CStringArray& x) { x.InsertAt(0, x[2], 20); x.RemoveAt(1, 19); },
+        {"insert own element",
+         [](CStringArray& x) {
+             x.InsertAt(0, x[2], 20);
+             x.RemoveAt(1, 19);
+         },
          {L"c", L"a", L"b", L"c"}},
         {"remove one", [](CStringArray& x) { x.RemoveAt(1); }, {L"a", L"c"}},
         {"remove two", [](CStringArray& x) { x.RemoveAt(0, 2); }, {L"c"}},
         {"remove past end", [](CStringArray& x) { x.RemoveAt(1, 99); }, {L"a"}},
-        {"remove out of range", [](CStringArray& x) { x.RemoveAt(3); x.RemoveAt(-1); }, {L"a", L"b", L"c"}},
+        {"remove out of range",
+         [](CStringArray& x) {
+             x.RemoveAt(3);
+             x.RemoveAt(-1);
+         },
+         {L"a", L"b", L"c"}},
         {"remove none", [](CStringArray& x) { x.RemoveAt(0, 0); }, {L"a", L"b", L"c"}},
         {"grow", [](CStringArray& x) { x.SetSize(4); }, {L"a", L"b", L"c", L""}},
         {"shrink", [](CStringArray& x) { x.SetSize(1); }, {L"a"}},
-        {"shrink and grow", [](CStringArray& x) { x.SetSize(1); x.SetSize(2); }, {L"a", L""}},
+        {"shrink and grow",
+         [](CStringArray& x) {
+             x.SetSize(1);
+             x.SetSize(2);
+         },
+         {L"a", L""}},
         {"negative size", [](CStringArray& x) { x.SetSize(-3); }, {}},
         {"remove all", [](CStringArray& x) { x.RemoveAll(); }, {}},
     };
@@ -84,7 +103,8 @@ TEST(CStringArray, InsertAndRemove) {
     }
 }
 
-TEST(CStringArray, AppendAndCopy) {
+TEST(CStringArray, AppendAndCopy)
+{
     CStringArray a, b;
     Fill(a, {L"a", L"b"});
     Fill(b, {L"c"});

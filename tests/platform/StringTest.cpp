@@ -12,7 +12,8 @@
 
 // Copies share one buffer until one of them writes; every writing call must
 // leave the other copies as they were.
-TEST(CString, CopiesShareUntilWritten) {
+TEST(CString, CopiesShareUntilWritten)
+{
     CString a(L"duct");
     CString b = a;
     CString c;
@@ -26,7 +27,8 @@ TEST(CString, CopiesShareUntilWritten) {
     EXPECT_STREQ(L"duct", a);
     EXPECT_EQ(a.GetString(), c.GetString());
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<void(CString&)> write;
     };
@@ -41,7 +43,8 @@ TEST(CString, CopiesShareUntilWritten) {
         {"Trim", [](CString& s) { s.Trim(L'd'); }},
         {"Empty", [](CString& s) { s.Empty(); }},
         {"AppendFormat", [](CString& s) { s.AppendFormat(L"%d", 7); }},
-        {"GetBuffer", [](CString& s) {
+        {"GetBuffer",
+         [](CString& s) {
              s.GetBuffer(10)[0] = L'Z';
              s.ReleaseBuffer();
          }},
@@ -56,7 +59,8 @@ TEST(CString, CopiesShareUntilWritten) {
     }
 }
 
-TEST(CString, AssignmentFromItselfAndItsOwnText) {
+TEST(CString, AssignmentFromItselfAndItsOwnText)
+{
     CString s(L"abcdef");
     const CString& same = s;
     s = same;
@@ -68,7 +72,11 @@ TEST(CString, AssignmentFromItselfAndItsOwnText) {
     s.Insert(3, s.GetString());
     EXPECT_STREQ(L"abcabcdefdef", s);
     EXPECT_EQ(2, s.Replace(s.GetString() + 9, s.GetString()));  // each "def" -> the whole string
-    EXPECT_STREQ(L"abcabc" L"abcabcdefdef" L"abcabcdefdef", s);
+    EXPECT_STREQ(
+        L"abcabc"
+        L"abcabcdefdef"
+        L"abcabcdefdef",
+        s);
     s = L"abc";
     CString& alias = s;
     s = std::move(alias);
@@ -77,7 +85,8 @@ TEST(CString, AssignmentFromItselfAndItsOwnText) {
     EXPECT_STREQ(L"<abc>", s);
 }
 
-TEST(CString, Construction) {
+TEST(CString, Construction)
+{
     CString empty;
     EXPECT_NE(nullptr, static_cast<const wchar_t*>(empty));
     EXPECT_STREQ(L"", empty);
@@ -108,7 +117,8 @@ TEST(CString, Construction) {
     EXPECT_EQ(0, t.GetLength());
 }
 
-TEST(CString, ConcatenationAndComparison) {
+TEST(CString, ConcatenationAndComparison)
+{
     CString a(L"air");
     CString b(L"duct");
     EXPECT_STREQ(L"airduct", a + b);
@@ -133,8 +143,10 @@ TEST(CString, ConcatenationAndComparison) {
     EXPECT_EQ(0, CString(L"").Compare(nullptr));
 }
 
-TEST(CString, CompareNoCaseFoldsLatinGreekAndCyrillic) {
-    struct Case {
+TEST(CString, CompareNoCaseFoldsLatinGreekAndCyrillic)
+{
+    struct Case
+    {
         const wchar_t* a;
         const wchar_t* b;
         int sign;
@@ -169,7 +181,8 @@ TEST(CString, CompareNoCaseFoldsLatinGreekAndCyrillic) {
     EXPECT_NE(0, CString(L"ВОЗДУХ").Compare(L"воздух"));
 }
 
-TEST(CString, MakeUpperAndLower) {
+TEST(CString, MakeUpperAndLower)
+{
     CString s(L"воздух ёж Äß ŀ duct");
     s.MakeUpper();
     EXPECT_STREQ(L"ВОЗДУХ ЁЖ Äß Ŀ DUCT", s);
@@ -178,28 +191,32 @@ TEST(CString, MakeUpperAndLower) {
     EXPECT_STREQ(L"1-2", CString(L"1-2").MakeUpper());
 }
 
-TEST(CString, ExtractionClampsLikeThePlatform) {
+TEST(CString, ExtractionClampsLikeThePlatform)
+{
     const CString s(L"abcdef");
-    struct Case {
+    struct Case
+    {
         int first;
         int count;
         const wchar_t* mid;
     };
     const Case mids[] = {
-        {2, 2, L"cd"}, {0, 100, L"abcdef"}, {10, 2, L""}, {6, 1, L""},   {-3, 2, L"ab"},
-        {2, -1, L""},  {2, 0, L""},         {4, INT_MAX, L"ef"},        {INT_MAX, INT_MAX, L""},
+        {2, 2, L"cd"}, {0, 100, L"abcdef"}, {10, 2, L""},
+        {6, 1, L""},   {-3, 2, L"ab"},      {2, -1, L""},
+        {2, 0, L""},   {4, INT_MAX, L"ef"}, {INT_MAX, INT_MAX, L""},
     };
     for (const Case& c : mids) EXPECT_STREQ(c.mid, s.Mid(c.first, c.count)) << c.first << "," << c.count;
 
-    struct One {
+    struct One
+    {
         int n;
         const wchar_t* mid;
         const wchar_t* left;
         const wchar_t* right;
     };
     const One ones[] = {
-        {0, L"abcdef", L"", L""},     {2, L"cdef", L"ab", L"ef"}, {6, L"", L"abcdef", L"abcdef"},
-        {99, L"", L"abcdef", L"abcdef"}, {-1, L"abcdef", L"", L""}, {INT_MIN, L"abcdef", L"", L""},
+        {0, L"abcdef", L"", L""},        {2, L"cdef", L"ab", L"ef"}, {6, L"", L"abcdef", L"abcdef"},
+        {99, L"", L"abcdef", L"abcdef"}, {-1, L"abcdef", L"", L""},  {INT_MIN, L"abcdef", L"", L""},
     };
     for (const One& c : ones) {
         EXPECT_STREQ(c.mid, s.Mid(c.n)) << c.n;
@@ -208,34 +225,40 @@ TEST(CString, ExtractionClampsLikeThePlatform) {
     }
 }
 
-TEST(CString, Find) {
+TEST(CString, Find)
+{
     const CString s(L"abcabc");
-    struct CharCase {
+    struct CharCase
+    {
         wchar_t ch;
         int start;
         int expected;
     };
-    const CharCase chars[] = {{L'c', 0, 2}, {L'c', 3, 5}, {L'a', 1, 3}, {L'z', 0, -1},
+    const CharCase chars[] = {{L'c', 0, 2},   {L'c', 3, 5},  {L'a', 1, 3},   {L'z', 0, -1},
                               {L'a', -1, -1}, {L'a', 6, -1}, {L'a', 100, -1}};
-    for (const CharCase& c : chars) EXPECT_EQ(c.expected, s.Find(c.ch, c.start)) << c.ch << " from " << c.start;
+    for (const CharCase& c : chars)
+        EXPECT_EQ(c.expected, s.Find(c.ch, c.start)) << c.ch << " from " << c.start;
 
-    struct TextCase {
+    struct TextCase
+    {
         const wchar_t* sub;
         int start;
         int expected;
     };
-    const TextCase texts[] = {{L"ca", 0, 2},  {L"bc", 2, 4},  {L"abc", 1, 3}, {L"abcabc", 0, 0}, {L"abcabcx", 0, -1},
-                              {L"", 6, 6},    {L"", 7, -1},   {L"a", -2, -1}, {L"x", 0, -1}};
+    const TextCase texts[] = {{L"ca", 0, 2},     {L"bc", 2, 4},       {L"abc", 1, 3},
+                              {L"abcabc", 0, 0}, {L"abcabcx", 0, -1}, {L"", 6, 6},
+                              {L"", 7, -1},      {L"a", -2, -1},      {L"x", 0, -1}};
     for (const TextCase& c : texts)
-        EXPECT_EQ(c.expected, s.Find(c.sub, c.start)) << ::testing::PrintToString(std::wstring(c.sub)) << " from "
-                                                       << c.start;
+        EXPECT_EQ(c.expected, s.Find(c.sub, c.start))
+            << ::testing::PrintToString(std::wstring(c.sub)) << " from " << c.start;
     EXPECT_EQ(-1, s.Find(static_cast<const wchar_t*>(nullptr)));
     EXPECT_EQ(4, s.ReverseFind(L'b'));
     EXPECT_EQ(-1, s.ReverseFind(L'z'));
     EXPECT_EQ(-1, CString().Find(L'a'));
 }
 
-TEST(CString, TrimDeleteInsertReplace) {
+TEST(CString, TrimDeleteInsertReplace)
+{
     CString s(L"  \tab c \r\n");
     EXPECT_STREQ(L"ab c \r\n", CString(s).TrimLeft());
     EXPECT_STREQ(L"  \tab c", CString(s).TrimRight());
@@ -245,11 +268,12 @@ TEST(CString, TrimDeleteInsertReplace) {
     EXPECT_STREQ(L"a.;", CString(L"a.;").TrimLeft(L".;"));
     EXPECT_STREQ(L"a", CString(L"a.;;").TrimRight(L".;"));
 
-    struct DeleteCase {
+    struct DeleteCase
+    {
         int index, count;
         const wchar_t* result;
     };
-    const DeleteCase deletes[] = {{1, 2, L"adef"}, {4, 99, L"abcd"}, {10, 1, L"abcdef"},
+    const DeleteCase deletes[] = {{1, 2, L"adef"},   {4, 99, L"abcd"},  {10, 1, L"abcdef"},
                                   {-2, 1, L"bcdef"}, {2, 0, L"abcdef"}, {2, -5, L"abcdef"}};
     for (const DeleteCase& c : deletes) {
         CString d(L"abcdef");
@@ -277,7 +301,8 @@ TEST(CString, TrimDeleteInsertReplace) {
     EXPECT_EQ(2, CString(L"aaaa").Replace(L"aa", L"a"));
 }
 
-TEST(CString, GetBufferAndReleaseBuffer) {
+TEST(CString, GetBufferAndReleaseBuffer)
+{
     CString s;
     wchar_t* p = s.GetBuffer(10);
     wcscpy(p, L"hello");
@@ -318,7 +343,8 @@ TEST(CString, GetBufferAndReleaseBuffer) {
 
 namespace {
 
-CString Fmt(const wchar_t* format, ...) {
+CString Fmt(const wchar_t* format, ...)
+{
     va_list args;
     va_start(args, format);
     CString s;
@@ -329,8 +355,10 @@ CString Fmt(const wchar_t* format, ...) {
 
 }  // namespace
 
-TEST(CString, FormatFollowsTheWideRules) {
-    struct Case {
+TEST(CString, FormatFollowsTheWideRules)
+{
+    struct Case
+    {
         const wchar_t* expected;
         CString actual;
     };
@@ -375,9 +403,11 @@ namespace {
 
 // A locale whose decimal separator is a comma, built for the test into a
 // temporary folder when the machine has none installed.
-class CommaLocale {
+class CommaLocale
+{
 public:
-    CommaLocale() {
+    CommaLocale()
+    {
         for (const char* candidate : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
             locale_t l = newlocale(LC_ALL_MASK, candidate, static_cast<locale_t>(nullptr));
             if (l) {
@@ -395,7 +425,8 @@ public:
         setenv("LOCPATH", dir, 1);
         m_name = "de_DE.UTF-8";
     }
-    ~CommaLocale() {
+    ~CommaLocale()
+    {
         setlocale(LC_ALL, "C");
         if (m_dir.empty()) return;
         unsetenv("LOCPATH");
@@ -412,10 +443,12 @@ private:
 
 }  // namespace
 
-TEST(CString, FormatUsesTheCLocaleWhateverTheProcessLocale) {
+TEST(CString, FormatUsesTheCLocaleWhateverTheProcessLocale)
+{
     CommaLocale locale;
     const char* comma = locale.Name();
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma available (localedef and the locales package)";
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma available (localedef and the locales package)";
     ASSERT_NE(nullptr, setlocale(LC_ALL, comma));
     char probe[32];
     snprintf(probe, sizeof probe, "%.1f", 1.5);

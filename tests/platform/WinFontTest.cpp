@@ -8,14 +8,16 @@
 
 namespace {
 
-struct Seen {
+struct Seen
+{
     std::vector<std::wstring> faces;
     std::vector<DWORD> types;
     std::vector<BYTE> pitchAndFamily;
     size_t stopAt = 0;  // answer 0 at this call (1-based); 0 = never
 };
 
-int CALLBACK Record(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARAM lParam) {
+int CALLBACK Record(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARAM lParam)
+{
     Seen* seen = reinterpret_cast<Seen*>(lParam);
     const ENUMLOGFONTEXW* elf = reinterpret_cast<const ENUMLOGFONTEXW*>(lf);
     const NEWTEXTMETRICEXW* ntm = reinterpret_cast<const NEWTEXTMETRICEXW*>(tm);
@@ -28,15 +30,18 @@ int CALLBACK Record(const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARA
     return seen->faces.size() == seen->stopAt ? 0 : 1;
 }
 
-class WinFont : public ::testing::Test {
+class WinFont : public ::testing::Test
+{
 protected:
     void SetUp() override { dc = GetDC(nullptr); }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_EQ(1, ReleaseDC(nullptr, dc));
         EXPECT_EQ(0u, ZoltTest::DeviceContextCount());
         ZoltTest::ResetInstalledFonts();
     }
-    int Enumerate(const wchar_t* face, BYTE charSet, Seen* seen) {
+    int Enumerate(const wchar_t* face, BYTE charSet, Seen* seen)
+    {
         LOGFONTW lf = {};
         lf.lfCharSet = charSet;
         std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
@@ -45,36 +50,41 @@ protected:
     HDC dc = nullptr;
 };
 
-TEST_F(WinFont, DefaultListEnumeratesAll) {
+TEST_F(WinFont, DefaultListEnumeratesAll)
+{
     ASSERT_NE(nullptr, dc);
     Seen seen;
     EXPECT_EQ(1, Enumerate(L"", DEFAULT_CHARSET, &seen));
-    EXPECT_EQ((std::vector<std::wstring>{L"Arial", L"Times New Roman", L"Courier New", L"Modern"}), seen.faces);
+    EXPECT_EQ((std::vector<std::wstring>{L"Arial", L"Times New Roman", L"Courier New", L"Modern"}),
+              seen.faces);
     EXPECT_EQ((std::vector<DWORD>{TRUETYPE_FONTTYPE, TRUETYPE_FONTTYPE, TRUETYPE_FONTTYPE, 0}), seen.types);
     EXPECT_EQ(FIXED_PITCH | FF_MODERN, seen.pitchAndFamily[2]);
 }
 
-TEST_F(WinFont, StopsWhenTheCallbackAnswersZero) {
+TEST_F(WinFont, StopsWhenTheCallbackAnswersZero)
+{
     Seen seen;
     seen.stopAt = 2;
     EXPECT_EQ(0, Enumerate(L"", DEFAULT_CHARSET, &seen));
     EXPECT_EQ(2u, seen.faces.size());
 }
 
-TEST_F(WinFont, FaceNameAndCharacterSetFilter) {
+TEST_F(WinFont, FaceNameAndCharacterSetFilter)
+{
     ZoltTest::SetInstalledFonts({
         {L"Arial", true, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS},
         {L"Arial", true, RUSSIAN_CHARSET, VARIABLE_PITCH | FF_SWISS},
         {L"Шрифт", true, RUSSIAN_CHARSET, VARIABLE_PITCH | FF_ROMAN},
         {L"Txt", false, ANSI_CHARSET, FIXED_PITCH | FF_MODERN},
     });
-    struct Case {
+    struct Case
+    {
         const wchar_t* face;
         BYTE charSet;
         size_t expected;
     } cases[] = {
-        {L"aRIAL", DEFAULT_CHARSET, 2}, {L"Arial", RUSSIAN_CHARSET, 1}, {L"Arial", ANSI_CHARSET, 1},
-        {L"ШРИФТ", DEFAULT_CHARSET, 1}, {L"Ari", DEFAULT_CHARSET, 0},    {L"", ANSI_CHARSET, 2},
+        {L"aRIAL", DEFAULT_CHARSET, 2},   {L"Arial", RUSSIAN_CHARSET, 1}, {L"Arial", ANSI_CHARSET, 1},
+        {L"ШРИФТ", DEFAULT_CHARSET, 1},   {L"Ari", DEFAULT_CHARSET, 0},   {L"", ANSI_CHARSET, 2},
         {L"Missing", DEFAULT_CHARSET, 0},
     };
     for (const Case& c : cases) {
@@ -87,7 +97,8 @@ TEST_F(WinFont, FaceNameAndCharacterSetFilter) {
     }
 }
 
-TEST_F(WinFont, FaceNameFieldWithoutTerminator) {
+TEST_F(WinFont, FaceNameFieldWithoutTerminator)
+{
     ZoltTest::SetInstalledFonts({{std::wstring(LF_FACESIZE, L'A'), true, ANSI_CHARSET, 0}});
     LOGFONTW lf = {};
     lf.lfCharSet = DEFAULT_CHARSET;
@@ -98,7 +109,8 @@ TEST_F(WinFont, FaceNameFieldWithoutTerminator) {
     EXPECT_EQ(size_t(LF_FACESIZE - 1), seen.faces[0].size());  // the face field holds 31 characters
 }
 
-TEST_F(WinFont, BadArgumentsAndDeviceContexts) {
+TEST_F(WinFont, BadArgumentsAndDeviceContexts)
+{
     LOGFONTW lf = {};
     Seen seen;
     EXPECT_EQ(0, EnumFontFamiliesExW(dc, nullptr, Record, 0, 0));

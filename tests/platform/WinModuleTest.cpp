@@ -14,9 +14,13 @@ namespace {
 
 const wchar_t kKey[] = L"Software\\Zolt\\TestLib";
 
-std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring Widen(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
 
-std::string ProgramPath() {
+std::string ProgramPath()
+{
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     buf[n > 0 ? n : 0] = 0;
@@ -24,23 +28,27 @@ std::string ProgramPath() {
 }
 
 // The test library sits beside the test program.
-std::string TestLibPath() {
+std::string TestLibPath()
+{
     std::string exe = ProgramPath();
     return exe.substr(0, exe.rfind('/') + 1) + ZOLT_TESTLIB_FILE;
 }
 
-DWORD Counter(const wchar_t* name) {
+DWORD Counter(const wchar_t* name)
+{
     DWORD value = 0;
     return ZoltTest::RegistryGetDword(HKEY_CURRENT_USER, kKey, name, &value) ? value : 0;
 }
 
-class WinModule : public ::testing::Test {
+class WinModule : public ::testing::Test
+{
 protected:
     void SetUp() override { ZoltTest::RegistryClear(); }
     void TearDown() override { ZoltTest::RegistryClear(); }
 };
 
-TEST_F(WinModule, LoadRunsEntryRoutineWithTheHandleLoadLibraryAnswers) {
+TEST_F(WinModule, LoadRunsEntryRoutineWithTheHandleLoadLibraryAnswers)
+{
     std::wstring path = Widen(TestLibPath());
     HMODULE h = LoadLibraryW(path.c_str());
     ASSERT_NE(nullptr, h);
@@ -83,7 +91,8 @@ TEST_F(WinModule, LoadRunsEntryRoutineWithTheHandleLoadLibraryAnswers) {
     EXPECT_EQ(nullptr, GetProcAddress(h, "ZoltTestLibAnswer"));
 }
 
-TEST_F(WinModule, ModuleFileNameIsTheFullPath) {
+TEST_F(WinModule, ModuleFileNameIsTheFullPath)
+{
     char real[PATH_MAX];
     ASSERT_NE(nullptr, realpath(TestLibPath().c_str(), real));
     std::wstring full = Widen(real);
@@ -116,7 +125,8 @@ TEST_F(WinModule, ModuleFileNameIsTheFullPath) {
     EXPECT_EQ(Widen(ProgramPath()), buf);
 }
 
-TEST_F(WinModule, FailuresAnswerNullAndSetLastError) {
+TEST_F(WinModule, FailuresAnswerNullAndSetLastError)
+{
     SetLastError(0);
     EXPECT_EQ(nullptr, LoadLibraryW(L"/nonexistent/libnothing.so"));
     EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
@@ -130,7 +140,8 @@ TEST_F(WinModule, FailuresAnswerNullAndSetLastError) {
     EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
-TEST(WinLastError, IsPerThread) {
+TEST(WinLastError, IsPerThread)
+{
     SetLastError(77);
     DWORD other = 1;
     std::thread([&] { other = GetLastError(); }).join();

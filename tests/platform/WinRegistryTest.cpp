@@ -9,16 +9,19 @@ namespace {
 
 const wchar_t kKey[] = L"Software\\Tessaron\\Aerolinth";
 
-class WinRegistry : public ::testing::Test {
+class WinRegistry : public ::testing::Test
+{
 protected:
     void SetUp() override { ZoltTest::RegistryClear(); }
-    void TearDown() override {
+    void TearDown() override
+    {
         EXPECT_EQ(0u, ZoltTest::RegistryOpenKeyCount()) << "a key handle was left open";
         ZoltTest::RegistryClear();
     }
 };
 
-TEST_F(WinRegistry, RoundTripThroughTheApi) {
+TEST_F(WinRegistry, RoundTripThroughTheApi)
+{
     HKEY key = nullptr;
     DWORD disposition = 0;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -33,10 +36,11 @@ TEST_F(WinRegistry, RoundTripThroughTheApi) {
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
 
     // Read back, through a path and a value name written in other cases.
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\tessaron\\AEROLINTH", 0, KEY_READ, &key));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExW(HKEY_CURRENT_USER, L"SOFTWARE\\tessaron\\AEROLINTH", 0, KEY_READ, &key));
     DWORD value = 0, type = 0, size = sizeof(value);
-    EXPECT_EQ(ERROR_SUCCESS,
-              RegQueryValueExW(key, L"USER LANGUAGE", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"USER LANGUAGE", nullptr, &type,
+                                              reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(25u, value);
     EXPECT_EQ(REG_DWORD, type);
     EXPECT_EQ(4u, size);
@@ -49,13 +53,14 @@ TEST_F(WinRegistry, RoundTripThroughTheApi) {
     EXPECT_FALSE(ZoltTest::RegistryKeyExists(HKEY_LOCAL_MACHINE, kKey));
     // Parents were created along the way, and a second create opens.
     EXPECT_TRUE(ZoltTest::RegistryKeyExists(HKEY_CURRENT_USER, L"software\\TESSARON"));
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ, nullptr, &key,
-                                             &disposition));
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ, nullptr, &key, &disposition));
     EXPECT_EQ(REG_OPENED_EXISTING_KEY, disposition);
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
 }
 
-TEST_F(WinRegistry, PresetValueAndRelativeKeys) {
+TEST_F(WinRegistry, PresetValueAndRelativeKeys)
+{
     ASSERT_TRUE(ZoltTest::RegistrySetDword(HKEY_LOCAL_MACHINE, kKey, L"User files", 3));
     HKEY software = nullptr, key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software", 0, KEY_READ, &software));
@@ -68,7 +73,8 @@ TEST_F(WinRegistry, PresetValueAndRelativeKeys) {
     RegCloseKey(software);
 }
 
-TEST_F(WinRegistry, MissingKeysAndValues) {
+TEST_F(WinRegistry, MissingKeysAndValues)
+{
     HKEY key = reinterpret_cast<HKEY>(1);
     EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key));
     EXPECT_EQ(nullptr, key);
@@ -84,12 +90,13 @@ TEST_F(WinRegistry, MissingKeysAndValues) {
               RegSetValueExW(key, L"User files", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4));
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
     // Closed (or never opened) handles are refused.
-    EXPECT_EQ(ERROR_INVALID_HANDLE,
-              RegQueryValueExW(key, L"User language", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegQueryValueExW(key, L"User language", nullptr, nullptr,
+                                                     reinterpret_cast<BYTE*>(&value), &size));
     EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(key));
 }
 
-TEST_F(WinRegistry, QuerySizesAndShortBuffers) {
+TEST_F(WinRegistry, QuerySizesAndShortBuffers)
+{
     const wchar_t text[] = L"a longer text";
     ASSERT_TRUE(ZoltTest::RegistrySetString(HKEY_CURRENT_USER, kKey, L"Text", text));
     HKEY key = nullptr;
@@ -116,18 +123,21 @@ TEST_F(WinRegistry, QuerySizesAndShortBuffers) {
     // Big enough: the whole text, size is what was copied.
     wchar_t big[64];
     size = sizeof(big);
-    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, L"Text", nullptr, nullptr, reinterpret_cast<BYTE*>(big), &size));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueExW(key, L"Text", nullptr, nullptr, reinterpret_cast<BYTE*>(big), &size));
     EXPECT_EQ(sizeof(text), size);
     EXPECT_STREQ(text, big);
     RegCloseKey(key);
 }
 
-TEST_F(WinRegistry, ClearedKeyAnswersDeletedToItsOpenHandle) {
+TEST_F(WinRegistry, ClearedKeyAnswersDeletedToItsOpenHandle)
+{
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyW(HKEY_CURRENT_USER, kKey, &key));
     ZoltTest::RegistryClear();
     DWORD value = 1;
-    EXPECT_EQ(ERROR_KEY_DELETED, RegSetValueExW(key, L"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4));
+    EXPECT_EQ(ERROR_KEY_DELETED,
+              RegSetValueExW(key, L"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4));
     EXPECT_FALSE(ZoltTest::RegistryKeyExists(HKEY_CURRENT_USER, kKey));
     RegCloseKey(key);
 }

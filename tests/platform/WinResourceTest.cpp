@@ -14,11 +14,16 @@ const LCID kRussianLocale = 1049;
 const LCID kGermanLocale = 1031;
 
 // A made-up module handle: resources are keyed by handle only.
-HINSTANCE Module(int n) { return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x5000 + n)); }
+HINSTANCE Module(int n)
+{
+    return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(0x5000 + n));
+}
 
-class WinResource : public ::testing::Test {
+class WinResource : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         static const ZoltStringRow english[] = {{101, L"Undefined"}, {102, L"Width"}, {103, L"English only"}};
         static const ZoltStringRow russian[] = {{101, L"Не определено"}, {102, L"Ширина"}};
         static const ZoltStringRow englishOnly[] = {{1, L"Plain"}};
@@ -26,7 +31,8 @@ protected:
         ASSERT_TRUE(ZoltRegisterStringTable(Module(1), kRussian, russian, 2));
         ASSERT_TRUE(ZoltRegisterStringTable(Module(2), kEnglish, englishOnly, 1));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         SetThreadLocale(kEnglishLocale);
         ZoltUnregisterResources(Module(1));
         ZoltUnregisterResources(Module(2));
@@ -34,8 +40,10 @@ protected:
     }
 };
 
-TEST_F(WinResource, StringsByThreadLanguage) {
-    struct Case {
+TEST_F(WinResource, StringsByThreadLanguage)
+{
+    struct Case
+    {
         LCID locale;
         int module;
         UINT id;
@@ -68,12 +76,15 @@ TEST_F(WinResource, StringsByThreadLanguage) {
     }
 }
 
-TEST_F(WinResource, TruncationAndReadOnlyPointer) {
-    struct Case {
+TEST_F(WinResource, TruncationAndReadOnlyPointer)
+{
+    struct Case
+    {
         int size;
         int expected;
         const wchar_t* text;
-    } cases[] = {{64, 9, L"Undefined"}, {10, 9, L"Undefined"}, {9, 8, L"Undefine"}, {2, 1, L"U"}, {1, 0, L""}};
+    } cases[] = {
+        {64, 9, L"Undefined"}, {10, 9, L"Undefined"}, {9, 8, L"Undefine"}, {2, 1, L"U"}, {1, 0, L""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         wchar_t buf[65];
@@ -89,14 +100,16 @@ TEST_F(WinResource, TruncationAndReadOnlyPointer) {
     EXPECT_EQ(std::wstring(L"Undefined"), std::wstring(resource, 9));
 }
 
-TEST_F(WinResource, UnregisteredModuleLoadsNothing) {
+TEST_F(WinResource, UnregisteredModuleLoadsNothing)
+{
     ZoltUnregisterResources(Module(1));
     wchar_t buf[16];
     EXPECT_EQ(0, LoadStringW(Module(1), 101, buf, 16));
     EXPECT_EQ(1, LoadStringW(Module(2), 1, buf, 2));  // other modules keep theirs
 }
 
-TEST(WinThreadLocale, IsPerThreadAndStartsEnglish) {
+TEST(WinThreadLocale, IsPerThreadAndStartsEnglish)
+{
     EXPECT_EQ(1033u, GetThreadLocale());
     ASSERT_TRUE(SetThreadLocale(1049));
     LCID other = 0;
@@ -112,18 +125,13 @@ TEST(WinThreadLocale, IsPerThreadAndStartsEnglish) {
 // Menu 101 as a grip menu would have it: a popup with commands and a
 // separator, and a second popup.
 const ZoltMenuRow kMenu[] = {
-    {0, 0, L"Ductline"},
-    {1, 32775, L"Insert node"},
-    {1, 0, nullptr},
-    {1, 32776, L"Delete node"},
-    {0, 0, L"More"},
-    {1, 32783, L"Flip"},
-    {1, 0, L"Deeper"},
-    {2, 32784, L"Reverse"},
+    {0, 0, L"Ductline"}, {1, 32775, L"Insert node"}, {1, 0, nullptr},   {1, 32776, L"Delete node"},
+    {0, 0, L"More"},     {1, 32783, L"Flip"},        {1, 0, L"Deeper"}, {2, 32784, L"Reverse"},
 };
 const ZoltMenuRow kMenuRussian[] = {{0, 0, L"Воздуховод"}, {1, 32775, L"Вставить узел"}};
 
-TEST_F(WinResource, MenusLoadAsTrees) {
+TEST_F(WinResource, MenusLoadAsTrees)
+{
     ASSERT_TRUE(ZoltRegisterMenu(Module(1), 101, kEnglish, kMenu, sizeof(kMenu) / sizeof(kMenu[0])));
     ASSERT_TRUE(ZoltRegisterMenu(Module(1), 101, kRussian, kMenuRussian, 2));
     EXPECT_EQ(nullptr, LoadMenuW(Module(1), MAKEINTRESOURCEW(102)));
@@ -172,7 +180,8 @@ TEST_F(WinResource, MenusLoadAsTrees) {
     EXPECT_EQ(nullptr, GetSubMenu(ductline, 0));
 }
 
-TEST_F(WinResource, MalformedMenusAreRefused) {
+TEST_F(WinResource, MalformedMenusAreRefused)
+{
     const ZoltMenuRow skipsLevel[] = {{0, 0, L"A"}, {2, 1, L"B"}};
     const ZoltMenuRow startsDeep[] = {{1, 1, L"A"}};
     const ZoltMenuRow separatorPopup[] = {{0, 0, nullptr}, {1, 1, L"B"}};

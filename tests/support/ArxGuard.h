@@ -11,15 +11,15 @@
 
 #include "ZoltgeomArx.h"
 
-class CArxGuard {
+class CArxGuard
+{
 public:
     explicit CArxGuard(tagARXDESCRIPTION* pTarget = CZoltgeomArx::GetArx())
         : m_pTarget(pTarget),
           m_nValue(pTarget->m_nValue),
           m_pValue(pTarget->m_pValue),
           m_pfnRequest(pTarget->m_pfnRequest)
-    {
-    }
+    {}
     ~CArxGuard()
     {
         m_pTarget->m_nValue = m_nValue;

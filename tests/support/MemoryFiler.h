@@ -46,9 +46,9 @@
 //   tokenCount(), tokenType(i), token(i), readPosition(), atEnd(), dump().
 //   matches(list) / matches(otherFiler) compare the whole written sequence and answer a
 //   testing::AssertionResult naming the first difference:
-//       EXPECT_TRUE(f.matches({FilerTok::Char(3), FilerTok::Short(2), FilerTok::Any(CMemoryFiler::kDouble)}));
-//       CMemoryFiler expected; expected.put(FilerTok::Char(1)).putGuid(g);
-//       EXPECT_TRUE(f.matches(expected));
+//       EXPECT_TRUE(f.matches({FilerTok::Char(3), FilerTok::Short(2),
+//       FilerTok::Any(CMemoryFiler::kDouble)})); CMemoryFiler expected;
+//       expected.put(FilerTok::Char(1)).putGuid(g); EXPECT_TRUE(f.matches(expected));
 //   Values compare exactly (doubles by ==, NaN equal to NaN); FilerTok::Any(type) matches any value.
 
 #include <gtest/gtest.h>
@@ -67,9 +67,11 @@
 #include "GeomVector3d.h"
 #include "afx.h"
 
-class CMemoryFiler : public IGeomFiler {
+class CMemoryFiler : public IGeomFiler
+{
 public:
-    enum Type {
+    enum Type
+    {
         kChar,
         kShort,
         kInt,
@@ -86,12 +88,13 @@ public:
     };
     static const char* typeName(Type t);
 
-    struct Token {
+    struct Token
+    {
         Type type = kInt;
-        bool any = false;  // in expectations: any value of this type
-        __int64 n = 0;     // kChar, kShort, kInt, kInt64, kHostRef
-        std::array<double, 16> d{};  // kDouble (1), 2d (2), 3d (3), kMatrix3d (16, row by row)
-        std::wstring s;              // kString
+        bool any = false;                  // in expectations: any value of this type
+        __int64 n = 0;                     // kChar, kShort, kInt, kInt64, kHostRef
+        std::array<double, 16> d{};        // kDouble (1), 2d (2), 3d (3), kMatrix3d (16, row by row)
+        std::wstring s;                    // kString
         std::vector<unsigned char> bytes;  // kBytes
 
         static Token Char(int v);
@@ -157,8 +160,8 @@ public:
     int getAdesk(CGeomObjId* pId) override;
 
     // --- control ---
-    void rewind();  // read position and call count back to 0; failAt stays as set
-    void clear();   // no tokens, read position and call count 0, no forced failure
+    void rewind();       // read position and call count back to 0; failAt stays as set
+    void clear();        // no tokens, read position and call count 0, no forced failure
     void failAt(int n);  // n-th token operation from now on fails (and all later); 0: never
     int calls() const { return m_nCalls; }
     bool hasFailed() const { return m_bFailed; }  // a forced failure happened

@@ -2,8 +2,7 @@
 
 CRecordingWorld::CRecordingWorld()
     : m_clrCurrent(0xFFFFFF), m_nUnbalanced(0), m_bWorldMode(true), m_bPolylineResult(true)
-{
-}
+{}
 
 CRecordingWorld::~CRecordingWorld() {}
 
@@ -14,7 +13,10 @@ void CRecordingWorld::setEye(const CGeomPoint3d& origin, const CGeomVector3d& x,
     m_vZDir = z;
 }
 
-void CRecordingWorld::setLayer(const wchar_t* pszLayer) { m_layers.push_back(pszLayer ? pszLayer : L""); }
+void CRecordingWorld::setLayer(const wchar_t* pszLayer)
+{
+    m_layers.push_back(pszLayer ? pszLayer : L"");
+}
 
 void CRecordingWorld::setColor(unsigned long rgb)
 {
@@ -59,17 +61,14 @@ void CRecordingWorld::circle(const CGeomPoint3d& ptCentre, double fRadius, const
 void CRecordingWorld::shell(int nVertices, const CGeomPoint3d* pVertices, int nFaceList, const int* pFaceList)
 {
     Primitive& p = add(kShell);
-    if (pVertices != nullptr && nVertices > 0)
-        p.points.assign(pVertices, pVertices + nVertices);
-    if (pFaceList != nullptr && nFaceList > 0)
-        p.faces.assign(pFaceList, pFaceList + nFaceList);
+    if (pVertices != nullptr && nVertices > 0) p.points.assign(pVertices, pVertices + nVertices);
+    if (pFaceList != nullptr && nFaceList > 0) p.faces.assign(pFaceList, pFaceList + nFaceList);
 }
 
 bool CRecordingWorld::polyline(int nPoints, const CGeomPoint3d* pPoints)
 {
     Primitive& p = add(kPolyline);
-    if (pPoints != nullptr && nPoints > 0)
-        p.points.assign(pPoints, pPoints + nPoints);
+    if (pPoints != nullptr && nPoints > 0) p.points.assign(pPoints, pPoints + nPoints);
     return m_bPolylineResult;
 }
 
@@ -96,8 +95,7 @@ size_t CRecordingWorld::count(Kind kind) const
 {
     size_t n = 0;
     for (const Primitive& p : m_primitives)
-        if (p.kind == kind)
-            ++n;
+        if (p.kind == kind) ++n;
     return n;
 }
 

@@ -26,11 +26,20 @@
 
 #include "GeomWorld.h"
 
-class CRecordingWorld : public CGeomWorld {
+class CRecordingWorld : public CGeomWorld
+{
 public:
-    enum Kind { kShell, kPolyline, kArc, kText, kCircle };
+    enum Kind
+    {
+        kShell,
+        kPolyline,
+        kArc,
+        kText,
+        kCircle
+    };
 
-    struct Primitive {
+    struct Primitive
+    {
         Kind kind = kPolyline;
         unsigned long color = 0;
         bool worldMode = true;

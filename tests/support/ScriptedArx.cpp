@@ -59,8 +59,7 @@ int CScriptedArx::count(int kind) const
 {
     int n = 0;
     for (const Request& r : m_requests)
-        if (r.kind == kind)
-            ++n;
+        if (r.kind == kind) ++n;
     return n;
 }
 

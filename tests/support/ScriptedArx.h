@@ -27,9 +27,11 @@
 #include "GeomVector3d.h"
 #include "ZoltgeomArx.h"
 
-class CScriptedArx {
+class CScriptedArx
+{
 public:
-    struct Request {
+    struct Request
+    {
         int kind;
         int subject;
         void* data;
@@ -43,7 +45,8 @@ public:
 
     void on(int kind, Handler handler) { m_handlers[kind] = std::move(handler); }
     void answer(int kind, int result);
-    void answerViewAxis(const CGeomPoint3d& origin, const CGeomVector3d& x, const CGeomVector3d& z, int result = 1);
+    void answerViewAxis(const CGeomPoint3d& origin, const CGeomVector3d& x, const CGeomVector3d& z,
+                        int result = 1);
     void answerCellSize(double width, double height, int result = 1);
 
     const std::vector<Request>& requests() const { return m_requests; }

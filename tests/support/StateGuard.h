@@ -6,7 +6,8 @@
 #include "GeomMeasure.h"
 
 template <class T>
-class StateGuard {
+class StateGuard
+{
 public:
     explicit StateGuard(T& object) : m_object(object), m_saved(object) {}
     ~StateGuard() { m_object = m_saved; }
@@ -19,7 +20,8 @@ private:
 };
 
 // The units service, saved levels and rate table included.
-class MeasureGuard : public StateGuard<CGeomMeasure> {
+class MeasureGuard : public StateGuard<CGeomMeasure>
+{
 public:
     MeasureGuard() : StateGuard<CGeomMeasure>(*CGeomMeasure::GetMeasure()) {}
 };

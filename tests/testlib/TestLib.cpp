@@ -7,19 +7,22 @@ namespace {
 
 const wchar_t kKey[] = L"Software\\Zolt\\TestLib";
 
-void Record(const wchar_t* name, const void* data, DWORD size, DWORD type) {
+void Record(const wchar_t* name, const void* data, DWORD size, DWORD type)
+{
     HKEY key = nullptr;
     if (RegCreateKeyW(HKEY_CURRENT_USER, kKey, &key) != ERROR_SUCCESS) return;
     RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
 }
 
-void Count(const wchar_t* name) {
+void Count(const wchar_t* name)
+{
     DWORD value = 0;
     DWORD size = sizeof(value);
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+        if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS)
             value = 0;
         RegCloseKey(key);
     }
@@ -29,7 +32,8 @@ void Count(const wchar_t* name) {
 
 const ZoltStringRow kEnglish[] = {{1, L"Test library"}};
 
-BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID)
+{
     if (reason == DLL_PROCESS_ATTACH) {
         Count(L"Attach");
         Record(L"Handle", &hInstance, sizeof(hInstance), REG_BINARY);
@@ -44,4 +48,7 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID) {
 
 ZOLT_DECLARE_DLL_ENTRY(DllMain)
 
-extern "C" ZOLT_DLL_EXPORT int ZoltTestLibAnswer() { return 42; }
+extern "C" ZOLT_DLL_EXPORT int ZoltTestLibAnswer()
+{
+    return 42;
+}

@@ -29,15 +29,15 @@ CGeomArc::CGeomArc() : CGeomLine(), m_ptPoint(CGeomPoint3d::kOrigin), m_bCW(1) {
 
 CGeomArc::CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptFinish)
     : CGeomLine(ptStart, ptFinish), m_ptPoint(ptOnArc), m_bCW(1)
-{
-}
+{}
 
-CGeomArc::CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptFinish, int bCW)
+CGeomArc::CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptFinish,
+                   int bCW)
     : CGeomLine(ptStart, ptFinish), m_ptPoint(ptOnArc), m_bCW(bCW)
-{
-}
+{}
 
-CGeomArc::CGeomArc(const CGeomArc& other) : CGeomLine(other), m_ptPoint(other.m_ptPoint), m_bCW(other.m_bCW) {}
+CGeomArc::CGeomArc(const CGeomArc& other) : CGeomLine(other), m_ptPoint(other.m_ptPoint), m_bCW(other.m_bCW)
+{}
 
 CGeomArc& CGeomArc::operator=(const CGeomArc& other)
 {
@@ -49,7 +49,10 @@ CGeomArc& CGeomArc::operator=(const CGeomArc& other)
 
 CGeomArc::~CGeomArc() {}
 
-int CGeomArc::IsArc() const { return 1; }
+int CGeomArc::IsArc() const
+{
+    return 1;
+}
 
 int CGeomArc::IsEqualTo(CGeomLine* pOther, int reversedOk)
 {
@@ -58,7 +61,8 @@ int CGeomArc::IsEqualTo(CGeomLine* pOther, int reversedOk)
     const double& tol = CGeomFunc3d::g_fTolerance;
     if (!m_ptPoint.isEqualTo(pArc->m_ptPoint, tol)) return 0;
     if (m_ptStart.isEqualTo(pArc->m_ptStart, tol) && m_ptFinish.isEqualTo(pArc->m_ptFinish, tol)) return 1;
-    if (reversedOk && m_ptStart.isEqualTo(pArc->m_ptFinish, tol) && m_ptFinish.isEqualTo(pArc->m_ptStart, tol))
+    if (reversedOk && m_ptStart.isEqualTo(pArc->m_ptFinish, tol) &&
+        m_ptFinish.isEqualTo(pArc->m_ptStart, tol))
         return 1;
     return 0;
 }
@@ -89,7 +93,10 @@ int CGeomArc::Save(IGeomFiler* pFiler) const
     return 1;
 }
 
-CGeomLine* CGeomArc::MakeCopy() const { return new CGeomArc(*this); }
+CGeomLine* CGeomArc::MakeCopy() const
+{
+    return new CGeomArc(*this);
+}
 
 CGeomVector3d CGeomArc::GetNormal() const
 {
@@ -115,11 +122,18 @@ CGeomPoint3d CGeomArc::GetCenter() const
     return ptCenter;
 }
 
-double CGeomArc::GetRadius() const { return (m_ptStart - GetCenter()).length(); }
+double CGeomArc::GetRadius() const
+{
+    return (m_ptStart - GetCenter()).length();
+}
 
-int CGeomArc::IsCW() const { return m_bCW; }
+int CGeomArc::IsCW() const
+{
+    return m_bCW;
+}
 
-double CGeomArc::angleOf(const CGeomPoint3d& pt, const CGeomPoint3d& ptCenter, const CGeomVector3d& vNormal) const
+double CGeomArc::angleOf(const CGeomPoint3d& pt, const CGeomPoint3d& ptCenter,
+                         const CGeomVector3d& vNormal) const
 {
     return (pt - ptCenter).angleTo(m_ptStart - ptCenter, vNormal);
 }
@@ -286,9 +300,15 @@ CGeomPoint3d CGeomArc::boxCorner(bool bMax) const
     return corner;
 }
 
-CGeomPoint3d CGeomArc::getMaxPoint() const { return boxCorner(true); }
+CGeomPoint3d CGeomArc::getMaxPoint() const
+{
+    return boxCorner(true);
+}
 
-CGeomPoint3d CGeomArc::getMinPoint() const { return boxCorner(false); }
+CGeomPoint3d CGeomArc::getMinPoint() const
+{
+    return boxCorner(false);
+}
 
 double CGeomArc::frameAngle(const CGeomPoint3d& pt) const
 {
@@ -296,16 +316,23 @@ double CGeomArc::frameAngle(const CGeomPoint3d& pt) const
     const CGeomVector3d z = GetNormal();
     const CGeomVector3d x = z.perpVector();
     const CGeomVector3d y = z.crossProduct(x);
-    const CGeomMatrix3d toWorld = CGeomMatrix3d::alignCoordSys(c, x, y, z, CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis,
-                                                               CGeomVector3d::kYAxis, CGeomVector3d::kZAxis);
+    const CGeomMatrix3d toWorld =
+        CGeomMatrix3d::alignCoordSys(c, x, y, z, CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis,
+                                     CGeomVector3d::kYAxis, CGeomVector3d::kZAxis);
     CGeomVector3d v = pt - c;
     v.transformBy(toWorld);
     return v.angleTo(CGeomVector3d::kXAxis, CGeomVector3d::kZAxis);
 }
 
-double CGeomArc::GetStartAngle() const { return frameAngle(m_ptStart); }
+double CGeomArc::GetStartAngle() const
+{
+    return frameAngle(m_ptStart);
+}
 
-double CGeomArc::GetEndAngle() const { return frameAngle(m_ptFinish); }
+double CGeomArc::GetEndAngle() const
+{
+    return frameAngle(m_ptFinish);
+}
 
 double CGeomArc::GetBulge() const
 {

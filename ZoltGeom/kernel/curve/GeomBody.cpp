@@ -48,7 +48,10 @@ void copyList(AcMemArray<T*>& aTo, const AcMemArray<T*>& aFrom)
 
 CGeomBody::CGeomBody() {}
 
-CGeomBody::CGeomBody(const CGeomBody& other) { *this = other; }
+CGeomBody::CGeomBody(const CGeomBody& other)
+{
+    *this = other;
+}
 
 CGeomBody& CGeomBody::operator=(const CGeomBody& other)
 {
@@ -58,7 +61,10 @@ CGeomBody& CGeomBody::operator=(const CGeomBody& other)
     return *this;
 }
 
-CGeomBody::~CGeomBody() { clear(); }
+CGeomBody::~CGeomBody()
+{
+    clear();
+}
 
 int CGeomBody::Open(IGeomFiler* pFiler)
 {
@@ -83,7 +89,10 @@ void CGeomBody::transformBy(const CGeomMatrix3d& mat)
     for (int i = 0; i < m_aSolids.length(); ++i) m_aSolids[i]->transformBy(mat);
 }
 
-bool CGeomBody::worldDraw(CGeomWorld*) const { return true; }
+bool CGeomBody::worldDraw(CGeomWorld*) const
+{
+    return true;
+}
 
 void CGeomBody::clear()
 {
@@ -103,6 +112,12 @@ int CGeomBody::appendOper(CGeomSolidOper* pOper)
     return m_aOpers.length() - 1;
 }
 
-bool CGeomBody::isEmpty() const { return m_aSolids.length() == 0; }
+bool CGeomBody::isEmpty() const
+{
+    return m_aSolids.length() == 0;
+}
 
-bool CGeomBody::isEmpty(const CGeomBody* pBody) { return pBody == nullptr || pBody->isEmpty(); }
+bool CGeomBody::isEmpty(const CGeomBody* pBody)
+{
+    return pBody == nullptr || pBody->isEmpty();
+}

@@ -17,10 +17,14 @@ using GeomCurve::kTwoPi;
 
 namespace {
 
-bool nearZero(double f) { return -1e-6 < f && f < 1e-6; }
+bool nearZero(double f)
+{
+    return -1e-6 < f && f < 1e-6;
+}
 
 // The frame's parts, with Y = Z x X.
-struct Frame {
+struct Frame
+{
     CGeomPoint3d o;
     CGeomVector3d x;
     CGeomVector3d y;
@@ -54,7 +58,10 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
 
 CGeomCut::CGeomCut() {}
 
-CGeomCut::CGeomCut(const CGeomCut& other) { copyFrom(other); }
+CGeomCut::CGeomCut(const CGeomCut& other)
+{
+    copyFrom(other);
+}
 
 CGeomCut& CGeomCut::operator=(const CGeomCut& other)
 {
@@ -62,9 +69,15 @@ CGeomCut& CGeomCut::operator=(const CGeomCut& other)
     return *this;
 }
 
-CGeomCut::~CGeomCut() { m_aItems.deleteAll(); }
+CGeomCut::~CGeomCut()
+{
+    m_aItems.deleteAll();
+}
 
-void CGeomCut::copyFrom(const CGeomCut& other) { GeomCurve::AssignCopies(m_aItems, other.m_aItems); }
+void CGeomCut::copyFrom(const CGeomCut& other)
+{
+    GeomCurve::AssignCopies(m_aItems, other.m_aItems);
+}
 
 int CGeomCut::Open(IGeomFiler* pFiler)
 {
@@ -103,19 +116,40 @@ void CGeomCut::transformBy(const CGeomMatrix3d& mat)
     for (int i = 0; i < m_aItems.length(); ++i) m_aItems[i]->transformBy(mat);
 }
 
-void CGeomCut::clear() { m_aItems.deleteAll(); }
+void CGeomCut::clear()
+{
+    m_aItems.deleteAll();
+}
 
-CGeomLine* CGeomCut::at(int i) { return (i < 0 || i >= m_aItems.length()) ? nullptr : m_aItems[i]; }
+CGeomLine* CGeomCut::at(int i)
+{
+    return (i < 0 || i >= m_aItems.length()) ? nullptr : m_aItems[i];
+}
 
-const CGeomLine* CGeomCut::at(int i) const { return (i < 0 || i >= m_aItems.length()) ? nullptr : m_aItems[i]; }
+const CGeomLine* CGeomCut::at(int i) const
+{
+    return (i < 0 || i >= m_aItems.length()) ? nullptr : m_aItems[i];
+}
 
-CGeomLine* CGeomCut::first() { return at(0); }
+CGeomLine* CGeomCut::first()
+{
+    return at(0);
+}
 
-const CGeomLine* CGeomCut::first() const { return at(0); }
+const CGeomLine* CGeomCut::first() const
+{
+    return at(0);
+}
 
-CGeomLine* CGeomCut::last() { return at(m_aItems.length() - 1); }
+CGeomLine* CGeomCut::last()
+{
+    return at(m_aItems.length() - 1);
+}
 
-const CGeomLine* CGeomCut::last() const { return at(m_aItems.length() - 1); }
+const CGeomLine* CGeomCut::last() const
+{
+    return at(m_aItems.length() - 1);
+}
 
 int CGeomCut::append(CGeomLine* pItem)
 {
@@ -285,7 +319,8 @@ CGeomVector3d CGeomCut::Tangent(const CGeomPoint3d& pt)
         CGeomLine* pItem = m_aItems[i];
         if (!pItem->isOn(pt) || nearZero(pItem->GetLength())) continue;
         CGeomVector3d t = pItem->Tangent(pt);
-        if (i + 1 < n && pItem->GetFinish().isEqualTo(pt, tol) && m_aItems[i + 1]->GetStart().isEqualTo(pt, tol)) {
+        if (i + 1 < n && pItem->GetFinish().isEqualTo(pt, tol) &&
+            m_aItems[i + 1]->GetStart().isEqualTo(pt, tol)) {
             // At a joint: the direction that bisects the two items.
             t += m_aItems[i + 1]->Tangent(pt);
             t.normalize(tol);
@@ -421,8 +456,10 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
     const CGeomVector3d lx = CGeomVector3d::kYAxis;
     const CGeomVector3d ly = -CGeomVector3d::kZAxis;
     const CGeomVector3d lz = -CGeomVector3d::kXAxis;
-    const CGeomMatrix3d toLocal = CGeomMatrix3d::alignCoordSys(fa.o, fa.x, fa.y, fa.z, CGeomPoint3d::kOrigin, lx, ly, lz);
-    const CGeomMatrix3d toWorld = CGeomMatrix3d::alignCoordSys(CGeomPoint3d::kOrigin, lx, ly, lz, fa.o, fa.x, fa.y, fa.z);
+    const CGeomMatrix3d toLocal =
+        CGeomMatrix3d::alignCoordSys(fa.o, fa.x, fa.y, fa.z, CGeomPoint3d::kOrigin, lx, ly, lz);
+    const CGeomMatrix3d toWorld =
+        CGeomMatrix3d::alignCoordSys(CGeomPoint3d::kOrigin, lx, ly, lz, fa.o, fa.x, fa.y, fa.z);
 
     const CGeomPoint3d pb = toLocal * fb.o;
     const CGeomVector3d zb = toLocal * fb.z;

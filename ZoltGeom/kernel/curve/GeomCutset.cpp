@@ -104,7 +104,8 @@ void CGeomCutset::clear()
     m_aHoles.setLogicalLength(0);
 }
 
-void CGeomCutset::FromPoints(const AcMemArray<CGeomPoint3d>& aOuter, const AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles)
+void CGeomCutset::FromPoints(const AcMemArray<CGeomPoint3d>& aOuter,
+                             const AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles)
 {
     m_cut.FromPoints(aOuter);
     AcObjArray<CGeomCut> aNew;
@@ -115,7 +116,8 @@ void CGeomCutset::FromPoints(const AcMemArray<CGeomPoint3d>& aOuter, const AcObj
     m_aHoles = aNew;
 }
 
-void CGeomCutset::ToPoints(AcMemArray<CGeomPoint3d>& aOuter, AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles) const
+void CGeomCutset::ToPoints(AcMemArray<CGeomPoint3d>& aOuter,
+                           AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles) const
 {
     m_cut.ToPoints(aOuter);
     aHoles.setLogicalLength(0);
@@ -155,11 +157,13 @@ int CGeomCutset::GetTileLines(const CGeomLine3d& line, AcMemArray<CGeomLine*>& a
     collect(m_cut);
     for (int i = 0; i < m_aHoles.length(); ++i) collect(m_aHoles[i]);
     if (aAll.length() < 2) return 0;
-    for (int k = 0; 2 * k + 1 < aAll.length(); ++k) aLines.append(new CGeomLine(aAll[2 * k], aAll[2 * k + 1]));
+    for (int k = 0; 2 * k + 1 < aAll.length(); ++k)
+        aLines.append(new CGeomLine(aAll[2 * k], aAll[2 * k + 1]));
     return 1;
 }
 
-int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPositive, AcObjArray<CGeomCutset>& aOther) const
+int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPositive,
+                         AcObjArray<CGeomCutset>& aOther) const
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     aPositive.setPhysicalLength(0);
@@ -194,7 +198,8 @@ int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPosi
     };
     // Takes out of the contour the first item on the side that continues the chain: one that
     // starts at its end, else one that finishes at its start.
-    auto takeFrom = [&](CGeomCut& contour, bool bPositive, const CGeomPoint3d& pt, bool bByStart) -> CGeomLine* {
+    auto takeFrom = [&](CGeomCut& contour, bool bPositive, const CGeomPoint3d& pt,
+                        bool bByStart) -> CGeomLine* {
         for (int k = 0; k < contour.length(); ++k) {
             const CGeomLine* pItem = contour[k];
             if (onPositiveSide(plane, pItem) != bPositive) continue;
@@ -205,7 +210,8 @@ int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPosi
     };
     auto takeAny = [&](bool bPositive, const CGeomPoint3d& pt, bool bByStart) -> CGeomLine* {
         CGeomLine* pItem = takeFrom(outer, bPositive, pt, bByStart);
-        for (int i = 0; pItem == nullptr && i < holes.length(); ++i) pItem = takeFrom(holes[i], bPositive, pt, bByStart);
+        for (int i = 0; pItem == nullptr && i < holes.length(); ++i)
+            pItem = takeFrom(holes[i], bPositive, pt, bByStart);
         return pItem;
     };
 
@@ -228,7 +234,8 @@ int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPosi
             // Closed along the cutting line, to the neighbouring crossing.
             const int k = findCross(ptE);
             const int nPartner = k < 0 ? -1 : (bPositive ? k - 1 : k + 1);
-            if (k < 0 || nPartner < 0 || nPartner >= aCross.length() || aCross[nPartner].isEqualTo(ptE, tol)) {
+            if (k < 0 || nPartner < 0 || nPartner >= aCross.length() ||
+                aCross[nPartner].isEqualTo(ptE, tol)) {
                 bClosed = false;
                 break;
             }
@@ -255,7 +262,8 @@ int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPosi
         for (int k = 0; k < aSide.length(); ++k) {
             AcMemArray<CGeomPoint3d> aPoints;
             aSide[k].m_cut.ToPoints(aPoints);
-            if (CGeomFunc3d::is_inside(aPoints.asArrayPtr(), aPoints.length(), CGeomVector3d::kZAxis, ptCentre, 0)) {
+            if (CGeomFunc3d::is_inside(aPoints.asArrayPtr(), aPoints.length(), CGeomVector3d::kZAxis,
+                                       ptCentre, 0)) {
                 aSide[k].m_aHoles.append(hole);
                 break;
             }

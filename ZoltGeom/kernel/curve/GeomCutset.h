@@ -23,7 +23,8 @@ public:
     virtual void transformBy(const CGeomMatrix3d& mat);
     virtual void clear();
 
-    void FromPoints(const AcMemArray<CGeomPoint3d>& aOuter, const AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles);
+    void FromPoints(const AcMemArray<CGeomPoint3d>& aOuter,
+                    const AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles);
     void ToPoints(AcMemArray<CGeomPoint3d>& aOuter, AcObjArray<AcMemArray<CGeomPoint3d>>& aHoles) const;
     // Appends the pieces of the line inside the region, holes excluded; the caller owns the new
     // lines. The line is expected to start outside the region. 1 when a piece was found.
@@ -31,7 +32,8 @@ public:
     // Splits the region by the vertical plane through the line into the pieces on its positive
     // side (left of the line seen from above) and the others. Fits an outer contour that runs
     // clockwise about +Z. 1 when both sides got pieces.
-    int Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPositive, AcObjArray<CGeomCutset>& aOther) const;
+    int Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPositive,
+                AcObjArray<CGeomCutset>& aOther) const;
 
     CGeomCut m_cut;
     AcObjArray<CGeomCut> m_aHoles;

@@ -11,8 +11,7 @@ CGeomLine::CGeomLine() : m_ptStart(CGeomPoint3d::kOrigin), m_ptFinish(CGeomPoint
 
 CGeomLine::CGeomLine(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptFinish)
     : m_ptStart(ptStart), m_ptFinish(ptFinish)
-{
-}
+{}
 
 CGeomLine::CGeomLine(const CGeomLine& other) : m_ptStart(other.m_ptStart), m_ptFinish(other.m_ptFinish) {}
 
@@ -25,14 +24,19 @@ CGeomLine& CGeomLine::operator=(const CGeomLine& other)
 
 CGeomLine::~CGeomLine() {}
 
-int CGeomLine::IsArc() const { return 0; }
+int CGeomLine::IsArc() const
+{
+    return 0;
+}
 
 int CGeomLine::IsEqualTo(CGeomLine* pOther, int reversedOk)
 {
     if (pOther == nullptr || pOther->IsArc()) return 0;
     const double& tol = CGeomFunc3d::g_fTolerance;
-    if (m_ptStart.isEqualTo(pOther->m_ptStart, tol) && m_ptFinish.isEqualTo(pOther->m_ptFinish, tol)) return 1;
-    if (reversedOk && m_ptStart.isEqualTo(pOther->m_ptFinish, tol) && m_ptFinish.isEqualTo(pOther->m_ptStart, tol))
+    if (m_ptStart.isEqualTo(pOther->m_ptStart, tol) && m_ptFinish.isEqualTo(pOther->m_ptFinish, tol))
+        return 1;
+    if (reversedOk && m_ptStart.isEqualTo(pOther->m_ptFinish, tol) &&
+        m_ptFinish.isEqualTo(pOther->m_ptStart, tol))
         return 1;
     return 0;
 }
@@ -56,7 +60,10 @@ int CGeomLine::Save(IGeomFiler* pFiler) const
     return 1;
 }
 
-CGeomLine* CGeomLine::MakeCopy() const { return new CGeomLine(*this); }
+CGeomLine* CGeomLine::MakeCopy() const
+{
+    return new CGeomLine(*this);
+}
 
 int CGeomLine::Approximate(AcMemArray<CGeomPoint3d>& aPoints) const
 {
@@ -99,7 +106,10 @@ void CGeomLine::Reverse()
     m_ptFinish = pt;
 }
 
-double CGeomLine::GetLength() const { return m_ptStart.distanceTo(m_ptFinish); }
+double CGeomLine::GetLength() const
+{
+    return m_ptStart.distanceTo(m_ptFinish);
+}
 
 void CGeomLine::Scale(const CGeomPoint3d& ptBase)
 {
@@ -165,4 +175,7 @@ CGeomVector3d CGeomLine::GetDirection() const
     return v.normalize(CGeomFunc3d::g_fTolerance);
 }
 
-CGeomPoint3d CGeomLine::GetMidPoint() const { return m_ptStart + (m_ptFinish - m_ptStart) * 0.5; }
+CGeomPoint3d CGeomLine::GetMidPoint() const
+{
+    return m_ptStart + (m_ptFinish - m_ptStart) * 0.5;
+}

@@ -9,12 +9,17 @@
 
 CGeomSolid::CGeomSolid()
     : m_nType(0), m_fSize1(0.0), m_fSize2(0.0), m_fSize3(0.0), m_fSize4(0.0), m_fSize5(0.0)
+{}
+
+CGeomSolid::CGeomSolid(const CString& strName) : CGeomSolid()
 {
+    m_strName = strName;
 }
 
-CGeomSolid::CGeomSolid(const CString& strName) : CGeomSolid() { m_strName = strName; }
-
-CGeomSolid::CGeomSolid(const CGeomSolid& other) : CGeomSolid() { *this = other; }
+CGeomSolid::CGeomSolid(const CGeomSolid& other) : CGeomSolid()
+{
+    *this = other;
+}
 
 CGeomSolid& CGeomSolid::operator=(const CGeomSolid& other)
 {
@@ -32,7 +37,10 @@ CGeomSolid& CGeomSolid::operator=(const CGeomSolid& other)
     return *this;
 }
 
-CGeomSolid::~CGeomSolid() { m_aPath.deleteAll(); }
+CGeomSolid::~CGeomSolid()
+{
+    m_aPath.deleteAll();
+}
 
 int CGeomSolid::openPath(IGeomFiler* pFiler)
 {

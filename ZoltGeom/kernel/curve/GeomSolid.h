@@ -31,7 +31,8 @@
 class CGeomMatrix3d;
 class IGeomFiler;
 
-enum _GEOMSOLIDTYPE : short {
+enum _GEOMSOLIDTYPE : short
+{
     GEOMSOLID_SWEEPCIRCLE = 0,
     GEOMSOLID_SWEEPRECT = 1,
     GEOMSOLID_LOFTCIRCLECIRCLE = 2,

@@ -6,13 +6,11 @@ CGeomSolidOper::CGeomSolidOper() : m_nOper(GEOMSOLIDOPER_UNITE) {}
 
 CGeomSolidOper::CGeomSolidOper(const CString& strTarget, const CString& strTool, _GEOMSOLIDOPER nOper)
     : m_strTarget(strTarget), m_strTool(strTool), m_nOper(nOper)
-{
-}
+{}
 
 CGeomSolidOper::CGeomSolidOper(const CGeomSolidOper& other)
     : m_strTarget(other.m_strTarget), m_strTool(other.m_strTool), m_nOper(other.m_nOper)
-{
-}
+{}
 
 CGeomSolidOper& CGeomSolidOper::operator=(const CGeomSolidOper& other)
 {

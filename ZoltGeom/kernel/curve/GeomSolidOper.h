@@ -9,7 +9,8 @@
 class IGeomFiler;
 
 // Filed as a short; other values are kept but not applied.
-enum _GEOMSOLIDOPER : int {
+enum _GEOMSOLIDOPER : int
+{
     GEOMSOLIDOPER_UNITE = 0,
     GEOMSOLIDOPER_SUBTRACT = 2,
 };

@@ -15,10 +15,16 @@ namespace {
 
 const int kMaxFiled = 32767;
 
-bool nearZero(double f) { return -1e-6 < f && f < 1e-6; }
+bool nearZero(double f)
+{
+    return -1e-6 < f && f < 1e-6;
+}
 
 // The number of segments of a full turn at the step angle.
-int segmentCount(double fStep) { return GeomCurve::TruncToInt(kTwoPi / fStep); }
+int segmentCount(double fStep)
+{
+    return GeomCurve::TruncToInt(kTwoPi / fStep);
+}
 
 // Reads m points into the array, one at a time.
 int openPoints(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
@@ -37,7 +43,10 @@ int openPoints(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
 
 CGeomWire::CGeomWire() {}
 
-CGeomWire::CGeomWire(const CGeomWire& other) { *this = other; }
+CGeomWire::CGeomWire(const CGeomWire& other)
+{
+    *this = other;
+}
 
 CGeomWire& CGeomWire::operator=(const CGeomWire& other)
 {
@@ -46,7 +55,10 @@ CGeomWire& CGeomWire::operator=(const CGeomWire& other)
     return *this;
 }
 
-CGeomWire::~CGeomWire() { m_aItems.deleteAll(); }
+CGeomWire::~CGeomWire()
+{
+    m_aItems.deleteAll();
+}
 
 int CGeomWire::Open(IGeomFiler* pFiler)
 {
@@ -95,11 +107,20 @@ int CGeomWire::appendLine(CGeomLine* pItem)
     return m_aItems.length() - 1;
 }
 
-void CGeomWire::clear() { m_aItems.deleteAll(); }
+void CGeomWire::clear()
+{
+    m_aItems.deleteAll();
+}
 
-bool CGeomWire::isEmpty() const { return m_aItems.length() == 0; }
+bool CGeomWire::isEmpty() const
+{
+    return m_aItems.length() == 0;
+}
 
-bool CGeomWire::isEmpty(const CGeomWire* pWire) { return pWire == nullptr || pWire->isEmpty(); }
+bool CGeomWire::isEmpty(const CGeomWire* pWire)
+{
+    return pWire == nullptr || pWire->isEmpty();
+}
 
 void CGeomWire::reverse()
 {
@@ -156,14 +177,16 @@ int CGeomWire::MinMaxBox(const CGeomWire* pWire, CGeomPoint3d& ptMin, CGeomPoint
 CGeomPoint3d CGeomWire::Minimum() const
 {
     CGeomPoint3d pt(2147483647.0, 2147483647.0, 2147483647.0);
-    for (int i = 0; i < m_aItems.length(); ++i) pt.setToMin(m_aItems[i]->GetStart()).setToMin(m_aItems[i]->GetFinish());
+    for (int i = 0; i < m_aItems.length(); ++i)
+        pt.setToMin(m_aItems[i]->GetStart()).setToMin(m_aItems[i]->GetFinish());
     return pt;
 }
 
 CGeomPoint3d CGeomWire::Maximum() const
 {
     CGeomPoint3d pt(-2147483647.0, -2147483647.0, -2147483647.0);
-    for (int i = 0; i < m_aItems.length(); ++i) pt.setToMax(m_aItems[i]->GetStart()).setToMax(m_aItems[i]->GetFinish());
+    for (int i = 0; i < m_aItems.length(); ++i)
+        pt.setToMax(m_aItems[i]->GetStart()).setToMax(m_aItems[i]->GetFinish());
     return pt;
 }
 
@@ -177,7 +200,8 @@ void CGeomWire::createArrow(const CGeomPoint3d& ptStart, const CGeomVector3d& vT
     appendLine(new CGeomLine(ptStart, ptTip));
 }
 
-void CGeomWire::createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxis, double fRadius, double fStep)
+void CGeomWire::createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxis, double fRadius,
+                           double fStep)
 {
     clear();
     const CGeomVector3d vPerp = vAxis.perpVector().normal(CGeomFunc3d::g_fTolerance);
@@ -198,7 +222,8 @@ void CGeomWire::createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxi
     if (t != 0 && t != h) appendLine(new CGeomArc(aBase[h], aBase[t], aBase[0]));
 }
 
-void CGeomWire::createCylinder(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius, double fStep)
+void CGeomWire::createCylinder(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius,
+                               double fStep)
 {
     clear();
     const CGeomVector3d vPerp = vAxis.perpVector().normal(CGeomFunc3d::g_fTolerance);
@@ -286,48 +311,48 @@ char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoin
     double fUnused = 0.0;
     int nCount = 0;
     switch (cVersion) {
-    case 0: {
-        if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
-        // A polyline: each point after the first adds a line from the one before.
-        CGeomPoint3d ptPrev;
-        for (int i = 0; i < nCount; ++i) {
-            CGeomPoint3d pt;
-            if (!pFiler->get(&pt)) return 0;
-            if (i > 0) appendLine(new CGeomLine(ptPrev, pt));
-            ptPrev = pt;
-        }
-        break;
-    }
-    case 1:
-        if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
-        for (int i = 0; i < nCount; ++i) {
-            CGeomLine* pLine = new CGeomLine();
-            if (!pLine->Open(pFiler)) {
-                delete pLine;
-                return 0;
+        case 0: {
+            if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
+            // A polyline: each point after the first adds a line from the one before.
+            CGeomPoint3d ptPrev;
+            for (int i = 0; i < nCount; ++i) {
+                CGeomPoint3d pt;
+                if (!pFiler->get(&pt)) return 0;
+                if (i > 0) appendLine(new CGeomLine(ptPrev, pt));
+                ptPrev = pt;
             }
-            appendLine(pLine);
+            break;
         }
-        if (!pFiler->get(&nCount)) return 0;
-        for (int i = 0; i < nCount; ++i) {
-            CGeomArc* pArc = new CGeomArc();
-            if (!pArc->Open(pFiler)) {
-                delete pArc;
-                return 0;
+        case 1:
+            if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
+            for (int i = 0; i < nCount; ++i) {
+                CGeomLine* pLine = new CGeomLine();
+                if (!pLine->Open(pFiler)) {
+                    delete pLine;
+                    return 0;
+                }
+                appendLine(pLine);
             }
-            appendLine(pArc);
-        }
-        break;
-    case 2:
-        if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
-        if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
-        break;
-    case 3:
-        if (!pFiler->get(&cDrawType) || !pFiler->get(&nCount)) return 0;
-        if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
-        break;
-    default:
-        return 0;
+            if (!pFiler->get(&nCount)) return 0;
+            for (int i = 0; i < nCount; ++i) {
+                CGeomArc* pArc = new CGeomArc();
+                if (!pArc->Open(pFiler)) {
+                    delete pArc;
+                    return 0;
+                }
+                appendLine(pArc);
+            }
+            break;
+        case 2:
+            if (!pFiler->get(&fUnused) || !pFiler->get(&nCount)) return 0;
+            if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
+            break;
+        case 3:
+            if (!pFiler->get(&cDrawType) || !pFiler->get(&nCount)) return 0;
+            if (!GeomCurve::OpenItems(pFiler, nCount, m_aItems)) return 0;
+            break;
+        default:
+            return 0;
     }
     if (!openPoints(pFiler, aPoints)) return 0;
     return cDrawType;

@@ -32,8 +32,7 @@ void CGeomCell::reset()
 int CGeomCell::Open(IGeomFiler* pFiler)
 {
     char nVersion = 0;
-    if (!pFiler->get(&nVersion) || nVersion != 0)
-        return 0;
+    if (!pFiler->get(&nVersion) || nVersion != 0) return 0;
     return CGeomText::Open(pFiler);
 }
 
@@ -48,8 +47,7 @@ int CGeomCell::InitTextSize()
     m_fWidth = 0.0;
     m_fHeight = 0.0;
     tagARXREQUEST request = {ARXREQ_CELLSIZE, 0, this};
-    if (CZoltgeomArx::GetArx()->SendRequest(&request))
-        return 1;
+    if (CZoltgeomArx::GetArx()->SendRequest(&request)) return 1;
     m_fFontHeight = std::max(m_font.m_fHeight, m_fontSecond.m_fHeight);
     m_fHeight = m_fFontHeight * CGeomMeasure::ScaleLength();
     m_fWidth = m_strText.GetLength() * m_fHeight;

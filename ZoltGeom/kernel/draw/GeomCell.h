@@ -10,8 +10,12 @@ class ZOLTGEOM_API CGeomCell : public CGeomText
 {
 public:
     CGeomCell() : m_fWidth(0.0), m_fHeight(0.0), m_fFontHeight(0.0) {}
-    explicit CGeomCell(const CGeomAxis& axis) : CGeomText(axis), m_fWidth(0.0), m_fHeight(0.0), m_fFontHeight(0.0) {}
-    explicit CGeomCell(const CGeomText& text) : CGeomText(text), m_fWidth(0.0), m_fHeight(0.0), m_fFontHeight(0.0) {}
+    explicit CGeomCell(const CGeomAxis& axis)
+        : CGeomText(axis), m_fWidth(0.0), m_fHeight(0.0), m_fFontHeight(0.0)
+    {}
+    explicit CGeomCell(const CGeomText& text)
+        : CGeomText(text), m_fWidth(0.0), m_fHeight(0.0), m_fFontHeight(0.0)
+    {}
     CGeomCell(const CGeomCell&) = default;
     CGeomCell& operator=(const CGeomCell&) = default;
     // Only the frame.
@@ -28,8 +32,8 @@ public:
     // otherwise computes it from the fonts and the number of characters (0).
     int InitTextSize();
 
-    double m_fWidth;       // drawing units
-    double m_fHeight;      // drawing units
+    double m_fWidth;   // drawing units
+    double m_fHeight;  // drawing units
     CGeomFont m_fontSecond;
     double m_fFontHeight;  // the larger of the two font heights
 };

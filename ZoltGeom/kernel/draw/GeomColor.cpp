@@ -31,32 +31,48 @@ constexpr unsigned long shade(int nIndex)
     const double q = v * (1.0 - s * f);
     const double t = v * (1.0 - s * (1.0 - f));
     switch (sector) {
-    case 0: return scaled(v, t, p);
-    case 1: return scaled(q, v, p);
-    case 2: return scaled(p, v, t);
-    case 3: return scaled(p, q, v);
-    case 4: return scaled(t, p, v);
-    default: return scaled(v, p, q);
+        case 0:
+            return scaled(v, t, p);
+        case 1:
+            return scaled(q, v, p);
+        case 2:
+            return scaled(p, v, t);
+        case 3:
+            return scaled(p, q, v);
+        case 4:
+            return scaled(t, p, v);
+        default:
+            return scaled(v, p, q);
     }
 }
 
 constexpr unsigned long entry(int i)
 {
     switch (i) {
-    case 0: return rgb(255, 255, 255);
-    case 1: return rgb(255, 0, 0);
-    case 2: return rgb(255, 255, 0);
-    case 3: return rgb(0, 255, 0);
-    case 4: return rgb(0, 255, 255);
-    case 5: return rgb(0, 0, 255);
-    case 6: return rgb(255, 0, 255);
-    case 7: return rgb(255, 255, 255);
-    case 8: return rgb(128, 128, 128);
-    case 9: return rgb(192, 192, 192);
-    default: break;
+        case 0:
+            return rgb(255, 255, 255);
+        case 1:
+            return rgb(255, 0, 0);
+        case 2:
+            return rgb(255, 255, 0);
+        case 3:
+            return rgb(0, 255, 0);
+        case 4:
+            return rgb(0, 255, 255);
+        case 5:
+            return rgb(0, 0, 255);
+        case 6:
+            return rgb(255, 0, 255);
+        case 7:
+            return rgb(255, 255, 255);
+        case 8:
+            return rgb(128, 128, 128);
+        case 9:
+            return rgb(192, 192, 192);
+        default:
+            break;
     }
-    if (i >= 250)
-        return rgb((i - 250) * 51, (i - 250) * 51, (i - 250) * 51);  // greys, black to white
+    if (i >= 250) return rgb((i - 250) * 51, (i - 250) * 51, (i - 250) * 51);  // greys, black to white
     return shade(i);
 }
 
@@ -76,8 +92,7 @@ CGeomColor::~CGeomColor() {}
 
 unsigned long CGeomColor::getRGB() const
 {
-    if (m_nIndex >= 1 && m_nIndex <= 255)
-        return g_clrACAD[m_nIndex];
+    if (m_nIndex >= 1 && m_nIndex <= 255) return g_clrACAD[m_nIndex];
     return m_clrRGB;
 }
 
@@ -89,8 +104,7 @@ void CGeomColor::setColor(unsigned long rgbValue)
 
 void CGeomColor::setIndex(int nIndex)
 {
-    if (nIndex < 1 || nIndex > 255)
-        nIndex = 0;
+    if (nIndex < 1 || nIndex > 255) nIndex = 0;
     m_nIndex = nIndex;
     m_clrRGB = g_clrACAD[nIndex];
 }

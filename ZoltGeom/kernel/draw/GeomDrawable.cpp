@@ -5,7 +5,10 @@
 
 CGeomDrawable::CGeomDrawable() : m_pId(new CGeomObjId()), m_pColor(new CGeomColor()), m_nDrawType(0) {}
 
-CGeomDrawable::CGeomDrawable(const CGeomDrawable& other) : CGeomDrawable() { *this = other; }
+CGeomDrawable::CGeomDrawable(const CGeomDrawable& other) : CGeomDrawable()
+{
+    *this = other;
+}
 
 CGeomDrawable& CGeomDrawable::operator=(const CGeomDrawable& other)
 {
@@ -22,12 +25,22 @@ CGeomDrawable::~CGeomDrawable()
     delete m_pColor;
 }
 
-bool CGeomDrawable::worldDraw(CGeomWorld*) { return true; }
+bool CGeomDrawable::worldDraw(CGeomWorld*)
+{
+    return true;
+}
 
 void CGeomDrawable::viewportDraw(CGeomWorld*) {}
 
-bool CGeomDrawable::isDrawEmpty() const { return true; }
+bool CGeomDrawable::isDrawEmpty() const
+{
+    return true;
+}
 
-void CGeomDrawable::getOsnapPoints(_GEOMOSNAPMODE, CGeomPoint3d&, CGeomMatrix3d&, AcMemArray<CGeomPoint3d>&) {}
+void CGeomDrawable::getOsnapPoints(_GEOMOSNAPMODE, CGeomPoint3d&, CGeomMatrix3d&, AcMemArray<CGeomPoint3d>&)
+{}
 
-bool CGeomDrawable::getGeomExtents(CGeomPoint3d&, CGeomPoint3d&) { return true; }
+bool CGeomDrawable::getGeomExtents(CGeomPoint3d&, CGeomPoint3d&)
+{
+    return true;
+}

@@ -14,7 +14,8 @@ class CGeomObjId;
 class CGeomWorld;
 
 // The host's object snap modes that the kernel tells apart.
-enum _GEOMOSNAPMODE : int {
+enum _GEOMOSNAPMODE : int
+{
     kGeomOsnapNone = 0,
     kGeomOsnapEnd = 1,
     kGeomOsnapMid = 2,

@@ -16,16 +16,17 @@ void CGeomFont::reset()
 int CGeomFont::Open(IGeomFiler* pFiler)
 {
     char nVersion = 0;
-    if (!pFiler->get(&nVersion) || nVersion != 0)
-        return 0;
+    if (!pFiler->get(&nVersion) || nVersion != 0) return 0;
     return pFiler->get(&m_strStyle) && pFiler->get(&m_strFace) && pFiler->get(&m_fHeight) ? 1 : 0;
 }
 
 int CGeomFont::Save(IGeomFiler* pFiler) const
 {
     const char nVersion = 0;
-    return pFiler->set(nVersion) && pFiler->set(m_strStyle) && pFiler->set(m_strFace) && pFiler->set(m_fHeight) ? 1
-                                                                                                               : 0;
+    return pFiler->set(nVersion) && pFiler->set(m_strStyle) && pFiler->set(m_strFace) &&
+                   pFiler->set(m_fHeight)
+               ? 1
+               : 0;
 }
 
 namespace {
@@ -35,29 +36,26 @@ int CALLBACK enumAdapter(const LOGFONTW* pFont, const TEXTMETRICW* pMetric, DWOR
 {
     return CGeomFont::EnumFontFamiliesExProc(
         reinterpret_cast<tagENUMLOGFONTEXW*>(const_cast<LOGFONTW*>(pFont)),
-        reinterpret_cast<tagNEWTEXTMETRICEXW*>(const_cast<TEXTMETRICW*>(pMetric)), static_cast<int>(nFontType),
-        static_cast<__int64>(lParam));
+        reinterpret_cast<tagNEWTEXTMETRICEXW*>(const_cast<TEXTMETRICW*>(pMetric)),
+        static_cast<int>(nFontType), static_cast<__int64>(lParam));
 }
 
 }  // namespace
 
-int CGeomFont::EnumFontFamiliesExProc(tagENUMLOGFONTEXW* pFont, tagNEWTEXTMETRICEXW*, int nFontType, __int64 out)
+int CGeomFont::EnumFontFamiliesExProc(tagENUMLOGFONTEXW* pFont, tagNEWTEXTMETRICEXW*, int nFontType,
+                                      __int64 out)
 {
-    if ((nFontType & TRUETYPE_FONTTYPE) == 0)
-        return 1;
+    if ((nFontType & TRUETYPE_FONTTYPE) == 0) return 1;
     LOGFONTW* pOut = reinterpret_cast<LOGFONTW*>(static_cast<intptr_t>(out));
-    if (pOut != nullptr && pFont != nullptr)
-        *pOut = pFont->elfLogFont;
+    if (pOut != nullptr && pFont != nullptr) *pOut = pFont->elfLogFont;
     return 0;
 }
 
 int CGeomFont::FindWindowsFont(const wchar_t* pszFace, tagLOGFONTW* pOut)
 {
-    if (pszFace == nullptr || pszFace[0] == L'\0' || pOut == nullptr)
-        return 0;
+    if (pszFace == nullptr || pszFace[0] == L'\0' || pOut == nullptr) return 0;
     const size_t nLength = std::wcslen(pszFace);
-    if (nLength >= LF_FACESIZE)
-        return 0;  // no face name can be that long
+    if (nLength >= LF_FACESIZE) return 0;  // no face name can be that long
 
     std::memset(pOut, 0, sizeof(*pOut));
     LOGFONTW lf;

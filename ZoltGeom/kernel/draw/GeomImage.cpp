@@ -23,12 +23,13 @@ DWORD getPixel(const unsigned char* p)
 
 }  // namespace
 
-CGeomImage::CGeomImage() : m_fWidth(0.0), m_fHeight(0.0), m_nPixelWidth(0), m_nPixelHeight(0), m_pPixels(nullptr) {}
+CGeomImage::CGeomImage()
+    : m_fWidth(0.0), m_fHeight(0.0), m_nPixelWidth(0), m_nPixelHeight(0), m_pPixels(nullptr)
+{}
 
 CGeomImage::CGeomImage(const CGeomAxis& axis)
     : CGeomAxis(axis), m_fWidth(0.0), m_fHeight(0.0), m_nPixelWidth(0), m_nPixelHeight(0), m_pPixels(nullptr)
-{
-}
+{}
 
 CGeomImage::CGeomImage(const CGeomImage& other)
     : CGeomAxis(other),
@@ -49,8 +50,7 @@ CGeomImage& CGeomImage::operator=(const CGeomAxis& axis)
 
 CGeomImage& CGeomImage::operator=(const CGeomImage& other)
 {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     CGeomAxis::operator=(other);
     m_fWidth = other.m_fWidth;
     m_fHeight = other.m_fHeight;
@@ -61,7 +61,10 @@ CGeomImage& CGeomImage::operator=(const CGeomImage& other)
     return *this;
 }
 
-CGeomImage::~CGeomImage() { freePixels(); }
+CGeomImage::~CGeomImage()
+{
+    freePixels();
+}
 
 void CGeomImage::freePixels()
 {
@@ -72,11 +75,9 @@ void CGeomImage::freePixels()
 void CGeomImage::copyPixelsFrom(const CGeomImage& other)
 {
     const size_t n = static_cast<size_t>(other.m_nPixelWidth) * other.m_nPixelHeight;
-    if (other.m_pPixels == nullptr || n == 0)
-        return;
+    if (other.m_pPixels == nullptr || n == 0) return;
     m_pPixels = new DWORD[n];
-    for (size_t i = 0; i < n; ++i)
-        m_pPixels[i] = other.m_pPixels[i];
+    for (size_t i = 0; i < n; ++i) m_pPixels[i] = other.m_pPixels[i];
 }
 
 void CGeomImage::clear()
@@ -88,7 +89,10 @@ void CGeomImage::clear()
     m_fHeight = 0.0;
 }
 
-bool CGeomImage::worldDraw(CGeomWorld*) const { return true; }
+bool CGeomImage::worldDraw(CGeomWorld*) const
+{
+    return true;
+}
 
 void CGeomImage::setImage(unsigned short w, unsigned short h, unsigned long* pPixels)
 {
@@ -97,8 +101,7 @@ void CGeomImage::setImage(unsigned short w, unsigned short h, unsigned long* pPi
     DWORD* pNew = nullptr;
     if (n > 0 && pPixels != nullptr) {
         pNew = new DWORD[n];
-        for (size_t i = 0; i < n; ++i)
-            pNew[i] = static_cast<DWORD>(pPixels[i]);
+        for (size_t i = 0; i < n; ++i) pNew[i] = static_cast<DWORD>(pPixels[i]);
     }
     freePixels();
     m_nPixelWidth = w;
@@ -110,36 +113,35 @@ void CGeomImage::getImage(unsigned short& w, unsigned short& h, unsigned long** 
 {
     w = m_nPixelWidth;
     h = m_nPixelHeight;
-    if (ppPixels == nullptr)
-        return;
+    if (ppPixels == nullptr) return;
     *ppPixels = nullptr;
     const size_t n = static_cast<size_t>(w) * h;
-    if (n == 0 || m_pPixels == nullptr)
-        return;
+    if (n == 0 || m_pPixels == nullptr) return;
     *ppPixels = new unsigned long[n];
-    for (size_t i = 0; i < n; ++i)
-        (*ppPixels)[i] = m_pPixels[i];
+    for (size_t i = 0; i < n; ++i) (*ppPixels)[i] = m_pPixels[i];
 }
 
-bool CGeomImage::isEmpty() const { return m_nPixelWidth == 0 || m_nPixelHeight == 0 || m_pPixels == nullptr; }
+bool CGeomImage::isEmpty() const
+{
+    return m_nPixelWidth == 0 || m_nPixelHeight == 0 || m_pPixels == nullptr;
+}
 
-bool CGeomImage::isEmpty(const CGeomImage* pImage) { return pImage == nullptr || pImage->isEmpty(); }
+bool CGeomImage::isEmpty(const CGeomImage* pImage)
+{
+    return pImage == nullptr || pImage->isEmpty();
+}
 
 int CGeomImage::Open(IGeomFiler* pFiler)
 {
     char nVersion = 0;
-    if (!pFiler->get(&nVersion))
-        return 0;
+    if (!pFiler->get(&nVersion)) return 0;
     freePixels();
     m_nPixelWidth = 0;
     m_nPixelHeight = 0;
-    if (nVersion != 0 && nVersion != 1 && nVersion != 2)
-        return 0;
-    if (!CGeomAxis::Open(pFiler))
-        return 0;
+    if (nVersion != 0 && nVersion != 1 && nVersion != 2) return 0;
+    if (!CGeomAxis::Open(pFiler)) return 0;
     short w = 0, h = 0;
-    if (!pFiler->get(&w) || !pFiler->get(&h))
-        return 0;
+    if (!pFiler->get(&w) || !pFiler->get(&h)) return 0;
     const unsigned short pw = static_cast<unsigned short>(w);
     const unsigned short ph = static_cast<unsigned short>(h);
     const size_t nPixels = static_cast<size_t>(pw) * ph;
@@ -151,14 +153,12 @@ int CGeomImage::Open(IGeomFiler* pFiler)
         std::vector<DWORD> values;
         for (size_t i = 0; i < nPixels; ++i) {
             int v = 0;
-            if (!pFiler->get(&v))
-                return 0;
+            if (!pFiler->get(&v)) return 0;
             values.push_back(static_cast<DWORD>(v));
         }
         if (nPixels > 0) {
             pPixels = new DWORD[nPixels];
-            for (size_t i = 0; i < nPixels; ++i)
-                pPixels[i] = values[i];
+            for (size_t i = 0; i < nPixels; ++i) pPixels[i] = values[i];
         }
     } else {
         unsigned char* pBlock = nullptr;
@@ -167,19 +167,16 @@ int CGeomImage::Open(IGeomFiler* pFiler)
         const bool matches = ok && nBytes >= 0 && static_cast<size_t>(nBytes) == nPixels * 4;
         if (matches && nPixels > 0) {
             pPixels = new DWORD[nPixels];
-            for (size_t i = 0; i < nPixels; ++i)
-                pPixels[i] = getPixel(pBlock + 4 * i);
+            for (size_t i = 0; i < nPixels; ++i) pPixels[i] = getPixel(pBlock + 4 * i);
         }
         delete[] pBlock;
-        if (!matches)
-            return 0;
+        if (!matches) return 0;
     }
     m_nPixelWidth = pw;
     m_nPixelHeight = ph;
     m_pPixels = pPixels;
 
-    if (!pFiler->get(&m_fWidth) || !pFiler->get(&m_fHeight))
-        return 0;
+    if (!pFiler->get(&m_fWidth) || !pFiler->get(&m_fHeight)) return 0;
     if (nVersion < 2) {
         // Older records placed the frame at the lower-left corner.
         m_ptOrigin += m_vXDir * (m_fWidth / 2.0) + vYDir() * (m_fHeight / 2.0);
@@ -192,18 +189,14 @@ int CGeomImage::Save(IGeomFiler* pFiler) const
     // Sizes without pixels are written as an empty picture, so that the record reads back.
     const bool hasPixels = m_pPixels != nullptr;
     const size_t nPixels = hasPixels ? static_cast<size_t>(m_nPixelWidth) * m_nPixelHeight : 0;
-    if (nPixels * 4 > 0x7FFFFFFF)
-        return 0;  // the block's length is filed as an int
+    if (nPixels * 4 > 0x7FFFFFFF) return 0;  // the block's length is filed as an int
     const short w = static_cast<short>(hasPixels ? m_nPixelWidth : 0);
     const short h = static_cast<short>(hasPixels ? m_nPixelHeight : 0);
     std::vector<unsigned char> block(nPixels * 4);
-    for (size_t i = 0; i < nPixels; ++i)
-        putPixel(block.data() + 4 * i, m_pPixels[i]);
+    for (size_t i = 0; i < nPixels; ++i) putPixel(block.data() + 4 * i, m_pPixels[i]);
 
     const char nVersion = 2;
-    if (!pFiler->set(nVersion) || !CGeomAxis::Save(pFiler) || !pFiler->set(w) || !pFiler->set(h))
-        return 0;
-    if (!pFiler->set(block.empty() ? nullptr : block.data(), static_cast<int>(block.size())))
-        return 0;
+    if (!pFiler->set(nVersion) || !CGeomAxis::Save(pFiler) || !pFiler->set(w) || !pFiler->set(h)) return 0;
+    if (!pFiler->set(block.empty() ? nullptr : block.data(), static_cast<int>(block.size()))) return 0;
     return pFiler->set(m_fWidth) && pFiler->set(m_fHeight) ? 1 : 0;
 }

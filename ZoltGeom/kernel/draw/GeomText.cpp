@@ -23,29 +23,27 @@ void CGeomText::reset()
 int CGeomText::Open(IGeomFiler* pFiler)
 {
     char nVersion = 0;
-    if (!pFiler->get(&nVersion))
-        return 0;
-    if (nVersion != 0 && nVersion != 1)
-        return 0;
-    if (!CGeomAxis::Open(pFiler) || !pFiler->get(&m_strText))
-        return 0;
-    if (nVersion == 1)
-        return m_font.Open(pFiler);
+    if (!pFiler->get(&nVersion)) return 0;
+    if (nVersion != 0 && nVersion != 1) return 0;
+    if (!CGeomAxis::Open(pFiler) || !pFiler->get(&m_strText)) return 0;
+    if (nVersion == 1) return m_font.Open(pFiler);
     // Version 0 kept the font's fields inline, without their version byte.
-    return pFiler->get(&m_font.m_strStyle) && pFiler->get(&m_font.m_strFace) && pFiler->get(&m_font.m_fHeight) ? 1
-                                                                                                               : 0;
+    return pFiler->get(&m_font.m_strStyle) && pFiler->get(&m_font.m_strFace) && pFiler->get(&m_font.m_fHeight)
+               ? 1
+               : 0;
 }
 
 int CGeomText::Save(IGeomFiler* pFiler) const
 {
     const char nVersion = 1;
-    return pFiler->set(nVersion) && CGeomAxis::Save(pFiler) && pFiler->set(m_strText) && m_font.Save(pFiler) ? 1 : 0;
+    return pFiler->set(nVersion) && CGeomAxis::Save(pFiler) && pFiler->set(m_strText) && m_font.Save(pFiler)
+               ? 1
+               : 0;
 }
 
 bool CGeomText::worldDraw(CGeomWorld* pWorld) const
 {
-    if (pWorld == nullptr)
-        return false;
+    if (pWorld == nullptr) return false;
     pWorld->text(m_ptOrigin, m_vZDir, m_vXDir, m_strText, m_font.m_strFace,
                  m_font.m_fHeight * CGeomMeasure::ScaleLength());
     return true;
@@ -59,7 +57,8 @@ int CGeomText::makeCrossSection(const CGeomAxis& box, double a, double b, double
     const CGeomVector3d& z = box.m_vZDir;
     const CGeomVector3d y = box.vYDir();
 
-    struct Bound {
+    struct Bound
+    {
         CGeomPoint3d point;
         CGeomVector3d normal;
     };
@@ -74,8 +73,7 @@ int CGeomText::makeCrossSection(const CGeomAxis& box, double a, double b, double
         bounds[n++] = {o + y * (b / 2.0), -y};
         bounds[n++] = {o - y * (b / 2.0), y};
     }
-    if (c >= kMin)
-        bounds[n++] = {o + z * c, -z};
+    if (c >= kMin) bounds[n++] = {o + z * c, -z};
 
     CGeomPlane plane;
     for (int i = 0; i < n; ++i) {

@@ -31,8 +31,9 @@ public:
     virtual bool polyline(int nPoints, const CGeomPoint3d* pPoints) = 0;
     virtual void arc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptEnd) = 0;
     // height: already in drawing units.
-    virtual void text(const CGeomPoint3d& ptPosition, const CGeomVector3d& vNormal, const CGeomVector3d& vDirection,
-                      const wchar_t* pszText, const wchar_t* pszFace, double fHeight) = 0;
+    virtual void text(const CGeomPoint3d& ptPosition, const CGeomVector3d& vNormal,
+                      const CGeomVector3d& vDirection, const wchar_t* pszText, const wchar_t* pszFace,
+                      double fHeight) = 0;
 
     // Eye coordinates to world coordinates.
     void getEyeToWorldTransform(CGeomMatrix3d& out) const;

@@ -9,8 +9,7 @@
 
 CGeomAxis::CGeomAxis(const CGeomPoint3d& origin, const CGeomVector3d& x, const CGeomVector3d& z)
     : m_ptOrigin(origin), m_vXDir(x), m_vZDir(z)
-{
-}
+{}
 
 CGeomAxis::~CGeomAxis() {}
 
@@ -61,17 +60,13 @@ double CGeomAxis::signedYDistanceTo(const CGeomPoint3d& p) const
 int CGeomAxis::Open(IGeomFiler* pFiler)
 {
     char nVersion = 0;
-    if (!pFiler->get(&nVersion))
-        return 0;
-    if (nVersion != 0 && nVersion != 1 && nVersion != 2)
-        return 0;
-    if (!pFiler->get(&m_ptOrigin) || !pFiler->get(&m_vXDir) || !pFiler->get(&m_vZDir))
-        return 0;
+    if (!pFiler->get(&nVersion)) return 0;
+    if (nVersion != 0 && nVersion != 1 && nVersion != 2) return 0;
+    if (!pFiler->get(&m_ptOrigin) || !pFiler->get(&m_vXDir) || !pFiler->get(&m_vZDir)) return 0;
     if (nVersion == 1) {
         // Version 1 kept one more byte that no reader uses.
         char dropped = 0;
-        if (!pFiler->get(&dropped))
-            return 0;
+        if (!pFiler->get(&dropped)) return 0;
     }
     return 1;
 }
@@ -79,7 +74,9 @@ int CGeomAxis::Open(IGeomFiler* pFiler)
 int CGeomAxis::Save(IGeomFiler* pFiler) const
 {
     const char nVersion = 2;
-    return pFiler->set(nVersion) && pFiler->set(m_ptOrigin) && pFiler->set(m_vXDir) && pFiler->set(m_vZDir) ? 1 : 0;
+    return pFiler->set(nVersion) && pFiler->set(m_ptOrigin) && pFiler->set(m_vXDir) && pFiler->set(m_vZDir)
+               ? 1
+               : 0;
 }
 
 bool CGeomAxis::operator==(const CGeomAxis& other) const
@@ -113,8 +110,8 @@ CGeomMatrix3d CGeomAxis::getWorldMatrix() const
 
 CGeomMatrix3d CGeomAxis::getAlignMatrix(const CGeomAxis& other) const
 {
-    return CGeomMatrix3d::alignCoordSys(m_ptOrigin, m_vXDir, vYDir(), m_vZDir, other.m_ptOrigin, other.m_vXDir,
-                                        other.vYDir(), other.m_vZDir);
+    return CGeomMatrix3d::alignCoordSys(m_ptOrigin, m_vXDir, vYDir(), m_vZDir, other.m_ptOrigin,
+                                        other.m_vXDir, other.vYDir(), other.m_vZDir);
 }
 
 CGeomPoint3d CGeomAxis::scalePoint(const CGeomPoint3d& p) const
@@ -143,7 +140,8 @@ CGeomAxis CGeomAxis::unscaleAxis(const CGeomAxis& other) const
 
 int CGeomAxis::InitViewAxis(_TEXTVIEWDIRECTION nCode)
 {
-    struct ViewFrame {
+    struct ViewFrame
+    {
         CGeomVector3d x;
         CGeomVector3d z;
     };
@@ -166,15 +164,13 @@ int CGeomAxis::InitViewAxis(_TEXTVIEWDIRECTION nCode)
     if (nIndex == kTextViewCurrent) {
         // The handler writes the view's frame into this axis; it is taken as given.
         tagARXREQUEST request = {ARXREQ_VIEWAXIS, 0, this};
-        if (CZoltgeomArx::GetArx()->SendRequest(&request))
-            return 1;
+        if (CZoltgeomArx::GetArx()->SendRequest(&request)) return 1;
         // A handler that declined may have written half a frame: keep the plan frame.
         m_vXDir = CGeomVector3d::kXAxis;
         m_vZDir = CGeomVector3d::kZAxis;
         return 0;
     }
-    if (nIndex < 1 || nIndex > 10)
-        return 0;
+    if (nIndex < 1 || nIndex > 10) return 0;
     m_vXDir = kFrames[nIndex - 1].x;
     m_vZDir = kFrames[nIndex - 1].z;
     if (nIndex >= 7) {

@@ -15,25 +15,26 @@
 class IGeomFiler;
 
 // The view code of InitViewAxis: Z points towards the viewer, X along the text.
-enum _TEXTVIEWDIRECTION : int {
+enum _TEXTVIEWDIRECTION : int
+{
     kTextViewCurrent = 0,  // the outside application's current view
     kTextViewTop = 1,
     kTextViewBottom = 2,
-    kTextViewLeft = 3,     // from -X
-    kTextViewRight = 4,    // from +X
-    kTextViewFront = 5,    // from -Y
-    kTextViewBack = 6,     // from +Y
-    kTextViewSWIso = 7,    // from (-1, -1, 1)
-    kTextViewSEIso = 8,    // from (1, -1, 1)
-    kTextViewNEIso = 9,    // from (1, 1, 1)
-    kTextViewNWIso = 10,   // from (-1, 1, 1)
+    kTextViewLeft = 3,    // from -X
+    kTextViewRight = 4,   // from +X
+    kTextViewFront = 5,   // from -Y
+    kTextViewBack = 6,    // from +Y
+    kTextViewSWIso = 7,   // from (-1, -1, 1)
+    kTextViewSEIso = 8,   // from (1, -1, 1)
+    kTextViewNEIso = 9,   // from (1, 1, 1)
+    kTextViewNWIso = 10,  // from (-1, 1, 1)
 };
 
 class ZOLTGEOM_API CGeomAxis
 {
 public:
-    CGeomAxis(const CGeomPoint3d& origin = CGeomPoint3d::kOrigin, const CGeomVector3d& x = CGeomVector3d::kXAxis,
-              const CGeomVector3d& z = CGeomVector3d::kZAxis);
+    CGeomAxis(const CGeomPoint3d& origin = CGeomPoint3d::kOrigin,
+              const CGeomVector3d& x = CGeomVector3d::kXAxis, const CGeomVector3d& z = CGeomVector3d::kZAxis);
     CGeomAxis(const CGeomAxis&) = default;
     CGeomAxis& operator=(const CGeomAxis&) = default;
 

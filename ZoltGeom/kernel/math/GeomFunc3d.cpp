@@ -17,57 +17,68 @@ const double kPi = 3.14159265358979323846;
 const double kTwoPi = 2.0 * kPi;
 const double kEps = 1e-6;
 
-bool isSmall(double v) { return -kEps < v && v < kEps; }
+bool isSmall(double v)
+{
+    return -kEps < v && v < kEps;
+}
 
 // Start corner, end corner and run of a rectangle side; false for an unknown side.
-bool rectSide(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w, double h, int side,
-              CGeomPoint3d& start, CGeomPoint3d& end)
+bool rectSide(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w, double h,
+              int side, CGeomPoint3d& start, CGeomPoint3d& end)
 {
     const CGeomVector3d u = n.crossProduct(d);
     const CGeomVector3d dh = d * (h / 2.0);
     const CGeomVector3d uw = u * (w / 2.0);
     switch (side) {
-    case 0: start = c + dh - uw; end = c + dh + uw; return true;
-    case 1: start = c + dh + uw; end = c - dh + uw; return true;
-    case 2: start = c - dh + uw; end = c - dh - uw; return true;
-    case 3: start = c - dh - uw; end = c + dh - uw; return true;
-    default: return false;
+        case 0:
+            start = c + dh - uw;
+            end = c + dh + uw;
+            return true;
+        case 1:
+            start = c + dh + uw;
+            end = c - dh + uw;
+            return true;
+        case 2:
+            start = c - dh + uw;
+            end = c - dh - uw;
+            return true;
+        case 3:
+            start = c - dh - uw;
+            end = c + dh - uw;
+            return true;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-int CGeomFunc3d::GetRectSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w,
-                                   double h, int side, int count, int withStart, int withEnd,
+int CGeomFunc3d::GetRectSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                   double w, double h, int side, int count, int withStart, int withEnd,
                                    AcMemArray<CGeomPoint3d>& out)
 {
     CGeomPoint3d start, end;
     if (!rectSide(c, n, d, w, h, side, start, end)) {
         out.setLogicalLength(0);
         int added = 0;
-        for (int s = 0; s < 3; ++s)
-            added += GetRectSidePoints(c, n, d, w, h, s, count, 1, 0, out);
+        for (int s = 0; s < 3; ++s) added += GetRectSidePoints(c, n, d, w, h, s, count, 1, 0, out);
         return added + GetRectSidePoints(c, n, d, w, h, 3, count, 1, 1, out);
     }
     const int before = out.length();
-    if (withStart)
-        out.append(start);
+    if (withStart) out.append(start);
     if (count >= 3) {
         const CGeomVector3d step = (end - start) / (count - 1);
-        for (int i = 1; i <= count - 2; ++i)
-            out.append(start + step * i);
+        for (int i = 1; i <= count - 2; ++i) out.append(start + step * i);
     }
-    if (withEnd)
-        out.append(end);
+    if (withEnd) out.append(end);
     return out.length() - before;
 }
 
-int CGeomFunc3d::GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double r,
-                                    double a0, double a1, int count, int withStart, int withEnd,
+int CGeomFunc3d::GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                    double r, double a0, double a1, int count, int withStart, int withEnd,
                                     AcMemArray<CGeomPoint3d>& out)
 {
-    if (!std::isfinite(a0) || !std::isfinite(a1))
-        return 0;
+    if (!std::isfinite(a0) || !std::isfinite(a1)) return 0;
     if (a1 < a0) {
         // The end is raised by whole turns until it is no longer below the start.
         const double rest = std::fmod(a0 - a1, kTwoPi);
@@ -77,8 +88,7 @@ int CGeomFunc3d::GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& 
     const int before = out.length();
     if (withStart) {
         CGeomPoint3d p = base;
-        if (!isSmall(a0))
-            p.rotateBy(a0, n, c);
+        if (!isSmall(a0)) p.rotateBy(a0, n, c);
         out.append(p);
     }
     if (count >= 3) {
@@ -96,8 +106,8 @@ int CGeomFunc3d::GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& 
     return out.length() - before;
 }
 
-int CGeomFunc3d::GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w,
-                                   double h, int side, int count, int withStart, int withEnd,
+int CGeomFunc3d::GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                   double w, double h, int side, int count, int withStart, int withEnd,
                                    AcMemArray<CGeomPoint3d>& out)
 {
     const double s = w - h;
@@ -106,11 +116,16 @@ int CGeomFunc3d::GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n
     const CGeomPoint3d c1 = c + u * (s / 2.0);
     const CGeomPoint3d c2 = c - u * (s / 2.0);
     switch (side) {
-    case 0: return GetRectSidePoints(c, n, d, s, h, 0, count, withStart, withEnd, out);
-    case 1: return GetRoundSidePoints(c1, n, d, r, 0.0, kPi, 9, withStart, withEnd, out);
-    case 2: return GetRectSidePoints(c, n, d, s, h, 2, count, withStart, withEnd, out);
-    case 3: return GetRoundSidePoints(c2, n, d, r, kPi, kTwoPi, 9, withStart, withEnd, out);
-    default: break;
+        case 0:
+            return GetRectSidePoints(c, n, d, s, h, 0, count, withStart, withEnd, out);
+        case 1:
+            return GetRoundSidePoints(c1, n, d, r, 0.0, kPi, 9, withStart, withEnd, out);
+        case 2:
+            return GetRectSidePoints(c, n, d, s, h, 2, count, withStart, withEnd, out);
+        case 3:
+            return GetRoundSidePoints(c2, n, d, r, kPi, kTwoPi, 9, withStart, withEnd, out);
+        default:
+            break;
     }
     out.setLogicalLength(0);
     int added = GetRectSidePoints(c, n, d, s, h, 0, count, withStart, 0, out);
@@ -133,11 +148,9 @@ CGeomPoint3d CGeomFunc3d::GetCentreGeom(const AcMemArray<CGeomPoint3d>& points)
 CGeomPoint3d CGeomFunc3d::GetCentreMass(const AcMemArray<CGeomPoint3d>& points)
 {
     const int n = points.length();
-    if (n <= 0)
-        return CGeomPoint3d::kOrigin;
+    if (n <= 0) return CGeomPoint3d::kOrigin;
     CGeomVector3d sum;
-    for (int i = 0; i < n; ++i)
-        sum += points[i].asVector();
+    for (int i = 0; i < n; ++i) sum += points[i].asVector();
     sum /= n;
     return CGeomPoint3d(sum.x, sum.y, sum.z);
 }
@@ -145,8 +158,7 @@ CGeomPoint3d CGeomFunc3d::GetCentreMass(const AcMemArray<CGeomPoint3d>& points)
 int CGeomFunc3d::sol_sqr_equation(double a, double b, double c, double& x1, double& x2)
 {
     if (isSmall(a)) {
-        if (isSmall(b))
-            return 0;
+        if (isSmall(b)) return 0;
         x1 = x2 = -c / b;
         return 1;
     }
@@ -174,12 +186,13 @@ int CGeomFunc3d::circle_circle_intersect(const CGeomPoint3d& c1, double r1, cons
     if (isSmall(dy)) {
         // Centres side by side: the chord is x = m y + k.
         const double dx = c2.x - c1.x;
-        if (isSmall(dx))
-            return 0;
+        if (isSmall(dx)) return 0;
         const double m = (c1.y - c2.y) / dx;
-        const double k = (r1 * r1 - r2 * r2 + c2.y * c2.y - c1.y * c1.y + c2.x * c2.x - c1.x * c1.x) / (2.0 * dx);
+        const double k =
+            (r1 * r1 - r2 * r2 + c2.y * c2.y - c1.y * c1.y + c2.x * c2.x - c1.x * c1.x) / (2.0 * dx);
         const double e = c1.x - k;
-        const int roots = sol_sqr_equation(m * m + 1.0, -2.0 * (e * m + c1.y), e * e + c1.y * c1.y - r1 * r1, v1, v2);
+        const int roots =
+            sol_sqr_equation(m * m + 1.0, -2.0 * (e * m + c1.y), e * e + c1.y * c1.y - r1 * r1, v1, v2);
         if (roots > 0) {
             out1.x = m * v1 + k;
             out1.y = v1;
@@ -192,7 +205,8 @@ int CGeomFunc3d::circle_circle_intersect(const CGeomPoint3d& c1, double r1, cons
     const double m = (c1.x - c2.x) / dy;
     const double k = (r1 * r1 - r2 * r2 + c2.x * c2.x - c1.x * c1.x + c2.y * c2.y - c1.y * c1.y) / (2.0 * dy);
     const double e = c1.y - k;
-    const int roots = sol_sqr_equation(m * m + 1.0, -2.0 * (e * m + c1.x), e * e + c1.x * c1.x - r1 * r1, v1, v2);
+    const int roots =
+        sol_sqr_equation(m * m + 1.0, -2.0 * (e * m + c1.x), e * e + c1.x * c1.x - r1 * r1, v1, v2);
     if (roots > 0) {
         out1.x = v1;
         out1.y = m * v1 + k;
@@ -218,31 +232,26 @@ int CGeomFunc3d::get_nearestpoint_index(const CGeomPoint3d* points, int n, const
 
 int CGeomFunc3d::is_equal_angles(double a, double b)
 {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        return 0;
+    if (!std::isfinite(a) || !std::isfinite(b)) return 0;
     auto normalise = [](double v) {
         v = std::fmod(v, kTwoPi);
-        if (v < 0.0)
-            v += kTwoPi;
-        if (isSmall(v - kTwoPi))
-            v = 0.0;
+        if (v < 0.0) v += kTwoPi;
+        if (isSmall(v - kTwoPi)) v = 0.0;
         return v;
     };
     return isSmall(normalise(a) - normalise(b)) ? 1 : 0;
 }
 
-int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal, const CGeomPoint3d& p,
-                           int excludeBoundary)
+int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal,
+                           const CGeomPoint3d& p, int excludeBoundary)
 {
-    if (n <= 1)
-        return 0;
+    if (n <= 1) return 0;
     double sum = 0.0;
     for (int i = 1; i <= n; ++i) {
         const CGeomVector3d va = points[i - 1] - p;
         const CGeomVector3d vb = points[i == n ? 0 : i] - p;
         const double edge = points[i == n ? 0 : i].distanceTo(points[i - 1]);
-        if (isSmall(va.length() + vb.length() - edge))
-            return excludeBoundary ? 0 : 1;
+        if (isSmall(va.length() + vb.length() - edge)) return excludeBoundary ? 0 : 1;
         const double angle = va.angleTo(vb);
         if (va.crossProduct(vb).dotProduct(normal) > 0.0)
             sum += angle;
@@ -254,12 +263,10 @@ int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3
 
 int CGeomFunc3d::is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol)
 {
-    if (tol == 0.0)
-        tol = g_fTolerance;
+    if (tol == 0.0) tol = g_fTolerance;
     for (int i = 0; i < n; ++i) {
         const CGeomLineSeg3d edge(points[i], points[i + 1 < n ? i + 1 : 0]);
-        if (edge.isOn(p, tol))
-            return 1;
+        if (edge.isOn(p, tol)) return 1;
     }
     return 0;
 }
@@ -269,11 +276,10 @@ int CGeomFunc3d::is_point_on_segment(const CGeomPoint3d& a, const CGeomPoint3d& 
     return isSmall(a.distanceTo(b) - (a.distanceTo(p) + b.distanceTo(p))) ? 1 : 0;
 }
 
-int CGeomFunc3d::line_interval_intersect(const CGeomLine3d& line, const CGeomPoint3d& a, const CGeomPoint3d& b,
-                                         CGeomPoint3d& out)
+int CGeomFunc3d::line_interval_intersect(const CGeomLine3d& line, const CGeomPoint3d& a,
+                                         const CGeomPoint3d& b, CGeomPoint3d& out)
 {
     const CGeomLine3d through(a, b);
-    if (!line.intersectWith(through, out, g_fTolerance))
-        return 0;
+    if (!line.intersectWith(through, out, g_fTolerance)) return 0;
     return CGeomLineSeg3d(a, b).isOn(out, g_fTolerance) ? 1 : 0;
 }

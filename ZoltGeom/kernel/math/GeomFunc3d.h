@@ -32,20 +32,20 @@ public:
     // seen from +n: the start corner when withStart, count - 2 inner points, the end
     // corner when withEnd. Any other side: the array is emptied and filled with the
     // closed outline (its last point repeats the first).
-    static int GetRectSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w,
-                                 double h, int side, int count, int withStart, int withEnd,
+    static int GetRectSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                 double w, double h, int side, int count, int withStart, int withEnd,
                                  AcMemArray<CGeomPoint3d>& out);
     // The arc of radius r from angle a0 to a1 (raised by whole turns until it is not
     // below a0), angles turning right-handed about n from d. Non-finite angles
     // append nothing.
-    static int GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double r,
-                                  double a0, double a1, int count, int withStart, int withEnd,
+    static int GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                  double r, double a0, double a1, int count, int withStart, int withEnd,
                                   AcMemArray<CGeomPoint3d>& out);
     // A flat oval of w x h (w >= h): sides 0 and 2 are the straight sides at +d and
     // -d, sides 1 and 3 the half circles at +u and -u, each of 9 points. Any other
     // side: the array is emptied and filled with the closed outline.
-    static int GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w,
-                                 double h, int side, int count, int withStart, int withEnd,
+    static int GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d,
+                                 double w, double h, int side, int count, int withStart, int withEnd,
                                  AcMemArray<CGeomPoint3d>& out);
 
     // Centre of the bounding box; the origin for no points.
@@ -64,8 +64,8 @@ public:
     static int is_equal_angles(double a, double b);
     // 1 when p lies inside the polygon; a point on an edge counts unless
     // excludeBoundary. The normal only gives the sense of turning.
-    static int is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal, const CGeomPoint3d& p,
-                         int excludeBoundary);
+    static int is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal,
+                         const CGeomPoint3d& p, int excludeBoundary);
     // 1 when p lies on an edge of the closed polygon; tol 0 means g_fTolerance.
     static int is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol);
     static int is_point_on_segment(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p);

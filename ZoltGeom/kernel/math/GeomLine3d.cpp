@@ -26,11 +26,9 @@ CGeomLine3d& CGeomLine3d::transformBy(const CGeomMatrix3d& m)
 bool CGeomLine3d::isOn(const CGeomPoint3d& p, const double& tol) const
 {
     CGeomVector3d w = p - m_ptStart;
-    if (w.isZeroLength(tol))
-        return true;
+    if (w.isZeroLength(tol)) return true;
     CGeomVector3d d = m_ptEnd - m_ptStart;
-    if (d.isZeroLength(tol))
-        return false;
+    if (d.isZeroLength(tol)) return false;
     // Compares the sine of the angle to the line, not the distance.
     w.normalize(CGeomFunc3d::g_fTolerance);
     d.normalize(CGeomFunc3d::g_fTolerance);
@@ -82,13 +80,11 @@ bool CGeomLine3d::intersectWith(const CGeomLine3d& other, CGeomPoint3d& out, con
         origin = m_ptStart;
         n = (other.m_ptStart - m_ptStart).crossProduct(other.m_ptEnd - m_ptStart);
     }
-    if (n.isZeroLength(tol))
-        return false; // both on one line
+    if (n.isZeroLength(tol)) return false;  // both on one line
 
     n.normalize(CGeomFunc3d::g_fTolerance);
     CGeomVector3d m = d.crossProduct(n);
-    if (m.isZeroLength(tol))
-        return false;
+    if (m.isZeroLength(tol)) return false;
     m.normalize(CGeomFunc3d::g_fTolerance);
 
     // The plane through this line upright on the plane of both.
@@ -108,8 +104,7 @@ bool CGeomLine3d::projIntersectWith(const CGeomLine3d& other, const CGeomVector3
     const CGeomLine3d a(m_ptStart.orthoProject(screen), m_ptEnd.orthoProject(screen));
     const CGeomLine3d b(other.m_ptStart.orthoProject(screen), other.m_ptEnd.orthoProject(screen));
     CGeomPoint3d x;
-    if (!a.intersectWith(b, x, tol))
-        return false;
+    if (!a.intersectWith(b, x, tol)) return false;
     const CGeomLine3d sight(x, dir);
     const double& gtol = CGeomFunc3d::g_fTolerance;
     return intersectWith(sight, out1, gtol) && other.intersectWith(sight, out2, gtol);

@@ -14,8 +14,7 @@ CGeomLineSeg3d& CGeomLineSeg3d::set(const CGeomPoint3d& p, const CGeomVector3d& 
 
 bool CGeomLineSeg3d::isOn(const CGeomPoint3d& p, const double& tol) const
 {
-    if (!CGeomLine3d::isOn(p, tol))
-        return false;
+    if (!CGeomLine3d::isOn(p, tol)) return false;
     const double slack = length() - p.distanceTo(m_ptStart) - p.distanceTo(m_ptEnd);
     return -tol < slack && slack < tol;
 }
@@ -23,10 +22,8 @@ bool CGeomLineSeg3d::isOn(const CGeomPoint3d& p, const double& tol) const
 CGeomPoint3d CGeomLineSeg3d::closestPointTo(const CGeomPoint3d& p, const double& tol) const
 {
     const CGeomPoint3d q = CGeomLine3d::closestPointTo(p, tol);
-    if ((m_ptEnd - m_ptStart).dotProduct(q - m_ptStart) < tol)
-        return m_ptStart;
-    if ((m_ptStart - m_ptEnd).dotProduct(q - m_ptEnd) < tol)
-        return m_ptEnd;
+    if ((m_ptEnd - m_ptStart).dotProduct(q - m_ptStart) < tol) return m_ptStart;
+    if ((m_ptStart - m_ptEnd).dotProduct(q - m_ptEnd) < tol) return m_ptEnd;
     return q;
 }
 

@@ -29,13 +29,12 @@ CGeomMatrix3d fromColumns(const CGeomVector3d& a, const CGeomVector3d& b, const 
     return r;
 }
 
-} // namespace
+}  // namespace
 
 CGeomMatrix3d::CGeomMatrix3d(const double v[4][4])
 {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            m[i][j] = v[i][j];
+        for (int j = 0; j < 4; ++j) m[i][j] = v[i][j];
 }
 
 bool CGeomMatrix3d::operator==(const CGeomMatrix3d& other) const
@@ -54,8 +53,7 @@ bool CGeomMatrix3d::isEqualTo(const CGeomMatrix3d& other, const double& tol) con
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             const double d = m[i][j] - other.m[i][j];
-            if (d < -tol || d > tol)
-                return false;
+            if (d < -tol || d > tol) return false;
         }
     return true;
 }
@@ -66,8 +64,7 @@ CGeomMatrix3d CGeomMatrix3d::operator*(const CGeomMatrix3d& other) const
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k)
-                s += m[i][k] * other.m[k][j];
+            for (int k = 0; k < 4; ++k) s += m[i][k] * other.m[k][j];
             r.m[i][j] = s;
         }
     return r;
@@ -95,7 +92,8 @@ CGeomMatrix3d& CGeomMatrix3d::setToProduct(const CGeomMatrix3d& a, const CGeomMa
 
 double CGeomMatrix3d::det() const
 {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -133,8 +131,7 @@ CGeomMatrix3d CGeomMatrix3d::transpose() const
 {
     CGeomMatrix3d r;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r.m[i][j] = m[j][i];
+        for (int j = 0; j < 4; ++j) r.m[i][j] = m[j][i];
     return r;
 }
 
@@ -157,10 +154,10 @@ CGeomMatrix3d& CGeomMatrix3d::setToRotation(double angle, const CGeomVector3d& a
     const CGeomVector3d e1 = a.perpVector().normalize(tol);
     const CGeomVector3d e2 = a.crossProduct(e1);
     const CGeomPoint3d& o = CGeomPoint3d::kOrigin;
-    const CGeomMatrix3d toWorld = alignCoordSys(p, e1, e2, a, o, CGeomVector3d::kXAxis, CGeomVector3d::kYAxis,
-                                                CGeomVector3d::kZAxis);
-    const CGeomMatrix3d fromWorld = alignCoordSys(o, CGeomVector3d::kXAxis, CGeomVector3d::kYAxis,
-                                                  CGeomVector3d::kZAxis, p, e1, e2, a);
+    const CGeomMatrix3d toWorld =
+        alignCoordSys(p, e1, e2, a, o, CGeomVector3d::kXAxis, CGeomVector3d::kYAxis, CGeomVector3d::kZAxis);
+    const CGeomMatrix3d fromWorld =
+        alignCoordSys(o, CGeomVector3d::kXAxis, CGeomVector3d::kYAxis, CGeomVector3d::kZAxis, p, e1, e2, a);
     CGeomMatrix3d turn;
     const double c = std::cos(angle);
     const double s = std::sin(angle);
@@ -184,11 +181,9 @@ CGeomMatrix3d& CGeomMatrix3d::setToAlignCoordSys(const CGeomPoint3d& o1, const C
 {
     setToIdentity();
     const double d2 = det3(x2, y2, z2);
-    if (-kSingular < d2 && d2 < kSingular)
-        return *this;
+    if (-kSingular < d2 && d2 < kSingular) return *this;
     const double d1 = det3(x1, y1, z1);
-    if (-kSingular < d1 && d1 < kSingular)
-        return *this;
+    if (-kSingular < d1 && d1 < kSingular) return *this;
 
     // The inverse of A = [x1 y1 z1] has the rows (y1 x z1, z1 x x1, x1 x y1) / det A.
     const CGeomVector3d r0 = y1.crossProduct(z1) / d1;
@@ -203,8 +198,9 @@ CGeomMatrix3d& CGeomMatrix3d::setToAlignCoordSys(const CGeomPoint3d& o1, const C
     return *this = translation(o2.asVector()) * fromColumns(x2, y2, z2) * inv * translation(-o1.asVector());
 }
 
-CGeomMatrix3d CGeomMatrix3d::alignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1, const CGeomVector3d& y1,
-                                           const CGeomVector3d& z1, const CGeomPoint3d& o2, const CGeomVector3d& x2,
+CGeomMatrix3d CGeomMatrix3d::alignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1,
+                                           const CGeomVector3d& y1, const CGeomVector3d& z1,
+                                           const CGeomPoint3d& o2, const CGeomVector3d& x2,
                                            const CGeomVector3d& y2, const CGeomVector3d& z2)
 {
     CGeomMatrix3d r;

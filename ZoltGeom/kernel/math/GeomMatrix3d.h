@@ -9,8 +9,7 @@ class ZOLTGEOM_API CGeomMatrix3d
 public:
     constexpr CGeomMatrix3d()
         : m{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}
-    {
-    }
+    {}
     CGeomMatrix3d(const CGeomMatrix3d&) = default;
     explicit CGeomMatrix3d(const double v[4][4]);
     CGeomMatrix3d& operator=(const CGeomMatrix3d&) = default;
@@ -30,7 +29,7 @@ public:
     CGeomMatrix3d& preMultBy(const CGeomMatrix3d& other);
     CGeomMatrix3d& setToProduct(const CGeomMatrix3d& a, const CGeomMatrix3d& b);
 
-    double det() const; // of the upper-left 3 x 3 part
+    double det() const;  // of the upper-left 3 x 3 part
 
     CGeomMatrix3d& setToIdentity();
     CGeomMatrix3d& setToTranslation(const CGeomVector3d& v);
@@ -42,11 +41,13 @@ public:
     CGeomMatrix3d& setToScaling(double s, const CGeomPoint3d& p);
     CGeomMatrix3d& setToRotation(double angle, const CGeomVector3d& axis, const CGeomPoint3d& p);
     static CGeomMatrix3d rotation(double angle, const CGeomVector3d& axis, const CGeomPoint3d& p);
-    CGeomMatrix3d& setToAlignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1, const CGeomVector3d& y1,
-                                      const CGeomVector3d& z1, const CGeomPoint3d& o2, const CGeomVector3d& x2,
+    CGeomMatrix3d& setToAlignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1,
+                                      const CGeomVector3d& y1, const CGeomVector3d& z1,
+                                      const CGeomPoint3d& o2, const CGeomVector3d& x2,
                                       const CGeomVector3d& y2, const CGeomVector3d& z2);
-    static CGeomMatrix3d alignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1, const CGeomVector3d& y1,
-                                       const CGeomVector3d& z1, const CGeomPoint3d& o2, const CGeomVector3d& x2,
+    static CGeomMatrix3d alignCoordSys(const CGeomPoint3d& o1, const CGeomVector3d& x1,
+                                       const CGeomVector3d& y1, const CGeomVector3d& z1,
+                                       const CGeomPoint3d& o2, const CGeomVector3d& x2,
                                        const CGeomVector3d& y2, const CGeomVector3d& z2);
 
     double m[4][4];

@@ -29,7 +29,8 @@ CGeomPlane::CGeomPlane(const CGeomPoint3d& origin, const CGeomVector3d& normal)
     set(origin, arm1, arm2);
 }
 
-CGeomPlane& CGeomPlane::set(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin, const CGeomPoint3d& arm2End)
+CGeomPlane& CGeomPlane::set(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin,
+                            const CGeomPoint3d& arm2End)
 {
     m_ptOrigin = origin;
     m_ptArm1End = arm1End;
@@ -50,7 +51,9 @@ CGeomPlane& CGeomPlane::set(const CGeomPoint3d& origin, const CGeomVector3d& nor
 
 CGeomVector3d CGeomPlane::normal() const
 {
-    return (m_ptArm1End - m_ptOrigin).crossProduct(m_ptArm2End - m_ptOrigin).normal(CGeomFunc3d::g_fTolerance);
+    return (m_ptArm1End - m_ptOrigin)
+        .crossProduct(m_ptArm2End - m_ptOrigin)
+        .normal(CGeomFunc3d::g_fTolerance);
 }
 
 double CGeomPlane::signedDistanceTo(const CGeomPoint3d& p) const
@@ -80,8 +83,7 @@ bool CGeomPlane::intersectWith(const CGeomLine3d& line, CGeomPoint3d& out, const
 {
     const CGeomVector3d d = line.m_ptEnd - line.m_ptStart;
     const double c = d.dotProduct(normal());
-    if (-tol < c && c < tol)
-        return false;
+    if (-tol < c && c < tol) return false;
     out = line.m_ptStart - d * (signedDistanceTo(line.m_ptStart) / c);
     // Both tests are virtual: a bounded plane and a segment or ray only meet
     // within their extent.
@@ -93,8 +95,7 @@ bool CGeomPlane::intersectWith(const CGeomPlane& other, CGeomLine3d& out, const 
     const CGeomVector3d na = normal();
     const CGeomVector3d nb = other.normal();
     const CGeomVector3d dir = na.crossProduct(nb);
-    if (dir.isZeroLength(tol))
-        return false;
+    if (dir.isZeroLength(tol)) return false;
 
     const double da = na.dotProduct(m_ptOrigin.asVector());
     const double db = nb.dotProduct(other.m_ptOrigin.asVector());
@@ -104,10 +105,10 @@ bool CGeomPlane::intersectWith(const CGeomPlane& other, CGeomLine3d& out, const 
     for (const CGeomVector3d& r : rows) {
         // Cramer's rule on the rows na, nb, r and the right-hand side (da, db, 0).
         const double det = na.dotProduct(nb.crossProduct(r));
-        if (-kSingular < det && det < kSingular)
-            continue;
+        if (-kSingular < det && det < kSingular) continue;
         const CGeomVector3d c0(na.x, nb.x, r.x), c1(na.y, nb.y, r.y), c2(na.z, nb.z, r.z), rhs(da, db, 0.0);
-        const CGeomPoint3d p(rhs.dotProduct(c1.crossProduct(c2)) / det, c0.dotProduct(rhs.crossProduct(c2)) / det,
+        const CGeomPoint3d p(rhs.dotProduct(c1.crossProduct(c2)) / det,
+                             c0.dotProduct(rhs.crossProduct(c2)) / det,
                              c0.dotProduct(c1.crossProduct(rhs)) / det);
         out.set(p, dir);
         return true;
@@ -124,17 +125,14 @@ CGeomPlaneBnd& CGeomPlaneBnd::set(const CGeomPoint3d& arm1End, const CGeomPoint3
 
 bool CGeomPlaneBnd::isOn(const CGeomPoint3d& p, const double& tol) const
 {
-    if (!CGeomPlane::isOn(p, tol))
-        return false;
+    if (!CGeomPlane::isOn(p, tol)) return false;
     const CGeomVector3d w = p - m_ptOrigin;
     const CGeomVector3d a = m_ptArm1End - m_ptOrigin;
     const CGeomVector3d b = m_ptArm2End - m_ptOrigin;
     const CGeomVector3d axw = a.crossProduct(w);
-    if (axw.isZeroLength(tol))
-        return a.dotProduct(w) >= 0.0;
+    if (axw.isZeroLength(tol)) return a.dotProduct(w) >= 0.0;
     const CGeomVector3d wxb = w.crossProduct(b);
-    if (wxb.isZeroLength(tol))
-        return b.dotProduct(w) >= 0.0;
+    if (wxb.isZeroLength(tol)) return b.dotProduct(w) >= 0.0;
     const CGeomVector3d axb = a.crossProduct(b);
     return axb.dotProduct(axw) >= 0.0 && wxb.dotProduct(axb) >= 0.0;
 }

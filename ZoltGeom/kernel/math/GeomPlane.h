@@ -15,8 +15,7 @@ public:
     // The origin is the middle argument.
     constexpr CGeomPlane(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin, const CGeomPoint3d& arm2End)
         : m_ptOrigin(origin), m_ptArm1End(arm1End), m_ptArm2End(arm2End)
-    {
-    }
+    {}
     CGeomPlane(const CGeomPoint3d& origin, const CGeomVector3d& arm1, const CGeomVector3d& arm2);
     // Unit arms: perpVector (normal) and normal x that.
     CGeomPlane(const CGeomPoint3d& origin, const CGeomVector3d& normal);
@@ -51,10 +50,10 @@ class ZOLTGEOM_API CGeomPlaneBnd : public CGeomPlane
 public:
     constexpr CGeomPlaneBnd() : CGeomPlane() {}
     CGeomPlaneBnd(const CGeomPlaneBnd&) = default;
-    constexpr CGeomPlaneBnd(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin, const CGeomPoint3d& arm2End)
+    constexpr CGeomPlaneBnd(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin,
+                            const CGeomPoint3d& arm2End)
         : CGeomPlane(arm1End, origin, arm2End)
-    {
-    }
+    {}
     CGeomPlaneBnd& operator=(const CGeomPlaneBnd&) = default;
 
     CGeomPlaneBnd& set(const CGeomPoint3d& arm1End, const CGeomPoint3d& origin, const CGeomPoint3d& arm2End);

@@ -13,7 +13,12 @@ public:
 
     static const CGeomPoint2d kOrigin;
 
-    CGeomPoint2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    CGeomPoint2d& set(double xx, double yy)
+    {
+        x = xx;
+        y = yy;
+        return *this;
+    }
 
     double& operator[](unsigned int i) { return i == 0 ? x : y; }
     double operator[](unsigned int i) const { return i == 0 ? x : y; }
@@ -27,10 +32,30 @@ public:
     CGeomPoint2d operator+(const CGeomVector2d& v) const { return CGeomPoint2d(x + v.x, y + v.y); }
     CGeomPoint2d operator-(const CGeomVector2d& v) const { return CGeomPoint2d(x - v.x, y - v.y); }
     CGeomVector2d operator-(const CGeomPoint2d& p) const { return CGeomVector2d(x - p.x, y - p.y); }
-    CGeomPoint2d& operator*=(double s) { x *= s; y *= s; return *this; }
-    CGeomPoint2d& operator/=(double s) { x /= s; y /= s; return *this; }
-    CGeomPoint2d& operator+=(const CGeomVector2d& v) { x += v.x; y += v.y; return *this; }
-    CGeomPoint2d& operator-=(const CGeomVector2d& v) { x -= v.x; y -= v.y; return *this; }
+    CGeomPoint2d& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    CGeomPoint2d& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        return *this;
+    }
+    CGeomPoint2d& operator+=(const CGeomVector2d& v)
+    {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    CGeomPoint2d& operator-=(const CGeomVector2d& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
 
     CGeomVector2d asVector() const { return CGeomVector2d(x, y); }
     double distanceTo(const CGeomPoint2d& p) const;

@@ -50,7 +50,7 @@ void turn(double& a, double& b, double c, double s)
     b = nb;
 }
 
-} // namespace
+}  // namespace
 
 CGeomPoint3d& CGeomPoint3d::rotateBy(double angle, const CGeomVector3d& axis, const CGeomPoint3d& centre)
 {
@@ -65,8 +65,8 @@ CGeomPoint3d& CGeomPoint3d::rotateBy(double angle, const CGeomVector3d& axis, co
     const double sa = std::sin(angle);
     const double f = std::sqrt(a.y * a.y + a.z * a.z);
     if (f > tol) {
-        const double cx = a.z / f, sx = a.y / f; // about X: axis into the XZ plane
-        const double cy = f, sy = -a.x;          // about Y: axis onto +Z
+        const double cx = a.z / f, sx = a.y / f;  // about X: axis into the XZ plane
+        const double cy = f, sy = -a.x;           // about Y: axis onto +Z
         turn(p.y, p.z, cx, sx);
         turn(p.z, p.x, cy, sy);
         turn(p.x, p.y, ca, sa);
@@ -107,7 +107,6 @@ CGeomPoint3d CGeomPoint3d::project(const CGeomPlane& plane, const CGeomVector3d&
 {
     const CGeomVector3d n = plane.normal();
     const double c = n.dotProduct(dir);
-    if (-CGeomFunc3d::g_fTolerance < c && c < CGeomFunc3d::g_fTolerance)
-        return *this;
+    if (-CGeomFunc3d::g_fTolerance < c && c < CGeomFunc3d::g_fTolerance) return *this;
     return *this - dir * ((n.dotProduct(asVector()) - n.dotProduct(plane.m_ptOrigin.asVector())) / c);
 }

@@ -17,7 +17,13 @@ public:
 
     static const CGeomPoint3d kOrigin;
 
-    CGeomPoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    CGeomPoint3d& set(double xx, double yy, double zz)
+    {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
 
     double& operator[](unsigned int i) { return i == 0 ? x : (i == 1 ? y : z); }
     double operator[](unsigned int i) const { return i == 0 ? x : (i == 1 ? y : z); }
@@ -31,10 +37,34 @@ public:
     CGeomPoint3d operator+(const CGeomVector3d& v) const { return CGeomPoint3d(x + v.x, y + v.y, z + v.z); }
     CGeomPoint3d operator-(const CGeomVector3d& v) const { return CGeomPoint3d(x - v.x, y - v.y, z - v.z); }
     CGeomVector3d operator-(const CGeomPoint3d& p) const { return CGeomVector3d(x - p.x, y - p.y, z - p.z); }
-    CGeomPoint3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    CGeomPoint3d& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
-    CGeomPoint3d& operator+=(const CGeomVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    CGeomPoint3d& operator-=(const CGeomVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    CGeomPoint3d& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    CGeomPoint3d& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
+    CGeomPoint3d& operator+=(const CGeomVector3d& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    CGeomPoint3d& operator-=(const CGeomVector3d& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
 
     CGeomVector3d asVector() const { return CGeomVector3d(x, y, z); }
     double distanceTo(const CGeomPoint3d& p) const;

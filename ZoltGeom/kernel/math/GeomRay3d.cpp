@@ -20,7 +20,6 @@ bool CGeomRay3d::isOn(const CGeomPoint3d& p, const double& tol) const
 CGeomPoint3d CGeomRay3d::closestPointTo(const CGeomPoint3d& p, const double& tol) const
 {
     const CGeomPoint3d q = CGeomLine3d::closestPointTo(p, tol);
-    if ((m_ptEnd - m_ptStart).dotProduct(q - m_ptStart) < tol)
-        return m_ptStart;
+    if ((m_ptEnd - m_ptStart).dotProduct(q - m_ptStart) < tol) return m_ptStart;
     return q;
 }

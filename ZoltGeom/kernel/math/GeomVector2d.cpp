@@ -40,16 +40,14 @@ CGeomVector2d CGeomVector2d::normal(const double& tol) const
 {
     const double sq = lengthSqrd();
     // A zero vector stays zero even with a zero tolerance.
-    if (sq >= tol * tol && sq > 0.0)
-        return *this / std::sqrt(sq);
+    if (sq >= tol * tol && sq > 0.0) return *this / std::sqrt(sq);
     return CGeomVector2d();
 }
 
 CGeomVector2d& CGeomVector2d::normalize(const double& tol)
 {
     const double len = length();
-    if (len >= tol && len > 0.0)
-        *this /= len;
+    if (len >= tol && len > 0.0) *this /= len;
     return *this;
 }
 
@@ -64,7 +62,6 @@ double CGeomVector2d::angleTo(const CGeomVector2d& v) const
 {
     const double l1 = length();
     const double l2 = v.length();
-    if (l1 < CGeomFunc3d::g_fTolerance || l2 < CGeomFunc3d::g_fTolerance)
-        return 0.0;
+    if (l1 < CGeomFunc3d::g_fTolerance || l2 < CGeomFunc3d::g_fTolerance) return 0.0;
     return std::acos(std::clamp(dotProduct(v) / (l1 * l2), -1.0, 1.0));
 }

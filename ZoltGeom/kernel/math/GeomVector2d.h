@@ -13,9 +13,14 @@ public:
 
     static const CGeomVector2d kXAxis;
     static const CGeomVector2d kYAxis;
-    static const CGeomVector2d kIdentity; // the zero vector
+    static const CGeomVector2d kIdentity;  // the zero vector
 
-    CGeomVector2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    CGeomVector2d& set(double xx, double yy)
+    {
+        x = xx;
+        y = yy;
+        return *this;
+    }
 
     double& operator[](unsigned int i) { return i == 0 ? x : y; }
     double operator[](unsigned int i) const { return i == 0 ? x : y; }
@@ -29,10 +34,30 @@ public:
     CGeomVector2d operator+(const CGeomVector2d& v) const { return CGeomVector2d(x + v.x, y + v.y); }
     CGeomVector2d operator-(const CGeomVector2d& v) const { return CGeomVector2d(x - v.x, y - v.y); }
     CGeomVector2d operator-() const { return CGeomVector2d(-x, -y); }
-    CGeomVector2d& operator*=(double s) { x *= s; y *= s; return *this; }
-    CGeomVector2d& operator/=(double s) { x /= s; y /= s; return *this; }
-    CGeomVector2d& operator+=(const CGeomVector2d& v) { x += v.x; y += v.y; return *this; }
-    CGeomVector2d& operator-=(const CGeomVector2d& v) { x -= v.x; y -= v.y; return *this; }
+    CGeomVector2d& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    CGeomVector2d& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        return *this;
+    }
+    CGeomVector2d& operator+=(const CGeomVector2d& v)
+    {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    CGeomVector2d& operator-=(const CGeomVector2d& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
 
     double dotProduct(const CGeomVector2d& v) const { return x * v.x + y * v.y; }
     double length() const;
@@ -40,9 +65,24 @@ public:
     bool isZeroLength(const double& tol) const;
     CGeomVector2d normal(const double& tol) const;
     CGeomVector2d& normalize(const double& tol);
-    CGeomVector2d& negate() { x = -x; y = -y; return *this; }
-    CGeomVector2d& setToProduct(const CGeomVector2d& v, double s) { x = s * v.x; y = s * v.y; return *this; }
-    CGeomVector2d& setToSum(const CGeomVector2d& a, const CGeomVector2d& b) { x = a.x + b.x; y = a.y + b.y; return *this; }
+    CGeomVector2d& negate()
+    {
+        x = -x;
+        y = -y;
+        return *this;
+    }
+    CGeomVector2d& setToProduct(const CGeomVector2d& v, double s)
+    {
+        x = s * v.x;
+        y = s * v.y;
+        return *this;
+    }
+    CGeomVector2d& setToSum(const CGeomVector2d& a, const CGeomVector2d& b)
+    {
+        x = a.x + b.x;
+        y = a.y + b.y;
+        return *this;
+    }
     CGeomVector2d perpVector() const { return CGeomVector2d(-y, x); }
     CGeomVector2d& rotateBy(double angle);
     double angleTo(const CGeomVector2d& v) const;
@@ -51,4 +91,7 @@ public:
     double y;
 };
 
-inline CGeomVector2d operator*(double s, const CGeomVector2d& v) { return v * s; }
+inline CGeomVector2d operator*(double s, const CGeomVector2d& v)
+{
+    return v * s;
+}

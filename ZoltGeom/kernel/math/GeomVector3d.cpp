@@ -13,7 +13,7 @@ const double kPi = 3.141592653589793;
 const double kPiOver16 = 0.19634954084936207;
 const double kPiOver8 = 0.39269908169872414;
 const double kPerpLimit = 1.0 / 64.0;
-} // namespace
+}  // namespace
 
 const CGeomVector3d CGeomVector3d::kXAxis(1.0, 0.0, 0.0);
 const CGeomVector3d CGeomVector3d::kYAxis(0.0, 1.0, 0.0);
@@ -53,23 +53,20 @@ CGeomVector3d CGeomVector3d::normal(const double& tol) const
 {
     const double sq = lengthSqrd();
     // A zero vector stays zero even with a zero tolerance.
-    if (sq >= tol * tol && sq > 0.0)
-        return *this / std::sqrt(sq);
+    if (sq >= tol * tol && sq > 0.0) return *this / std::sqrt(sq);
     return CGeomVector3d();
 }
 
 CGeomVector3d& CGeomVector3d::normalize(const double& tol)
 {
     const double len = length();
-    if (len >= tol && len > 0.0)
-        *this /= len;
+    if (len >= tol && len > 0.0) *this /= len;
     return *this;
 }
 
 CGeomVector3d CGeomVector3d::perpVector() const
 {
-    if (std::fabs(x) < kPerpLimit && std::fabs(y) < kPerpLimit)
-        return CGeomVector3d(z, 0.0, -x);
+    if (std::fabs(x) < kPerpLimit && std::fabs(y) < kPerpLimit) return CGeomVector3d(z, 0.0, -x);
     return CGeomVector3d(-y, x, 0.0);
 }
 
@@ -84,16 +81,14 @@ double CGeomVector3d::angleTo(const CGeomVector3d& v) const
 {
     const double l1 = length();
     const double l2 = v.length();
-    if (l1 < CGeomFunc3d::g_fTolerance || l2 < CGeomFunc3d::g_fTolerance)
-        return 0.0;
+    if (l1 < CGeomFunc3d::g_fTolerance || l2 < CGeomFunc3d::g_fTolerance) return 0.0;
     return std::acos(std::clamp(dotProduct(v) / (l1 * l2), -1.0, 1.0));
 }
 
 double CGeomVector3d::angleTo(const CGeomVector3d& v, const CGeomVector3d& reference) const
 {
     const double a = angleTo(v);
-    if (crossProduct(v).dotProduct(reference) >= 0.0)
-        return a;
+    if (crossProduct(v).dotProduct(reference) >= 0.0) return a;
     return kTwoPi - a;
 }
 
@@ -122,8 +117,7 @@ CGeomVector3d CGeomVector3d::project(const CGeomVector3d& n, const CGeomVector3d
 {
     const CGeomVector3d d = *this + w;
     const double m = d.dotProduct(n);
-    if (-CGeomFunc3d::g_fTolerance < m && m < CGeomFunc3d::g_fTolerance)
-        return CGeomVector3d();
+    if (-CGeomFunc3d::g_fTolerance < m && m < CGeomFunc3d::g_fTolerance) return CGeomVector3d();
     return *this - d * (dotProduct(n) / m);
 }
 
@@ -131,26 +125,22 @@ CGeomVector3d CGeomVector3d::snapAngle(const CGeomVector3d& reference) const
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomVector3d n = crossProduct(reference);
-    if (n.isZeroLength(tol))
-        n = kZAxis;
+    if (n.isZeroLength(tol)) n = kZAxis;
     CGeomVector3d result(*this);
-    if (n.crossProduct(reference).isZeroLength(tol))
-        return result;
+    if (n.crossProduct(reference).isZeroLength(tol)) return result;
     // Measured from the reference to this vector, so that turning this vector
     // by delta about n brings it onto the snapped angle.
     const double x = reference.angleTo(*this, n);
     const double s = std::round(x / kPiOver16) * kPi * 0.0625;
     const double delta = s - x;
-    if (-kPiOver8 <= delta && delta <= kPiOver8)
-        result.rotateBy(delta, n);
+    if (-kPiOver8 <= delta && delta <= kPiOver8) result.rotateBy(delta, n);
     return result;
 }
 
 CGeomVector3d& CGeomVector3d::transformBy(const CGeomMatrix3d& mat)
 {
     const auto& m = mat.m;
-    return set(m[0][0] * x + m[0][1] * y + m[0][2] * z,
-               m[1][0] * x + m[1][1] * y + m[1][2] * z,
+    return set(m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z,
                m[2][0] * x + m[2][1] * y + m[2][2] * z);
 }
 
@@ -172,8 +162,7 @@ CGeomMatrix3d CGeomVector3d::rotateTo(const CGeomVector3d& v) const
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomMatrix3d r;
     // No direction to turn from or to.
-    if (isZeroLength(tol) || v.isZeroLength(tol))
-        return r;
+    if (isZeroLength(tol) || v.isZeroLength(tol)) return r;
 
     CGeomVector3d k = v.crossProduct(*this);
     double c = std::clamp(dotProduct(v) / (length() * v.length()), -1.0, 1.0);

@@ -20,7 +20,13 @@ public:
     static const CGeomVector3d kZAxis;
     static const CGeomVector3d kZero;
 
-    CGeomVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    CGeomVector3d& set(double xx, double yy, double zz)
+    {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
 
     double& operator[](unsigned int i) { return i == 0 ? x : (i == 1 ? y : z); }
     double operator[](unsigned int i) const { return i == 0 ? x : (i == 1 ? y : z); }
@@ -34,10 +40,34 @@ public:
     CGeomVector3d operator+(const CGeomVector3d& v) const { return CGeomVector3d(x + v.x, y + v.y, z + v.z); }
     CGeomVector3d operator-(const CGeomVector3d& v) const { return CGeomVector3d(x - v.x, y - v.y, z - v.z); }
     CGeomVector3d operator-() const { return CGeomVector3d(-x, -y, -z); }
-    CGeomVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    CGeomVector3d& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
-    CGeomVector3d& operator+=(const CGeomVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    CGeomVector3d& operator-=(const CGeomVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    CGeomVector3d& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    CGeomVector3d& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
+    CGeomVector3d& operator+=(const CGeomVector3d& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    CGeomVector3d& operator-=(const CGeomVector3d& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
 
     double dotProduct(const CGeomVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
     CGeomVector3d crossProduct(const CGeomVector3d& v) const
@@ -49,11 +79,25 @@ public:
     bool isZeroLength(const double& tol) const;
     CGeomVector3d normal(const double& tol) const;
     CGeomVector3d& normalize(const double& tol);
-    CGeomVector3d& negate() { x = -x; y = -y; z = -z; return *this; }
-    CGeomVector3d& setToProduct(const CGeomVector3d& v, double s) { x = s * v.x; y = s * v.y; z = s * v.z; return *this; }
+    CGeomVector3d& negate()
+    {
+        x = -x;
+        y = -y;
+        z = -z;
+        return *this;
+    }
+    CGeomVector3d& setToProduct(const CGeomVector3d& v, double s)
+    {
+        x = s * v.x;
+        y = s * v.y;
+        z = s * v.z;
+        return *this;
+    }
     CGeomVector3d& setToSum(const CGeomVector3d& a, const CGeomVector3d& b)
     {
-        x = a.x + b.x; y = a.y + b.y; z = a.z + b.z;
+        x = a.x + b.x;
+        y = a.y + b.y;
+        z = a.z + b.z;
         return *this;
     }
     CGeomVector3d perpVector() const;
@@ -71,13 +115,16 @@ public:
     CGeomVector3d& transformBy(const CGeomMatrix3d& m);
     double angleOnPlane(const CGeomPlane& plane) const;
     CGeomMatrix3d rotateTo(const CGeomVector3d& v) const;
-    operator CGeomMatrix3d() const; // the translation by this vector
+    operator CGeomMatrix3d() const;  // the translation by this vector
 
     double x;
     double y;
     double z;
 };
 
-inline CGeomVector3d operator*(double s, const CGeomVector3d& v) { return v * s; }
+inline CGeomVector3d operator*(double s, const CGeomVector3d& v)
+{
+    return v * s;
+}
 // Applies the 3 x 3 part of the matrix only.
 ZOLTGEOM_API CGeomVector3d operator*(const CGeomMatrix3d& m, const CGeomVector3d& v);

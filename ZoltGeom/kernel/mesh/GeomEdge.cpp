@@ -12,26 +12,22 @@ CGeomEdge::~CGeomEdge() = default;
 
 int CGeomEdge::Open(IGeomFiler* pFiler)
 {
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
     char c = 0;
-    if (!pFiler->get(&c) || c != 0)
-        return 0;
-    if (!pFiler->get(&c))
-        return 0;
+    if (!pFiler->get(&c) || c != 0) return 0;
+    if (!pFiler->get(&c)) return 0;
     m_cKind1 = static_cast<signed char>(c);
-    if (!pFiler->get(&c))
-        return 0;
+    if (!pFiler->get(&c)) return 0;
     m_cKind2 = static_cast<signed char>(c);
-    return pFiler->get(&m_nFace1) && pFiler->get(&m_nFace2) && pFiler->get(&m_nPoint1) && pFiler->get(&m_nPoint2)
+    return pFiler->get(&m_nFace1) && pFiler->get(&m_nFace2) && pFiler->get(&m_nPoint1) &&
+                   pFiler->get(&m_nPoint2)
                ? 1
                : 0;
 }
 
 int CGeomEdge::Save(IGeomFiler* pFiler) const
 {
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
     const char cVersion = 0;
     const char cKind1 = static_cast<char>(m_cKind1);
     const char cKind2 = static_cast<char>(m_cKind2);

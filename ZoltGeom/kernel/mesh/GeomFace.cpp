@@ -20,14 +20,12 @@ short narrowOldIndex(int n)
 int readIndices(IGeomFiler* pFiler, bool bIntIndices, AcMemArray<short>& aOut)
 {
     short nCount = 0;
-    if (!pFiler->get(&nCount))
-        return 0;
+    if (!pFiler->get(&nCount)) return 0;
     for (int i = 0; i < nCount; ++i) {
         short nIndex = 0;
         if (bIntIndices) {
             int n = 0;
-            if (!pFiler->get(&n))
-                return 0;
+            if (!pFiler->get(&n)) return 0;
             nIndex = narrowOldIndex(n);
         } else if (!pFiler->get(&nIndex)) {
             return 0;
@@ -40,16 +38,14 @@ int readIndices(IGeomFiler* pFiler, bool bIntIndices, AcMemArray<short>& aOut)
 int writeIndices(IGeomFiler* pFiler, const AcMemArray<short>& a)
 {
     const short nCount = static_cast<short>(a.length());
-    if (!pFiler->set(nCount))
-        return 0;
+    if (!pFiler->set(nCount)) return 0;
     for (int i = 0; i < a.length(); ++i) {
-        if (!pFiler->set(a[i]))
-            return 0;
+        if (!pFiler->set(a[i])) return 0;
     }
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 CGeomFace::CGeomFace() : m_cOpaque(1) {}
 
@@ -60,8 +56,7 @@ CGeomFace::CGeomFace(const CGeomFace& other) : CGeomFace()
 
 CGeomFace& CGeomFace::operator=(const CGeomFace& other)
 {
-    if (&other == this)
-        return *this;
+    if (&other == this) return *this;
     m_cOpaque = other.m_cOpaque;
     m_vNormal = other.m_vNormal;
     m_aLoop = other.m_aLoop;
@@ -99,14 +94,11 @@ int CGeomFace::Open(IGeomFiler* pFiler)
     m_aLoop.setLogicalLength(0);
     ClearHoles();
     m_cOpaque = 0;
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
 
     char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 2)
-        return 0;
-    if (!pFiler->get(&m_vNormal))
-        return 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 2) return 0;
+    if (!pFiler->get(&m_vNormal)) return 0;
     if (cVersion == 0) {
         m_cOpaque = 1;
     } else if (!pFiler->get(&m_cOpaque)) {
@@ -114,11 +106,9 @@ int CGeomFace::Open(IGeomFiler* pFiler)
     }
 
     const bool bIntIndices = cVersion < 2;
-    if (!readIndices(pFiler, bIntIndices, m_aLoop))
-        return 0;
+    if (!readIndices(pFiler, bIntIndices, m_aLoop)) return 0;
     short nHoles = 0;
-    if (!pFiler->get(&nHoles))
-        return 0;
+    if (!pFiler->get(&nHoles)) return 0;
     for (int i = 0; i < nHoles; ++i) {
         AcMemArray<short>* pHole = new AcMemArray<short>();
         if (!readIndices(pFiler, bIntIndices, *pHole)) {
@@ -132,28 +122,21 @@ int CGeomFace::Open(IGeomFiler* pFiler)
 
 int CGeomFace::Save(IGeomFiler* pFiler) const
 {
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
     // Counts are filed as shorts: a list they cannot hold is refused, not cut.
-    if (m_aLoop.length() > kMaxIndex || m_aHoles.length() > kMaxIndex)
-        return 0;
+    if (m_aLoop.length() > kMaxIndex || m_aHoles.length() > kMaxIndex) return 0;
     for (int i = 0; i < m_aHoles.length(); ++i) {
-        if (m_aHoles[i] && m_aHoles[i]->length() > kMaxIndex)
-            return 0;
+        if (m_aHoles[i] && m_aHoles[i]->length() > kMaxIndex) return 0;
     }
 
     const char cVersion = 2;
-    if (!pFiler->set(cVersion) || !pFiler->set(m_vNormal) || !pFiler->set(m_cOpaque))
-        return 0;
-    if (!writeIndices(pFiler, m_aLoop))
-        return 0;
+    if (!pFiler->set(cVersion) || !pFiler->set(m_vNormal) || !pFiler->set(m_cOpaque)) return 0;
+    if (!writeIndices(pFiler, m_aLoop)) return 0;
     const short nHoles = static_cast<short>(m_aHoles.length());
-    if (!pFiler->set(nHoles))
-        return 0;
+    if (!pFiler->set(nHoles)) return 0;
     const AcMemArray<short> aEmpty;
     for (int i = 0; i < m_aHoles.length(); ++i) {
-        if (!writeIndices(pFiler, m_aHoles[i] ? *m_aHoles[i] : aEmpty))
-            return 0;
+        if (!writeIndices(pFiler, m_aHoles[i] ? *m_aHoles[i] : aEmpty)) return 0;
     }
     return 1;
 }

@@ -15,12 +15,10 @@ const int kMaxFiled = SHRT_MAX;
 int readPointsIntCount(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
 {
     int nCount = 0;
-    if (!pFiler->get(&nCount))
-        return 0;
+    if (!pFiler->get(&nCount)) return 0;
     for (int i = 0; i < nCount; ++i) {
         CGeomPoint3d pt;
-        if (!pFiler->get(&pt))
-            return 0;
+        if (!pFiler->get(&pt)) return 0;
         aPoints.append(pt);
     }
     return 1;
@@ -33,8 +31,7 @@ int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
     for (int i = 0; i < nCount; ++i) {
         aItems.append(T());
-        if (!aItems[aItems.length() - 1].Open(pFiler))
-            return 0;
+        if (!aItems[aItems.length() - 1].Open(pFiler)) return 0;
     }
     return 1;
 }
@@ -43,11 +40,9 @@ template <class T>
 int writeObjects(IGeomFiler* pFiler, const AcObjArray<T>& aItems)
 {
     const short nCount = static_cast<short>(aItems.length());
-    if (!pFiler->set(nCount))
-        return 0;
+    if (!pFiler->set(nCount)) return 0;
     for (int i = 0; i < aItems.length(); ++i) {
-        if (!aItems[i].Save(pFiler))
-            return 0;
+        if (!aItems[i].Save(pFiler)) return 0;
     }
     return 1;
 }
@@ -55,8 +50,7 @@ int writeObjects(IGeomFiler* pFiler, const AcObjArray<T>& aItems)
 bool loopInRange(const AcMemArray<short>& aLoop, int nPoints)
 {
     for (int i = 0; i < aLoop.length(); ++i) {
-        if (aLoop[i] < 0 || aLoop[i] >= nPoints)
-            return false;
+        if (aLoop[i] < 0 || aLoop[i] >= nPoints) return false;
     }
     return true;
 }
@@ -64,15 +58,14 @@ bool loopInRange(const AcMemArray<short>& aLoop, int nPoints)
 void appendLoop(AcMemArray<int>& aList, const AcMemArray<short>& aLoop, bool bHole)
 {
     aList.append(bHole ? -aLoop.length() : aLoop.length());
-    for (int i = 0; i < aLoop.length(); ++i)
-        aList.append(aLoop[i]);
+    for (int i = 0; i < aLoop.length(); ++i) aList.append(aLoop[i]);
 }
 
-} // namespace
+}  // namespace
 
-CGeomShell::CGeomShell() : CGeomAxis(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis, CGeomVector3d::kZAxis), m_pIndex(nullptr)
-{
-}
+CGeomShell::CGeomShell()
+    : CGeomAxis(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis, CGeomVector3d::kZAxis), m_pIndex(nullptr)
+{}
 
 CGeomShell::CGeomShell(const CGeomShell& other) : CGeomShell()
 {
@@ -82,8 +75,7 @@ CGeomShell::CGeomShell(const CGeomShell& other) : CGeomShell()
 CGeomShell& CGeomShell::operator=(const CGeomShell& other)
 {
     CGeomAxis::operator=(other);
-    if (&other == this)
-        return *this;
+    if (&other == this) return *this;
     m_aFaces = other.m_aFaces;
     m_aPoints = other.m_aPoints;
     m_aEdges = other.m_aEdges;
@@ -113,8 +105,7 @@ void CGeomShell::clearMesh()
 
 void CGeomShell::invalidateIndex()
 {
-    if (m_pIndex)
-        m_pIndex->clear();
+    if (m_pIndex) m_pIndex->clear();
 }
 
 void CGeomShell::clear()
@@ -131,10 +122,8 @@ void CGeomShell::reset()
 void CGeomShell::transformBy(const CGeomMatrix3d& m)
 {
     CGeomAxis::transformBy(m);
-    for (int i = 0; i < m_aPoints.length(); ++i)
-        m_aPoints[i].transformBy(m);
-    for (int i = 0; i < m_aFaces.length(); ++i)
-        m_aFaces[i].transformBy(m);
+    for (int i = 0; i < m_aPoints.length(); ++i) m_aPoints[i].transformBy(m);
+    for (int i = 0; i < m_aFaces.length(); ++i) m_aFaces[i].transformBy(m);
     invalidateIndex();
 }
 
@@ -177,13 +166,11 @@ void CGeomShell::Faces2Array(AcMemArray<int>& aList) const
         const CGeomFace& face = m_aFaces[i];
         // A face naming a vertex that does not exist would make the drawing read beyond the
         // vertices: it is left out like a degenerate one, and so is such a hole.
-        if (face.m_aLoop.length() <= 2 || !loopInRange(face.m_aLoop, nPoints))
-            continue;
+        if (face.m_aLoop.length() <= 2 || !loopInRange(face.m_aLoop, nPoints)) continue;
         appendLoop(aList, face.m_aLoop, false);
         for (int j = 0; j < face.m_aHoles.length(); ++j) {
             const AcMemArray<short>* pHole = face.m_aHoles[j];
-            if (pHole && pHole->length() > 2 && loopInRange(*pHole, nPoints))
-                appendLoop(aList, *pHole, true);
+            if (pHole && pHole->length() > 2 && loopInRange(*pHole, nPoints)) appendLoop(aList, *pHole, true);
         }
     }
 }
@@ -197,19 +184,15 @@ void CGeomShell::Array2Faces(const AcMemArray<int>& aList)
     while (i < nItems) {
         CGeomFace face;
         const int n = aList[i++];
-        if (n > nItems - i)
-            break;
-        for (int k = 0; k < n; ++k)
-            face.m_aLoop.append(static_cast<short>(aList[i++]));
+        if (n > nItems - i) break;
+        for (int k = 0; k < n; ++k) face.m_aLoop.append(static_cast<short>(aList[i++]));
         while (i < nItems && aList[i] < 0) {
             // Negated as a wider type: INT_MIN has no int negation.
             const long long m = -static_cast<long long>(aList[i]);
             ++i;
-            if (m > nItems - i)
-                break;
+            if (m > nItems - i) break;
             AcMemArray<short>* pHole = new AcMemArray<short>();
-            for (long long k = 0; k < m; ++k)
-                pHole->append(static_cast<short>(aList[i++]));
+            for (long long k = 0; k < m; ++k) pHole->append(static_cast<short>(aList[i++]));
             face.m_aHoles.append(pHole);
         }
         if (face.m_aLoop.length() > 2) {
@@ -226,23 +209,18 @@ void CGeomShell::Array2Faces(const AcMemArray<int>& aList)
 int CGeomShell::Open(IGeomFiler* pFiler)
 {
     clearMesh();
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
     char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 3)
-        return 0;
-    if (!CGeomAxis::Open(pFiler))
-        return 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 3) return 0;
+    if (!CGeomAxis::Open(pFiler)) return 0;
 
     if (cVersion == 3) {
         // Counts are shorts read as unsigned 16-bit numbers.
         short nCount = 0;
-        if (!pFiler->get(&nCount))
-            return 0;
+        if (!pFiler->get(&nCount)) return 0;
         for (int i = 0, n = static_cast<unsigned short>(nCount); i < n; ++i) {
             CGeomPoint3d pt;
-            if (!pFiler->get(&pt))
-                return 0;
+            if (!pFiler->get(&pt)) return 0;
             m_aPoints.append(pt);
         }
         if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
@@ -252,48 +230,38 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         return 1;
     }
 
-    if (!readPointsIntCount(pFiler, m_aPoints))
-        return 0;
+    if (!readPointsIntCount(pFiler, m_aPoints)) return 0;
     int nCount = 0;
     if (cVersion == 2) {
-        if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aFaces))
-            return 0;
+        if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aFaces)) return 0;
     } else {
         // Versions 0 and 1 keep the faces as a flat face list.
-        if (!pFiler->get(&nCount))
-            return 0;
+        if (!pFiler->get(&nCount)) return 0;
         AcMemArray<int> aList;
         for (int i = 0; i < nCount; ++i) {
             int n = 0;
-            if (!pFiler->get(&n))
-                return 0;
+            if (!pFiler->get(&n)) return 0;
             aList.append(n);
         }
         Array2Faces(aList);
-        if (cVersion == 0)
-            return 1;
+        if (cVersion == 0) return 1;
     }
-    if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aEdges))
-        return 0;
+    if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aEdges)) return 0;
     return 1;
 }
 
 int CGeomShell::Save(IGeomFiler* pFiler) const
 {
-    if (!pFiler)
-        return 0;
+    if (!pFiler) return 0;
     // The record counts in shorts: a shell it cannot hold is refused rather than cut.
     if (m_aPoints.length() > kMaxFiled || m_aFaces.length() > kMaxFiled || m_aEdges.length() > kMaxFiled)
         return 0;
     const char cVersion = 3;
-    if (!pFiler->set(cVersion) || !CGeomAxis::Save(pFiler))
-        return 0;
+    if (!pFiler->set(cVersion) || !CGeomAxis::Save(pFiler)) return 0;
     const short nPoints = static_cast<short>(m_aPoints.length());
-    if (!pFiler->set(nPoints))
-        return 0;
+    if (!pFiler->set(nPoints)) return 0;
     for (int i = 0; i < m_aPoints.length(); ++i) {
-        if (!pFiler->set(m_aPoints[i]))
-            return 0;
+        if (!pFiler->set(m_aPoints[i])) return 0;
     }
     return writeObjects(pFiler, m_aFaces) && writeObjects(pFiler, m_aEdges) ? 1 : 0;
 }

@@ -93,9 +93,11 @@ public:
     // leave the shell empty, when the step gives fewer than three segments or more vertices than
     // a shell can hold.
     int createPlane(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV);
-    int createBox(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV, double fDepth);
+    int createBox(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV,
+                  double fDepth);
     int createBox(const CGeomPoint3d& ptCorner1, const CGeomPoint3d& ptCorner2);
-    int createRectShape(const CGeomPoint3d& ptBase, const CGeomVector3d& vU, const CGeomVector3d& vV, double fDepth);
+    int createRectShape(const CGeomPoint3d& ptBase, const CGeomVector3d& vU, const CGeomVector3d& vV,
+                        double fDepth);
     int createRoundShape(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius, double fStep,
                          int bCaps);
     int createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxis, double fRadius, double fStep);
@@ -119,11 +121,11 @@ private:
     int findEdge(short nPoint1, short nPoint2);
     void edgeChanged(int nEdge);
     bool validPoint(int n) const { return n >= 0 && n < m_aPoints.length(); }
-    int createRound(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius, double fStep, int bCaps,
-                    bool bCone);
+    int createRound(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius, double fStep,
+                    int bCaps, bool bCone);
     int createDome(const CGeomPoint3d& ptCentre, const CGeomVector3d& vPole, double fStep, bool bHalf);
-    int createBoxWith(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV, double fDepth,
-                      bool bPrism);
+    int createBoxWith(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV,
+                      double fDepth, bool bPrism);
     void cutByPlane(const CGeomPlane& plane);
     void mergeHoles();
 

@@ -17,7 +17,7 @@ namespace {
 // more than one cell, narrow enough that the vertices of a real body rarely share one.
 const double kCellTolerances = 1024.0;
 // Beyond this a cell number is clamped; clamping keeps neighbouring cells neighbours.
-const double kCellLimit = 4503599627370496.0; // 2^52
+const double kCellLimit = 4503599627370496.0;  // 2^52
 
 std::int64_t cellOf(double v, double fCell)
 {
@@ -61,7 +61,8 @@ std::uint32_t pairKey(short a, short b)
         a = b;
         b = t;
     }
-    return (static_cast<std::uint32_t>(static_cast<unsigned short>(a)) << 16) | static_cast<unsigned short>(b);
+    return (static_cast<std::uint32_t>(static_cast<unsigned short>(a)) << 16) |
+           static_cast<unsigned short>(b);
 }
 
 bool namesPair(const CGeomEdge& e, short a, short b)
@@ -75,7 +76,7 @@ int cyc(int i, int n)
     return i < 0 ? i + n : i;
 }
 
-} // namespace
+}  // namespace
 
 // The highest index of a stored vertex equal to pt, or -1: the answer of a backward linear scan,
 // found through the grid when the tolerance allows one.
@@ -87,15 +88,13 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
         // No grid fits such a tolerance, and a point that is not finite equals nothing; the scan
         // gives the answer either way.
         for (int i = nPoints - 1; i >= 0; --i) {
-            if (m_aPoints[i].isEqualTo(pt, tol))
-                return i;
+            if (m_aPoints[i].isEqualTo(pt, tol)) return i;
         }
         return -1;
     }
 
     try {
-        if (!m_pIndex)
-            m_pIndex = new CGeomShellIndex();
+        if (!m_pIndex) m_pIndex = new CGeomShellIndex();
         CGeomShellIndex& idx = *m_pIndex;
         if (idx.fTol != tol || idx.nPoints > nPoints ||
             (idx.nPoints > 0 && !sameBits(m_aPoints[idx.nPoints - 1], idx.ptLast))) {
@@ -108,20 +107,19 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
             const CGeomPoint3d& p = m_aPoints[idx.nPoints];
             // A vertex that is not finite equals no point: it needs no cell.
             if (finitePoint(p))
-                idx.cells[cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell), cellOf(p.z, idx.fCell))].push_back(
-                    idx.nPoints);
+                idx.cells[cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell), cellOf(p.z, idx.fCell))]
+                    .push_back(idx.nPoints);
         }
-        if (nPoints > 0)
-            idx.ptLast = m_aPoints[nPoints - 1];
+        if (nPoints > 0) idx.ptLast = m_aPoints[nPoints - 1];
 
-        const std::int64_t cx = cellOf(pt.x, idx.fCell), cy = cellOf(pt.y, idx.fCell), cz = cellOf(pt.z, idx.fCell);
+        const std::int64_t cx = cellOf(pt.x, idx.fCell), cy = cellOf(pt.y, idx.fCell),
+                           cz = cellOf(pt.z, idx.fCell);
         int best = -1;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dz = -1; dz <= 1; ++dz) {
                     const auto it = idx.cells.find(cellKey(cx + dx, cy + dy, cz + dz));
-                    if (it == idx.cells.end())
-                        continue;
+                    if (it == idx.cells.end()) continue;
                     const std::vector<int>& bucket = it->second;
                     for (auto k = bucket.rbegin(); k != bucket.rend() && *k > best; ++k) {
                         if (*k < nPoints && m_aPoints[*k].isEqualTo(pt, tol)) {
@@ -136,8 +134,7 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
     } catch (const std::bad_alloc&) {
         invalidateIndex();
         for (int i = nPoints - 1; i >= 0; --i) {
-            if (m_aPoints[i].isEqualTo(pt, tol))
-                return i;
+            if (m_aPoints[i].isEqualTo(pt, tol)) return i;
         }
         return -1;
     }
@@ -169,8 +166,7 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
     try {
         // Brought up to date also for the pairs the scan answers below: addEdge extends the
         // index by the edge it appends, which is right only for an index that covers the rest.
-        if (!m_pIndex)
-            m_pIndex = new CGeomShellIndex();
+        if (!m_pIndex) m_pIndex = new CGeomShellIndex();
         CGeomShellIndex& idx = *m_pIndex;
         if (idx.nEdges > nEdges || (idx.nEdges > 0 && !sameEdge(m_aEdges[idx.nEdges - 1], idx.edgeLast))) {
             idx.pairs.clear();
@@ -181,31 +177,26 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
             if (e.m_nPoint1 >= 0 && e.m_nPoint2 >= 0)
                 idx.pairs[pairKey(e.m_nPoint1, e.m_nPoint2)].push_back(idx.nEdges);
         }
-        if (nEdges > 0)
-            idx.edgeLast = m_aEdges[nEdges - 1];
+        if (nEdges > 0) idx.edgeLast = m_aEdges[nEdges - 1];
 
         // Disabled edges all name -1: those pairs are rare, and the scan answers them.
         if (nPoint1 < 0 || nPoint2 < 0) {
             for (int i = 0; i < nEdges; ++i) {
-                if (namesPair(m_aEdges[i], nPoint1, nPoint2))
-                    return i;
+                if (namesPair(m_aEdges[i], nPoint1, nPoint2)) return i;
             }
             return -1;
         }
 
         const auto it = idx.pairs.find(pairKey(nPoint1, nPoint2));
-        if (it == idx.pairs.end())
-            return -1;
+        if (it == idx.pairs.end()) return -1;
         for (int k : it->second) {
-            if (k < nEdges && namesPair(m_aEdges[k], nPoint1, nPoint2))
-                return k;
+            if (k < nEdges && namesPair(m_aEdges[k], nPoint1, nPoint2)) return k;
         }
         return -1;
     } catch (const std::bad_alloc&) {
         invalidateIndex();
         for (int i = 0; i < nEdges; ++i) {
-            if (namesPair(m_aEdges[i], nPoint1, nPoint2))
-                return i;
+            if (namesPair(m_aEdges[i], nPoint1, nPoint2)) return i;
         }
         return -1;
     }
@@ -214,8 +205,7 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
 // Keeps the index's copy of its last edge current when addEdge changes that edge.
 void CGeomShell::edgeChanged(int nEdge)
 {
-    if (m_pIndex && nEdge == m_pIndex->nEdges - 1)
-        m_pIndex->edgeLast = m_aEdges[nEdge];
+    if (m_pIndex && nEdge == m_pIndex->nEdges - 1) m_pIndex->edgeLast = m_aEdges[nEdge];
 }
 
 short CGeomShell::addEdge(char cKind, short nFace, short nPoint1, short nPoint2)
@@ -231,7 +221,8 @@ short CGeomShell::addEdge(char cKind, short nFace, short nPoint1, short nPoint2)
             // Between two coplanar faces of the same kind the edge is no line at all.
             if (e.m_cKind1 == kind && e.m_nFace1 >= 0 && e.m_nFace1 < nFaces && e.m_nFace2 >= 0 &&
                 e.m_nFace2 < nFaces &&
-                m_aFaces[e.m_nFace1].m_vNormal.isEqualTo(m_aFaces[e.m_nFace2].m_vNormal, CGeomFunc3d::g_fTolerance)) {
+                m_aFaces[e.m_nFace1].m_vNormal.isEqualTo(m_aFaces[e.m_nFace2].m_vNormal,
+                                                         CGeomFunc3d::g_fTolerance)) {
                 e.m_nPoint1 = -1;
                 e.m_nPoint2 = -1;
             }
@@ -264,8 +255,7 @@ short CGeomShell::attachFace(const CGeomFace& face)
 {
     const AcMemArray<short>& F = face.m_aLoop;
     const int nF = F.length();
-    if (nF <= 2)
-        return -1;
+    if (nF <= 2) return -1;
     const double tol = CGeomFunc3d::g_fTolerance;
     // A corner lies on the line through its neighbours; a vertex that does not exist lies nowhere.
     auto onSegment = [this](int a, int b, int p) {
@@ -277,12 +267,10 @@ short CGeomShell::attachFace(const CGeomFace& face)
         CGeomFace& target = m_aFaces[e];
         AcMemArray<short>& E = target.m_aLoop;
         const int nE = E.length();
-        if (nE <= 2 || !target.m_vNormal.isEqualTo(face.m_vNormal, tol))
-            continue;
+        if (nE <= 2 || !target.m_vNormal.isEqualTo(face.m_vNormal, tol)) continue;
         for (int j = 0; j < nE; ++j) {
             for (int k = 0; k < nF; ++k) {
-                if (E[j] != F[cyc(k + 1, nF)] || E[cyc(j + 1, nE)] != F[k])
-                    continue;
+                if (E[j] != F[cyc(k + 1, nF)] || E[cyc(j + 1, nE)] != F[k]) continue;
                 // Both tests look at the loops as they were before any change.
                 const bool bBefore = onSegment(E[cyc(j - 1, nE)], F[cyc(k + 2, nF)], E[j]);
                 const bool bAfter = onSegment(E[cyc(j + 2, nE)], F[cyc(k - 1, nF)], E[cyc(j + 1, nE)]);
@@ -291,10 +279,8 @@ short CGeomShell::attachFace(const CGeomFace& face)
                     E.removeAt(j);
                     --nAt;
                 }
-                for (int m = 2; m < nF; ++m)
-                    E.insertAt(nAt++, F[cyc(k + m, nF)]);
-                if (bAfter)
-                    E.removeAt(nAt < E.length() ? nAt : 0);
+                for (int m = 2; m < nF; ++m) E.insertAt(nAt++, F[cyc(k + m, nF)]);
+                if (bAfter) E.removeAt(nAt < E.length() ? nAt : 0);
                 for (int h = 0; h < face.m_aHoles.length(); ++h) {
                     const AcMemArray<short>* pHole = face.m_aHoles[h];
                     target.m_aHoles.append(pHole ? new AcMemArray<short>(*pHole) : new AcMemArray<short>());
@@ -318,10 +304,11 @@ void CGeomShell::CombineShells(const CGeomShell& other)
     std::vector<short> aPointMap(static_cast<size_t>(nOtherPoints));
     for (int i = 0; i < nOtherPoints; ++i)
         aPointMap[static_cast<size_t>(i)] = addPoint(other.m_aPoints[i], 0);
-    auto mapPoint = [&](short n) { return n >= 0 && n < nOtherPoints ? aPointMap[static_cast<size_t>(n)] : short(-1); };
+    auto mapPoint = [&](short n) {
+        return n >= 0 && n < nOtherPoints ? aPointMap[static_cast<size_t>(n)] : short(-1);
+    };
     auto mapLoop = [&](AcMemArray<short>& a) {
-        for (int i = 0; i < a.length(); ++i)
-            a[i] = mapPoint(a[i]);
+        for (int i = 0; i < a.length(); ++i) a[i] = mapPoint(a[i]);
     };
 
     const int nOtherFaces = other.m_aFaces.length();
@@ -330,12 +317,13 @@ void CGeomShell::CombineShells(const CGeomShell& other)
         CGeomFace face(other.m_aFaces[i]);
         mapLoop(face.m_aLoop);
         for (int h = 0; h < face.m_aHoles.length(); ++h) {
-            if (face.m_aHoles[h])
-                mapLoop(*face.m_aHoles[h]);
+            if (face.m_aHoles[h]) mapLoop(*face.m_aHoles[h]);
         }
         aFaceMap[static_cast<size_t>(i)] = addFace(face);
     }
-    auto mapFace = [&](short n) { return n >= 0 && n < nOtherFaces ? aFaceMap[static_cast<size_t>(n)] : short(-1); };
+    auto mapFace = [&](short n) {
+        return n >= 0 && n < nOtherFaces ? aFaceMap[static_cast<size_t>(n)] : short(-1);
+    };
 
     for (int i = 0; i < other.m_aEdges.length(); ++i) {
         CGeomEdge e(other.m_aEdges[i]);

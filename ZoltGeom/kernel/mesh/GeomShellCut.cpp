@@ -29,13 +29,12 @@ bool meetPlane(const CGeomPlane& plane, const CGeomPoint3d& a, const CGeomPoint3
 int findIn(const AcMemArray<short>& a, short n)
 {
     for (int i = 0; i < a.length(); ++i) {
-        if (a[i] == n)
-            return i;
+        if (a[i] == n) return i;
     }
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void CGeomShell::cutByPlane(const CGeomPlane& plane)
 {
@@ -51,8 +50,7 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
         const CGeomPoint3d b = m_aPoints[e.m_nPoint2];
         const bool bKeepA = plane.signedDistanceTo(a) > 0.0;
         const bool bKeepB = plane.signedDistanceTo(b) > 0.0;
-        if (bKeepA && bKeepB)
-            continue;
+        if (bKeepA && bKeepB) continue;
         CGeomPoint3d pt;
         if (bKeepA == bKeepB || !meetPlane(plane, a, b, pt)) {
             m_aEdges.removeAt(i);
@@ -74,22 +72,19 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
         for (int l = 0; l < nLoops; ++l) {
             CGeomFace& face = m_aFaces[f];
             AcMemArray<short>* pLoop = l == 0 ? &face.m_aLoop : face.m_aHoles[l - 1];
-            if (!pLoop)
-                continue;
+            if (!pLoop) continue;
             AcMemArray<short>& loop = *pLoop;
             aPieces.clear();
             const int n = loop.length();
             for (int k = 0; k < n; ++k) {
                 const short a = loop[k], b = loop[(k + 1) % n];
-                if (validPoint(a) && validPoint(b))
-                    aPieces.push_back(Piece{m_aPoints[a], m_aPoints[b]});
+                if (validPoint(a) && validPoint(b)) aPieces.push_back(Piece{m_aPoints[a], m_aPoints[b]});
             }
             for (int k = static_cast<int>(aPieces.size()) - 1; k >= 0; --k) {
                 Piece& p = aPieces[static_cast<size_t>(k)];
                 const bool bKeepA = plane.signedDistanceTo(p.ptStart) > 0.0;
                 const bool bKeepB = plane.signedDistanceTo(p.ptFinish) > 0.0;
-                if (bKeepA && bKeepB)
-                    continue;
+                if (bKeepA && bKeepB) continue;
                 CGeomPoint3d pt;
                 if (bKeepA == bKeepB || !meetPlane(plane, p.ptStart, p.ptFinish, pt)) {
                     aPieces.erase(aPieces.begin() + k);
@@ -123,17 +118,14 @@ void CGeomShell::mergeHoles()
         AcMemArray<short>& outer = face.m_aLoop;
         for (int h = face.m_aHoles.length() - 1; h >= 0; --h) {
             AcMemArray<short>* pHole = face.m_aHoles[h];
-            if (!pHole)
-                continue;
+            if (!pHole) continue;
             const AcMemArray<short>& hole = *pHole;
             const int nHole = hole.length();
             int nStart = -1;
             for (int k = 0; k < nHole && nStart < 0; ++k) {
-                if (findIn(outer, hole[k]) >= 0)
-                    nStart = k;
+                if (findIn(outer, hole[k]) >= 0) nStart = k;
             }
-            if (nStart < 0)
-                continue;
+            if (nStart < 0) continue;
 
             // Walking once around the hole from a shared vertex: shared vertices leave the outer
             // loop, the others take their place there.
@@ -152,13 +144,11 @@ void CGeomShell::mergeHoles()
             }
             delete pHole;
             face.m_aHoles.removeAt(h);
-            if (outer.isEmpty())
-                continue;
+            if (outer.isEmpty()) continue;
 
             auto noted = [&aNoted](short n) {
                 for (short m : aNoted) {
-                    if (m == n)
-                        return true;
+                    if (m == n) return true;
                 }
                 return false;
             };
@@ -166,19 +156,16 @@ void CGeomShell::mergeHoles()
             auto following = [&outer](int nPos) { return outer[(nPos + 1) % outer.length()]; };
             for (int i = m_aEdges.length() - 1; i >= 0; --i) {
                 CGeomEdge& e = m_aEdges[i];
-                if ((e.m_nFace1 != f && e.m_nFace2 != f) || e.m_nPoint1 < 0 || e.m_nPoint2 < 0)
-                    continue;
+                if ((e.m_nFace1 != f && e.m_nFace2 != f) || e.m_nPoint1 < 0 || e.m_nPoint2 < 0) continue;
                 const bool b1 = noted(e.m_nPoint1), b2 = noted(e.m_nPoint2);
                 if (b1 && b2) {
                     m_aEdges.removeAt(i);
                 } else if (b2) {
                     const int nPos = findIn(outer, e.m_nPoint1);
-                    if (nPos >= 0)
-                        e.m_nPoint2 = following(nPos);
+                    if (nPos >= 0) e.m_nPoint2 = following(nPos);
                 } else if (b1) {
                     const int nPos = findIn(outer, e.m_nPoint2);
-                    if (nPos >= 0)
-                        e.m_nPoint1 = following(nPos);
+                    if (nPos >= 0) e.m_nPoint1 = following(nPos);
                 }
             }
         }
@@ -198,8 +185,7 @@ bool CGeomShell::makeCrossSection(const CGeomAxis& axis, double w, double h, dou
         cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y));
         cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y));
     }
-    if (d >= 1e-6)
-        cutByPlane(CGeomPlane(O + Z * d, -Z));
+    if (d >= 1e-6) cutByPlane(CGeomPlane(O + Z * d, -Z));
     mergeHoles();
     // Edges were removed and rewritten in place.
     invalidateIndex();
@@ -208,8 +194,7 @@ bool CGeomShell::makeCrossSection(const CGeomAxis& axis, double w, double h, dou
 
 void CGeomShell::modifyFace(const CGeomShell* pOther, int nFace, AcMemArray<bool>& aCut)
 {
-    if (!pOther || nFace < 0 || nFace >= m_aFaces.length())
-        return;
+    if (!pOther || nFace < 0 || nFace >= m_aFaces.length()) return;
     // One flag per vertex; a vertex beyond the flags is not marked.
     auto marked = [&aCut](short n) { return n < aCut.length() && aCut[n]; };
     struct Pair
@@ -220,21 +205,18 @@ void CGeomShell::modifyFace(const CGeomShell* pOther, int nFace, AcMemArray<bool
     const int nLoops = 1 + m_aFaces[nFace].m_aHoles.length();
     for (int l = 0; l < nLoops; ++l) {
         AcMemArray<short>* pLoop = l == 0 ? &m_aFaces[nFace].m_aLoop : m_aFaces[nFace].m_aHoles[l - 1];
-        if (!pLoop)
-            continue;
+        if (!pLoop) continue;
         AcMemArray<short>& loop = *pLoop;
         aPairs.clear();
         const int n = loop.length();
         for (int k = 0; k < n; ++k) {
             const short a = loop[k], b = loop[(k + 1) % n];
-            if (validPoint(a) && validPoint(b))
-                aPairs.push_back(Pair{a, b});
+            if (validPoint(a) && validPoint(b)) aPairs.push_back(Pair{a, b});
         }
         for (int k = static_cast<int>(aPairs.size()) - 1; k >= 0; --k) {
             Pair& p = aPairs[static_cast<size_t>(k)];
             const bool bA = marked(p.a), bB = marked(p.b);
-            if (!bA && !bB)
-                continue;
+            if (!bA && !bB) continue;
             CGeomPoint3d ptHit;
             if (bA && bB) {
                 aPairs.erase(aPairs.begin() + k);

@@ -32,8 +32,7 @@ CGeomVector3d rotated(const CGeomVector3d& v, double fAngle, const CGeomVector3d
 // (not finite, zero or negative, or a full turn or more).
 long long segmentsOf(double fStep)
 {
-    if (!std::isfinite(fStep) || !(fStep > 0.0))
-        return 0;
+    if (!std::isfinite(fStep) || !(fStep > 0.0)) return 0;
     const double n = std::trunc(kTwoPi / fStep);
     return n > 1e9 ? 1000000000LL : static_cast<long long>(n);
 }
@@ -48,12 +47,11 @@ CGeomFace makeFace(const CGeomVector3d& vNormal)
 CGeomFace makeFace(const CGeomVector3d& vNormal, std::initializer_list<int> loop)
 {
     CGeomFace face = makeFace(vNormal);
-    for (int n : loop)
-        face.m_aLoop.append(static_cast<short>(n));
+    for (int n : loop) face.m_aLoop.append(static_cast<short>(n));
     return face;
 }
 
-} // namespace
+}  // namespace
 
 int CGeomShell::createPlane(const CGeomPoint3d& P, const CGeomVector3d& U, const CGeomVector3d& V)
 {
@@ -125,7 +123,8 @@ int CGeomShell::createBoxWith(const CGeomPoint3d& C, const CGeomVector3d& U, con
     return 1;
 }
 
-int CGeomShell::createBox(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV, double fDepth)
+int CGeomShell::createBox(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV,
+                          double fDepth)
 {
     return createBoxWith(ptCentre, vU, vV, fDepth, false);
 }
@@ -153,8 +152,7 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
     clear();
     const long long nSeg = segmentsOf(fStep);
     // Fewer than three segments make no body, and their cap loops would name missing vertices.
-    if (nSeg < 3 || 2 * nSeg > kMaxVertices)
-        return 0;
+    if (nSeg < 3 || 2 * nSeg > kMaxVertices) return 0;
     const int N = static_cast<int>(nSeg);
     const double alpha = kTwoPi / N;
     m_ptOrigin = P;
@@ -162,11 +160,9 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
     m_vXDir = unit(V.perpVector());
 
     const CGeomVector3d R0 = m_vXDir * r;
-    for (int i = 0; i < N; ++i)
-        m_aPoints.append(P + V + rotated(R0, i * alpha, V));
+    for (int i = 0; i < N; ++i) m_aPoints.append(P + V + rotated(R0, i * alpha, V));
     // The base ring is stored in reverse: vertex 2N-1-i lies below vertex i.
-    for (int i = N - 1; i >= 0; --i)
-        m_aPoints.append(bCone ? P : P + rotated(R0, i * alpha, V));
+    for (int i = N - 1; i >= 0; --i) m_aPoints.append(bCone ? P : P + rotated(R0, i * alpha, V));
 
     for (int i = 0; i < N; ++i) {
         const CGeomVector3d vNormal = rotated(m_vXDir, (i + 0.5) * alpha, V);
@@ -177,13 +173,11 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
     }
     if (bCaps) {
         CGeomFace top = makeFace(m_vZDir);
-        for (int i = 0; i < N; ++i)
-            top.m_aLoop.append(static_cast<short>(i));
+        for (int i = 0; i < N; ++i) top.m_aLoop.append(static_cast<short>(i));
         top.m_aLoop.append(0);
         addFace(top);
         CGeomFace bottom = makeFace(-m_vZDir);
-        for (int i = 2 * N - 1; i >= N; --i)
-            bottom.m_aLoop.append(static_cast<short>(i));
+        for (int i = 2 * N - 1; i >= N; --i) bottom.m_aLoop.append(static_cast<short>(i));
         bottom.m_aLoop.append(static_cast<short>(2 * N - 1));
         addFace(bottom);
     }
@@ -204,25 +198,25 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
     return 1;
 }
 
-int CGeomShell::createRoundShape(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius, double fStep,
-                                 int bCaps)
+int CGeomShell::createRoundShape(const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius,
+                                 double fStep, int bCaps)
 {
     return createRound(ptBase, vAxis, fRadius, fStep, bCaps, false);
 }
 
-int CGeomShell::createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxis, double fRadius, double fStep)
+int CGeomShell::createCone(const CGeomPoint3d& ptApex, const CGeomVector3d& vAxis, double fRadius,
+                           double fStep)
 {
     return createRound(ptApex, vAxis, fRadius, fStep, 1, true);
 }
 
-int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, const CGeomVector3d& V, double r,
-                                double fStep)
+int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, const CGeomVector3d& V,
+                                double r, double fStep)
 {
     clear();
     const long long M = segmentsOf(fStep) / 4;
     // K = 4M + 2 outline points, each at both ends of the prism.
-    if (M <= 0 || 2 * (4 * M + 2) > kMaxVertices)
-        return 0;
+    if (M <= 0 || 2 * (4 * M + 2) > kMaxVertices) return 0;
     m_ptOrigin = P;
     m_vZDir = unit(V);
     m_vXDir = unit(U);
@@ -248,8 +242,7 @@ int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, c
     arcPoints(M);
 
     const int K = m_aPoints.length();
-    for (int j = K - 1; j >= 0; --j)
-        m_aPoints.append(m_aPoints[j] - V);
+    for (int j = K - 1; j >= 0; --j) m_aPoints.append(m_aPoints[j] - V);
 
     for (int j = 0; j < K; ++j) {
         CGeomFace face = j < K - 1 ? makeFace(CGeomVector3d(), {j, j + 1, 2 * K - 2 - j, 2 * K - 1 - j})
@@ -261,13 +254,11 @@ int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, c
         addFace(face);
     }
     CGeomFace top = makeFace(m_vZDir);
-    for (int j = 0; j < K; ++j)
-        top.m_aLoop.append(static_cast<short>(j));
+    for (int j = 0; j < K; ++j) top.m_aLoop.append(static_cast<short>(j));
     top.m_aLoop.append(0);
     addFace(top);
     CGeomFace bottom = makeFace(-m_vZDir);
-    for (int j = 2 * K - 1; j >= K; --j)
-        bottom.m_aLoop.append(static_cast<short>(j));
+    for (int j = 2 * K - 1; j >= K; --j) bottom.m_aLoop.append(static_cast<short>(j));
     bottom.m_aLoop.append(static_cast<short>(2 * K - 1));
     addFace(bottom);
 
@@ -288,12 +279,10 @@ int CGeomShell::createDome(const CGeomPoint3d& P, const CGeomVector3d& V, double
 {
     clear();
     const long long nSeg = segmentsOf(fStep);
-    if (nSeg < 3)
-        return 0;
+    if (nSeg < 3) return 0;
     const long long nQuarter = nSeg < 8 ? 1 : nSeg / 4;
     const long long nRings = bHalf ? nQuarter + 3 : 2 * nQuarter + 3;
-    if (nSeg * nRings > kMaxVertices)
-        return 0;
+    if (nSeg * nRings > kMaxVertices) return 0;
     const int N = static_cast<int>(nSeg);
     const int n = static_cast<int>(nQuarter);
     const double alpha = kTwoPi / N;
@@ -305,18 +294,14 @@ int CGeomShell::createDome(const CGeomPoint3d& P, const CGeomVector3d& V, double
     const CGeomVector3d Y = m_vZDir.crossProduct(m_vXDir);
 
     auto ring = [&](const CGeomVector3d& vRing) {
-        for (int k = 0; k < N; ++k)
-            m_aPoints.append(P + rotated(vRing, k * alpha, Z));
+        for (int k = 0; k < N; ++k) m_aPoints.append(P + rotated(vRing, k * alpha, Z));
     };
-    for (int j = 0; j <= n; ++j)
-        ring(rotated(V, -j * beta, Y));
+    for (int j = 0; j <= n; ++j) ring(rotated(V, -j * beta, Y));
     ring(rotated(V, -kPi / 2.0, Y));
     if (bHalf) {
-        for (int k = 0; k < N; ++k)
-            m_aPoints.append(P);
+        for (int k = 0; k < N; ++k) m_aPoints.append(P);
     } else {
-        for (int s = 0; s <= n; ++s)
-            ring(rotated(-V, (n - s) * beta, Y));
+        for (int s = 0; s <= n; ++s) ring(rotated(-V, (n - s) * beta, Y));
     }
 
     const int nBands = static_cast<int>(nRings) - 1;
@@ -344,13 +329,11 @@ int CGeomShell::createDome(const CGeomPoint3d& P, const CGeomVector3d& V, double
         for (int k = 0; k < N; ++k) {
             const Quad q = quad(b, k);
             const short f = static_cast<short>(b * N + k);
-            const short q0 = static_cast<short>(q.q0), q1 = static_cast<short>(q.q1), q2 = static_cast<short>(q.q2),
-                        q3 = static_cast<short>(q.q3);
-            if (b > 0)
-                addEdge(4, f, q0, q1);
+            const short q0 = static_cast<short>(q.q0), q1 = static_cast<short>(q.q1),
+                        q2 = static_cast<short>(q.q2), q3 = static_cast<short>(q.q3);
+            if (b > 0) addEdge(4, f, q0, q1);
             addEdge(cRadial, f, q1, q2);
-            if (b < nBands - 1)
-                addEdge(4, f, q2, q3);
+            if (b < nBands - 1) addEdge(4, f, q2, q3);
             addEdge(cRadial, f, q3, q0);
         }
     }
@@ -371,8 +354,7 @@ void CGeomShell::createArrow(const CGeomPoint3d& P, const CGeomVector3d& V, doub
 {
     clear();
     const CGeomVector3d vDir = unit(V);
-    if (vDir.isZeroLength(CGeomFunc3d::g_fTolerance) || (-1e-6 < s && s < 1e-6))
-        return;
+    if (vDir.isZeroLength(CGeomFunc3d::g_fTolerance) || (-1e-6 < s && s < 1e-6)) return;
     const CGeomPoint3d T = P + V;
     createCone(T, vDir * -s, s, kPi / 3.0);
     m_aPoints.append(P);

@@ -18,23 +18,22 @@ CGeomPlane facePlane(const AcMemArray<CGeomPoint3d>& aOutline, const CGeomVector
     return CGeomPlane(aOutline[0], vNormal);
 }
 
-bool insideFace(const AcMemArray<CGeomPoint3d>& aOutline, const CGeomVector3d& vNormal, const CGeomPoint3d& pt,
-                int bExcludeBoundary)
+bool insideFace(const AcMemArray<CGeomPoint3d>& aOutline, const CGeomVector3d& vNormal,
+                const CGeomPoint3d& pt, int bExcludeBoundary)
 {
-    return CGeomFunc3d::is_inside(aOutline.asArrayPtr(), aOutline.length(), vNormal, pt, bExcludeBoundary) != 0;
+    return CGeomFunc3d::is_inside(aOutline.asArrayPtr(), aOutline.length(), vNormal, pt, bExcludeBoundary) !=
+           0;
 }
 
-} // namespace
+}  // namespace
 
 bool CGeomShell::getFaceOutline(const CGeomFace* pFace, AcMemArray<CGeomPoint3d>& aPoints) const
 {
     aPoints.setLogicalLength(0);
-    if (!pFace)
-        return false;
+    if (!pFace) return false;
     for (int i = 0; i < pFace->m_aLoop.length(); ++i) {
         const short n = pFace->m_aLoop[i];
-        if (validPoint(n))
-            aPoints.append(m_aPoints[n]);
+        if (validPoint(n)) aPoints.append(m_aPoints[n]);
     }
     return aPoints.length() > 2;
 }
@@ -44,8 +43,7 @@ bool CGeomShell::intersectWith(const CGeomPlane& plane, AcMemArray<CGeomPoint3d>
     aPoints.setLogicalLength(0);
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& e = m_aEdges[i];
-        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2))
-            continue;
+        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2)) continue;
         CGeomPoint3d pt;
         if (plane.intersectWith(CGeomLineSeg3d(m_aPoints[e.m_nPoint1], m_aPoints[e.m_nPoint2]), pt,
                                 CGeomFunc3d::g_fTolerance))
@@ -60,8 +58,7 @@ bool CGeomShell::intersectWith(const CGeomLine3d& line, AcMemArray<CGeomPoint3d>
     AcMemArray<CGeomPoint3d> aOutline;
     for (int i = 0; i < m_aFaces.length(); ++i) {
         const CGeomFace& face = m_aFaces[i];
-        if (!getFaceOutline(&face, aOutline))
-            continue;
+        if (!getFaceOutline(&face, aOutline)) continue;
         CGeomPoint3d pt;
         if (facePlane(aOutline, face.m_vNormal).intersectWith(line, pt, CGeomFunc3d::g_fTolerance) &&
             insideFace(aOutline, face.m_vNormal, pt, 0))
@@ -73,8 +70,7 @@ bool CGeomShell::intersectWith(const CGeomLine3d& line, AcMemArray<CGeomPoint3d>
 bool CGeomShell::intersectWith(const CGeomLine3d& line, CGeomPoint3d& pt) const
 {
     AcMemArray<CGeomPoint3d> aPoints;
-    if (!intersectWith(line, aPoints))
-        return false;
+    if (!intersectWith(line, aPoints)) return false;
     int nBest = 0;
     double fBest = aPoints[0].distanceTo(line.m_ptStart);
     for (int i = 1; i < aPoints.length(); ++i) {
@@ -95,13 +91,11 @@ bool CGeomShell::intersectWith(const CGeomLine& item, AcMemArray<CGeomPoint3d>& 
     AcMemArray<CGeomPoint3d> aCandidates;
     for (int i = 0; i < m_aFaces.length(); ++i) {
         const CGeomFace& face = m_aFaces[i];
-        if (!getFaceOutline(&face, aOutline))
-            continue;
+        if (!getFaceOutline(&face, aOutline)) continue;
         aCandidates.setLogicalLength(0);
         item.intersectWith(facePlane(aOutline, face.m_vNormal), aCandidates);
         for (int k = 0; k < aCandidates.length(); ++k) {
-            if (insideFace(aOutline, face.m_vNormal, aCandidates[k], 0))
-                aPoints.append(aCandidates[k]);
+            if (insideFace(aOutline, face.m_vNormal, aCandidates[k], 0)) aPoints.append(aCandidates[k]);
         }
     }
     return aPoints.length() > nBefore;
@@ -112,8 +106,7 @@ bool CGeomShell::intersectWith(const CGeomCut& cut, AcMemArray<CGeomPoint3d>& aP
     bool bFound = false;
     for (int i = 0; i < cut.length(); ++i) {
         const CGeomLine* pItem = cut[i];
-        if (pItem && intersectWith(*pItem, aPoints))
-            bFound = true;
+        if (pItem && intersectWith(*pItem, aPoints)) bFound = true;
     }
     return bFound;
 }
@@ -124,8 +117,8 @@ namespace {
 // counting as outside) or on A's boundary within tol is offered to accept, which answers true to
 // stop.
 template <class Accept>
-bool crossSides(const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA, const AcMemArray<CGeomPoint3d>& aB,
-                double fTol, Accept accept)
+bool crossSides(const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA,
+                const AcMemArray<CGeomPoint3d>& aB, double fTol, Accept accept)
 {
     const CGeomPlane plane = facePlane(aA, vA);
     const int nB = aB.length();
@@ -135,8 +128,7 @@ bool crossSides(const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA, con
             continue;
         if (insideFace(aA, vA, pt, 1) ||
             CGeomFunc3d::is_onbound(aA.asArrayPtr(), aA.length(), pt, fTol) != 0) {
-            if (accept(pt))
-                return true;
+            if (accept(pt)) return true;
         }
     }
     return false;
@@ -149,12 +141,10 @@ bool crossMeshes(const CGeomShell& a, const CGeomShell& b, double fTol, Accept a
     AcMemArray<CGeomPoint3d> aOutlineA, aOutlineB;
     for (int i = 0; i < a.m_aFaces.length(); ++i) {
         const CGeomFace& faceA = a.m_aFaces[i];
-        if (!a.getFaceOutline(&faceA, aOutlineA))
-            continue;
+        if (!a.getFaceOutline(&faceA, aOutlineA)) continue;
         for (int j = 0; j < b.m_aFaces.length(); ++j) {
             const CGeomFace& faceB = b.m_aFaces[j];
-            if (!b.getFaceOutline(&faceB, aOutlineB))
-                continue;
+            if (!b.getFaceOutline(&faceB, aOutlineB)) continue;
             if (crossSides(aOutlineA, faceA.m_vNormal, aOutlineB, fTol, accept) ||
                 crossSides(aOutlineB, faceB.m_vNormal, aOutlineA, fTol, accept))
                 return true;
@@ -163,7 +153,7 @@ bool crossMeshes(const CGeomShell& a, const CGeomShell& b, double fTol, Accept a
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool CGeomShell::intersectWith(const CGeomShell& other, AcMemArray<CGeomPoint3d>& aPoints) const
 {
@@ -200,8 +190,7 @@ bool CGeomShell::isVertexInside(const CGeomPoint3d& pt) const
                                     CGeomVector3d(y - z).normalize(tol)};
     for (const CGeomVector3d& d : aDirs) {
         CGeomPoint3d ptHit;
-        if (intersectWith(CGeomRay3d(pt, d), ptHit) && intersectWith(CGeomRay3d(pt, -d), ptHit))
-            return true;
+        if (intersectWith(CGeomRay3d(pt, d), ptHit) && intersectWith(CGeomRay3d(pt, -d), ptHit)) return true;
     }
     return false;
 }
@@ -211,14 +200,11 @@ bool CGeomShell::isVertexOnEdge(const CGeomPoint3d& pt) const
     const double tol = CGeomFunc3d::g_fTolerance;
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& e = m_aEdges[i];
-        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2))
-            continue;
+        if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2)) continue;
         const CGeomPoint3d& a = m_aPoints[e.m_nPoint1];
         const CGeomPoint3d& b = m_aPoints[e.m_nPoint2];
-        if (a.isEqualTo(b, tol))
-            continue;
-        if (CGeomLineSeg3d(a, b).isOn(pt, tol))
-            return true;
+        if (a.isEqualTo(b, tol)) continue;
+        if (CGeomLineSeg3d(a, b).isOn(pt, tol)) return true;
     }
     return false;
 }

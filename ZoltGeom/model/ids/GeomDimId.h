@@ -8,7 +8,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomDimId : public CGeomObjId {
+class ZOLTGEOM_API CGeomDimId : public CGeomObjId
+{
 public:
     CGeomDimId();
     CGeomDimId(const CGeomObjId& id);
@@ -32,6 +33,6 @@ public:
     char m_cFirst;
     char m_cSecond;
     char m_cThird;
-    int m_nFirst;  // filed as one byte
+    int m_nFirst;   // filed as one byte
     int m_nSecond;  // filed as one byte
 };

@@ -8,7 +8,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomSubId : public CGeomObjId {
+class ZOLTGEOM_API CGeomSubId : public CGeomObjId
+{
 public:
     CGeomSubId();
     CGeomSubId(const CGeomObjId& owner);

@@ -9,7 +9,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomTagId : public CGeomSubId {
+class ZOLTGEOM_API CGeomTagId : public CGeomSubId
+{
 public:
     CGeomTagId();
     CGeomTagId(const CGeomObjId& owner);

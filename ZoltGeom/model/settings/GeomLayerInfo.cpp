@@ -3,26 +3,34 @@
 #include "GeomFilerField.h"
 
 CGeomLayerInfo::CGeomLayerInfo()
-    : m_bVisible(1), m_nColor(256), m_nLineWeight(VrexDb::kLnWtByLayer), m_strLineType(), m_fLineTypeScale(1.0) {}
+    : m_bVisible(1),
+      m_nColor(256),
+      m_nLineWeight(VrexDb::kLnWtByLayer),
+      m_strLineType(),
+      m_fLineTypeScale(1.0)
+{}
 
 CGeomLayerInfo::CGeomLayerInfo(const CGeomLayerInfo& other)
     : m_bVisible(other.m_bVisible),
       m_nColor(other.m_nColor),
       m_nLineWeight(other.m_nLineWeight),
       m_strLineType(other.m_strLineType),
-      m_fLineTypeScale(other.m_fLineTypeScale) {}
+      m_fLineTypeScale(other.m_fLineTypeScale)
+{}
 
-CGeomLayerInfo::CGeomLayerInfo(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const wchar_t* pszLineType,
-                               double fLineTypeScale)
+CGeomLayerInfo::CGeomLayerInfo(int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
+                               const wchar_t* pszLineType, double fLineTypeScale)
     : m_bVisible(bVisible),
       m_nColor(nColor),
       m_nLineWeight(nLineWeight),
       m_strLineType(pszLineType ? pszLineType : L""),
-      m_fLineTypeScale(fLineTypeScale) {}
+      m_fLineTypeScale(fLineTypeScale)
+{}
 
 CGeomLayerInfo::~CGeomLayerInfo() {}
 
-CGeomLayerInfo& CGeomLayerInfo::operator=(const CGeomLayerInfo& other) {
+CGeomLayerInfo& CGeomLayerInfo::operator=(const CGeomLayerInfo& other)
+{
     m_bVisible = other.m_bVisible;
     m_nColor = other.m_nColor;
     m_nLineWeight = other.m_nLineWeight;
@@ -32,7 +40,8 @@ CGeomLayerInfo& CGeomLayerInfo::operator=(const CGeomLayerInfo& other) {
 }
 
 void CGeomLayerInfo::set(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const char* pszLineType,
-                         double fLineTypeScale) {
+                         double fLineTypeScale)
+{
     m_bVisible = bVisible;
     m_nColor = nColor;
     m_nLineWeight = nLineWeight;
@@ -42,34 +51,39 @@ void CGeomLayerInfo::set(int bVisible, int nColor, VrexDb::LineWeight nLineWeigh
 
 namespace {
 
-int GetLineWeight(IGeomFiler* pFiler, VrexDb::LineWeight& nLineWeight) {
+int GetLineWeight(IGeomFiler* pFiler, VrexDb::LineWeight& nLineWeight)
+{
     int n = 0;
     if (!pFiler->get(&n)) return 0;
     nLineWeight = static_cast<VrexDb::LineWeight>(n);
     return 1;
 }
 
-int GetVisible(IGeomFiler* pFiler, int& bVisible) {
+int GetVisible(IGeomFiler* pFiler, int& bVisible)
+{
     bVisible = 0;
     return GeomGetLowByte(pFiler, bVisible);
 }
 
 }  // namespace
 
-int CGeomLayerInfo::Open(IGeomFiler* pFiler) {
+int CGeomLayerInfo::Open(IGeomFiler* pFiler)
+{
     char nVersion = 0;
     if (!pFiler->get(&nVersion) || nVersion != 0) return 0;
     return GetVisible(pFiler, m_bVisible) && pFiler->get(&m_nColor) && GetLineWeight(pFiler, m_nLineWeight) &&
            pFiler->get(&m_strLineType) && pFiler->get(&m_fLineTypeScale);
 }
 
-int CGeomLayerInfo::Save(IGeomFiler* pFiler) const {
+int CGeomLayerInfo::Save(IGeomFiler* pFiler) const
+{
     const int nLineWeight = m_nLineWeight;
     return GeomSetByte(pFiler, 0) && GeomSetByte(pFiler, m_bVisible) && pFiler->set(m_nColor) &&
            pFiler->set(nLineWeight) && pFiler->set(m_strLineType) && pFiler->set(m_fLineTypeScale);
 }
 
-int CGeomLayerInfo::OpenOldBody(IGeomFiler* pFiler, int nFormat, char* pKind) {
+int CGeomLayerInfo::OpenOldBody(IGeomFiler* pFiler, int nFormat, char* pKind)
+{
     if (nFormat == 5) return CGeomLayerInfo::Open(pFiler) && pFiler->get(pKind);
     if (nFormat < 0 || nFormat > 4) return 0;
 

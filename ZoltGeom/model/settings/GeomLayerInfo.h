@@ -9,7 +9,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomLayerInfo {
+class ZOLTGEOM_API CGeomLayerInfo
+{
 public:
     CGeomLayerInfo();
     CGeomLayerInfo(const CGeomLayerInfo& other);
@@ -31,9 +32,9 @@ public:
     // is stored in *pKind. Answers 0 on a failed read or an unknown format.
     int OpenOldBody(IGeomFiler* pFiler, int nFormat, char* pKind);
 
-    int m_bVisible;                     // filed as one byte
-    int m_nColor;                       // host colour index; 256 = by layer
-    VrexDb::LineWeight m_nLineWeight;   // -1 by layer, -2 by block, -3 default
-    CString m_strLineType;              // empty when unset
+    int m_bVisible;                    // filed as one byte
+    int m_nColor;                      // host colour index; 256 = by layer
+    VrexDb::LineWeight m_nLineWeight;  // -1 by layer, -2 by block, -3 default
+    CString m_strLineType;             // empty when unset
     double m_fLineTypeScale;
 };

@@ -4,38 +4,45 @@
 
 CGeomLayerParam::CGeomLayerParam() : CGeomLayerInfo(), m_nType(0) {}
 
-CGeomLayerParam::CGeomLayerParam(const CGeomLayerParam& other) : CGeomLayerInfo(other), m_nType(other.m_nType) {}
+CGeomLayerParam::CGeomLayerParam(const CGeomLayerParam& other) : CGeomLayerInfo(other), m_nType(other.m_nType)
+{}
 
 CGeomLayerParam::CGeomLayerParam(const CGeomLayerInfo& info) : CGeomLayerInfo(info), m_nType(0) {}
 
 CGeomLayerParam::CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
                                  const wchar_t* pszLineType, double fLineTypeScale)
-    : CGeomLayerInfo(bVisible, nColor, nLineWeight, pszLineType, fLineTypeScale), m_nType(nType) {}
+    : CGeomLayerInfo(bVisible, nColor, nLineWeight, pszLineType, fLineTypeScale), m_nType(nType)
+{}
 
 CGeomLayerParam::~CGeomLayerParam() {}
 
-CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerParam& other) {
+CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerParam& other)
+{
     CGeomLayerInfo::operator=(other);
     m_nType = other.m_nType;
     return *this;
 }
 
-CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerInfo& info) {
+CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerInfo& info)
+{
     CGeomLayerInfo::operator=(info);
     return *this;
 }
 
-int CGeomLayerParam::Open(IGeomFiler* pFiler) {
+int CGeomLayerParam::Open(IGeomFiler* pFiler)
+{
     char nVersion = 0;
     if (!pFiler->get(&nVersion) || nVersion != 0) return 0;
     return CGeomLayerInfo::Open(pFiler) && pFiler->get(&m_nType);
 }
 
-int CGeomLayerParam::Save(IGeomFiler* pFiler) const {
+int CGeomLayerParam::Save(IGeomFiler* pFiler) const
+{
     return GeomSetByte(pFiler, 0) && CGeomLayerInfo::Save(pFiler) && pFiler->set(m_nType);
 }
 
-int CGeomLayerParam::OpenOldRecord(IGeomFiler* pFiler, CGeomLayerParam& record) {
+int CGeomLayerParam::OpenOldRecord(IGeomFiler* pFiler, CGeomLayerParam& record)
+{
     char nFormat = 0;
     if (!pFiler->get(&nFormat)) return 0;
     record.m_fLineTypeScale = 1.0;
@@ -43,7 +50,8 @@ int CGeomLayerParam::OpenOldRecord(IGeomFiler* pFiler, CGeomLayerParam& record) 
 }
 
 int CGeomLayerParam::OpenArray(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& aRecord, int nCount,
-                               PFNREAD pfnRead) {
+                               PFNREAD pfnRead)
+{
     aRecord.setLogicalLength(0);
     // Slots of the current block are reused as they stand only when the whole
     // list fits in it; a longer list starts from default records.
@@ -64,7 +72,8 @@ int CGeomLayerParam::OpenArray(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& 
     return 1;
 }
 
-int CGeomLayerParam::SaveArray(IGeomFiler* pFiler, const AcObjArray<CGeomLayerParam>& aRecord) {
+int CGeomLayerParam::SaveArray(IGeomFiler* pFiler, const AcObjArray<CGeomLayerParam>& aRecord)
+{
     const int nCount = aRecord.length();
     if (nCount > 32767) return 0;
     if (!GeomSetShort(pFiler, nCount)) return 0;

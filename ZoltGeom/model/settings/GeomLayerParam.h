@@ -5,13 +5,14 @@
 #include "GeomLayerInfo.h"
 #include "GeomArray.h"
 
-class ZOLTGEOM_API CGeomLayerParam : public CGeomLayerInfo {
+class ZOLTGEOM_API CGeomLayerParam : public CGeomLayerInfo
+{
 public:
     CGeomLayerParam();
     CGeomLayerParam(const CGeomLayerParam& other);
     explicit CGeomLayerParam(const CGeomLayerInfo& info);
-    CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const wchar_t* pszLineType,
-                    double fLineTypeScale);
+    CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
+                    const wchar_t* pszLineType, double fLineTypeScale);
     ~CGeomLayerParam() override;
 
     int Open(IGeomFiler* pFiler) override;
@@ -37,5 +38,5 @@ public:
     // cannot be written: answers 0.
     static int SaveArray(IGeomFiler* pFiler, const AcObjArray<CGeomLayerParam>& aRecord);
 
-    char m_nType;   // _OBJECTTYPE, held and compared as a signed byte
+    char m_nType;  // _OBJECTTYPE, held and compared as a signed byte
 };

@@ -2,20 +2,33 @@
 
 #include "GeomFilerField.h"
 
-const VrexDb::LineWeight CGeomLayerSet::g_aLineWeight[] = {
-    VrexDb::kLnWtByLayer, VrexDb::kLnWtByBlock, VrexDb::kLnWtByLwDefault,
-    static_cast<VrexDb::LineWeight>(0),   static_cast<VrexDb::LineWeight>(5),
-    static_cast<VrexDb::LineWeight>(9),   static_cast<VrexDb::LineWeight>(13),
-    static_cast<VrexDb::LineWeight>(15),  static_cast<VrexDb::LineWeight>(18),
-    static_cast<VrexDb::LineWeight>(20),  static_cast<VrexDb::LineWeight>(25),
-    static_cast<VrexDb::LineWeight>(30),  static_cast<VrexDb::LineWeight>(35),
-    static_cast<VrexDb::LineWeight>(40),  static_cast<VrexDb::LineWeight>(50),
-    static_cast<VrexDb::LineWeight>(53),  static_cast<VrexDb::LineWeight>(60),
-    static_cast<VrexDb::LineWeight>(70),  static_cast<VrexDb::LineWeight>(80),
-    static_cast<VrexDb::LineWeight>(90),  static_cast<VrexDb::LineWeight>(100),
-    static_cast<VrexDb::LineWeight>(106), static_cast<VrexDb::LineWeight>(120),
-    static_cast<VrexDb::LineWeight>(140), static_cast<VrexDb::LineWeight>(158),
-    static_cast<VrexDb::LineWeight>(200), static_cast<VrexDb::LineWeight>(211)};
+const VrexDb::LineWeight CGeomLayerSet::g_aLineWeight[] = {VrexDb::kLnWtByLayer,
+                                                           VrexDb::kLnWtByBlock,
+                                                           VrexDb::kLnWtByLwDefault,
+                                                           static_cast<VrexDb::LineWeight>(0),
+                                                           static_cast<VrexDb::LineWeight>(5),
+                                                           static_cast<VrexDb::LineWeight>(9),
+                                                           static_cast<VrexDb::LineWeight>(13),
+                                                           static_cast<VrexDb::LineWeight>(15),
+                                                           static_cast<VrexDb::LineWeight>(18),
+                                                           static_cast<VrexDb::LineWeight>(20),
+                                                           static_cast<VrexDb::LineWeight>(25),
+                                                           static_cast<VrexDb::LineWeight>(30),
+                                                           static_cast<VrexDb::LineWeight>(35),
+                                                           static_cast<VrexDb::LineWeight>(40),
+                                                           static_cast<VrexDb::LineWeight>(50),
+                                                           static_cast<VrexDb::LineWeight>(53),
+                                                           static_cast<VrexDb::LineWeight>(60),
+                                                           static_cast<VrexDb::LineWeight>(70),
+                                                           static_cast<VrexDb::LineWeight>(80),
+                                                           static_cast<VrexDb::LineWeight>(90),
+                                                           static_cast<VrexDb::LineWeight>(100),
+                                                           static_cast<VrexDb::LineWeight>(106),
+                                                           static_cast<VrexDb::LineWeight>(120),
+                                                           static_cast<VrexDb::LineWeight>(140),
+                                                           static_cast<VrexDb::LineWeight>(158),
+                                                           static_cast<VrexDb::LineWeight>(200),
+                                                           static_cast<VrexDb::LineWeight>(211)};
 
 const int CGeomLayerSet::g_nLineWeight = static_cast<int>(sizeof(g_aLineWeight) / sizeof(g_aLineWeight[0]));
 
@@ -34,28 +47,33 @@ const char kPipeKinds[] = {11};
 
 CGeomLayerSet::CGeomLayerSet() : m_nType(0), m_aRecord() {}
 
-CGeomLayerSet::CGeomLayerSet(const CGeomLayerSet& other) : m_nType(other.m_nType), m_aRecord(other.m_aRecord) {}
+CGeomLayerSet::CGeomLayerSet(const CGeomLayerSet& other) : m_nType(other.m_nType), m_aRecord(other.m_aRecord)
+{}
 
 CGeomLayerSet::~CGeomLayerSet() {}
 
-CGeomLayerSet& CGeomLayerSet::operator=(const CGeomLayerSet& other) {
+CGeomLayerSet& CGeomLayerSet::operator=(const CGeomLayerSet& other)
+{
     m_nType = other.m_nType;
-    m_aRecord = other.m_aRecord;   // the array ignores assignment to itself
+    m_aRecord = other.m_aRecord;  // the array ignores assignment to itself
     return *this;
 }
 
-CGeomLayerParam* CGeomLayerSet::GetRecord(_OBJECTTYPE nType) {
+CGeomLayerParam* CGeomLayerSet::GetRecord(_OBJECTTYPE nType)
+{
     const signed char nKey = static_cast<signed char>(nType);
     for (int i = 0; i < m_aRecord.length(); ++i)
         if (static_cast<signed char>(m_aRecord[i].m_nType) == nKey) return &m_aRecord[i];
     return nullptr;
 }
 
-const CGeomLayerParam* CGeomLayerSet::GetRecord(_OBJECTTYPE nType) const {
+const CGeomLayerParam* CGeomLayerSet::GetRecord(_OBJECTTYPE nType) const
+{
     return const_cast<CGeomLayerSet*>(this)->GetRecord(nType);
 }
 
-CGeomLayerParam* CGeomLayerSet::AddRecord(const CGeomLayerParam& record) {
+CGeomLayerParam* CGeomLayerSet::AddRecord(const CGeomLayerParam& record)
+{
     CGeomLayerParam* pRecord = GetRecord(static_cast<_OBJECTTYPE>(record.m_nType));
     if (pRecord) {
         *pRecord = record;
@@ -65,7 +83,8 @@ CGeomLayerParam* CGeomLayerSet::AddRecord(const CGeomLayerParam& record) {
     return &m_aRecord[m_aRecord.length() - 1];
 }
 
-CGeomLayerParam* CGeomLayerSet::AddRecord(_OBJECTTYPE nType) {
+CGeomLayerParam* CGeomLayerSet::AddRecord(_OBJECTTYPE nType)
+{
     CGeomLayerParam* pRecord = GetRecord(nType);
     if (pRecord) return pRecord;
     CGeomLayerParam record;
@@ -74,50 +93,63 @@ CGeomLayerParam* CGeomLayerSet::AddRecord(_OBJECTTYPE nType) {
     return &m_aRecord[m_aRecord.length() - 1];
 }
 
-void CGeomLayerSet::AddRecord(const AcObjArray<CGeomLayerParam>& aRecord) {
-    if (&aRecord == &m_aRecord) return;   // every record would replace itself
+void CGeomLayerSet::AddRecord(const AcObjArray<CGeomLayerParam>& aRecord)
+{
+    if (&aRecord == &m_aRecord) return;  // every record would replace itself
     for (int i = 0; i < aRecord.length(); ++i) AddRecord(aRecord[i]);
 }
 
-void CGeomLayerSet::AddRecord(const CGeomLayerSet& other) { AddRecord(other.m_aRecord); }
+void CGeomLayerSet::AddRecord(const CGeomLayerSet& other)
+{
+    AddRecord(other.m_aRecord);
+}
 
-int CGeomLayerSet::InitRecord(CGeomLayerParam& record) const {
+int CGeomLayerSet::InitRecord(CGeomLayerParam& record) const
+{
     const CGeomLayerParam* pRecord = GetRecord(static_cast<_OBJECTTYPE>(record.m_nType));
     if (!pRecord) return 0;
     record = *pRecord;
     return 1;
 }
 
-int CGeomLayerSet::IsVisible(_OBJECTTYPE nType) const {
+int CGeomLayerSet::IsVisible(_OBJECTTYPE nType) const
+{
     const CGeomLayerParam* pRecord = GetRecord(nType);
     return pRecord ? pRecord->m_bVisible : 1;
 }
 
-CGeomLayerParam* CGeomLayerSet::GetRecord(CGeomLayerSet* pSet, _OBJECTTYPE nType) {
+CGeomLayerParam* CGeomLayerSet::GetRecord(CGeomLayerSet* pSet, _OBJECTTYPE nType)
+{
     return pSet ? pSet->GetRecord(nType) : nullptr;
 }
 
-const CGeomLayerParam* CGeomLayerSet::GetRecord(const CGeomLayerSet* pSet, _OBJECTTYPE nType) {
+const CGeomLayerParam* CGeomLayerSet::GetRecord(const CGeomLayerSet* pSet, _OBJECTTYPE nType)
+{
     return pSet ? pSet->GetRecord(nType) : nullptr;
 }
 
-CGeomLayerParam* CGeomLayerSet::AddRecord(CGeomLayerSet* pSet, const CGeomLayerParam& record) {
+CGeomLayerParam* CGeomLayerSet::AddRecord(CGeomLayerSet* pSet, const CGeomLayerParam& record)
+{
     return pSet ? pSet->AddRecord(record) : nullptr;
 }
 
-CGeomLayerParam* CGeomLayerSet::AddRecord(CGeomLayerSet* pSet, _OBJECTTYPE nType) {
+CGeomLayerParam* CGeomLayerSet::AddRecord(CGeomLayerSet* pSet, _OBJECTTYPE nType)
+{
     return pSet ? pSet->AddRecord(nType) : nullptr;
 }
 
-int CGeomLayerSet::InitRecord(const CGeomLayerSet* pSet, CGeomLayerParam& record) {
+int CGeomLayerSet::InitRecord(const CGeomLayerSet* pSet, CGeomLayerParam& record)
+{
     return pSet ? pSet->InitRecord(record) : 0;
 }
 
-int CGeomLayerSet::IsVisible(const CGeomLayerSet* pSet, _OBJECTTYPE nType) {
+int CGeomLayerSet::IsVisible(const CGeomLayerSet* pSet, _OBJECTTYPE nType)
+{
     return pSet ? pSet->IsVisible(nType) : 1;
 }
 
-int CGeomLayerSet::CheckLayerRecords() {
+int CGeomLayerSet::CheckLayerRecords()
+{
     const char* pKinds = nullptr;
     int nKinds = 0;
     if (m_nType == kObjectDuct) {
@@ -143,12 +175,17 @@ int CGeomLayerSet::CheckLayerRecords() {
     return bChanged;
 }
 
-CString CGeomLayerSet::getLineWeightDisplayName(VrexDb::LineWeight nLineWeight) {
+CString CGeomLayerSet::getLineWeightDisplayName(VrexDb::LineWeight nLineWeight)
+{
     switch (nLineWeight) {
-    case VrexDb::kLnWtByLwDefault: return CString(L"ByDefault");
-    case VrexDb::kLnWtByBlock: return CString(L"ByBlock");
-    case VrexDb::kLnWtByLayer: return CString(L"ByLayer");
-    default: break;
+        case VrexDb::kLnWtByLwDefault:
+            return CString(L"ByDefault");
+        case VrexDb::kLnWtByBlock:
+            return CString(L"ByBlock");
+        case VrexDb::kLnWtByLayer:
+            return CString(L"ByLayer");
+        default:
+            break;
     }
     const double fMillimetres = static_cast<int>(nLineWeight) * 0.01;
     CString str;
@@ -159,7 +196,8 @@ CString CGeomLayerSet::getLineWeightDisplayName(VrexDb::LineWeight nLineWeight) 
     return str;
 }
 
-int CGeomLayerSet::Open(IGeomFiler* pFiler) {
+int CGeomLayerSet::Open(IGeomFiler* pFiler)
+{
     m_nType = 0;
     char nVersion = 0;
     if (!pFiler->get(&nVersion) || nVersion != 0) return 0;
@@ -168,6 +206,8 @@ int CGeomLayerSet::Open(IGeomFiler* pFiler) {
     return CGeomLayerParam::OpenArray(pFiler, m_aRecord, nCount);
 }
 
-int CGeomLayerSet::Save(IGeomFiler* pFiler) const {
-    return GeomSetByte(pFiler, 0) && GeomSetByte(pFiler, m_nType) && CGeomLayerParam::SaveArray(pFiler, m_aRecord);
+int CGeomLayerSet::Save(IGeomFiler* pFiler) const
+{
+    return GeomSetByte(pFiler, 0) && GeomSetByte(pFiler, m_nType) &&
+           CGeomLayerParam::SaveArray(pFiler, m_aRecord);
 }

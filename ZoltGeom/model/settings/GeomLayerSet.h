@@ -6,7 +6,8 @@
 #include "GeomLayerParam.h"
 #include "GeomObjectType.h"
 
-class ZOLTGEOM_API CGeomLayerSet {
+class ZOLTGEOM_API CGeomLayerSet
+{
 public:
     CGeomLayerSet();
     CGeomLayerSet(const CGeomLayerSet& other);
@@ -43,8 +44,8 @@ public:
 
     static const VrexDb::LineWeight g_aLineWeight[];
     static const int g_nLineWeight;
-    static int g_nLWUnits;   // 1: millimetres; anything else: inches
+    static int g_nLWUnits;  // 1: millimetres; anything else: inches
 
-    int m_nType;   // 3 ducts, 36 pipes, 0 unset; filed as one byte
+    int m_nType;  // 3 ducts, 36 pipes, 0 unset; filed as one byte
     AcObjArray<CGeomLayerParam> m_aRecord;
 };

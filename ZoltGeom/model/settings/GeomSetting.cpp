@@ -19,13 +19,15 @@ const int kTypesWithList[] = {4, 5, 14, 18, 28, 36, 41, 47, 51};
 const double kPi = 3.14159265358979323846;
 
 template <class T, size_t N>
-void CopyArray(T (&aTarget)[N], const T (&aSource)[N]) {
+void CopyArray(T (&aTarget)[N], const T (&aSource)[N])
+{
     std::copy(aSource, aSource + N, aTarget);
 }
 
 }  // namespace
 
-CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo) {
+CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo)
+{
     std::fill(m_aTypeByte, m_aTypeByte + kTypeCount, static_cast<unsigned char>(0));
     for (int nType : kTypesWithList) m_aTypeList[nType].append(1);
     std::fill(m_aHold, m_aHold + kTypeCount, kDefaultHold);
@@ -89,7 +91,7 @@ CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo) {
 
     m_nPipeValue1 = 0;
     m_nPipeValue2 = 1;
-    m_fPipeAngleTol = 5.729577951308232e-05;   // one millionth of a radian
+    m_fPipeAngleTol = 5.729577951308232e-05;  // one millionth of a radian
     m_bPipeElevSecondDiameter = 0;
     std::fill(m_aPipeValue, m_aPipeValue + 8, 0);
 
@@ -111,21 +113,30 @@ CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo) {
     CopyArray(m_aGroup16, aGroup16);
 }
 
-CGeomSetting::CGeomSetting(const CGeomSetting& other) : m_pConnMarkDefault(new CGeomUpDnInfo) { CopyFrom(other); }
+CGeomSetting::CGeomSetting(const CGeomSetting& other) : m_pConnMarkDefault(new CGeomUpDnInfo)
+{
+    CopyFrom(other);
+}
 
-CGeomSetting& CGeomSetting::operator=(const CGeomSetting& other) {
+CGeomSetting& CGeomSetting::operator=(const CGeomSetting& other)
+{
     if (&other != this) CopyFrom(other);
     return *this;
 }
 
-CGeomSetting::~CGeomSetting() {
+CGeomSetting::~CGeomSetting()
+{
     ClearConnMarks();
     delete m_pConnMarkDefault;
 }
 
-void CGeomSetting::ClearConnMarks() { m_aConnMark.deleteAll(); }
+void CGeomSetting::ClearConnMarks()
+{
+    m_aConnMark.deleteAll();
+}
 
-void CGeomSetting::CopyFrom(const CGeomSetting& other) {
+void CGeomSetting::CopyFrom(const CGeomSetting& other)
+{
     CopyArray(m_aTypeByte, other.m_aTypeByte);
     for (int i = 0; i < kTypeCount; ++i) m_aTypeList[i] = other.m_aTypeList[i];
     CopyArray(m_aHold, other.m_aHold);
@@ -183,7 +194,8 @@ void CGeomSetting::CopyFrom(const CGeomSetting& other) {
     *m_pConnMarkDefault = *other.m_pConnMarkDefault;
     // The new marks are made before the old ones go.
     AcMemArray<CGeomUpDnInfo*> aMark;
-    for (int i = 0; i < other.m_aConnMark.length(); ++i) aMark.append(new CGeomUpDnInfo(*other.m_aConnMark[i]));
+    for (int i = 0; i < other.m_aConnMark.length(); ++i)
+        aMark.append(new CGeomUpDnInfo(*other.m_aConnMark[i]));
     ClearConnMarks();
     m_aConnMark = aMark;
     m_bFreeConnMark = other.m_bFreeConnMark;
@@ -214,7 +226,8 @@ void CGeomSetting::CopyFrom(const CGeomSetting& other) {
     CopyArray(m_aGroup16, other.m_aGroup16);
 }
 
-CGeomSetting* CGeomSetting::GetSetting() {
+CGeomSetting* CGeomSetting::GetSetting()
+{
     static CGeomSetting s_setting;
     return &s_setting;
 }
@@ -228,7 +241,8 @@ namespace {
 // Queries
 // ---------------------------------------------------------------------------
 
-CGeomLayerParam* CGeomSetting::GetConnMark(const wchar_t* pszName, int bUp) {
+CGeomLayerParam* CGeomSetting::GetConnMark(const wchar_t* pszName, int bUp)
+{
     CGeomUpDnInfo* pMark = m_pConnMarkDefault;
     if (pszName && *pszName) {
         for (int i = 0; i < m_aConnMark.length(); ++i) {
@@ -241,7 +255,8 @@ CGeomLayerParam* CGeomSetting::GetConnMark(const wchar_t* pszName, int bUp) {
     return bUp ? &pMark->m_layerUp : &pMark->m_layerDn;
 }
 
-const AcMemArray<double>* CGeomSetting::StockList(unsigned long nKinds, int* pIndex) const {
+const AcMemArray<double>* CGeomSetting::StockList(unsigned long nKinds, int* pIndex) const
+{
     for (int i = 0; i < kStockCount; ++i) {
         if (nKinds & (1ul << i)) {
             if (pIndex) *pIndex = i;
@@ -251,7 +266,8 @@ const AcMemArray<double>* CGeomSetting::StockList(unsigned long nKinds, int* pIn
     return nullptr;
 }
 
-double CGeomSetting::DefaultStockLength(unsigned long nKinds) const {
+double CGeomSetting::DefaultStockLength(unsigned long nKinds) const
+{
     int nList = 0;
     const AcMemArray<double>* pList = StockList(nKinds, &nList);
     if (!pList || pList->isEmpty()) return 0.0;
@@ -259,7 +275,8 @@ double CGeomSetting::DefaultStockLength(unsigned long nKinds) const {
     return (nDefault < 0 || nDefault >= pList->length()) ? (*pList)[0] : (*pList)[nDefault];
 }
 
-double CGeomSetting::SnapStockLength(unsigned long nKinds, double fLength) const {
+double CGeomSetting::SnapStockLength(unsigned long nKinds, double fLength) const
+{
     const AcMemArray<double>* pList = StockList(nKinds, nullptr);
     if (!pList || pList->isEmpty()) return 0.0;
     int nBest = 0;
@@ -268,25 +285,40 @@ double CGeomSetting::SnapStockLength(unsigned long nKinds, double fLength) const
     return (*pList)[nBest];
 }
 
-double CGeomSetting::GetMinLeftOver(unsigned long nKinds) const {
+double CGeomSetting::GetMinLeftOver(unsigned long nKinds) const
+{
     int nList = 0;
     return StockList(nKinds, &nList) ? m_fMinLeftOver[nList] : 0.0;
 }
 
-double CGeomSetting::DiscretRotationAngle(double fAngle, double fStep) const {
+double CGeomSetting::DiscretRotationAngle(double fAngle, double fStep) const
+{
     double fGrid = 0.0;
     switch (m_nRotationSnap) {
-    case 0:
-        if (std::fabs(fStep) < 0.000001) return fAngle;
-        fGrid = fStep;
-        break;
-    case 1: fGrid = kPi / 36; break;
-    case 2: fGrid = kPi / 18; break;
-    case 3: fGrid = kPi / 12; break;
-    case 4: fGrid = kPi / 6; break;
-    case 5: fGrid = kPi / 4; break;
-    case 6: fGrid = kPi / 2; break;
-    default: return fAngle;
+        case 0:
+            if (std::fabs(fStep) < 0.000001) return fAngle;
+            fGrid = fStep;
+            break;
+        case 1:
+            fGrid = kPi / 36;
+            break;
+        case 2:
+            fGrid = kPi / 18;
+            break;
+        case 3:
+            fGrid = kPi / 12;
+            break;
+        case 4:
+            fGrid = kPi / 6;
+            break;
+        case 5:
+            fGrid = kPi / 4;
+            break;
+        case 6:
+            fGrid = kPi / 2;
+            break;
+        default:
+            return fAngle;
     }
     if (!std::isfinite(fAngle) || !std::isfinite(fGrid)) return fAngle;
 
@@ -310,65 +342,181 @@ double CGeomSetting::DiscretRotationAngle(double fAngle, double fStep) const {
 
 namespace {
 
-enum Item : unsigned char {
+enum Item : unsigned char
+{
     // group 1
-    kTypeBytes, kHold, kSnap, kTypeLists, kObjByte1, kObjByte2,
-    kCmpSpecInstr, kCmpSpec, kCmpZone, kCmpSysNumber, kObjValue5, kObjValue6, kRects,
+    kTypeBytes,
+    kHold,
+    kSnap,
+    kTypeLists,
+    kObjByte1,
+    kObjByte2,
+    kCmpSpecInstr,
+    kCmpSpec,
+    kCmpZone,
+    kCmpSysNumber,
+    kObjValue5,
+    kObjValue6,
+    kRects,
     // group 2
-    kG2Byte1, kG2Byte2, kG2Number1, kG2Number2, kG2Number3,
+    kG2Byte1,
+    kG2Byte2,
+    kG2Number1,
+    kG2Number2,
+    kG2Number3,
     // group 3
-    kRotValue, kRotSnap,
+    kRotValue,
+    kRotSnap,
     // group 4, by item number
-    kD1, kD2, kD3, kD4, kD5, kD6, kD7, kD8, kD9, kD10, kD11, kD12, kD13, kD14,
-    kD15a, kD15b, kD15c, kD15d, kD15e, kD15f, kD15g, kD15h, kD15i,
-    kD18, kD19, kD20, kD21a, kD21b, kD21c, kD22, kD23, kD24, kD25, kD26, kD27, kD28,
-    kD31, kD32, kD33, kD35,
-    kStockSingle, kStockFull, kCharC, kCharD, kMarks, kDuctLayers, kSkipChar,
+    kD1,
+    kD2,
+    kD3,
+    kD4,
+    kD5,
+    kD6,
+    kD7,
+    kD8,
+    kD9,
+    kD10,
+    kD11,
+    kD12,
+    kD13,
+    kD14,
+    kD15a,
+    kD15b,
+    kD15c,
+    kD15d,
+    kD15e,
+    kD15f,
+    kD15g,
+    kD15h,
+    kD15i,
+    kD18,
+    kD19,
+    kD20,
+    kD21a,
+    kD21b,
+    kD21c,
+    kD22,
+    kD23,
+    kD24,
+    kD25,
+    kD26,
+    kD27,
+    kD28,
+    kD31,
+    kD32,
+    kD33,
+    kD35,
+    kStockSingle,
+    kStockFull,
+    kCharC,
+    kCharD,
+    kMarks,
+    kDuctLayers,
+    kSkipChar,
     // group 5
-    kP1, kP2, kPTol, kPElev, kP8a, kP8b, kP8c, kP8d, kP8e, kP8f, kP8g, kP8h, kPipeLayers,
+    kP1,
+    kP2,
+    kPTol,
+    kPElev,
+    kP8a,
+    kP8b,
+    kP8c,
+    kP8d,
+    kP8e,
+    kP8f,
+    kP8g,
+    kP8h,
+    kPipeLayers,
     // groups 6 to 16
-    kPairs, kG7a, kG7b, kG8a, kG8b, kG9a, kG9b, kG10Int, kG10Str, kG11Str,
-    kG12Value1, kG12Value2, kG12Byte1, kG12Byte2,
-    kG13a, kG13b, kG13c, kG13d, kG14a, kG14b, kG14c, kG14d, kG14Number1, kG14Number2,
-    kG15a, kG15b, kG15c, kG15d, kG15e,
-    kG16a, kG16b, kG16c, kG16d, kG16e, kG16f, kG16g
+    kPairs,
+    kG7a,
+    kG7b,
+    kG8a,
+    kG8b,
+    kG9a,
+    kG9b,
+    kG10Int,
+    kG10Str,
+    kG11Str,
+    kG12Value1,
+    kG12Value2,
+    kG12Byte1,
+    kG12Byte2,
+    kG13a,
+    kG13b,
+    kG13c,
+    kG13d,
+    kG14a,
+    kG14b,
+    kG14c,
+    kG14d,
+    kG14Number1,
+    kG14Number2,
+    kG15a,
+    kG15b,
+    kG15c,
+    kG15d,
+    kG15e,
+    kG16a,
+    kG16b,
+    kG16c,
+    kG16d,
+    kG16e,
+    kG16f,
+    kG16g
 };
 
 // How a plain item is filed.
-enum FieldKind {
-    kSpecial,    // read and written by its own code
-    kCharInt,    // int filed as one byte, read into its lowest byte
-    kCharByte,   // byte
+enum FieldKind
+{
+    kSpecial,   // read and written by its own code
+    kCharInt,   // int filed as one byte, read into its lowest byte
+    kCharByte,  // byte
     kIntField,
     kDoubleField,
     kGuidField,
     kStringField
 };
 
-struct Layout {
-    const unsigned char* pItems;   // null: the version is not read
+struct Layout
+{
+    const unsigned char* pItems;  // null: the version is not read
     int nItems;
 };
 
-struct BlockDef {
+struct BlockDef
+{
     const Layout* pVersions;
-    int nVersions;   // the newest version is nVersions - 1
+    int nVersions;  // the newest version is nVersions - 1
 };
 
-#define LAYOUT(a) {a, static_cast<int>(sizeof(a))}
-#define NO_LAYOUT {nullptr, 0}
-#define BLOCK(a) {a, static_cast<int>(sizeof(a) / sizeof(a[0]))}
+#define LAYOUT(a)                      \
+    {                                  \
+        a, static_cast<int>(sizeof(a)) \
+    }
+#define NO_LAYOUT  \
+    {              \
+        nullptr, 0 \
+    }
+#define BLOCK(a)                                      \
+    {                                                 \
+        a, static_cast<int>(sizeof(a) / sizeof(a[0])) \
+    }
 
 // Group 1.
 const unsigned char g1v0[] = {kTypeBytes, kHold, kSnap, kCmpSpecInstr, kCmpSpec, kObjValue5};
 const unsigned char g1v1[] = {kTypeBytes, kHold, kSnap, kCmpSpecInstr, kCmpSpec, kObjValue5, kObjValue6};
-const unsigned char g1v2[] = {kTypeBytes, kHold, kSnap, kTypeLists, kCmpSpecInstr, kCmpSpec, kObjValue5, kObjValue6};
-const unsigned char g1v3[] = {kTypeBytes, kHold,    kSnap,         kTypeLists, kObjByte1,
+const unsigned char g1v2[] = {kTypeBytes,    kHold,    kSnap,      kTypeLists,
+                              kCmpSpecInstr, kCmpSpec, kObjValue5, kObjValue6};
+const unsigned char g1v3[] = {kTypeBytes, kHold,         kSnap,    kTypeLists, kObjByte1,
                               kObjByte2,  kCmpSpecInstr, kCmpSpec, kObjValue5, kObjValue6};
-const unsigned char g1v4[] = {kTypeBytes, kHold,    kSnap,         kTypeLists, kObjByte1, kObjByte2,
+const unsigned char g1v4[] = {kTypeBytes,    kHold,    kSnap,      kTypeLists, kObjByte1, kObjByte2,
                               kCmpSpecInstr, kCmpSpec, kObjValue5, kObjValue6, kRects};
-const unsigned char g1v5[] = {kTypeBytes,    kHold,    kSnap,    kTypeLists,    kObjByte1,  kObjByte2, kCmpSpecInstr,
-                              kCmpSpec,      kCmpZone, kCmpSysNumber, kObjValue5, kObjValue6, kRects};
+const unsigned char g1v5[] = {kTypeBytes, kHold,         kSnap,    kTypeLists, kObjByte1,
+                              kObjByte2,  kCmpSpecInstr, kCmpSpec, kCmpZone,   kCmpSysNumber,
+                              kObjValue5, kObjValue6,    kRects};
 const Layout g1[] = {LAYOUT(g1v0), LAYOUT(g1v1), LAYOUT(g1v2), LAYOUT(g1v3), LAYOUT(g1v4),
                      LAYOUT(g1v5), NO_LAYOUT,    NO_LAYOUT,    NO_LAYOUT,    LAYOUT(g1v5)};
 
@@ -386,55 +534,61 @@ const Layout g3[] = {LAYOUT(g3v0), LAYOUT(g3v1)};
 #define D15_NO_E kD15a, kD15b, kD15c, kD15d, kD15f, kD15g, kD15h, kD15i
 #define D15_ALL kD15a, kD15b, kD15c, kD15d, kD15e, kD15f, kD15g, kD15h, kD15i
 #define D21 kD21a, kD21b, kD21c
-const unsigned char g4v0[] = {kD1,     kD2, kD3, kD9,  kD10, kD12, D15_NO_E, kSkipChar, kStockSingle,
-                              kSkipChar, D21, kD22, kD23, kD24, kCharC, kD26, kD27, kMarks};
-const unsigned char g4v1[] = {kD1,       kD2, kD3,  kD9,  kD10, kD12,   D15_NO_E, kSkipChar, kStockSingle,
-                              kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25,     kD26,      kD27, kMarks};
-const unsigned char g4v2[] = {kD1,  kD2,  kD3,  kD9,    kD10, kD12, D15_NO_E, kSkipChar, kSkipChar, kSkipChar,
-                              kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kD26, kD27, kMarks};
-const unsigned char g4v3[] = {kD1,  kD2,  kD3,  kD7,    kD8,  kD9,  kD10, kD12, D15_NO_E, kSkipChar, kSkipChar,
-                              kSkipChar, kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kD26, kD27,
-                              kMarks};
-const unsigned char g4v4[] = {kD1,  kD2,  kD3,  kD7,    kD8,  kD9,   kD10, kD12, D15_NO_E, kSkipChar, kSkipChar,
-                              kSkipChar, kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kCharD, kD26,
-                              kD27, kMarks};
-const unsigned char g4v5[] = {kD1,  kD2,  kD3,  kD7,    kD8,  kD9,   kD10, kD12, D15_ALL, kSkipChar, kSkipChar,
-                              kSkipChar, kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kCharD, kD26,
-                              kD27, kMarks};
+const unsigned char g4v0[] = {kD1,       kD2, kD3,  kD9,  kD10, kD12,   D15_NO_E, kSkipChar, kStockSingle,
+                              kSkipChar, D21, kD22, kD23, kD24, kCharC, kD26,     kD27,      kMarks};
+const unsigned char g4v1[] = {kD1,       kD2,          kD3,       kD9,  kD10,  kD12, D15_NO_E,
+                              kSkipChar, kStockSingle, kSkipChar, D21,  kD22,  kD23, kD24,
+                              kCharC,    kD25,         kD26,      kD27, kMarks};
+const unsigned char g4v2[] = {kD1,       kD2,       kD3,       kD9,          kD10,      kD12, D15_NO_E,
+                              kSkipChar, kSkipChar, kSkipChar, kStockSingle, kSkipChar, D21,  kD22,
+                              kD23,      kD24,      kCharC,    kD25,         kD26,      kD27, kMarks};
+const unsigned char g4v3[] = {kD1,      kD2,       kD3,       kD7,       kD8,          kD9,       kD10,  kD12,
+                              D15_NO_E, kSkipChar, kSkipChar, kSkipChar, kStockSingle, kSkipChar, D21,   kD22,
+                              kD23,     kD24,      kCharC,    kD25,      kD26,         kD27,      kMarks};
+const unsigned char g4v4[] = {
+    kD1,          kD2,       kD3, kD7,  kD8,  kD9,  kD10,   kD12, D15_NO_E, kSkipChar, kSkipChar, kSkipChar,
+    kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kCharD,   kD26,      kD27,      kMarks};
+const unsigned char g4v5[] = {
+    kD1,          kD2,       kD3, kD7,  kD8,  kD9,  kD10,   kD12, D15_ALL, kSkipChar, kSkipChar, kSkipChar,
+    kStockSingle, kSkipChar, D21, kD22, kD23, kD24, kCharC, kD25, kCharD,  kD26,      kD27,      kMarks};
 const unsigned char g4v6[] = {kD1,  kD2,  kD3,  kD7,  kD8,  kD9,  kD10, kD12, D15_ALL, kStockFull,
                               kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27,    kMarks};
 const unsigned char g4v7[] = {kD1,  kD2,  kD3,  kD7,  kD8,  kD9,  kD10, kD12, kD13, D15_ALL, kStockFull,
                               kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27, kMarks};
-const unsigned char g4v8[] = {kD1,  kD2,  kD3,  kD7,  kD8,  kD9,  kD10, kD12, kD13, kD14, D15_ALL, kStockFull,
-                              kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27, kMarks};
-const unsigned char g4v9[] = {kD1,  kD2,  kD3,  kD4,  kD7,  kD8,  kD9,  kD10, kD12, kD13, kD14, D15_ALL,
+const unsigned char g4v8[] = {kD1,        kD2,  kD3,  kD7,  kD8,  kD9,  kD10, kD12, kD13, kD14, D15_ALL,
                               kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27, kMarks};
-const unsigned char g4v10[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,  kD10, kD12, kD13, kD14, D15_ALL,
-                               kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27, kMarks};
-const unsigned char g4v11[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,  kD10, kD12, kD13, kD14, D15_ALL,
-                               kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26, kD27, kD28, kMarks};
-const unsigned char g4v12[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,   kD10, kD12, kD13,
-                               kD14, D15_ALL, kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26,
-                               kD27, kD28, kMarks, kDuctLayers};
-const unsigned char g4v13[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,   kD10, kD11, kD12, kD13,
-                               kD14, D15_ALL, kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kD26,
-                               kD27, kD28, kMarks, kDuctLayers};
-const unsigned char g4v14[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,  kD10,      kD11, kD12, kD13,
-                               kD14, D15_ALL, kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kSkipChar,
-                               kD26, kD27, kD28, kMarks, kDuctLayers};
-const unsigned char g4v16[] = {kD1,  kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,   kD10, kD11, kD12, kD13,
-                               kD14, D15_ALL, kStockFull, kD18, kD19, kD20, kD35, kD22, kD23, kD24, kD25,
-                               kD26, kD27, kD28, kMarks, kDuctLayers};
-const unsigned char g4v17[] = {kD1,  kD2,  kD3,  kD4,  kD5,  kD6,  kD7,  kD8,  kD9,  kD10, kD11,
-                               kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19, kD20, kD35, kD22,
-                               kD23, kD24, kD25, kD26, kD27, kD28, kD31, kD32, kD33, kMarks, kDuctLayers};
-const Layout g4[] = {LAYOUT(g4v0),  LAYOUT(g4v1),  LAYOUT(g4v2),  LAYOUT(g4v3),  LAYOUT(g4v4),  LAYOUT(g4v5),
-                     LAYOUT(g4v6),  LAYOUT(g4v7),  LAYOUT(g4v8),  LAYOUT(g4v9),  LAYOUT(g4v10), LAYOUT(g4v11),
-                     LAYOUT(g4v12), LAYOUT(g4v13), LAYOUT(g4v14), LAYOUT(g4v13), LAYOUT(g4v16), LAYOUT(g4v17)};
+const unsigned char g4v9[] = {kD1,  kD2,  kD3,  kD4,     kD7,        kD8,  kD9,   kD10,
+                              kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,  kD20,
+                              kD22, kD23, kD24, kD25,    kD26,       kD27, kMarks};
+const unsigned char g4v10[] = {kD1,  kD2,  kD3,  kD4,  kD6,     kD7,        kD8,  kD9,
+                               kD10, kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,
+                               kD20, kD22, kD23, kD24, kD25,    kD26,       kD27, kMarks};
+const unsigned char g4v11[] = {kD1,  kD2,  kD3,  kD4,     kD6,        kD7,  kD8,   kD9,  kD10,
+                               kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,  kD20, kD22,
+                               kD23, kD24, kD25, kD26,    kD27,       kD28, kMarks};
+const unsigned char g4v12[] = {kD1,  kD2,  kD3,  kD4,     kD6,        kD7,  kD8,    kD9,        kD10,
+                               kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,   kD20,       kD22,
+                               kD23, kD24, kD25, kD26,    kD27,       kD28, kMarks, kDuctLayers};
+const unsigned char g4v13[] = {kD1,  kD2,  kD3,  kD4,  kD6,     kD7,        kD8,  kD9,    kD10,
+                               kD11, kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,   kD20,
+                               kD22, kD23, kD24, kD25, kD26,    kD27,       kD28, kMarks, kDuctLayers};
+const unsigned char g4v14[] = {
+    kD1,        kD2,  kD3,  kD4,  kD6,  kD7,  kD8,  kD9,  kD10,      kD11, kD12, kD13, kD14,   D15_ALL,
+    kStockFull, kD18, kD19, kD20, kD22, kD23, kD24, kD25, kSkipChar, kD26, kD27, kD28, kMarks, kDuctLayers};
+const unsigned char g4v16[] = {kD1,  kD2,  kD3,  kD4,     kD6,        kD7,  kD8,    kD9,        kD10, kD11,
+                               kD12, kD13, kD14, D15_ALL, kStockFull, kD18, kD19,   kD20,       kD35, kD22,
+                               kD23, kD24, kD25, kD26,    kD27,       kD28, kMarks, kDuctLayers};
+const unsigned char g4v17[] = {
+    kD1,  kD2,  kD3,  kD4,  kD5,  kD6,  kD7,  kD8,  kD9,  kD10, kD11, kD12, kD13, kD14, D15_ALL, kStockFull,
+    kD18, kD19, kD20, kD35, kD22, kD23, kD24, kD25, kD26, kD27, kD28, kD31, kD32, kD33, kMarks,  kDuctLayers};
+const Layout g4[] = {LAYOUT(g4v0),  LAYOUT(g4v1),  LAYOUT(g4v2),  LAYOUT(g4v3),  LAYOUT(g4v4),
+                     LAYOUT(g4v5),  LAYOUT(g4v6),  LAYOUT(g4v7),  LAYOUT(g4v8),  LAYOUT(g4v9),
+                     LAYOUT(g4v10), LAYOUT(g4v11), LAYOUT(g4v12), LAYOUT(g4v13), LAYOUT(g4v14),
+                     LAYOUT(g4v13), LAYOUT(g4v16), LAYOUT(g4v17)};
 
 // Group 5.
 const unsigned char g5v0[] = {kP1, kP2, kPTol, kPElev, kP8a, kP8b, kP8c, kP8d, kP8e, kP8f, kP8g, kP8h};
-const unsigned char g5v1[] = {kP1,  kP2,  kPTol, kPElev, kP8a, kP8b, kP8c,
+const unsigned char g5v1[] = {kP1,  kP2,  kPTol, kPElev, kP8a, kP8b,       kP8c,
                               kP8d, kP8e, kP8f,  kP8g,   kP8h, kPipeLayers};
 const Layout g5[] = {LAYOUT(g5v0), LAYOUT(g5v1)};
 
@@ -479,7 +633,11 @@ const int kGroupCount = 16;
 
 // The blocks of each record version; the two old default-display-record
 // lists of the first versions come last.
-enum { kOldDuctList = 17, kOldPipeList = 18 };
+enum
+{
+    kOldDuctList = 17,
+    kOldPipeList = 18
+};
 const unsigned char r0[] = {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, kOldDuctList, kOldPipeList};
 const unsigned char r1[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, kOldDuctList, kOldPipeList};
 const unsigned char r2[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15, 16, kOldDuctList, kOldPipeList};
@@ -498,13 +656,14 @@ const int kRecordVersion = 6;
 #undef D15_ALL
 #undef D21
 
-const int kMaxListCount = 127;    // lists filed with a one-byte count
+const int kMaxListCount = 127;  // lists filed with a one-byte count
 const int kMaxShortCount = 32767;
 
 // A type-indexed section: a short count; entries beyond the 54 types are read
 // and dropped so the rest of the record stays aligned.
 template <class ReadEntry>
-int OpenTypeSection(IGeomFiler* pFiler, ReadEntry readEntry) {
+int OpenTypeSection(IGeomFiler* pFiler, ReadEntry readEntry)
+{
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
     for (int i = 0; i < nCount; ++i)
@@ -512,7 +671,8 @@ int OpenTypeSection(IGeomFiler* pFiler, ReadEntry readEntry) {
     return 1;
 }
 
-int SkipChars(IGeomFiler* pFiler, int nCount) {
+int SkipChars(IGeomFiler* pFiler, int nCount)
+{
     for (int i = 0; i < nCount; ++i) {
         char c = 0;
         if (!pFiler->get(&c)) return 0;
@@ -520,18 +680,21 @@ int SkipChars(IGeomFiler* pFiler, int nCount) {
     return 1;
 }
 
-int OpenHold(IGeomFiler* pFiler, tagHOLDSETTING& hold) {
+int OpenHold(IGeomFiler* pFiler, tagHOLDSETTING& hold)
+{
     return GeomGetLowByte(pFiler, hold.nLength) && GeomGetLowByte(pFiler, hold.nVertical) &&
            GeomGetLowByte(pFiler, hold.nWidth) && GeomGetLowByte(pFiler, hold.nConnector);
 }
 
-int SaveHold(IGeomFiler* pFiler, const tagHOLDSETTING& hold) {
+int SaveHold(IGeomFiler* pFiler, const tagHOLDSETTING& hold)
+{
     return GeomSetByte(pFiler, hold.nLength) && GeomSetByte(pFiler, hold.nVertical) &&
            GeomSetByte(pFiler, hold.nWidth) && GeomSetByte(pFiler, hold.nConnector);
 }
 
 // A coordinate is filed as its low 16 bits and read back zero-extended.
-int OpenCoordinate(IGeomFiler* pFiler, LONG& nValue) {
+int OpenCoordinate(IGeomFiler* pFiler, LONG& nValue)
+{
     int n = 0;
     if (!GeomGetLowShort(pFiler, n)) return 0;
     nValue = n;
@@ -540,313 +703,509 @@ int OpenCoordinate(IGeomFiler* pFiler, LONG& nValue) {
 
 }  // namespace
 
-int CGeomSetting::FieldOf(int nItem, const void** ppField) const {
-    struct Entry {
+int CGeomSetting::FieldOf(int nItem, const void** ppField) const
+{
+    struct Entry
+    {
         int nKind;
         const void* pField;
     };
     Entry e = {kSpecial, nullptr};
     switch (nItem) {
-    case kObjByte1: e = {kCharByte, &m_cObjByte1}; break;
-    case kObjByte2: e = {kCharByte, &m_cObjByte2}; break;
-    case kCmpSpecInstr: e = {kCharInt, &m_bCompareSpecInstructions}; break;
-    case kCmpSpec: e = {kCharInt, &m_bCompareSpecification}; break;
-    case kCmpZone: e = {kCharInt, &m_bCompareZone}; break;
-    case kCmpSysNumber: e = {kCharInt, &m_bCompareSysNumber}; break;
-    case kObjValue5: e = {kCharInt, &m_nObjValue5}; break;
-    case kObjValue6: e = {kCharInt, &m_nObjValue6}; break;
+        case kObjByte1:
+            e = {kCharByte, &m_cObjByte1};
+            break;
+        case kObjByte2:
+            e = {kCharByte, &m_cObjByte2};
+            break;
+        case kCmpSpecInstr:
+            e = {kCharInt, &m_bCompareSpecInstructions};
+            break;
+        case kCmpSpec:
+            e = {kCharInt, &m_bCompareSpecification};
+            break;
+        case kCmpZone:
+            e = {kCharInt, &m_bCompareZone};
+            break;
+        case kCmpSysNumber:
+            e = {kCharInt, &m_bCompareSysNumber};
+            break;
+        case kObjValue5:
+            e = {kCharInt, &m_nObjValue5};
+            break;
+        case kObjValue6:
+            e = {kCharInt, &m_nObjValue6};
+            break;
 
-    case kG2Byte1: e = {kCharByte, &m_cGroup2Byte1}; break;
-    case kG2Byte2: e = {kCharByte, &m_cGroup2Byte2}; break;
-    case kG2Number1: case kG2Number2: case kG2Number3:
-        e = {kDoubleField, &m_aGroup2Number[nItem - kG2Number1]};
-        break;
+        case kG2Byte1:
+            e = {kCharByte, &m_cGroup2Byte1};
+            break;
+        case kG2Byte2:
+            e = {kCharByte, &m_cGroup2Byte2};
+            break;
+        case kG2Number1:
+        case kG2Number2:
+        case kG2Number3:
+            e = {kDoubleField, &m_aGroup2Number[nItem - kG2Number1]};
+            break;
 
-    case kRotValue: e = {kCharInt, &m_nRotationValue}; break;
-    case kRotSnap: e = {kCharInt, &m_nRotationSnap}; break;
+        case kRotValue:
+            e = {kCharInt, &m_nRotationValue};
+            break;
+        case kRotSnap:
+            e = {kCharInt, &m_nRotationSnap};
+            break;
 
-    case kD1: e = {kCharInt, &m_nDuctValue1}; break;
-    case kD2: e = {kCharInt, &m_nDuctValue2}; break;
-    case kD3: e = {kCharInt, &m_nDuctValue3}; break;
-    case kD4: e = {kCharInt, &m_nDuctValue4}; break;
-    case kD5: e = {kGuidField, &m_guidDuctValue5}; break;
-    case kD6: e = {kCharInt, &m_nDuctValue6}; break;
-    case kD7: e = {kCharInt, &m_nDuctValue7}; break;
-    case kD8: e = {kDoubleField, &m_fPlanSideAngleTol}; break;
-    case kD9: e = {kCharInt, &m_nDuctValue9}; break;
-    case kD10: e = {kCharInt, &m_nDuctValue10}; break;
-    case kD11: e = {kCharInt, &m_nDoubleWallCompare}; break;
-    case kD12: e = {kCharInt, &m_nDuctValue12}; break;
-    case kD13: e = {kCharInt, &m_bKeepRotatedNames}; break;
-    case kD14: e = {kCharInt, &m_nDuctValue14}; break;
-    case kD15a: case kD15b: case kD15c: case kD15d: case kD15e: case kD15f: case kD15g: case kD15h: case kD15i:
-        e = {kCharInt, &m_aDuctValue15[nItem - kD15a]};
-        break;
-    case kD18: e = {kCharInt, &m_nDuctValue18}; break;
-    case kD19: e = {kCharInt, &m_nDuctValue19}; break;
-    case kD20: e = {kCharInt, &m_nDuctValue20}; break;
-    case kD21a: case kD21b: case kD21c: e = {kDoubleField, &m_fMinLeftOver[nItem - kD21a]}; break;
-    case kD22: e = {kCharInt, &m_nDuctValue22}; break;
-    case kD23: e = {kCharInt, &m_nDuctValue23}; break;
-    case kD24: e = {kCharInt, &m_nDuctValue24}; break;
-    case kD25: e = {kCharInt, &m_nDuctValue25}; break;
-    case kD26: e = {kDoubleField, &m_fDuctValue26}; break;
-    case kD27: e = {kDoubleField, &m_fDuctValue27}; break;
-    case kD28: e = {kCharInt, &m_nDuctValue28}; break;
-    case kD31: e = {kIntField, &m_bFreeConnMark}; break;
-    case kD32: e = {kDoubleField, &m_fFreeConnMarkSize}; break;
-    case kD33: e = {kIntField, &m_nFreeConnMarkColor}; break;
-    case kD35: e = {kCharInt, &m_nDuctValue35}; break;
+        case kD1:
+            e = {kCharInt, &m_nDuctValue1};
+            break;
+        case kD2:
+            e = {kCharInt, &m_nDuctValue2};
+            break;
+        case kD3:
+            e = {kCharInt, &m_nDuctValue3};
+            break;
+        case kD4:
+            e = {kCharInt, &m_nDuctValue4};
+            break;
+        case kD5:
+            e = {kGuidField, &m_guidDuctValue5};
+            break;
+        case kD6:
+            e = {kCharInt, &m_nDuctValue6};
+            break;
+        case kD7:
+            e = {kCharInt, &m_nDuctValue7};
+            break;
+        case kD8:
+            e = {kDoubleField, &m_fPlanSideAngleTol};
+            break;
+        case kD9:
+            e = {kCharInt, &m_nDuctValue9};
+            break;
+        case kD10:
+            e = {kCharInt, &m_nDuctValue10};
+            break;
+        case kD11:
+            e = {kCharInt, &m_nDoubleWallCompare};
+            break;
+        case kD12:
+            e = {kCharInt, &m_nDuctValue12};
+            break;
+        case kD13:
+            e = {kCharInt, &m_bKeepRotatedNames};
+            break;
+        case kD14:
+            e = {kCharInt, &m_nDuctValue14};
+            break;
+        case kD15a:
+        case kD15b:
+        case kD15c:
+        case kD15d:
+        case kD15e:
+        case kD15f:
+        case kD15g:
+        case kD15h:
+        case kD15i:
+            e = {kCharInt, &m_aDuctValue15[nItem - kD15a]};
+            break;
+        case kD18:
+            e = {kCharInt, &m_nDuctValue18};
+            break;
+        case kD19:
+            e = {kCharInt, &m_nDuctValue19};
+            break;
+        case kD20:
+            e = {kCharInt, &m_nDuctValue20};
+            break;
+        case kD21a:
+        case kD21b:
+        case kD21c:
+            e = {kDoubleField, &m_fMinLeftOver[nItem - kD21a]};
+            break;
+        case kD22:
+            e = {kCharInt, &m_nDuctValue22};
+            break;
+        case kD23:
+            e = {kCharInt, &m_nDuctValue23};
+            break;
+        case kD24:
+            e = {kCharInt, &m_nDuctValue24};
+            break;
+        case kD25:
+            e = {kCharInt, &m_nDuctValue25};
+            break;
+        case kD26:
+            e = {kDoubleField, &m_fDuctValue26};
+            break;
+        case kD27:
+            e = {kDoubleField, &m_fDuctValue27};
+            break;
+        case kD28:
+            e = {kCharInt, &m_nDuctValue28};
+            break;
+        case kD31:
+            e = {kIntField, &m_bFreeConnMark};
+            break;
+        case kD32:
+            e = {kDoubleField, &m_fFreeConnMarkSize};
+            break;
+        case kD33:
+            e = {kIntField, &m_nFreeConnMarkColor};
+            break;
+        case kD35:
+            e = {kCharInt, &m_nDuctValue35};
+            break;
 
-    case kP1: e = {kCharInt, &m_nPipeValue1}; break;
-    case kP2: e = {kCharInt, &m_nPipeValue2}; break;
-    case kPTol: e = {kDoubleField, &m_fPipeAngleTol}; break;
-    case kPElev: e = {kCharInt, &m_bPipeElevSecondDiameter}; break;
-    case kP8a: case kP8b: case kP8c: case kP8d: case kP8e: case kP8f: case kP8g: case kP8h:
-        e = {kCharInt, &m_aPipeValue[nItem - kP8a]};
-        break;
+        case kP1:
+            e = {kCharInt, &m_nPipeValue1};
+            break;
+        case kP2:
+            e = {kCharInt, &m_nPipeValue2};
+            break;
+        case kPTol:
+            e = {kDoubleField, &m_fPipeAngleTol};
+            break;
+        case kPElev:
+            e = {kCharInt, &m_bPipeElevSecondDiameter};
+            break;
+        case kP8a:
+        case kP8b:
+        case kP8c:
+        case kP8d:
+        case kP8e:
+        case kP8f:
+        case kP8g:
+        case kP8h:
+            e = {kCharInt, &m_aPipeValue[nItem - kP8a]};
+            break;
 
-    case kG7a: case kG7b: e = {kDoubleField, &m_aGroup7[nItem - kG7a]}; break;
-    case kG8a: case kG8b: e = {kDoubleField, &m_aGroup8[nItem - kG8a]}; break;
-    case kG9a: case kG9b: e = {kCharInt, &m_aGroup9[nItem - kG9a]}; break;
-    case kG10Int: e = {kCharInt, &m_nGroup10}; break;
-    case kG10Str: e = {kStringField, &m_strGroup10}; break;
-    case kG11Str: e = {kStringField, &m_strGroup11}; break;
-    case kG12Value1: case kG12Value2: e = {kCharInt, &m_aGroup12Value[nItem - kG12Value1]}; break;
-    case kG12Byte1: case kG12Byte2: e = {kCharByte, &m_aGroup12Byte[nItem - kG12Byte1]}; break;
-    case kG13a: case kG13b: case kG13c: case kG13d: e = {kCharInt, &m_aGroup13[nItem - kG13a]}; break;
-    case kG14a: case kG14b: case kG14c: case kG14d: e = {kCharInt, &m_aGroup14[nItem - kG14a]}; break;
-    case kG14Number1: case kG14Number2: e = {kDoubleField, &m_aGroup14Number[nItem - kG14Number1]}; break;
-    case kG15a: case kG15b: case kG15c: case kG15d: case kG15e: e = {kCharInt, &m_aGroup15[nItem - kG15a]}; break;
-    case kG16a: case kG16b: case kG16c: case kG16d: case kG16e: case kG16f: case kG16g:
-        e = {kIntField, &m_aGroup16[nItem - kG16a]};
-        break;
-    default: break;
+        case kG7a:
+        case kG7b:
+            e = {kDoubleField, &m_aGroup7[nItem - kG7a]};
+            break;
+        case kG8a:
+        case kG8b:
+            e = {kDoubleField, &m_aGroup8[nItem - kG8a]};
+            break;
+        case kG9a:
+        case kG9b:
+            e = {kCharInt, &m_aGroup9[nItem - kG9a]};
+            break;
+        case kG10Int:
+            e = {kCharInt, &m_nGroup10};
+            break;
+        case kG10Str:
+            e = {kStringField, &m_strGroup10};
+            break;
+        case kG11Str:
+            e = {kStringField, &m_strGroup11};
+            break;
+        case kG12Value1:
+        case kG12Value2:
+            e = {kCharInt, &m_aGroup12Value[nItem - kG12Value1]};
+            break;
+        case kG12Byte1:
+        case kG12Byte2:
+            e = {kCharByte, &m_aGroup12Byte[nItem - kG12Byte1]};
+            break;
+        case kG13a:
+        case kG13b:
+        case kG13c:
+        case kG13d:
+            e = {kCharInt, &m_aGroup13[nItem - kG13a]};
+            break;
+        case kG14a:
+        case kG14b:
+        case kG14c:
+        case kG14d:
+            e = {kCharInt, &m_aGroup14[nItem - kG14a]};
+            break;
+        case kG14Number1:
+        case kG14Number2:
+            e = {kDoubleField, &m_aGroup14Number[nItem - kG14Number1]};
+            break;
+        case kG15a:
+        case kG15b:
+        case kG15c:
+        case kG15d:
+        case kG15e:
+            e = {kCharInt, &m_aGroup15[nItem - kG15a]};
+            break;
+        case kG16a:
+        case kG16b:
+        case kG16c:
+        case kG16d:
+        case kG16e:
+        case kG16f:
+        case kG16g:
+            e = {kIntField, &m_aGroup16[nItem - kG16a]};
+            break;
+        default:
+            break;
     }
     *ppField = e.pField;
     return e.nKind;
 }
 
-int CGeomSetting::OpenItem(IGeomFiler* pFiler, int nItem) {
+int CGeomSetting::OpenItem(IGeomFiler* pFiler, int nItem)
+{
     const void* pConstField = nullptr;
     const int nKind = FieldOf(nItem, &pConstField);
     void* pField = const_cast<void*>(pConstField);
     switch (nKind) {
-    case kCharInt: return GeomGetLowByte(pFiler, *static_cast<int*>(pField));
-    case kCharByte: return pFiler->get(static_cast<char*>(pField));
-    case kIntField: return pFiler->get(static_cast<int*>(pField));
-    case kDoubleField: return pFiler->get(static_cast<double*>(pField));
-    case kGuidField: return pFiler->get(static_cast<_GUID*>(pField));
-    case kStringField: return pFiler->get(static_cast<CString*>(pField));
-    default: return OpenSpecial(pFiler, nItem);
+        case kCharInt:
+            return GeomGetLowByte(pFiler, *static_cast<int*>(pField));
+        case kCharByte:
+            return pFiler->get(static_cast<char*>(pField));
+        case kIntField:
+            return pFiler->get(static_cast<int*>(pField));
+        case kDoubleField:
+            return pFiler->get(static_cast<double*>(pField));
+        case kGuidField:
+            return pFiler->get(static_cast<_GUID*>(pField));
+        case kStringField:
+            return pFiler->get(static_cast<CString*>(pField));
+        default:
+            return OpenSpecial(pFiler, nItem);
     }
 }
 
-int CGeomSetting::SaveItem(IGeomFiler* pFiler, int nItem) const {
+int CGeomSetting::SaveItem(IGeomFiler* pFiler, int nItem) const
+{
     const void* pField = nullptr;
     switch (FieldOf(nItem, &pField)) {
-    case kCharInt: return GeomSetByte(pFiler, *static_cast<const int*>(pField));
-    case kCharByte: return GeomSetByte(pFiler, *static_cast<const unsigned char*>(pField));
-    case kIntField: return pFiler->set(*static_cast<const int*>(pField));
-    case kDoubleField: return pFiler->set(*static_cast<const double*>(pField));
-    case kGuidField: return pFiler->set(*static_cast<const _GUID*>(pField));
-    case kStringField: return pFiler->set(*static_cast<const CString*>(pField));
-    default: return SaveSpecial(pFiler, nItem);
+        case kCharInt:
+            return GeomSetByte(pFiler, *static_cast<const int*>(pField));
+        case kCharByte:
+            return GeomSetByte(pFiler, *static_cast<const unsigned char*>(pField));
+        case kIntField:
+            return pFiler->set(*static_cast<const int*>(pField));
+        case kDoubleField:
+            return pFiler->set(*static_cast<const double*>(pField));
+        case kGuidField:
+            return pFiler->set(*static_cast<const _GUID*>(pField));
+        case kStringField:
+            return pFiler->set(*static_cast<const CString*>(pField));
+        default:
+            return SaveSpecial(pFiler, nItem);
     }
 }
 
-int CGeomSetting::OpenSpecial(IGeomFiler* pFiler, int nItem) {
+int CGeomSetting::OpenSpecial(IGeomFiler* pFiler, int nItem)
+{
     switch (nItem) {
-    case kTypeBytes:
-        return OpenTypeSection(pFiler, [&](int nType) {
-            char c = 0;
-            if (!pFiler->get(&c)) return 0;
-            if (nType >= 0) m_aTypeByte[nType] = static_cast<unsigned char>(c);
-            return 1;
-        });
-    case kHold:
-    case kSnap: {
-        tagHOLDSETTING* aHold = nItem == kHold ? m_aHold : m_aSnap;
-        return OpenTypeSection(pFiler, [&](int nType) {
-            tagHOLDSETTING dropped = kDefaultHold;
-            return OpenHold(pFiler, nType >= 0 ? aHold[nType] : dropped);
-        });
-    }
-    case kTypeLists:
-        return OpenTypeSection(pFiler, [&](int nType) {
-            AcMemArray<unsigned char> aDropped;
-            AcMemArray<unsigned char>& aList = nType >= 0 ? m_aTypeList[nType] : aDropped;
-            aList.setLogicalLength(0);
-            char nCount = 0;
-            if (!pFiler->get(&nCount)) return 0;
-            for (int i = 0; i < nCount; ++i) {
+        case kTypeBytes:
+            return OpenTypeSection(pFiler, [&](int nType) {
                 char c = 0;
                 if (!pFiler->get(&c)) return 0;
-                aList.append(static_cast<unsigned char>(c));
+                if (nType >= 0) m_aTypeByte[nType] = static_cast<unsigned char>(c);
+                return 1;
+            });
+        case kHold:
+        case kSnap: {
+            tagHOLDSETTING* aHold = nItem == kHold ? m_aHold : m_aSnap;
+            return OpenTypeSection(pFiler, [&](int nType) {
+                tagHOLDSETTING dropped = kDefaultHold;
+                return OpenHold(pFiler, nType >= 0 ? aHold[nType] : dropped);
+            });
+        }
+        case kTypeLists:
+            return OpenTypeSection(pFiler, [&](int nType) {
+                AcMemArray<unsigned char> aDropped;
+                AcMemArray<unsigned char>& aList = nType >= 0 ? m_aTypeList[nType] : aDropped;
+                aList.setLogicalLength(0);
+                char nCount = 0;
+                if (!pFiler->get(&nCount)) return 0;
+                for (int i = 0; i < nCount; ++i) {
+                    char c = 0;
+                    if (!pFiler->get(&c)) return 0;
+                    aList.append(static_cast<unsigned char>(c));
+                }
+                return 1;
+            });
+        case kRects: {
+            short nCount = 0;
+            if (!pFiler->get(&nCount)) return 0;
+            // Rectangles beyond the seven are read and dropped.
+            for (int i = 0; i < nCount; ++i) {
+                RECT dropped = {0, 0, 0, 0};
+                RECT& rect = i < kRectCount ? m_aRect[i] : dropped;
+                if (!OpenCoordinate(pFiler, rect.left) || !OpenCoordinate(pFiler, rect.top) ||
+                    !OpenCoordinate(pFiler, rect.right) || !OpenCoordinate(pFiler, rect.bottom))
+                    return 0;
             }
             return 1;
-        });
-    case kRects: {
-        short nCount = 0;
-        if (!pFiler->get(&nCount)) return 0;
-        // Rectangles beyond the seven are read and dropped.
-        for (int i = 0; i < nCount; ++i) {
-            RECT dropped = {0, 0, 0, 0};
-            RECT& rect = i < kRectCount ? m_aRect[i] : dropped;
-            if (!OpenCoordinate(pFiler, rect.left) || !OpenCoordinate(pFiler, rect.top) ||
-                !OpenCoordinate(pFiler, rect.right) || !OpenCoordinate(pFiler, rect.bottom))
-                return 0;
         }
-        return 1;
-    }
-    case kStockSingle:
-        for (int i = 0; i < kStockCount; ++i) {
-            m_nStockDefault[i] = 0;
-            double fLength = 0.0;
-            if (!pFiler->get(&fLength)) return 0;
-            m_aStockLength[i].setLogicalLength(0);
-            m_aStockLength[i].append(fLength);
-        }
-        return 1;
-    case kStockFull:
-        for (int i = 0; i < kStockCount; ++i) {
-            char nCount = 0;
-            if (!GeomGetLowByte(pFiler, m_nStockDefault[i]) || !pFiler->get(&nCount)) return 0;
-            AcMemArray<double>& aList = m_aStockLength[i];
-            aList.setLogicalLength(0);
-            for (int k = 0; k < static_cast<unsigned char>(nCount); ++k) {
+        case kStockSingle:
+            for (int i = 0; i < kStockCount; ++i) {
+                m_nStockDefault[i] = 0;
                 double fLength = 0.0;
                 if (!pFiler->get(&fLength)) return 0;
-                aList.append(fLength);
+                m_aStockLength[i].setLogicalLength(0);
+                m_aStockLength[i].append(fLength);
             }
-            if (!pFiler->get(&m_fMinLeftOver[i])) return 0;
+            return 1;
+        case kStockFull:
+            for (int i = 0; i < kStockCount; ++i) {
+                char nCount = 0;
+                if (!GeomGetLowByte(pFiler, m_nStockDefault[i]) || !pFiler->get(&nCount)) return 0;
+                AcMemArray<double>& aList = m_aStockLength[i];
+                aList.setLogicalLength(0);
+                for (int k = 0; k < static_cast<unsigned char>(nCount); ++k) {
+                    double fLength = 0.0;
+                    if (!pFiler->get(&fLength)) return 0;
+                    aList.append(fLength);
+                }
+                if (!pFiler->get(&m_fMinLeftOver[i])) return 0;
+            }
+            return 1;
+        case kCharC: {
+            char c = 0;
+            if (!pFiler->get(&c)) return 0;
+            m_nDuctValue19 = c == 0 ? 2 : 1;
+            return 1;
         }
-        return 1;
-    case kCharC: {
-        char c = 0;
-        if (!pFiler->get(&c)) return 0;
-        m_nDuctValue19 = c == 0 ? 2 : 1;
-        return 1;
-    }
-    case kCharD: {
-        char d = 0;
-        if (!pFiler->get(&d)) return 0;
-        m_nDuctValue18 = d != 0 ? 1 : 0;
-        return 1;
-    }
-    case kSkipChar: return SkipChars(pFiler, 1);
-    case kMarks: {
-        short nCount = 0;
-        if (!m_pConnMarkDefault->Open(pFiler) || !pFiler->get(&nCount)) return 0;
-        for (int i = 0; i < nCount; ++i) {
-            CGeomUpDnInfo* pMark = new CGeomUpDnInfo;
-            m_aConnMark.append(pMark);
-            if (!pMark->Open(pFiler)) return 0;
+        case kCharD: {
+            char d = 0;
+            if (!pFiler->get(&d)) return 0;
+            m_nDuctValue18 = d != 0 ? 1 : 0;
+            return 1;
         }
-        return 1;
-    }
-    case kDuctLayers:
-    case kPipeLayers: {
-        short nCount = 0;
-        if (!pFiler->get(&nCount)) return 0;
-        return CGeomLayerParam::OpenArray(pFiler, nItem == kDuctLayers ? m_aDuctLayer : m_aPipeLayer, nCount);
-    }
-    case kPairs: {
-        short nCount = 0;
-        if (!pFiler->get(&nCount)) return 0;
-        for (int i = 0; i < nCount; ++i) {
-            AcTwoObject<double> pair;
-            if (!pFiler->get(&pair.first) || !pFiler->get(&pair.second)) return 0;
-            m_aPair.append(pair);
+        case kSkipChar:
+            return SkipChars(pFiler, 1);
+        case kMarks: {
+            short nCount = 0;
+            if (!m_pConnMarkDefault->Open(pFiler) || !pFiler->get(&nCount)) return 0;
+            for (int i = 0; i < nCount; ++i) {
+                CGeomUpDnInfo* pMark = new CGeomUpDnInfo;
+                m_aConnMark.append(pMark);
+                if (!pMark->Open(pFiler)) return 0;
+            }
+            return 1;
         }
-        m_nPairIndex = 0;
-        if (!GeomGetLowShort(pFiler, m_nPairIndex)) return 0;
-        m_nPairIndex = std::min(m_nPairIndex, m_aPair.length() - 1);
-        return 1;
-    }
-    default: return 0;
+        case kDuctLayers:
+        case kPipeLayers: {
+            short nCount = 0;
+            if (!pFiler->get(&nCount)) return 0;
+            return CGeomLayerParam::OpenArray(pFiler, nItem == kDuctLayers ? m_aDuctLayer : m_aPipeLayer,
+                                              nCount);
+        }
+        case kPairs: {
+            short nCount = 0;
+            if (!pFiler->get(&nCount)) return 0;
+            for (int i = 0; i < nCount; ++i) {
+                AcTwoObject<double> pair;
+                if (!pFiler->get(&pair.first) || !pFiler->get(&pair.second)) return 0;
+                m_aPair.append(pair);
+            }
+            m_nPairIndex = 0;
+            if (!GeomGetLowShort(pFiler, m_nPairIndex)) return 0;
+            m_nPairIndex = std::min(m_nPairIndex, m_aPair.length() - 1);
+            return 1;
+        }
+        default:
+            return 0;
     }
 }
 
-int CGeomSetting::SaveSpecial(IGeomFiler* pFiler, int nItem) const {
+int CGeomSetting::SaveSpecial(IGeomFiler* pFiler, int nItem) const
+{
     switch (nItem) {
-    case kTypeBytes:
-        if (!GeomSetShort(pFiler, kTypeCount)) return 0;
-        for (int i = 0; i < kTypeCount; ++i)
-            if (!GeomSetByte(pFiler, m_aTypeByte[i])) return 0;
-        return 1;
-    case kHold:
-    case kSnap: {
-        const tagHOLDSETTING* aHold = nItem == kHold ? m_aHold : m_aSnap;
-        if (!GeomSetShort(pFiler, kTypeCount)) return 0;
-        for (int i = 0; i < kTypeCount; ++i)
-            if (!SaveHold(pFiler, aHold[i])) return 0;
-        return 1;
-    }
-    case kTypeLists:
-        if (!GeomSetShort(pFiler, kTypeCount)) return 0;
-        for (int i = 0; i < kTypeCount; ++i) {
-            const int nCount = std::min(m_aTypeList[i].length(), kMaxListCount);
-            if (!GeomSetByte(pFiler, nCount)) return 0;
-            for (int k = 0; k < nCount; ++k)
-                if (!GeomSetByte(pFiler, m_aTypeList[i][k])) return 0;
+        case kTypeBytes:
+            if (!GeomSetShort(pFiler, kTypeCount)) return 0;
+            for (int i = 0; i < kTypeCount; ++i)
+                if (!GeomSetByte(pFiler, m_aTypeByte[i])) return 0;
+            return 1;
+        case kHold:
+        case kSnap: {
+            const tagHOLDSETTING* aHold = nItem == kHold ? m_aHold : m_aSnap;
+            if (!GeomSetShort(pFiler, kTypeCount)) return 0;
+            for (int i = 0; i < kTypeCount; ++i)
+                if (!SaveHold(pFiler, aHold[i])) return 0;
+            return 1;
         }
-        return 1;
-    case kRects:
-        if (!GeomSetShort(pFiler, kRectCount)) return 0;
-        for (const RECT& rect : m_aRect)
-            if (!GeomSetShort(pFiler, rect.left) || !GeomSetShort(pFiler, rect.top) ||
-                !GeomSetShort(pFiler, rect.right) || !GeomSetShort(pFiler, rect.bottom))
-                return 0;
-        return 1;
-    case kStockFull:
-        for (int i = 0; i < kStockCount; ++i) {
-            const int nCount = std::min(m_aStockLength[i].length(), kMaxListCount);
-            if (!GeomSetByte(pFiler, m_nStockDefault[i]) || !GeomSetByte(pFiler, nCount)) return 0;
-            for (int k = 0; k < nCount; ++k)
-                if (!pFiler->set(m_aStockLength[i][k])) return 0;
-            if (!pFiler->set(m_fMinLeftOver[i])) return 0;
+        case kTypeLists:
+            if (!GeomSetShort(pFiler, kTypeCount)) return 0;
+            for (int i = 0; i < kTypeCount; ++i) {
+                const int nCount = std::min(m_aTypeList[i].length(), kMaxListCount);
+                if (!GeomSetByte(pFiler, nCount)) return 0;
+                for (int k = 0; k < nCount; ++k)
+                    if (!GeomSetByte(pFiler, m_aTypeList[i][k])) return 0;
+            }
+            return 1;
+        case kRects:
+            if (!GeomSetShort(pFiler, kRectCount)) return 0;
+            for (const RECT& rect : m_aRect)
+                if (!GeomSetShort(pFiler, rect.left) || !GeomSetShort(pFiler, rect.top) ||
+                    !GeomSetShort(pFiler, rect.right) || !GeomSetShort(pFiler, rect.bottom))
+                    return 0;
+            return 1;
+        case kStockFull:
+            for (int i = 0; i < kStockCount; ++i) {
+                const int nCount = std::min(m_aStockLength[i].length(), kMaxListCount);
+                if (!GeomSetByte(pFiler, m_nStockDefault[i]) || !GeomSetByte(pFiler, nCount)) return 0;
+                for (int k = 0; k < nCount; ++k)
+                    if (!pFiler->set(m_aStockLength[i][k])) return 0;
+                if (!pFiler->set(m_fMinLeftOver[i])) return 0;
+            }
+            return 1;
+        case kMarks: {
+            const int nCount = m_aConnMark.length();
+            if (nCount > kMaxShortCount) return 0;
+            if (!m_pConnMarkDefault->Save(pFiler) || !GeomSetShort(pFiler, nCount)) return 0;
+            for (int i = 0; i < nCount; ++i)
+                if (!m_aConnMark[i]->Save(pFiler)) return 0;
+            return 1;
         }
-        return 1;
-    case kMarks: {
-        const int nCount = m_aConnMark.length();
-        if (nCount > kMaxShortCount) return 0;
-        if (!m_pConnMarkDefault->Save(pFiler) || !GeomSetShort(pFiler, nCount)) return 0;
-        for (int i = 0; i < nCount; ++i)
-            if (!m_aConnMark[i]->Save(pFiler)) return 0;
-        return 1;
-    }
-    case kDuctLayers: return CGeomLayerParam::SaveArray(pFiler, m_aDuctLayer);
-    case kPipeLayers: return CGeomLayerParam::SaveArray(pFiler, m_aPipeLayer);
-    case kPairs: {
-        const int nCount = m_aPair.length();
-        if (nCount > kMaxShortCount) return 0;
-        if (!GeomSetShort(pFiler, nCount)) return 0;
-        for (int i = 0; i < nCount; ++i)
-            if (!pFiler->set(m_aPair[i].first) || !pFiler->set(m_aPair[i].second)) return 0;
-        return GeomSetShort(pFiler, m_nPairIndex);
-    }
-    default: return 0;   // items only old versions hold are never written
+        case kDuctLayers:
+            return CGeomLayerParam::SaveArray(pFiler, m_aDuctLayer);
+        case kPipeLayers:
+            return CGeomLayerParam::SaveArray(pFiler, m_aPipeLayer);
+        case kPairs: {
+            const int nCount = m_aPair.length();
+            if (nCount > kMaxShortCount) return 0;
+            if (!GeomSetShort(pFiler, nCount)) return 0;
+            for (int i = 0; i < nCount; ++i)
+                if (!pFiler->set(m_aPair[i].first) || !pFiler->set(m_aPair[i].second)) return 0;
+            return GeomSetShort(pFiler, m_nPairIndex);
+        }
+        default:
+            return 0;  // items only old versions hold are never written
     }
 }
 
-int CGeomSetting::OpenBlock(IGeomFiler* pFiler, int nGroup) {
+int CGeomSetting::OpenBlock(IGeomFiler* pFiler, int nGroup)
+{
     if (nGroup == kOldDuctList) return OpenOldLayer(pFiler, m_aDuctLayer);
     if (nGroup == kOldPipeList) return OpenOldLayer(pFiler, m_aPipeLayer);
     if (nGroup < 1 || nGroup > kGroupCount) return 0;
 
-    if (nGroup == 6) m_aPair.setLogicalLength(0);   // even before the version byte
+    if (nGroup == 6) m_aPair.setLogicalLength(0);  // even before the version byte
     char nVersion = 0;
     if (!pFiler->get(&nVersion)) return 0;
     // Fields each block resets once its version byte is read.
     switch (nGroup) {
-    case 1: std::fill(m_aRect, m_aRect + kRectCount, RECT{0, 0, 0, 0}); break;
-    case 2: m_cGroup2Byte1 = m_cGroup2Byte2 = 0; break;
-    case 4: ClearConnMarks(); break;
-    case 9: m_aGroup9[0] = m_aGroup9[1] = 0; break;
-    case 10: m_nGroup10 = 1; break;
-    case 12: m_aGroup12Value[0] = m_aGroup12Value[1] = 0; break;
-    default: break;
+        case 1:
+            std::fill(m_aRect, m_aRect + kRectCount, RECT{0, 0, 0, 0});
+            break;
+        case 2:
+            m_cGroup2Byte1 = m_cGroup2Byte2 = 0;
+            break;
+        case 4:
+            ClearConnMarks();
+            break;
+        case 9:
+            m_aGroup9[0] = m_aGroup9[1] = 0;
+            break;
+        case 10:
+            m_nGroup10 = 1;
+            break;
+        case 12:
+            m_aGroup12Value[0] = m_aGroup12Value[1] = 0;
+            break;
+        default:
+            break;
     }
 
     const BlockDef& block = kBlocks[nGroup];
@@ -858,7 +1217,8 @@ int CGeomSetting::OpenBlock(IGeomFiler* pFiler, int nGroup) {
     return 1;
 }
 
-int CGeomSetting::SaveBlock(IGeomFiler* pFiler, int nGroup) const {
+int CGeomSetting::SaveBlock(IGeomFiler* pFiler, int nGroup) const
+{
     const BlockDef& block = kBlocks[nGroup];
     const int nVersion = block.nVersions - 1;
     const Layout& layout = block.pVersions[nVersion];
@@ -868,14 +1228,16 @@ int CGeomSetting::SaveBlock(IGeomFiler* pFiler, int nGroup) const {
     return 1;
 }
 
-int CGeomSetting::Save(IGeomFiler* pFiler) const {
+int CGeomSetting::Save(IGeomFiler* pFiler) const
+{
     if (!GeomSetByte(pFiler, kRecordVersion)) return 0;
     for (int nGroup = 1; nGroup <= kGroupCount; ++nGroup)
         if (!SaveBlock(pFiler, nGroup)) return 0;
     return 1;
 }
 
-int CGeomSetting::Open(IGeomFiler* pFiler) {
+int CGeomSetting::Open(IGeomFiler* pFiler)
+{
     char nVersion = 0;
     if (!pFiler->get(&nVersion)) return 0;
     if (nVersion < 0 || nVersion > kRecordVersion) return 0;
@@ -885,7 +1247,8 @@ int CGeomSetting::Open(IGeomFiler* pFiler) {
     return 1;
 }
 
-int CGeomSetting::OpenOldLayer(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& aLayer) {
+int CGeomSetting::OpenOldLayer(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& aLayer)
+{
     char nVersion = 0;
     if (!pFiler->get(&nVersion)) return 0;
     aLayer.setLogicalLength(0);

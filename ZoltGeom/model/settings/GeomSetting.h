@@ -21,17 +21,24 @@
 class IGeomFiler;
 
 // Where an object is held when it is placed or moved (or where it snaps).
-struct tagHOLDSETTING {
-    int nVertical;    // 0, 1 or 2
-    int nLength;      // 0 start side, 1 centre, 2 other side
-    int nWidth;       // 0 one side, 1 centre, 2 other side
-    int nConnector;   // index of the connector the object is held by
+struct tagHOLDSETTING
+{
+    int nVertical;   // 0, 1 or 2
+    int nLength;     // 0 start side, 1 centre, 2 other side
+    int nWidth;      // 0 one side, 1 centre, 2 other side
+    int nConnector;  // index of the connector the object is held by
 };
 
-class ZOLTGEOM_API CGeomSetting {
+class ZOLTGEOM_API CGeomSetting
+{
 public:
     // Object type codes run 0 to 53.
-    enum { kTypeCount = 54, kRectCount = 7, kStockCount = 3 };
+    enum
+    {
+        kTypeCount = 54,
+        kRectCount = 7,
+        kStockCount = 3
+    };
 
     CGeomSetting();
     CGeomSetting(const CGeomSetting& other);
@@ -77,7 +84,7 @@ public:
 
     // Group 3: rotation.
     int m_nRotationValue;
-    int m_nRotationSnap;   // 0 free step, 1 .. 6: 5, 10, 15, 30, 45, 90 degrees
+    int m_nRotationSnap;  // 0 free step, 1 .. 6: 5, 10, 15, 30, 45, 90 degrees
 
     // Group 12 (declared here, filed after group 11).
     int m_aGroup12Value[2];
@@ -91,7 +98,7 @@ public:
     _GUID m_guidDuctValue5;
     int m_nDuctValue6;
     int m_nDuctValue7;
-    double m_fPlanSideAngleTol;   // degrees
+    double m_fPlanSideAngleTol;  // degrees
     int m_nDuctValue9;
     int m_nDuctValue10;
     int m_nDoubleWallCompare;
@@ -99,7 +106,7 @@ public:
     int m_bKeepRotatedNames;
     int m_nDuctValue14;
     int m_aDuctValue15[9];
-    AcMemArray<double> m_aStockLength[kStockCount];   // stock kinds 1, 2, 4
+    AcMemArray<double> m_aStockLength[kStockCount];  // stock kinds 1, 2, 4
     int m_nStockDefault[kStockCount];
     int m_nDuctValue18;
     int m_nDuctValue19;
@@ -112,8 +119,8 @@ public:
     double m_fDuctValue26;
     double m_fDuctValue27;
     int m_nDuctValue28;
-    CGeomUpDnInfo* m_pConnMarkDefault;     // owned
-    AcMemArray<CGeomUpDnInfo*> m_aConnMark;   // owned marks
+    CGeomUpDnInfo* m_pConnMarkDefault;       // owned
+    AcMemArray<CGeomUpDnInfo*> m_aConnMark;  // owned marks
     int m_bFreeConnMark;
     double m_fFreeConnMarkSize;
     int m_nFreeConnMarkColor;
@@ -123,7 +130,7 @@ public:
     // Group 5: pipes.
     int m_nPipeValue1;
     int m_nPipeValue2;
-    double m_fPipeAngleTol;   // degrees
+    double m_fPipeAngleTol;  // degrees
     int m_bPipeElevSecondDiameter;
     int m_aPipeValue[8];
     AcObjArray<CGeomLayerParam> m_aPipeLayer;
@@ -142,8 +149,8 @@ public:
     int m_aGroup13[4];
     int m_aGroup14[4];
     double m_aGroup14Number[2];
-    int m_aGroup15[5];   // a, b, c, d, e
-    int m_aGroup16[7];   // filed as ints
+    int m_aGroup15[5];  // a, b, c, d, e
+    int m_aGroup16[7];  // filed as ints
 
 private:
     void CopyFrom(const CGeomSetting& other);

@@ -5,7 +5,8 @@
 
 #include "GeomLayerParam.h"
 
-class ZOLTGEOM_API CGeomUpDnInfo {
+class ZOLTGEOM_API CGeomUpDnInfo
+{
 public:
     CGeomUpDnInfo();
     CGeomUpDnInfo(const CGeomUpDnInfo& other);
@@ -17,8 +18,8 @@ public:
     CGeomUpDnInfo& operator=(const CGeomUpDnInfo& other);
 
     CString m_strName;
-    CGeomLayerParam m_layerUp;   // object type 3 by default
-    CGeomLayerParam m_layerDn;   // object type 0 by default
+    CGeomLayerParam m_layerUp;  // object type 3 by default
+    CGeomLayerParam m_layerDn;  // object type 0 by default
 
 private:
     static int OpenOldSide(IGeomFiler* pFiler, CGeomLayerParam& record);

@@ -4,7 +4,8 @@
 // symbolic weights below.
 namespace VrexDb {
 
-enum LineWeight : int {
+enum LineWeight : int
+{
     kLnWtByLayer = -1,
     kLnWtByBlock = -2,
     kLnWtByLwDefault = -3

@@ -24,61 +24,95 @@ const int kRecordVersion = 3;
 const int kDefaultMoneyKeys = 7;
 
 // One inch in each length unit; an unknown code is taken as the inch.
-double LengthFactor(int nCode) {
+double LengthFactor(int nCode)
+{
     switch (nCode) {
-    case VrexDb::kLengthInches: return 1.0;
-    case VrexDb::kLengthFeet: return 1.0 / 12.0;
-    case VrexDb::kLengthMiles: return 1.0 / 63360.0;
-    case VrexDb::kLengthMillimeters: return 25.4;
-    case VrexDb::kLengthCentimeters: return 2.54;
-    case VrexDb::kLengthMeters: return 0.0254;
-    case VrexDb::kLengthKilometers: return 0.0000254;
-    case VrexDb::kLengthMicroinches: return 1000000.0;
-    case VrexDb::kLengthMils: return 1000.0;
-    case VrexDb::kLengthYards: return 1.0 / 36.0;
-    case VrexDb::kLengthAngstroms: return 254000000.0;
-    case VrexDb::kLengthNanometers: return 25400000.0;
-    case VrexDb::kLengthMicrons: return 25400.0;
-    case VrexDb::kLengthDecimeters: return 0.254;
-    case VrexDb::kLengthDekameters: return 0.00254;
-    case VrexDb::kLengthHectometers: return 0.000254;
-    case VrexDb::kLengthGigameters: return 2.54e-11;
-    case VrexDb::kLengthAstronomical: return 1.6978609625668448e-13;
-    case VrexDb::kLengthLightYears: return 2.6848475239152267e-18;
-    case VrexDb::kLengthParsecs: return 8.235728600966953e-19;
-    default: return 1.0;
+        case VrexDb::kLengthInches:
+            return 1.0;
+        case VrexDb::kLengthFeet:
+            return 1.0 / 12.0;
+        case VrexDb::kLengthMiles:
+            return 1.0 / 63360.0;
+        case VrexDb::kLengthMillimeters:
+            return 25.4;
+        case VrexDb::kLengthCentimeters:
+            return 2.54;
+        case VrexDb::kLengthMeters:
+            return 0.0254;
+        case VrexDb::kLengthKilometers:
+            return 0.0000254;
+        case VrexDb::kLengthMicroinches:
+            return 1000000.0;
+        case VrexDb::kLengthMils:
+            return 1000.0;
+        case VrexDb::kLengthYards:
+            return 1.0 / 36.0;
+        case VrexDb::kLengthAngstroms:
+            return 254000000.0;
+        case VrexDb::kLengthNanometers:
+            return 25400000.0;
+        case VrexDb::kLengthMicrons:
+            return 25400.0;
+        case VrexDb::kLengthDecimeters:
+            return 0.254;
+        case VrexDb::kLengthDekameters:
+            return 0.00254;
+        case VrexDb::kLengthHectometers:
+            return 0.000254;
+        case VrexDb::kLengthGigameters:
+            return 2.54e-11;
+        case VrexDb::kLengthAstronomical:
+            return 1.6978609625668448e-13;
+        case VrexDb::kLengthLightYears:
+            return 2.6848475239152267e-18;
+        case VrexDb::kLengthParsecs:
+            return 8.235728600966953e-19;
+        default:
+            return 1.0;
     }
 }
 
-double WeightFactor(int nCode) {
+double WeightFactor(int nCode)
+{
     switch (nCode) {
-    case VrexDb::kWeightGrams: return 453.59;
-    case VrexDb::kWeightKilograms: return 0.45359;
-    case VrexDb::kWeightTonnes: return 0.00045359;
-    case VrexDb::kWeightShortTons: return 0.0005;
-    default: return 1.0;
+        case VrexDb::kWeightGrams:
+            return 453.59;
+        case VrexDb::kWeightKilograms:
+            return 0.45359;
+        case VrexDb::kWeightTonnes:
+            return 0.00045359;
+        case VrexDb::kWeightShortTons:
+            return 0.0005;
+        default:
+            return 1.0;
     }
 }
 
-double TimeFactor(int nCode) {
+double TimeFactor(int nCode)
+{
     switch (nCode) {
-    case VrexDb::kTimeSeconds: return 3600.0;
-    case VrexDb::kTimeMinutes: return 60.0;
-    default: return 1.0;
+        case VrexDb::kTimeSeconds:
+            return 3600.0;
+        case VrexDb::kTimeMinutes:
+            return 60.0;
+        default:
+            return 1.0;
     }
 }
 
 // Factor raised to a small exponent by repeated multiplication or division.
-double Term(double fFactor, signed char nExponent) {
+double Term(double fFactor, signed char nExponent)
+{
     double fTerm = 1.0;
     for (int i = 0; i < nExponent; ++i) fTerm *= fFactor;
     for (int i = 0; i > nExponent; --i) fTerm /= fFactor;
     return fTerm;
 }
 
-double Convert(double fValue, const tagMEASUREDESCRIPTION* pDesc, bool bToScreen) {
+double Convert(double fValue, const tagMEASUREDESCRIPTION* pDesc, bool bToScreen)
+{
     if (!pDesc) return fValue;
-    double f[6] = {CGeomMeasure::ScaleLength(), CGeomMeasure::ScaleArea(),   CGeomMeasure::ScaleVolume(),
+    double f[6] = {CGeomMeasure::ScaleLength(), CGeomMeasure::ScaleArea(), CGeomMeasure::ScaleVolume(),
                    CGeomMeasure::ScaleWeight(), CGeomMeasure::ScaleTime(), CGeomMeasure::ScaleMoney()};
     if (!bToScreen)
         for (double& x : f) x = 1.0 / x;
@@ -88,7 +122,8 @@ double Convert(double fValue, const tagMEASUREDESCRIPTION* pDesc, bool bToScreen
 
 // A filed code is one byte, read into the low byte of its field.
 template <class E>
-int ReadCode(IGeomFiler* pFiler, E& nCode) {
+int ReadCode(IGeomFiler* pFiler, E& nCode)
+{
     int n = nCode;
     if (!GeomGetLowByte(pFiler, n)) return 0;
     nCode = static_cast<E>(n);
@@ -109,14 +144,19 @@ CGeomMeasure::CGeomMeasure()
       m_nTime(VrexDb::kTimeHours),
       m_nTimeSaved(VrexDb::kTimeHours),
       m_nMoney(VrexDb::kMoneyInternal),
-      m_nMoneySaved(VrexDb::kMoneyInternal) {
+      m_nMoneySaved(VrexDb::kMoneyInternal)
+{
     m_rates.SetSize(kDefaultMoneyKeys, 1.0);
     for (int i = 0; i < kDefaultMoneyKeys; ++i) m_rates.GetRow(i)->m_key = static_cast<VrexDb::MoneyValue>(i);
 }
 
-CGeomMeasure::CGeomMeasure(const CGeomMeasure& other) { *this = other; }
+CGeomMeasure::CGeomMeasure(const CGeomMeasure& other)
+{
+    *this = other;
+}
 
-CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other) {
+CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other)
+{
     if (this == &other) return *this;
     m_nLength = other.m_nLength;
     m_nLengthSaved = other.m_nLengthSaved;
@@ -136,83 +176,144 @@ CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other) {
 
 CGeomMeasure::~CGeomMeasure() {}
 
-CGeomMeasure* CGeomMeasure::GetMeasure() { return &s_measure; }
+CGeomMeasure* CGeomMeasure::GetMeasure()
+{
+    return &s_measure;
+}
 
-VrexDb::LengthValue CGeomMeasure::CurLength() { return s_measure.m_nLength; }
-VrexDb::LengthValue CGeomMeasure::CurArea() { return s_measure.m_nArea; }
-VrexDb::LengthValue CGeomMeasure::CurVolume() { return s_measure.m_nVolume; }
-VrexDb::WeightValue CGeomMeasure::CurWeight() { return s_measure.m_nWeight; }
-VrexDb::TimeValue CGeomMeasure::CurTime() { return s_measure.m_nTime; }
-VrexDb::MoneyValue CGeomMeasure::CurMoney() { return s_measure.m_nMoney; }
+VrexDb::LengthValue CGeomMeasure::CurLength()
+{
+    return s_measure.m_nLength;
+}
+VrexDb::LengthValue CGeomMeasure::CurArea()
+{
+    return s_measure.m_nArea;
+}
+VrexDb::LengthValue CGeomMeasure::CurVolume()
+{
+    return s_measure.m_nVolume;
+}
+VrexDb::WeightValue CGeomMeasure::CurWeight()
+{
+    return s_measure.m_nWeight;
+}
+VrexDb::TimeValue CGeomMeasure::CurTime()
+{
+    return s_measure.m_nTime;
+}
+VrexDb::MoneyValue CGeomMeasure::CurMoney()
+{
+    return s_measure.m_nMoney;
+}
 
-void CGeomMeasure::PushLength(VrexDb::LengthValue nCode) {
+void CGeomMeasure::PushLength(VrexDb::LengthValue nCode)
+{
     s_measure.m_nLengthSaved = s_measure.m_nLength;
     s_measure.m_nLength = nCode;
 }
-void CGeomMeasure::PushArea(VrexDb::LengthValue nCode) {
+void CGeomMeasure::PushArea(VrexDb::LengthValue nCode)
+{
     s_measure.m_nAreaSaved = s_measure.m_nArea;
     s_measure.m_nArea = nCode;
 }
-void CGeomMeasure::PushVolume(VrexDb::LengthValue nCode) {
+void CGeomMeasure::PushVolume(VrexDb::LengthValue nCode)
+{
     s_measure.m_nVolumeSaved = s_measure.m_nVolume;
     s_measure.m_nVolume = nCode;
 }
-void CGeomMeasure::PushWeight(VrexDb::WeightValue nCode) {
+void CGeomMeasure::PushWeight(VrexDb::WeightValue nCode)
+{
     s_measure.m_nWeightSaved = s_measure.m_nWeight;
     s_measure.m_nWeight = nCode;
 }
-void CGeomMeasure::PushTime(VrexDb::TimeValue nCode) {
+void CGeomMeasure::PushTime(VrexDb::TimeValue nCode)
+{
     s_measure.m_nTimeSaved = s_measure.m_nTime;
     s_measure.m_nTime = nCode;
 }
-void CGeomMeasure::PushMoney(VrexDb::MoneyValue nCode) {
+void CGeomMeasure::PushMoney(VrexDb::MoneyValue nCode)
+{
     s_measure.m_nMoneySaved = s_measure.m_nMoney;
     s_measure.m_nMoney = nCode;
 }
 
-void CGeomMeasure::PopLength() { s_measure.m_nLength = s_measure.m_nLengthSaved; }
-void CGeomMeasure::PopArea() { s_measure.m_nArea = s_measure.m_nAreaSaved; }
-void CGeomMeasure::PopVolume() { s_measure.m_nVolume = s_measure.m_nVolumeSaved; }
-void CGeomMeasure::PopWeight() { s_measure.m_nWeight = s_measure.m_nWeightSaved; }
-void CGeomMeasure::PopTime() { s_measure.m_nTime = s_measure.m_nTimeSaved; }
-void CGeomMeasure::PopMoney() { s_measure.m_nMoney = s_measure.m_nMoneySaved; }
+void CGeomMeasure::PopLength()
+{
+    s_measure.m_nLength = s_measure.m_nLengthSaved;
+}
+void CGeomMeasure::PopArea()
+{
+    s_measure.m_nArea = s_measure.m_nAreaSaved;
+}
+void CGeomMeasure::PopVolume()
+{
+    s_measure.m_nVolume = s_measure.m_nVolumeSaved;
+}
+void CGeomMeasure::PopWeight()
+{
+    s_measure.m_nWeight = s_measure.m_nWeightSaved;
+}
+void CGeomMeasure::PopTime()
+{
+    s_measure.m_nTime = s_measure.m_nTimeSaved;
+}
+void CGeomMeasure::PopMoney()
+{
+    s_measure.m_nMoney = s_measure.m_nMoneySaved;
+}
 
-double CGeomMeasure::ScaleLength() { return LengthFactor(s_measure.m_nLength); }
+double CGeomMeasure::ScaleLength()
+{
+    return LengthFactor(s_measure.m_nLength);
+}
 
-double CGeomMeasure::ScaleArea() {
+double CGeomMeasure::ScaleArea()
+{
     const double f = LengthFactor(s_measure.m_nArea);
     return f * f;
 }
 
-double CGeomMeasure::ScaleVolume() {
+double CGeomMeasure::ScaleVolume()
+{
     const double f = LengthFactor(s_measure.m_nVolume);
     return f * f * f;
 }
 
-double CGeomMeasure::ScaleWeight() { return WeightFactor(s_measure.m_nWeight); }
+double CGeomMeasure::ScaleWeight()
+{
+    return WeightFactor(s_measure.m_nWeight);
+}
 
-double CGeomMeasure::ScaleTime() { return TimeFactor(s_measure.m_nTime); }
+double CGeomMeasure::ScaleTime()
+{
+    return TimeFactor(s_measure.m_nTime);
+}
 
-double CGeomMeasure::ScaleMoney() {
+double CGeomMeasure::ScaleMoney()
+{
     double fRate = 1.0;
     s_measure.m_rates.GetCell(VrexDb::kMoneyInternal, s_measure.m_nMoney, fRate);
     return fRate;
 }
 
-double CGeomMeasure::InternalToScreen(double fValue, const tagMEASUREDESCRIPTION* pDesc) {
+double CGeomMeasure::InternalToScreen(double fValue, const tagMEASUREDESCRIPTION* pDesc)
+{
     return Convert(fValue, pDesc, true);
 }
 
-double CGeomMeasure::ScreenToInternal(double fValue, const tagMEASUREDESCRIPTION* pDesc) {
+double CGeomMeasure::ScreenToInternal(double fValue, const tagMEASUREDESCRIPTION* pDesc)
+{
     return Convert(fValue, pDesc, false);
 }
 
-int CGeomMeasure::IsStandardLength() {
+int CGeomMeasure::IsStandardLength()
+{
     const int n = s_measure.m_nLength;
     return ((n >= 4 && n <= 7) || (n >= 11 && n <= 20)) ? 0 : 1;
 }
 
-void CGeomMeasure::FillDuctSizeList() {
+void CGeomMeasure::FillDuctSizeList()
+{
     CGeomVarDblList& list = CGeomVarDblList::g_listDuctSize;
     list.RemoveAll();
     const int n = s_measure.m_nLength;
@@ -228,7 +329,8 @@ void CGeomMeasure::FillDuctSizeList() {
     }
 }
 
-int CGeomMeasure::Save(IGeomFiler* pFiler) const {
+int CGeomMeasure::Save(IGeomFiler* pFiler) const
+{
     if (!pFiler) return 0;
     const char cVersion = kRecordVersion;
     if (!pFiler->set(cVersion)) return 0;
@@ -247,7 +349,8 @@ int CGeomMeasure::Save(IGeomFiler* pFiler) const {
     return 1;
 }
 
-int CGeomMeasure::Open(IGeomFiler* pFiler) {
+int CGeomMeasure::Open(IGeomFiler* pFiler)
+{
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
@@ -273,7 +376,8 @@ int CGeomMeasure::Open(IGeomFiler* pFiler) {
             double fRate = 0.0;
             if (!pFiler->get(&fRate)) return 0;
             if (i < kDefaultMoneyKeys)
-                m_rates.SetCell(static_cast<VrexDb::MoneyValue>(i), static_cast<VrexDb::MoneyValue>(j), fRate);
+                m_rates.SetCell(static_cast<VrexDb::MoneyValue>(i), static_cast<VrexDb::MoneyValue>(j),
+                                fRate);
         }
     }
     return 1;

@@ -12,7 +12,8 @@
 class IGeomFiler;
 
 // The unit of a value as exponents of length, area, volume, weight, time and money.
-struct tagMEASUREDESCRIPTION {
+struct tagMEASUREDESCRIPTION
+{
     signed char cLength;
     signed char cArea;
     signed char cVolume;
@@ -21,7 +22,8 @@ struct tagMEASUREDESCRIPTION {
     signed char cMoney;
 };
 
-class ZOLTGEOM_API CGeomMeasure {
+class ZOLTGEOM_API CGeomMeasure
+{
 public:
     typedef CZoltOneKeyMatrix<VrexDb::MoneyValue, double> RateMatrix;
 

@@ -5,13 +5,15 @@ namespace {
 // Built at load, destroyed at unload.
 CGeomOption s_option;
 
-void CopyTexts(CStringArray& target, const CStringArray& source) {
+void CopyTexts(CStringArray& target, const CStringArray& source)
+{
     target.RemoveAll();
     for (INT_PTR i = 0; i < source.GetSize(); ++i) target.Add(source.GetAt(i));
 }
 
 // Copies the value before freeing the old one: the argument may be the old one.
-void ReplaceElev(double*& pElev, const double* pValue) {
+void ReplaceElev(double*& pElev, const double* pValue)
+{
     double* pNew = pValue ? new double(*pValue) : nullptr;
     delete pElev;
     pElev = pNew;
@@ -21,9 +23,13 @@ void ReplaceElev(double*& pElev, const double* pValue) {
 
 CGeomOption::CGeomOption() : m_nValue1(1), m_nValue2(1), m_pBotElev(nullptr), m_pTopElev(nullptr) {}
 
-CGeomOption::CGeomOption(const CGeomOption& other) : CGeomOption() { *this = other; }
+CGeomOption::CGeomOption(const CGeomOption& other) : CGeomOption()
+{
+    *this = other;
+}
 
-CGeomOption& CGeomOption::operator=(const CGeomOption& other) {
+CGeomOption& CGeomOption::operator=(const CGeomOption& other)
+{
     if (this == &other) return *this;
     m_strText1 = other.m_strText1;
     m_strText2 = other.m_strText2;
@@ -43,17 +49,33 @@ CGeomOption& CGeomOption::operator=(const CGeomOption& other) {
     return *this;
 }
 
-CGeomOption::~CGeomOption() {
+CGeomOption::~CGeomOption()
+{
     delete m_pBotElev;
     delete m_pTopElev;
 }
 
-CGeomOption* CGeomOption::GetOption() { return &s_option; }
+CGeomOption* CGeomOption::GetOption()
+{
+    return &s_option;
+}
 
-double* CGeomOption::getBotElev() const { return m_pBotElev; }
+double* CGeomOption::getBotElev() const
+{
+    return m_pBotElev;
+}
 
-double* CGeomOption::getTopElev() const { return m_pTopElev; }
+double* CGeomOption::getTopElev() const
+{
+    return m_pTopElev;
+}
 
-void CGeomOption::setBotElev(double* pValue) { ReplaceElev(m_pBotElev, pValue); }
+void CGeomOption::setBotElev(double* pValue)
+{
+    ReplaceElev(m_pBotElev, pValue);
+}
 
-void CGeomOption::setTopElev(double* pValue) { ReplaceElev(m_pTopElev, pValue); }
+void CGeomOption::setTopElev(double* pValue)
+{
+    ReplaceElev(m_pTopElev, pValue);
+}

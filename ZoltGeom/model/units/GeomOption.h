@@ -7,7 +7,8 @@
 #include "ZoltGeomExport.h"
 #include "afx.h"
 
-class ZOLTGEOM_API CGeomOption {
+class ZOLTGEOM_API CGeomOption
+{
 public:
     CGeomOption();
     CGeomOption(const CGeomOption& other);

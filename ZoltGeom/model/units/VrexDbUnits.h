@@ -4,7 +4,8 @@
 // insertion units, so a drawing's units can be pushed as they stand.
 namespace VrexDb {
 
-enum LengthValue : int {
+enum LengthValue : int
+{
     kLengthUndefined = 0,
     kLengthInches = 1,
     kLengthFeet = 2,
@@ -28,7 +29,8 @@ enum LengthValue : int {
     kLengthParsecs = 20
 };
 
-enum WeightValue : int {
+enum WeightValue : int
+{
     kWeightUndefined = 0,
     kWeightGrams = 1,
     kWeightKilograms = 2,
@@ -37,7 +39,8 @@ enum WeightValue : int {
     kWeightShortTons = 5
 };
 
-enum TimeValue : int {
+enum TimeValue : int
+{
     kTimeUndefined = 0,
     kTimeSeconds = 1,
     kTimeMinutes = 2,
@@ -45,7 +48,8 @@ enum TimeValue : int {
 };
 
 // A currency code: only a key of the rate table. Code 1 is the internal currency.
-enum MoneyValue : int {
+enum MoneyValue : int
+{
     kMoneyInternal = 1
 };
 

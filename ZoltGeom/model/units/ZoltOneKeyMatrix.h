@@ -5,7 +5,8 @@
 // max(i, j) at position min(i, j), and row i holds i + 1 cells.
 
 template <class K, class C>
-struct CZoltOneKeyRow {
+struct CZoltOneKeyRow
+{
     K m_key;
     int m_nCells = 0;
     C* m_pCells = nullptr;
@@ -15,7 +16,8 @@ struct CZoltOneKeyRow {
 };
 
 template <class K, class C>
-class CZoltOneKeyMatrix {
+class CZoltOneKeyMatrix
+{
 public:
     typedef CZoltOneKeyRow<K, C> Row;
 
@@ -25,7 +27,8 @@ public:
     ~CZoltOneKeyMatrix() { Discard(); }
 
     // Index of the first row whose key equals the argument; -1 when none does.
-    virtual int FindKey(const K& key) const {
+    virtual int FindKey(const K& key) const
+    {
         for (int i = 0; i < m_nCount; ++i)
             if (m_pRows[i].m_key == key) return i;
         return -1;
@@ -33,7 +36,8 @@ public:
 
     int GetCount() const { return m_nCount; }
 
-    int GetKey(int nIndex, K& key) const {
+    int GetKey(int nIndex, K& key) const
+    {
         if (nIndex < 0 || nIndex >= m_nCount) return 0;
         key = m_pRows[nIndex].m_key;
         return 1;
@@ -43,14 +47,16 @@ public:
     Row* GetRow(int nIndex) { return m_pRows + nIndex; }
     const Row* GetRow(int nIndex) const { return m_pRows + nIndex; }
 
-    int GetCell(const K& a, const K& b, C& cell) const {
+    int GetCell(const K& a, const K& b, C& cell) const
+    {
         const C* p = Locate(a, b);
         if (!p) return 0;
         cell = *p;
         return 1;
     }
 
-    int SetCell(const K& a, const K& b, const C& cell) {
+    int SetCell(const K& a, const K& b, const C& cell)
+    {
         C* p = const_cast<C*>(Locate(a, b));
         if (!p) return 0;
         *p = cell;
@@ -58,7 +64,8 @@ public:
     }
 
     // Replaces the table by nCount rows of cells set to value; the caller sets the keys.
-    void SetSize(int nCount, const C& value) {
+    void SetSize(int nCount, const C& value)
+    {
         if (nCount < 0) nCount = 0;
         Row* pRows = nCount > 0 ? new Row[nCount] : nullptr;
         for (int i = 0; i < nCount; ++i) {
@@ -71,7 +78,8 @@ public:
         m_pRows = pRows;
     }
 
-    CZoltOneKeyMatrix& operator=(const CZoltOneKeyMatrix& other) {
+    CZoltOneKeyMatrix& operator=(const CZoltOneKeyMatrix& other)
+    {
         if (this == &other) return *this;
         // Copy first, so that nothing of the old table is freed before the copy exists.
         Row* pRows = other.m_nCount > 0 ? new Row[other.m_nCount] : nullptr;
@@ -89,7 +97,8 @@ public:
     }
 
 protected:
-    const C* Locate(const K& a, const K& b) const {
+    const C* Locate(const K& a, const K& b) const
+    {
         const int i = FindKey(a);
         const int j = FindKey(b);
         if (i < 0 || j < 0) return nullptr;
@@ -97,7 +106,8 @@ protected:
     }
 
     // Each row's cells are destroyed one by one (cells may own strings), then the rows.
-    void Discard() {
+    void Discard()
+    {
         for (int i = 0; i < m_nCount; ++i) {
             delete[] m_pRows[i].m_pCells;
             m_pRows[i].m_pCells = nullptr;

@@ -5,9 +5,11 @@
 CGeomVarCmd::CGeomVarCmd() : m_nValue(0) {}
 
 CGeomVarCmd::CGeomVarCmd(const CGeomVarCmd& other)
-    : m_strName(other.m_strName), m_nValue(other.m_nValue), m_aVariables(other.m_aVariables) {}
+    : m_strName(other.m_strName), m_nValue(other.m_nValue), m_aVariables(other.m_aVariables)
+{}
 
-CGeomVarCmd& CGeomVarCmd::operator=(const CGeomVarCmd& other) {
+CGeomVarCmd& CGeomVarCmd::operator=(const CGeomVarCmd& other)
+{
     m_strName = other.m_strName;
     m_nValue = other.m_nValue;
     m_aVariables = other.m_aVariables;  // nothing when it is the same array
@@ -17,7 +19,8 @@ CGeomVarCmd& CGeomVarCmd::operator=(const CGeomVarCmd& other) {
 CGeomVarCmd::~CGeomVarCmd() {}
 
 // Version 0: char version, name, char value, short count, the variables.
-int CGeomVarCmd::Open(IGeomFiler* pFiler) {
+int CGeomVarCmd::Open(IGeomFiler* pFiler)
+{
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != 0) return 0;
     m_aVariables.setPhysicalLength(0);
@@ -28,7 +31,8 @@ int CGeomVarCmd::Open(IGeomFiler* pFiler) {
     return GeomOpenShortCounted(pFiler, m_aVariables);
 }
 
-int CGeomVarCmd::Save(IGeomFiler* pFiler) const {
+int CGeomVarCmd::Save(IGeomFiler* pFiler) const
+{
     if (GeomFiledVariableCount(m_aVariables) > SHRT_MAX) return 0;
     const char cVersion = 0;
     const char cValue = static_cast<char>(m_nValue);

@@ -11,7 +11,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomVarCmd {
+class ZOLTGEOM_API CGeomVarCmd
+{
 public:
     CGeomVarCmd();
     CGeomVarCmd(const CGeomVarCmd& other);

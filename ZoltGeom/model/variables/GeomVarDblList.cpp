@@ -5,9 +5,13 @@
 
 CGeomVarDblList::CGeomVarDblList() : m_fMin(0.0), m_fMax(0.0) {}
 
-CGeomVarDblList::CGeomVarDblList(const CGeomVarDblList& other) : m_fMin(0.0), m_fMax(0.0) { *this = other; }
+CGeomVarDblList::CGeomVarDblList(const CGeomVarDblList& other) : m_fMin(0.0), m_fMax(0.0)
+{
+    *this = other;
+}
 
-CGeomVarDblList& CGeomVarDblList::operator=(const CGeomVarDblList& other) {
+CGeomVarDblList& CGeomVarDblList::operator=(const CGeomVarDblList& other)
+{
     m_fMin = other.m_fMin;
     m_fMax = other.m_fMax;
     if (this != &other) m_values = other.m_values;
@@ -16,9 +20,13 @@ CGeomVarDblList& CGeomVarDblList::operator=(const CGeomVarDblList& other) {
 
 CGeomVarDblList::~CGeomVarDblList() {}
 
-void CGeomVarDblList::AddValue(double fValue) { m_values.append(fValue); }
+void CGeomVarDblList::AddValue(double fValue)
+{
+    m_values.append(fValue);
+}
 
-int CGeomVarDblList::FindValue(double x) const {
+int CGeomVarDblList::FindValue(double x) const
+{
     for (int i = 0; i < m_values.length(); ++i) {
         const double d = m_values[i] - x;
         if (d > -1e-6 && d < 1e-6) return i;
@@ -26,11 +34,18 @@ int CGeomVarDblList::FindValue(double x) const {
     return -1;
 }
 
-double CGeomVarDblList::GetValue(int nIndex) const {
+double CGeomVarDblList::GetValue(int nIndex) const
+{
     if (nIndex < 0 || nIndex >= m_values.length()) return 0.0;
     return m_values[nIndex];
 }
 
-void CGeomVarDblList::RemoveAll() { m_values.setPhysicalLength(0); }
+void CGeomVarDblList::RemoveAll()
+{
+    m_values.setPhysicalLength(0);
+}
 
-int CGeomVarDblList::Size() const { return m_values.length(); }
+int CGeomVarDblList::Size() const
+{
+    return m_values.length();
+}

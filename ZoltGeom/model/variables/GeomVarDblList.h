@@ -6,7 +6,8 @@
 #include "GeomArray.h"
 #include "ZoltGeomExport.h"
 
-class ZOLTGEOM_API CGeomVarDblList {
+class ZOLTGEOM_API CGeomVarDblList
+{
 public:
     double m_fMin;
     double m_fMax;

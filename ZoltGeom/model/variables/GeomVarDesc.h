@@ -9,26 +9,28 @@
 #include "wintypes.h"
 
 // What a variable holds and what the data pointer of its row addresses.
-enum _VARVALUEKIND : int {
+enum _VARVALUEKIND : int
+{
     kVarKindInteger = 1,
     kVarKindText = 2,
-    kVarKindEnum = 3,          // data: CGeomVarEnumList
-    kVarKindMeasure = 4,       // data: tagMEASUREDESCRIPTION
+    kVarKindEnum = 3,     // data: CGeomVarEnumList
+    kVarKindMeasure = 4,  // data: tagMEASUREDESCRIPTION
     kVarKindLength = 5,
     kVarKindAngle = 6,
-    kVarKindLengthList = 7,    // data: CGeomVarDblList
-    kVarKindAngleList = 8,     // data: CGeomVarDblList
+    kVarKindLengthList = 7,  // data: CGeomVarDblList
+    kVarKindAngleList = 8,   // data: CGeomVarDblList
     kVarKindDateTime = 9,
     kVarKindFileName = 10,     // data: the file dialog's filter text
     kVarKindEnumFree = 11,     // data: CGeomVarEnumList
     kVarKindEnumProject = 12,  // data: CGeomVarEnumList
     kVarKindObjectList = 13,
     kVarKindSize = 14,
-    kVarKindDialog = 15,       // data: int[2], the dialog number and 0
+    kVarKindDialog = 15,  // data: int[2], the dialog number and 0
     kVarKindLineWeight = 16
 };
 
-enum _CATEGORYTYPE : int {
+enum _CATEGORYTYPE : int
+{
     kCategoryGeometry = 1,
     kCategoryTap = 2,
     kCategoryTechnology = 3,
@@ -44,7 +46,8 @@ const DWORD kVarFlagRotateName = 0x0100;   // the name follows the fitting's rot
 const DWORD kVarFlagRotateValue = 0x0200;  // the value follows the fitting's rotation
 
 // Access codes of a row.
-enum _VARACCESSTYPE : int {
+enum _VARACCESSTYPE : int
+{
     kVarAccessReadWrite = 0,
     kVarAccessReadOnly = 1,
     kVarAccessHidden2 = 2,     // neither on the palette nor for export callers
@@ -52,28 +55,31 @@ enum _VARACCESSTYPE : int {
     kVarAccessPaletteOnly = 4  // on the palette, hidden from export callers
 };
 
-struct tagCATEGORYDESCRIPTION {
+struct tagCATEGORYDESCRIPTION
+{
     int nCategory;  // _CATEGORYTYPE
     int nNameId;    // string id of the category's name
 };
 
 // One row of a description table. The field order is part of the interface.
-struct tagVARDESCRIPTION {
-    const wchar_t* lpszName;            // as stored in the scopes; compared ignoring case
-    UINT nDisplayId;                    // 0: show the name
-    UINT nDescriptionId;                // 0: show the name
+struct tagVARDESCRIPTION
+{
+    const wchar_t* lpszName;  // as stored in the scopes; compared ignoring case
+    UINT nDisplayId;          // 0: show the name
+    UINT nDescriptionId;      // 0: show the name
     int nReserved1;
     int nReserved2;
-    int nKind;                          // _VARVALUEKIND
+    int nKind;  // _VARVALUEKIND
     int nReserved3;
     tagCATEGORYDESCRIPTION* pCategory;  // null for the run-time rows
     DWORD dwFlags;
-    int nAccess;                        // _VARACCESSTYPE
-    void* pData;                        // by kind, see _VARVALUEKIND
-    void* pProperty;                    // the palette property bound to the row; null until then
+    int nAccess;      // _VARACCESSTYPE
+    void* pData;      // by kind, see _VARVALUEKIND
+    void* pProperty;  // the palette property bound to the row; null until then
 };
 
-class ZOLTGEOM_API CGeomVarDesc {
+class ZOLTGEOM_API CGeomVarDesc
+{
 public:
     // The standard table of a type; null and 0 for a type without one.
     static tagVARDESCRIPTION* GetVariables(_OBJECTTYPE nType, int& nCount);

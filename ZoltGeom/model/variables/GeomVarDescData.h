@@ -8,7 +8,8 @@
 
 const int kVarTypeCount = 54;  // object types 0 to 53
 
-struct tagVARTABLE {
+struct tagVARTABLE
+{
     tagVARDESCRIPTION* pRows;
     int nCount;
 };
@@ -23,7 +24,8 @@ extern const tagVARTABLE g_varRunTable13;
 extern const tagVARTABLE g_varRunTable23;  // types 23 and 44
 
 // ZoltGeom's strings: the variable texts, the category names and "Undefined".
-struct tagVARSTRING {
+struct tagVARSTRING
+{
     UINT nId;
     const wchar_t* lpszEnglish;
     const wchar_t* lpszRussian;

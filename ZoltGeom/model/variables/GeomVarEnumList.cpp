@@ -72,51 +72,65 @@ CGeomVarEnumList CGeomVarEnumList::g_listZone;
 
 CGeomVarEnumList::CGeomVarEnumList() {}
 
-CGeomVarEnumList::CGeomVarEnumList(const CGeomVarEnumList& other) { *this = other; }
+CGeomVarEnumList::CGeomVarEnumList(const CGeomVarEnumList& other)
+{
+    *this = other;
+}
 
-CGeomVarEnumList& CGeomVarEnumList::operator=(const CGeomVarEnumList& other) {
+CGeomVarEnumList& CGeomVarEnumList::operator=(const CGeomVarEnumList& other)
+{
     if (this != &other) m_entries = other.m_entries;
     return *this;
 }
 
 CGeomVarEnumList::~CGeomVarEnumList() {}
 
-void CGeomVarEnumList::AddName(LPCTSTR szName) { AddValue(szName, szName); }
+void CGeomVarEnumList::AddName(LPCTSTR szName)
+{
+    AddValue(szName, szName);
+}
 
-void CGeomVarEnumList::AddValue(LPCTSTR szName, LPCTSTR szDisplay) {
+void CGeomVarEnumList::AddValue(LPCTSTR szName, LPCTSTR szDisplay)
+{
     m_entries.append(Entry(CString(szName), CString(szDisplay)));
 }
 
-void CGeomVarEnumList::InsertValue(int nIndex, LPCTSTR szName, LPCTSTR szDisplay) {
+void CGeomVarEnumList::InsertValue(int nIndex, LPCTSTR szName, LPCTSTR szDisplay)
+{
     if (nIndex < 0 || nIndex > m_entries.length()) return;
     m_entries.insertAt(nIndex, Entry(CString(szName), CString(szDisplay)));
 }
 
-int CGeomVarEnumList::FindName(LPCTSTR szName) const {
+int CGeomVarEnumList::FindName(LPCTSTR szName) const
+{
     if (!szName) return -1;
     for (int i = 0; i < m_entries.length(); ++i)
         if (m_entries[i].first.CompareNoCase(szName) == 0) return i;
     return -1;
 }
 
-int CGeomVarEnumList::FindDisplay(LPCTSTR szDisplay) const {
+int CGeomVarEnumList::FindDisplay(LPCTSTR szDisplay) const
+{
     if (!szDisplay) return -1;
     for (int i = 0; i < m_entries.length(); ++i)
         if (m_entries[i].second.CompareNoCase(szDisplay) == 0) return i;
     return -1;
 }
 
-LPCTSTR CGeomVarEnumList::GetName(int nIndex) const {
+LPCTSTR CGeomVarEnumList::GetName(int nIndex) const
+{
     if (nIndex < 0 || nIndex >= m_entries.length()) return nullptr;
     return m_entries[nIndex].first;
 }
 
-LPCTSTR CGeomVarEnumList::GetDisplay(int nIndex) const {
+LPCTSTR CGeomVarEnumList::GetDisplay(int nIndex) const
+{
     if (nIndex < 0 || nIndex >= m_entries.length()) return nullptr;
     return m_entries[nIndex].second;
 }
 
-int CGeomVarEnumList::LoadDisplayName(HINSTANCE hModule, UINT nId) {
+int CGeomVarEnumList::LoadDisplayName(HINSTANCE hModule, UINT nId)
+{
     const int kBufferSize = 260;
     wchar_t buffer[kBufferSize];
     int nLength = LoadStringW(hModule, nId, buffer, kBufferSize);
@@ -137,11 +151,13 @@ int CGeomVarEnumList::LoadDisplayName(HINSTANCE hModule, UINT nId) {
     return 1;
 }
 
-int CGeomVarEnumList::compareDisplay(const Entry& a, const Entry& b) {
+int CGeomVarEnumList::compareDisplay(const Entry& a, const Entry& b)
+{
     return a.second.CompareNoCase(b.second);
 }
 
-void CGeomVarEnumList::SortDisplay() {
+void CGeomVarEnumList::SortDisplay()
+{
     // Sorted outside the array: its items own strings and must be moved by assignment.
     std::vector<Entry> entries(m_entries.asArrayPtr(), m_entries.asArrayPtr() + m_entries.length());
     std::sort(entries.begin(), entries.end(),
@@ -149,21 +165,33 @@ void CGeomVarEnumList::SortDisplay() {
     for (int i = 0; i < m_entries.length(); ++i) m_entries[i] = entries[static_cast<size_t>(i)];
 }
 
-void CGeomVarEnumList::RemoveAll() { m_entries.setPhysicalLength(0); }
+void CGeomVarEnumList::RemoveAll()
+{
+    m_entries.setPhysicalLength(0);
+}
 
-int CGeomVarEnumList::Size() const { return m_entries.length(); }
+int CGeomVarEnumList::Size() const
+{
+    return m_entries.length();
+}
 
-CString CGeomVarEnumList::GetShape(_GEOMNODETYPE nShape) {
+CString CGeomVarEnumList::GetShape(_GEOMNODETYPE nShape)
+{
     if (nShape < kGeomNodeRect || nShape > kGeomNodeOval) return CString();
     LPCTSTR szName = g_listShape.GetName(nShape - 1);
     return szName ? CString(szName) : CString();
 }
 
-_GEOMNODETYPE CGeomVarEnumList::GetShape(LPCTSTR szName) {
+_GEOMNODETYPE CGeomVarEnumList::GetShape(LPCTSTR szName)
+{
     switch (g_listShape.FindName(szName)) {
-    case 0: return kGeomNodeRect;
-    case 1: return kGeomNodeRound;
-    case 2: return kGeomNodeOval;
-    default: return kGeomNodeNone;
+        case 0:
+            return kGeomNodeRect;
+        case 1:
+            return kGeomNodeRound;
+        case 2:
+            return kGeomNodeOval;
+        default:
+            return kGeomNodeNone;
     }
 }

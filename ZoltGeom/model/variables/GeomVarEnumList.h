@@ -9,7 +9,8 @@
 #include "afx.h"
 #include "wintypes.h"
 
-class ZOLTGEOM_API CGeomVarEnumList {
+class ZOLTGEOM_API CGeomVarEnumList
+{
 public:
     CGeomVarEnumList();
     CGeomVarEnumList(const CGeomVarEnumList& other);

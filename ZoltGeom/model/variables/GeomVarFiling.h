@@ -13,7 +13,8 @@
 // Index of the last element whose name matches ignoring case, or -1. Scanning from the end
 // makes the later of two equal names (which only filed data can hold) the one found.
 template <class T>
-int GeomFindLastByName(const AcObjArray<T>& a, const wchar_t* szName) {
+int GeomFindLastByName(const AcObjArray<T>& a, const wchar_t* szName)
+{
     for (int i = a.length() - 1; i >= 0; --i) {
         if (CString(a[i].getName()).CompareNoCase(szName) == 0) return i;
     }
@@ -23,7 +24,8 @@ int GeomFindLastByName(const AcObjArray<T>& a, const wchar_t* szName) {
 // Reads nCount elements, appending each one only once it has been read whole, so that a
 // count from a damaged record never sizes an allocation. Stops at the first that fails.
 template <class T>
-int GeomOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a, int nCount) {
+int GeomOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a, int nCount)
+{
     for (int i = 0; i < nCount; ++i) {
         T item;
         if (!item.Open(pFiler)) return 0;
@@ -34,7 +36,8 @@ int GeomOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a, int nCount) {
 
 // Writes the first nCount elements.
 template <class T>
-int GeomSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a, int nCount) {
+int GeomSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a, int nCount)
+{
     for (int i = 0; i < nCount; ++i) {
         if (!a[i].Save(pFiler)) return 0;
     }
@@ -43,11 +46,13 @@ int GeomSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a, int nCount) {
 
 // A variable without a kind holds no value and cannot be filed; lists of variables leave it
 // out so that it does not make the whole record unsavable.
-inline bool GeomIsFiledVariable(const CGeomVariable& v) {
+inline bool GeomIsFiledVariable(const CGeomVariable& v)
+{
     return v.getType() >= kMathInteger && v.getType() <= kMathSize;
 }
 
-inline int GeomFiledVariableCount(const AcObjArray<CGeomVariable>& a) {
+inline int GeomFiledVariableCount(const AcObjArray<CGeomVariable>& a)
+{
     int n = 0;
     for (int i = 0; i < a.length(); ++i) {
         if (GeomIsFiledVariable(a[i])) ++n;
@@ -57,7 +62,8 @@ inline int GeomFiledVariableCount(const AcObjArray<CGeomVariable>& a) {
 
 // The short count of the variables that can be filed, then each of them. Answers 0 without
 // writing when the count does not fit a short.
-inline int GeomSaveVariables(IGeomFiler* pFiler, const AcObjArray<CGeomVariable>& a) {
+inline int GeomSaveVariables(IGeomFiler* pFiler, const AcObjArray<CGeomVariable>& a)
+{
     const int n = GeomFiledVariableCount(a);
     if (n > SHRT_MAX) return 0;
     const short nCount = static_cast<short>(n);
@@ -70,7 +76,8 @@ inline int GeomSaveVariables(IGeomFiler* pFiler, const AcObjArray<CGeomVariable>
 
 // The short count, then that many elements; a negative count reads as empty.
 template <class T>
-int GeomOpenShortCounted(IGeomFiler* pFiler, AcObjArray<T>& a) {
+int GeomOpenShortCounted(IGeomFiler* pFiler, AcObjArray<T>& a)
+{
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
     return GeomOpenElements(pFiler, a, nCount);

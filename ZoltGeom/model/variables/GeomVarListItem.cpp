@@ -10,9 +10,11 @@ const int kMaxFiledTexts = 127;  // the count is filed as a signed byte
 CGeomVarListItem::CGeomVarListItem(const wchar_t* szName) : m_strName(szName ? szName : L"") {}
 
 CGeomVarListItem::CGeomVarListItem(const CGeomVarListItem& other)
-    : m_strName(other.m_strName), m_aValues(other.m_aValues) {}
+    : m_strName(other.m_strName), m_aValues(other.m_aValues)
+{}
 
-CGeomVarListItem& CGeomVarListItem::operator=(const CGeomVarListItem& other) {
+CGeomVarListItem& CGeomVarListItem::operator=(const CGeomVarListItem& other)
+{
     m_strName = other.m_strName;
     m_aValues = other.m_aValues;  // nothing when it is the same array
     return *this;
@@ -21,7 +23,8 @@ CGeomVarListItem& CGeomVarListItem::operator=(const CGeomVarListItem& other) {
 CGeomVarListItem::~CGeomVarListItem() {}
 
 // Version 0: char version, name, char count, the texts.
-int CGeomVarListItem::Open(IGeomFiler* pFiler) {
+int CGeomVarListItem::Open(IGeomFiler* pFiler)
+{
     m_aValues.setPhysicalLength(0);
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != 0) return 0;
@@ -37,7 +40,8 @@ int CGeomVarListItem::Open(IGeomFiler* pFiler) {
     return 1;
 }
 
-int CGeomVarListItem::Save(IGeomFiler* pFiler) const {
+int CGeomVarListItem::Save(IGeomFiler* pFiler) const
+{
     const int nCount = m_aValues.length() < kMaxFiledTexts ? m_aValues.length() : kMaxFiledTexts;
     const char cVersion = 0;
     const char cCount = static_cast<char>(nCount);

@@ -8,7 +8,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomVarListItem {
+class ZOLTGEOM_API CGeomVarListItem
+{
 public:
     explicit CGeomVarListItem(const wchar_t* szName = nullptr);
     CGeomVarListItem(const CGeomVarListItem& other);

@@ -9,7 +9,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomVarListScope {
+class ZOLTGEOM_API CGeomVarListScope
+{
 public:
     CGeomVarListScope();
     CGeomVarListScope(const CGeomVarListScope& other);

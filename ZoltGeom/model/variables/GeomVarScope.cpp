@@ -6,9 +6,11 @@ CGeomVarScope::CGeomVarScope() {}
 
 CGeomVarScope::CGeomVarScope(const wchar_t* szName) : m_strName(szName ? szName : L"") {}
 
-CGeomVarScope::CGeomVarScope(const CGeomVarScope& other) : m_strName(other.m_strName), m_aVars(other.m_aVars) {}
+CGeomVarScope::CGeomVarScope(const CGeomVarScope& other) : m_strName(other.m_strName), m_aVars(other.m_aVars)
+{}
 
-CGeomVarScope& CGeomVarScope::operator=(const CGeomVarScope& other) {
+CGeomVarScope& CGeomVarScope::operator=(const CGeomVarScope& other)
+{
     m_strName = other.m_strName;
     m_aVars = other.m_aVars;  // nothing when it is the same array
     return *this;
@@ -16,21 +18,28 @@ CGeomVarScope& CGeomVarScope::operator=(const CGeomVarScope& other) {
 
 CGeomVarScope::~CGeomVarScope() {}
 
-CGeomVariable* CGeomVarScope::Variable(int nIndex) {
+CGeomVariable* CGeomVarScope::Variable(int nIndex)
+{
     return nIndex >= 0 && nIndex < m_aVars.length() ? &m_aVars[nIndex] : nullptr;
 }
 
-const CGeomVariable* CGeomVarScope::Variable(int nIndex) const {
+const CGeomVariable* CGeomVarScope::Variable(int nIndex) const
+{
     return nIndex >= 0 && nIndex < m_aVars.length() ? &m_aVars[nIndex] : nullptr;
 }
 
-CGeomVariable* CGeomVarScope::Variable(const wchar_t* szName) { return Variable(GeomFindLastByName(m_aVars, szName)); }
-
-const CGeomVariable* CGeomVarScope::Variable(const wchar_t* szName) const {
+CGeomVariable* CGeomVarScope::Variable(const wchar_t* szName)
+{
     return Variable(GeomFindLastByName(m_aVars, szName));
 }
 
-CGeomVariable* CGeomVarScope::AddVariable(const CGeomVariable& var) {
+const CGeomVariable* CGeomVarScope::Variable(const wchar_t* szName) const
+{
+    return Variable(GeomFindLastByName(m_aVars, szName));
+}
+
+CGeomVariable* CGeomVarScope::AddVariable(const CGeomVariable& var)
+{
     const int i = GeomFindLastByName(m_aVars, var.getName());
     if (i >= 0) {
         m_aVars[i] = var;
@@ -40,43 +49,56 @@ CGeomVariable* CGeomVarScope::AddVariable(const CGeomVariable& var) {
     return &m_aVars[m_aVars.length() - 1];
 }
 
-CGeomVariable* CGeomVarScope::SetVariable(const CGeomVariable& var) {
+CGeomVariable* CGeomVarScope::SetVariable(const CGeomVariable& var)
+{
     CGeomVariable* pVar = Variable(var.getName());
     if (pVar) pVar->setValue(var);
     return pVar;
 }
 
-int CGeomVarScope::DelVariable(int nIndex) {
+int CGeomVarScope::DelVariable(int nIndex)
+{
     if (nIndex < 0 || nIndex >= m_aVars.length()) return 0;
     m_aVars.removeAt(nIndex);
     return 1;
 }
 
-int CGeomVarScope::DelVariable(const wchar_t* szName) { return DelVariable(GeomFindLastByName(m_aVars, szName)); }
+int CGeomVarScope::DelVariable(const wchar_t* szName)
+{
+    return DelVariable(GeomFindLastByName(m_aVars, szName));
+}
 
-double CGeomVarScope::GetVarDblValue(const wchar_t* szName) const {
+double CGeomVarScope::GetVarDblValue(const wchar_t* szName) const
+{
     const CGeomVariable* pVar = Variable(szName);
     return pVar ? pVar->getDouble() : 0.0;
 }
 
-int CGeomVarScope::GetVarIntValue(const wchar_t* szName) const {
+int CGeomVarScope::GetVarIntValue(const wchar_t* szName) const
+{
     const CGeomVariable* pVar = Variable(szName);
     return pVar ? pVar->getInteger() : 0;
 }
 
-CString CGeomVarScope::GetVarStrValue(const wchar_t* szName) const {
+CString CGeomVarScope::GetVarStrValue(const wchar_t* szName) const
+{
     const CGeomVariable* pVar = Variable(szName);
     return pVar ? pVar->getString() : CString();
 }
 
-void CGeomVarScope::setLock(int nLock) {
+void CGeomVarScope::setLock(int nLock)
+{
     for (int i = m_aVars.length() - 1; i >= 0; --i) m_aVars[i].setLock(nLock);
 }
 
-void CGeomVarScope::clear() { m_aVars.setPhysicalLength(0); }
+void CGeomVarScope::clear()
+{
+    m_aVars.setPhysicalLength(0);
+}
 
 // Version 1: char version, name, short count, the variables. Version 0 had no name.
-int CGeomVarScope::Open(IGeomFiler* pFiler) {
+int CGeomVarScope::Open(IGeomFiler* pFiler)
+{
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
     m_strName.Empty();
@@ -86,7 +108,8 @@ int CGeomVarScope::Open(IGeomFiler* pFiler) {
     return GeomOpenShortCounted(pFiler, m_aVars);
 }
 
-int CGeomVarScope::Save(IGeomFiler* pFiler) const {
+int CGeomVarScope::Save(IGeomFiler* pFiler) const
+{
     if (GeomFiledVariableCount(m_aVars) > SHRT_MAX) return 0;
     const char cVersion = 1;
     if (!pFiler->set(cVersion) || !pFiler->set(m_strName)) return 0;

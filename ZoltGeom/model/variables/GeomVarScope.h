@@ -11,7 +11,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomVarScope {
+class ZOLTGEOM_API CGeomVarScope
+{
 public:
     CGeomVarScope();
     explicit CGeomVarScope(const wchar_t* szName);

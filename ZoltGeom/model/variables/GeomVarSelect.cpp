@@ -5,9 +5,11 @@
 CGeomVarSelect::CGeomVarSelect() : m_nValue(0) {}
 
 CGeomVarSelect::CGeomVarSelect(const CGeomVarSelect& other)
-    : m_nValue(other.m_nValue), m_aCommands(other.m_aCommands) {}
+    : m_nValue(other.m_nValue), m_aCommands(other.m_aCommands)
+{}
 
-CGeomVarSelect& CGeomVarSelect::operator=(const CGeomVarSelect& other) {
+CGeomVarSelect& CGeomVarSelect::operator=(const CGeomVarSelect& other)
+{
     m_nValue = other.m_nValue;
     m_aCommands = other.m_aCommands;  // nothing when it is the same array
     return *this;
@@ -16,7 +18,8 @@ CGeomVarSelect& CGeomVarSelect::operator=(const CGeomVarSelect& other) {
 CGeomVarSelect::~CGeomVarSelect() {}
 
 // Version 0: char version, char value, short count, the commands.
-int CGeomVarSelect::Open(IGeomFiler* pFiler) {
+int CGeomVarSelect::Open(IGeomFiler* pFiler)
+{
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != 0) return 0;
     m_aCommands.setPhysicalLength(0);
@@ -26,7 +29,8 @@ int CGeomVarSelect::Open(IGeomFiler* pFiler) {
     return GeomOpenShortCounted(pFiler, m_aCommands);
 }
 
-int CGeomVarSelect::Save(IGeomFiler* pFiler) const {
+int CGeomVarSelect::Save(IGeomFiler* pFiler) const
+{
     const int nCount = m_aCommands.length();
     if (nCount > SHRT_MAX) return 0;
     const char cVersion = 0;

@@ -8,7 +8,8 @@
 
 class IGeomFiler;
 
-class ZOLTGEOM_API CGeomVarSelect {
+class ZOLTGEOM_API CGeomVarSelect
+{
 public:
     CGeomVarSelect();
     CGeomVarSelect(const CGeomVarSelect& other);

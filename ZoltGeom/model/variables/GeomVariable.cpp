@@ -13,13 +13,15 @@
 namespace {
 
 // Texts of variables are parsed the same way whatever locale the process runs in.
-locale_t CLocale() {
+locale_t CLocale()
+{
     static locale_t s_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return s_locale;
 }
 
 // Truncates toward zero; values beyond the int range stop at its ends, NaN reads as 0.
-int ClampToInt(double f) {
+int ClampToInt(double f)
+{
     if (std::isnan(f)) return 0;
     if (f >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (f <= static_cast<double>(INT_MIN)) return INT_MIN;
@@ -28,7 +30,8 @@ int ClampToInt(double f) {
 
 // A base-10 integer: leading white space and a sign allowed, stops at the first other
 // character, 0 when there is none. `long` is wider than int here, so clamp explicitly.
-int ParseInteger(const wchar_t* sz) {
+int ParseInteger(const wchar_t* sz)
+{
     const long n = wcstol_l(sz, nullptr, 10, CLocale());
     if (n > INT_MAX) return INT_MAX;
     if (n < INT_MIN) return INT_MIN;
@@ -36,11 +39,18 @@ int ParseInteger(const wchar_t* sz) {
 }
 
 // The longest prefix that reads as a floating number; 0 when there is none.
-double ParseDouble(const wchar_t* sz) { return wcstod_l(sz, nullptr, CLocale()); }
+double ParseDouble(const wchar_t* sz)
+{
+    return wcstod_l(sz, nullptr, CLocale());
+}
 
-bool SameNoCase(const wchar_t* a, const wchar_t* b) { return CString(a).CompareNoCase(b) == 0; }
+bool SameNoCase(const wchar_t* a, const wchar_t* b)
+{
+    return CString(a).CompareNoCase(b) == 0;
+}
 
-wchar_t* CopyText(const wchar_t* sz) {
+wchar_t* CopyText(const wchar_t* sz)
+{
     if (!sz || !*sz) return nullptr;
     const size_t n = wcslen(sz) + 1;
     wchar_t* p = new wchar_t[n];
@@ -50,7 +60,8 @@ wchar_t* CopyText(const wchar_t* sz) {
 
 // A row of a rotation name table: the stored name, the name it is shown under, and the
 // factor a numeric value takes when it moves from the first to the second.
-struct RotationRow {
+struct RotationRow
+{
     const wchar_t* szSource;
     const wchar_t* szDisplay;
     int nSign;
@@ -78,21 +89,13 @@ const RotationRow g_aRotationWidthDepth[] = {
 };
 
 const RotationRow g_aRotationOffsetsFar[] = {
-    {L"CenterChange", L"OffsetC", 1},
-    {L"TopChange", L"OffsetR", 1},
-    {L"BottomChange", L"OffsetL", 1},
-    {L"OffsetC", L"CenterChange", -1},
-    {L"OffsetR", L"BottomChange", -1},
-    {L"OffsetL", L"TopChange", -1},
+    {L"CenterChange", L"OffsetC", 1},  {L"TopChange", L"OffsetR", 1},     {L"BottomChange", L"OffsetL", 1},
+    {L"OffsetC", L"CenterChange", -1}, {L"OffsetR", L"BottomChange", -1}, {L"OffsetL", L"TopChange", -1},
 };
 
 const RotationRow g_aRotationOffsetsNear[] = {
-    {L"CenterChange", L"OffsetC", -1},
-    {L"TopChange", L"OffsetL", -1},
-    {L"BottomChange", L"OffsetR", -1},
-    {L"OffsetC", L"CenterChange", 1},
-    {L"OffsetR", L"TopChange", 1},
-    {L"OffsetL", L"BottomChange", 1},
+    {L"CenterChange", L"OffsetC", -1}, {L"TopChange", L"OffsetL", -1}, {L"BottomChange", L"OffsetR", -1},
+    {L"OffsetC", L"CenterChange", 1},  {L"OffsetR", L"TopChange", 1},  {L"OffsetL", L"BottomChange", 1},
 };
 
 const RotationRow g_aRotationStiffeners[] = {
@@ -127,7 +130,8 @@ const RotationRow g_aRotationBottom[] = {
 
 // Each row is a cycle of four values a variable steps through as the fitting turns by a
 // quarter.
-struct RotationValueRow {
+struct RotationValueRow
+{
     const wchar_t* szVarName;
     const wchar_t* aValues[4];
 };
@@ -142,23 +146,27 @@ const RotationValueRow g_aRotationValues[] = {
 };
 
 // A table is scanned part by part, in order; the first matching row wins.
-struct RotationPart {
+struct RotationPart
+{
     const RotationRow* pRows;
     size_t nRows;
 };
 
 template <size_t N>
-RotationPart Part(const RotationRow (&rows)[N]) {
+RotationPart Part(const RotationRow (&rows)[N])
+{
     return RotationPart{rows, N};
 }
 
-tagINTTOSTRING RemapName(ULONG nKind, const wchar_t* szSide, const wchar_t* szName, bool bToSource) {
+tagINTTOSTRING RemapName(ULONG nKind, const wchar_t* szSide, const wchar_t* szName, bool bToSource)
+{
     tagINTTOSTRING result(1, szName);
     if (!szSide || !*szSide || !szName || !*szName) return result;
 
     // Items the user asked to keep their names after turning.
     const CGeomSetting* pSetting = CGeomSetting::GetSetting();
-    if (pSetting && pSetting->m_bKeepRotatedNames && (nKind & 0x1) && (nKind & (0x400 | 0x2000))) return result;
+    if (pSetting && pSetting->m_bKeepRotatedNames && (nKind & 0x1) && (nKind & (0x400 | 0x2000)))
+        return result;
 
     RotationPart parts[3] = {};
     if (SameNoCase(szSide, L"Near")) {
@@ -185,7 +193,8 @@ tagINTTOSTRING RemapName(ULONG nKind, const wchar_t* szSide, const wchar_t* szNa
     return result;
 }
 
-CString RemapValue(const wchar_t* szVarName, const wchar_t* szSide, const wchar_t* szValue, bool bToSource) {
+CString RemapValue(const wchar_t* szVarName, const wchar_t* szSide, const wchar_t* szValue, bool bToSource)
+{
     const CString strValue(szValue);
     if (!szSide) return strValue;
 
@@ -217,9 +226,12 @@ tagINTTOSTRING::tagINTTOSTRING() : nSign(1), szName(nullptr) {}
 
 tagINTTOSTRING::tagINTTOSTRING(int sign, const wchar_t* name) : nSign(sign), szName(CopyText(name)) {}
 
-tagINTTOSTRING::tagINTTOSTRING(const tagINTTOSTRING& other) : nSign(other.nSign), szName(CopyText(other.szName)) {}
+tagINTTOSTRING::tagINTTOSTRING(const tagINTTOSTRING& other)
+    : nSign(other.nSign), szName(CopyText(other.szName))
+{}
 
-tagINTTOSTRING& tagINTTOSTRING::operator=(const tagINTTOSTRING& other) {
+tagINTTOSTRING& tagINTTOSTRING::operator=(const tagINTTOSTRING& other)
+{
     wchar_t* pCopy = CopyText(other.szName);
     delete[] szName;
     szName = pCopy;
@@ -227,29 +239,45 @@ tagINTTOSTRING& tagINTTOSTRING::operator=(const tagINTTOSTRING& other) {
     return *this;
 }
 
-tagINTTOSTRING::~tagINTTOSTRING() { delete[] szName; }
+tagINTTOSTRING::~tagINTTOSTRING()
+{
+    delete[] szName;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CGeomVariable: construction
 
 CGeomVariable::CGeomVariable(const wchar_t* szName)
-    : m_strName(szName ? szName : L""), m_nLock(0), m_nType(kMathNone), m_pValue(nullptr) {}
+    : m_strName(szName ? szName : L""), m_nLock(0), m_nType(kMathNone), m_pValue(nullptr)
+{}
 
-CGeomVariable::CGeomVariable(const wchar_t* szName, const wchar_t* szText) : CGeomVariable(szName) {
+CGeomVariable::CGeomVariable(const wchar_t* szName, const wchar_t* szText) : CGeomVariable(szName)
+{
     setString(szText);
 }
 
-CGeomVariable::CGeomVariable(const wchar_t* szName, int nValue) : CGeomVariable(szName) { setInteger(nValue); }
+CGeomVariable::CGeomVariable(const wchar_t* szName, int nValue) : CGeomVariable(szName)
+{
+    setInteger(nValue);
+}
 
-CGeomVariable::CGeomVariable(const wchar_t* szName, double fValue) : CGeomVariable(szName) { setDouble(fValue); }
+CGeomVariable::CGeomVariable(const wchar_t* szName, double fValue) : CGeomVariable(szName)
+{
+    setDouble(fValue);
+}
 
-CGeomVariable::CGeomVariable(const wchar_t* szName, const tagSIZEVAR& size) : CGeomVariable(szName) {
+CGeomVariable::CGeomVariable(const wchar_t* szName, const tagSIZEVAR& size) : CGeomVariable(szName)
+{
     setSize(size);
 }
 
-CGeomVariable::CGeomVariable(const CGeomVariable& other) : CGeomVariable() { *this = other; }
+CGeomVariable::CGeomVariable(const CGeomVariable& other) : CGeomVariable()
+{
+    *this = other;
+}
 
-CGeomVariable& CGeomVariable::operator=(const CGeomVariable& other) {
+CGeomVariable& CGeomVariable::operator=(const CGeomVariable& other)
+{
     if (this == &other) return *this;
     m_strName = other.m_strName;
     m_nLock = other.m_nLock;
@@ -259,29 +287,53 @@ CGeomVariable& CGeomVariable::operator=(const CGeomVariable& other) {
         return *this;
     }
     switch (other.m_nType) {
-    case kMathInteger: setInteger(*static_cast<const int*>(other.m_pValue)); break;
-    case kMathDouble: setDouble(*static_cast<const double*>(other.m_pValue)); break;
-    case kMathString: setString(static_cast<const wchar_t*>(other.m_pValue)); break;
-    case kMathSize: setSize(*static_cast<const tagSIZEVAR*>(other.m_pValue)); break;
-    default: freeValue(); break;
+        case kMathInteger:
+            setInteger(*static_cast<const int*>(other.m_pValue));
+            break;
+        case kMathDouble:
+            setDouble(*static_cast<const double*>(other.m_pValue));
+            break;
+        case kMathString:
+            setString(static_cast<const wchar_t*>(other.m_pValue));
+            break;
+        case kMathSize:
+            setSize(*static_cast<const tagSIZEVAR*>(other.m_pValue));
+            break;
+        default:
+            freeValue();
+            break;
     }
     return *this;
 }
 
-CGeomVariable::~CGeomVariable() { freeValue(); }
+CGeomVariable::~CGeomVariable()
+{
+    freeValue();
+}
 
-void CGeomVariable::freeValue() {
+void CGeomVariable::freeValue()
+{
     switch (m_nType) {
-    case kMathInteger: delete static_cast<int*>(m_pValue); break;
-    case kMathDouble: delete static_cast<double*>(m_pValue); break;
-    case kMathString: delete[] static_cast<wchar_t*>(m_pValue); break;
-    case kMathSize: delete static_cast<tagSIZEVAR*>(m_pValue); break;
-    default: break;  // no other kind ever holds a value
+        case kMathInteger:
+            delete static_cast<int*>(m_pValue);
+            break;
+        case kMathDouble:
+            delete static_cast<double*>(m_pValue);
+            break;
+        case kMathString:
+            delete[] static_cast<wchar_t*>(m_pValue);
+            break;
+        case kMathSize:
+            delete static_cast<tagSIZEVAR*>(m_pValue);
+            break;
+        default:
+            break;  // no other kind ever holds a value
     }
     m_pValue = nullptr;
 }
 
-void CGeomVariable::changeType(_MATHVARIABLE nType) {
+void CGeomVariable::changeType(_MATHVARIABLE nType)
+{
     if (m_nType == nType) return;
     freeValue();
     m_nType = nType;
@@ -290,47 +342,68 @@ void CGeomVariable::changeType(_MATHVARIABLE nType) {
 // ---------------------------------------------------------------------------------------------
 // Getters
 
-int CGeomVariable::getInteger() const {
+int CGeomVariable::getInteger() const
+{
     if (!m_pValue) return 0;
     switch (m_nType) {
-    case kMathInteger: return *static_cast<const int*>(m_pValue);
-    case kMathDouble: return ClampToInt(*static_cast<const double*>(m_pValue));
-    case kMathString: return ParseInteger(static_cast<const wchar_t*>(m_pValue));
-    case kMathSize: return ClampToInt(static_cast<const tagSIZEVAR*>(m_pValue)->fSize);
-    default: return 0;
+        case kMathInteger:
+            return *static_cast<const int*>(m_pValue);
+        case kMathDouble:
+            return ClampToInt(*static_cast<const double*>(m_pValue));
+        case kMathString:
+            return ParseInteger(static_cast<const wchar_t*>(m_pValue));
+        case kMathSize:
+            return ClampToInt(static_cast<const tagSIZEVAR*>(m_pValue)->fSize);
+        default:
+            return 0;
     }
 }
 
-double CGeomVariable::getDouble() const {
+double CGeomVariable::getDouble() const
+{
     if (!m_pValue) return 0.0;
     switch (m_nType) {
-    case kMathInteger: return *static_cast<const int*>(m_pValue);
-    case kMathDouble: return *static_cast<const double*>(m_pValue);
-    case kMathString: return ParseDouble(static_cast<const wchar_t*>(m_pValue));
-    case kMathSize: return static_cast<const tagSIZEVAR*>(m_pValue)->fSize;
-    default: return 0.0;
+        case kMathInteger:
+            return *static_cast<const int*>(m_pValue);
+        case kMathDouble:
+            return *static_cast<const double*>(m_pValue);
+        case kMathString:
+            return ParseDouble(static_cast<const wchar_t*>(m_pValue));
+        case kMathSize:
+            return static_cast<const tagSIZEVAR*>(m_pValue)->fSize;
+        default:
+            return 0.0;
     }
 }
 
-CString CGeomVariable::getString() const {
+CString CGeomVariable::getString() const
+{
     CString str;
     if (!m_pValue) return str;
     switch (m_nType) {
-    case kMathInteger: str.Format(L"%d", *static_cast<const int*>(m_pValue)); break;
-    case kMathDouble: str.Format(L"%.6f", *static_cast<const double*>(m_pValue)); break;
-    case kMathString: str = static_cast<const wchar_t*>(m_pValue); break;
-    case kMathSize: {
-        const tagSIZEVAR& size = *static_cast<const tagSIZEVAR*>(m_pValue);
-        str.Format(L"%.6f", size.fSize);
-        if (size.cUnit != 0) str += size.cUnit;
-        break;
-    }
-    default: break;
+        case kMathInteger:
+            str.Format(L"%d", *static_cast<const int*>(m_pValue));
+            break;
+        case kMathDouble:
+            str.Format(L"%.6f", *static_cast<const double*>(m_pValue));
+            break;
+        case kMathString:
+            str = static_cast<const wchar_t*>(m_pValue);
+            break;
+        case kMathSize: {
+            const tagSIZEVAR& size = *static_cast<const tagSIZEVAR*>(m_pValue);
+            str.Format(L"%.6f", size.fSize);
+            if (size.cUnit != 0) str += size.cUnit;
+            break;
+        }
+        default:
+            break;
     }
     return str;
 }
 
-tagSIZEVAR CGeomVariable::getSize() const {
+tagSIZEVAR CGeomVariable::getSize() const
+{
     tagSIZEVAR size = {0.0, 0};
     if (!m_pValue) return size;
     if (m_nType == kMathSize)
@@ -343,7 +416,8 @@ tagSIZEVAR CGeomVariable::getSize() const {
 // ---------------------------------------------------------------------------------------------
 // Setters
 
-void CGeomVariable::setInteger(int nValue) {
+void CGeomVariable::setInteger(int nValue)
+{
     changeType(kMathInteger);
     if (m_pValue)
         *static_cast<int*>(m_pValue) = nValue;
@@ -351,7 +425,8 @@ void CGeomVariable::setInteger(int nValue) {
         m_pValue = new int(nValue);
 }
 
-void CGeomVariable::setDouble(double fValue) {
+void CGeomVariable::setDouble(double fValue)
+{
     changeType(kMathDouble);
     if (m_pValue)
         *static_cast<double*>(m_pValue) = fValue;
@@ -359,7 +434,8 @@ void CGeomVariable::setDouble(double fValue) {
         m_pValue = new double(fValue);
 }
 
-void CGeomVariable::setSize(const tagSIZEVAR& size) {
+void CGeomVariable::setSize(const tagSIZEVAR& size)
+{
     const tagSIZEVAR copy = size;
     changeType(kMathSize);
     if (m_pValue)
@@ -368,7 +444,8 @@ void CGeomVariable::setSize(const tagSIZEVAR& size) {
         m_pValue = new tagSIZEVAR(copy);
 }
 
-void CGeomVariable::setString(const wchar_t* szText) {
+void CGeomVariable::setString(const wchar_t* szText)
+{
     changeType(kMathString);
     if (!szText) {
         freeValue();
@@ -387,87 +464,113 @@ void CGeomVariable::setString(const wchar_t* szText) {
     m_pValue = pNew;
 }
 
-void CGeomVariable::setType(_MATHVARIABLE nType) {
+void CGeomVariable::setType(_MATHVARIABLE nType)
+{
     switch (nType) {
-    case kMathInteger: setInteger(getInteger()); break;
-    case kMathDouble: setDouble(getDouble()); break;
-    case kMathString: {
-        const CString str = getString();
-        setString(str);
-        break;
-    }
-    case kMathSize: setSize(getSize()); break;
-    default:
-        freeValue();
-        m_nType = kMathNone;
-        break;
+        case kMathInteger:
+            setInteger(getInteger());
+            break;
+        case kMathDouble:
+            setDouble(getDouble());
+            break;
+        case kMathString: {
+            const CString str = getString();
+            setString(str);
+            break;
+        }
+        case kMathSize:
+            setSize(getSize());
+            break;
+        default:
+            freeValue();
+            m_nType = kMathNone;
+            break;
     }
 }
 
-void CGeomVariable::setValue(const CGeomVariable& src) {
+void CGeomVariable::setValue(const CGeomVariable& src)
+{
     if (this == &src) return;
     if (m_nType == kMathNone || (m_nType == kMathDouble && src.m_nType == kMathSize)) {
         freeValue();
         m_nType = src.m_nType;
     }
     switch (m_nType) {
-    case kMathInteger: setInteger(src.getInteger()); break;
-    case kMathDouble: setDouble(src.getDouble()); break;
-    case kMathString: setString(src.getString()); break;
-    case kMathSize: setSize(src.getSize()); break;
-    default: break;
+        case kMathInteger:
+            setInteger(src.getInteger());
+            break;
+        case kMathDouble:
+            setDouble(src.getDouble());
+            break;
+        case kMathString:
+            setString(src.getString());
+            break;
+        case kMathSize:
+            setSize(src.getSize());
+            break;
+        default:
+            break;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Comparison
 
-bool operator==(const CGeomVariable& a, const CGeomVariable& b) {
+bool operator==(const CGeomVariable& a, const CGeomVariable& b)
+{
     if (a.getType() == kMathString && b.getType() == kMathString)
         return a.getString().CompareNoCase(b.getString()) == 0;
     const double d = a.getDouble() - b.getDouble();
     return -1e-6 < d && d < 1e-6;
 }
 
-int CGeomVariable::CompareVarsWithOrientation(const CGeomVariable* pVarA, int nSignA, const CGeomVariable* pVarB,
-                                              int nSignB) {
+int CGeomVariable::CompareVarsWithOrientation(const CGeomVariable* pVarA, int nSignA,
+                                              const CGeomVariable* pVarB, int nSignB)
+{
     if (!pVarA || !pVarB || pVarA->getType() != pVarB->getType()) return 0;
     switch (pVarA->getType()) {
-    case kMathInteger:
-        // Widened: a sign of -1 on INT_MIN must not overflow.
-        return static_cast<long long>(nSignA) * pVarA->getInteger() ==
-               static_cast<long long>(nSignB) * pVarB->getInteger();
-    case kMathDouble:
-    case kMathSize: return nSignA * pVarA->getDouble() == nSignB * pVarB->getDouble();
-    default: return *pVarA == *pVarB;
+        case kMathInteger:
+            // Widened: a sign of -1 on INT_MIN must not overflow.
+            return static_cast<long long>(nSignA) * pVarA->getInteger() ==
+                   static_cast<long long>(nSignB) * pVarB->getInteger();
+        case kMathDouble:
+        case kMathSize:
+            return nSignA * pVarA->getDouble() == nSignB * pVarB->getDouble();
+        default:
+            return *pVarA == *pVarB;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Rotation remapping
 
-tagINTTOSTRING CGeomVariable::GetRotationDisplay(ULONG nKind, const wchar_t* szSide, const wchar_t* szName) {
+tagINTTOSTRING CGeomVariable::GetRotationDisplay(ULONG nKind, const wchar_t* szSide, const wchar_t* szName)
+{
     return RemapName(nKind, szSide, szName, false);
 }
 
-tagINTTOSTRING CGeomVariable::GetRotationSource(ULONG nKind, const wchar_t* szSide, const wchar_t* szName) {
+tagINTTOSTRING CGeomVariable::GetRotationSource(ULONG nKind, const wchar_t* szSide, const wchar_t* szName)
+{
     return RemapName(nKind, szSide, szName, true);
 }
 
 CString CGeomVariable::GetRotationValueDisplay(const wchar_t* szVarName, const wchar_t* szSide,
-                                               const wchar_t* szValue) {
+                                               const wchar_t* szValue)
+{
     return RemapValue(szVarName, szSide, szValue, false);
 }
 
 CString CGeomVariable::GetRotationValueSource(const wchar_t* szVarName, const wchar_t* szSide,
-                                              const wchar_t* szValue) {
+                                              const wchar_t* szValue)
+{
     return RemapValue(szVarName, szSide, szValue, true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Filing
 
-int CGeomVariable::Open(IGeomFiler* pFiler) {
+int CGeomVariable::Open(IGeomFiler* pFiler)
+{
     freeValue();
     m_nLock = 0;
     m_nType = kMathNone;
@@ -483,62 +586,63 @@ int CGeomVariable::Open(IGeomFiler* pFiler) {
     m_nType = static_cast<_MATHVARIABLE>(nType);
 
     switch (m_nType) {
-    case kMathInteger: {
-        int n = 0;
-        if (!pFiler->get(&n)) return 0;
-        setInteger(n);
-        break;
-    }
-    case kMathDouble: {
-        double f = 0.0;
-        if (!pFiler->get(&f)) return 0;
-        setDouble(f);
-        break;
-    }
-    case kMathString: {
-        CString str;
-        if (!pFiler->get(&str)) return 0;
-        setString(str);
-        break;
-    }
-    default: {
-        char cUnit = 0;
-        double f = 0.0;
-        if (!pFiler->get(&cUnit) || !pFiler->get(&f)) return 0;
-        const tagSIZEVAR size = {f, static_cast<wchar_t>(static_cast<unsigned char>(cUnit))};
-        setSize(size);
-        break;
-    }
+        case kMathInteger: {
+            int n = 0;
+            if (!pFiler->get(&n)) return 0;
+            setInteger(n);
+            break;
+        }
+        case kMathDouble: {
+            double f = 0.0;
+            if (!pFiler->get(&f)) return 0;
+            setDouble(f);
+            break;
+        }
+        case kMathString: {
+            CString str;
+            if (!pFiler->get(&str)) return 0;
+            setString(str);
+            break;
+        }
+        default: {
+            char cUnit = 0;
+            double f = 0.0;
+            if (!pFiler->get(&cUnit) || !pFiler->get(&f)) return 0;
+            const tagSIZEVAR size = {f, static_cast<wchar_t>(static_cast<unsigned char>(cUnit))};
+            setSize(size);
+            break;
+        }
     }
     return 1;
 }
 
-int CGeomVariable::Save(IGeomFiler* pFiler) const {
+int CGeomVariable::Save(IGeomFiler* pFiler) const
+{
     const char cVersion = 0;
     if (!pFiler->set(cVersion) || !pFiler->set(m_strName) || !GeomSetByte(pFiler, m_nLock) ||
         !GeomSetByte(pFiler, m_nType))
         return 0;
 
     switch (m_nType) {
-    case kMathInteger: {
-        const int n = getInteger();
-        return pFiler->set(n) ? 1 : 0;
-    }
-    case kMathDouble: {
-        const double f = getDouble();
-        return pFiler->set(f) ? 1 : 0;
-    }
-    case kMathString: {
-        const CString str = getString();
-        return pFiler->set(str) ? 1 : 0;
-    }
-    case kMathSize: {
-        const tagSIZEVAR size = getSize();
-        const char cUnit = static_cast<char>(size.cUnit & 0xFF);
-        return pFiler->set(cUnit) && pFiler->set(size.fSize) ? 1 : 0;
-    }
-    default:
-        // A name without a value cannot be filed.
-        return 0;
+        case kMathInteger: {
+            const int n = getInteger();
+            return pFiler->set(n) ? 1 : 0;
+        }
+        case kMathDouble: {
+            const double f = getDouble();
+            return pFiler->set(f) ? 1 : 0;
+        }
+        case kMathString: {
+            const CString str = getString();
+            return pFiler->set(str) ? 1 : 0;
+        }
+        case kMathSize: {
+            const tagSIZEVAR size = getSize();
+            const char cUnit = static_cast<char>(size.cUnit & 0xFF);
+            return pFiler->set(cUnit) && pFiler->set(size.fSize) ? 1 : 0;
+        }
+        default:
+            // A name without a value cannot be filed.
+            return 0;
     }
 }

@@ -12,7 +12,8 @@
 class IGeomFiler;
 
 // The kind of a variable's value.
-enum _MATHVARIABLE : int {
+enum _MATHVARIABLE : int
+{
     kMathNone = 0,
     kMathInteger = 1,
     kMathDouble = 2,
@@ -21,14 +22,16 @@ enum _MATHVARIABLE : int {
 };
 
 // A size and the unit letter it was given in; a letter of 0 means none.
-struct tagSIZEVAR {
+struct tagSIZEVAR
+{
     double fSize;
     wchar_t cUnit;
 };
 
 // The result of a name remapping: the factor a numeric value takes when it moves from the
 // source name to the displayed name, and an owned copy of the name (null when empty).
-struct ZOLTGEOM_API tagINTTOSTRING {
+struct ZOLTGEOM_API tagINTTOSTRING
+{
     tagINTTOSTRING();
     tagINTTOSTRING(int sign, const wchar_t* name);
     tagINTTOSTRING(const tagINTTOSTRING& other);
@@ -39,7 +42,8 @@ struct ZOLTGEOM_API tagINTTOSTRING {
     wchar_t* szName;
 };
 
-class ZOLTGEOM_API CGeomVariable {
+class ZOLTGEOM_API CGeomVariable
+{
 public:
     explicit CGeomVariable(const wchar_t* szName = nullptr);
     CGeomVariable(const wchar_t* szName, const wchar_t* szText);
@@ -80,8 +84,10 @@ public:
 
     static tagINTTOSTRING GetRotationDisplay(ULONG nKind, const wchar_t* szSide, const wchar_t* szName);
     static tagINTTOSTRING GetRotationSource(ULONG nKind, const wchar_t* szSide, const wchar_t* szName);
-    static CString GetRotationValueDisplay(const wchar_t* szVarName, const wchar_t* szSide, const wchar_t* szValue);
-    static CString GetRotationValueSource(const wchar_t* szVarName, const wchar_t* szSide, const wchar_t* szValue);
+    static CString GetRotationValueDisplay(const wchar_t* szVarName, const wchar_t* szSide,
+                                           const wchar_t* szValue);
+    static CString GetRotationValueSource(const wchar_t* szVarName, const wchar_t* szSide,
+                                          const wchar_t* szValue);
 
 private:
     void freeValue();

@@ -32,23 +32,37 @@ class AcDbDimStyleTable;
 typedef AcArray<AcDbGripData*, AcArrayMemCopyReallocator<AcDbGripData*>> AcDbGripDataPtrArray;
 
 namespace AcDb {
-enum Visibility { kVisible = 0, kInvisible = 1 };
-}
+enum Visibility
+{
+    kVisible = 0,
+    kInvisible = 1
+};
+}  // namespace AcDb
 
 #define ACDB_MODEL_SPACE L"*Model_Space"
 #define ACDB_PAPER_SPACE L"*Paper_Space"
 
-class AcCmEntityColor {
+class AcCmEntityColor
+{
 public:
-    enum ColorMethod : Adesk::UInt8 {
-        kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3, kByPen = 0xC4,
-        kForeground = 0xC5, kLayerOff = 0xC6, kLayerFrozen = 0xC7, kNone = 0xC8,
+    enum ColorMethod : Adesk::UInt8
+    {
+        kByLayer = 0xC0,
+        kByBlock = 0xC1,
+        kByColor = 0xC2,
+        kByACI = 0xC3,
+        kByPen = 0xC4,
+        kForeground = 0xC5,
+        kLayerOff = 0xC6,
+        kLayerFrozen = 0xC7,
+        kNone = 0xC8,
     };
 };
 
 // A colour: by layer (index 256), by block (index 0), an index 1 to 255, or a
 // true colour. A true colour answers index 7.
-class PLATFORM_API AcCmColor {
+class PLATFORM_API AcCmColor
+{
 public:
     AcCmColor() : mMethod(AcCmEntityColor::kByLayer), mIndex(256), mRGB(0) {}
     AcCmEntityColor::ColorMethod colorMethod() const { return mMethod; }
@@ -72,7 +86,8 @@ private:
     Adesk::UInt32 mRGB;
 };
 
-class PLATFORM_API AcDbExtents {
+class PLATFORM_API AcDbExtents
+{
 public:
     AcDbExtents();  // empty: min above max
     AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max);
@@ -88,12 +103,14 @@ private:
     AcGePoint3d mMin, mMax;
 };
 
-class PLATFORM_API AcDbFullSubentPath {
+class PLATFORM_API AcDbFullSubentPath
+{
 public:
     AcDbFullSubentPath() {}
 };
 
-class PLATFORM_API AcDbObject : public AcRxObject {
+class PLATFORM_API AcDbObject : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbObject)
 public:
     ~AcDbObject() override;
@@ -143,7 +160,8 @@ private:
     Impl* mpImpl;
 };
 
-class PLATFORM_API AcDbEntity : public AcDbObject {
+class PLATFORM_API AcDbEntity : public AcDbObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbEntity)
 public:
     ~AcDbEntity() override;
@@ -182,19 +200,25 @@ public:
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                      const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                      AcDbIntArray& geomIds) const;
-    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes, AcDbIntArray& geomIds) const;
+    Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                    AcDbIntArray& geomIds) const;
     Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
                                     const AcGeVector3d& curViewDir, int bitflags) const;
     Acad::ErrorStatus moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
-    Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset, int bitflags);
+    Acad::ErrorStatus moveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
+                                       int bitflags);
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entitySet) const;
     Acad::ErrorStatus intersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType, AcGePoint3dArray& points,
-                                    Adesk::GsMarker thisGsMarker = 0, Adesk::GsMarker otherGsMarker = 0) const;
-    Acad::ErrorStatus intersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType, const AcGePlane& projPlane,
-                                    AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker = 0,
+                                    Adesk::GsMarker thisGsMarker = 0,
                                     Adesk::GsMarker otherGsMarker = 0) const;
-    Acad::ErrorStatus highlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(), bool highlightAll = false) const;
-    Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(), bool highlightAll = false) const;
+    Acad::ErrorStatus intersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
+                                    const AcGePlane& projPlane, AcGePoint3dArray& points,
+                                    Adesk::GsMarker thisGsMarker = 0,
+                                    Adesk::GsMarker otherGsMarker = 0) const;
+    Acad::ErrorStatus highlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(),
+                                bool highlightAll = false) const;
+    Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(),
+                                  bool highlightAll = false) const;
     Acad::ErrorStatus getClassID(CLSID* pClsid) const;
     virtual bool isPlanar() const { return false; }
 
@@ -220,15 +244,17 @@ protected:
     virtual Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const;
     virtual Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                                AcDbIntArray& geomIds) const;
-    virtual Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
-                                               const AcGeVector3d& curViewDir, int bitflags) const;
+    virtual Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize,
+                                               int gripSize, const AcGeVector3d& curViewDir,
+                                               int bitflags) const;
     virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset);
-    virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
-                                                  int bitflags);
+    virtual Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData,
+                                                  const AcGeVector3d& offset, int bitflags);
     virtual Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const;
     virtual Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
                                                const AcGePlane& projPlane, AcGePoint3dArray& points,
-                                               Adesk::GsMarker thisGsMarker, Adesk::GsMarker otherGsMarker) const;
+                                               Adesk::GsMarker thisGsMarker,
+                                               Adesk::GsMarker otherGsMarker) const;
     virtual Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
                                                AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
                                                Adesk::GsMarker otherGsMarker) const;
@@ -250,7 +276,8 @@ class AcDbDictionaryIterator;
 
 // Keys compare ignoring case; entries run in the order of their keys (ignoring
 // case). Erased entries are neither found nor iterated.
-class PLATFORM_API AcDbDictionary : public AcDbObject {
+class PLATFORM_API AcDbDictionary : public AcDbObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDictionary)
 public:
     AcDbDictionary();
@@ -259,7 +286,8 @@ public:
     // eKeyNotFound (22) for a missing key.
     Acad::ErrorStatus getAt(const ACHAR* key, AcDbObject*& pObj, AcDb::OpenMode mode) const;
     Acad::ErrorStatus getAt(const ACHAR* key, AcDbObjectId& id) const;
-    Acad::ErrorStatus nameAt(AcDbObjectId id, ACHAR*& pName) const;  // the caller frees the name (acutDelBuffer)
+    Acad::ErrorStatus nameAt(AcDbObjectId id,
+                             ACHAR*& pName) const;  // the caller frees the name (acutDelBuffer)
     bool has(const ACHAR* key) const;
     bool has(AcDbObjectId id) const;
     Adesk::UInt32 numEntries() const;
@@ -279,7 +307,8 @@ private:
     Entries* mpEntries;
 };
 
-class PLATFORM_API AcDbDictionaryIterator {
+class PLATFORM_API AcDbDictionaryIterator
+{
 public:
     virtual ~AcDbDictionaryIterator();
     const ACHAR* name() const;
@@ -299,7 +328,8 @@ private:
 
 // --- symbol tables ----------------------------------------------------------
 
-class PLATFORM_API AcDbSymbolTableRecord : public AcDbObject {
+class PLATFORM_API AcDbSymbolTableRecord : public AcDbObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbSymbolTableRecord)
 public:
     ~AcDbSymbolTableRecord() override;
@@ -317,7 +347,8 @@ private:
 
 // The walk both kinds of record iterator share: ids taken when the iterator
 // was made, in order; erased ones are passed over when asked.
-class PLATFORM_API ZHostIdCursor {
+class PLATFORM_API ZHostIdCursor
+{
 public:
     virtual ~ZHostIdCursor();
     void start(bool atBeginning = true, bool skipDeleted = true);
@@ -330,7 +361,8 @@ protected:
     int mPos;
 };
 
-class PLATFORM_API AcDbSymbolTableIterator : public ZHostIdCursor {
+class PLATFORM_API AcDbSymbolTableIterator : public ZHostIdCursor
+{
 public:
     ~AcDbSymbolTableIterator() override;
     Acad::ErrorStatus getRecordId(AcDbObjectId& id) const;
@@ -344,7 +376,8 @@ protected:
 };
 
 // Records are kept in the order they were added; names compare ignoring case.
-class PLATFORM_API AcDbSymbolTable : public AcDbObject {
+class PLATFORM_API AcDbSymbolTable : public AcDbObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbSymbolTable)
 public:
     ~AcDbSymbolTable() override;
@@ -370,7 +403,8 @@ private:
     AcDbObjectIdArray mRecords;
 };
 
-class PLATFORM_API AcDbLayerTableRecord : public AcDbSymbolTableRecord {
+class PLATFORM_API AcDbLayerTableRecord : public AcDbSymbolTableRecord
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbLayerTableRecord)
 public:
     AcDbLayerTableRecord();
@@ -395,21 +429,25 @@ private:
     bool mOff, mFrozen, mLocked;
 };
 
-class PLATFORM_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
+class PLATFORM_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbLinetypeTableRecord)
 public:
     AcDbLinetypeTableRecord();
     ~AcDbLinetypeTableRecord() override;
 };
 
-class PLATFORM_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {
+class PLATFORM_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbTextStyleTableRecord)
 public:
     AcDbTextStyleTableRecord();
     ~AcDbTextStyleTableRecord() override;
     // The typeface is a copy; the caller frees it (acutDelBuffer).
-    Acad::ErrorStatus font(ACHAR*& pTypeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
-    Acad::ErrorStatus setFont(const ACHAR* pTypeface, bool bold, bool italic, int charset, int pitchAndFamily);
+    Acad::ErrorStatus font(ACHAR*& pTypeface, bool& bold, bool& italic, int& charset,
+                           int& pitchAndFamily) const;
+    Acad::ErrorStatus setFont(const ACHAR* pTypeface, bool bold, bool italic, int charset,
+                              int pitchAndFamily);
     Acad::ErrorStatus fileName(const ACHAR*& pName) const;
     Acad::ErrorStatus setFileName(const ACHAR* pName);
     double textSize() const { return mTextSize; }
@@ -424,7 +462,8 @@ private:
     double mTextSize, mXScale;
 };
 
-class PLATFORM_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
+class PLATFORM_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDimStyleTableRecord)
 public:
     AcDbDimStyleTableRecord();
@@ -433,7 +472,8 @@ public:
 
 class AcDbBlockTableRecordIterator;
 
-class PLATFORM_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+class PLATFORM_API AcDbBlockTableRecord : public AcDbSymbolTableRecord
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbBlockTableRecord)
 public:
     AcDbBlockTableRecord();
@@ -455,7 +495,8 @@ private:
 };
 
 // Entities of a block in the order they were appended, erased ones skipped.
-class PLATFORM_API AcDbBlockTableRecordIterator : public ZHostIdCursor {
+class PLATFORM_API AcDbBlockTableRecordIterator : public ZHostIdCursor
+{
 public:
     ~AcDbBlockTableRecordIterator() override;
     Acad::ErrorStatus getEntityId(AcDbObjectId& id) const;
@@ -468,30 +509,34 @@ private:
 };
 
 // A table and its iterator, typed by record class.
-#define ZHOST_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                  \
-    class PLATFORM_API ITERATOR : public AcDbSymbolTableIterator {                                          \
-    public:                                                                                                  \
-        ~ITERATOR() override;                                                                                \
-        using AcDbSymbolTableIterator::getRecord;                                                            \
-        Acad::ErrorStatus getRecord(RECORD*& pRecord, AcDb::OpenMode mode = AcDb::kForRead,                  \
-                                    bool openErasedRec = false) const;                                       \
-                                                                                                             \
-    private:                                                                                                 \
-        friend class TABLE;                                                                                  \
-        ITERATOR();                                                                                          \
-    };                                                                                                       \
-    class PLATFORM_API TABLE : public AcDbSymbolTable {                                                      \
-        ZHOST_RX_DECLARE_MEMBERS(TABLE)                                                                      \
-    public:                                                                                                  \
-        TABLE();                                                                                             \
-        ~TABLE() override;                                                                                   \
-        using AcDbSymbolTable::getAt;                                                                        \
-        using AcDbSymbolTable::add;                                                                          \
-        using AcDbSymbolTable::newIterator;                                                                  \
-        Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& pRec, AcDb::OpenMode mode, bool openErased = false) const; \
-        Acad::ErrorStatus add(RECORD* pRecord);                                                              \
-        Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                                      \
-        Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true, bool skipDeleted = true) const; \
+#define ZHOST_DECLARE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                 \
+    class PLATFORM_API ITERATOR : public AcDbSymbolTableIterator                            \
+    {                                                                                       \
+    public:                                                                                 \
+        ~ITERATOR() override;                                                               \
+        using AcDbSymbolTableIterator::getRecord;                                           \
+        Acad::ErrorStatus getRecord(RECORD*& pRecord, AcDb::OpenMode mode = AcDb::kForRead, \
+                                    bool openErasedRec = false) const;                      \
+                                                                                            \
+    private:                                                                                \
+        friend class TABLE;                                                                 \
+        ITERATOR();                                                                         \
+    };                                                                                      \
+    class PLATFORM_API TABLE : public AcDbSymbolTable                                       \
+    {                                                                                       \
+        ZHOST_RX_DECLARE_MEMBERS(TABLE)                                                     \
+    public:                                                                                 \
+        TABLE();                                                                            \
+        ~TABLE() override;                                                                  \
+        using AcDbSymbolTable::getAt;                                                       \
+        using AcDbSymbolTable::add;                                                         \
+        using AcDbSymbolTable::newIterator;                                                 \
+        Acad::ErrorStatus getAt(const ACHAR* name, RECORD*& pRec, AcDb::OpenMode mode,      \
+                                bool openErased = false) const;                             \
+        Acad::ErrorStatus add(RECORD* pRecord);                                             \
+        Acad::ErrorStatus add(AcDbObjectId& recordId, RECORD* pRecord);                     \
+        Acad::ErrorStatus newIterator(ITERATOR*& pIterator, bool atBeginning = true,        \
+                                      bool skipDeleted = true) const;                       \
     };
 
 ZHOST_DECLARE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)
@@ -502,7 +547,8 @@ ZHOST_DECLARE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, AcDbDimSt
 
 // --- database ---------------------------------------------------------------
 
-class PLATFORM_API AcDbDatabase : public AcRxObject {
+class PLATFORM_API AcDbDatabase : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDatabase)
 public:
     // Always the five tables and the named-object dictionary; with the default
@@ -572,7 +618,8 @@ private:
 // eNotThatKindOfClass (when pClass is given and the object is not of it),
 // eWasOpenForWrite or eWasOpenForRead. pObj is null on failure.
 PLATFORM_API Acad::ErrorStatus acdbOpenObjectOfClass(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
-                                                     bool openErased, const AcRxClass* pClass, bool checkClass);
+                                                     bool openErased, const AcRxClass* pClass,
+                                                     bool checkClass);
 PLATFORM_API Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
                                                   bool openErased = false);
 PLATFORM_API Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode,
@@ -580,7 +627,8 @@ PLATFORM_API Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectI
 
 template <class T>
 inline Acad::ErrorStatus acdbOpenObject(T*& pObj, AcDbObjectId id, AcDb::OpenMode mode = AcDb::kForRead,
-                                        bool openErased = false) {
+                                        bool openErased = false)
+{
     AcDbObject* p = nullptr;
     Acad::ErrorStatus es = acdbOpenObjectOfClass(p, id, mode, openErased, T::desc(), true);
     pObj = es == Acad::eOk ? static_cast<T*>(p) : nullptr;

@@ -15,7 +15,8 @@
 // The host API version the stand-in's modules answer from their acrxGetApiVersion export.
 #define ZHOST_ACRX_API_VERSION 24
 
-class PLATFORM_API AcRxDbxApp {
+class PLATFORM_API AcRxDbxApp
+{
 public:
     explicit AcRxDbxApp(const HINSTANCE* phModule);
     virtual ~AcRxDbxApp();

@@ -6,7 +6,8 @@
 
 #include "host/db.h"
 
-class PLATFORM_API AcDbLine : public AcDbEntity {
+class PLATFORM_API AcDbLine : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbLine)
 public:
     AcDbLine();
@@ -28,7 +29,8 @@ private:
     AcGeVector3d mNormal;
 };
 
-class PLATFORM_API AcDbCircle : public AcDbEntity {
+class PLATFORM_API AcDbCircle : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbCircle)
 public:
     AcDbCircle();
@@ -51,11 +53,13 @@ private:
     double mRadius;
 };
 
-class PLATFORM_API AcDbArc : public AcDbEntity {
+class PLATFORM_API AcDbArc : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbArc)
 public:
     AcDbArc();
-    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle, double endAngle);
+    AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
+            double endAngle);
     ~AcDbArc() override;
     AcGePoint3d center() const { return mCenter; }
     Acad::ErrorStatus setCenter(const AcGePoint3d& p);
@@ -77,12 +81,21 @@ private:
     double mRadius, mStart, mEnd;
 };
 
-class PLATFORM_API AcDbMText : public AcDbEntity {
+class PLATFORM_API AcDbMText : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbMText)
 public:
-    enum AttachmentPoint {
-        kTopLeft = 1, kTopCenter, kTopRight, kMiddleLeft, kMiddleCenter, kMiddleRight,
-        kBottomLeft, kBottomCenter, kBottomRight,
+    enum AttachmentPoint
+    {
+        kTopLeft = 1,
+        kTopCenter,
+        kTopRight,
+        kMiddleLeft,
+        kMiddleCenter,
+        kMiddleRight,
+        kBottomLeft,
+        kBottomCenter,
+        kBottomRight,
     };
     AcDbMText();
     ~AcDbMText() override;
@@ -115,7 +128,8 @@ private:
     AcDbObjectId mStyle;
 };
 
-class PLATFORM_API AcDbBlockReference : public AcDbEntity {
+class PLATFORM_API AcDbBlockReference : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbBlockReference)
 public:
     AcDbBlockReference();
@@ -142,7 +156,8 @@ private:
     AcGeVector3d mNormal;
 };
 
-class PLATFORM_API AcDbDimension : public AcDbEntity {
+class PLATFORM_API AcDbDimension : public AcDbEntity
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDimension)
 public:
     ~AcDbDimension() override;
@@ -172,15 +187,34 @@ private:
     std::wstring mText;
 };
 
-#define ZHOST_LINEAR_DIMENSION_POINTS                                                         \
-    AcGePoint3d xLine1Point() const { return mLinePoints[0]; }                               \
-    Acad::ErrorStatus setXLine1Point(const AcGePoint3d& p) { return setLinePoint(0, p); }    \
-    AcGePoint3d xLine2Point() const { return mLinePoints[1]; }                               \
-    Acad::ErrorStatus setXLine2Point(const AcGePoint3d& p) { return setLinePoint(1, p); }    \
-    AcGePoint3d dimLinePoint() const { return mLinePoints[2]; }                              \
-    Acad::ErrorStatus setDimLinePoint(const AcGePoint3d& p) { return setLinePoint(2, p); }
+#define ZHOST_LINEAR_DIMENSION_POINTS                       \
+    AcGePoint3d xLine1Point() const                         \
+    {                                                       \
+        return mLinePoints[0];                              \
+    }                                                       \
+    Acad::ErrorStatus setXLine1Point(const AcGePoint3d& p)  \
+    {                                                       \
+        return setLinePoint(0, p);                          \
+    }                                                       \
+    AcGePoint3d xLine2Point() const                         \
+    {                                                       \
+        return mLinePoints[1];                              \
+    }                                                       \
+    Acad::ErrorStatus setXLine2Point(const AcGePoint3d& p)  \
+    {                                                       \
+        return setLinePoint(1, p);                          \
+    }                                                       \
+    AcGePoint3d dimLinePoint() const                        \
+    {                                                       \
+        return mLinePoints[2];                              \
+    }                                                       \
+    Acad::ErrorStatus setDimLinePoint(const AcGePoint3d& p) \
+    {                                                       \
+        return setLinePoint(2, p);                          \
+    }
 
-class PLATFORM_API AcDbAlignedDimension : public AcDbDimension {
+class PLATFORM_API AcDbAlignedDimension : public AcDbDimension
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbAlignedDimension)
 public:
     AcDbAlignedDimension();
@@ -188,7 +222,8 @@ public:
     ZHOST_LINEAR_DIMENSION_POINTS
 };
 
-class PLATFORM_API AcDbRotatedDimension : public AcDbDimension {
+class PLATFORM_API AcDbRotatedDimension : public AcDbDimension
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbRotatedDimension)
 public:
     AcDbRotatedDimension();

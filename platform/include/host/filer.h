@@ -17,7 +17,8 @@
 #include "host/idtypes.h"
 #include "host/rx.h"
 
-class PLATFORM_API AcDbDwgFiler : public AcRxObject {
+class PLATFORM_API AcDbDwgFiler : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDwgFiler)
 public:
     ~AcDbDwgFiler() override;
@@ -73,7 +74,8 @@ protected:
     AcDbDwgFiler();
 };
 
-class PLATFORM_API AcDbDxfFiler : public AcRxObject {
+class PLATFORM_API AcDbDxfFiler : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcDbDxfFiler)
 public:
     ~AcDbDxfFiler() override;
@@ -105,10 +107,14 @@ public:
     virtual Acad::ErrorStatus writeBool(AcDb::DxfCode code, bool v) = 0;
     virtual Acad::ErrorStatus writeDouble(AcDb::DxfCode code, double v, int precision = AcDb::kDfltPrec) = 0;
     virtual Acad::ErrorStatus writeString(AcDb::DxfCode code, const ACHAR* s) = 0;
-    virtual Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v, int precision = AcDb::kDfltPrec) = 0;
-    virtual Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v, int precision = AcDb::kDfltPrec) = 0;
-    virtual Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v, int precision = AcDb::kDfltPrec) = 0;
-    virtual Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v, int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v,
+                                           int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v,
+                                           int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v,
+                                            int precision = AcDb::kDfltPrec) = 0;
+    virtual Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v,
+                                            int precision = AcDb::kDfltPrec) = 0;
     virtual Acad::ErrorStatus writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) = 0;
 
 protected:
@@ -119,7 +125,8 @@ protected:
 // every read and write (and every atSubclassData) is one call. The call
 // chosen answers the given status without reading or writing anything; with
 // setStatus the filer's status takes that value too.
-class PLATFORM_API HostFilerFaults {
+class PLATFORM_API HostFilerFaults
+{
 public:
     HostFilerFaults();
     void failAt(int nthCall, Acad::ErrorStatus es = Acad::eFilerError, bool setStatus = true);
@@ -141,13 +148,32 @@ private:
     Acad::ErrorStatus mFailStatus;
 };
 
-class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults {
+class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults
+{
 public:
     // Type tags of the stream.
-    enum Type : unsigned char {
-        kTInt8 = 1, kTInt16, kTInt32, kTInt64, kTUInt8, kTUInt16, kTUInt32, kTUInt64, kTBool, kTDouble,
-        kTString, kTBytes, kTPoint2d, kTPoint3d, kTVector2d, kTVector3d,
-        kTSoftPointerId, kTHardPointerId, kTSoftOwnershipId, kTHardOwnershipId,
+    enum Type : unsigned char
+    {
+        kTInt8 = 1,
+        kTInt16,
+        kTInt32,
+        kTInt64,
+        kTUInt8,
+        kTUInt16,
+        kTUInt32,
+        kTUInt64,
+        kTBool,
+        kTDouble,
+        kTString,
+        kTBytes,
+        kTPoint2d,
+        kTPoint3d,
+        kTVector2d,
+        kTVector3d,
+        kTSoftPointerId,
+        kTHardPointerId,
+        kTSoftOwnershipId,
+        kTHardOwnershipId,
     };
 
     explicit HostDwgFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* pDb = nullptr);
@@ -203,7 +229,11 @@ public:
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
     void setData(const std::vector<unsigned char>& data);  // and rewinds
-    void rewind() { mPos = 0; mBytesDone = 0; }
+    void rewind()
+    {
+        mPos = 0;
+        mBytesDone = 0;
+    }
     size_t position() const { return mPos; }
     bool atEnd() const { return mPos >= mData.size(); }
     // The type tags of the values in the stream, in order (empty when the stream is damaged).
@@ -227,10 +257,12 @@ private:
     AcDbDatabase* mpDb;
 };
 
-class PLATFORM_API HostDxfFiler : public AcDbDxfFiler, public HostFilerFaults {
+class PLATFORM_API HostDxfFiler : public AcDbDxfFiler, public HostFilerFaults
+{
 public:
     // One group-code line and its value line as they stand in the text.
-    struct Item {
+    struct Item
+    {
         int code;
         std::string value;
     };
@@ -262,10 +294,14 @@ public:
     Acad::ErrorStatus writeBool(AcDb::DxfCode code, bool v) override;
     Acad::ErrorStatus writeDouble(AcDb::DxfCode code, double v, int precision = AcDb::kDfltPrec) override;
     Acad::ErrorStatus writeString(AcDb::DxfCode code, const ACHAR* s) override;
-    Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v, int precision = AcDb::kDfltPrec) override;
-    Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v, int precision = AcDb::kDfltPrec) override;
-    Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v, int precision = AcDb::kDfltPrec) override;
-    Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v, int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writePoint2d(AcDb::DxfCode code, const AcGePoint2d& v,
+                                   int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writePoint3d(AcDb::DxfCode code, const AcGePoint3d& v,
+                                   int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeVector2d(AcDb::DxfCode code, const AcGeVector2d& v,
+                                    int precision = AcDb::kDfltPrec) override;
+    Acad::ErrorStatus writeVector3d(AcDb::DxfCode code, const AcGeVector3d& v,
+                                    int precision = AcDb::kDfltPrec) override;
     Acad::ErrorStatus writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) override;
 
     // The items and their text ("%3d" group code line, value line, UTF-8).

@@ -10,7 +10,8 @@ class AcGeVector2d;
 class AcGeVector3d;
 class AcGeMatrix3d;
 
-class PLATFORM_API AcGeTol {
+class PLATFORM_API AcGeTol
+{
 public:
     AcGeTol() : mEqualPoint(1e-10), mEqualVector(1e-10) {}
     double equalPoint() const { return mEqualPoint; }
@@ -23,11 +24,13 @@ private:
     double mEqualVector;
 };
 
-struct PLATFORM_API AcGeContext {
+struct PLATFORM_API AcGeContext
+{
     static AcGeTol gTol;  // the process-wide default tolerance
 };
 
-class PLATFORM_API AcGePoint2d {
+class PLATFORM_API AcGePoint2d
+{
 public:
     AcGePoint2d() : x(0.0), y(0.0) {}
     AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
@@ -42,7 +45,8 @@ public:
     bool operator!=(const AcGePoint2d& p) const { return !isEqualTo(p); }
     double distanceTo(const AcGePoint2d& p) const;
     bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
-    AcGePoint2d& set(double xx, double yy) {
+    AcGePoint2d& set(double xx, double yy)
+    {
         x = xx;
         y = yy;
         return *this;
@@ -53,7 +57,8 @@ public:
     double x, y;
 };
 
-class PLATFORM_API AcGeVector2d {
+class PLATFORM_API AcGeVector2d
+{
 public:
     AcGeVector2d() : x(0.0), y(0.0) {}
     AcGeVector2d(double xx, double yy) : x(xx), y(yy) {}
@@ -81,7 +86,8 @@ public:
     AcGeVector2d& rotateBy(double angle);
     bool isZeroLength(const AcGeTol& tol = AcGeContext::gTol) const;
     bool isEqualTo(const AcGeVector2d& v, const AcGeTol& tol = AcGeContext::gTol) const;
-    AcGeVector2d& set(double xx, double yy) {
+    AcGeVector2d& set(double xx, double yy)
+    {
         x = xx;
         y = yy;
         return *this;
@@ -92,7 +98,8 @@ public:
     double x, y;
 };
 
-class PLATFORM_API AcGeVector3d {
+class PLATFORM_API AcGeVector3d
+{
 public:
     AcGeVector3d() : x(0.0), y(0.0), z(0.0) {}
     AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
@@ -131,7 +138,8 @@ public:
     bool isParallelTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
     bool isPerpendicularTo(const AcGeVector3d& v, const AcGeTol& tol = AcGeContext::gTol) const;
     AcGeVector2d convert2d() const { return AcGeVector2d(x, y); }
-    AcGeVector3d& set(double xx, double yy, double zz) {
+    AcGeVector3d& set(double xx, double yy, double zz)
+    {
         x = xx;
         y = yy;
         z = zz;
@@ -143,10 +151,17 @@ public:
     double x, y, z;
 };
 
-inline AcGeVector3d operator*(double s, const AcGeVector3d& v) { return v * s; }
-inline AcGeVector2d operator*(double s, const AcGeVector2d& v) { return v * s; }
+inline AcGeVector3d operator*(double s, const AcGeVector3d& v)
+{
+    return v * s;
+}
+inline AcGeVector2d operator*(double s, const AcGeVector2d& v)
+{
+    return v * s;
+}
 
-class PLATFORM_API AcGePoint3d {
+class PLATFORM_API AcGePoint3d
+{
 public:
     AcGePoint3d() : x(0.0), y(0.0), z(0.0) {}
     AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
@@ -164,7 +179,8 @@ public:
     AcGePoint3d& transformBy(const AcGeMatrix3d& m);
     AcGeVector3d asVector() const { return AcGeVector3d(x, y, z); }
     AcGePoint2d convert2d() const { return AcGePoint2d(x, y); }
-    AcGePoint3d& set(double xx, double yy, double zz) {
+    AcGePoint3d& set(double xx, double yy, double zz)
+    {
         x = xx;
         y = yy;
         z = zz;
@@ -180,7 +196,8 @@ PLATFORM_API AcGePoint3d operator*(const AcGeMatrix3d& m, const AcGePoint3d& p);
 PLATFORM_API AcGeVector3d operator*(const AcGeMatrix3d& m, const AcGeVector3d& v);
 
 // Row-major 4x4 transform: entry[row][column], points are column vectors.
-class PLATFORM_API AcGeMatrix3d {
+class PLATFORM_API AcGeMatrix3d
+{
 public:
     AcGeMatrix3d();  // the identity
     static const AcGeMatrix3d kIdentity;
@@ -198,16 +215,18 @@ public:
     AcGeMatrix3d& preMultBy(const AcGeMatrix3d& left);
     AcGeMatrix3d& postMultBy(const AcGeMatrix3d& right);
     AcGeMatrix3d& setToTranslation(const AcGeVector3d& v);
-    AcGeMatrix3d& setToRotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center = AcGePoint3d::kOrigin);
+    AcGeMatrix3d& setToRotation(double angle, const AcGeVector3d& axis,
+                                const AcGePoint3d& center = AcGePoint3d::kOrigin);
     AcGeMatrix3d& setToScaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
     // Maps the coordinate system (fromOrigin, fromX, fromY, fromZ) onto (toOrigin, toX, toY, toZ).
     AcGeMatrix3d& setToAlignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
                                      const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
                                      const AcGePoint3d& toOrigin, const AcGeVector3d& toXAxis,
                                      const AcGeVector3d& toYAxis, const AcGeVector3d& toZAxis);
-    AcGeMatrix3d& setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
-                                 const AcGeVector3d& zAxis);
-    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis, AcGeVector3d& zAxis) const;
+    AcGeMatrix3d& setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                 const AcGeVector3d& yAxis, const AcGeVector3d& zAxis);
+    void getCoordSystem(AcGePoint3d& origin, AcGeVector3d& xAxis, AcGeVector3d& yAxis,
+                        AcGeVector3d& zAxis) const;
     AcGeMatrix3d& invert();
     AcGeMatrix3d inverse() const;  // the identity for a singular matrix
     bool isSingular(const AcGeTol& tol = AcGeContext::gTol) const;
@@ -218,7 +237,8 @@ public:
     double scale() const;  // the largest axis scale
 
     static AcGeMatrix3d translation(const AcGeVector3d& v);
-    static AcGeMatrix3d rotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center = AcGePoint3d::kOrigin);
+    static AcGeMatrix3d rotation(double angle, const AcGeVector3d& axis,
+                                 const AcGePoint3d& center = AcGePoint3d::kOrigin);
     static AcGeMatrix3d scaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
     static AcGeMatrix3d alignCoordSys(const AcGePoint3d& fromOrigin, const AcGeVector3d& fromXAxis,
                                       const AcGeVector3d& fromYAxis, const AcGeVector3d& fromZAxis,
@@ -229,7 +249,8 @@ public:
 };
 
 // A plane through a point with a unit normal.
-class PLATFORM_API AcGePlane {
+class PLATFORM_API AcGePlane
+{
 public:
     AcGePlane() : mOrigin(), mNormal(AcGeVector3d::kZAxis) {}
     AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal);

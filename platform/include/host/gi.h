@@ -7,7 +7,8 @@
 
 class AcGiSubEntityTraits;
 
-class PLATFORM_API AcGiCommonDraw : public AcRxObject {
+class PLATFORM_API AcGiCommonDraw : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcGiCommonDraw)
 public:
     ~AcGiCommonDraw() override;
@@ -16,7 +17,8 @@ protected:
     AcGiCommonDraw();
 };
 
-class PLATFORM_API AcGiWorldDraw : public AcGiCommonDraw {
+class PLATFORM_API AcGiWorldDraw : public AcGiCommonDraw
+{
     ZHOST_RX_DECLARE_MEMBERS(AcGiWorldDraw)
 public:
     ~AcGiWorldDraw() override;
@@ -25,7 +27,8 @@ protected:
     AcGiWorldDraw();
 };
 
-class PLATFORM_API AcGiViewportDraw : public AcGiCommonDraw {
+class PLATFORM_API AcGiViewportDraw : public AcGiCommonDraw
+{
     ZHOST_RX_DECLARE_MEMBERS(AcGiViewportDraw)
 public:
     ~AcGiViewportDraw() override;

@@ -11,7 +11,8 @@
 namespace HostHooks {
 
 // What the dynamic linker was asked, in call order (the application ids given).
-struct LinkerRecord {
+struct LinkerRecord
+{
     std::vector<void*> unlocked, locked, mdiAware, notMdiAware;
 };
 PLATFORM_API LinkerRecord& linkerRecord();

@@ -11,9 +11,15 @@ class AcDbDatabase;
 class AcDbObject;
 
 namespace AcDb {
-enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
+enum OpenMode
+{
+    kForRead = 0,
+    kForWrite = 1,
+    kForNotify = 2
+};
 
-enum FilerType {
+enum FilerType
+{
     kFileFiler = 0,
     kCopyFiler = 1,
     kUndoFiler = 2,
@@ -28,7 +34,8 @@ enum FilerType {
 
 // DXF group codes the stand-in knows; any other code keeps the type of the
 // range it falls in.
-enum DxfCode {
+enum DxfCode
+{
     kDxfInvalid = -9999,
     kDxfStart = 0,
     kDxfText = 1,
@@ -62,7 +69,8 @@ enum DxfCode {
     kDxfXdAsciiString = 1000,
 };
 
-enum OsnapMode {
+enum OsnapMode
+{
     kOsModeEnd = 1,
     kOsModeMid = 2,
     kOsModeCen = 3,
@@ -75,23 +83,60 @@ enum OsnapMode {
     kOsModeStart = 13,
 };
 
-enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBoth = 3 };
-
-enum LineWeight {
-    kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18, kLnWt020 = 20,
-    kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50, kLnWt053 = 53, kLnWt060 = 60,
-    kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100, kLnWt106 = 106, kLnWt120 = 120, kLnWt140 = 140,
-    kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211,
-    kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3,
+enum Intersect
+{
+    kOnBothOperands = 0,
+    kExtendThis = 1,
+    kExtendArg = 2,
+    kExtendBoth = 3
 };
 
-enum UnitsValue {
-    kUnitsUndefined = 0, kUnitsInches = 1, kUnitsFeet = 2, kUnitsMiles = 3, kUnitsMillimeters = 4,
-    kUnitsCentimeters = 5, kUnitsMeters = 6, kUnitsKilometers = 7,
+enum LineWeight
+{
+    kLnWt000 = 0,
+    kLnWt005 = 5,
+    kLnWt009 = 9,
+    kLnWt013 = 13,
+    kLnWt015 = 15,
+    kLnWt018 = 18,
+    kLnWt020 = 20,
+    kLnWt025 = 25,
+    kLnWt030 = 30,
+    kLnWt035 = 35,
+    kLnWt040 = 40,
+    kLnWt050 = 50,
+    kLnWt053 = 53,
+    kLnWt060 = 60,
+    kLnWt070 = 70,
+    kLnWt080 = 80,
+    kLnWt090 = 90,
+    kLnWt100 = 100,
+    kLnWt106 = 106,
+    kLnWt120 = 120,
+    kLnWt140 = 140,
+    kLnWt158 = 158,
+    kLnWt200 = 200,
+    kLnWt211 = 211,
+    kLnWtByLayer = -1,
+    kLnWtByBlock = -2,
+    kLnWtByLwDefault = -3,
+};
+
+enum UnitsValue
+{
+    kUnitsUndefined = 0,
+    kUnitsInches = 1,
+    kUnitsFeet = 2,
+    kUnitsMiles = 3,
+    kUnitsMillimeters = 4,
+    kUnitsCentimeters = 5,
+    kUnitsMeters = 6,
+    kUnitsKilometers = 7,
 };
 
 // Which member of a result buffer's value carries the value of a group code.
-enum DwgDataType {
+enum DwgDataType
+{
     kDwgNull = 0,
     kDwgReal = 1,             // rreal
     kDwgInt32 = 2,            // rlong (mnLongLong whole)
@@ -113,7 +158,8 @@ const int kDfltPrec = -1;  // DXF real precision: as many digits as keep the val
 }  // namespace AcDb
 
 // A database handle. In the stand-in a handle is the object's id number.
-class PLATFORM_API AcDbHandle {
+class PLATFORM_API AcDbHandle
+{
 public:
     AcDbHandle() : mValue(0) {}
     explicit AcDbHandle(Adesk::UInt64 v) : mValue(v) {}
@@ -134,7 +180,8 @@ private:
 // process-wide id number (1, 2, 3, ... never reused); 0 is the null id. The
 // number is what the system keeps as the 64-bit value of an id: asOldId()
 // answers it and setFromOldId() makes the id of a number again.
-class PLATFORM_API AcDbObjectId {
+class PLATFORM_API AcDbObjectId
+{
 public:
     AcDbObjectId() : mId(0) {}
     static const AcDbObjectId kNull;
@@ -142,7 +189,8 @@ public:
     bool isNull() const { return mId == 0; }
     void setNull() { mId = 0; }
     Adesk::Int64 asOldId() const { return mId; }
-    AcDbObjectId& setFromOldId(Adesk::Int64 oldId) {
+    AcDbObjectId& setFromOldId(Adesk::Int64 oldId)
+    {
         mId = oldId;
         return *this;
     }
@@ -171,12 +219,14 @@ typedef double ads_real;
 typedef ads_real ads_point[3];
 typedef Adesk::LongPtr ads_name[2];
 
-struct ads_binary {
+struct ads_binary
+{
     short clen;
     char* buf;
 };
 
-union ads_u_val {
+union ads_u_val
+{
     ads_real rreal;
     ads_real rpoint[3];
     short rint;
@@ -190,7 +240,8 @@ union ads_u_val {
 // One item of a DXF record: restype is the group code. Group 90 items keep
 // their value whole in mnLongLong; rlong reads its low 32 bits on this platform.
 // Group 330 to 369 items hold the id number in rlname[0].
-struct resbuf {
+struct resbuf
+{
     struct resbuf* rbnext;
     short restype;
     union ads_u_val resval;
@@ -208,22 +259,26 @@ PLATFORM_API Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name 
 PLATFORM_API Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);
 
 // Ids of the four reference kinds a filer tells apart.
-class AcDbSoftPointerId : public AcDbObjectId {
+class AcDbSoftPointerId : public AcDbObjectId
+{
 public:
     AcDbSoftPointerId() = default;
     AcDbSoftPointerId(const AcDbObjectId& id) : AcDbObjectId(id) {}
 };
-class AcDbHardPointerId : public AcDbObjectId {
+class AcDbHardPointerId : public AcDbObjectId
+{
 public:
     AcDbHardPointerId() = default;
     AcDbHardPointerId(const AcDbObjectId& id) : AcDbObjectId(id) {}
 };
-class AcDbSoftOwnershipId : public AcDbObjectId {
+class AcDbSoftOwnershipId : public AcDbObjectId
+{
 public:
     AcDbSoftOwnershipId() = default;
     AcDbSoftOwnershipId(const AcDbObjectId& id) : AcDbObjectId(id) {}
 };
-class AcDbHardOwnershipId : public AcDbObjectId {
+class AcDbHardOwnershipId : public AcDbObjectId
+{
 public:
     AcDbHardOwnershipId() = default;
     AcDbHardOwnershipId(const AcDbObjectId& id) : AcDbObjectId(id) {}

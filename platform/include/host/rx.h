@@ -19,15 +19,16 @@ class AcRxObject;
 
 // Declares the run-time class members of a host class; the bodies come from
 // ZHOST_RX_DEFINE_MEMBERS in the stand-in's sources.
-#define ZHOST_RX_DECLARE_MEMBERS(CLASS)               \
-public:                                               \
-    static AcRxClass* desc();                         \
-    AcRxClass* isA() const override;                  \
-    static CLASS* cast(const AcRxObject* p);          \
-                                                      \
+#define ZHOST_RX_DECLARE_MEMBERS(CLASS)      \
+public:                                      \
+    static AcRxClass* desc();                \
+    AcRxClass* isA() const override;         \
+    static CLASS* cast(const AcRxObject* p); \
+                                             \
 private:
 
-class PLATFORM_API AcHeapOperators {
+class PLATFORM_API AcHeapOperators
+{
 public:
     static void* operator new(size_t size);
     static void operator delete(void* p);
@@ -35,7 +36,8 @@ public:
     static void operator delete[](void* p);
 };
 
-class PLATFORM_API AcRxObject {
+class PLATFORM_API AcRxObject
+{
 public:
     virtual ~AcRxObject();
     static AcRxClass* desc();
@@ -59,7 +61,8 @@ typedef AcRxObject* (*AcRxPseudoConstructor)();
 typedef void (*AppNameChangeFuncPtr)(const AcRxClass* classObj, ACHAR*& newAppName, int saveVer);
 
 namespace AcDb {
-enum ProxyFlags {
+enum ProxyFlags
+{
     kNoOperation = 0,
     kEraseAllowed = 0x1,
     kTransformAllowed = 0x2,
@@ -77,7 +80,8 @@ enum ProxyFlags {
 };
 }  // namespace AcDb
 
-class PLATFORM_API AcRxClass : public AcRxObject {
+class PLATFORM_API AcRxClass : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcRxClass)
 public:
     ~AcRxClass() override;
@@ -115,7 +119,8 @@ class AcRxDictionaryIterator;
 
 // A dictionary of run-time objects by name. The dictionary owns nothing: the
 // system registry and the class dictionary hold objects that live elsewhere.
-class PLATFORM_API AcRxDictionary : public AcRxObject {
+class PLATFORM_API AcRxDictionary : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcRxDictionary)
 public:
     AcRxDictionary();
@@ -137,7 +142,8 @@ private:
     Impl* mpImpl;
 };
 
-class PLATFORM_API AcRxDictionaryIterator {
+class PLATFORM_API AcRxDictionaryIterator
+{
 public:
     ~AcRxDictionaryIterator();
     bool done() const;
@@ -164,18 +170,20 @@ PLATFORM_API AcRxDictionary* acrxClassDictionary();
 // Registers a class. The parent is found by name now, or by the next
 // acrxBuildClassHierarchy when it is not registered yet. A name already
 // registered answers the class object registered under it.
-PLATFORM_API AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
-                                     int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
-                                     const ACHAR* appName, AppNameChangeFuncPtr func = nullptr);
+PLATFORM_API AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer,
+                                     int maintVer, int proxyFlags, AcRxPseudoConstructor pseudoConstructor,
+                                     const ACHAR* dxfName, const ACHAR* appName,
+                                     AppNameChangeFuncPtr func = nullptr);
 PLATFORM_API AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags = 0,
-                                     AcRxPseudoConstructor pseudoConstructor = nullptr, const ACHAR* dxfName = nullptr,
-                                     const ACHAR* appName = nullptr);
+                                     AcRxPseudoConstructor pseudoConstructor = nullptr,
+                                     const ACHAR* dxfName = nullptr, const ACHAR* appName = nullptr);
 PLATFORM_API void deleteAcRxClass(AcRxClass* pClass);
 // Links every registered class to the class registered under its parent's name.
 PLATFORM_API void acrxBuildClassHierarchy();
 
 // What the host's abort throws here: a process stop cannot be tested.
-class PLATFORM_API AcRxAbortError : public std::exception {
+class PLATFORM_API AcRxAbortError : public std::exception
+{
 public:
     explicit AcRxAbortError(const std::wstring& message);
     ~AcRxAbortError() override;
@@ -192,7 +200,8 @@ private:
 
 namespace AcRx {
 // Fixed width: the host may send any int, and a handler must be able to hold it.
-enum AppMsgCode : int {
+enum AppMsgCode : int
+{
     kNullMsg = 0,
     kInitAppMsg = 1,
     kUnloadAppMsg = 2,
@@ -210,14 +219,16 @@ enum AppMsgCode : int {
     kInitDialogMsg = 14,
     kEndDialogMsg = 15,
 };
-enum AppRetCode : int {
+enum AppRetCode : int
+{
     kRetOK = 0,
     kRetError = 3,
 };
 }  // namespace AcRx
 
 // The host's loader of applications. The stand-in only records what it is asked.
-class PLATFORM_API AcRxDynamicLinker : public AcRxObject {
+class PLATFORM_API AcRxDynamicLinker : public AcRxObject
+{
     ZHOST_RX_DECLARE_MEMBERS(AcRxDynamicLinker)
 public:
     AcRxDynamicLinker();

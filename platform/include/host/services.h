@@ -6,9 +6,11 @@
 
 #include "host/db.h"
 
-class PLATFORM_API AcDbHostApplicationServices : public AcRxObject {
+class PLATFORM_API AcDbHostApplicationServices : public AcRxObject
+{
 public:
-    enum FindFileHint {
+    enum FindFileHint
+    {
         kDefault = 0,
         kFontFile = 1,
         kCompiledShapeFile = 2,
@@ -37,9 +39,14 @@ PLATFORM_API AcDbHostApplicationServices* acdbHostApplicationServices();
 
 // The document lock. A refused lock (HostHooks::setDocLockRefused) answers
 // eLockViolation; a granted one is released by the destructor.
-class PLATFORM_API AcAxDocLock {
+class PLATFORM_API AcAxDocLock
+{
 public:
-    enum DocLockType { kNormal = 0, kCurDocSwitch = 1 };
+    enum DocLockType
+    {
+        kNormal = 0,
+        kCurDocSwitch = 1
+    };
     AcAxDocLock();
     explicit AcAxDocLock(const AcDbObjectId& objectId, DocLockType type = kNormal);
     explicit AcAxDocLock(AcDbDatabase* pDatabase, DocLockType type = kNormal);
@@ -67,6 +74,7 @@ PLATFORM_API ACHAR* acutNewString(const ACHAR* pInput);
 // writes the number in decimal with at most 15 significant digits.
 PLATFORM_API int acutSPrintf(ACHAR* pBuffer, size_t nBufLen, const ACHAR* pFormat, ...);
 template <size_t N, class... Args>
-inline int acutSPrintf(ACHAR (&buffer)[N], const ACHAR* pFormat, Args... args) {
+inline int acutSPrintf(ACHAR (&buffer)[N], const ACHAR* pFormat, Args... args)
+{
     return acutSPrintf(&buffer[0], N, pFormat, args...);
 }

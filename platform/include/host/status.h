@@ -5,16 +5,17 @@
 // stored data or compare them, so they never change.
 
 namespace Acad {
-enum ErrorStatus {
+enum ErrorStatus
+{
     eOk = 0,
     eNotImplementedYet = 1,
-    eNotApplicable = 2,           // an operation that could not be carried out (a failed write)
+    eNotApplicable = 2,  // an operation that could not be carried out (a failed write)
     eInvalidInput = 3,
     eOutOfMemory = 5,
-    eNullObjectPointer = 8,       // no object (a filer wrapper without a filer)
+    eNullObjectPointer = 8,  // no object (a filer wrapper without a filer)
     eInvalidIndex = 16,
     eKeyNotFound = 22,
-    eInvalidContext = 24,         // nothing to act on (a grip move without grips)
+    eInvalidContext = 24,  // nothing to act on (a grip move without grips)
     eDuplicateKey = 32,
     eNullObjectId = 40,
     eLockViolation = 44,
@@ -29,13 +30,13 @@ enum ErrorStatus {
     eUnknownHandle = 86,
     eNotInDatabase = 87,
     eAlreadyInDb = 88,
-    eEndOfObject = 90,            // read past the end of an object's data
+    eEndOfObject = 90,  // read past the end of an object's data
     eEndOfFile = 91,
-    eWrongDataType = 92,          // a filer read of another type than was written
+    eWrongDataType = 92,  // a filer read of another type than was written
     eNotThatKindOfClass = 94,
-    eFilerError = 100,            // a failure injected into a stand-in filer
-    eInvalidOffset = 157,         // a grip move by a zero offset
+    eFilerError = 100,     // a failure injected into a stand-in filer
+    eInvalidOffset = 157,  // a grip move by a zero offset
     eDwgObjectImproperlyRead = 301,
-    eNoGeometry = 506,            // an entity without its geometry
+    eNoGeometry = 506,  // an entity without its geometry
 };
 }  // namespace Acad

@@ -6,13 +6,16 @@
 
 namespace {
 template <class T>
-AcRxObject* make() {
+AcRxObject* make()
+{
     return new T;
 }
 }  // namespace
 
-void zhost::registerBuiltinClasses() {
-    struct Builtin {
+void zhost::registerBuiltinClasses()
+{
+    struct Builtin
+    {
         const ACHAR* name;
         const ACHAR* parent;
         AcRxPseudoConstructor ctor;
@@ -54,5 +57,6 @@ void zhost::registerBuiltinClasses() {
         {L"AcDbAlignedDimension", L"AcDbDimension", make<AcDbAlignedDimension>, L"DIMENSION"},
         {L"AcDbRotatedDimension", L"AcDbDimension", make<AcDbRotatedDimension>, L"DIMENSION"},
     };
-    for (const Builtin& b : classes) newAcRxClass(b.name, b.parent, 0, 0, 0, b.ctor, b.dxfName, nullptr, nullptr);
+    for (const Builtin& b : classes)
+        newAcRxClass(b.name, b.parent, 0, 0, 0, b.ctor, b.dxfName, nullptr, nullptr);
 }

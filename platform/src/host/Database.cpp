@@ -6,7 +6,8 @@
 #include "host/db.h"
 #include "host/services.h"
 
-struct AcDbDatabase::Impl {
+struct AcDbDatabase::Impl
+{
     std::vector<AcDbObject*> objects;  // owned
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
     AcDbObjectId clayer, celtype, byLayer, byBlock;
@@ -14,13 +15,18 @@ struct AcDbDatabase::Impl {
     AcCmColor cecolor;
     AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
     double celtscale = 1.0;
-    std::vector<std::wstring> visualStyles{L"2dWireframe", L"Conceptual", L"Hidden",  L"Realistic", L"Shaded",
-                                           L"Shades of Gray", L"Sketchy",  L"Wireframe", L"X-Ray"};
+    std::vector<std::wstring> visualStyles{L"2dWireframe", L"Conceptual", L"Hidden",
+                                           L"Realistic",   L"Shaded",     L"Shades of Gray",
+                                           L"Sketchy",     L"Wireframe",  L"X-Ray"};
 };
 
 namespace zhost {
-void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj) { pDb->impl()->objects.push_back(pObj); }
-void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj) {
+void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj)
+{
+    pDb->impl()->objects.push_back(pObj);
+}
+void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj)
+{
     auto& v = pDb->impl()->objects;
     auto it = std::find(v.begin(), v.end(), pObj);
     if (it != v.end()) v.erase(it);
@@ -30,7 +36,8 @@ void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj) {
 namespace {
 
 // Adds a new object owned by the database itself and closes it.
-AcDbObjectId addClosed(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner) {
+AcDbObjectId addClosed(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner)
+{
     AcDbObjectId id;
     zhost::addObject(pDb, pObj, owner, id);
     pObj->close();
@@ -38,20 +45,24 @@ AcDbObjectId addClosed(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId owner) 
 }
 
 template <class Table, class Record>
-AcDbObjectId addRecord(AcDbObjectId tableId, const ACHAR* name) {
+AcDbObjectId addRecord(AcDbObjectId tableId, const ACHAR* name)
+{
     Table* pTable = nullptr;
     AcDbObjectId id;
     if (acdbOpenObject(pTable, tableId, AcDb::kForWrite) != Acad::eOk) return id;
     Record* pRec = new Record;
     pRec->setName(name);
-    if (pTable->add(id, pRec) == Acad::eOk) pRec->close();
-    else delete pRec;
+    if (pTable->add(id, pRec) == Acad::eOk)
+        pRec->close();
+    else
+        delete pRec;
     pTable->close();
     return id;
 }
 
 template <class T>
-Acad::ErrorStatus openTable(T*& p, AcDbObjectId id, AcDb::OpenMode mode) {
+Acad::ErrorStatus openTable(T*& p, AcDbObjectId id, AcDb::OpenMode mode)
+{
     return acdbOpenObject(p, id, mode);
 }
 
@@ -59,7 +70,8 @@ Acad::ErrorStatus openTable(T*& p, AcDbObjectId id, AcDb::OpenMode mode) {
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDatabase)
 
-AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl) {
+AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl)
+{
     AcDbObjectId none;
     mpImpl->blockTable = addClosed(this, new AcDbBlockTable, none);
     mpImpl->layerTable = addClosed(this, new AcDbLayerTable, none);
@@ -70,8 +82,10 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl) {
     if (!buildDefaultDrawing) return;
     addRecord<AcDbBlockTable, AcDbBlockTableRecord>(mpImpl->blockTable, ACDB_MODEL_SPACE);
     addRecord<AcDbBlockTable, AcDbBlockTableRecord>(mpImpl->blockTable, ACDB_PAPER_SPACE);
-    mpImpl->byBlock = addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByBlock");
-    mpImpl->byLayer = addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByLayer");
+    mpImpl->byBlock =
+        addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByBlock");
+    mpImpl->byLayer =
+        addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"ByLayer");
     AcDbObjectId continuous =
         addRecord<AcDbLinetypeTable, AcDbLinetypeTableRecord>(mpImpl->linetypeTable, L"Continuous");
     mpImpl->clayer = addRecord<AcDbLayerTable, AcDbLayerTableRecord>(mpImpl->layerTable, L"0");
@@ -85,22 +99,26 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl) {
     addRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(mpImpl->dimStyleTable, L"Standard");
 }
 
-AcDbDatabase::~AcDbDatabase() {
+AcDbDatabase::~AcDbDatabase()
+{
     zhost::servicesForgetDatabase(this);
     // Each object leaves the list as it is deleted; take them from the back.
     while (!mpImpl->objects.empty()) delete mpImpl->objects.back();
     delete mpImpl;
 }
 
-Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj) {
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* pObj)
+{
     AcDbObjectId id;
     return addAcDbObject(id, pObj);
 }
-Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj) {
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* pObj)
+{
     return zhost::addObject(this, pObj, AcDbObjectId::kNull, objId);
 }
 
-Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& h, Adesk::UInt32) {
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& h, Adesk::UInt32)
+{
     AcDbObjectId id;
     id.setFromOldId(Adesk::Int64(h.value()));
     if (!id.isValid() || id.database() != this) return Acad::eUnknownHandle;
@@ -108,89 +126,157 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const
     return Acad::eOk;
 }
 
-AcDb::UnitsValue AcDbDatabase::insunits() const { return mpImpl->insunits; }
-Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {
+AcDb::UnitsValue AcDbDatabase::insunits() const
+{
+    return mpImpl->insunits;
+}
+Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units)
+{
     mpImpl->insunits = units;
     return Acad::eOk;
 }
-AcDbObjectId AcDbDatabase::clayer() const { return mpImpl->clayer; }
-Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
+AcDbObjectId AcDbDatabase::clayer() const
+{
+    return mpImpl->clayer;
+}
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id)
+{
     AcDbObject* p = zhost::objectOf(id.asOldId());
     if (!p || !AcDbLayerTableRecord::cast(p) || p->database() != this) return Acad::eInvalidInput;
     mpImpl->clayer = id;
     return Acad::eOk;
 }
-AcDbObjectId AcDbDatabase::celtype() const { return mpImpl->celtype; }
-Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
+AcDbObjectId AcDbDatabase::celtype() const
+{
+    return mpImpl->celtype;
+}
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id)
+{
     AcDbObject* p = zhost::objectOf(id.asOldId());
     if (!p || !AcDbLinetypeTableRecord::cast(p) || p->database() != this) return Acad::eInvalidInput;
     mpImpl->celtype = id;
     return Acad::eOk;
 }
-AcCmColor AcDbDatabase::cecolor() const { return mpImpl->cecolor; }
-Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& c) {
+AcCmColor AcDbDatabase::cecolor() const
+{
+    return mpImpl->cecolor;
+}
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& c)
+{
     mpImpl->cecolor = c;
     return Acad::eOk;
 }
-AcDb::LineWeight AcDbDatabase::celweight() const { return mpImpl->celweight; }
-Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight w) {
+AcDb::LineWeight AcDbDatabase::celweight() const
+{
+    return mpImpl->celweight;
+}
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight w)
+{
     mpImpl->celweight = w;
     return Acad::eOk;
 }
-double AcDbDatabase::celtscale() const { return mpImpl->celtscale; }
-Acad::ErrorStatus AcDbDatabase::setCeltscale(double s) {
+double AcDbDatabase::celtscale() const
+{
+    return mpImpl->celtscale;
+}
+Acad::ErrorStatus AcDbDatabase::setCeltscale(double s)
+{
     if (!(s > 0.0)) return Acad::eInvalidInput;
     mpImpl->celtscale = s;
     return Acad::eOk;
 }
 
-AcDbObjectId AcDbDatabase::blockTableId() const { return mpImpl->blockTable; }
-AcDbObjectId AcDbDatabase::layerTableId() const { return mpImpl->layerTable; }
-AcDbObjectId AcDbDatabase::linetypeTableId() const { return mpImpl->linetypeTable; }
-AcDbObjectId AcDbDatabase::textStyleTableId() const { return mpImpl->textStyleTable; }
-AcDbObjectId AcDbDatabase::dimStyleTableId() const { return mpImpl->dimStyleTable; }
-AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const { return mpImpl->nod; }
-AcDbObjectId AcDbDatabase::byLayerLinetype() const { return mpImpl->byLayer; }
-AcDbObjectId AcDbDatabase::byBlockLinetype() const { return mpImpl->byBlock; }
+AcDbObjectId AcDbDatabase::blockTableId() const
+{
+    return mpImpl->blockTable;
+}
+AcDbObjectId AcDbDatabase::layerTableId() const
+{
+    return mpImpl->layerTable;
+}
+AcDbObjectId AcDbDatabase::linetypeTableId() const
+{
+    return mpImpl->linetypeTable;
+}
+AcDbObjectId AcDbDatabase::textStyleTableId() const
+{
+    return mpImpl->textStyleTable;
+}
+AcDbObjectId AcDbDatabase::dimStyleTableId() const
+{
+    return mpImpl->dimStyleTable;
+}
+AcDbObjectId AcDbDatabase::namedObjectsDictionaryId() const
+{
+    return mpImpl->nod;
+}
+AcDbObjectId AcDbDatabase::byLayerLinetype() const
+{
+    return mpImpl->byLayer;
+}
+AcDbObjectId AcDbDatabase::byBlockLinetype() const
+{
+    return mpImpl->byBlock;
+}
 
-Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& p, AcDb::OpenMode m)
+{
     return openTable(p, mpImpl->blockTable, m);
 }
-Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& p, AcDb::OpenMode m)
+{
     return openTable(p, mpImpl->layerTable, m);
 }
-Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& p, AcDb::OpenMode m)
+{
     return openTable(p, mpImpl->linetypeTable, m);
 }
-Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& p, AcDb::OpenMode m)
+{
     return openTable(p, mpImpl->textStyleTable, m);
 }
-Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& p, AcDb::OpenMode m)
+{
     return openTable(p, mpImpl->dimStyleTable, m);
 }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& p, AcDb::OpenMode m) { return getBlockTable(p, m); }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& p, AcDb::OpenMode m) { return getLayerTable(p, m); }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbBlockTable*& p, AcDb::OpenMode m)
+{
+    return getBlockTable(p, m);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLayerTable*& p, AcDb::OpenMode m)
+{
+    return getLayerTable(p, m);
+}
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbLinetypeTable*& p, AcDb::OpenMode m)
+{
     return getLinetypeTable(p, m);
 }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbTextStyleTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbTextStyleTable*& p, AcDb::OpenMode m)
+{
     return getTextStyleTable(p, m);
 }
-Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& p, AcDb::OpenMode m)
+{
     return getDimStyleTable(p, m);
 }
-Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& p, AcDb::OpenMode m) {
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& p, AcDb::OpenMode m)
+{
     return acdbOpenObject(p, mpImpl->nod, m);
 }
 
-Acad::ErrorStatus AcDbDatabase::getVisualStyleList(AcArray<const ACHAR*>& list) {
+Acad::ErrorStatus AcDbDatabase::getVisualStyleList(AcArray<const ACHAR*>& list)
+{
     for (auto& s : mpImpl->visualStyles) list.append(s.c_str());
     return Acad::eOk;
 }
-void AcDbDatabase::setVisualStyleNames(const ACHAR* const* names, int count) {
+void AcDbDatabase::setVisualStyleNames(const ACHAR* const* names, int count)
+{
     mpImpl->visualStyles.clear();
     for (int i = 0; names && i < count; ++i)
         if (names[i]) mpImpl->visualStyles.emplace_back(names[i]);
 }
 
-int AcDbDatabase::numObjects() const { return int(mpImpl->objects.size()); }
+int AcDbDatabase::numObjects() const
+{
+    return int(mpImpl->objects.size());
+}

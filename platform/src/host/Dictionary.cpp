@@ -7,29 +7,39 @@
 #include "host/db.h"
 #include "host/services.h"
 
-struct AcDbDictionary::Entries {
-    struct Entry {
+struct AcDbDictionary::Entries
+{
+    struct Entry
+    {
         std::wstring key;
         AcDbObjectId id;
     };
     std::map<std::wstring, Entry> byKey;  // by upper-case key: the iteration order
 };
 
-struct AcDbDictionaryIterator::Impl {
+struct AcDbDictionaryIterator::Impl
+{
     std::vector<std::pair<std::wstring, AcDbObjectId>> entries;
     size_t pos = 0;
 };
 
 namespace {
-bool live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
+bool live(AcDbObjectId id)
+{
+    return id.isValid() && !id.isErased();
+}
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDictionary)
 
 AcDbDictionary::AcDbDictionary() : mpEntries(new Entries) {}
-AcDbDictionary::~AcDbDictionary() { delete mpEntries; }
+AcDbDictionary::~AcDbDictionary()
+{
+    delete mpEntries;
+}
 
-Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const
+{
     assertReadEnabled();
     if (!key) return Acad::eInvalidInput;
     auto it = mpEntries->byKey.find(zhost::upperKey(key));
@@ -38,14 +48,16 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) cons
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& pObj, AcDb::OpenMode mode) const {
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& pObj, AcDb::OpenMode mode) const
+{
     pObj = nullptr;
     AcDbObjectId id;
     Acad::ErrorStatus es = getAt(key, id);
     return es == Acad::eOk ? acdbOpenAcDbObject(pObj, id, mode) : es;
 }
 
-Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& pName) const {
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& pName) const
+{
     assertReadEnabled();
     pName = nullptr;
     for (auto& e : mpEntries->byKey)
@@ -56,19 +68,22 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, ACHAR*& pName) const {
     return Acad::eKeyNotFound;
 }
 
-bool AcDbDictionary::has(const ACHAR* key) const {
+bool AcDbDictionary::has(const ACHAR* key) const
+{
     AcDbObjectId id;
     return getAt(key, id) == Acad::eOk;
 }
 
-bool AcDbDictionary::has(AcDbObjectId id) const {
+bool AcDbDictionary::has(AcDbObjectId id) const
+{
     assertReadEnabled();
     for (auto& e : mpEntries->byKey)
         if (e.second.id == id) return live(id);
     return false;
 }
 
-Adesk::UInt32 AcDbDictionary::numEntries() const {
+Adesk::UInt32 AcDbDictionary::numEntries() const
+{
     assertReadEnabled();
     Adesk::UInt32 n = 0;
     for (auto& e : mpEntries->byKey)
@@ -76,7 +91,8 @@ Adesk::UInt32 AcDbDictionary::numEntries() const {
     return n;
 }
 
-Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* pNewValue, AcDbObjectId& retObjId) {
+Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* pNewValue, AcDbObjectId& retObjId)
+{
     if (!key || !*key) return Acad::eInvalidInput;
     if (!pNewValue) return Acad::eNullObjectPointer;
     if (!database()) return Acad::eNotInDatabase;
@@ -84,7 +100,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* pNewValue,
     if (pNewValue->database() && pNewValue->database() != database()) return Acad::eAlreadyInDb;
     std::wstring k = zhost::upperKey(key);
     auto it = mpEntries->byKey.find(k);
-    if (it != mpEntries->byKey.end() && it->second.id == pNewValue->objectId() && !pNewValue->objectId().isNull()) {
+    if (it != mpEntries->byKey.end() && it->second.id == pNewValue->objectId() &&
+        !pNewValue->objectId().isNull()) {
         retObjId = it->second.id;  // already there under this key
         return Acad::eOk;
     }
@@ -100,12 +117,14 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* pNewValue,
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key)
+{
     AcDbObjectId id;
     return remove(key, id);
 }
 
-Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId)
+{
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (!key) return Acad::eInvalidInput;
     auto it = mpEntries->byKey.find(zhost::upperKey(key));
@@ -116,7 +135,8 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnI
     return Acad::eOk;
 }
 
-bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
+bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName)
+{
     if (!isWriteEnabled() || !oldName || !newName || !*newName) return false;
     std::wstring oldKey = zhost::upperKey(oldName), newKey = zhost::upperKey(newName);
     auto it = mpEntries->byKey.find(oldKey);
@@ -131,7 +151,8 @@ bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
     return true;
 }
 
-AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
+AcDbDictionaryIterator* AcDbDictionary::newIterator() const
+{
     assertReadEnabled();
     auto* p = new AcDbDictionaryIterator::Impl;
     for (auto& e : mpEntries->byKey)
@@ -139,26 +160,37 @@ AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
     return new AcDbDictionaryIterator(p);
 }
 
-AcDbDictionaryIterator::~AcDbDictionaryIterator() { delete mpImpl; }
-const ACHAR* AcDbDictionaryIterator::name() const {
+AcDbDictionaryIterator::~AcDbDictionaryIterator()
+{
+    delete mpImpl;
+}
+const ACHAR* AcDbDictionaryIterator::name() const
+{
     return done() ? nullptr : mpImpl->entries[mpImpl->pos].first.c_str();
 }
-AcDbObjectId AcDbDictionaryIterator::objectId() const {
+AcDbObjectId AcDbDictionaryIterator::objectId() const
+{
     return done() ? AcDbObjectId::kNull : mpImpl->entries[mpImpl->pos].second;
 }
-Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& pObject, AcDb::OpenMode mode) {
+Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& pObject, AcDb::OpenMode mode)
+{
     pObject = nullptr;
     if (done()) return Acad::eInvalidIndex;
     return acdbOpenAcDbObject(pObject, objectId(), mode);
 }
-bool AcDbDictionaryIterator::done() const { return mpImpl->pos >= mpImpl->entries.size(); }
-bool AcDbDictionaryIterator::next() {
+bool AcDbDictionaryIterator::done() const
+{
+    return mpImpl->pos >= mpImpl->entries.size();
+}
+bool AcDbDictionaryIterator::next()
+{
     // Entries erased since the iterator was made are passed over.
     if (!done()) ++mpImpl->pos;
     while (!done() && !live(mpImpl->entries[mpImpl->pos].second)) ++mpImpl->pos;
     return !done();
 }
-bool AcDbDictionaryIterator::setPosition(AcDbObjectId id) {
+bool AcDbDictionaryIterator::setPosition(AcDbObjectId id)
+{
     for (size_t i = 0; i < mpImpl->entries.size(); ++i)
         if (mpImpl->entries[i].second == id) {
             mpImpl->pos = i;

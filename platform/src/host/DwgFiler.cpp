@@ -8,23 +8,28 @@
 // --- failure injection --------------------------------------------------------
 
 HostFilerFaults::HostFilerFaults()
-    : mnCalls(0), mnFailAt(0), mbFailFrom(false), mbSetStatus(false), mFailStatus(Acad::eOk) {}
+    : mnCalls(0), mnFailAt(0), mbFailFrom(false), mbSetStatus(false), mFailStatus(Acad::eOk)
+{}
 
-void HostFilerFaults::failAt(int nthCall, Acad::ErrorStatus es, bool setStatus) {
+void HostFilerFaults::failAt(int nthCall, Acad::ErrorStatus es, bool setStatus)
+{
     mnFailAt = nthCall;
     mbFailFrom = false;
     mFailStatus = es;
     mbSetStatus = setStatus;
 }
-void HostFilerFaults::failFrom(int nthCall, Acad::ErrorStatus es, bool setStatus) {
+void HostFilerFaults::failFrom(int nthCall, Acad::ErrorStatus es, bool setStatus)
+{
     failAt(nthCall, es, setStatus);
     mbFailFrom = true;
 }
-void HostFilerFaults::clearFailure() {
+void HostFilerFaults::clearFailure()
+{
     mnFailAt = 0;
     mbFailFrom = false;
 }
-Acad::ErrorStatus HostFilerFaults::countCall(bool& setStatus) {
+Acad::ErrorStatus HostFilerFaults::countCall(bool& setStatus)
+{
     ++mnCalls;
     setStatus = false;
     if (mnFailAt <= 0 || mFailStatus == Acad::eOk) return Acad::eOk;
@@ -40,21 +45,27 @@ Acad::ErrorStatus HostFilerFaults::countCall(bool& setStatus) {
 ZHOST_RX_DEFINE_MEMBERS(AcDbDwgFiler)
 AcDbDwgFiler::AcDbDwgFiler() = default;
 AcDbDwgFiler::~AcDbDwgFiler() = default;
-AcDbDatabase* AcDbDwgFiler::database() const { return nullptr; }
+AcDbDatabase* AcDbDwgFiler::database() const
+{
+    return nullptr;
+}
 
 // --- HostDwgFiler -------------------------------------------------------------
 
 HostDwgFiler::HostDwgFiler(AcDb::FilerType type, AcDbDatabase* pDb)
-    : mPos(0), mStatus(Acad::eOk), mType(type), mpDb(pDb) {}
+    : mPos(0), mStatus(Acad::eOk), mType(type), mpDb(pDb)
+{}
 HostDwgFiler::~HostDwgFiler() = default;
 
-Acad::ErrorStatus HostDwgFiler::fail(Acad::ErrorStatus es) {
+Acad::ErrorStatus HostDwgFiler::fail(Acad::ErrorStatus es)
+{
     mStatus = es;
     return es;
 }
 
 // Every value is its tag byte, then its bytes as they lie in memory (little-endian here).
-Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n) {
+Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
+{
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -64,7 +75,8 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n) {
+Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
+{
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -76,14 +88,18 @@ Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n) {
     return Acad::eOk;
 }
 
-#define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                                                              \
-    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) {                                             \
-        TYPE v;                                                                                       \
-        Acad::ErrorStatus es = get(TAG, &v, sizeof v);                                                \
-        if (es == Acad::eOk && p) *p = v;                                                             \
-        return es;                                                                                    \
-    }                                                                                                 \
-    Acad::ErrorStatus HostDwgFiler::write##NAME(TYPE v) { return put(TAG, &v, sizeof v); }
+#define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \
+    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) \
+    {                                                   \
+        TYPE v;                                         \
+        Acad::ErrorStatus es = get(TAG, &v, sizeof v);  \
+        if (es == Acad::eOk && p) *p = v;               \
+        return es;                                      \
+    }                                                   \
+    Acad::ErrorStatus HostDwgFiler::write##NAME(TYPE v) \
+    {                                                   \
+        return put(TAG, &v, sizeof v);                  \
+    }
 
 ZHOST_DWG_PLAIN(Int8, Adesk::Int8, kTInt8)
 ZHOST_DWG_PLAIN(Int16, Adesk::Int16, kTInt16)
@@ -95,29 +111,33 @@ ZHOST_DWG_PLAIN(UInt32, Adesk::UInt32, kTUInt32)
 ZHOST_DWG_PLAIN(UInt64, Adesk::UInt64, kTUInt64)
 ZHOST_DWG_PLAIN(Double, double, kTDouble)
 
-Acad::ErrorStatus HostDwgFiler::readBool(bool* p) {
+Acad::ErrorStatus HostDwgFiler::readBool(bool* p)
+{
     unsigned char v;
     Acad::ErrorStatus es = get(kTBool, &v, 1);
     if (es == Acad::eOk && p) *p = v != 0;
     return es;
 }
-Acad::ErrorStatus HostDwgFiler::writeBool(bool v) {
+Acad::ErrorStatus HostDwgFiler::writeBool(bool v)
+{
     unsigned char b = v ? 1 : 0;
     return put(kTBool, &b, 1);
 }
 
-#define ZHOST_DWG_COORDS(NAME, TYPE, TAG, N)                                                          \
-    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) {                                             \
-        double v[N];                                                                                  \
-        Acad::ErrorStatus es = get(TAG, v, sizeof v);                                                 \
-        if (es == Acad::eOk && p)                                                                     \
-            for (unsigned i = 0; i < N; ++i) (*p)[i] = v[i];                                          \
-        return es;                                                                                    \
-    }                                                                                                 \
-    Acad::ErrorStatus HostDwgFiler::write##NAME(const TYPE& c) {                                      \
-        double v[N];                                                                                  \
-        for (unsigned i = 0; i < N; ++i) v[i] = c[i];                                                 \
-        return put(TAG, v, sizeof v);                                                                 \
+#define ZHOST_DWG_COORDS(NAME, TYPE, TAG, N)                   \
+    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p)        \
+    {                                                          \
+        double v[N];                                           \
+        Acad::ErrorStatus es = get(TAG, v, sizeof v);          \
+        if (es == Acad::eOk && p)                              \
+            for (unsigned i = 0; i < N; ++i) (*p)[i] = v[i];   \
+        return es;                                             \
+    }                                                          \
+    Acad::ErrorStatus HostDwgFiler::write##NAME(const TYPE& c) \
+    {                                                          \
+        double v[N];                                           \
+        for (unsigned i = 0; i < N; ++i) v[i] = c[i];          \
+        return put(TAG, v, sizeof v);                          \
     }
 
 ZHOST_DWG_COORDS(Point2d, AcGePoint2d, kTPoint2d, 2)
@@ -125,31 +145,54 @@ ZHOST_DWG_COORDS(Point3d, AcGePoint3d, kTPoint3d, 3)
 ZHOST_DWG_COORDS(Vector2d, AcGeVector2d, kTVector2d, 2)
 ZHOST_DWG_COORDS(Vector3d, AcGeVector3d, kTVector3d, 3)
 
-Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id) {
+Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id)
+{
     Adesk::Int64 v = id.asOldId();
     return put(t, &v, sizeof v);
 }
-Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p) {
+Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
+{
     Adesk::Int64 v;
     Acad::ErrorStatus es = get(t, &v, sizeof v);
     if (es == Acad::eOk && p) p->setFromOldId(v);
     return es;
 }
-Acad::ErrorStatus HostDwgFiler::readSoftPointerId(AcDbSoftPointerId* p) { return readId(kTSoftPointerId, p); }
-Acad::ErrorStatus HostDwgFiler::writeSoftPointerId(const AcDbSoftPointerId& id) { return writeId(kTSoftPointerId, id); }
-Acad::ErrorStatus HostDwgFiler::readHardPointerId(AcDbHardPointerId* p) { return readId(kTHardPointerId, p); }
-Acad::ErrorStatus HostDwgFiler::writeHardPointerId(const AcDbHardPointerId& id) { return writeId(kTHardPointerId, id); }
-Acad::ErrorStatus HostDwgFiler::readSoftOwnershipId(AcDbSoftOwnershipId* p) { return readId(kTSoftOwnershipId, p); }
-Acad::ErrorStatus HostDwgFiler::writeSoftOwnershipId(const AcDbSoftOwnershipId& id) {
+Acad::ErrorStatus HostDwgFiler::readSoftPointerId(AcDbSoftPointerId* p)
+{
+    return readId(kTSoftPointerId, p);
+}
+Acad::ErrorStatus HostDwgFiler::writeSoftPointerId(const AcDbSoftPointerId& id)
+{
+    return writeId(kTSoftPointerId, id);
+}
+Acad::ErrorStatus HostDwgFiler::readHardPointerId(AcDbHardPointerId* p)
+{
+    return readId(kTHardPointerId, p);
+}
+Acad::ErrorStatus HostDwgFiler::writeHardPointerId(const AcDbHardPointerId& id)
+{
+    return writeId(kTHardPointerId, id);
+}
+Acad::ErrorStatus HostDwgFiler::readSoftOwnershipId(AcDbSoftOwnershipId* p)
+{
+    return readId(kTSoftOwnershipId, p);
+}
+Acad::ErrorStatus HostDwgFiler::writeSoftOwnershipId(const AcDbSoftOwnershipId& id)
+{
     return writeId(kTSoftOwnershipId, id);
 }
-Acad::ErrorStatus HostDwgFiler::readHardOwnershipId(AcDbHardOwnershipId* p) { return readId(kTHardOwnershipId, p); }
-Acad::ErrorStatus HostDwgFiler::writeHardOwnershipId(const AcDbHardOwnershipId& id) {
+Acad::ErrorStatus HostDwgFiler::readHardOwnershipId(AcDbHardOwnershipId* p)
+{
+    return readId(kTHardOwnershipId, p);
+}
+Acad::ErrorStatus HostDwgFiler::writeHardOwnershipId(const AcDbHardOwnershipId& id)
+{
     return writeId(kTHardOwnershipId, id);
 }
 
 // A string: tag, 32-bit count of characters, then each character as 32 bits.
-Acad::ErrorStatus HostDwgFiler::writeString(const ACHAR* s) {
+Acad::ErrorStatus HostDwgFiler::writeString(const ACHAR* s)
+{
     std::vector<unsigned char> bytes;
     size_t n = s ? std::wcslen(s) : 0;
     if (n > 0x7FFFFFFF) return Acad::eInvalidInput;
@@ -166,7 +209,8 @@ Acad::ErrorStatus HostDwgFiler::writeString(const ACHAR* s) {
 // The head of a counted value (strings, bytes): the call is counted, the tag
 // checked and the count read and checked against what the stream still holds
 // (the count comes from the stream: nothing is sized from it before that).
-Acad::ErrorStatus HostDwgFiler::getCount(Type t, size_t unit, Adesk::UInt32& count) {
+Acad::ErrorStatus HostDwgFiler::getCount(Type t, size_t unit, Adesk::UInt32& count)
+{
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -179,7 +223,8 @@ Acad::ErrorStatus HostDwgFiler::getCount(Type t, size_t unit, Adesk::UInt32& cou
     return Acad::eOk;
 }
 
-Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp) {
+Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
+{
     if (pp) *pp = nullptr;
     Adesk::UInt32 count;
     Acad::ErrorStatus es = getCount(kTString, 4, count);
@@ -192,14 +237,17 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp) {
     }
     s[count] = 0;
     mPos += 5 + 4 * size_t(count);
-    if (pp) *pp = s;
-    else delete[] s;
+    if (pp)
+        *pp = s;
+    else
+        delete[] s;
     return Acad::eOk;
 }
 
 // Bytes: tag, 32-bit count, the bytes. As from a real stream, one value may be
 // read in several consecutive parts; a part larger than what is left fails.
-Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n) {
+Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n)
+{
     if (n > 0xFFFFFFFFu || (n && !p)) return Acad::eInvalidInput;
     std::vector<unsigned char> bytes(4 + n);
     Adesk::UInt32 count = Adesk::UInt32(n);
@@ -208,7 +256,8 @@ Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n) {
     return put(kTBytes, bytes.data(), bytes.size());
 }
 
-Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n) {
+Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
+{
     Adesk::UInt32 count;
     if (mBytesDone == 0) {
         Acad::ErrorStatus es = getCount(kTBytes, 1, count);
@@ -230,34 +279,61 @@ Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n) {
     return Acad::eOk;
 }
 
-void HostDwgFiler::setData(const std::vector<unsigned char>& data) {
+void HostDwgFiler::setData(const std::vector<unsigned char>& data)
+{
     mData = data;
     mPos = 0;
     mBytesDone = 0;
 }
 
-std::vector<HostDwgFiler::Type> HostDwgFiler::types() const {
+std::vector<HostDwgFiler::Type> HostDwgFiler::types() const
+{
     std::vector<Type> out;
     size_t pos = 0;
     while (pos < mData.size()) {
         Type t = Type(mData[pos]);
         size_t n;
         switch (t) {
-        case kTInt8: case kTUInt8: case kTBool: n = 1; break;
-        case kTInt16: case kTUInt16: n = 2; break;
-        case kTInt32: case kTUInt32: n = 4; break;
-        case kTInt64: case kTUInt64: case kTDouble: case kTSoftPointerId: case kTHardPointerId:
-        case kTSoftOwnershipId: case kTHardOwnershipId: n = 8; break;
-        case kTPoint2d: case kTVector2d: n = 16; break;
-        case kTPoint3d: case kTVector3d: n = 24; break;
-        case kTString: case kTBytes: {
-            if (mData.size() - pos - 1 < 4) return {};
-            Adesk::UInt32 count;
-            std::memcpy(&count, &mData[pos + 1], 4);
-            n = 4 + size_t(count) * (t == kTString ? 4 : 1);
-            break;
-        }
-        default: return {};
+            case kTInt8:
+            case kTUInt8:
+            case kTBool:
+                n = 1;
+                break;
+            case kTInt16:
+            case kTUInt16:
+                n = 2;
+                break;
+            case kTInt32:
+            case kTUInt32:
+                n = 4;
+                break;
+            case kTInt64:
+            case kTUInt64:
+            case kTDouble:
+            case kTSoftPointerId:
+            case kTHardPointerId:
+            case kTSoftOwnershipId:
+            case kTHardOwnershipId:
+                n = 8;
+                break;
+            case kTPoint2d:
+            case kTVector2d:
+                n = 16;
+                break;
+            case kTPoint3d:
+            case kTVector3d:
+                n = 24;
+                break;
+            case kTString:
+            case kTBytes: {
+                if (mData.size() - pos - 1 < 4) return {};
+                Adesk::UInt32 count;
+                std::memcpy(&count, &mData[pos + 1], 4);
+                n = 4 + size_t(count) * (t == kTString ? 4 : 1);
+                break;
+            }
+            default:
+                return {};
         }
         if (mData.size() - pos - 1 < n) return {};
         out.push_back(t);
@@ -266,14 +342,16 @@ std::vector<HostDwgFiler::Type> HostDwgFiler::types() const {
     return out;
 }
 
-bool HostDwgFiler::saveToFile(const char* path) const {
+bool HostDwgFiler::saveToFile(const char* path) const
+{
     FILE* f = path ? std::fopen(path, "wb") : nullptr;
     if (!f) return false;
     bool ok = mData.empty() || std::fwrite(mData.data(), 1, mData.size(), f) == mData.size();
     return std::fclose(f) == 0 && ok;
 }
 
-bool HostDwgFiler::loadFromFile(const char* path) {
+bool HostDwgFiler::loadFromFile(const char* path)
+{
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) return false;
     std::vector<unsigned char> data;

@@ -13,15 +13,31 @@
 ZHOST_RX_DEFINE_MEMBERS(AcDbDxfFiler)
 AcDbDxfFiler::AcDbDxfFiler() = default;
 AcDbDxfFiler::~AcDbDxfFiler() = default;
-AcDbDatabase* AcDbDxfFiler::database() const { return nullptr; }
+AcDbDatabase* AcDbDxfFiler::database() const
+{
+    return nullptr;
+}
 
 namespace {
 
 // What a group code carries, by the ranges of the DXF format.
-enum Kind { kString, kReal, kPoint, kInt16, kLong, kInt64, kBool, kBinary, kId };
+enum Kind
+{
+    kString,
+    kReal,
+    kPoint,
+    kInt16,
+    kLong,
+    kInt64,
+    kBool,
+    kBinary,
+    kId
+};
 
-Kind kindOf(int code) {
-    if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
+Kind kindOf(int code)
+{
+    if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+        (code >= 1010 && code <= 1013))
         return kPoint;
     if (code >= 0 && code <= 9) return kString;
     if (code >= 10 && code <= 59) return kReal;
@@ -52,31 +68,42 @@ Kind kindOf(int code) {
     return kString;
 }
 
-AcDb::DwgDataType dataTypeOf(int code) {
+AcDb::DwgDataType dataTypeOf(int code)
+{
     switch (kindOf(code)) {
-    case kString: return AcDb::kDwgText;
-    case kReal: return AcDb::kDwgReal;
-    case kPoint: return AcDb::kDwg3Real;
-    case kInt16: return (code >= 280 && code <= 289) ? AcDb::kDwgInt8 : AcDb::kDwgInt16;
-    case kLong: return AcDb::kDwgInt32;
-    case kInt64: return AcDb::kDwgInt64;
-    case kBool: return AcDb::kDwgInt8;
-    case kBinary: return AcDb::kDwgBChunk;
-    case kId:
-        if (code >= 330 && code <= 339) return AcDb::kDwgSoftPointerId;
-        if (code >= 350 && code <= 359) return AcDb::kDwgSoftOwnershipId;
-        if (code >= 360 && code <= 369) return AcDb::kDwgHardOwnershipId;
-        if (code == 105 || (code >= 320 && code <= 329)) return AcDb::kDwgHandle;
-        return AcDb::kDwgHardPointerId;
+        case kString:
+            return AcDb::kDwgText;
+        case kReal:
+            return AcDb::kDwgReal;
+        case kPoint:
+            return AcDb::kDwg3Real;
+        case kInt16:
+            return (code >= 280 && code <= 289) ? AcDb::kDwgInt8 : AcDb::kDwgInt16;
+        case kLong:
+            return AcDb::kDwgInt32;
+        case kInt64:
+            return AcDb::kDwgInt64;
+        case kBool:
+            return AcDb::kDwgInt8;
+        case kBinary:
+            return AcDb::kDwgBChunk;
+        case kId:
+            if (code >= 330 && code <= 339) return AcDb::kDwgSoftPointerId;
+            if (code >= 350 && code <= 359) return AcDb::kDwgSoftOwnershipId;
+            if (code >= 360 && code <= 369) return AcDb::kDwgHardOwnershipId;
+            if (code == 105 || (code >= 320 && code <= 329)) return AcDb::kDwgHandle;
+            return AcDb::kDwgHardPointerId;
     }
     return AcDb::kDwgNotRecognized;
 }
 
 // Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
-std::string escape(const std::wstring& s) {
+std::string escape(const std::wstring& s)
+{
     std::wstring e;
     for (wchar_t c : s) {
-        if (c == L'^') e += L"^ ";
+        if (c == L'^')
+            e += L"^ ";
         else if (c >= 0 && c < 32) {
             e += L'^';
             e += wchar_t(c + 64);
@@ -86,7 +113,8 @@ std::string escape(const std::wstring& s) {
     return zhost::toUtf8(e);
 }
 
-std::wstring unescape(const std::string& text) {
+std::wstring unescape(const std::string& text)
+{
     std::wstring s = zhost::fromUtf8(text), out;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == L'^' && i + 1 < s.size()) {
@@ -98,7 +126,8 @@ std::wstring unescape(const std::string& text) {
     return out;
 }
 
-bool parseInt(const std::string& s, long long& v) {
+bool parseInt(const std::string& s, long long& v)
+{
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -107,7 +136,8 @@ bool parseInt(const std::string& s, long long& v) {
     return errno == 0 && end && *end == 0;
 }
 
-bool parseUnsigned(const std::string& s, unsigned long long& v) {
+bool parseUnsigned(const std::string& s, unsigned long long& v)
+{
     if (s.empty() || s[0] == '-') return false;
     errno = 0;
     char* end = nullptr;
@@ -115,7 +145,8 @@ bool parseUnsigned(const std::string& s, unsigned long long& v) {
     return errno == 0 && end && *end == 0;
 }
 
-bool parseReal(const std::string& s, double& v) {
+bool parseReal(const std::string& s, double& v)
+{
     if (s.empty()) return false;
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
@@ -123,41 +154,55 @@ bool parseReal(const std::string& s, double& v) {
     return end && *end == 0;
 }
 
-int hexDigit(char c) {
+int hexDigit(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-std::string trimmed(const std::string& s) {
+std::string trimmed(const std::string& s)
+{
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-std::string realText(double v, int precision) {
+std::string realText(double v, int precision)
+{
     char buf[64];
-    if (precision < 0) std::snprintf(buf, sizeof buf, "%.17g", v);
-    else std::snprintf(buf, sizeof buf, "%.*f", precision > 16 ? 16 : precision, v);
+    if (precision < 0)
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.*f", precision > 16 ? 16 : precision, v);
     return buf;
 }
 
 }  // namespace
 
-AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code) { return dataTypeOf(code); }
+AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code)
+{
+    return dataTypeOf(code);
+}
 
 HostDxfFiler::HostDxfFiler(AcDb::FilerType type, AcDbDatabase* pDb)
-    : mPos(0), mLastItemStart(0), mbCanPushBack(false), mStatus(Acad::eOk), mType(type), mpDb(pDb) {}
+    : mPos(0), mLastItemStart(0), mbCanPushBack(false), mStatus(Acad::eOk), mType(type), mpDb(pDb)
+{}
 HostDxfFiler::~HostDxfFiler() = default;
 
-Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es) {
+Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es)
+{
     mStatus = es;
     return es;
 }
 
-Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus) { return countCall(setStatus); }
+Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus)
+{
+    return countCall(setStatus);
+}
 
-Acad::ErrorStatus HostDxfFiler::add(int code, const std::string& value) {
+Acad::ErrorStatus HostDxfFiler::add(int code, const std::string& value)
+{
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -166,7 +211,8 @@ Acad::ErrorStatus HostDxfFiler::add(int code, const std::string& value) {
 }
 
 // A point or vector: x under the code, y under code + 10, z under code + 20.
-Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision) {
+Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision)
+{
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -174,42 +220,74 @@ Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int 
     return Acad::eOk;
 }
 
-Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id) {
+Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(id.asOldId()));
     return add(code, buf);
 }
-Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v) { return add(code, std::to_string(v)); }
-Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v) { return add(code, v ? "1" : "0"); }
-Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision) {
+Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v)
+{
+    return add(code, std::to_string(v));
+}
+Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
+{
+    return add(code, v ? "1" : "0");
+}
+Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
+{
     return add(code, realText(v, precision));
 }
-Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s) {
+Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s)
+{
     return add(code, escape(s ? s : L""));
 }
-Acad::ErrorStatus HostDxfFiler::writePoint2d(AcDb::DxfCode code, const AcGePoint2d& p, int precision) {
+Acad::ErrorStatus HostDxfFiler::writePoint2d(AcDb::DxfCode code, const AcGePoint2d& p, int precision)
+{
     double v[2] = {p.x, p.y};
     return addCoords(code, v, 2, precision);
 }
-Acad::ErrorStatus HostDxfFiler::writePoint3d(AcDb::DxfCode code, const AcGePoint3d& p, int precision) {
+Acad::ErrorStatus HostDxfFiler::writePoint3d(AcDb::DxfCode code, const AcGePoint3d& p, int precision)
+{
     double v[3] = {p.x, p.y, p.z};
     return addCoords(code, v, 3, precision);
 }
-Acad::ErrorStatus HostDxfFiler::writeVector2d(AcDb::DxfCode code, const AcGeVector2d& p, int precision) {
+Acad::ErrorStatus HostDxfFiler::writeVector2d(AcDb::DxfCode code, const AcGeVector2d& p, int precision)
+{
     double v[2] = {p.x, p.y};
     return addCoords(code, v, 2, precision);
 }
-Acad::ErrorStatus HostDxfFiler::writeVector3d(AcDb::DxfCode code, const AcGeVector3d& p, int precision) {
+Acad::ErrorStatus HostDxfFiler::writeVector3d(AcDb::DxfCode code, const AcGeVector3d& p, int precision)
+{
     double v[3] = {p.x, p.y, p.z};
     return addCoords(code, v, 3, precision);
 }
-Acad::ErrorStatus HostDxfFiler::writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) {
+Acad::ErrorStatus HostDxfFiler::writeBChunk(AcDb::DxfCode code, const ads_binary& chunk)
+{
     if (chunk.clen < 0 || (chunk.clen > 0 && !chunk.buf)) return Acad::eInvalidInput;
     static const char hex[] = "0123456789ABCDEF";
     std::string text;
@@ -221,26 +299,36 @@ Acad::ErrorStatus HostDxfFiler::writeBChunk(AcDb::DxfCode code, const ads_binary
     return add(code, text);
 }
 
-Acad::ErrorStatus HostDxfFiler::writeResBuf(const resbuf& rb) {
+Acad::ErrorStatus HostDxfFiler::writeResBuf(const resbuf& rb)
+{
     switch (kindOf(rb.restype)) {
-    case kString: return writeString(AcDb::DxfCode(rb.restype), rb.resval.rstring);
-    case kReal: return writeDouble(AcDb::DxfCode(rb.restype), rb.resval.rreal);
-    case kPoint: return writePoint3d(AcDb::DxfCode(rb.restype), AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
-    case kInt16: return writeInt16(AcDb::DxfCode(rb.restype), rb.resval.rint);
-    case kBool: return writeBool(AcDb::DxfCode(rb.restype), rb.resval.rint != 0);
-    case kLong:
-    case kInt64: return writeInt64(AcDb::DxfCode(rb.restype), rb.resval.mnLongLong);
-    case kBinary: return writeBChunk(AcDb::DxfCode(rb.restype), rb.resval.rbinary);
-    case kId: {
-        AcDbObjectId id;
-        id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
-        return writeObjectId(AcDb::DxfCode(rb.restype), id);
-    }
+        case kString:
+            return writeString(AcDb::DxfCode(rb.restype), rb.resval.rstring);
+        case kReal:
+            return writeDouble(AcDb::DxfCode(rb.restype), rb.resval.rreal);
+        case kPoint:
+            return writePoint3d(AcDb::DxfCode(rb.restype),
+                                AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
+        case kInt16:
+            return writeInt16(AcDb::DxfCode(rb.restype), rb.resval.rint);
+        case kBool:
+            return writeBool(AcDb::DxfCode(rb.restype), rb.resval.rint != 0);
+        case kLong:
+        case kInt64:
+            return writeInt64(AcDb::DxfCode(rb.restype), rb.resval.mnLongLong);
+        case kBinary:
+            return writeBChunk(AcDb::DxfCode(rb.restype), rb.resval.rbinary);
+        case kId: {
+            AcDbObjectId id;
+            id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
+            return writeObjectId(AcDb::DxfCode(rb.restype), id);
+        }
     }
     return Acad::eInvalidInput;
 }
 
-Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb) {
+Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
+{
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     mbCanPushBack = false;
@@ -254,62 +342,66 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb) {
     size_t used = 1;
     const std::string value = trimmed(item.value);
     switch (kindOf(item.code)) {
-    case kString:
-        mLastString = unescape(item.value);
-        rb.resval.rstring = &mLastString[0];
-        break;
-    case kReal:
-        if (!parseReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
-        break;
-    case kPoint: {
-        // y follows under code + 10; z, when present, under code + 20.
-        if (!parseReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
-        if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
-            !parseReal(trimmed(mItems[mPos + 1].value), rb.resval.rpoint[1]))
-            return fail(Acad::eWrongDataType);
-        used = 2;
-        if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
-            if (!parseReal(trimmed(mItems[mPos + 2].value), rb.resval.rpoint[2])) return fail(Acad::eWrongDataType);
-            used = 3;
+        case kString:
+            mLastString = unescape(item.value);
+            rb.resval.rstring = &mLastString[0];
+            break;
+        case kReal:
+            if (!parseReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+            break;
+        case kPoint: {
+            // y follows under code + 10; z, when present, under code + 20.
+            if (!parseReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
+            if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
+                !parseReal(trimmed(mItems[mPos + 1].value), rb.resval.rpoint[1]))
+                return fail(Acad::eWrongDataType);
+            used = 2;
+            if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
+                if (!parseReal(trimmed(mItems[mPos + 2].value), rb.resval.rpoint[2]))
+                    return fail(Acad::eWrongDataType);
+                used = 3;
+            }
+            break;
         }
-        break;
-    }
-    case kInt16:
-    case kBool: {
-        long long v;
-        if (!parseInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
-        rb.resval.rint = short(v);
-        break;
-    }
-    case kLong:
-    case kInt64: {
-        long long v;
-        unsigned long long u;
-        if (parseInt(value, v)) rb.resval.mnLongLong = v;
-        else if (parseUnsigned(value, u)) rb.resval.mnLongLong = Adesk::Int64(u);
-        else return fail(Acad::eWrongDataType);
-        break;
-    }
-    case kBinary: {
-        if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
-        mLastBinary.assign(value.size() / 2, 0);
-        for (size_t i = 0; i < mLastBinary.size(); ++i) {
-            int hi = hexDigit(value[2 * i]), lo = hexDigit(value[2 * i + 1]);
-            if (hi < 0 || lo < 0) return fail(Acad::eWrongDataType);
-            mLastBinary[i] = char(hi * 16 + lo);
+        case kInt16:
+        case kBool: {
+            long long v;
+            if (!parseInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+            rb.resval.rint = short(v);
+            break;
         }
-        rb.resval.rbinary.clen = short(mLastBinary.size());
-        rb.resval.rbinary.buf = mLastBinary.empty() ? nullptr : mLastBinary.data();
-        break;
-    }
-    case kId: {
-        errno = 0;
-        char* end = nullptr;
-        unsigned long long v = std::strtoull(value.c_str(), &end, 16);
-        if (value.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
-        rb.resval.rlname[0] = Adesk::LongPtr(v);
-        break;
-    }
+        case kLong:
+        case kInt64: {
+            long long v;
+            unsigned long long u;
+            if (parseInt(value, v))
+                rb.resval.mnLongLong = v;
+            else if (parseUnsigned(value, u))
+                rb.resval.mnLongLong = Adesk::Int64(u);
+            else
+                return fail(Acad::eWrongDataType);
+            break;
+        }
+        case kBinary: {
+            if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
+            mLastBinary.assign(value.size() / 2, 0);
+            for (size_t i = 0; i < mLastBinary.size(); ++i) {
+                int hi = hexDigit(value[2 * i]), lo = hexDigit(value[2 * i + 1]);
+                if (hi < 0 || lo < 0) return fail(Acad::eWrongDataType);
+                mLastBinary[i] = char(hi * 16 + lo);
+            }
+            rb.resval.rbinary.clen = short(mLastBinary.size());
+            rb.resval.rbinary.buf = mLastBinary.empty() ? nullptr : mLastBinary.data();
+            break;
+        }
+        case kId: {
+            errno = 0;
+            char* end = nullptr;
+            unsigned long long v = std::strtoull(value.c_str(), &end, 16);
+            if (value.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
+            rb.resval.rlname[0] = Adesk::LongPtr(v);
+            break;
+        }
     }
     mLastItemStart = mPos;
     mPos += used;
@@ -321,16 +413,24 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb) {
     return Acad::eOk;
 }
 
-void HostDxfFiler::pushBackItem() {
+void HostDxfFiler::pushBackItem()
+{
     if (!mbCanPushBack) return;
     mPos = mLastItemStart;
     mbCanPushBack = false;
 }
 
-bool HostDxfFiler::atEOF() { return mPos >= mItems.size(); }
-bool HostDxfFiler::atEndOfObject() { return mPos >= mItems.size() || mItems[mPos].code == 0; }
+bool HostDxfFiler::atEOF()
+{
+    return mPos >= mItems.size();
+}
+bool HostDxfFiler::atEndOfObject()
+{
+    return mPos >= mItems.size() || mItems[mPos].code == 0;
+}
 
-bool HostDxfFiler::atSubclassData(const ACHAR* subClassName) {
+bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
+{
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) {
@@ -344,7 +444,8 @@ bool HostDxfFiler::atSubclassData(const ACHAR* subClassName) {
     return true;
 }
 
-std::string HostDxfFiler::text() const {
+std::string HostDxfFiler::text() const
+{
     std::string out;
     char code[16];
     for (const Item& item : mItems) {
@@ -356,7 +457,8 @@ std::string HostDxfFiler::text() const {
     return out;
 }
 
-bool HostDxfFiler::setText(const std::string& text) {
+bool HostDxfFiler::setText(const std::string& text)
+{
     std::vector<Item> items;
     size_t pos = 0;
     auto nextLine = [&](std::string& line) {
@@ -382,12 +484,14 @@ bool HostDxfFiler::setText(const std::string& text) {
     return true;
 }
 
-void HostDxfFiler::rewind() {
+void HostDxfFiler::rewind()
+{
     mPos = 0;
     mbCanPushBack = false;
 }
 
-bool HostDxfFiler::saveToFile(const char* path) const {
+bool HostDxfFiler::saveToFile(const char* path) const
+{
     FILE* f = path ? std::fopen(path, "wb") : nullptr;
     if (!f) return false;
     std::string t = text();
@@ -395,7 +499,8 @@ bool HostDxfFiler::saveToFile(const char* path) const {
     return std::fclose(f) == 0 && ok;
 }
 
-bool HostDxfFiler::loadFromFile(const char* path) {
+bool HostDxfFiler::loadFromFile(const char* path)
+{
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) return false;
     std::string t;

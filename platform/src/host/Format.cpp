@@ -8,7 +8,8 @@
 
 namespace zhost {
 
-std::wstring vformat(const ACHAR* format, va_list args) {
+std::wstring vformat(const ACHAR* format, va_list args)
+{
     std::wstring out;
     if (!format) return out;
     // The host's "%q" (a units mode and a number) becomes "%.0d" for the mode,
@@ -59,7 +60,13 @@ std::wstring vformat(const ACHAR* format, va_list args) {
     return out;
 }
 
-std::string toUtf8(const std::wstring& s) { return zplatform::Utf8FromWide(s.data(), s.size()); }
-std::wstring fromUtf8(const std::string& s) { return zplatform::WideFromNarrow(s.data(), s.size()); }
+std::string toUtf8(const std::wstring& s)
+{
+    return zplatform::Utf8FromWide(s.data(), s.size());
+}
+std::wstring fromUtf8(const std::string& s)
+{
+    return zplatform::WideFromNarrow(s.data(), s.size());
+}
 
 }  // namespace zhost

@@ -27,13 +27,18 @@ std::wstring fromUtf8(const std::string& s);
 
 // Run-time class members of a host class: the class object is looked up by
 // the class's name once and kept.
-#define ZHOST_RX_DEFINE_MEMBERS(CLASS)                                                    \
-    AcRxClass* CLASS::desc() {                                                            \
-        static AcRxClass* s_pDesc = zhost::findClass(L"" #CLASS);                         \
-        return s_pDesc;                                                                   \
-    }                                                                                     \
-    AcRxClass* CLASS::isA() const { return CLASS::desc(); }                               \
-    CLASS* CLASS::cast(const AcRxObject* p) {                                             \
+#define ZHOST_RX_DEFINE_MEMBERS(CLASS)                                                                      \
+    AcRxClass* CLASS::desc()                                                                                \
+    {                                                                                                       \
+        static AcRxClass* s_pDesc = zhost::findClass(L"" #CLASS);                                           \
+        return s_pDesc;                                                                                     \
+    }                                                                                                       \
+    AcRxClass* CLASS::isA() const                                                                           \
+    {                                                                                                       \
+        return CLASS::desc();                                                                               \
+    }                                                                                                       \
+    CLASS* CLASS::cast(const AcRxObject* p)                                                                 \
+    {                                                                                                       \
         return p && p->isKindOf(CLASS::desc()) ? static_cast<CLASS*>(const_cast<AcRxObject*>(p)) : nullptr; \
     }
 
@@ -62,6 +67,7 @@ void servicesForgetDatabase(AcDbDatabase* pDb);
 class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
-struct ZHostRecordAccess {
+struct ZHostRecordAccess
+{
     static const ACHAR* name(Adesk::Int64 id);
 };

@@ -10,7 +10,8 @@
 #include "host/hooks.h"
 #include "host/services.h"
 
-struct AcDbObject::Impl {
+struct AcDbObject::Impl
+{
     AcDbObjectId id, owner, extDict;
     AcDbDatabase* pDb = nullptr;
     bool erased = false;
@@ -21,17 +22,20 @@ struct AcDbObject::Impl {
 
 namespace {
 
-struct ObjectRegistry {
+struct ObjectRegistry
+{
     std::unordered_map<Adesk::Int64, AcDbObject*> objects;
     Adesk::Int64 nextId = 1;
 };
 
-ObjectRegistry& registry() {
+ObjectRegistry& registry()
+{
     static ObjectRegistry* s = new ObjectRegistry;  // outlives every database
     return *s;
 }
 
-struct RegistryCleanup {
+struct RegistryCleanup
+{
     ~RegistryCleanup() { delete &registry(); }
 } g_registryCleanup;
 
@@ -41,13 +45,15 @@ int g_assertFailures = 0;
 
 namespace zhost {
 
-AcDbObject* objectOf(Adesk::Int64 id) {
+AcDbObject* objectOf(Adesk::Int64 id)
+{
     auto& m = registry().objects;
     auto it = m.find(id);
     return it == m.end() ? nullptr : it->second;
 }
 
-Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId) {
+Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId)
+{
     if (!pDb) return Acad::eNotInDatabase;
     if (!pObj) return Acad::eNullObjectPointer;
     AcDbObject::Impl* p = pObj->impl();
@@ -64,11 +70,13 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
     return Acad::eOk;
 }
 
-void forceErase(AcDbObject* pObj) {
+void forceErase(AcDbObject* pObj)
+{
     if (pObj) pObj->impl()->erased = true;
 }
 
-std::wstring upperKey(const ACHAR* s) {
+std::wstring upperKey(const ACHAR* s)
+{
     std::wstring k = s ? s : L"";
     for (auto& c : k) c = wchar_t(std::towupper(wint_t(c)));
     return k;
@@ -77,26 +85,41 @@ std::wstring upperKey(const ACHAR* s) {
 }  // namespace zhost
 
 namespace HostHooks {
-int assertFailures() { return g_assertFailures; }
-void resetAssertFailures() { g_assertFailures = 0; }
+int assertFailures()
+{
+    return g_assertFailures;
+}
+void resetAssertFailures()
+{
+    g_assertFailures = 0;
+}
 }  // namespace HostHooks
 
 // --- ids and handles --------------------------------------------------------
 
 const AcDbObjectId AcDbObjectId::kNull;
 
-bool AcDbObjectId::isValid() const { return zhost::objectOf(mId) != nullptr; }
-bool AcDbObjectId::isErased() const {
+bool AcDbObjectId::isValid() const
+{
+    return zhost::objectOf(mId) != nullptr;
+}
+bool AcDbObjectId::isErased() const
+{
     AcDbObject* p = zhost::objectOf(mId);
     return p && p->isErased();
 }
-AcDbDatabase* AcDbObjectId::database() const {
+AcDbDatabase* AcDbObjectId::database() const
+{
     AcDbObject* p = zhost::objectOf(mId);
     return p ? p->database() : nullptr;
 }
-AcDbHandle AcDbObjectId::handle() const { return AcDbHandle(Adesk::UInt64(mId)); }
+AcDbHandle AcDbObjectId::handle() const
+{
+    return AcDbHandle(Adesk::UInt64(mId));
+}
 
-bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const {
+bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
+{
     if (!pBuf || nBufLen == 0) return false;
     ACHAR tmp[17];
     int n = 0;
@@ -113,13 +136,18 @@ bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const {
     pBuf[n] = 0;
     return true;
 }
-void AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf) const { getIntoAsciiBuffer(pBuf, 17); }
+void AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf) const
+{
+    getIntoAsciiBuffer(pBuf, 17);
+}
 
-Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name)
+{
     id.setFromOldId(Adesk::Int64(name[0]));
     return Acad::eOk;
 }
-Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
+Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id)
+{
     name[0] = Adesk::LongPtr(id.asOldId());
     name[1] = 0;
     return Acad::eOk;
@@ -127,8 +155,9 @@ Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
 
 // --- opening ----------------------------------------------------------------
 
-Acad::ErrorStatus acdbOpenObjectOfClass(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
-                                        const AcRxClass* pClass, bool checkClass) {
+Acad::ErrorStatus acdbOpenObjectOfClass(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode,
+                                        bool openErased, const AcRxClass* pClass, bool checkClass)
+{
     pObj = nullptr;
     if (id.isNull()) return Acad::eNullObjectId;
     AcDbObject* p = zhost::objectOf(id.asOldId());
@@ -137,31 +166,33 @@ Acad::ErrorStatus acdbOpenObjectOfClass(AcDbObject*& pObj, AcDbObjectId id, AcDb
     if (s->erased && !openErased) return Acad::eWasErased;
     if (checkClass && (!pClass || !p->isKindOf(pClass))) return Acad::eNotThatKindOfClass;
     switch (mode) {
-    case AcDb::kForRead:
-        if (s->writer) return Acad::eWasOpenForWrite;
-        ++s->readers;
-        break;
-    case AcDb::kForWrite:
-        if (s->writer) return Acad::eWasOpenForWrite;
-        if (s->readers) return Acad::eWasOpenForRead;
-        s->writer = true;
-        break;
-    case AcDb::kForNotify:
-        ++s->notifiers;
-        break;
-    default:
-        return Acad::eInvalidInput;
+        case AcDb::kForRead:
+            if (s->writer) return Acad::eWasOpenForWrite;
+            ++s->readers;
+            break;
+        case AcDb::kForWrite:
+            if (s->writer) return Acad::eWasOpenForWrite;
+            if (s->readers) return Acad::eWasOpenForRead;
+            s->writer = true;
+            break;
+        case AcDb::kForNotify:
+            ++s->notifiers;
+            break;
+        default:
+            return Acad::eInvalidInput;
     }
     s->opens.push_back(mode);
     pObj = p;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& pObj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
+{
     return acdbOpenObjectOfClass(pObj, id, mode, openErased, nullptr, false);
 }
 
-Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::OpenMode mode, bool openErased)
+{
     return acdbOpenObject(pEnt, id, mode, openErased);
 }
 
@@ -171,9 +202,13 @@ ZHOST_RX_DEFINE_MEMBERS(AcDbObject)
 
 AcDbObject::AcDbObject() : mpImpl(new Impl) {}
 AcDbObject::AcDbObject(const AcDbObject&) : AcRxObject(), mpImpl(new Impl) {}
-AcDbObject& AcDbObject::operator=(const AcDbObject&) { return *this; }
+AcDbObject& AcDbObject::operator=(const AcDbObject&)
+{
+    return *this;
+}
 
-AcDbObject::~AcDbObject() {
+AcDbObject::~AcDbObject()
+{
     if (mpImpl->pDb) {
         registry().objects.erase(mpImpl->id.asOldId());
         zhost::databaseForget(mpImpl->pDb, this);
@@ -181,17 +216,34 @@ AcDbObject::~AcDbObject() {
     delete mpImpl;
 }
 
-AcDbObjectId AcDbObject::objectId() const { return mpImpl->id; }
-AcDbObjectId AcDbObject::ownerId() const { return mpImpl->owner; }
-Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId) {
+AcDbObjectId AcDbObject::objectId() const
+{
+    return mpImpl->id;
+}
+AcDbObjectId AcDbObject::ownerId() const
+{
+    return mpImpl->owner;
+}
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId)
+{
     mpImpl->owner = ownerId;
     return Acad::eOk;
 }
-AcDbDatabase* AcDbObject::database() const { return mpImpl->pDb; }
-void AcDbObject::getAcDbHandle(AcDbHandle& handle) const { handle = mpImpl->id.handle(); }
-AcDbObjectId AcDbObject::extensionDictionary() const { return mpImpl->extDict; }
+AcDbDatabase* AcDbObject::database() const
+{
+    return mpImpl->pDb;
+}
+void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
+{
+    handle = mpImpl->id.handle();
+}
+AcDbObjectId AcDbObject::extensionDictionary() const
+{
+    return mpImpl->extDict;
+}
 
-Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+Acad::ErrorStatus AcDbObject::createExtensionDictionary()
+{
     if (!mpImpl->pDb) return Acad::eNotInDatabase;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (!mpImpl->extDict.isNull() && !mpImpl->extDict.isErased()) return Acad::eAlreadyInDb;
@@ -207,18 +259,23 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::close() {
+Acad::ErrorStatus AcDbObject::close()
+{
     if (!mpImpl->pDb) return Acad::eNotInDatabase;
     if (mpImpl->opens.empty()) return Acad::eNotOpenForRead;
     AcDb::OpenMode m = mpImpl->opens.back();
     mpImpl->opens.pop_back();
-    if (m == AcDb::kForWrite) mpImpl->writer = false;
-    else if (m == AcDb::kForRead) --mpImpl->readers;
-    else --mpImpl->notifiers;
+    if (m == AcDb::kForWrite)
+        mpImpl->writer = false;
+    else if (m == AcDb::kForRead)
+        --mpImpl->readers;
+    else
+        --mpImpl->notifiers;
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::upgradeOpen() {
+Acad::ErrorStatus AcDbObject::upgradeOpen()
+{
     if (mpImpl->writer) return Acad::eWasOpenForWrite;
     if (mpImpl->readers != 1) return mpImpl->readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
     for (auto& m : mpImpl->opens)
@@ -228,7 +285,8 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::downgradeOpen() {
+Acad::ErrorStatus AcDbObject::downgradeOpen()
+{
     if (!mpImpl->writer) return Acad::eNotOpenForWrite;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForWrite) m = AcDb::kForRead;
@@ -237,47 +295,66 @@ Acad::ErrorStatus AcDbObject::downgradeOpen() {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+Acad::ErrorStatus AcDbObject::erase(bool erasing)
+{
     if (!mpImpl->pDb) return Acad::eNotInDatabase;
     if (!mpImpl->writer) return Acad::eNotOpenForWrite;
     mpImpl->erased = erasing;
     return Acad::eOk;
 }
 
-bool AcDbObject::isErased() const { return mpImpl->erased; }
-bool AcDbObject::isReadEnabled() const {
+bool AcDbObject::isErased() const
+{
+    return mpImpl->erased;
+}
+bool AcDbObject::isReadEnabled() const
+{
     return !mpImpl->pDb || mpImpl->writer || mpImpl->readers > 0 || mpImpl->notifiers > 0;
 }
-bool AcDbObject::isWriteEnabled() const { return !mpImpl->pDb || mpImpl->writer; }
-bool AcDbObject::isNotifyEnabled() const { return mpImpl->pDb && mpImpl->notifiers > 0; }
-void AcDbObject::assertReadEnabled() const {
+bool AcDbObject::isWriteEnabled() const
+{
+    return !mpImpl->pDb || mpImpl->writer;
+}
+bool AcDbObject::isNotifyEnabled() const
+{
+    return mpImpl->pDb && mpImpl->notifiers > 0;
+}
+void AcDbObject::assertReadEnabled() const
+{
     if (!isReadEnabled()) ++g_assertFailures;
 }
-void AcDbObject::assertWriteEnabled(bool, bool) {
+void AcDbObject::assertWriteEnabled(bool, bool)
+{
     if (!isWriteEnabled()) ++g_assertFailures;
 }
-void AcDbObject::assertNotifyEnabled() const {
+void AcDbObject::assertNotifyEnabled() const
+{
     if (!isNotifyEnabled() && !isWriteEnabled()) ++g_assertFailures;
 }
 
-Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler) {
+Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler)
+{
     assertWriteEnabled();
     return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
 }
-Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const {
+Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const
+{
     assertReadEnabled();
     return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
 }
-Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* pFiler) {
+Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* pFiler)
+{
     assertWriteEnabled();
     return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
 }
-Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* pFiler) const {
+Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* pFiler) const
+{
     assertReadEnabled();
     return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
 }
 
-Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc) {
+Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc)
+{
     const AcDbObject* pObj = AcDbObject::cast(pSrc);
     if (!pObj) return Acad::eNullObjectPointer;
     if (pObj->isA() != isA()) return Acad::eNotThatKindOfClass;
@@ -291,33 +368,44 @@ Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc) {
 
 // --- colour and extents -----------------------------------------------------
 
-Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m) {
+Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m)
+{
     mMethod = m;
-    if (m == AcCmEntityColor::kByLayer) mIndex = 256;
-    else if (m == AcCmEntityColor::kByBlock) mIndex = 0;
+    if (m == AcCmEntityColor::kByLayer)
+        mIndex = 256;
+    else if (m == AcCmEntityColor::kByBlock)
+        mIndex = 0;
     return Acad::eOk;
 }
-Adesk::UInt16 AcCmColor::colorIndex() const {
+Adesk::UInt16 AcCmColor::colorIndex() const
+{
     switch (mMethod) {
-    case AcCmEntityColor::kByLayer: return 256;
-    case AcCmEntityColor::kByBlock: return 0;
-    case AcCmEntityColor::kByACI: return mIndex;
-    default: return 7;
+        case AcCmEntityColor::kByLayer:
+            return 256;
+        case AcCmEntityColor::kByBlock:
+            return 0;
+        case AcCmEntityColor::kByACI:
+            return mIndex;
+        default:
+            return 7;
     }
 }
-Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index) {
+Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index)
+{
     if (index > 256) return Acad::eInvalidInput;
     mIndex = index;
     mMethod = index == 256 ? AcCmEntityColor::kByLayer
                            : (index == 0 ? AcCmEntityColor::kByBlock : AcCmEntityColor::kByACI);
     return Acad::eOk;
 }
-Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b) {
+Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
+{
     mMethod = AcCmEntityColor::kByColor;
     mRGB = (Adesk::UInt32(r) << 16) | (Adesk::UInt32(g) << 8) | b;
     return Acad::eOk;
 }
-bool AcCmColor::operator==(const AcCmColor& o) const {
+bool AcCmColor::operator==(const AcCmColor& o) const
+{
     if (mMethod != o.mMethod) return false;
     if (mMethod == AcCmEntityColor::kByACI) return mIndex == o.mIndex;
     if (mMethod == AcCmEntityColor::kByColor) return mRGB == o.mRGB;
@@ -325,28 +413,33 @@ bool AcCmColor::operator==(const AcCmColor& o) const {
 }
 
 AcDbExtents::AcDbExtents() : mMin(1e20, 1e20, 1e20), mMax(-1e20, -1e20, -1e20) {}
-AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents() {
+AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents()
+{
     addPoint(min);
     addPoint(max);
 }
-Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& max) {
+Acad::ErrorStatus AcDbExtents::set(const AcGePoint3d& min, const AcGePoint3d& max)
+{
     if (min.x > max.x || min.y > max.y || min.z > max.z) return Acad::eInvalidInput;
     mMin = min;
     mMax = max;
     return Acad::eOk;
 }
-void AcDbExtents::addPoint(const AcGePoint3d& p) {
+void AcDbExtents::addPoint(const AcGePoint3d& p)
+{
     for (unsigned i = 0; i < 3; ++i) {
         if (p[i] < mMin[i]) mMin[i] = p[i];
         if (p[i] > mMax[i]) mMax[i] = p[i];
     }
 }
-void AcDbExtents::addExt(const AcDbExtents& e) {
+void AcDbExtents::addExt(const AcDbExtents& e)
+{
     if (e.isEmpty()) return;
     addPoint(e.mMin);
     addPoint(e.mMax);
 }
-void AcDbExtents::transformBy(const AcGeMatrix3d& m) {
+void AcDbExtents::transformBy(const AcGeMatrix3d& m)
+{
     if (isEmpty()) return;
     AcDbExtents out;
     for (int i = 0; i < 8; ++i) {
@@ -360,11 +453,19 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& m) {
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbEntity)
 
-AcDbEntity::AcDbEntity() : mLineWeight(AcDb::kLnWtByLayer), mLinetypeScale(1.0), mVisibility(AcDb::kVisible) {}
+AcDbEntity::AcDbEntity() : mLineWeight(AcDb::kLnWtByLayer), mLinetypeScale(1.0), mVisibility(AcDb::kVisible)
+{}
 AcDbEntity::AcDbEntity(const AcDbEntity& o)
-    : AcDbObject(o), mColor(o.mColor), mLayerId(o.mLayerId), mLinetypeId(o.mLinetypeId), mLineWeight(o.mLineWeight),
-      mLinetypeScale(o.mLinetypeScale), mVisibility(o.mVisibility) {}
-AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o) {
+    : AcDbObject(o),
+      mColor(o.mColor),
+      mLayerId(o.mLayerId),
+      mLinetypeId(o.mLinetypeId),
+      mLineWeight(o.mLineWeight),
+      mLinetypeScale(o.mLinetypeScale),
+      mVisibility(o.mVisibility)
+{}
+AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o)
+{
     AcDbObject::operator=(o);
     mColor = o.mColor;
     mLayerId = o.mLayerId;
@@ -376,19 +477,22 @@ AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o) {
 }
 AcDbEntity::~AcDbEntity() = default;
 
-Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool) {
+Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
+{
     assertWriteEnabled();
     mColor = color;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool) {
+Acad::ErrorStatus AcDbEntity::setColorIndex(Adesk::UInt16 index, bool)
+{
     assertWriteEnabled();
     return mColor.setColorIndex(index);
 }
 
 namespace {
 
-ACHAR* recordName(AcDbObjectId id) {
+ACHAR* recordName(AcDbObjectId id)
+{
     const ACHAR* name = ZHostRecordAccess::name(id.asOldId());
     if (!name) name = L"";
     size_t n = std::wcslen(name);
@@ -398,7 +502,8 @@ ACHAR* recordName(AcDbObjectId id) {
 }
 
 // The database an entity takes its names from: its own, else the working one.
-AcDbDatabase* namesDatabase(const AcDbEntity* pEnt) {
+AcDbDatabase* namesDatabase(const AcDbEntity* pEnt)
+{
     if (pEnt->database()) return pEnt->database();
     AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
     return pServices ? pServices->workingDatabase() : nullptr;
@@ -406,24 +511,33 @@ AcDbDatabase* namesDatabase(const AcDbEntity* pEnt) {
 
 }  // namespace
 
-ACHAR* AcDbEntity::layer() const { return recordName(mLayerId); }
-ACHAR* AcDbEntity::linetype() const { return recordName(mLinetypeId); }
+ACHAR* AcDbEntity::layer() const
+{
+    return recordName(mLayerId);
+}
+ACHAR* AcDbEntity::linetype() const
+{
+    return recordName(mLinetypeId);
+}
 
-Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool) {
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool)
+{
     assertWriteEnabled();
     AcDbObject* p = zhost::objectOf(layerId.asOldId());
     if (!p || !AcDbLayerTableRecord::cast(p)) return Acad::eInvalidInput;
     mLayerId = layerId;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool) {
+Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool)
+{
     assertWriteEnabled();
     AcDbObject* p = zhost::objectOf(linetypeId.asOldId());
     if (!p || !AcDbLinetypeTableRecord::cast(p)) return Acad::eInvalidInput;
     mLinetypeId = linetypeId;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool doSubents) {
+Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool doSubents)
+{
     AcDbDatabase* pDb = namesDatabase(this);
     AcDbLayerTable* pTable = nullptr;
     if (!pDb || pDb->getLayerTable(pTable, AcDb::kForRead) != Acad::eOk) return Acad::eNotInDatabase;
@@ -432,7 +546,8 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool doSubents) {
     pTable->close();
     return es == Acad::eOk ? setLayer(id, doSubents) : es;
 }
-Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool doSubents) {
+Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool doSubents)
+{
     AcDbDatabase* pDb = namesDatabase(this);
     AcDbLinetypeTable* pTable = nullptr;
     if (!pDb || pDb->getLinetypeTable(pTable, AcDb::kForRead) != Acad::eOk) return Acad::eNotInDatabase;
@@ -441,23 +556,27 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool doSubents) {
     pTable->close();
     return es == Acad::eOk ? setLinetype(id, doSubents) : es;
 }
-Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) {
+Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool)
+{
     assertWriteEnabled();
     mLineWeight = weight;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool) {
+Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool)
+{
     assertWriteEnabled();
     if (!(scale > 0.0)) return Acad::eInvalidInput;
     mLinetypeScale = scale;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool) {
+Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool)
+{
     assertWriteEnabled();
     mVisibility = v;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool) {
+Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
+{
     if (!pEntity) return Acad::eNullObjectPointer;
     assertWriteEnabled();
     mColor = pEntity->mColor;
@@ -468,8 +587,12 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     mVisibility = pEntity->mVisibility;
     return Acad::eOk;
 }
-void AcDbEntity::setDatabaseDefaults() { setDatabaseDefaults(namesDatabase(this)); }
-void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb) {
+void AcDbEntity::setDatabaseDefaults()
+{
+    setDatabaseDefaults(namesDatabase(this));
+}
+void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
+{
     if (!pDb) pDb = namesDatabase(this);
     if (!pDb) return;
     assertWriteEnabled();
@@ -480,96 +603,151 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb) {
     mLinetypeScale = pDb->celtscale();
 }
 
-Acad::ErrorStatus AcDbEntity::copyFrom(const AcRxObject* pSrc) {
+Acad::ErrorStatus AcDbEntity::copyFrom(const AcRxObject* pSrc)
+{
     Acad::ErrorStatus es = AcDbObject::copyFrom(pSrc);
     if (es == Acad::eOk) es = setPropertiesFrom(AcDbEntity::cast(pSrc));
     return es;
 }
 
 // Public wrappers: each hands over to its sub* override.
-Adesk::Boolean AcDbEntity::worldDraw(AcGiWorldDraw* pWd) { return subWorldDraw(pWd); }
-void AcDbEntity::viewportDraw(AcGiViewportDraw* pVd) { subViewportDraw(pVd); }
-Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform) { return subTransformBy(xform); }
-Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const { return subGetGeomExtents(extents); }
-Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker, const AcGePoint3d& pick,
-                                             const AcGePoint3d& last, const AcGeMatrix3d& view,
-                                             AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const {
+Adesk::Boolean AcDbEntity::worldDraw(AcGiWorldDraw* pWd)
+{
+    return subWorldDraw(pWd);
+}
+void AcDbEntity::viewportDraw(AcGiViewportDraw* pVd)
+{
+    subViewportDraw(pVd);
+}
+Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform)
+{
+    return subTransformBy(xform);
+}
+Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const
+{
+    return subGetGeomExtents(extents);
+}
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                             const AcGePoint3d& pick, const AcGePoint3d& last,
+                                             const AcGeMatrix3d& view, AcGePoint3dArray& snapPoints,
+                                             AcDbIntArray& geomIds) const
+{
     return subGetOsnapPoints(mode, marker, pick, last, view, snapPoints, geomIds);
 }
 Acad::ErrorStatus AcDbEntity::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
-                                            AcDbIntArray& geomIds) const {
+                                            AcDbIntArray& geomIds) const
+{
     return subGetGripPoints(gripPoints, osnapModes, geomIds);
 }
 Acad::ErrorStatus AcDbEntity::getGripPoints(AcDbGripDataPtrArray& grips, double unitSize, int gripSize,
-                                            const AcGeVector3d& viewDir, int bitflags) const {
+                                            const AcGeVector3d& viewDir, int bitflags) const
+{
     return subGetGripPoints(grips, unitSize, gripSize, viewDir, bitflags);
 }
-Acad::ErrorStatus AcDbEntity::moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) {
+Acad::ErrorStatus AcDbEntity::moveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+{
     return subMoveGripPointsAt(indices, offset);
 }
 Acad::ErrorStatus AcDbEntity::moveGripPointsAt(const AcDbVoidPtrArray& appData, const AcGeVector3d& offset,
-                                               int bitflags) {
+                                               int bitflags)
+{
     return subMoveGripPointsAt(appData, offset, bitflags);
 }
-Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const { return subExplode(entitySet); }
-Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Intersect type, AcGePoint3dArray& points,
-                                            Adesk::GsMarker thisMarker, Adesk::GsMarker otherMarker) const {
+Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const
+{
+    return subExplode(entitySet);
+}
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Intersect type,
+                                            AcGePoint3dArray& points, Adesk::GsMarker thisMarker,
+                                            Adesk::GsMarker otherMarker) const
+{
     return subIntersectWith(pEnt, type, points, thisMarker, otherMarker);
 }
-Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Intersect type, const AcGePlane& plane,
-                                            AcGePoint3dArray& points, Adesk::GsMarker thisMarker,
-                                            Adesk::GsMarker otherMarker) const {
+Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Intersect type,
+                                            const AcGePlane& plane, AcGePoint3dArray& points,
+                                            Adesk::GsMarker thisMarker, Adesk::GsMarker otherMarker) const
+{
     return subIntersectWith(pEnt, type, plane, points, thisMarker, otherMarker);
 }
-Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath& subId, bool all) const {
+Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath& subId, bool all) const
+{
     return subHighlight(subId, all);
 }
-Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath& subId, bool all) const {
+Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath& subId, bool all) const
+{
     return subUnhighlight(subId, all);
 }
-Acad::ErrorStatus AcDbEntity::getClassID(CLSID* pClsid) const { return subGetClassID(pClsid); }
+Acad::ErrorStatus AcDbEntity::getClassID(CLSID* pClsid) const
+{
+    return subGetClassID(pClsid);
+}
 
-Adesk::Boolean AcDbEntity::subWorldDraw(AcGiWorldDraw*) { return Adesk::kTrue; }
+Adesk::Boolean AcDbEntity::subWorldDraw(AcGiWorldDraw*)
+{
+    return Adesk::kTrue;
+}
 void AcDbEntity::subViewportDraw(AcGiViewportDraw*) {}
-Acad::ErrorStatus AcDbEntity::subGetClassID(CLSID* pClsid) const {
+Acad::ErrorStatus AcDbEntity::subGetClassID(CLSID* pClsid) const
+{
     if (!pClsid) return Acad::eNullObjectPointer;
     *pClsid = GUID_NULL;
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::subGetOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker, const AcGePoint3d&,
                                                 const AcGePoint3d&, const AcGeMatrix3d&, AcGePoint3dArray&,
-                                                AcDbIntArray&) const {
+                                                AcDbIntArray&) const
+{
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::subTransformBy(const AcGeMatrix3d&) {
+Acad::ErrorStatus AcDbEntity::subTransformBy(const AcGeMatrix3d&)
+{
     assertWriteEnabled();
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::subExplode(AcDbVoidPtrArray&) const { return Acad::eNotApplicable; }
-Acad::ErrorStatus AcDbEntity::subGetGripPoints(AcGePoint3dArray&, AcDbIntArray&, AcDbIntArray&) const {
+Acad::ErrorStatus AcDbEntity::subExplode(AcDbVoidPtrArray&) const
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subGetGripPoints(AcGePoint3dArray&, AcDbIntArray&, AcDbIntArray&) const
+{
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::subGetGripPoints(AcDbGripDataPtrArray&, double, int, const AcGeVector3d&, int) const {
+Acad::ErrorStatus AcDbEntity::subGetGripPoints(AcDbGripDataPtrArray&, double, int, const AcGeVector3d&,
+                                               int) const
+{
     return Acad::eNotImplementedYet;
 }
-Acad::ErrorStatus AcDbEntity::subMoveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&) {
+Acad::ErrorStatus AcDbEntity::subMoveGripPointsAt(const AcDbIntArray&, const AcGeVector3d&)
+{
     assertWriteEnabled();
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::subMoveGripPointsAt(const AcDbVoidPtrArray&, const AcGeVector3d&, int) {
+Acad::ErrorStatus AcDbEntity::subMoveGripPointsAt(const AcDbVoidPtrArray&, const AcGeVector3d&, int)
+{
     return Acad::eNotImplementedYet;
 }
-Acad::ErrorStatus AcDbEntity::subGetGeomExtents(AcDbExtents&) const { return Acad::eNotApplicable; }
+Acad::ErrorStatus AcDbEntity::subGetGeomExtents(AcDbExtents&) const
+{
+    return Acad::eNotApplicable;
+}
 Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity*, AcDb::Intersect, const AcGePlane&,
-                                               AcGePoint3dArray&, Adesk::GsMarker, Adesk::GsMarker) const {
+                                               AcGePoint3dArray&, Adesk::GsMarker, Adesk::GsMarker) const
+{
     return Acad::eNotApplicable;
 }
 Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity*, AcDb::Intersect, AcGePoint3dArray&,
-                                               Adesk::GsMarker, Adesk::GsMarker) const {
+                                               Adesk::GsMarker, Adesk::GsMarker) const
+{
     return Acad::eNotApplicable;
 }
-Acad::ErrorStatus AcDbEntity::subHighlight(const AcDbFullSubentPath&, bool) const { return Acad::eOk; }
-Acad::ErrorStatus AcDbEntity::subUnhighlight(const AcDbFullSubentPath&, bool) const { return Acad::eOk; }
+Acad::ErrorStatus AcDbEntity::subHighlight(const AcDbFullSubentPath&, bool) const
+{
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbEntity::subUnhighlight(const AcDbFullSubentPath&, bool) const
+{
+    return Acad::eOk;
+}
 
 // --- drawing contexts ---------------------------------------------------------
 

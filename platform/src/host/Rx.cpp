@@ -8,7 +8,8 @@
 #include "host/hooks.h"
 #include "host/rx.h"
 
-struct AcRxClass::Impl {
+struct AcRxClass::Impl
+{
     std::wstring name, parentName, dxfName, appName;
     AcRxClass* pParent = nullptr;
     int dwgVersion = 0, maintVersion = 0, proxyFlags = 0;
@@ -18,23 +19,27 @@ struct AcRxClass::Impl {
     std::map<const AcRxClass*, AcRxObject*> extensions;
 };
 
-struct AcRxClassFactory {
+struct AcRxClassFactory
+{
     static AcRxClass* make(AcRxClass::Impl* p) { return new AcRxClass(p); }
     static AcRxClass::Impl* impl(AcRxClass* c) { return c->mpImpl; }
 };
 
-struct AcRxDictionary::Impl {
+struct AcRxDictionary::Impl
+{
     std::map<std::wstring, AcRxObject*> entries;
 };
 
-struct AcRxDictionaryIterator::Impl {
+struct AcRxDictionaryIterator::Impl
+{
     std::vector<std::pair<std::wstring, AcRxObject*>> entries;
     size_t pos = 0;
 };
 
 namespace {
 
-struct RxState {
+struct RxState
+{
     AcRxDictionary registry;
     AcRxDictionary classes;
     AcRxDynamicLinker linker;
@@ -45,7 +50,8 @@ struct RxState {
 
 RxState* g_pRx = nullptr;
 
-RxState& rx() {
+RxState& rx()
+{
     if (!g_pRx) {
         g_pRx = new RxState;
         g_pRx->registry.atPut(ACRX_CLASS_DICTIONARY, &g_pRx->classes);
@@ -56,8 +62,10 @@ RxState& rx() {
 }
 
 // Frees the state at exit so that the leak checker sees nothing left.
-struct RxCleanup {
-    ~RxCleanup() {
+struct RxCleanup
+{
+    ~RxCleanup()
+    {
         delete g_pRx;
         g_pRx = nullptr;
     }
@@ -66,29 +74,50 @@ struct RxCleanup {
 }  // namespace
 
 namespace zhost {
-AcRxClass* findClass(const ACHAR* name) { return static_cast<AcRxClass*>(rx().classes.at(name)); }
+AcRxClass* findClass(const ACHAR* name)
+{
+    return static_cast<AcRxClass*>(rx().classes.at(name));
+}
 }  // namespace zhost
 
 // --- heap -------------------------------------------------------------------
 
-void* AcHeapOperators::operator new(size_t size) { return ::operator new(size); }
-void AcHeapOperators::operator delete(void* p) { ::operator delete(p); }
-void* AcHeapOperators::operator new[](size_t size) { return ::operator new[](size); }
-void AcHeapOperators::operator delete[](void* p) { ::operator delete[](p); }
+void* AcHeapOperators::operator new(size_t size)
+{
+    return ::operator new(size);
+}
+void AcHeapOperators::operator delete(void* p)
+{
+    ::operator delete(p);
+}
+void* AcHeapOperators::operator new[](size_t size)
+{
+    return ::operator new[](size);
+}
+void AcHeapOperators::operator delete[](void* p)
+{
+    ::operator delete[](p);
+}
 
 // --- AcRxObject -------------------------------------------------------------
 
 AcRxObject::~AcRxObject() = default;
-AcRxClass* AcRxObject::desc() {
+AcRxClass* AcRxObject::desc()
+{
     static AcRxClass* s_pDesc = zhost::findClass(L"AcRxObject");
     return s_pDesc;
 }
-AcRxClass* AcRxObject::isA() const { return AcRxObject::desc(); }
-bool AcRxObject::isKindOf(const AcRxClass* pClass) const {
+AcRxClass* AcRxObject::isA() const
+{
+    return AcRxObject::desc();
+}
+bool AcRxObject::isKindOf(const AcRxClass* pClass) const
+{
     const AcRxClass* mine = isA();
     return mine && pClass && mine->isDerivedFrom(pClass);
 }
-AcRxObject* AcRxObject::clone() const {
+AcRxObject* AcRxObject::clone() const
+{
     const AcRxClass* pClass = isA();
     AcRxObject* p = pClass ? pClass->create() : nullptr;
     if (p && p->copyFrom(this) != Acad::eOk) {
@@ -97,8 +126,12 @@ AcRxObject* AcRxObject::clone() const {
     }
     return p;
 }
-Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
-AcRxObject* AcRxObject::queryX(const AcRxClass* protocolClass) const {
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*)
+{
+    return Acad::eNotApplicable;
+}
+AcRxObject* AcRxObject::queryX(const AcRxClass* protocolClass) const
+{
     const AcRxClass* pClass = isA();
     return pClass ? pClass->queryX(protocolClass) : nullptr;
 }
@@ -108,31 +141,67 @@ AcRxObject* AcRxObject::queryX(const AcRxClass* protocolClass) const {
 ZHOST_RX_DEFINE_MEMBERS(AcRxClass)
 
 AcRxClass::AcRxClass(Impl* pImpl) : mpImpl(pImpl) {}
-AcRxClass::~AcRxClass() { delete mpImpl; }
-const ACHAR* AcRxClass::name() const { return mpImpl->name.c_str(); }
-const ACHAR* AcRxClass::dxfName() const { return mpImpl->dxfName.c_str(); }
-const ACHAR* AcRxClass::appName() const { return mpImpl->appName.c_str(); }
-const ACHAR* AcRxClass::parentName() const { return mpImpl->parentName.c_str(); }
-AcRxClass* AcRxClass::myParent() const { return mpImpl->pParent; }
-bool AcRxClass::isDerivedFrom(const AcRxClass* pOther) const {
+AcRxClass::~AcRxClass()
+{
+    delete mpImpl;
+}
+const ACHAR* AcRxClass::name() const
+{
+    return mpImpl->name.c_str();
+}
+const ACHAR* AcRxClass::dxfName() const
+{
+    return mpImpl->dxfName.c_str();
+}
+const ACHAR* AcRxClass::appName() const
+{
+    return mpImpl->appName.c_str();
+}
+const ACHAR* AcRxClass::parentName() const
+{
+    return mpImpl->parentName.c_str();
+}
+AcRxClass* AcRxClass::myParent() const
+{
+    return mpImpl->pParent;
+}
+bool AcRxClass::isDerivedFrom(const AcRxClass* pOther) const
+{
     if (!pOther) return false;
     int guard = 0;  // a cycle of parents cannot arise, but a walk must end anyway
     for (const AcRxClass* p = this; p && guard < 1000; p = p->mpImpl->pParent, ++guard)
         if (p == pOther) return true;
     return false;
 }
-AcRxObject* AcRxClass::create() const { return mpImpl->pCtor ? mpImpl->pCtor() : nullptr; }
-int AcRxClass::proxyFlags() const { return mpImpl->proxyFlags; }
-Acad::ErrorStatus AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const {
+AcRxObject* AcRxClass::create() const
+{
+    return mpImpl->pCtor ? mpImpl->pCtor() : nullptr;
+}
+int AcRxClass::proxyFlags() const
+{
+    return mpImpl->proxyFlags;
+}
+Acad::ErrorStatus AcRxClass::getClassVersion(int& dwgVersion, int& maintenanceVersion) const
+{
     dwgVersion = mpImpl->dwgVersion;
     maintenanceVersion = mpImpl->maintVersion;
     return Acad::eOk;
 }
-AppNameChangeFuncPtr AcRxClass::appNameCallbackPtr() const { return mpImpl->pAppNameFunc; }
-AcRxPseudoConstructor AcRxClass::constructor() const { return mpImpl->pCtor; }
-bool AcRxClass::isDeleted() const { return mpImpl->deleted; }
+AppNameChangeFuncPtr AcRxClass::appNameCallbackPtr() const
+{
+    return mpImpl->pAppNameFunc;
+}
+AcRxPseudoConstructor AcRxClass::constructor() const
+{
+    return mpImpl->pCtor;
+}
+bool AcRxClass::isDeleted() const
+{
+    return mpImpl->deleted;
+}
 
-AcRxObject* AcRxClass::addX(const AcRxClass* protocolClass, AcRxObject* pX) {
+AcRxObject* AcRxClass::addX(const AcRxClass* protocolClass, AcRxObject* pX)
+{
     if (!protocolClass) return nullptr;
     AcRxObject*& slot = mpImpl->extensions[protocolClass];
     AcRxObject* old = slot;
@@ -140,14 +209,16 @@ AcRxObject* AcRxClass::addX(const AcRxClass* protocolClass, AcRxObject* pX) {
     if (!pX) mpImpl->extensions.erase(protocolClass);
     return old;
 }
-AcRxObject* AcRxClass::delX(const AcRxClass* protocolClass) {
+AcRxObject* AcRxClass::delX(const AcRxClass* protocolClass)
+{
     auto it = mpImpl->extensions.find(protocolClass);
     if (it == mpImpl->extensions.end()) return nullptr;
     AcRxObject* old = it->second;
     mpImpl->extensions.erase(it);
     return old;
 }
-AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const {
+AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const
+{
     int guard = 0;
     for (const AcRxClass* p = this; p && guard < 1000; p = p->mpImpl->pParent, ++guard) {
         auto it = p->mpImpl->extensions.find(protocolClass);
@@ -158,9 +229,10 @@ AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const {
 
 // --- registration -----------------------------------------------------------
 
-AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer, int proxyFlags,
-                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName, const ACHAR* appName,
-                        AppNameChangeFuncPtr func) {
+AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
+                        int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
+                        const ACHAR* appName, AppNameChangeFuncPtr func)
+{
     if (!className || !*className) return nullptr;
     RxState& s = rx();
     if (AcRxClass* existing = static_cast<AcRxClass*>(s.classes.at(className))) return existing;
@@ -182,11 +254,14 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
 }
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags,
-                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName, const ACHAR* appName) {
-    return newAcRxClass(className, parentClassName, 0, 0, proxyFlags, pseudoConstructor, dxfName, appName, nullptr);
+                        AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName, const ACHAR* appName)
+{
+    return newAcRxClass(className, parentClassName, 0, 0, proxyFlags, pseudoConstructor, dxfName, appName,
+                        nullptr);
 }
 
-void deleteAcRxClass(AcRxClass* pClass) {
+void deleteAcRxClass(AcRxClass* pClass)
+{
     if (!pClass || pClass->isDeleted()) return;
     RxState& s = rx();
     // The object stays (see the header); only its dictionary entry goes.
@@ -194,7 +269,8 @@ void deleteAcRxClass(AcRxClass* pClass) {
     AcRxClassFactory::impl(pClass)->deleted = true;
 }
 
-void acrxBuildClassHierarchy() {
+void acrxBuildClassHierarchy()
+{
     RxState& s = rx();
     for (auto& c : s.allClasses) {
         if (c->isDeleted() || !*c->parentName()) continue;
@@ -203,28 +279,40 @@ void acrxBuildClassHierarchy() {
     }
 }
 
-AcRxDictionary* acrxSysRegistry() { return &rx().registry; }
-AcRxDictionary* acrxClassDictionary() { return &rx().classes; }
+AcRxDictionary* acrxSysRegistry()
+{
+    return &rx().registry;
+}
+AcRxDictionary* acrxClassDictionary()
+{
+    return &rx().classes;
+}
 
 // --- AcRxDictionary ---------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcRxDictionary)
 
 AcRxDictionary::AcRxDictionary() : mpImpl(new Impl) {}
-AcRxDictionary::~AcRxDictionary() { delete mpImpl; }
-AcRxObject* AcRxDictionary::at(const ACHAR* key) const {
+AcRxDictionary::~AcRxDictionary()
+{
+    delete mpImpl;
+}
+AcRxObject* AcRxDictionary::at(const ACHAR* key) const
+{
     if (!key) return nullptr;
     auto it = mpImpl->entries.find(key);
     return it == mpImpl->entries.end() ? nullptr : it->second;
 }
-AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* pObject) {
+AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* pObject)
+{
     if (!key) return nullptr;
     AcRxObject*& slot = mpImpl->entries[key];
     AcRxObject* old = slot;
     slot = pObject;
     return old;
 }
-AcRxObject* AcRxDictionary::remove(const ACHAR* key) {
+AcRxObject* AcRxDictionary::remove(const ACHAR* key)
+{
     if (!key) return nullptr;
     auto it = mpImpl->entries.find(key);
     if (it == mpImpl->entries.end()) return nullptr;
@@ -232,30 +320,56 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key) {
     mpImpl->entries.erase(it);
     return old;
 }
-bool AcRxDictionary::has(const ACHAR* key) const { return key && mpImpl->entries.count(key) != 0; }
-int AcRxDictionary::numEntries() const { return int(mpImpl->entries.size()); }
-AcRxDictionaryIterator* AcRxDictionary::newIterator() const {
+bool AcRxDictionary::has(const ACHAR* key) const
+{
+    return key && mpImpl->entries.count(key) != 0;
+}
+int AcRxDictionary::numEntries() const
+{
+    return int(mpImpl->entries.size());
+}
+AcRxDictionaryIterator* AcRxDictionary::newIterator() const
+{
     auto* p = new AcRxDictionaryIterator::Impl;
     p->entries.assign(mpImpl->entries.begin(), mpImpl->entries.end());
     return new AcRxDictionaryIterator(p);
 }
 
-AcRxDictionaryIterator::~AcRxDictionaryIterator() { delete mpImpl; }
-bool AcRxDictionaryIterator::done() const { return mpImpl->pos >= mpImpl->entries.size(); }
-bool AcRxDictionaryIterator::next() {
+AcRxDictionaryIterator::~AcRxDictionaryIterator()
+{
+    delete mpImpl;
+}
+bool AcRxDictionaryIterator::done() const
+{
+    return mpImpl->pos >= mpImpl->entries.size();
+}
+bool AcRxDictionaryIterator::next()
+{
     if (!done()) ++mpImpl->pos;
     return !done();
 }
-const ACHAR* AcRxDictionaryIterator::key() const { return done() ? nullptr : mpImpl->entries[mpImpl->pos].first.c_str(); }
-AcRxObject* AcRxDictionaryIterator::object() const { return done() ? nullptr : mpImpl->entries[mpImpl->pos].second; }
+const ACHAR* AcRxDictionaryIterator::key() const
+{
+    return done() ? nullptr : mpImpl->entries[mpImpl->pos].first.c_str();
+}
+AcRxObject* AcRxDictionaryIterator::object() const
+{
+    return done() ? nullptr : mpImpl->entries[mpImpl->pos].second;
+}
 
 // --- abort ------------------------------------------------------------------
 
-AcRxAbortError::AcRxAbortError(const std::wstring& message) : mMessage(message), mNarrow(zhost::toUtf8(message)) {}
+AcRxAbortError::AcRxAbortError(const std::wstring& message)
+    : mMessage(message), mNarrow(zhost::toUtf8(message))
+{}
 AcRxAbortError::~AcRxAbortError() = default;
-const char* AcRxAbortError::what() const noexcept { return mNarrow.c_str(); }
+const char* AcRxAbortError::what() const noexcept
+{
+    return mNarrow.c_str();
+}
 
-void acrx_abort(const ACHAR* format, ...) {
+void acrx_abort(const ACHAR* format, ...)
+{
     va_list ap;
     va_start(ap, format);
     std::wstring message = zhost::vformat(format, ap);
@@ -269,23 +383,30 @@ ZHOST_RX_DEFINE_MEMBERS(AcRxDynamicLinker)
 
 AcRxDynamicLinker::AcRxDynamicLinker() = default;
 AcRxDynamicLinker::~AcRxDynamicLinker() = default;
-bool AcRxDynamicLinker::unlockApplication(void* appId) const {
+bool AcRxDynamicLinker::unlockApplication(void* appId) const
+{
     rx().linkerRecord.unlocked.push_back(appId);
     return true;
 }
-bool AcRxDynamicLinker::lockApplication(void* appId) const {
+bool AcRxDynamicLinker::lockApplication(void* appId) const
+{
     rx().linkerRecord.locked.push_back(appId);
     return true;
 }
-bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const {
+bool AcRxDynamicLinker::registerAppMDIAware(void* appId) const
+{
     rx().linkerRecord.mdiAware.push_back(appId);
     return true;
 }
-bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId) const {
+bool AcRxDynamicLinker::registerAppNotMDIAware(void* appId) const
+{
     rx().linkerRecord.notMdiAware.push_back(appId);
     return true;
 }
 
 namespace HostHooks {
-LinkerRecord& linkerRecord() { return rx().linkerRecord; }
+LinkerRecord& linkerRecord()
+{
+    return rx().linkerRecord;
+}
 }  // namespace HostHooks

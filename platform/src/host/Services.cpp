@@ -10,7 +10,8 @@
 
 namespace {
 
-struct ServiceState {
+struct ServiceState
+{
     AcDbHostApplicationServices services;
     std::map<std::wstring, std::wstring> files;  // by upper-case name
     int lastHint = -1;
@@ -19,7 +20,8 @@ struct ServiceState {
     std::vector<AcDbObjectId> regen;
 };
 
-ServiceState& state() {
+ServiceState& state()
+{
     static ServiceState s;
     return s;
 }
@@ -28,57 +30,83 @@ ServiceState& state() {
 
 namespace zhost {
 // A database going away stops being the working one.
-void servicesForgetDatabase(AcDbDatabase* pDb) {
+void servicesForgetDatabase(AcDbDatabase* pDb)
+{
     if (state().services.workingDatabase() == pDb) state().services.setWorkingDatabase(nullptr);
 }
 }  // namespace zhost
 
 AcDbHostApplicationServices::AcDbHostApplicationServices() : mpWorkingDb(nullptr) {}
 AcDbHostApplicationServices::~AcDbHostApplicationServices() = default;
-AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const { return mpWorkingDb; }
-void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* pDb) { mpWorkingDb = pDb; }
+AcDbDatabase* AcDbHostApplicationServices::workingDatabase() const
+{
+    return mpWorkingDb;
+}
+void AcDbHostApplicationServices::setWorkingDatabase(AcDbDatabase* pDb)
+{
+    mpWorkingDb = pDb;
+}
 
 Acad::ErrorStatus AcDbHostApplicationServices::findFile(ACHAR* pOut, int nBufferLength, const ACHAR* pName,
-                                                        AcDbDatabase*, FindFileHint hint) {
+                                                        AcDbDatabase*, FindFileHint hint)
+{
     ServiceState& s = state();
     s.lastHint = int(hint);
     if (pOut && nBufferLength > 0) pOut[0] = 0;
     if (!pName || !*pName) return Acad::eInvalidInput;
     auto it = s.files.find(zhost::upperKey(pName));
     if (it == s.files.end()) return Acad::eFileNotFound;
-    if (!pOut || nBufferLength <= 0 || it->second.size() + 1 > size_t(nBufferLength)) return Acad::eBufferTooSmall;
+    if (!pOut || nBufferLength <= 0 || it->second.size() + 1 > size_t(nBufferLength))
+        return Acad::eBufferTooSmall;
     std::wmemcpy(pOut, it->second.c_str(), it->second.size() + 1);
     return Acad::eOk;
 }
 
-AcDbHostApplicationServices* acdbHostApplicationServices() { return &state().services; }
+AcDbHostApplicationServices* acdbHostApplicationServices()
+{
+    return &state().services;
+}
 
-AcAxDocLock::AcAxDocLock() : mStatus(Acad::eOk) { take(); }
-AcAxDocLock::AcAxDocLock(const AcDbObjectId&, DocLockType) : mStatus(Acad::eOk) { take(); }
-AcAxDocLock::AcAxDocLock(AcDbDatabase*, DocLockType) : mStatus(Acad::eOk) { take(); }
-void AcAxDocLock::take() {
+AcAxDocLock::AcAxDocLock() : mStatus(Acad::eOk)
+{
+    take();
+}
+AcAxDocLock::AcAxDocLock(const AcDbObjectId&, DocLockType) : mStatus(Acad::eOk)
+{
+    take();
+}
+AcAxDocLock::AcAxDocLock(AcDbDatabase*, DocLockType) : mStatus(Acad::eOk)
+{
+    take();
+}
+void AcAxDocLock::take()
+{
     if (state().lockRefused) {
         mStatus = Acad::eLockViolation;
         return;
     }
     ++state().locksHeld;
 }
-AcAxDocLock::~AcAxDocLock() {
+AcAxDocLock::~AcAxDocLock()
+{
     if (mStatus == Acad::eOk) --state().locksHeld;
 }
 
-Acad::ErrorStatus acdbQueueForRegen(const AcDbObjectId* pIdArray, int numIds) {
+Acad::ErrorStatus acdbQueueForRegen(const AcDbObjectId* pIdArray, int numIds)
+{
     if (numIds < 0 || (numIds > 0 && !pIdArray)) return Acad::eInvalidInput;
     for (int i = 0; i < numIds; ++i) state().regen.push_back(pIdArray[i]);
     return Acad::eOk;
 }
 
-void acutDelBuffer(ACHAR*& pBuffer) {
+void acutDelBuffer(ACHAR*& pBuffer)
+{
     delete[] pBuffer;
     pBuffer = nullptr;
 }
 
-ACHAR* acutNewString(const ACHAR* pInput) {
+ACHAR* acutNewString(const ACHAR* pInput)
+{
     if (!pInput) return nullptr;
     size_t n = std::wcslen(pInput);
     ACHAR* p = new ACHAR[n + 1];
@@ -86,7 +114,8 @@ ACHAR* acutNewString(const ACHAR* pInput) {
     return p;
 }
 
-int acutSPrintf(ACHAR* pBuffer, size_t nBufLen, const ACHAR* pFormat, ...) {
+int acutSPrintf(ACHAR* pBuffer, size_t nBufLen, const ACHAR* pFormat, ...)
+{
     if (!pBuffer || nBufLen == 0) return -1;
     va_list ap;
     va_start(ap, pFormat);
@@ -99,19 +128,41 @@ int acutSPrintf(ACHAR* pBuffer, size_t nBufLen, const ACHAR* pFormat, ...) {
 }
 
 namespace HostHooks {
-void setFindFile(const ACHAR* name, const ACHAR* path) {
+void setFindFile(const ACHAR* name, const ACHAR* path)
+{
     if (!name) return;
-    if (path) state().files[zhost::upperKey(name)] = path;
-    else state().files.erase(zhost::upperKey(name));
+    if (path)
+        state().files[zhost::upperKey(name)] = path;
+    else
+        state().files.erase(zhost::upperKey(name));
 }
-void clearFindFiles() {
+void clearFindFiles()
+{
     state().files.clear();
     state().lastHint = -1;
 }
-int lastFindFileHint() { return state().lastHint; }
-void setDocLockRefused(bool refuse) { state().lockRefused = refuse; }
-bool docLockRefused() { return state().lockRefused; }
-int docLocksHeld() { return state().locksHeld; }
-const std::vector<AcDbObjectId>& regenQueue() { return state().regen; }
-void clearRegenQueue() { state().regen.clear(); }
+int lastFindFileHint()
+{
+    return state().lastHint;
+}
+void setDocLockRefused(bool refuse)
+{
+    state().lockRefused = refuse;
+}
+bool docLockRefused()
+{
+    return state().lockRefused;
+}
+int docLocksHeld()
+{
+    return state().locksHeld;
+}
+const std::vector<AcDbObjectId>& regenQueue()
+{
+    return state().regen;
+}
+void clearRegenQueue()
+{
+    state().regen.clear();
+}
 }  // namespace HostHooks

@@ -6,12 +6,19 @@
 #include "host/services.h"
 
 namespace {
-bool live(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
+bool live(AcDbObjectId id)
+{
+    return id.isValid() && !id.isErased();
+}
 
-const ACHAR* nameOf(AcDbObjectId id) { return ZHostRecordAccess::name(id.asOldId()); }
+const ACHAR* nameOf(AcDbObjectId id)
+{
+    return ZHostRecordAccess::name(id.asOldId());
+}
 }  // namespace
 
-const ACHAR* ZHostRecordAccess::name(Adesk::Int64 id) {
+const ACHAR* ZHostRecordAccess::name(Adesk::Int64 id)
+{
     AcDbSymbolTableRecord* p = AcDbSymbolTableRecord::cast(zhost::objectOf(id));
     return p ? p->mName.c_str() : nullptr;
 }
@@ -21,17 +28,20 @@ const ACHAR* ZHostRecordAccess::name(Adesk::Int64 id) {
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTableRecord)
 AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
 AcDbSymbolTableRecord::~AcDbSymbolTableRecord() = default;
-Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const {
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& pName) const
+{
     assertReadEnabled();
     pName = acutNewString(mName.c_str());
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const {
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& pName) const
+{
     assertReadEnabled();
     pName = mName.c_str();
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
+{
     if (!pName) return Acad::eNullObjectPointer;
     assertWriteEnabled();
     mName = pName;
@@ -40,33 +50,40 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName) {
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbLayerTableRecord)
 AcDbLayerTableRecord::AcDbLayerTableRecord()
-    : mLineWeight(AcDb::kLnWtByLwDefault), mOff(false), mFrozen(false), mLocked(false) {
+    : mLineWeight(AcDb::kLnWtByLwDefault), mOff(false), mFrozen(false), mLocked(false)
+{
     mColor.setColorIndex(7);
 }
 AcDbLayerTableRecord::~AcDbLayerTableRecord() = default;
-void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
+void AcDbLayerTableRecord::setColor(const AcCmColor& color)
+{
     assertWriteEnabled();
     mColor = color;
 }
-void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
+void AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id)
+{
     assertWriteEnabled();
     mLinetype = id;
 }
-Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight)
+{
     assertWriteEnabled();
     mLineWeight = weight;
     return Acad::eOk;
 }
-void AcDbLayerTableRecord::setIsOff(bool off) {
+void AcDbLayerTableRecord::setIsOff(bool off)
+{
     assertWriteEnabled();
     mOff = off;
 }
-Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen) {
+Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen)
+{
     assertWriteEnabled();
     mFrozen = frozen;
     return Acad::eOk;
 }
-void AcDbLayerTableRecord::setIsLocked(bool locked) {
+void AcDbLayerTableRecord::setIsLocked(bool locked)
+{
     assertWriteEnabled();
     mLocked = locked;
 }
@@ -81,10 +98,18 @@ AcDbDimStyleTableRecord::~AcDbDimStyleTableRecord() = default;
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbTextStyleTableRecord)
 AcDbTextStyleTableRecord::AcDbTextStyleTableRecord()
-    : mFileName(L"txt"), mBold(false), mItalic(false), mCharset(0), mPitchAndFamily(0), mTextSize(0.0), mXScale(1.0) {}
+    : mFileName(L"txt"),
+      mBold(false),
+      mItalic(false),
+      mCharset(0),
+      mPitchAndFamily(0),
+      mTextSize(0.0),
+      mXScale(1.0)
+{}
 AcDbTextStyleTableRecord::~AcDbTextStyleTableRecord() = default;
 Acad::ErrorStatus AcDbTextStyleTableRecord::font(ACHAR*& pTypeface, bool& bold, bool& italic, int& charset,
-                                                 int& pitchAndFamily) const {
+                                                 int& pitchAndFamily) const
+{
     assertReadEnabled();
     pTypeface = acutNewString(mTypeface.c_str());
     bold = mBold;
@@ -93,8 +118,9 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::font(ACHAR*& pTypeface, bool& bold, 
     pitchAndFamily = mPitchAndFamily;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* pTypeface, bool bold, bool italic, int charset,
-                                                    int pitchAndFamily) {
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* pTypeface, bool bold, bool italic,
+                                                    int charset, int pitchAndFamily)
+{
     assertWriteEnabled();
     mTypeface = pTypeface ? pTypeface : L"";
     mBold = bold;
@@ -103,23 +129,27 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setFont(const ACHAR* pTypeface, bool
     mPitchAndFamily = pitchAndFamily;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(const ACHAR*& pName) const {
+Acad::ErrorStatus AcDbTextStyleTableRecord::fileName(const ACHAR*& pName) const
+{
     assertReadEnabled();
     pName = mFileName.c_str();
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* pName) {
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* pName)
+{
     assertWriteEnabled();
     mFileName = pName ? pName : L"";
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
+Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size)
+{
     if (!(size >= 0.0)) return Acad::eInvalidInput;
     assertWriteEnabled();
     mTextSize = size;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
+Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale)
+{
     if (!(scale > 0.0)) return Acad::eInvalidInput;
     assertWriteEnabled();
     mXScale = scale;
@@ -132,11 +162,13 @@ ZHOST_RX_DEFINE_MEMBERS(AcDbBlockTableRecord)
 AcDbBlockTableRecord::AcDbBlockTableRecord() : mUnits(AcDb::kUnitsUndefined) {}
 AcDbBlockTableRecord::~AcDbBlockTableRecord() = default;
 
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity) {
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* pEntity)
+{
     AcDbObjectId id;
     return appendAcDbEntity(id, pEntity);
 }
-Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* pEntity) {
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* pEntity)
+{
     if (!pEntity) return Acad::eNullObjectPointer;
     if (!database()) return Acad::eNotInDatabase;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
@@ -145,20 +177,23 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
     if (es == Acad::eOk) mEntities.append(entityId);
     return es;
 }
-Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator, bool atBeginning,
-                                                    bool skipDeleted) const {
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator,
+                                                    bool atBeginning, bool skipDeleted) const
+{
     assertReadEnabled();
     pIterator = new AcDbBlockTableRecordIterator;
     pIterator->mIds = mEntities;
     pIterator->start(atBeginning, skipDeleted);
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbBlockTableRecord::setBlockInsertUnits(AcDb::UnitsValue units) {
+Acad::ErrorStatus AcDbBlockTableRecord::setBlockInsertUnits(AcDb::UnitsValue units)
+{
     assertWriteEnabled();
     mUnits = units;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin)
+{
     assertWriteEnabled();
     mOrigin = origin;
     return Acad::eOk;
@@ -166,27 +201,33 @@ Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& origin) {
 
 ZHostIdCursor::ZHostIdCursor() : mPos(0) {}
 ZHostIdCursor::~ZHostIdCursor() = default;
-void ZHostIdCursor::start(bool atBeginning, bool skipDeleted) {
+void ZHostIdCursor::start(bool atBeginning, bool skipDeleted)
+{
     mPos = atBeginning ? 0 : mIds.length() - 1;
     if (skipDeleted)
         while (!done() && !live(mIds[mPos])) mPos += atBeginning ? 1 : -1;
 }
-bool ZHostIdCursor::done() const { return mPos < 0 || mPos >= mIds.length(); }
-void ZHostIdCursor::step(bool forward, bool skipDeleted) {
-    do
-        mPos += forward ? 1 : -1;
+bool ZHostIdCursor::done() const
+{
+    return mPos < 0 || mPos >= mIds.length();
+}
+void ZHostIdCursor::step(bool forward, bool skipDeleted)
+{
+    do mPos += forward ? 1 : -1;
     while (skipDeleted && !done() && !live(mIds[mPos]));
 }
 
 AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator() = default;
 AcDbBlockTableRecordIterator::~AcDbBlockTableRecordIterator() = default;
-Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const
+{
     if (done()) return Acad::eInvalidIndex;
     id = mIds[mPos];
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, AcDb::OpenMode mode,
-                                                          bool openErased) const {
+                                                          bool openErased) const
+{
     pEntity = nullptr;
     if (done()) return Acad::eInvalidIndex;
     return acdbOpenAcDbEntity(pEntity, mIds[mPos], mode, openErased);
@@ -198,7 +239,8 @@ ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTable)
 AcDbSymbolTable::AcDbSymbolTable(const ACHAR* recordClassName) : mRecordClass(recordClassName) {}
 AcDbSymbolTable::~AcDbSymbolTable() = default;
 
-Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const {
+Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const
+{
     assertReadEnabled();
     if (!name) return Acad::eInvalidInput;
     std::wstring key = zhost::upperKey(name);
@@ -215,7 +257,8 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
 }
 
 Acad::ErrorStatus AcDbSymbolTable::openTyped(const ACHAR* name, AcDbObject*& pRec, AcDb::OpenMode mode,
-                                             bool openErased, const AcRxClass* pClass) const {
+                                             bool openErased, const AcRxClass* pClass) const
+{
     pRec = nullptr;
     AcDbObjectId id;
     Acad::ErrorStatus es = getAt(name, id, openErased);
@@ -223,25 +266,32 @@ Acad::ErrorStatus AcDbSymbolTable::openTyped(const ACHAR* name, AcDbObject*& pRe
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& pRec, AcDb::OpenMode mode,
-                                         bool openErased) const {
+                                         bool openErased) const
+{
     AcDbObject* p = nullptr;
     Acad::ErrorStatus es = openTyped(name, p, mode, openErased, AcDbSymbolTableRecord::desc());
     pRec = static_cast<AcDbSymbolTableRecord*>(p);
     return es;
 }
 
-bool AcDbSymbolTable::has(const ACHAR* name) const {
+bool AcDbSymbolTable::has(const ACHAR* name) const
+{
     AcDbObjectId id;
     return getAt(name, id) == Acad::eOk;
 }
-bool AcDbSymbolTable::has(AcDbObjectId id) const { return live(id) && mRecords.contains(id); }
+bool AcDbSymbolTable::has(AcDbObjectId id) const
+{
+    return live(id) && mRecords.contains(id);
+}
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord) {
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
+{
     AcDbObjectId id;
     return add(id, pRecord);
 }
 
-Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord) {
+Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRecord* pRecord)
+{
     if (!pRecord) return Acad::eNullObjectPointer;
     if (!database()) return Acad::eNotInDatabase;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
@@ -256,13 +306,15 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
     return es;
 }
 
-void AcDbSymbolTable::fillIterator(AcDbSymbolTableIterator* p, bool atBeginning, bool skipDeleted) const {
+void AcDbSymbolTable::fillIterator(AcDbSymbolTableIterator* p, bool atBeginning, bool skipDeleted) const
+{
     p->mIds = mRecords;
     p->start(atBeginning, skipDeleted);
 }
 
 Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterator, bool atBeginning,
-                                               bool skipDeleted) const {
+                                               bool skipDeleted) const
+{
     assertReadEnabled();
     pIterator = new AcDbSymbolTableIterator;
     fillIterator(pIterator, atBeginning, skipDeleted);
@@ -271,48 +323,61 @@ Acad::ErrorStatus AcDbSymbolTable::newIterator(AcDbSymbolTableIterator*& pIterat
 
 AcDbSymbolTableIterator::AcDbSymbolTableIterator() = default;
 AcDbSymbolTableIterator::~AcDbSymbolTableIterator() = default;
-Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const {
+Acad::ErrorStatus AcDbSymbolTableIterator::getRecordId(AcDbObjectId& id) const
+{
     if (done()) return Acad::eInvalidIndex;
     id = mIds[mPos];
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSymbolTableIterator::getRecord(AcDbSymbolTableRecord*& pRecord, AcDb::OpenMode mode,
-                                                     bool openErased) const {
+                                                     bool openErased) const
+{
     pRecord = nullptr;
     if (done()) return Acad::eInvalidIndex;
     return acdbOpenObject(pRecord, mIds[mPos], mode, openErased);
 }
-Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id) {
+Acad::ErrorStatus AcDbSymbolTableIterator::seek(AcDbObjectId id)
+{
     int i = mIds.find(id);
     if (i < 0) return Acad::eInvalidInput;
     mPos = i;
     return Acad::eOk;
 }
 
-#define ZHOST_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                  \
-    ZHOST_RX_DEFINE_MEMBERS(TABLE)                                                                          \
-    TABLE::TABLE() : AcDbSymbolTable(L"" #RECORD) {}                                                        \
-    TABLE::~TABLE() = default;                                                                              \
-    Acad::ErrorStatus TABLE::getAt(const ACHAR* name, RECORD*& pRec, AcDb::OpenMode mode, bool openErased) const { \
-        AcDbObject* p = nullptr;                                                                            \
-        Acad::ErrorStatus es = openTyped(name, p, mode, openErased, RECORD::desc());                        \
-        pRec = static_cast<RECORD*>(p);                                                                     \
-        return es;                                                                                          \
-    }                                                                                                       \
-    Acad::ErrorStatus TABLE::add(RECORD* pRecord) { return AcDbSymbolTable::add(pRecord); }                 \
-    Acad::ErrorStatus TABLE::add(AcDbObjectId& id, RECORD* pRecord) { return AcDbSymbolTable::add(id, pRecord); } \
-    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const {  \
-        assertReadEnabled();                                                                                \
-        pIterator = new ITERATOR;                                                                           \
-        fillIterator(pIterator, atBeginning, skipDeleted);                                                  \
-        return Acad::eOk;                                                                                   \
-    }                                                                                                       \
-    ITERATOR::ITERATOR() = default;                                                                         \
-    ITERATOR::~ITERATOR() = default;                                                                        \
-    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode mode, bool openErased) const {   \
-        pRecord = nullptr;                                                                                  \
-        if (done()) return Acad::eInvalidIndex;                                                             \
-        return acdbOpenObject(pRecord, mIds[mPos], mode, openErased);                                       \
+#define ZHOST_DEFINE_SYMBOL_TABLE(TABLE, RECORD, ITERATOR)                                                 \
+    ZHOST_RX_DEFINE_MEMBERS(TABLE)                                                                         \
+    TABLE::TABLE() : AcDbSymbolTable(L"" #RECORD) {}                                                       \
+    TABLE::~TABLE() = default;                                                                             \
+    Acad::ErrorStatus TABLE::getAt(const ACHAR* name, RECORD*& pRec, AcDb::OpenMode mode, bool openErased) \
+        const                                                                                              \
+    {                                                                                                      \
+        AcDbObject* p = nullptr;                                                                           \
+        Acad::ErrorStatus es = openTyped(name, p, mode, openErased, RECORD::desc());                       \
+        pRec = static_cast<RECORD*>(p);                                                                    \
+        return es;                                                                                         \
+    }                                                                                                      \
+    Acad::ErrorStatus TABLE::add(RECORD* pRecord)                                                          \
+    {                                                                                                      \
+        return AcDbSymbolTable::add(pRecord);                                                              \
+    }                                                                                                      \
+    Acad::ErrorStatus TABLE::add(AcDbObjectId& id, RECORD* pRecord)                                        \
+    {                                                                                                      \
+        return AcDbSymbolTable::add(id, pRecord);                                                          \
+    }                                                                                                      \
+    Acad::ErrorStatus TABLE::newIterator(ITERATOR*& pIterator, bool atBeginning, bool skipDeleted) const   \
+    {                                                                                                      \
+        assertReadEnabled();                                                                               \
+        pIterator = new ITERATOR;                                                                          \
+        fillIterator(pIterator, atBeginning, skipDeleted);                                                 \
+        return Acad::eOk;                                                                                  \
+    }                                                                                                      \
+    ITERATOR::ITERATOR() = default;                                                                        \
+    ITERATOR::~ITERATOR() = default;                                                                       \
+    Acad::ErrorStatus ITERATOR::getRecord(RECORD*& pRecord, AcDb::OpenMode mode, bool openErased) const    \
+    {                                                                                                      \
+        pRecord = nullptr;                                                                                 \
+        if (done()) return Acad::eInvalidIndex;                                                            \
+        return acdbOpenObject(pRecord, mIds[mPos], mode, openErased);                                      \
     }
 
 ZHOST_DEFINE_SYMBOL_TABLE(AcDbBlockTable, AcDbBlockTableRecord, AcDbBlockTableIterator)

@@ -34,11 +34,12 @@ void putPath(CMemoryFiler& f)
     f.put(FilerTok::Point3d(0, 0, 0)).put(FilerTok::Point3d(1, 0, 0));
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomSolid, GetNormal)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<CGeomLine*> items;
         int result;
@@ -48,7 +49,10 @@ TEST(GeomSolid, GetNormal)
     Case cases[] = {
         {"empty", {}, 0, {7, 7, 7}},
         {"one line", {new CGeomLine(o, x)}, 1, {0, 1, 0}},
-        {"one arc", {new CGeomArc(CGeomPoint3d(1, 0, 0), CGeomPoint3d(0, 1, 0), CGeomPoint3d(-1, 0, 0))}, 1, {0, 0, -1}},
+        {"one arc",
+         {new CGeomArc(CGeomPoint3d(1, 0, 0), CGeomPoint3d(0, 1, 0), CGeomPoint3d(-1, 0, 0))},
+         1,
+         {0, 0, -1}},
         {"corner", {new CGeomLine(o, x), new CGeomLine(x, xy)}, 1, {0, 0, -1}},
         {"collinear", {new CGeomLine(o, x), new CGeomLine(x, CGeomPoint3d(20, 0, 0))}, 0, {7, 7, 7}},
         {"out of plane",
@@ -126,7 +130,10 @@ TEST(GeomSolid, RecordOfEveryVersion)
     // Version 1 has no size5; version 0 neither directions nor size5: they keep what they held.
     CMemoryFiler v1;
     v1.put(FilerTok::Char(1)).put(FilerTok::String(L"v1")).put(FilerTok::Short(6)).put(FilerTok::Double(11));
-    v1.put(FilerTok::Double(12)).put(FilerTok::Vector3d(0, 1, 0)).put(FilerTok::Double(13)).put(FilerTok::Double(14));
+    v1.put(FilerTok::Double(12))
+        .put(FilerTok::Vector3d(0, 1, 0))
+        .put(FilerTok::Double(13))
+        .put(FilerTok::Double(14));
     v1.put(FilerTok::Vector3d(0, 0, -1));
     putPath(v1);
     ASSERT_TRUE(back.Open(&v1));
@@ -164,7 +171,8 @@ TEST(GeomSolidOper, Record)
     const CGeomSolidOper op(CString(L"body"), CString(L"hole"), GEOMSOLIDOPER_SUBTRACT);
     CMemoryFiler f;
     ASSERT_TRUE(op.Save(&f));
-    EXPECT_TRUE(f.matches({FilerTok::Char(0), FilerTok::String(L"body"), FilerTok::String(L"hole"), FilerTok::Short(2)}));
+    EXPECT_TRUE(f.matches(
+        {FilerTok::Char(0), FilerTok::String(L"body"), FilerTok::String(L"hole"), FilerTok::Short(2)}));
     f.rewind();
     CGeomSolidOper back;
     ASSERT_TRUE(back.Open(&f));
@@ -181,7 +189,7 @@ TEST(GeomBody, EmptinessCopyAndTransform)
     EXPECT_TRUE(body.isEmpty());
     EXPECT_TRUE(CGeomBody::isEmpty(nullptr));
     EXPECT_EQ(0, body.appendOper(new CGeomSolidOper(CString(L"a"), CString(L"b"), GEOMSOLIDOPER_UNITE)));
-    EXPECT_TRUE(body.isEmpty()); // operations do not count
+    EXPECT_TRUE(body.isEmpty());  // operations do not count
     EXPECT_EQ(0, body.appendSolid(makeSolid(L"a")));
     EXPECT_FALSE(CGeomBody::isEmpty(&body));
 
@@ -222,7 +230,8 @@ TEST(GeomBody, Record)
         f.rewind();
         f.failAt(n);
         EXPECT_FALSE(back.Open(&f)) << n;
-        for (int i = 0; i < back.m_aSolids.length(); ++i) EXPECT_EQ(2, back.m_aSolids[i]->m_aPath.length()) << n;
+        for (int i = 0; i < back.m_aSolids.length(); ++i)
+            EXPECT_EQ(2, back.m_aSolids[i]->m_aPath.length()) << n;
     }
     CMemoryFiler bad;
     bad.put(FilerTok::Char(1));

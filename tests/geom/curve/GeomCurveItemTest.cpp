@@ -24,19 +24,21 @@ const CGeomPoint3d kBelow(0, -1, 0);
 CGeomArc unitArc(double fDegrees)
 {
     const double a = fDegrees * kTestPi / 180.0;
-    return CGeomArc(kS, CGeomPoint3d(std::cos(a / 2), std::sin(a / 2), 0), CGeomPoint3d(std::cos(a), std::sin(a), 0));
+    return CGeomArc(kS, CGeomPoint3d(std::cos(a / 2), std::sin(a / 2), 0),
+                    CGeomPoint3d(std::cos(a), std::sin(a), 0));
 }
 
-} // namespace
+}  // namespace
 
 // The semicircle (1,0,0) through (0,1,0) to (-1,0,0) with both flags.
 TEST(GeomArc, SemicircleByFlag)
 {
-    struct Case {
+    struct Case
+    {
         int flag;
         CGeomVector3d normal;
         double bulge;
-        CGeomPoint3d walked; // the middle of the sweep walked from the start
+        CGeomPoint3d walked;  // the middle of the sweep walked from the start
     } cases[] = {
         {1, CGeomVector3d(0, 0, -1), -1.0, kP},
         {0, CGeomVector3d(0, 0, 1), 1.0, kBelow},
@@ -77,7 +79,8 @@ TEST(GeomArc, StartOfFlagZeroArcIsOnIt)
 
 TEST(GeomArc, ApproximatePointCounts)
 {
-    struct Case {
+    struct Case
+    {
         double degrees;
         int points;
     } cases[] = {{100, 7}, {40, 3}, {20, 2}, {29, 2}, {31, 3}};
@@ -85,14 +88,15 @@ TEST(GeomArc, ApproximatePointCounts)
         SCOPED_TRACE(c.degrees);
         const CGeomArc arc = unitArc(c.degrees);
         AcMemArray<CGeomPoint3d> pts;
-        pts.append(CGeomPoint3d(9, 9, 9)); // emptied first
+        pts.append(CGeomPoint3d(9, 9, 9));  // emptied first
         EXPECT_EQ(c.points, arc.Approximate(pts));
         ASSERT_EQ(c.points, pts.length());
         expectNear(arc.GetStart(), pts[0]);
         expectNear(arc.GetFinish(), pts[c.points - 1]);
         // Every piece spans the same angle.
         const double fStep = (c.degrees * kTestPi / 180.0) / (c.points - 1);
-        for (int i = 1; i < c.points; ++i) EXPECT_NEAR(2 * std::sin(fStep / 2), pts[i].distanceTo(pts[i - 1]), 1e-9);
+        for (int i = 1; i < c.points; ++i)
+            EXPECT_NEAR(2 * std::sin(fStep / 2), pts[i].distanceTo(pts[i - 1]), 1e-9);
     }
 }
 
@@ -207,7 +211,7 @@ TEST(GeomCurveItem, IsEqualTo)
     EXPECT_EQ(0, line.IsEqualTo(&back, 0));
     EXPECT_EQ(1, line.IsEqualTo(&back, 1));
     EXPECT_EQ(0, arc.IsEqualTo(&arcBack, 0));
-    EXPECT_EQ(1, arc.IsEqualTo(&arcBack, 1)); // flags are not compared
+    EXPECT_EQ(1, arc.IsEqualTo(&arcBack, 1));  // flags are not compared
     CGeomArc other(kS, kBelow, kE);
     EXPECT_EQ(0, arc.IsEqualTo(&other, 1));
 }
@@ -256,7 +260,7 @@ TEST(GeomCurveItem, RecordsRoundTrip)
     ASSERT_TRUE(back.Open(&f));
     EXPECT_TRUE(f.atEnd());
     EXPECT_EQ(1, back.IsEqualTo(&arc, 0));
-    EXPECT_EQ(1, back.IsCW()); // the flag is not filed
+    EXPECT_EQ(1, back.IsCW());  // the flag is not filed
 
     CGeomLine line(kS, kE);
     f.clear();

@@ -14,17 +14,26 @@
 
 namespace {
 
-const CGeomAxis kWorld; // origin, X along +X, Z along +Z
+const CGeomAxis kWorld;  // origin, X along +X, Z along +Z
 
-CGeomPoint3d startOf(const CGeomCut& cut, int i) { return cut[i]->GetStart(); }
+CGeomPoint3d startOf(const CGeomCut& cut, int i)
+{
+    return cut[i]->GetStart();
+}
 
 // The air path's local frame for a = the world frame: +x runs along -Z, +y along X, -z along Y.
-CGeomPoint3d fromLocal(double x, double y, double z) { return CGeomPoint3d(y, -z, -x); }
-CGeomVector3d dirFromLocal(double x, double y, double z) { return CGeomVector3d(y, -z, -x); }
+CGeomPoint3d fromLocal(double x, double y, double z)
+{
+    return CGeomPoint3d(y, -z, -x);
+}
+CGeomVector3d dirFromLocal(double x, double y, double z)
+{
+    return CGeomVector3d(y, -z, -x);
+}
 
 // Items chained end to start, each one's direction at its finish the next one's at its start.
-void expectSmoothChain(CGeomCut& cut, const CGeomPoint3d& from, const CGeomPoint3d& to, const CGeomVector3d& vStart,
-                       const CGeomVector3d& vEnd)
+void expectSmoothChain(CGeomCut& cut, const CGeomPoint3d& from, const CGeomPoint3d& to,
+                       const CGeomVector3d& vStart, const CGeomVector3d& vEnd)
 {
     ASSERT_GT(cut.length(), 0);
     expectNear(from, cut[0]->GetStart(), 1e-9);
@@ -39,7 +48,7 @@ void expectSmoothChain(CGeomCut& cut, const CGeomPoint3d& from, const CGeomPoint
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomCut, Rectangle)
 {
@@ -81,14 +90,15 @@ TEST(GeomCut, RoundAndOval)
     expectNear(CGeomVector3d(0, 0, -1), cut.CalcNormal());
     EXPECT_EQ(0, cut.createRound(kWorld, 1e-7));
 
-    struct Case {
+    struct Case
+    {
         double w, h;
         CGeomPoint3d start;
         double length;
     } cases[] = {
         {6, 2, {-2, -1, 0}, 2 * 4 + 2 * kTestPi},
         {2, 6, {-1, 2, 0}, 2 * 4 + 2 * kTestPi},
-        {2, 2, {-1, 0, 0}, 2 * kTestPi}, // flat sides of no length stay
+        {2, 2, {-1, 0, 0}, 2 * kTestPi},  // flat sides of no length stay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
@@ -116,7 +126,7 @@ TEST(GeomCut, ContainerOperations)
     EXPECT_EQ(0, cut.append(new CGeomLine(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 0, 0))));
     EXPECT_EQ(1, cut.append(new CGeomLine(CGeomPoint3d(1, 0, 0), CGeomPoint3d(1, 1, 0))));
     CGeomLine* stray = new CGeomLine();
-    EXPECT_EQ(1, cut.insertAt(5, stray)); // a bad index leaves the item with the caller
+    EXPECT_EQ(1, cut.insertAt(5, stray));  // a bad index leaves the item with the caller
     EXPECT_EQ(2, cut.length());
     delete stray;
     EXPECT_EQ(1, cut.insertAt(0, new CGeomLine(CGeomPoint3d(-1, 0, 0), CGeomPoint3d(0, 0, 0))));
@@ -126,10 +136,10 @@ TEST(GeomCut, ContainerOperations)
     EXPECT_EQ(3, cut.length());
 
     CGeomCut copy(cut);
-    EXPECT_EQ(6, copy.append(copy)); // copies of its own items
+    EXPECT_EQ(6, copy.append(copy));  // copies of its own items
     EXPECT_NE(copy[0], copy[3]);
     const CGeomCut& self = copy;
-    copy = self; // self-assignment keeps the items
+    copy = self;  // self-assignment keeps the items
     EXPECT_EQ(6, copy.length());
     copy = cut;
     ASSERT_EQ(3, copy.length());
@@ -291,15 +301,16 @@ TEST(GeomCut, AirPathStraightAndCoincident)
 
 TEST(GeomCut, AirPathFillet)
 {
-    struct Case {
+    struct Case
+    {
         double x2, y2;
         int items;
-        CGeomPoint3d centre; // local
+        CGeomPoint3d centre;  // local
     } cases[] = {
-        {8, 5, 2, {3, 5, 0}},   // straight part, then the quarter arc
-        {5, 5, 1, {0, 5, 0}},   // the quarter arc alone
-        {5, 8, 2, {0, 5, 0}},   // the quarter arc, then the straight part
-        {8, -5, 2, {3, -5, 0}}, // turning the other way
+        {8, 5, 2, {3, 5, 0}},    // straight part, then the quarter arc
+        {5, 5, 1, {0, 5, 0}},    // the quarter arc alone
+        {5, 8, 2, {0, 5, 0}},    // the quarter arc, then the straight part
+        {8, -5, 2, {3, -5, 0}},  // turning the other way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x2 * 100 + c.y2);
@@ -361,17 +372,17 @@ TEST(GeomCut, AirPathSBend)
             ASSERT_GE(cut.length(), 2);
             expectSmoothChain(cut, CGeomPoint3d(0, 0, 0), fromLocal(10, y2, 0), dirFromLocal(1, 0, 0), zb);
             // Symmetric about the middle of the ends.
-            EXPECT_NEAR(cut.GetLength() / 2,
-                        [&] {
-                            double f = 0;
-                            for (int i = 0; i < cut.length() / 2; ++i) f += cut[i]->GetLength();
-                            return f;
-                        }(),
-                        1e-9);
+            EXPECT_NEAR(
+                cut.GetLength() / 2,
+                [&] {
+                    double f = 0;
+                    for (int i = 0; i < cut.length() / 2; ++i) f += cut[i]->GetLength();
+                    return f;
+                }(),
+                1e-9);
         }
     }
 }
-
 
 // An S-bend between ends that are nearly in line halves the distance on every level until the
 // ends align; the depth is bounded, so the item count stays bounded, and the chain still joins

@@ -24,7 +24,8 @@ AcMemArray<CGeomPoint3d> square(double x0, double y0, double side, double z, boo
     return polygon({{x0, y0, z}, {x0 + side, y0, z}, {x0 + side, y0 + side, z}, {x0, y0 + side, z}});
 }
 
-CGeomCutset region(const AcMemArray<CGeomPoint3d>& outer, std::initializer_list<AcMemArray<CGeomPoint3d>> holes = {})
+CGeomCutset region(const AcMemArray<CGeomPoint3d>& outer,
+                   std::initializer_list<AcMemArray<CGeomPoint3d>> holes = {})
 {
     AcObjArray<AcMemArray<CGeomPoint3d>> h;
     for (const AcMemArray<CGeomPoint3d>& a : holes) h.append(a);
@@ -33,12 +34,13 @@ CGeomCutset region(const AcMemArray<CGeomPoint3d>& outer, std::initializer_list<
     return r;
 }
 
-struct Lines {
+struct Lines
+{
     AcMemArray<CGeomLine*> a;
     ~Lines() { a.deleteAll(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(GeomCutset, TileLines)
 {
@@ -68,7 +70,8 @@ TEST(GeomCutset, TileLines)
         EXPECT_EQ(0, out.a.length());
         // Touching a diamond at a vertex: one crossing, an odd count.
         const CGeomCutset diamond = region(polygon({{5, 0, 0}, {10, 5, 0}, {5, 10, 0}, {0, 5, 0}}));
-        EXPECT_EQ(0, diamond.GetTileLines(CGeomLine3d(CGeomPoint3d(-5, 10, 0), CGeomVector3d(1, 0, 0)), out.a));
+        EXPECT_EQ(0,
+                  diamond.GetTileLines(CGeomLine3d(CGeomPoint3d(-5, 10, 0), CGeomVector3d(1, 0, 0)), out.a));
         EXPECT_EQ(0, out.a.length());
     }
     {
@@ -89,7 +92,7 @@ TEST(GeomCutset, SegmentClockwiseWithHole)
         SCOPED_TRACE(z);
         const CGeomCutset r = region(square(0, 0, 10, z, true), {square(4, 6, 2, z, true)});
         AcObjArray<CGeomCutset> pos, other;
-        other.append(CGeomCutset()); // emptied first
+        other.append(CGeomCutset());  // emptied first
         ASSERT_EQ(1, r.Segment(CGeomLine3d(CGeomPoint3d(-5, 5, z), CGeomVector3d(1, 0, 0)), pos, other));
         ASSERT_EQ(1, pos.length());
         ASSERT_EQ(1, other.length());
@@ -109,16 +112,19 @@ TEST(GeomCutset, SegmentClockwiseWithHole)
 
 TEST(GeomCutset, SegmentWithoutResult)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         AcMemArray<CGeomPoint3d> outer;
         CGeomLine3d line;
     } cases[] = {
         // On the positive side the chain ends at the nearer crossing, on the other at the
         // farther one: the partner rule finds none.
-        {"counter-clockwise", square(0, 0, 10, 0, false), CGeomLine3d(CGeomPoint3d(-5, 5, 0), CGeomVector3d(1, 0, 0))},
+        {"counter-clockwise", square(0, 0, 10, 0, false),
+         CGeomLine3d(CGeomPoint3d(-5, 5, 0), CGeomVector3d(1, 0, 0))},
         {"miss", square(0, 0, 10, 0, true), CGeomLine3d(CGeomPoint3d(-5, 20, 0), CGeomVector3d(1, 0, 0))},
-        {"two corners", square(0, 0, 10, 0, true), CGeomLine3d(CGeomPoint3d(-5, -5, 0), CGeomVector3d(1, 1, 0))},
+        {"two corners", square(0, 0, 10, 0, true),
+         CGeomLine3d(CGeomPoint3d(-5, -5, 0), CGeomVector3d(1, 1, 0))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +165,8 @@ TEST(GeomCutset, PointsCopyAndTransform)
 
 TEST(GeomCutset, Record)
 {
-    const CGeomCutset r = region(square(0, 0, 10, 0, true), {square(4, 4, 2, 0, false), square(1, 1, 1, 0, false)});
+    const CGeomCutset r =
+        region(square(0, 0, 10, 0, true), {square(4, 4, 2, 0, false), square(1, 1, 1, 0, false)});
     CMemoryFiler f;
     ASSERT_TRUE(r.Save(&f));
     EXPECT_EQ(CMemoryFiler::kChar, f.tokenType(0));

@@ -25,7 +25,7 @@ void putLineRecord(CMemoryFiler& f, const CGeomPoint3d& a, const CGeomPoint3d& b
     f.put(FilerTok::Char(0)).put(FilerTok::Point3d(a)).put(FilerTok::Point3d(b));
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomWire, ApproximateAndDivide)
 {
@@ -37,14 +37,14 @@ TEST(GeomWire, ApproximateAndDivide)
     w.appendLine(new CGeomLine(CGeomPoint3d(5, 5, 0), CGeomPoint3d(6, 5, 0)));
     EXPECT_EQ(5, w.Approximate(pts));
     w.appendLine(new CGeomArc(CGeomPoint3d(6, 5, 0), CGeomPoint3d(7, 6, 0), CGeomPoint3d(8, 5, 0)));
-    EXPECT_EQ(5 + 12, w.Approximate(pts)); // a half circle of 13 points, its first shared
+    EXPECT_EQ(5 + 12, w.Approximate(pts));  // a half circle of 13 points, its first shared
 
     CGeomWire two;
     two.appendLine(new CGeomLine(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 0, 0)));
     two.appendLine(new CGeomLine(CGeomPoint3d(3, 0, 0), CGeomPoint3d(4, 0, 0)));
     EXPECT_EQ(4, two.Approximate(pts));
 
-    w.Divide(CGeomPoint3d(2, 0, 0)); // a shared end splits nothing
+    w.Divide(CGeomPoint3d(2, 0, 0));  // a shared end splits nothing
     EXPECT_EQ(4, w.m_aItems.length());
     w.Divide(CGeomPoint3d(1, 0, 0));
     ASSERT_EQ(5, w.m_aItems.length());
@@ -283,12 +283,18 @@ TEST(GeomWire, DrawTypeRecords)
 
     // Counts far beyond the record size nothing ahead: the read stops where the record ends.
     CMemoryFiler huge;
-    huge.put(FilerTok::Char(0)).put(FilerTok::Double(0)).put(FilerTok::Int(2000000000)).put(FilerTok::Point3d(0, 0, 0));
+    huge.put(FilerTok::Char(0))
+        .put(FilerTok::Double(0))
+        .put(FilerTok::Int(2000000000))
+        .put(FilerTok::Point3d(0, 0, 0));
     huge.put(FilerTok::Point3d(1, 0, 0));
     EXPECT_EQ(0, w.OpenDrawType(&huge, pts));
     EXPECT_EQ(1, w.m_aItems.length());
     CMemoryFiler hugePoints;
-    hugePoints.put(FilerTok::Char(0)).put(FilerTok::Double(0)).put(FilerTok::Int(-5)).put(FilerTok::Int(1000000000));
+    hugePoints.put(FilerTok::Char(0))
+        .put(FilerTok::Double(0))
+        .put(FilerTok::Int(-5))
+        .put(FilerTok::Int(1000000000));
     hugePoints.put(FilerTok::Point3d(7, 7, 7));
     EXPECT_EQ(0, w.OpenDrawType(&hugePoints, pts));
     EXPECT_EQ(0, w.m_aItems.length());

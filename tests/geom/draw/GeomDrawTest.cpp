@@ -18,34 +18,36 @@ namespace {
 
 unsigned long rgb(int r, int g, int b)
 {
-    return static_cast<unsigned long>(r) | (static_cast<unsigned long>(g) << 8) | (static_cast<unsigned long>(b) << 16);
+    return static_cast<unsigned long>(r) | (static_cast<unsigned long>(g) << 8) |
+           (static_cast<unsigned long>(b) << 16);
 }
 
 void expectPolyline(const CRecordingWorld::Primitive& p, const std::vector<CGeomPoint3d>& expected)
 {
     ASSERT_EQ(CRecordingWorld::kPolyline, p.kind);
     ASSERT_EQ(expected.size(), p.points.size());
-    for (size_t i = 0; i < expected.size(); ++i)
-        expectNear(expected[i], p.points[i]);
+    for (size_t i = 0; i < expected.size(); ++i) expectNear(expected[i], p.points[i]);
 }
 
 }  // namespace
 
 TEST(GeomColor, PaletteEntries)
 {
-    const struct {
+    const struct
+    {
         int index;
         unsigned long value;
     } cases[] = {
-        {0, rgb(255, 255, 255)},   {1, rgb(255, 0, 0)},       {2, rgb(255, 255, 0)},     {3, rgb(0, 255, 0)},
-        {4, rgb(0, 255, 255)},     {5, rgb(0, 0, 255)},       {6, rgb(255, 0, 255)},     {7, rgb(255, 255, 255)},
-        {8, rgb(128, 128, 128)},   {9, rgb(192, 192, 192)},   {10, rgb(255, 0, 0)},      {11, rgb(255, 127, 127)},
-        {12, rgb(165, 0, 0)},      {13, rgb(165, 82, 82)},    {21, rgb(255, 159, 127)},  {33, rgb(165, 124, 82)},
-        {121, rgb(127, 255, 223)}, {211, rgb(255, 127, 255)}, {249, rgb(38, 19, 23)},    {250, rgb(0, 0, 0)},
-        {251, rgb(51, 51, 51)},    {254, rgb(204, 204, 204)}, {255, rgb(255, 255, 255)},
+        {0, rgb(255, 255, 255)},   {1, rgb(255, 0, 0)},       {2, rgb(255, 255, 0)},
+        {3, rgb(0, 255, 0)},       {4, rgb(0, 255, 255)},     {5, rgb(0, 0, 255)},
+        {6, rgb(255, 0, 255)},     {7, rgb(255, 255, 255)},   {8, rgb(128, 128, 128)},
+        {9, rgb(192, 192, 192)},   {10, rgb(255, 0, 0)},      {11, rgb(255, 127, 127)},
+        {12, rgb(165, 0, 0)},      {13, rgb(165, 82, 82)},    {21, rgb(255, 159, 127)},
+        {33, rgb(165, 124, 82)},   {121, rgb(127, 255, 223)}, {211, rgb(255, 127, 255)},
+        {249, rgb(38, 19, 23)},    {250, rgb(0, 0, 0)},       {251, rgb(51, 51, 51)},
+        {254, rgb(204, 204, 204)}, {255, rgb(255, 255, 255)},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.value, CGeomColor::g_clrACAD[c.index]) << c.index;
+    for (const auto& c : cases) EXPECT_EQ(c.value, CGeomColor::g_clrACAD[c.index]) << c.index;
     EXPECT_EQ(0x0000FFul, CGeomColor::g_clrACAD[1]);  // red in the lowest byte
 }
 

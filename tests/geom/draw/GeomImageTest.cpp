@@ -16,8 +16,7 @@ std::vector<unsigned char> pixelBytes(const std::vector<unsigned long>& pixels)
 {
     std::vector<unsigned char> bytes;
     for (unsigned long v : pixels)
-        for (int k = 0; k < 4; ++k)
-            bytes.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
     return bytes;
 }
 
@@ -156,7 +155,8 @@ TEST(GeomImage, OlderVersionsMoveTheOriginToTheCentre)
 
 TEST(GeomImage, PixelBlockMustMatchTheSizes)
 {
-    const struct {
+    const struct
+    {
         int pw, ph;
         size_t bytes;
         int ok;
@@ -208,7 +208,8 @@ TEST(GeomImage, FailuresStopAndLeaveTheOriginUnmoved)
 
 TEST(GeomPoint, RecordsAndKeys)
 {
-    const struct {
+    const struct
+    {
         int key;
         int filed;
         int read;

@@ -39,7 +39,8 @@ void putFrame(CMemoryFiler& f)
 }
 
 // Restores the installed fonts after a test that sets them.
-struct FontListGuard {
+struct FontListGuard
+{
     ~FontListGuard() { ZoltTest::ResetInstalledFonts(); }
 };
 
@@ -183,29 +184,26 @@ TEST(GeomText, DrawsOneTextScaledByTheDrawingUnit)
 TEST(GeomText, CrossSectionKeepsTextsInsideTheBox)
 {
     const CGeomAxis box(CGeomPoint3d(0, 0, 0));
-    const struct {
+    const struct
+    {
         CGeomPoint3d at;
         double a, b, c;
         bool kept;
     } cases[] = {
-        {{0, 0, 1}, 0, 0, 0, true},
-        {{100, -50, 1}, 0, 0, 0, true},  // unbounded across
-        {{0, 0, 0}, 0, 0, 0, false},     // on the XY plane
-        {{0, 0, -1}, 0, 0, 0, false},    // behind it
-        {{5, 0, 1}, 10, 0, 0, false},    // on a side plane
-        {{4.9, 0, 1}, 10, 0, 0, true},
-        {{-4.9, 0, 1}, 10, 0, 0, true},
-        {{0, 3, 1}, 0, 4, 0, false},
-        {{0, 1.9, 1}, 0, 4, 0, true},
-        {{0, 0, 3}, 0, 0, 2, false},
-        {{0, 0, 1.9}, 0, 0, 2, true},
-        {{6, 0, 1}, -10, 0, 0, true},    // a negative size leaves the direction open
+        {{0, 0, 1}, 0, 0, 0, true},    {{100, -50, 1}, 0, 0, 0, true},  // unbounded across
+        {{0, 0, 0}, 0, 0, 0, false},                                    // on the XY plane
+        {{0, 0, -1}, 0, 0, 0, false},                                   // behind it
+        {{5, 0, 1}, 10, 0, 0, false},                                   // on a side plane
+        {{4.9, 0, 1}, 10, 0, 0, true}, {{-4.9, 0, 1}, 10, 0, 0, true}, {{0, 3, 1}, 0, 4, 0, false},
+        {{0, 1.9, 1}, 0, 4, 0, true},  {{0, 0, 3}, 0, 0, 2, false},    {{0, 0, 1.9}, 0, 0, 2, true},
+        {{6, 0, 1}, -10, 0, 0, true},  // a negative size leaves the direction open
     };
     for (const auto& c : cases) {
         CGeomText t = makeText(L"keep");
         t.m_ptOrigin = c.at;
         EXPECT_EQ(1, t.makeCrossSection(box, c.a, c.b, c.c));
-        EXPECT_EQ(c.kept, !t.isEmpty()) << c.at.x << "," << c.at.y << "," << c.at.z << " " << c.a << c.b << c.c;
+        EXPECT_EQ(c.kept, !t.isEmpty())
+            << c.at.x << "," << c.at.y << "," << c.at.z << " " << c.a << c.b << c.c;
     }
 }
 
@@ -226,7 +224,8 @@ TEST(GeomCell, SizeFromTheFontsWithoutAnOutsideApplication)
     CArxGuard guard;
     CZoltgeomArx::GetArx()->m_pfnRequest = nullptr;
     MeasureGuard units;
-    const struct {
+    const struct
+    {
         VrexDb::LengthValue unit;
         double scale;
     } cases[] = {{VrexDb::kLengthInches, 1.0}, {VrexDb::kLengthMillimeters, 25.4}};
@@ -306,8 +305,7 @@ TEST(GeomNote, RecordCopiesAndDrawing)
     EXPECT_EQ(1, note.IsEmpty());
     CRecordingWorld w;
     EXPECT_FALSE(note.worldDraw(&w));
-    for (const wchar_t* s : {L"a", L"b", L"c"})
-        note.m_aTexts.append(new CGeomText(makeText(s)));
+    for (const wchar_t* s : {L"a", L"b", L"c"}) note.m_aTexts.append(new CGeomText(makeText(s)));
 
     CMemoryFiler f;
     ASSERT_EQ(1, note.Save(&f));
@@ -338,8 +336,7 @@ TEST(GeomNote, RecordCopiesAndDrawing)
 TEST(GeomNote, CountLimitsAndBadRecords)
 {
     CGeomNote big;
-    for (int i = 0; i < 128; ++i)
-        big.m_aTexts.append(new CGeomText());
+    for (int i = 0; i < 128; ++i) big.m_aTexts.append(new CGeomText());
     CMemoryFiler f;
     EXPECT_EQ(0, big.Save(&f));
     EXPECT_EQ(0, f.tokenCount());  // nothing half-written

@@ -8,20 +8,23 @@
 namespace {
 
 // The size of a point or vector: 24 bytes.
-struct P3 {
+struct P3
+{
     double x, y, z;
 };
 static_assert(sizeof(P3) == 24, "a point is 24 bytes");
 
 // Counts live objects, so that an AcObjArray can be checked for constructing every slot
 // and destroying each exactly once.
-struct Counted {
+struct Counted
+{
     static int live;
     int v;
     Counted() : v(-1) { ++live; }
     Counted(int n) : v(n) { ++live; }
     Counted(const Counted& o) : v(o.v) { ++live; }
-    Counted& operator=(const Counted& o) {
+    Counted& operator=(const Counted& o)
+    {
         v = o.v;
         return *this;
     }
@@ -30,13 +33,15 @@ struct Counted {
 int Counted::live = 0;
 
 template <class A>
-std::vector<int> items(const A& a) {
+std::vector<int> items(const A& a)
+{
     std::vector<int> out;
     for (int i = 0; i < a.length(); ++i) out.push_back(static_cast<int>(a[i]));
     return out;
 }
 
-AcMemArray<int> makeInts(std::initializer_list<int> v) {
+AcMemArray<int> makeInts(std::initializer_list<int> v)
+{
     AcMemArray<int> a;
     for (int x : v) a.append(x);
     return a;
@@ -44,7 +49,8 @@ AcMemArray<int> makeInts(std::initializer_list<int> v) {
 
 }  // namespace
 
-TEST(AcArray, LayoutIsPointerThenThreeLengths) {
+TEST(AcArray, LayoutIsPointerThenThreeLengths)
+{
     EXPECT_EQ(sizeof(void*) + 3 * sizeof(int) + 4, sizeof(AcMemArray<int>));
     EXPECT_EQ(sizeof(AcMemArray<int>), sizeof(AcObjArray<Counted>));
     AcMemArray<P3> a;
@@ -54,7 +60,8 @@ TEST(AcArray, LayoutIsPointerThenThreeLengths) {
     EXPECT_EQ(1, a.growLength());
 }
 
-TEST(AcArray, AppendingOneByOneDoublesTheBlock) {
+TEST(AcArray, AppendingOneByOneDoublesTheBlock)
+{
     AcMemArray<CGeomPoint3d> a;
     const int expected[] = {1, 2, 4, 4, 8};
     for (int i = 0; i < 5; ++i) {
@@ -69,8 +76,10 @@ TEST(AcArray, AppendingOneByOneDoublesTheBlock) {
 }
 
 // Doubling stops once a step would pass 64 KB: 2730 slots of 24 bytes, 16384 ints.
-TEST(AcArray, GrowthStepIsCappedAt64KB) {
-    struct Case {
+TEST(AcArray, GrowthStepIsCappedAt64KB)
+{
+    struct Case
+    {
         int itemSize;
         std::vector<int> physicals;
     };
@@ -90,15 +99,16 @@ TEST(AcArray, GrowthStepIsCappedAt64KB) {
         }
         EXPECT_EQ(49999, a[49999]);
     }
-    EXPECT_EQ((std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 6826, 9556, 12286,
-                                15016}),
-              p24);
+    EXPECT_EQ(
+        (std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 6826, 9556, 12286, 15016}),
+        p24);
     EXPECT_EQ((std::vector<int>{1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768,
                                 49152, 65536}),
               pInt);
 }
 
-TEST(AcArray, SetLogicalLength) {
+TEST(AcArray, SetLogicalLength)
+{
     AcMemArray<int> a;
     a.setLogicalLength(10);  // more than one step: exactly n
     EXPECT_EQ(10, a.physicalLength());
@@ -116,7 +126,8 @@ TEST(AcArray, SetLogicalLength) {
     EXPECT_EQ(20, a.physicalLength());
 }
 
-TEST(AcArray, SetPhysicalLength) {
+TEST(AcArray, SetPhysicalLength)
+{
     AcMemArray<int> a = makeInts({1, 2, 3, 4, 5});
     a.setPhysicalLength(-1);
     EXPECT_EQ(8, a.physicalLength());
@@ -130,7 +141,8 @@ TEST(AcArray, SetPhysicalLength) {
     EXPECT_EQ(0, a.length());
 }
 
-TEST(AcArray, InsertAtBoundsAndPositions) {
+TEST(AcArray, InsertAtBoundsAndPositions)
+{
     AcMemArray<int> a = makeInts({1, 2, 3});
     a.insertAt(3, 4);  // at the length: appends
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), items(a));
@@ -144,7 +156,8 @@ TEST(AcArray, InsertAtBoundsAndPositions) {
 }
 
 // The growth moves the block, so the argument must be copied before it.
-TEST(AcArray, InsertAtOfOwnItemOnFullArray) {
+TEST(AcArray, InsertAtOfOwnItemOnFullArray)
+{
     AcMemArray<int> a = makeInts({10, 11, 12, 13});
     ASSERT_EQ(a.length(), a.physicalLength());
     a.insertAt(0, a[3]);
@@ -158,7 +171,8 @@ TEST(AcArray, InsertAtOfOwnItemOnFullArray) {
     EXPECT_EQ(13, o[4].v);
 }
 
-TEST(AcArray, RemoveAt) {
+TEST(AcArray, RemoveAt)
+{
     AcMemArray<int> a = makeInts({1, 2, 3, 4, 5});
     a.removeAt(4);  // last: only the length drops
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), items(a));
@@ -173,7 +187,8 @@ TEST(AcArray, RemoveAt) {
     EXPECT_EQ(8, a.physicalLength());
 }
 
-TEST(AcArray, AssignmentNeverShrinksTheBlock) {
+TEST(AcArray, AssignmentNeverShrinksTheBlock)
+{
     AcMemArray<int> big;
     big.setLogicalLength(10);
     AcMemArray<int> small = makeInts({1, 2, 3});
@@ -197,7 +212,8 @@ TEST(AcArray, AssignmentNeverShrinksTheBlock) {
     EXPECT_EQ(4.0, segs2[0].second.x);
 }
 
-TEST(AcArray, AppendArrayIncludingItself) {
+TEST(AcArray, AppendArrayIncludingItself)
+{
     AcMemArray<int> a = makeInts({1, 2, 3});
     a.append(makeInts({4, 5}));
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), items(a));
@@ -211,7 +227,8 @@ TEST(AcArray, AppendArrayIncludingItself) {
     EXPECT_EQ(2, o[3].v);
 }
 
-TEST(AcArray, Reverse) {
+TEST(AcArray, Reverse)
+{
     AcMemArray<int> a = makeInts({1, 2, 3, 4, 5});
     a.reverse();
     EXPECT_EQ((std::vector<int>{5, 4, 3, 2, 1}), items(a));
@@ -225,7 +242,8 @@ TEST(AcArray, Reverse) {
 
 // Every slot of the block is a constructed object: the live count follows the physical length,
 // and nothing is left once the array is gone.
-TEST(AcObjArray, ConstructsEverySlotAndBalancesDestructions) {
+TEST(AcObjArray, ConstructsEverySlotAndBalancesDestructions)
+{
     Counted::live = 0;
     {
         AcObjArray<Counted> a;
@@ -260,7 +278,8 @@ TEST(AcObjArray, ConstructsEverySlotAndBalancesDestructions) {
 
 // Items with their own storage are copied with their own assignment, never bitwise
 // (a bitwise copy would free the inner blocks twice).
-TEST(AcObjArray, NestedArraysAreDeepCopies) {
+TEST(AcObjArray, NestedArraysAreDeepCopies)
+{
     AcObjArray<AcMemArray<int>> lists;
     for (int i = 0; i < 5; ++i) lists.append(makeInts({i, i + 1}));
     AcObjArray<AcMemArray<int>> copy(lists);
@@ -274,7 +293,8 @@ TEST(AcObjArray, NestedArraysAreDeepCopies) {
     EXPECT_EQ((std::vector<int>{4, 5}), items(lists[4]));
 }
 
-TEST(AcMemArray, DeleteAllDeletesEveryItemAndEmpties) {
+TEST(AcMemArray, DeleteAllDeletesEveryItemAndEmpties)
+{
     Counted::live = 0;
     AcMemArray<Counted*> a;
     for (int i = 0; i < 5; ++i) a.append(new Counted(i));

@@ -4,14 +4,16 @@
 #include "GeomObjId.h"
 
 namespace {
-CGeomObjId makeId(bool host, __int64 v) {
+CGeomObjId makeId(bool host, __int64 v)
+{
     CGeomObjId id(v);
     id.m_bHost = host;
     return id;
 }
 }  // namespace
 
-TEST(GeomObjId, Construction) {
+TEST(GeomObjId, Construction)
+{
     CGeomObjId a;
     EXPECT_TRUE(a.m_bHost);
     EXPECT_EQ(0, a.get());
@@ -23,7 +25,8 @@ TEST(GeomObjId, Construction) {
     EXPECT_EQ(0, CGeomObjId::kNull.get());
 }
 
-TEST(GeomObjId, EqualityComparesTheValueOnly) {
+TEST(GeomObjId, EqualityComparesTheValueOnly)
+{
     EXPECT_TRUE(makeId(true, 5) == makeId(false, 5));
     EXPECT_FALSE(makeId(true, 5) != makeId(false, 5));
     EXPECT_TRUE(makeId(true, 5) != makeId(true, 6));
@@ -34,7 +37,8 @@ TEST(GeomObjId, EqualityComparesTheValueOnly) {
     EXPECT_TRUE(CGeomObjId::kNull != makeId(false, 1));
 }
 
-TEST(GeomObjId, ValueOperationsKeepTheFlag) {
+TEST(GeomObjId, ValueOperationsKeepTheFlag)
+{
     CGeomObjId id = makeId(false, 3);
     id = __int64(7);
     EXPECT_FALSE(id.m_bHost);
@@ -54,7 +58,8 @@ TEST(GeomObjId, ValueOperationsKeepTheFlag) {
     EXPECT_EQ(8, copy.get());
 }
 
-TEST(GeomObjId, NewArraySlotsAreDefaultIds) {
+TEST(GeomObjId, NewArraySlotsAreDefaultIds)
+{
     AcMemArray<CGeomObjId> ids;
     ids.setLogicalLength(3);
     for (int i = 0; i < 3; ++i) {

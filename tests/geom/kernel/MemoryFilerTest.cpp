@@ -9,13 +9,15 @@ namespace {
 
 const GUID kGuid = {0x89ABCDEFu, 0xFEDC, 0x1234, {0x00, 0x7F, 0x80, 0xFF, 1, 2, 3, 4}};
 
-CGeomObjId plainId(__int64 v) {
+CGeomObjId plainId(__int64 v)
+{
     CGeomObjId id(v);
     id.m_bHost = false;
     return id;
 }
 
-CGeomMatrix3d someMatrix() {
+CGeomMatrix3d someMatrix()
+{
     CGeomMatrix3d m;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) m.m[i][j] = i * 10 + j + 0.5;
@@ -23,18 +25,20 @@ CGeomMatrix3d someMatrix() {
 }
 
 // Writes one value of every type the interface files.
-int writeAll(IGeomFiler* f) {
+int writeAll(IGeomFiler* f)
+{
     unsigned char block[] = {1, 2, 250};
-    return f->set(block, 3) && f->set(static_cast<unsigned char*>(nullptr), 0) && f->set(CGeomObjId(__int64(77))) &&
-           f->set(plainId(-5)) && f->set(CGeomVector2d(1, 2)) && f->set(CGeomPoint2d(3, 4)) &&
-           f->set(someMatrix()) && f->set(CGeomVector3d(5, 6, 7)) && f->set(CGeomPoint3d(8, 9, 10)) &&
-           f->set(kGuid) && f->set(CString(L"Ж\u00e9x")) && f->set(-2.25) && f->set(__int64(1) << 40) &&
-           f->set(-123456) && f->set(short(-2)) && f->set(char(-1));
+    return f->set(block, 3) && f->set(static_cast<unsigned char*>(nullptr), 0) &&
+           f->set(CGeomObjId(__int64(77))) && f->set(plainId(-5)) && f->set(CGeomVector2d(1, 2)) &&
+           f->set(CGeomPoint2d(3, 4)) && f->set(someMatrix()) && f->set(CGeomVector3d(5, 6, 7)) &&
+           f->set(CGeomPoint3d(8, 9, 10)) && f->set(kGuid) && f->set(CString(L"Ж\u00e9x")) && f->set(-2.25) &&
+           f->set(__int64(1) << 40) && f->set(-123456) && f->set(short(-2)) && f->set(char(-1));
 }
 
 }  // namespace
 
-TEST(MemoryFiler, RoundTripOfEveryType) {
+TEST(MemoryFiler, RoundTripOfEveryType)
+{
     CMemoryFiler f;
     ASSERT_TRUE(writeAll(&f));
     f.rewind();
@@ -95,14 +99,19 @@ TEST(MemoryFiler, RoundTripOfEveryType) {
 }
 
 // Composite values are split as the host-side filer splits them.
-TEST(MemoryFiler, ExactTokenSequence) {
+TEST(MemoryFiler, ExactTokenSequence)
+{
     CMemoryFiler f;
     unsigned char block[] = {9, 8};
     ASSERT_TRUE(f.set(plainId(12)) && f.set(CGeomObjId(__int64(13))) && f.set(block, 2) && f.set(kGuid));
-    std::vector<FilerTok> expected = {FilerTok::Char(0),  FilerTok::Int64(12),
-                                      FilerTok::Char(1),  FilerTok::HostRef(13),
-                                      FilerTok::Int(2),   FilerTok::Bytes({9, 8}),
-                                      FilerTok::Int(int(0x89ABCDEFu)), FilerTok::Short(0xFEDC),
+    std::vector<FilerTok> expected = {FilerTok::Char(0),
+                                      FilerTok::Int64(12),
+                                      FilerTok::Char(1),
+                                      FilerTok::HostRef(13),
+                                      FilerTok::Int(2),
+                                      FilerTok::Bytes({9, 8}),
+                                      FilerTok::Int(int(0x89ABCDEFu)),
+                                      FilerTok::Short(0xFEDC),
                                       FilerTok::Short(0x1234)};
     for (int b : {0x00, 0x7F, 0x80, 0xFF, 1, 2, 3, 4}) expected.push_back(FilerTok::Char(b));
     EXPECT_TRUE(f.matches(expected));
@@ -128,7 +137,8 @@ TEST(MemoryFiler, ExactTokenSequence) {
 }
 
 // Records read small fields into the low bytes of a prepared int and rely on the rest.
-TEST(MemoryFiler, NarrowReadsStoreExactlyTheirBytes) {
+TEST(MemoryFiler, NarrowReadsStoreExactlyTheirBytes)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(3)).put(FilerTok::Short(-2));
     int a = 0x55555555;
@@ -139,7 +149,8 @@ TEST(MemoryFiler, NarrowReadsStoreExactlyTheirBytes) {
     EXPECT_EQ(0xFFFE, b);
 }
 
-TEST(MemoryFiler, WrongTypeFailsTheTest) {
+TEST(MemoryFiler, WrongTypeFailsTheTest)
+{
     CMemoryFiler f;
     f.put(FilerTok::Short(7));
     int i = 42;
@@ -155,7 +166,8 @@ TEST(MemoryFiler, WrongTypeFailsTheTest) {
     EXPECT_EQ(7, s);
 }
 
-TEST(MemoryFiler, PointsAndVectorsAreDistinctTypes) {
+TEST(MemoryFiler, PointsAndVectorsAreDistinctTypes)
+{
     CMemoryFiler f;
     f.setStrictTypes(false);
     f.put(FilerTok::Point3d(1, 2, 3));
@@ -168,7 +180,8 @@ TEST(MemoryFiler, PointsAndVectorsAreDistinctTypes) {
 }
 
 // Every call of a write or a read can be made to fail, and stays failed.
-TEST(MemoryFiler, FailsAtTheNthCall) {
+TEST(MemoryFiler, FailsAtTheNthCall)
+{
     CMemoryFiler counter;
     ASSERT_TRUE(writeAll(&counter));
     const int total = counter.calls();
@@ -200,7 +213,8 @@ TEST(MemoryFiler, FailsAtTheNthCall) {
     EXPECT_EQ(11, f.calls());
 }
 
-TEST(MemoryFiler, ObjIdReadsAndOldHostReferences) {
+TEST(MemoryFiler, ObjIdReadsAndOldHostReferences)
+{
     CMemoryFiler f;
     f.put(FilerTok::HostRef(31)).putObjId(plainId(4)).put(FilerTok::Char(0)).put(FilerTok::HostRef(5));
     CGeomObjId old = plainId(0);
@@ -218,7 +232,8 @@ TEST(MemoryFiler, ObjIdReadsAndOldHostReferences) {
 }
 
 // The reader owns the block from its allocation on, also when the read then fails.
-TEST(MemoryFiler, ByteBlockOwnership) {
+TEST(MemoryFiler, ByteBlockOwnership)
+{
     unsigned char block[] = {1, 2, 3, 4, 5};
     CMemoryFiler f;
     ASSERT_TRUE(f.set(block, 5));

@@ -7,7 +7,8 @@
 
 // The entry routine ran when the library was loaded and kept the handle that the module
 // functions know the library by.
-TEST(ZoltGeomDll, EntryRoutineKeepsTheModuleHandle) {
+TEST(ZoltGeomDll, EntryRoutineKeepsTheModuleHandle)
+{
     HINSTANCE h = ZoltGeomModuleHandle();
     ASSERT_NE(nullptr, h);
     wchar_t path[1024] = {};

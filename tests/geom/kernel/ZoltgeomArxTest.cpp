@@ -23,13 +23,26 @@ int countingCallback(tagARXREQUEST* pRequest)
 
 // A descriptor whose operations are all overridden, to show the slot order the
 // other libraries' module objects rely on.
-struct SlotProbe : tagARXDESCRIPTION {
+struct SlotProbe : tagARXDESCRIPTION
+{
     std::vector<int> calls;
-    int Init(tagARXDESCRIPTION*) override { calls.push_back(1); return 1; }
+    int Init(tagARXDESCRIPTION*) override
+    {
+        calls.push_back(1);
+        return 1;
+    }
     void Done() override { calls.push_back(2); }
-    int IsReady() override { calls.push_back(3); return 1; }
+    int IsReady() override
+    {
+        calls.push_back(3);
+        return 1;
+    }
     void Reset() override { calls.push_back(4); }
-    int SendRequest(tagARXREQUEST*) override { calls.push_back(5); return 1; }
+    int SendRequest(tagARXREQUEST*) override
+    {
+        calls.push_back(5);
+        return 1;
+    }
 };
 
 }  // namespace
@@ -153,13 +166,14 @@ TEST(ZoltgeomArx, VirtualSlotsInOrder)
 
 TEST(ZoltgeomArx, LayerColourIndexes)
 {
-    const struct {
+    const struct
+    {
         int type;
         int index;
     } cases[] = {
-        {0, 256},  {3, 121},  {4, 95},   {5, 55},   {11, 10},  {12, 180}, {13, 2},   {23, 2},  {44, 2},
-        {14, 32},  {15, 181}, {18, 253}, {24, 185}, {28, 211}, {33, 240}, {34, 51},  {36, 120}, {41, 21},
-        {42, 50},  {47, 210}, {51, 70},  {52, 256}, {53, 71},  {40, 256}, {-1, 256}, {54, 256},
+        {0, 256}, {3, 121},  {4, 95},   {5, 55},   {11, 10},  {12, 180}, {13, 2},   {23, 2},   {44, 2},
+        {14, 32}, {15, 181}, {18, 253}, {24, 185}, {28, 211}, {33, 240}, {34, 51},  {36, 120}, {41, 21},
+        {42, 50}, {47, 210}, {51, 70},  {52, 256}, {53, 71},  {40, 256}, {-1, 256}, {54, 256},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.index, CZoltgeomArx::GetLayerColorIndex(static_cast<_OBJECTTYPE>(c.type))) << c.type;

@@ -22,7 +22,8 @@ const CGeomVector3d kX(1, 0, 0);
 const CGeomVector3d kZ(0, 0, 1);
 
 // Calls each virtual slot through the base and records which override ran.
-struct SlotProbe : CGeomAxis {
+struct SlotProbe : CGeomAxis
+{
     std::vector<int>* pCalls;
     explicit SlotProbe(std::vector<int>* p) : pCalls(p) {}
     ~SlotProbe() override { pCalls->push_back(1); }
@@ -30,11 +31,31 @@ struct SlotProbe : CGeomAxis {
     void reset() override { pCalls->push_back(3); }
     void reverse() override { pCalls->push_back(4); }
     void rotate(double) override { pCalls->push_back(5); }
-    double signedZDistanceTo(const CGeomPoint3d&) const override { pCalls->push_back(6); return 0; }
-    double signedXDistanceTo(const CGeomPoint3d&) const override { pCalls->push_back(7); return 0; }
-    double signedYDistanceTo(const CGeomPoint3d&) const override { pCalls->push_back(8); return 0; }
-    int Open(IGeomFiler*) override { pCalls->push_back(9); return 1; }
-    int Save(IGeomFiler*) const override { pCalls->push_back(10); return 1; }
+    double signedZDistanceTo(const CGeomPoint3d&) const override
+    {
+        pCalls->push_back(6);
+        return 0;
+    }
+    double signedXDistanceTo(const CGeomPoint3d&) const override
+    {
+        pCalls->push_back(7);
+        return 0;
+    }
+    double signedYDistanceTo(const CGeomPoint3d&) const override
+    {
+        pCalls->push_back(8);
+        return 0;
+    }
+    int Open(IGeomFiler*) override
+    {
+        pCalls->push_back(9);
+        return 1;
+    }
+    int Save(IGeomFiler*) const override
+    {
+        pCalls->push_back(10);
+        return 1;
+    }
 };
 
 }  // namespace
@@ -136,15 +157,15 @@ TEST(GeomAxis, ScalingFollowsTheDrawingUnit)
 TEST(GeomAxisView, FixedViewCodes)
 {
     const double r2 = 1 / std::sqrt(2.0), r3 = 1 / std::sqrt(3.0);
-    const struct {
+    const struct
+    {
         int code;
         CGeomVector3d x, z;
     } cases[] = {
-        {1, {1, 0, 0}, {0, 0, 1}},           {2, {-1, 0, 0}, {0, 0, -1}},
-        {3, {0, -1, 0}, {-1, 0, 0}},         {4, {0, 1, 0}, {1, 0, 0}},
-        {5, {1, 0, 0}, {0, -1, 0}},          {6, {-1, 0, 0}, {0, 1, 0}},
-        {7, {r2, -r2, 0}, {-r3, -r3, r3}},   {8, {r2, r2, 0}, {r3, -r3, r3}},
-        {9, {-r2, r2, 0}, {r3, r3, r3}},     {10, {-r2, -r2, 0}, {-r3, r3, r3}},
+        {1, {1, 0, 0}, {0, 0, 1}},          {2, {-1, 0, 0}, {0, 0, -1}},     {3, {0, -1, 0}, {-1, 0, 0}},
+        {4, {0, 1, 0}, {1, 0, 0}},          {5, {1, 0, 0}, {0, -1, 0}},      {6, {-1, 0, 0}, {0, 1, 0}},
+        {7, {r2, -r2, 0}, {-r3, -r3, r3}},  {8, {r2, r2, 0}, {r3, -r3, r3}}, {9, {-r2, r2, 0}, {r3, r3, r3}},
+        {10, {-r2, -r2, 0}, {-r3, r3, r3}},
     };
     CScriptedArx app;  // must not be asked for fixed codes
     for (const auto& c : cases) {
@@ -224,8 +245,7 @@ TEST(GeomAxisRecord, OlderVersions)
         CMemoryFiler f;
         f.put(FilerTok::Char(version)).put(FilerTok::Point3d(1, 2, 3)).put(FilerTok::Vector3d(0, 2, 0));
         f.put(FilerTok::Vector3d(3, 0, 0));
-        if (version == 1)
-            f.put(FilerTok::Char(77));  // read and dropped
+        if (version == 1) f.put(FilerTok::Char(77));  // read and dropped
         CGeomAxis a;
         ASSERT_EQ(1, a.Open(&f)) << version;
         EXPECT_TRUE(f.atEnd()) << version;

@@ -42,8 +42,7 @@ TEST(GeomFunc3dOutline, WholeRectangleIsClosedWhateverTheFlags)
     CGeomFunc3d::GetRectSidePoints(kC, kN, kD, 4, 2, 7, 2, 0, 0, out);
     ASSERT_EQ(5, out.length());
     const CGeomPoint3d corners[5] = {{2, 1, 0}, {-2, 1, 0}, {-2, -1, 0}, {2, -1, 0}, {2, 1, 0}};
-    for (int i = 0; i < 5; ++i)
-        expectNear(corners[i], out[i]);
+    for (int i = 0; i < 5; ++i) expectNear(corners[i], out[i]);
 
     CGeomFunc3d::GetRectSidePoints(kC, kN, kD, 4, 2, -1, 5, 0, 0, out);
     EXPECT_EQ(4 * (5 - 1) + 1, out.length());
@@ -55,7 +54,7 @@ TEST(GeomFunc3dOutline, RoundSideRaisesTheEndPastTheStart)
     // 3pi/2 to pi/2 runs through 2pi: the middle point lies at angle 2pi, i.e. on +d.
     EXPECT_EQ(3, CGeomFunc3d::GetRoundSidePoints(kC, kN, kD, 2, 3 * kPi / 2, kPi / 2, 3, 1, 1, out));
     ASSERT_EQ(3, out.length());
-    expectNear(CGeomPoint3d(2, 0, 0), out[0], 1e-9);   // d turned by 3pi/2 about +Z
+    expectNear(CGeomPoint3d(2, 0, 0), out[0], 1e-9);  // d turned by 3pi/2 about +Z
     expectNear(CGeomPoint3d(0, 2, 0), out[1], 1e-9);
     expectNear(CGeomPoint3d(-2, 0, 0), out[2], 1e-9);  // a quarter turn reaches c + r u
 }
@@ -82,8 +81,7 @@ TEST(GeomFunc3dOutline, OvalOfEqualSidesIsACircleWithZeroStraights)
     CGeomFunc3d::GetOvalSidePoints(kC, kN, kD, 2, 2, 99, 2, 1, 1, out);
     // Straight sides of 2 points each (start only) and half circles of 9 (8 + the closing end).
     ASSERT_EQ(1 + 8 + 1 + 9, out.length());
-    for (int i = 0; i < out.length(); ++i)
-        EXPECT_NEAR(1.0, out[i].asVector().length(), 1e-9) << i;
+    for (int i = 0; i < out.length(); ++i) EXPECT_NEAR(1.0, out[i].asVector().length(), 1e-9) << i;
     expectNear(out[0], out[out.length() - 1], 1e-9);
 }
 
@@ -115,22 +113,23 @@ TEST(GeomFunc3dCentre, CentresOfPointsAndOfNone)
 
 TEST(GeomFunc3dSolver, QuadraticCases)
 {
-    struct Case {
+    struct Case
+    {
         double a, b, c;
         int roots;
         double x1, x2;
     } const cases[] = {
-        {1, -2, 1, 1, 1, 1},      // double root
-        {0, 2, -4, 1, 2, 2},      // linear
-        {1, 0, 1, 0, 0, 0},       // no real root
-        {0, 0, 5, 0, 0, 0},       // no equation
-        {1, -3, 2, 2, 2, 1},      // the larger root first for a > 0
-        {-1, 3, -2, 2, 1, 2},
-        {1e-7, 2, -4, 1, 2, 2},   // a below the tolerance counts as 0
+        {1, -2, 1, 1, 1, 1},                           // double root
+        {0, 2, -4, 1, 2, 2},                           // linear
+        {1, 0, 1, 0, 0, 0},                            // no real root
+        {0, 0, 5, 0, 0, 0},                            // no equation
+        {1, -3, 2, 2, 2, 1},                           // the larger root first for a > 0
+        {-1, 3, -2, 2, 1, 2}, {1e-7, 2, -4, 1, 2, 2},  // a below the tolerance counts as 0
     };
     for (const Case& c : cases) {
         double x1 = -99, x2 = -99;
-        EXPECT_EQ(c.roots, CGeomFunc3d::sol_sqr_equation(c.a, c.b, c.c, x1, x2)) << c.a << " " << c.b << " " << c.c;
+        EXPECT_EQ(c.roots, CGeomFunc3d::sol_sqr_equation(c.a, c.b, c.c, x1, x2))
+            << c.a << " " << c.b << " " << c.c;
         if (c.roots > 0) {
             EXPECT_NEAR(c.x1, x1, 1e-12);
             EXPECT_NEAR(c.x2, x2, 1e-12);
@@ -143,7 +142,8 @@ TEST(GeomFunc3dSolver, QuadraticCases)
 
 TEST(GeomFunc3dCircles, CircleIntersections)
 {
-    struct Case {
+    struct Case
+    {
         CGeomPoint3d c1;
         double r1;
         CGeomPoint3d c2;
@@ -151,19 +151,18 @@ TEST(GeomFunc3dCircles, CircleIntersections)
         int n;
         CGeomPoint3d p1, p2;
     } const cases[] = {
-        {{0, 0, 5}, 1, {2, 0, 7}, 1, 1, {1, 0, 0}, {1, 0, 0}},                    // touching, z dropped
-        {{0, 0, 0}, 1, {0, 2, 0}, 1, 1, {0, 1, 0}, {0, 1, 0}},                    // touching, one above the other
+        {{0, 0, 5}, 1, {2, 0, 7}, 1, 1, {1, 0, 0}, {1, 0, 0}},  // touching, z dropped
+        {{0, 0, 0}, 1, {0, 2, 0}, 1, 1, {0, 1, 0}, {0, 1, 0}},  // touching, one above the other
         {{0, 0, 0}, 2, {2, 0, 0}, 2, 2, {1, -std::sqrt(3.0), 0}, {1, std::sqrt(3.0), 0}},
-        {{0, 0, 0}, 1, {5, 0, 0}, 1, 0, {}, {}},                                  // apart
-        {{1, 1, 0}, 1, {1, 1, 0}, 2, 0, {}, {}},                                  // concentric
+        {{0, 0, 0}, 1, {5, 0, 0}, 1, 0, {}, {}},  // apart
+        {{1, 1, 0}, 1, {1, 1, 0}, 2, 0, {}, {}},  // concentric
     };
     for (const Case& c : cases) {
         CGeomPoint3d o1(9, 9, 9), o2(9, 9, 9);
         ASSERT_EQ(c.n, CGeomFunc3d::circle_circle_intersect(c.c1, c.r1, c.c2, c.r2, o1, o2));
         EXPECT_EQ(0.0, o1.z);
         EXPECT_EQ(0.0, o2.z);
-        if (c.n == 0)
-            continue;
+        if (c.n == 0) continue;
         // Either order of the two points.
         const bool direct = o1.isEqualTo(c.p1, 1e-9) && o2.isEqualTo(c.p2, 1e-9);
         const bool swapped = o1.isEqualTo(c.p2, 1e-9) && o2.isEqualTo(c.p1, 1e-9);
@@ -183,20 +182,17 @@ TEST(GeomFunc3dAngles, EqualAngles)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
+    struct Case
+    {
         double a, b;
         int equal;
     } const cases[] = {
-        {0, 2 * kPi, 1},
-        {-kPi / 2, 3 * kPi / 2, 1},
-        {kPi, -kPi, 1},
-        {1e-7, 2 * kPi - 1e-7, 1},   // both sides of a whole turn
-        {101 * kPi, kPi, 1},         // many turns, normalised in one step
-        {0, kPi, 0},
-        {0.5, 0.5 + 1e-5, 0},
-        {nan, nan, 0},
-        {inf, 0, 0},
-        {1e300, 1e300, 1},           // huge but finite: still answers
+        {0, 2 * kPi, 1},     {-kPi / 2, 3 * kPi / 2, 1},
+        {kPi, -kPi, 1},      {1e-7, 2 * kPi - 1e-7, 1},  // both sides of a whole turn
+        {101 * kPi, kPi, 1},                             // many turns, normalised in one step
+        {0, kPi, 0},         {0.5, 0.5 + 1e-5, 0},
+        {nan, nan, 0},       {inf, 0, 0},
+        {1e300, 1e300, 1},  // huge but finite: still answers
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.equal, CGeomFunc3d::is_equal_angles(c.a, c.b)) << c.a << " " << c.b;
@@ -206,21 +202,22 @@ TEST(GeomFunc3dPolygon, InsideWithAndWithoutTheBoundary)
 {
     const CGeomPoint3d square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
     const CGeomPoint3d reversed[4] = {{0, 2, 0}, {2, 2, 0}, {2, 0, 0}, {0, 0, 0}};
-    struct Case {
+    struct Case
+    {
         CGeomPoint3d p;
         int inside;    // excludeBoundary 0
         int strictly;  // excludeBoundary 1
     } const cases[] = {
-        {{1, 1, 0}, 1, 1},
-        {{3, 1, 0}, 0, 0},
-        {{2, 1, 0}, 1, 0},   // on an edge
-        {{0, 1, 0}, 1, 0},   // on the closing edge
-        {{0, 0, 0}, 1, 0},   // a corner
+        {{1, 1, 0}, 1, 1}, {{3, 1, 0}, 0, 0}, {{2, 1, 0}, 1, 0},  // on an edge
+        {{0, 1, 0}, 1, 0},                                        // on the closing edge
+        {{0, 0, 0}, 1, 0},                                        // a corner
     };
     for (const Case& c : cases) {
         for (const CGeomPoint3d* poly : {square, reversed}) {
-            EXPECT_EQ(c.inside, CGeomFunc3d::is_inside(poly, 4, CGeomVector3d(0, 0, 1), c.p, 0)) << c.p.x << "," << c.p.y;
-            EXPECT_EQ(c.strictly, CGeomFunc3d::is_inside(poly, 4, CGeomVector3d(0, 0, -1), c.p, 1)) << c.p.x << "," << c.p.y;
+            EXPECT_EQ(c.inside, CGeomFunc3d::is_inside(poly, 4, CGeomVector3d(0, 0, 1), c.p, 0))
+                << c.p.x << "," << c.p.y;
+            EXPECT_EQ(c.strictly, CGeomFunc3d::is_inside(poly, 4, CGeomVector3d(0, 0, -1), c.p, 1))
+                << c.p.x << "," << c.p.y;
         }
     }
     EXPECT_EQ(0, CGeomFunc3d::is_inside(square, 1, CGeomVector3d(0, 0, 1), CGeomPoint3d(0, 0, 0), 0));
@@ -235,23 +232,25 @@ TEST(GeomFunc3dPolygon, OnBoundAndOnSegment)
     EXPECT_EQ(0, CGeomFunc3d::is_onbound(square, 4, near, 0));
     EXPECT_EQ(1, CGeomFunc3d::is_onbound(square, 4, near, 1e-2));
 
-    EXPECT_EQ(1, CGeomFunc3d::is_point_on_segment(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 0, 0), CGeomPoint3d(1, 0, 0)));
-    EXPECT_EQ(0, CGeomFunc3d::is_point_on_segment(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 0, 0), CGeomPoint3d(3, 0, 0)));
+    EXPECT_EQ(1, CGeomFunc3d::is_point_on_segment(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 0, 0),
+                                                  CGeomPoint3d(1, 0, 0)));
+    EXPECT_EQ(0, CGeomFunc3d::is_point_on_segment(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 0, 0),
+                                                  CGeomPoint3d(3, 0, 0)));
 }
 
 TEST(GeomFunc3dPolygon, LineMeetsIntervalOnlyWhereBothReach)
 {
     const CGeomPoint3d a(0, -1, 0), b(0, 1, 0);
     CGeomPoint3d out;
-    EXPECT_EQ(1, CGeomFunc3d::line_interval_intersect(CGeomLine3d(CGeomPoint3d(-5, 0.5, 0), CGeomPoint3d(-4, 0.5, 0)),
-                                                      a, b, out));
+    EXPECT_EQ(1, CGeomFunc3d::line_interval_intersect(
+                     CGeomLine3d(CGeomPoint3d(-5, 0.5, 0), CGeomPoint3d(-4, 0.5, 0)), a, b, out));
     expectNear(CGeomPoint3d(0, 0.5, 0), out, 1e-9);
     // Beyond the interval.
-    EXPECT_EQ(0, CGeomFunc3d::line_interval_intersect(CGeomLine3d(CGeomPoint3d(-5, 3, 0), CGeomPoint3d(-4, 3, 0)), a,
-                                                      b, out));
+    EXPECT_EQ(0, CGeomFunc3d::line_interval_intersect(
+                     CGeomLine3d(CGeomPoint3d(-5, 3, 0), CGeomPoint3d(-4, 3, 0)), a, b, out));
     // A segment given as the line must itself reach the point.
     EXPECT_EQ(0, CGeomFunc3d::line_interval_intersect(
                      CGeomLineSeg3d(CGeomPoint3d(-5, 0, 0), CGeomPoint3d(-4, 0, 0)), a, b, out));
-    EXPECT_EQ(1, CGeomFunc3d::line_interval_intersect(CGeomRay3d(CGeomPoint3d(-5, 0, 0), CGeomPoint3d(-4, 0, 0)), a,
-                                                      b, out));
+    EXPECT_EQ(1, CGeomFunc3d::line_interval_intersect(
+                     CGeomRay3d(CGeomPoint3d(-5, 0, 0), CGeomPoint3d(-4, 0, 0)), a, b, out));
 }

@@ -15,25 +15,31 @@ namespace {
 
 const double kTol = 1e-6;
 
-enum Kind { kLine, kSeg, kRay };
+enum Kind
+{
+    kLine,
+    kSeg,
+    kRay
+};
 
 std::unique_ptr<CGeomLine3d> make(Kind k, const CGeomPoint3d& a, const CGeomPoint3d& b)
 {
     switch (k) {
-    case kSeg:
-        return std::make_unique<CGeomLineSeg3d>(a, b);
-    case kRay:
-        return std::make_unique<CGeomRay3d>(a, b);
-    default:
-        return std::make_unique<CGeomLine3d>(a, b);
+        case kSeg:
+            return std::make_unique<CGeomLineSeg3d>(a, b);
+        case kRay:
+            return std::make_unique<CGeomRay3d>(a, b);
+        default:
+            return std::make_unique<CGeomLine3d>(a, b);
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomLine, IntersectWithTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         Kind k1;
         CGeomPoint3d a1, b1;
@@ -42,20 +48,60 @@ TEST(GeomLine, IntersectWithTable)
         bool meet;
         CGeomPoint3d at;
     } const cases[] = {
-        {"collinear segments sharing an end", kSeg, {0, 0, 0}, {2, 0, 0}, kSeg, {2, 0, 0}, {5, 0, 0}, true, {2, 0, 0}},
-        {"collinear segments sharing a start", kSeg, {3, 3, 3}, {1, 1, 1}, kSeg, {3, 3, 3}, {5, 5, 5}, true, {3, 3, 3}},
+        {"collinear segments sharing an end",
+         kSeg,
+         {0, 0, 0},
+         {2, 0, 0},
+         kSeg,
+         {2, 0, 0},
+         {5, 0, 0},
+         true,
+         {2, 0, 0}},
+        {"collinear segments sharing a start",
+         kSeg,
+         {3, 3, 3},
+         {1, 1, 1},
+         kSeg,
+         {3, 3, 3},
+         {5, 5, 5},
+         true,
+         {3, 3, 3}},
         {"collinear overlapping segments", kSeg, {0, 0, 0}, {3, 0, 0}, kSeg, {1, 0, 0}, {5, 0, 0}, false, {}},
         {"collinear overlapping lines", kLine, {0, 0, 0}, {3, 0, 0}, kLine, {1, 0, 0}, {5, 0, 0}, false, {}},
         {"crossing segments", kSeg, {0, 0, 0}, {4, 4, 0}, kSeg, {0, 4, 0}, {4, 0, 0}, true, {2, 2, 0}},
-        {"crossing in a tilted plane", kSeg, {0, 0, 0}, {2, 2, 2}, kSeg, {2, 0, 2}, {0, 2, 0}, true, {1, 1, 1}},
+        {"crossing in a tilted plane",
+         kSeg,
+         {0, 0, 0},
+         {2, 2, 2},
+         kSeg,
+         {2, 0, 2},
+         {0, 2, 0},
+         true,
+         {1, 1, 1}},
         {"segment short of the crossing", kSeg, {0, 0, 0}, {1, 1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, false, {}},
         {"the same as lines", kLine, {0, 0, 0}, {1, 1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, true, {2, 2, 0}},
-        {"line against the segment's end side", kLine, {0, 4, 0}, {4, 0, 0}, kSeg, {0, 0, 0}, {1, 1, 0}, false, {}},
+        {"line against the segment's end side",
+         kLine,
+         {0, 4, 0},
+         {4, 0, 0},
+         kSeg,
+         {0, 0, 0},
+         {1, 1, 0},
+         false,
+         {}},
         {"ray crossing ahead", kRay, {0, 0, 0}, {1, 1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, true, {2, 2, 0}},
         {"ray crossing behind", kRay, {0, 0, 0}, {-1, -1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, false, {}},
         {"parallel lines", kLine, {0, 0, 0}, {1, 0, 0}, kLine, {0, 1, 0}, {1, 1, 0}, false, {}},
         {"skew lines", kLine, {0, 0, 0}, {1, 0, 0}, kLine, {0, 0, 1}, {0, 1, 1}, false, {}},
-        {"crossing at the other's start", kLine, {-1, 0, 0}, {1, 0, 0}, kLine, {0, 0, 0}, {0, 3, 0}, true, {0, 0, 0}},
+        {"crossing at the other's start",
+         kLine,
+         {-1, 0, 0},
+         {1, 0, 0},
+         kLine,
+         {0, 0, 0},
+         {0, 3, 0},
+         true,
+         {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,17 +109,16 @@ TEST(GeomLine, IntersectWithTable)
         const auto l2 = make(c.k2, c.a2, c.b2);
         CGeomPoint3d out;
         ASSERT_EQ(c.meet, l1->intersectWith(*l2, out, kTol));
-        if (c.meet)
-            expectNear(c.at, out);
+        if (c.meet) expectNear(c.at, out);
     }
 }
 
 TEST(GeomLine, IsOn)
 {
     const CGeomLine3d line(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 1, 0));
-    EXPECT_TRUE(line.isOn(CGeomPoint3d(1e6, 1e6, 0), kTol));   // far along the line
+    EXPECT_TRUE(line.isOn(CGeomPoint3d(1e6, 1e6, 0), kTol));  // far along the line
     EXPECT_TRUE(line.isOn(CGeomPoint3d(-5, -5, 0), kTol));
-    EXPECT_TRUE(line.isOn(CGeomPoint3d(0, 0, 1e-7), kTol));    // near the start, any direction
+    EXPECT_TRUE(line.isOn(CGeomPoint3d(0, 0, 1e-7), kTol));  // near the start, any direction
     EXPECT_FALSE(line.isOn(CGeomPoint3d(0, 0.001, 0), kTol));
     // A degenerate line holds only its start.
     const CGeomLine3d dot(CGeomPoint3d(1, 1, 1), CGeomPoint3d(1, 1, 1));
@@ -168,6 +213,7 @@ TEST(GeomLine, ProjectedIntersectionAlongADirection)
     // A segment that does not reach the line of sight.
     const CGeomLineSeg3d shortHigh(CGeomPoint3d(0.5, 0.5, 5), CGeomPoint3d(0.5, 1, 5));
     EXPECT_FALSE(low.projIntersectWith(shortHigh, CGeomVector3d(0, 0, 1), o1, o2, kTol));
-    EXPECT_TRUE(CGeomLine3d(low).projIntersectWith(CGeomLine3d(shortHigh), CGeomVector3d(0, 0, 1), o1, o2, kTol));
+    EXPECT_TRUE(
+        CGeomLine3d(low).projIntersectWith(CGeomLine3d(shortHigh), CGeomVector3d(0, 0, 1), o1, o2, kTol));
     expectNear(CGeomPoint3d(0.5, 0, 5), o2);
 }

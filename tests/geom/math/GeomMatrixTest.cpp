@@ -22,13 +22,13 @@ bool isIdentity(const CGeomMatrix3d& m)
     return m.isEqualTo(CGeomMatrix3d(), 0.0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomMatrix, ComparesInclusivelyPerElement)
 {
     CGeomMatrix3d a, b;
     b(2, 3) = 1e-6;
-    EXPECT_TRUE(a.isEqualTo(b, 1e-6)); // exactly the tolerance: equal, unlike points
+    EXPECT_TRUE(a.isEqualTo(b, 1e-6));  // exactly the tolerance: equal, unlike points
     EXPECT_TRUE(a == b);
     EXPECT_TRUE(a.isEqualTo(a, 0.0));  // identical with zero tolerance
     b(3, 0) = -1.5e-6;
@@ -60,7 +60,7 @@ TEST(GeomMatrix, ProductsAndTranslation)
     expectNear(CGeomVector3d(1, 2, 3), t.translation(), 0.0);
     CGeomMatrix3d r = CGeomMatrix3d::rotation(kPi / 2, CGeomVector3d::kZAxis, CGeomPoint3d::kOrigin);
     r.setTranslation(CGeomVector3d(7, 8, 9));
-    expectNear(CGeomPoint3d(7, 9, 9), r * CGeomPoint3d(1, 0, 0)); // rotation part kept
+    expectNear(CGeomPoint3d(7, 9, 9), r * CGeomPoint3d(1, 0, 0));  // rotation part kept
     CGeomMatrix3d fromVector = CGeomVector3d(4, 5, 6);
     EXPECT_TRUE(fromVector.isEqualTo(CGeomMatrix3d().setToTranslation(CGeomVector3d(4, 5, 6)), 0.0));
 }
@@ -69,7 +69,7 @@ TEST(GeomMatrix, DeterminantTransposeAndRawValues)
 {
     const double v[4][4] = {{2, 0, 0, 9}, {0, 3, 0, 9}, {1, 0, 4, 9}, {5, 5, 5, 7}};
     CGeomMatrix3d m(v);
-    EXPECT_EQ(24.0, m.det()); // upper-left 3 x 3 only
+    EXPECT_EQ(24.0, m.det());  // upper-left 3 x 3 only
     EXPECT_EQ(9.0, m(1, 3));
     const CGeomMatrix3d t = m.transpose();
     EXPECT_EQ(9.0, t(3, 1));
@@ -82,7 +82,7 @@ TEST(GeomMatrix, PointTransformMultipliesByTheLastDiagonalElement)
 {
     CGeomMatrix3d m = CGeomMatrix3d::translation(CGeomVector3d(1, 0, 0));
     m(3, 3) = 2.0;
-    m(3, 0) = 100.0; // not used
+    m(3, 0) = 100.0;  // not used
     CGeomPoint3d p(1, 2, 3);
     p.transformBy(m);
     expectNear(CGeomPoint3d(4, 4, 6), p, 0.0);
@@ -102,7 +102,7 @@ TEST(GeomMatrix, ScalingAndRotationAboutAPoint)
 
     const CGeomMatrix3d r = CGeomMatrix3d::rotation(kPi / 2, CGeomVector3d(0, 0, 2), c);
     expectNear(c, r * c);
-    expectNear(CGeomPoint3d(1, 3, 3), r * CGeomPoint3d(2, 2, 3)); // counter-clockwise seen from +Z
+    expectNear(CGeomPoint3d(1, 3, 3), r * CGeomPoint3d(2, 2, 3));  // counter-clockwise seen from +Z
     EXPECT_NEAR(1.0, r.det(), 1e-12);
 }
 
@@ -122,13 +122,14 @@ TEST(GeomMatrix, AlignCoordSysWithADegenerateFrameIsIdentity)
 {
     const CGeomPoint3d o(1, 2, 3), o2(4, 5, 6);
     const CGeomVector3d x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    struct Case {
+    struct Case
+    {
         CGeomVector3d x1, y1, z1, x2, y2, z2;
     } const cases[] = {
-        {x, x, z, x, y, z},                      // two equal axes in the source frame
-        {x, y, z, y, y, z},                      // ... in the target frame
-        {x, y, CGeomVector3d(1, 1, 0), x, y, z}, // coplanar axes
-        {x * 1e-3, y * 1e-3, z * 0.5, x, y, z},  // determinant below 1e-6
+        {x, x, z, x, y, z},                       // two equal axes in the source frame
+        {x, y, z, y, y, z},                       // ... in the target frame
+        {x, y, CGeomVector3d(1, 1, 0), x, y, z},  // coplanar axes
+        {x * 1e-3, y * 1e-3, z * 0.5, x, y, z},   // determinant below 1e-6
     };
     for (const Case& t : cases) {
         EXPECT_TRUE(isIdentity(CGeomMatrix3d::alignCoordSys(o, t.x1, t.y1, t.z1, o2, t.x2, t.y2, t.z2)));
@@ -139,18 +140,13 @@ TEST(GeomMatrix, AlignCoordSysWithADegenerateFrameIsIdentity)
 
 TEST(GeomMatrix, RotateToCarriesTheDirection)
 {
-    struct Case {
+    struct Case
+    {
         CGeomVector3d from, to;
     } const cases[] = {
-        {{0, 1, 0}, {0, -1, 0}},
-        {{1, 2, 0}, {-3, -6, 0}},
-        {{0, 0, 1}, {0, 0, -1}},
-        {{0, 1, 1}, {0, -1, -1}},
-        {{1, 2, 3}, {-2, -4, -6}},
-        {{1, 0, 0}, {0, 1, 0}},
-        {{1, 2, 3}, {-2, 0.5, 1}},
-        {{0, 0, 2}, {1, 0, 0}},
-        {{3, 0, 0}, {1, 0, 0}},
+        {{0, 1, 0}, {0, -1, 0}},      {{1, 2, 0}, {-3, -6, 0}},  {{0, 0, 1}, {0, 0, -1}},
+        {{0, 1, 1}, {0, -1, -1}},     {{1, 2, 3}, {-2, -4, -6}}, {{1, 0, 0}, {0, 1, 0}},
+        {{1, 2, 3}, {-2, 0.5, 1}},    {{0, 0, 2}, {1, 0, 0}},    {{3, 0, 0}, {1, 0, 0}},
         {{0.3, 0, 1}, {-0.6, 0, -2}},
     };
     for (const Case& c : cases) {
@@ -158,7 +154,7 @@ TEST(GeomMatrix, RotateToCarriesTheDirection)
                                         << " " << c.to.y << " " << c.to.z);
         const CGeomMatrix3d r = c.from.rotateTo(c.to);
         expectNear(c.to.normal(1e-6), (r * c.from).normal(1e-6), 1e-12);
-        EXPECT_NEAR(1.0, r.det(), 1e-12); // a turn, not a mirror
+        EXPECT_NEAR(1.0, r.det(), 1e-12);  // a turn, not a mirror
         EXPECT_TRUE((r * r.transpose()).isEqualTo(CGeomMatrix3d::kIdentity, 1e-12));
     }
 }
@@ -185,7 +181,8 @@ TEST(GeomMatrix, RotateToKnownMatrices)
 
 TEST(GeomPlane, ConstantsMatchTheNormalConstructor)
 {
-    struct Case {
+    struct Case
+    {
         const CGeomPlane& plane;
         CGeomVector3d normal, arm1;
     } const cases[] = {
@@ -258,24 +255,24 @@ TEST(GeomPlane, IntersectWithLinesHonoursTheirExtent)
     // A bounded plane keeps only the wedge between its arms.
     const CGeomPlaneBnd wedge(CGeomPoint3d(1, 0, 0), CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
     EXPECT_TRUE(wedge.intersectWith(CGeomLine3d(CGeomPoint3d(5, 5, 1), CGeomPoint3d(5, 5, -1)), out, 1e-6));
-    EXPECT_FALSE(wedge.intersectWith(CGeomLine3d(CGeomPoint3d(-5, 5, 1), CGeomPoint3d(-5, 5, -1)), out, 1e-6));
+    EXPECT_FALSE(
+        wedge.intersectWith(CGeomLine3d(CGeomPoint3d(-5, 5, 1), CGeomPoint3d(-5, 5, -1)), out, 1e-6));
 }
 
 TEST(GeomPlane, BoundedPlaneWedge)
 {
     const CGeomPlaneBnd w(CGeomPoint3d(1, 0, 0), CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
-    struct Case {
+    struct Case
+    {
         CGeomPoint3d p;
         bool on;
     } const cases[] = {
-        {{0, 0, 0}, true},      // the origin
-        {{100, 50, 0}, true},   // beyond the arm lengths
-        {{7, 0, 0}, true},      // on the first arm
-        {{0, 3, 0}, true},      // on the second arm
-        {{-1, 0, 0}, false},    // behind the first arm
-        {{0, -2, 0}, false},
-        {{-1, 1, 0}, false},
-        {{1, 1, 0.1}, false},   // off the plane
+        {{0, 0, 0}, true},                                                // the origin
+        {{100, 50, 0}, true},                                             // beyond the arm lengths
+        {{7, 0, 0}, true},                                                // on the first arm
+        {{0, 3, 0}, true},                                                // on the second arm
+        {{-1, 0, 0}, false},                                              // behind the first arm
+        {{0, -2, 0}, false},  {{-1, 1, 0}, false}, {{1, 1, 0.1}, false},  // off the plane
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
@@ -284,25 +281,30 @@ TEST(GeomPlane, BoundedPlaneWedge)
     CGeomPlaneBnd copy;
     copy = w;
     EXPECT_FALSE(copy.isOn(CGeomPoint3d(-1, 1, 0), 1e-6));
-    EXPECT_FALSE(static_cast<const CGeomPlane&>(copy).isOn(CGeomPoint3d(-1, 1, 0), 1e-6)); // virtual
+    EXPECT_FALSE(static_cast<const CGeomPlane&>(copy).isOn(CGeomPoint3d(-1, 1, 0), 1e-6));  // virtual
 }
 
 TEST(GeomPlane, IntersectionOfTwoPlanes)
 {
     CGeomLine3d line;
     // Parallel planes give no line.
-    EXPECT_FALSE(CGeomPlane::kXYPlane.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 4), CGeomVector3d(0, 0, -1)),
-                                                    line, 1e-6));
+    EXPECT_FALSE(CGeomPlane::kXYPlane.intersectWith(
+        CGeomPlane(CGeomPoint3d(0, 0, 4), CGeomVector3d(0, 0, -1)), line, 1e-6));
 
-    struct Case {
+    struct Case
+    {
         CGeomPlane a, b;
     } const cases[] = {
-        {CGeomPlane(CGeomPoint3d(1, 0, 0), CGeomVector3d(1, 0, 0)), CGeomPlane(CGeomPoint3d(0, 2, 0), CGeomVector3d(0, 1, 0))},
+        {CGeomPlane(CGeomPoint3d(1, 0, 0), CGeomVector3d(1, 0, 0)),
+         CGeomPlane(CGeomPoint3d(0, 2, 0), CGeomVector3d(0, 1, 0))},
         // The line lies in z = 5: the first choice of third row is singular.
-        {CGeomPlane(CGeomPoint3d(0, 0, 5), CGeomVector3d(0, 0, 1)), CGeomPlane(CGeomPoint3d(1, 0, 0), CGeomVector3d(1, 0, 0))},
+        {CGeomPlane(CGeomPoint3d(0, 0, 5), CGeomVector3d(0, 0, 1)),
+         CGeomPlane(CGeomPoint3d(1, 0, 0), CGeomVector3d(1, 0, 0))},
         // ... and in z = 5, y = 3: two choices are singular.
-        {CGeomPlane(CGeomPoint3d(0, 0, 5), CGeomVector3d(0, 0, 1)), CGeomPlane(CGeomPoint3d(0, 3, 0), CGeomVector3d(0, 1, 0))},
-        {CGeomPlane(CGeomPoint3d(1, 2, 3), CGeomVector3d(1, 1, 1)), CGeomPlane(CGeomPoint3d(-1, 0, 4), CGeomVector3d(0, -2, 1))},
+        {CGeomPlane(CGeomPoint3d(0, 0, 5), CGeomVector3d(0, 0, 1)),
+         CGeomPlane(CGeomPoint3d(0, 3, 0), CGeomVector3d(0, 1, 0))},
+        {CGeomPlane(CGeomPoint3d(1, 2, 3), CGeomVector3d(1, 1, 1)),
+         CGeomPlane(CGeomPoint3d(-1, 0, 4), CGeomVector3d(0, -2, 1))},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.a.intersectWith(c.b, line, 1e-6));

@@ -22,7 +22,7 @@ namespace {
 
 const double kPi = kTestPi;
 
-} // namespace
+}  // namespace
 
 TEST(GeomTolerance, GlobalToleranceIsOneMillionth)
 {
@@ -33,15 +33,16 @@ TEST(GeomTolerance, GlobalToleranceIsOneMillionth)
 // therefore rejects even identical values.
 TEST(GeomTolerance, PointsAndVectorsCompareStrictlyPerComponent)
 {
-    struct Case {
+    struct Case
+    {
         double dx, dy, dz, tol;
         bool equal;
     } const cases[] = {
-        {1e-6, 0, 0, 1e-6, false},   // exactly the tolerance on x
-        {0, -1e-6, 0, 1e-6, false},  // exactly the tolerance on y, other sign
-        {0, 0, 1e-6, 1e-6, false},   // exactly the tolerance on z
-        {0.9e-6, -0.9e-6, 0.9e-6, 1e-6, true}, // inside on every axis: a box, not a sphere
-        {0, 0, 0, 0.0, false},       // identical, zero tolerance
+        {1e-6, 0, 0, 1e-6, false},              // exactly the tolerance on x
+        {0, -1e-6, 0, 1e-6, false},             // exactly the tolerance on y, other sign
+        {0, 0, 1e-6, 1e-6, false},              // exactly the tolerance on z
+        {0.9e-6, -0.9e-6, 0.9e-6, 1e-6, true},  // inside on every axis: a box, not a sphere
+        {0, 0, 0, 0.0, false},                  // identical, zero tolerance
         {0.5, 0, 0, 1.0, true},
     };
     for (const Case& c : cases) {
@@ -60,12 +61,12 @@ TEST(GeomTolerance, PointsAndVectorsCompareStrictlyPerComponent)
 
 TEST(GeomTolerance, ZeroLengthNormalAndNormalize)
 {
-    EXPECT_TRUE(CGeomVector3d(3, 4, 0).isZeroLength(5.0)); // length exactly the tolerance
+    EXPECT_TRUE(CGeomVector3d(3, 4, 0).isZeroLength(5.0));  // length exactly the tolerance
     EXPECT_FALSE(CGeomVector3d(3, 4, 0).isZeroLength(4.999));
     EXPECT_TRUE(CGeomVector2d(3, 4).isZeroLength(5.0));
 
     const CGeomVector3d shortV(1e-7, 0, 0);
-    EXPECT_EQ(1e-7, CGeomVector3d(shortV).normalize(1e-6).x); // left unchanged
+    EXPECT_EQ(1e-7, CGeomVector3d(shortV).normalize(1e-6).x);  // left unchanged
     expectNear(CGeomVector3d::kZero, shortV.normal(1e-6), 0.0);
     expectNear(CGeomVector3d(0.6, 0.8, 0), CGeomVector3d(3, 4, 0).normal(1e-6));
     EXPECT_NEAR(0.8, CGeomVector2d(3, 4).normalize(1e-6).y, 1e-15);
@@ -86,14 +87,15 @@ TEST(GeomTolerance, ParallelCodirectionalPerpendicular)
     // The raw cross product is compared, so long vectors need a larger tolerance.
     EXPECT_FALSE(CGeomVector3d(100, 0, 0).isParallelTo(CGeomVector3d(100, 0.01, 0), 1e-6));
     EXPECT_TRUE(CGeomVector3d(100, 0, 0).isParallelTo(CGeomVector3d(100, 0.01, 0), 1.0001));
-    EXPECT_FALSE(x.isParallelTo(CGeomVector3d(1, 1e-6, 0), 1e-6)); // cross product exactly at the tolerance
+    EXPECT_FALSE(x.isParallelTo(CGeomVector3d(1, 1e-6, 0), 1e-6));  // cross product exactly at the tolerance
     EXPECT_TRUE(x.isPerpendicularTo(CGeomVector3d(0.5e-6, 1, 0), 1e-6));
     EXPECT_FALSE(x.isPerpendicularTo(CGeomVector3d(1e-6, 1, 0), 1e-6));
 }
 
 TEST(GeomVector, PerpVectorSwitchesAtOneSixtyFourth)
 {
-    struct Case {
+    struct Case
+    {
         CGeomVector3d v, perp;
     } const cases[] = {
         {{0.01, 0.01, 1}, {1, 0, -0.01}},
@@ -120,7 +122,7 @@ TEST(GeomVector, AngleTo)
     const CGeomVector3d x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     EXPECT_NEAR(kPi / 2, x.angleTo(y), 1e-15);
     EXPECT_NEAR(kPi, x.angleTo(-x * 3), 1e-15);
-    EXPECT_EQ(0.0, x.angleTo(CGeomVector3d(0, 0.9e-6, 0))); // too short to have a direction
+    EXPECT_EQ(0.0, x.angleTo(CGeomVector3d(0, 0.9e-6, 0)));  // too short to have a direction
     EXPECT_EQ(0.0, CGeomVector3d(0, 0, 0).angleTo(y));
     // With a reference axis the angle runs counter-clockwise about it, 0..2pi.
     EXPECT_NEAR(3 * kPi / 2, x.angleTo(-y, z), 1e-15);
@@ -133,17 +135,18 @@ TEST(GeomVector, AngleTo)
 
 TEST(GeomVector, RotateByIsRightHandedAboutTheNormalisedAxis)
 {
-    struct Case {
+    struct Case
+    {
         CGeomVector3d v, axis;
         double angle;
         CGeomVector3d expected;
     } const cases[] = {
         {{1, 0, 0}, {0, 0, 1}, kPi / 2, {0, 1, 0}},
-        {{1, 0, 0}, {0, 0, 7}, kPi / 2, {0, 1, 0}},     // axis length does not matter
+        {{1, 0, 0}, {0, 0, 7}, kPi / 2, {0, 1, 0}},  // axis length does not matter
         {{0, 1, 0}, {1, 0, 0}, kPi / 2, {0, 0, 1}},
         {{0, 1, 0}, {-1, 0, 0}, kPi / 2, {0, 0, -1}},
-        {{1, 0, 0}, {1, 1, 1}, 2 * kPi / 3, {0, 1, 0}}, // cycles the axes
-        {{2, 0, 5}, {0, 0, 0}, kPi / 2, {0, 2, 5}},     // no axis: about world Z
+        {{1, 0, 0}, {1, 1, 1}, 2 * kPi / 3, {0, 1, 0}},  // cycles the axes
+        {{2, 0, 5}, {0, 0, 0}, kPi / 2, {0, 2, 5}},      // no axis: about world Z
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.axis.x << " " << c.axis.y << " " << c.axis.z);
@@ -160,18 +163,19 @@ TEST(GeomVector, RotateByIsRightHandedAboutTheNormalisedAxis)
 TEST(GeomPoint, RotateByAboutALineThroughTheCentre)
 {
     const CGeomPoint3d c(1, 2, 3);
-    struct Case {
+    struct Case
+    {
         CGeomPoint3d p;
         CGeomVector3d axis;
         double angle;
         CGeomPoint3d expected;
     } const cases[] = {
         {{2, 2, 3}, {0, 0, 1}, kPi / 2, {1, 3, 3}},
-        {{2, 2, 3}, {0, 0, 4}, kPi / 2, {1, 3, 3}},       // a non-unit axis turns, not scales
-        {{1, 3, 3}, {1, 0, 0}, kPi / 2, {1, 2, 4}},       // on the X axis itself
+        {{2, 2, 3}, {0, 0, 4}, kPi / 2, {1, 3, 3}},  // a non-unit axis turns, not scales
+        {{1, 3, 3}, {1, 0, 0}, kPi / 2, {1, 2, 4}},  // on the X axis itself
         {{1, 3, 3}, {-2, 0, 0}, kPi / 2, {1, 2, 2}},
         {{2, 2, 3}, {1, 1, 1}, 2 * kPi / 3, {1, 3, 3}},
-        {{5, 6, 7}, {0, 0, 0}, kPi / 2, {5, 6, 7}},       // no axis: unchanged
+        {{5, 6, 7}, {0, 0, 0}, kPi / 2, {5, 6, 7}},  // no axis: unchanged
         {{1, 2, 9}, {0, 1, 0}, 1.0, {1 + 6 * std::sin(1.0), 2, 3 + 6 * std::cos(1.0)}},
     };
     for (const Case& t : cases) {
@@ -200,14 +204,12 @@ TEST(GeomPoint, RotateByAgreesWithTheRotationMatrix)
 
 TEST(GeomVector, SnapAngleLandsOnSixteenthsOfPi)
 {
-    struct Case {
+    struct Case
+    {
         double angle, snapped;
     } const cases[] = {
-        {0.2, kPi / 16},       // must not end near 0.2037
-        {0.3, kPi / 8},
-        {-0.2, -kPi / 16},
-        {kPi / 2 + 0.05, kPi / 2},
-        {3.0, kPi * 15 / 16},
+        {0.2, kPi / 16},  // must not end near 0.2037
+        {0.3, kPi / 8},  {-0.2, -kPi / 16}, {kPi / 2 + 0.05, kPi / 2}, {3.0, kPi * 15 / 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -242,7 +244,8 @@ TEST(GeomPoint, ArithmeticMaxMinAndMiddle)
     expectNear(CGeomPoint3d(3, 5, -1), p, 0.0);
     p.setToMin(CGeomPoint3d(0, 9, -4));
     expectNear(CGeomPoint3d(0, 5, -4), p, 0.0);
-    expectNear(CGeomPoint3d(1, 2, 3), CGeomPoint3d::middle(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 4, 6)), 0.0);
+    expectNear(CGeomPoint3d(1, 2, 3), CGeomPoint3d::middle(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 4, 6)),
+               0.0);
     const CGeomVector3d d = CGeomPoint3d(4, 6, 8) - CGeomPoint3d(1, 2, 3);
     expectNear(CGeomVector3d(3, 4, 5), d, 0.0);
     EXPECT_EQ(std::sqrt(50.0), CGeomPoint3d(1, 2, 3).distanceTo(CGeomPoint3d(4, 6, 8)));

@@ -23,8 +23,7 @@ std::vector<int> asVector(const AcMemArray<short>& a)
 CGeomFace face(std::initializer_list<int> loop, const CGeomVector3d& normal = CGeomVector3d::kZAxis)
 {
     CGeomFace f;
-    for (int n : loop)
-        f.m_aLoop.append(static_cast<short>(n));
+    for (int n : loop) f.m_aLoop.append(static_cast<short>(n));
     f.m_vNormal = normal;
     return f;
 }
@@ -33,8 +32,7 @@ CGeomFace face(std::initializer_list<int> loop, const CGeomVector3d& normal = CG
 int scanForPoint(const CGeomShell& s, const CGeomPoint3d& p)
 {
     for (int i = s.m_aPoints.length() - 1; i >= 0; --i) {
-        if (s.m_aPoints[i].isEqualTo(p, 1e-6))
-            return i;
+        if (s.m_aPoints[i].isEqualTo(p, 1e-6)) return i;
     }
     return -1;
 }
@@ -54,7 +52,7 @@ void addAndCheck(CGeomShell& s, const CGeomPoint3d& p)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomShellBuild, AddPointAnswersTheHighestEqualVertex)
 {
@@ -88,8 +86,7 @@ TEST(GeomShellBuild, AddPointScalesAboutTheFrameOrigin)
 TEST(GeomShellBuild, AddPointBeyondWhatAShortCanName)
 {
     CGeomShell s;
-    for (int i = 0; i < SHRT_MAX + 1; ++i)
-        s.m_aPoints.append(CGeomPoint3d(i, 0, 0));
+    for (int i = 0; i < SHRT_MAX + 1; ++i) s.m_aPoints.append(CGeomPoint3d(i, 0, 0));
     EXPECT_EQ(SHRT_MAX, s.addPoint(CGeomPoint3d(SHRT_MAX, 0, 0), 0));
     EXPECT_EQ(SHRT_MAX + 1, s.m_aPoints.length());
     // The 32,769th vertex is stored but answers 0, also when it is met again.
@@ -116,60 +113,59 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScan)
 
     CGeomShell s;
     for (int round = 0; round < 16; ++round) {
-        for (int i = 0; i < 400; ++i)
-            ASSERT_NO_FATAL_FAILURE(addAndCheck(s, randomPoint()));
+        for (int i = 0; i < 400; ++i) ASSERT_NO_FATAL_FAILURE(addAndCheck(s, randomPoint()));
 
         // Every way the vertices change behind the search's back.
         switch (round % 8) {
-        case 0: {
-            s.m_aPoints.append(CGeomPoint3d(7, 7, 7));
-            s.m_aPoints.append(s.m_aPoints[0]);
-            break;
-        }
-        case 1:
-            s.m_aPoints[s.m_aPoints.length() - 1] = randomPoint();
-            break;
-        case 2:
-            s.m_aPoints.setLogicalLength(s.m_aPoints.length() / 2);
-            break;
-        case 3: {
-            CGeomMatrix3d m;
-            m.setToTranslation(CGeomVector3d(1.0, 0.0, 0.0));
-            s.transformBy(m);
-            break;
-        }
-        case 4: {
-            CGeomShell copy;
-            copy.m_aPoints.append(CGeomPoint3d(3, 3, 3));
-            copy.addPoint(CGeomPoint3d(3, 3, 3), 0);
-            copy = s;
-            s = copy;
-            s.m_aPoints[s.m_aPoints.length() / 3] = CGeomPoint3d(2, 2, 2);
-            s.invalidateIndex();
-            break;
-        }
-        case 5: {
-            CMemoryFiler f;
-            ASSERT_TRUE(s.Save(&f));
-            f.rewind();
-            ASSERT_TRUE(s.Open(&f));
-            break;
-        }
-        case 6:
-            // A turn through the frame, and a shell combined with itself.
-            s.rotate(0.5);
-            s.CombineShells(s);
-            break;
-        case 7: {
-            // A primitive stores its poles without the search; reset drops everything.
-            CGeomShell keep(s);
-            s.createSphere(CGeomPoint3d(2, 2, 2), CGeomVector3d(0, 0, 1), 1.0);
-            ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
-            s.reset();
-            ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
-            s = keep;
-            break;
-        }
+            case 0: {
+                s.m_aPoints.append(CGeomPoint3d(7, 7, 7));
+                s.m_aPoints.append(s.m_aPoints[0]);
+                break;
+            }
+            case 1:
+                s.m_aPoints[s.m_aPoints.length() - 1] = randomPoint();
+                break;
+            case 2:
+                s.m_aPoints.setLogicalLength(s.m_aPoints.length() / 2);
+                break;
+            case 3: {
+                CGeomMatrix3d m;
+                m.setToTranslation(CGeomVector3d(1.0, 0.0, 0.0));
+                s.transformBy(m);
+                break;
+            }
+            case 4: {
+                CGeomShell copy;
+                copy.m_aPoints.append(CGeomPoint3d(3, 3, 3));
+                copy.addPoint(CGeomPoint3d(3, 3, 3), 0);
+                copy = s;
+                s = copy;
+                s.m_aPoints[s.m_aPoints.length() / 3] = CGeomPoint3d(2, 2, 2);
+                s.invalidateIndex();
+                break;
+            }
+            case 5: {
+                CMemoryFiler f;
+                ASSERT_TRUE(s.Save(&f));
+                f.rewind();
+                ASSERT_TRUE(s.Open(&f));
+                break;
+            }
+            case 6:
+                // A turn through the frame, and a shell combined with itself.
+                s.rotate(0.5);
+                s.CombineShells(s);
+                break;
+            case 7: {
+                // A primitive stores its poles without the search; reset drops everything.
+                CGeomShell keep(s);
+                s.createSphere(CGeomPoint3d(2, 2, 2), CGeomVector3d(0, 0, 1), 1.0);
+                ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
+                s.reset();
+                ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 3)));
+                s = keep;
+                break;
+            }
         }
         ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(2, 2, 2)));
         ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(8, 7, 7)));
@@ -272,13 +268,11 @@ TEST(GeomShellBuild, AddEdgeFindsWhatAForwardScanFinds)
     const CGeomVector3d kNormals[] = {CGeomVector3d(0, 0, 1), CGeomVector3d(0, 0, 1), CGeomVector3d(0, 1, 0),
                                       CGeomVector3d(1, 0, 0)};
     CGeomShell s;
-    for (const CGeomVector3d& n : kNormals)
-        s.addFace(face({0, 1, 2}, n));
+    for (const CGeomVector3d& n : kNormals) s.addFace(face({0, 1, 2}, n));
     auto scan = [&s](short a, short b) {
         for (int i = 0; i < s.m_aEdges.length(); ++i) {
             const CGeomEdge& e = s.m_aEdges[i];
-            if ((e.m_nPoint1 == a && e.m_nPoint2 == b) || (e.m_nPoint1 == b && e.m_nPoint2 == a))
-                return i;
+            if ((e.m_nPoint1 == a && e.m_nPoint2 == b) || (e.m_nPoint1 == b && e.m_nPoint2 == a)) return i;
         }
         return -1;
     };
@@ -300,34 +294,32 @@ TEST(GeomShellBuild, AddEdgeFindsWhatAForwardScanFinds)
         }
 
         switch (rng() % 40) {
-        case 0: // appended directly, as CombineShells does with complete edges
-            s.m_aEdges.append(s.m_aEdges[static_cast<int>(rng() % s.m_aEdges.length())]);
-            break;
-        case 1: // the last edge rewritten in place
-            s.m_aEdges[s.m_aEdges.length() - 1].m_nPoint2 = static_cast<short>(rng() % 12);
-            break;
-        case 2: // an edge taken out of the middle
-            s.m_aEdges.removeAt(static_cast<int>(rng() % s.m_aEdges.length()));
-            break;
-        case 3: // every edge rewritten, as a cut does, and the search told
-            for (int i = 0; i < s.m_aEdges.length(); ++i)
-                s.m_aEdges[i].m_nPoint1 = static_cast<short>((s.m_aEdges[i].m_nPoint1 + 5) % 12);
-            s.invalidateIndex();
-            break;
-        case 4: {
-            CGeomShell copy(s);
-            s.clear();
-            for (const CGeomVector3d& v : kNormals)
-                s.addFace(face({0, 1, 2}, v));
-            s.CombineShells(copy);
-            break;
-        }
-        case 5:
-            if (s.m_aEdges.length() > 200)
-                s.m_aEdges.setLogicalLength(s.m_aEdges.length() / 4);
-            break;
-        default:
-            break;
+            case 0:  // appended directly, as CombineShells does with complete edges
+                s.m_aEdges.append(s.m_aEdges[static_cast<int>(rng() % s.m_aEdges.length())]);
+                break;
+            case 1:  // the last edge rewritten in place
+                s.m_aEdges[s.m_aEdges.length() - 1].m_nPoint2 = static_cast<short>(rng() % 12);
+                break;
+            case 2:  // an edge taken out of the middle
+                s.m_aEdges.removeAt(static_cast<int>(rng() % s.m_aEdges.length()));
+                break;
+            case 3:  // every edge rewritten, as a cut does, and the search told
+                for (int i = 0; i < s.m_aEdges.length(); ++i)
+                    s.m_aEdges[i].m_nPoint1 = static_cast<short>((s.m_aEdges[i].m_nPoint1 + 5) % 12);
+                s.invalidateIndex();
+                break;
+            case 4: {
+                CGeomShell copy(s);
+                s.clear();
+                for (const CGeomVector3d& v : kNormals) s.addFace(face({0, 1, 2}, v));
+                s.CombineShells(copy);
+                break;
+            }
+            case 5:
+                if (s.m_aEdges.length() > 200) s.m_aEdges.setLogicalLength(s.m_aEdges.length() / 4);
+                break;
+            default:
+                break;
         }
     }
     // The walk met every kind of answer.

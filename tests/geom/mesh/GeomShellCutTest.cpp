@@ -18,8 +18,7 @@ std::vector<int> asVector(const AcMemArray<short>& a)
 int countKind(const CGeomShell& s, int kind)
 {
     int n = 0;
-    for (int i = 0; i < s.m_aEdges.length(); ++i)
-        n += s.m_aEdges[i].m_cKind1 == kind ? 1 : 0;
+    for (int i = 0; i < s.m_aEdges.length(); ++i) n += s.m_aEdges[i].m_cKind1 == kind ? 1 : 0;
     return n;
 }
 
@@ -31,7 +30,7 @@ CGeomShell unitBox()
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomShellCut, CrossSectionKeepsASlab)
 {
@@ -88,19 +87,17 @@ TEST(GeomShellCut, CrossSectionWithoutSizesCutsAtTheOrigin)
     for (int f = 0; f < 4; ++f) {
         const AcMemArray<short>& loop = s.m_aFaces[f].m_aLoop;
         ASSERT_EQ(4, loop.length());
-        for (int k = 0; k < 4; ++k)
-            EXPECT_GE(s.m_aPoints[loop[k]].z, -1e-12);
+        for (int k = 0; k < 4; ++k) EXPECT_GE(s.m_aPoints[loop[k]].z, -1e-12);
     }
 
     // A frame turned the other way keeps the other half; disabled edges are dropped.
     CGeomShell t = unitBox();
     t.m_aEdges[0].m_nPoint1 = -1;
-    t.makeCrossSection(CGeomAxis(CGeomPoint3d(0, 0, 0.25), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, -1)), 0, 0,
-                       0);
+    t.makeCrossSection(CGeomAxis(CGeomPoint3d(0, 0, 0.25), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, -1)),
+                       0, 0, 0);
     EXPECT_EQ(0, t.m_aFaces[4].m_aLoop.length());
     EXPECT_EQ(4, t.m_aFaces[5].m_aLoop.length());
-    for (int i = 0; i < t.m_aEdges.length(); ++i)
-        EXPECT_GE(t.m_aEdges[i].m_nPoint1, 0);
+    for (int i = 0; i < t.m_aEdges.length(); ++i) EXPECT_GE(t.m_aEdges[i].m_nPoint1, 0);
 }
 
 TEST(GeomShellCut, CrossSectionMergesHolesTouchingTheOutline)
@@ -114,16 +111,14 @@ TEST(GeomShellCut, CrossSectionMergesHolesTouchingTheOutline)
     s.m_aPoints.append(CGeomPoint3d(2, 1, 1));
     CGeomFace f;
     f.m_vNormal = CGeomVector3d(0, 0, 1);
-    for (int i = 0; i < 4; ++i)
-        f.m_aLoop.append(static_cast<short>(i));
+    for (int i = 0; i < 4; ++i) f.m_aLoop.append(static_cast<short>(i));
     // A hole with a corner on the outline.
     f.m_aHoles.append(new AcMemArray<short>());
     f.m_aHoles[0]->append(0);
     f.m_aHoles[0]->append(4);
     f.m_aHoles[0]->append(5);
     s.addFace(f);
-    for (int i = 0; i < 4; ++i)
-        s.addEdge(1, 0, static_cast<short>(i), static_cast<short>((i + 1) % 4));
+    for (int i = 0; i < 4; ++i) s.addEdge(1, 0, static_cast<short>(i), static_cast<short>((i + 1) % 4));
     s.addEdge(1, 0, 4, 5);
     s.addEdge(1, 0, 0, 4);
 
@@ -149,8 +144,7 @@ TEST(GeomShellCut, ModifyFaceTrimsWhereTheFaceEntersAnotherMesh)
     other.createBox(CGeomPoint3d(1, 1, 0), CGeomVector3d(0.5, 0, 0), CGeomVector3d(0, 0, 0.5), 0.5);
 
     AcMemArray<bool> cut;
-    for (int i = 0; i < 4; ++i)
-        cut.append(false);
+    for (int i = 0; i < 4; ++i) cut.append(false);
     const int nEdges = s.m_aEdges.length();
     s.modifyFace(&other, 0, cut);
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), asVector(s.m_aFaces[0].m_aLoop));

@@ -25,8 +25,7 @@ std::map<std::pair<int, int>, int> kindCounts(const CGeomShell& s)
     std::map<std::pair<int, int>, int> counts;
     for (int i = 0; i < s.m_aEdges.length(); ++i) {
         const CGeomEdge& e = s.m_aEdges[i];
-        if (e.m_nPoint1 >= 0)
-            ++counts[{e.m_cKind1, e.m_cKind2}];
+        if (e.m_nPoint1 >= 0) ++counts[{e.m_cKind1, e.m_cKind2}];
     }
     return counts;
 }
@@ -34,8 +33,7 @@ std::map<std::pair<int, int>, int> kindCounts(const CGeomShell& s)
 int disabledEdges(const CGeomShell& s)
 {
     int n = 0;
-    for (int i = 0; i < s.m_aEdges.length(); ++i)
-        n += s.m_aEdges[i].m_nPoint1 < 0 ? 1 : 0;
+    for (int i = 0; i < s.m_aEdges.length(); ++i) n += s.m_aEdges[i].m_nPoint1 < 0 ? 1 : 0;
     return n;
 }
 
@@ -45,13 +43,12 @@ void expectOutwardNormals(const CGeomShell& s, const CGeomPoint3d& centre)
     for (int i = 0; i < s.m_aFaces.length(); ++i) {
         const CGeomFace& f = s.m_aFaces[i];
         CGeomVector3d mid;
-        for (int k = 0; k < f.m_aLoop.length(); ++k)
-            mid += s.m_aPoints[f.m_aLoop[k]] - centre;
+        for (int k = 0; k < f.m_aLoop.length(); ++k) mid += s.m_aPoints[f.m_aLoop[k]] - centre;
         EXPECT_GT(f.m_vNormal.dotProduct(mid), 0.0) << "face " << i;
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomShellPrim, BoxAboutACentre)
 {
@@ -93,7 +90,8 @@ TEST(GeomShellPrim, BoxAboutACentre)
 TEST(GeomShellPrim, RectangularPrismFromItsBase)
 {
     CGeomShell s;
-    ASSERT_EQ(1, s.createRectShape(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 4), 0.5));
+    ASSERT_EQ(1,
+              s.createRectShape(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 4), 0.5));
     EXPECT_EQ(8, s.m_aPoints.length());
     EXPECT_EQ(12, s.m_aEdges.length());
     expectNear(CGeomPoint3d(-1, -0.5, 4), s.m_aPoints[0]);
@@ -134,15 +132,14 @@ TEST(GeomShellPrim, RoundShape)
     EXPECT_EQ(48, s.m_aEdges.length());
     // Longitudinal lines: two side faces of kind 4; rims: a side and a cap, kinds 4 and 2.
     EXPECT_EQ((std::map<std::pair<int, int>, int>{{{4, 4}, 16}, {{4, 2}, 32}}), kindCounts(s));
-    for (int i = 0; i < 16; ++i)
-        expectNear(s.m_aPoints[i] - V, s.m_aPoints[31 - i], 1e-12);
+    for (int i = 0; i < 16; ++i) expectNear(s.m_aPoints[i] - V, s.m_aPoints[31 - i], 1e-12);
     expectNear(CGeomPoint3d(3, 0, 3), s.m_aPoints[0], 1e-12);
     EXPECT_EQ((std::vector<int>{0, 1, 30, 31}), asVector(s.m_aFaces[0].m_aLoop));
     EXPECT_EQ((std::vector<int>{15, 0, 31, 16}), asVector(s.m_aFaces[15].m_aLoop));
     EXPECT_EQ(17, s.m_aFaces[16].m_aLoop.length());
     EXPECT_EQ(0, s.m_aFaces[16].m_aLoop[16]);
-    EXPECT_EQ((std::vector<int>{31, 30, 29}), std::vector<int>(s.m_aFaces[17].m_aLoop.asArrayPtr(),
-                                                               s.m_aFaces[17].m_aLoop.asArrayPtr() + 3));
+    EXPECT_EQ((std::vector<int>{31, 30, 29}),
+              std::vector<int>(s.m_aFaces[17].m_aLoop.asArrayPtr(), s.m_aFaces[17].m_aLoop.asArrayPtr() + 3));
     EXPECT_EQ(31, s.m_aFaces[17].m_aLoop[16]);
     expectOutwardNormals(s, CGeomPoint3d(1, 0, 1.5));
 
@@ -162,8 +159,7 @@ TEST(GeomShellPrim, ConeHasItsApexOnceForEverySegment)
     EXPECT_EQ(12, s.m_aPoints.length());
     EXPECT_EQ(8, s.m_aFaces.length());
     EXPECT_EQ(18, s.m_aEdges.length());
-    for (int i = 6; i < 12; ++i)
-        expectNear(CGeomPoint3d(0, 0, 5), s.m_aPoints[i]);
+    for (int i = 6; i < 12; ++i) expectNear(CGeomPoint3d(0, 0, 5), s.m_aPoints[i]);
     EXPECT_NEAR(3.0, s.m_aPoints[0].z, 1e-12);
     // Side normals stay radial.
     EXPECT_NEAR(0.0, s.m_aFaces[0].m_vNormal.z, 1e-12);
@@ -171,8 +167,13 @@ TEST(GeomShellPrim, ConeHasItsApexOnceForEverySegment)
 
 TEST(GeomShellPrim, StepsThatGiveNoBody)
 {
-    const double kSteps[] = {2.0 * kTestPi, 7.0, -0.5, 0.0, std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity(), 1e-9};
+    const double kSteps[] = {2.0 * kTestPi,
+                             7.0,
+                             -0.5,
+                             0.0,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             1e-9};
     for (double step : kSteps) {
         CGeomShell s;
         const CGeomVector3d V(0, 0, 1);
@@ -208,9 +209,15 @@ TEST(GeomShellPrim, OvalShape)
     EXPECT_EQ(30, s.m_aEdges.length());
     // D = |3 - 1| X = 2X. The quarter about +D from X to Y, then the point with R = Y, the other
     // end about -D starting with the same R, its last point with R = -Y, and back to +D.
-    const CGeomPoint3d expected[10] = {{3, 0, 2},  {2 + std::sqrt(0.5), std::sqrt(0.5), 2}, {2, 1, 2},
-                                       {-2, 1, 2}, {-2 - std::sqrt(0.5), std::sqrt(0.5), 2}, {-3, 0, 2},
-                                       {-2 - std::sqrt(0.5), -std::sqrt(0.5), 2}, {-2, -1, 2}, {2, -1, 2},
+    const CGeomPoint3d expected[10] = {{3, 0, 2},
+                                       {2 + std::sqrt(0.5), std::sqrt(0.5), 2},
+                                       {2, 1, 2},
+                                       {-2, 1, 2},
+                                       {-2 - std::sqrt(0.5), std::sqrt(0.5), 2},
+                                       {-3, 0, 2},
+                                       {-2 - std::sqrt(0.5), -std::sqrt(0.5), 2},
+                                       {-2, -1, 2},
+                                       {2, -1, 2},
                                        {2 + std::sqrt(0.5), -std::sqrt(0.5), 2}};
     for (int j = 0; j < 10; ++j) {
         expectNear(expected[j], s.m_aPoints[j], 1e-12);
@@ -234,12 +241,10 @@ TEST(GeomShellPrim, Sphere)
     for (int k = 0; k < 8; ++k) {
         expectNear(CGeomPoint3d(1, 1, 3), s.m_aPoints[k], 1e-12);
         expectNear(CGeomPoint3d(1, 1, -1), s.m_aPoints[48 + k], 1e-12);
-        EXPECT_NEAR(1.0, s.m_aPoints[24 + k].z, 1e-12); // the equator, ring 3
+        EXPECT_NEAR(1.0, s.m_aPoints[24 + k].z, 1e-12);  // the equator, ring 3
     }
-    for (int i = 0; i < s.m_aPoints.length(); ++i)
-        EXPECT_NEAR(2.0, s.m_aPoints[i].distanceTo(P), 1e-12);
-    for (int i = 0; i < s.m_aFaces.length(); ++i)
-        EXPECT_NEAR(1.0, s.m_aFaces[i].m_vNormal.length(), 1e-12);
+    for (int i = 0; i < s.m_aPoints.length(); ++i) EXPECT_NEAR(2.0, s.m_aPoints[i].distanceTo(P), 1e-12);
+    for (int i = 0; i < s.m_aFaces.length(); ++i) EXPECT_NEAR(1.0, s.m_aFaces[i].m_vNormal.length(), 1e-12);
     expectOutwardNormals(s, P);
     // No lines around the poles; 8 meridian pieces per band and 8 around each inner ring.
     EXPECT_EQ((std::map<std::pair<int, int>, int>{{{4, 4}, 88}}), kindCounts(s));
@@ -254,8 +259,7 @@ TEST(GeomShellPrim, HemisphereHidesTheRadialLinesOfItsBase)
     // Rings 0..2, the equator and 8 copies of the centre.
     EXPECT_EQ(40, s.m_aPoints.length());
     EXPECT_EQ(32, s.m_aFaces.length());
-    for (int k = 32; k < 40; ++k)
-        expectNear(CGeomPoint3d::kOrigin, s.m_aPoints[k]);
+    for (int k = 32; k < 40; ++k) expectNear(CGeomPoint3d::kOrigin, s.m_aPoints[k]);
     // The base's radial edges have kind 2 on both sides and equal normals: all disabled. Every
     // other edge, the rim included, has kind 4 on both sides.
     EXPECT_EQ(56, s.m_aEdges.length());

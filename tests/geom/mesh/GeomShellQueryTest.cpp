@@ -22,7 +22,7 @@ CGeomShell box(const CGeomPoint3d& centre = CGeomPoint3d(1, 1, 1), double half =
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomShellQuery, FaceOutlineSkipsMissingVertices)
 {
@@ -53,8 +53,7 @@ TEST(GeomShellQuery, PlaneCrossesTheEdges)
     // Across the middle: the four upright edges.
     EXPECT_TRUE(s.intersectWith(CGeomPlane(CGeomPoint3d(0, 0, 1.5), CGeomVector3d(0, 0, 1)), pts));
     ASSERT_EQ(4, pts.length());
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(1.5, pts[i].z, 1e-12);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(1.5, pts[i].z, 1e-12);
 
     // Through the top face: its four edges lie in the plane and give nothing; the uprights meet it
     // at their ends.

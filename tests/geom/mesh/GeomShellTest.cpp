@@ -15,16 +15,14 @@ namespace {
 AcMemArray<short> shorts(std::initializer_list<int> values)
 {
     AcMemArray<short> a;
-    for (int v : values)
-        a.append(static_cast<short>(v));
+    for (int v : values) a.append(static_cast<short>(v));
     return a;
 }
 
 AcMemArray<int> ints(std::initializer_list<int> values)
 {
     AcMemArray<int> a;
-    for (int v : values)
-        a.append(v);
+    for (int v : values) a.append(v);
     return a;
 }
 
@@ -63,8 +61,7 @@ void expectSameShell(const CGeomShell& a, const CGeomShell& b)
 {
     EXPECT_TRUE(static_cast<const CGeomAxis&>(a) == static_cast<const CGeomAxis&>(b));
     ASSERT_EQ(a.m_aPoints.length(), b.m_aPoints.length());
-    for (int i = 0; i < a.m_aPoints.length(); ++i)
-        expectNear(a.m_aPoints[i], b.m_aPoints[i], 0.0);
+    for (int i = 0; i < a.m_aPoints.length(); ++i) expectNear(a.m_aPoints[i], b.m_aPoints[i], 0.0);
     ASSERT_EQ(a.m_aFaces.length(), b.m_aFaces.length());
     for (int i = 0; i < a.m_aFaces.length(); ++i) {
         const CGeomFace &fa = a.m_aFaces[i], &fb = b.m_aFaces[i];
@@ -87,7 +84,7 @@ void expectSameShell(const CGeomShell& a, const CGeomShell& b)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeomShell, NewShellIsEmpty)
 {
@@ -139,11 +136,10 @@ TEST(GeomShell, ClearKeepsTheFrameAndResetDropsIt)
 TEST(GeomShell, FacesToFlatList)
 {
     CGeomShell s;
-    for (int i = 0; i < 8; ++i)
-        s.m_aPoints.append(CGeomPoint3d(i, i * i, 0));
+    for (int i = 0; i < 8; ++i) s.m_aPoints.append(CGeomPoint3d(i, i * i, 0));
     CGeomFace tri = face({0, 1, 2});
     addHole(tri, {3, 4, 5});
-    addHole(tri, {6, 7}); // too short to be a hole
+    addHole(tri, {6, 7});  // too short to be a hole
     s.m_aFaces.append(tri);
     s.m_aFaces.append(face({6, 7}));
 
@@ -187,11 +183,11 @@ TEST(GeomShell, FlatListToFaces)
     struct Case
     {
         std::vector<int> list;
-        std::vector<std::vector<int>> loops; // per face: outer loop, then each hole
+        std::vector<std::vector<int>> loops;  // per face: outer loop, then each hole
     };
     const Case cases[] = {
-        {{5, 0, 1}, {}},                                      // outer count past the end
-        {{3, 0, 1, 2, 5, 0, 1}, {{0, 1, 2}}},                 // the second face is dropped
+        {{5, 0, 1}, {}},                       // outer count past the end
+        {{3, 0, 1, 2, 5, 0, 1}, {{0, 1, 2}}},  // the second face is dropped
         {{3, 0, 1, 2, -3, 1, 2, 3, 2, 1, 3}, {{0, 1, 2, 1, 2, 3}, {1, 3}}},
         // A hole past the end ends its face; what follows it starts the next one.
         {{3, 0, 1, 2, -4, 1, 2}, {{0, 1, 2}, {2}}},
@@ -201,8 +197,7 @@ TEST(GeomShell, FlatListToFaces)
     };
     for (const Case& c : cases) {
         AcMemArray<int> list;
-        for (int v : c.list)
-            list.append(v);
+        for (int v : c.list) list.append(v);
         s.Array2Faces(list);
         ASSERT_EQ(static_cast<int>(c.loops.size()), s.m_aFaces.length()) << ::testing::PrintToString(c.list);
         for (size_t i = 0; i < c.loops.size(); ++i) {
@@ -274,8 +269,7 @@ TEST(GeomShell, TransformScalesNormalsWithoutRenormalising)
     CGeomMatrix3d m;
     m.setToScaling(2.0, CGeomPoint3d::kOrigin);
     s.transformBy(m);
-    for (int i = 0; i < s.m_aFaces.length(); ++i)
-        EXPECT_NEAR(2.0, s.m_aFaces[i].m_vNormal.length(), 1e-12);
+    for (int i = 0; i < s.m_aFaces.length(); ++i) EXPECT_NEAR(2.0, s.m_aFaces[i].m_vNormal.length(), 1e-12);
     expectNear(CGeomPoint3d(-2, -2, 2), s.m_aPoints[0]);
     // The frame's directions stay unit.
     EXPECT_NEAR(1.0, s.m_vXDir.length(), 1e-12);
@@ -330,10 +324,10 @@ TEST(GeomFace, RecordVersions)
     addHole(src, {});
     CMemoryFiler f;
     ASSERT_TRUE(src.Save(&f));
-    EXPECT_TRUE(f.matches({FilerTok::Char(2), FilerTok::Vector3d(0, 0, 3), FilerTok::Char(0), FilerTok::Short(3),
-                           FilerTok::Short(0), FilerTok::Short(1), FilerTok::Short(2), FilerTok::Short(2),
-                           FilerTok::Short(3), FilerTok::Short(3), FilerTok::Short(4), FilerTok::Short(5),
-                           FilerTok::Short(0)}));
+    EXPECT_TRUE(f.matches({FilerTok::Char(2), FilerTok::Vector3d(0, 0, 3), FilerTok::Char(0),
+                           FilerTok::Short(3), FilerTok::Short(0), FilerTok::Short(1), FilerTok::Short(2),
+                           FilerTok::Short(2), FilerTok::Short(3), FilerTok::Short(3), FilerTok::Short(4),
+                           FilerTok::Short(5), FilerTok::Short(0)}));
     f.rewind();
     CGeomFace r = face({9, 9, 9, 9});
     addHole(r, {8});
@@ -358,7 +352,10 @@ TEST(GeomFace, RecordVersions)
 
     // Version 0 files no flag: the face is opaque. A negative count reads nothing.
     CMemoryFiler v0;
-    v0.put(FilerTok::Char(0)).put(FilerTok::Vector3d(0, 1, 0)).put(FilerTok::Short(-2)).put(FilerTok::Short(0));
+    v0.put(FilerTok::Char(0))
+        .put(FilerTok::Vector3d(0, 1, 0))
+        .put(FilerTok::Short(-2))
+        .put(FilerTok::Short(0));
     r.m_cOpaque = 0;
     ASSERT_TRUE(r.Open(&v0));
     EXPECT_TRUE(v0.atEnd());
@@ -378,7 +375,7 @@ TEST(GeomFace, HoleFailingPartWayIsDropped)
     f.put(FilerTok::Short(3)).put(FilerTok::Short(0)).put(FilerTok::Short(1)).put(FilerTok::Short(2));
     f.put(FilerTok::Short(2));
     f.put(FilerTok::Short(1)).put(FilerTok::Short(7));
-    f.put(FilerTok::Short(3)).put(FilerTok::Short(8)); // the second hole breaks off
+    f.put(FilerTok::Short(3)).put(FilerTok::Short(8));  // the second hole breaks off
     CGeomFace r;
     EXPECT_FALSE(r.Open(&f));
     EXPECT_EQ(3, r.m_aLoop.length());
@@ -418,14 +415,12 @@ TEST(GeomShell, Version3RoundTrip)
     const int nLast = f.tokenCount() - 7;
     const CGeomEdge& e = s.m_aEdges[s.m_aEdges.length() - 1];
     std::vector<FilerTok> tail;
-    for (int i = nLast; i < f.tokenCount(); ++i)
-        tail.push_back(f.token(i));
+    for (int i = nLast; i < f.tokenCount(); ++i) tail.push_back(f.token(i));
     CMemoryFiler expected;
     expected.put(FilerTok::Char(0)).put(FilerTok::Char(e.m_cKind1)).put(FilerTok::Char(e.m_cKind2));
     expected.put(FilerTok::Short(e.m_nFace1)).put(FilerTok::Short(e.m_nFace2));
     expected.put(FilerTok::Short(e.m_nPoint1)).put(FilerTok::Short(e.m_nPoint2));
-    for (int i = 0; i < 7; ++i)
-        EXPECT_TRUE(tail[static_cast<size_t>(i)].sameAs(expected.token(i))) << i;
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(tail[static_cast<size_t>(i)].sameAs(expected.token(i))) << i;
 
     f.rewind();
     CGeomShell r;
@@ -469,9 +464,15 @@ TEST(GeomShell, OlderRecords)
     CMemoryFiler v0;
     v0.put(FilerTok::Char(0));
     putFrame(v0);
-    v0.put(FilerTok::Int(3)).put(FilerTok::Point3d(0, 0, 0)).put(FilerTok::Point3d(1, 0, 0)).put(
-        FilerTok::Point3d(0, 1, 0));
-    v0.put(FilerTok::Int(4)).put(FilerTok::Int(3)).put(FilerTok::Int(0)).put(FilerTok::Int(1)).put(FilerTok::Int(2));
+    v0.put(FilerTok::Int(3))
+        .put(FilerTok::Point3d(0, 0, 0))
+        .put(FilerTok::Point3d(1, 0, 0))
+        .put(FilerTok::Point3d(0, 1, 0));
+    v0.put(FilerTok::Int(4))
+        .put(FilerTok::Int(3))
+        .put(FilerTok::Int(0))
+        .put(FilerTok::Int(1))
+        .put(FilerTok::Int(2));
     CGeomShell s;
     s.createBox(CGeomPoint3d::kOrigin, CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1), 1.0);
     ASSERT_TRUE(s.Open(&v0));

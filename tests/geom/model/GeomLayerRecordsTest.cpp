@@ -11,19 +11,22 @@
 
 namespace {
 
-CGeomLayerParam Param(int nType, int nColor, int bVisible = 1) {
-    return CGeomLayerParam(static_cast<char>(nType), bVisible, nColor, static_cast<VrexDb::LineWeight>(nColor % 50),
-                           L"Dashed", 2.0);
+CGeomLayerParam Param(int nType, int nColor, int bVisible = 1)
+{
+    return CGeomLayerParam(static_cast<char>(nType), bVisible, nColor,
+                           static_cast<VrexDb::LineWeight>(nColor % 50), L"Dashed", 2.0);
 }
 
-std::vector<int> Kinds(const CGeomLayerSet& set) {
+std::vector<int> Kinds(const CGeomLayerSet& set)
+{
     std::vector<int> a;
     for (int i = 0; i < set.m_aRecord.length(); ++i) a.push_back(set.m_aRecord[i].m_nType);
     return a;
 }
 
-void ExpectInfo(const CGeomLayerInfo& info, int bVisible, int nColor, int nLineWeight, const wchar_t* pszLineType,
-                double fScale) {
+void ExpectInfo(const CGeomLayerInfo& info, int bVisible, int nColor, int nLineWeight,
+                const wchar_t* pszLineType, double fScale)
+{
     EXPECT_EQ(info.m_bVisible, bVisible);
     EXPECT_EQ(info.m_nColor, nColor);
     EXPECT_EQ(info.m_nLineWeight, nLineWeight);
@@ -33,7 +36,8 @@ void ExpectInfo(const CGeomLayerInfo& info, int bVisible, int nColor, int nLineW
 
 }  // namespace
 
-TEST(GeomLayerInfo, DefaultsAndNarrowSet) {
+TEST(GeomLayerInfo, DefaultsAndNarrowSet)
+{
     CGeomLayerParam param;
     ExpectInfo(param, 1, 256, -1, L"", 1.0);
     EXPECT_EQ(param.m_nType, 0);
@@ -48,7 +52,8 @@ TEST(GeomLayerInfo, DefaultsAndNarrowSet) {
     EXPECT_EQ(param.m_nType, 12);
 }
 
-TEST(GeomLayerInfo, RecordLayoutAndRoundTrip) {
+TEST(GeomLayerInfo, RecordLayoutAndRoundTrip)
+{
     CGeomLayerParam source(25, 0, 42, static_cast<VrexDb::LineWeight>(211), L"Center", 3.5);
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
@@ -72,7 +77,8 @@ TEST(GeomLayerInfo, RecordLayoutAndRoundTrip) {
     }
 }
 
-TEST(GeomLayerInfo, UnknownVersionsFail) {
+TEST(GeomLayerInfo, UnknownVersionsFail)
+{
     for (int nVersion : {1, -1}) {
         CMemoryFiler f;
         f.put(FilerTok::Char(nVersion));
@@ -86,8 +92,10 @@ TEST(GeomLayerInfo, UnknownVersionsFail) {
 }
 
 // The old bodies: each lists what it carries; fields it lacks stay as they were.
-TEST(GeomLayerInfo, OldBodies) {
-    struct Case {
+TEST(GeomLayerInfo, OldBodies)
+{
+    struct Case
+    {
         int nFormat;
         std::vector<FilerTok> tokens;
         int nLineWeight;
@@ -96,24 +104,35 @@ TEST(GeomLayerInfo, OldBodies) {
     };
     const std::vector<Case> cases = {
         {0, {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5)}, 40, L"Keep", 9.0},
-        {1, {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::Int64(77)}, 13,
-         L"Keep", 9.0},
+        {1,
+         {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::Int64(77)},
+         13,
+         L"Keep",
+         9.0},
         {2,
          {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::Int64(77),
           FilerTok::Double(2.5)},
-         13, L"Keep", 2.5},
+         13,
+         L"Keep",
+         2.5},
         {3,
-         {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::String(L"Dot"),
-          FilerTok::Int64(77), FilerTok::Double(2.5)},
-         13, L"Dot", 2.5},
+         {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13),
+          FilerTok::String(L"Dot"), FilerTok::Int64(77), FilerTok::Double(2.5)},
+         13,
+         L"Dot",
+         2.5},
         {4,
-         {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::String(L"Dot"),
-          FilerTok::Double(2.5)},
-         13, L"Dot", 2.5},
+         {FilerTok::Short(19), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13),
+          FilerTok::String(L"Dot"), FilerTok::Double(2.5)},
+         13,
+         L"Dot",
+         2.5},
         {5,
          {FilerTok::Char(0), FilerTok::Char(0), FilerTok::Int(5), FilerTok::Int(13), FilerTok::String(L"Dot"),
           FilerTok::Double(2.5), FilerTok::Char(19)},
-         13, L"Dot", 2.5},
+         13,
+         L"Dot",
+         2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nFormat);
@@ -134,7 +153,8 @@ TEST(GeomLayerInfo, OldBodies) {
     EXPECT_FALSE(info.OpenOldBody(&f, -1, &nKind));
 }
 
-TEST(GeomLayerSet, RecordsByType) {
+TEST(GeomLayerSet, RecordsByType)
+{
     CGeomLayerSet set;
     EXPECT_EQ(set.GetRecord(kObjectDamper), nullptr);
     EXPECT_EQ(set.IsVisible(kObjectDamper), 1);
@@ -171,7 +191,8 @@ TEST(GeomLayerSet, RecordsByType) {
     EXPECT_EQ(set.GetRecord(static_cast<_OBJECTTYPE>(253)), set.GetRecord(static_cast<_OBJECTTYPE>(-3)));
 }
 
-TEST(GeomLayerSet, MissingSetAnswers) {
+TEST(GeomLayerSet, MissingSetAnswers)
+{
     CGeomLayerSet* pNone = nullptr;
     const CGeomLayerSet* pConstNone = nullptr;
     CGeomLayerParam record = Param(25, 7);
@@ -189,7 +210,8 @@ TEST(GeomLayerSet, MissingSetAnswers) {
     EXPECT_NE(CGeomLayerSet::GetRecord(&set, kObjectDamper), nullptr);
 }
 
-TEST(GeomLayerSet, AddSetAndAssign) {
+TEST(GeomLayerSet, AddSetAndAssign)
+{
     CGeomLayerSet a;
     a.m_nType = 3;
     a.AddRecord(Param(25, 1));
@@ -215,7 +237,8 @@ TEST(GeomLayerSet, AddSetAndAssign) {
     EXPECT_EQ(Kinds(a), (std::vector<int>{19, 30}));
 }
 
-TEST(GeomLayerSet, CheckLayerRecords) {
+TEST(GeomLayerSet, CheckLayerRecords)
+{
     const std::vector<int> required = {9, 10, 11, 19, 26, 25, 29, 30, 31, 20, 39, 46, 50, 49};
 
     // All 14 kinds in another order: untouched.
@@ -259,20 +282,22 @@ TEST(GeomLayerSet, CheckLayerRecords) {
     EXPECT_EQ(untyped.CheckLayerRecords(), 0);
 }
 
-TEST(GeomLayerSet, LineWeightTableAndNames) {
+TEST(GeomLayerSet, LineWeightTableAndNames)
+{
     ASSERT_EQ(CGeomLayerSet::g_nLineWeight, 27);
     EXPECT_EQ(CGeomLayerSet::g_aLineWeight[0], -1);
     EXPECT_EQ(CGeomLayerSet::g_aLineWeight[3], 0);
     EXPECT_EQ(CGeomLayerSet::g_aLineWeight[26], 211);
 
     const int nSaved = CGeomLayerSet::g_nLWUnits;
-    struct Case {
+    struct Case
+    {
         int nUnits;
         int nLineWeight;
         const wchar_t* pszText;
     };
     const Case cases[] = {
-        {1, 25, L"0.25 mm"}, {0, 25, L"0.010\""}, {2, 211, L"0.083\""}, {1, 0, L"0.00 mm"},
+        {1, 25, L"0.25 mm"}, {0, 25, L"0.010\""}, {2, 211, L"0.083\""},  {1, 0, L"0.00 mm"},
         {1, -1, L"ByLayer"}, {0, -2, L"ByBlock"}, {1, -3, L"ByDefault"},
     };
     for (const Case& c : cases) {
@@ -284,7 +309,8 @@ TEST(GeomLayerSet, LineWeightTableAndNames) {
     CGeomLayerSet::g_nLWUnits = nSaved;
 }
 
-TEST(GeomLayerSet, Filing) {
+TEST(GeomLayerSet, Filing)
+{
     CGeomLayerSet set;
     set.m_nType = 36;
     set.AddRecord(Param(11, 4));
@@ -326,7 +352,8 @@ TEST(GeomLayerSet, Filing) {
     EXPECT_EQ(copy.m_nType, 0);
 }
 
-TEST(GeomUpDnInfo, DefaultsAndRoundTrip) {
+TEST(GeomUpDnInfo, DefaultsAndRoundTrip)
+{
     CGeomUpDnInfo mark;
     EXPECT_STREQ(mark.m_strName, L"");
     EXPECT_EQ(mark.m_layerUp.m_nType, 3);
@@ -353,7 +380,8 @@ TEST(GeomUpDnInfo, DefaultsAndRoundTrip) {
     EXPECT_EQ(assigned.m_layerUp.m_nColor, 30);
 }
 
-TEST(GeomUpDnInfo, OldVersion) {
+TEST(GeomUpDnInfo, OldVersion)
+{
     // Up record in old format 0, down record as a current body.
     CMemoryFiler f;
     f.put(FilerTok::Char(0)).put(FilerTok::String(L"Return"));

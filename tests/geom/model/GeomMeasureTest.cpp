@@ -12,30 +12,35 @@ namespace {
 
 using VrexDb::LengthValue;
 
-class GeomMeasureTest : public ::testing::Test {
+class GeomMeasureTest : public ::testing::Test
+{
 protected:
     MeasureGuard m_guard;
     StateGuard<CGeomVarDblList> m_sizes{CGeomVarDblList::g_listDuctSize};
 };
 
 // The tokens of a record's fixed head: version, then the code chars and the key count.
-void PutHead(CMemoryFiler& f, std::initializer_list<int> chars) {
+void PutHead(CMemoryFiler& f, std::initializer_list<int> chars)
+{
     for (int c : chars) f.put(FilerTok::Char(c));
 }
 
-void PutRates(CMemoryFiler& f, int nLastKey, double fRate) {
+void PutRates(CMemoryFiler& f, int nLastKey, double fRate)
+{
     for (int i = 0; i <= nLastKey; ++i)
         for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(fRate));
 }
 
 // Rates that tell their pair: the rate of keys (i, j), j <= i, is 10 i + j.
-void PutNumberedRates(CMemoryFiler& f, int nLastKey) {
+void PutNumberedRates(CMemoryFiler& f, int nLastKey)
+{
     for (int i = 0; i <= nLastKey; ++i)
         for (int j = 0; j <= i; ++j) f.put(FilerTok::Double(10.0 * i + j));
 }
 
 // Opens a default-coded record whose rates are numbered up to the last key; it reads whole.
-void OpenNumbered(CGeomMeasure& m, int nLastKey) {
+void OpenNumbered(CGeomMeasure& m, int nLastKey)
+{
     CMemoryFiler f;
     PutHead(f, {3, 1, 2, 2, 4, 3, 1, nLastKey});
     PutNumberedRates(f, nLastKey);
@@ -43,7 +48,8 @@ void OpenNumbered(CGeomMeasure& m, int nLastKey) {
     EXPECT_TRUE(f.atEnd());
 }
 
-double Rate(const CGeomMeasure& m, int a, int b) {
+double Rate(const CGeomMeasure& m, int a, int b)
+{
     double r = -1.0;
     m.m_rates.GetCell(static_cast<VrexDb::MoneyValue>(a), static_cast<VrexDb::MoneyValue>(b), r);
     return r;
@@ -51,7 +57,8 @@ double Rate(const CGeomMeasure& m, int a, int b) {
 
 }  // namespace
 
-TEST_F(GeomMeasureTest, DefaultsAreInternalUnitsShownInFeetForAreaAndVolume) {
+TEST_F(GeomMeasureTest, DefaultsAreInternalUnitsShownInFeetForAreaAndVolume)
+{
     const CGeomMeasure fresh;
     EXPECT_EQ(VrexDb::kLengthInches, fresh.m_nLength);
     EXPECT_EQ(VrexDb::kLengthInches, fresh.m_nLengthSaved);
@@ -77,7 +84,8 @@ TEST_F(GeomMeasureTest, DefaultsAreInternalUnitsShownInFeetForAreaAndVolume) {
     EXPECT_EQ(1.0, CGeomMeasure::ScaleMoney());
 }
 
-TEST_F(GeomMeasureTest, OneSavedLevelPerQuantity) {
+TEST_F(GeomMeasureTest, OneSavedLevelPerQuantity)
+{
     CGeomMeasure::PushLength(VrexDb::kLengthMillimeters);
     EXPECT_DOUBLE_EQ(25.4, CGeomMeasure::ScaleLength());
     CGeomMeasure::PopLength();
@@ -102,7 +110,8 @@ TEST_F(GeomMeasureTest, OneSavedLevelPerQuantity) {
     EXPECT_EQ(VrexDb::kLengthMillimeters, CGeomMeasure::CurLength());
 }
 
-TEST_F(GeomMeasureTest, AreaAndVolumeUseTheirOwnCodes) {
+TEST_F(GeomMeasureTest, AreaAndVolumeUseTheirOwnCodes)
+{
     CGeomMeasure::PushLength(VrexDb::kLengthMillimeters);
     EXPECT_DOUBLE_EQ(1.0 / 144.0, CGeomMeasure::ScaleArea());
     CGeomMeasure::PushArea(VrexDb::kLengthCentimeters);
@@ -113,13 +122,24 @@ TEST_F(GeomMeasureTest, AreaAndVolumeUseTheirOwnCodes) {
     EXPECT_DOUBLE_EQ(25.4, CGeomMeasure::ScaleLength());
 }
 
-TEST_F(GeomMeasureTest, LengthFactorsAndUnknownCodes) {
-    const struct {
+TEST_F(GeomMeasureTest, LengthFactorsAndUnknownCodes)
+{
+    const struct
+    {
         int nCode;
         double fFactor;
-    } cases[] = {{2, 1.0 / 12.0}, {3, 1.0 / 63360.0}, {7, 0.0000254}, {8, 1000000.0}, {10, 1.0 / 36.0},
-                 {11, 254000000.0}, {17, 2.54e-11}, {18, 1.6978609625668448e-13},
-                 {20, 8.235728600966953e-19}, {0, 1.0}, {-3, 1.0}, {21, 1.0}};
+    } cases[] = {{2, 1.0 / 12.0},
+                 {3, 1.0 / 63360.0},
+                 {7, 0.0000254},
+                 {8, 1000000.0},
+                 {10, 1.0 / 36.0},
+                 {11, 254000000.0},
+                 {17, 2.54e-11},
+                 {18, 1.6978609625668448e-13},
+                 {20, 8.235728600966953e-19},
+                 {0, 1.0},
+                 {-3, 1.0},
+                 {21, 1.0}};
     for (const auto& c : cases) {
         CGeomMeasure::PushLength(static_cast<LengthValue>(c.nCode));
         EXPECT_DOUBLE_EQ(c.fFactor, CGeomMeasure::ScaleLength()) << "code " << c.nCode;
@@ -130,7 +150,8 @@ TEST_F(GeomMeasureTest, LengthFactorsAndUnknownCodes) {
     EXPECT_EQ(1.0, CGeomMeasure::ScaleTime());
 }
 
-TEST_F(GeomMeasureTest, ScaleMoneyReadsTheRateOfTheInternalCurrency) {
+TEST_F(GeomMeasureTest, ScaleMoneyReadsTheRateOfTheInternalCurrency)
+{
     CGeomMeasure* m = CGeomMeasure::GetMeasure();
     ASSERT_EQ(1, m->m_rates.SetCell(static_cast<VrexDb::MoneyValue>(3), VrexDb::kMoneyInternal, 0.8));
     CGeomMeasure::PushMoney(static_cast<VrexDb::MoneyValue>(3));
@@ -140,7 +161,8 @@ TEST_F(GeomMeasureTest, ScaleMoneyReadsTheRateOfTheInternalCurrency) {
     EXPECT_EQ(1.0, CGeomMeasure::ScaleMoney());
 }
 
-TEST_F(GeomMeasureTest, ConversionsByUnitExponents) {
+TEST_F(GeomMeasureTest, ConversionsByUnitExponents)
+{
     EXPECT_DOUBLE_EQ(1.0, CGeomMeasure::InternalToScreen(1728.0, &CGeomMeasure::g_measureVolumePerTime));
     EXPECT_DOUBLE_EQ(1728.0, CGeomMeasure::ScreenToInternal(1.0, &CGeomMeasure::g_measureVolumePerTime));
     EXPECT_EQ(3.25, CGeomMeasure::InternalToScreen(3.25, nullptr));
@@ -154,7 +176,8 @@ TEST_F(GeomMeasureTest, ConversionsByUnitExponents) {
     EXPECT_DOUBLE_EQ(2.0 * 0.45359 / 25.4,
                      CGeomMeasure::InternalToScreen(2.0, &CGeomMeasure::g_measureWeightPerLength));
     // Cubic feet per second: one cubic foot per hour is 1/3600.
-    EXPECT_DOUBLE_EQ(1.0 / 3600.0, CGeomMeasure::InternalToScreen(1728.0, &CGeomMeasure::g_measureVolumePerTime));
+    EXPECT_DOUBLE_EQ(1.0 / 3600.0,
+                     CGeomMeasure::InternalToScreen(1728.0, &CGeomMeasure::g_measureVolumePerTime));
 
     const tagMEASUREDESCRIPTION* all[] = {
         &CGeomMeasure::g_measureLength,        &CGeomMeasure::g_measureArea,
@@ -166,12 +189,13 @@ TEST_F(GeomMeasureTest, ConversionsByUnitExponents) {
         const double shown = CGeomMeasure::InternalToScreen(12.5, d);
         EXPECT_NEAR(12.5, CGeomMeasure::ScreenToInternal(shown, d), 1e-12);
     }
-    EXPECT_DOUBLE_EQ(25.4 * 25.4 * 25.4 * 144.0 * 144.0,
-                     CGeomMeasure::InternalToScreen(1.0, &cubeAndSquare));
+    EXPECT_DOUBLE_EQ(25.4 * 25.4 * 25.4 * 144.0 * 144.0, CGeomMeasure::InternalToScreen(1.0, &cubeAndSquare));
 }
 
-TEST_F(GeomMeasureTest, DescriptionConstants) {
-    const struct {
+TEST_F(GeomMeasureTest, DescriptionConstants)
+{
+    const struct
+    {
         const tagMEASUREDESCRIPTION* d;
         signed char e[6];
     } cases[] = {
@@ -186,12 +210,14 @@ TEST_F(GeomMeasureTest, DescriptionConstants) {
         {&CGeomMeasure::g_measureNoUnits, {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        const signed char got[6] = {c.d->cLength, c.d->cArea, c.d->cVolume, c.d->cWeight, c.d->cTime, c.d->cMoney};
+        const signed char got[6] = {c.d->cLength, c.d->cArea, c.d->cVolume,
+                                    c.d->cWeight, c.d->cTime, c.d->cMoney};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(c.e[i], got[i]);
     }
 }
 
-TEST_F(GeomMeasureTest, IsStandardLengthByCode) {
+TEST_F(GeomMeasureTest, IsStandardLengthByCode)
+{
     for (int code = -1; code <= 22; ++code) {
         CGeomMeasure::PushLength(static_cast<LengthValue>(code));
         const bool metric = (code >= 4 && code <= 7) || (code >= 11 && code <= 20);
@@ -199,7 +225,8 @@ TEST_F(GeomMeasureTest, IsStandardLengthByCode) {
     }
 }
 
-TEST_F(GeomMeasureTest, DuctSizeListFollowsTheLengthCode) {
+TEST_F(GeomMeasureTest, DuctSizeListFollowsTheLengthCode)
+{
     CGeomVarDblList& list = CGeomVarDblList::g_listDuctSize;
     list.AddValue(99.0);
 
@@ -234,7 +261,8 @@ TEST_F(GeomMeasureTest, DuctSizeListFollowsTheLengthCode) {
     EXPECT_EQ(19, list.Size());
 }
 
-TEST_F(GeomMeasureTest, SaveOfTheDefaultRecord) {
+TEST_F(GeomMeasureTest, SaveOfTheDefaultRecord)
+{
     const CGeomMeasure fresh;
     CMemoryFiler f;
     ASSERT_EQ(1, fresh.Save(&f));
@@ -244,13 +272,16 @@ TEST_F(GeomMeasureTest, SaveOfTheDefaultRecord) {
     EXPECT_TRUE(f.matches(expected));
 }
 
-TEST_F(GeomMeasureTest, RoundTripKeepsCodesAndRates) {
+TEST_F(GeomMeasureTest, RoundTripKeepsCodesAndRates)
+{
     CGeomMeasure source;
     source.m_nLength = VrexDb::kLengthMillimeters;
     source.m_nWeight = VrexDb::kWeightTonnes;
     source.m_nMoney = static_cast<VrexDb::MoneyValue>(5);
-    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(5), static_cast<VrexDb::MoneyValue>(1), 0.25));
-    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(0), static_cast<VrexDb::MoneyValue>(6), 3.0));
+    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(5),
+                                        static_cast<VrexDb::MoneyValue>(1), 0.25));
+    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(0),
+                                        static_cast<VrexDb::MoneyValue>(6), 3.0));
     CMemoryFiler f;
     ASSERT_EQ(1, source.Save(&f));
     f.rewind();
@@ -268,9 +299,11 @@ TEST_F(GeomMeasureTest, RoundTripKeepsCodesAndRates) {
     EXPECT_EQ(1.0, Rate(target, 2, 2));
 }
 
-TEST_F(GeomMeasureTest, OlderVersionsKeepTheLengthCode) {
+TEST_F(GeomMeasureTest, OlderVersionsKeepTheLengthCode)
+{
     // version, codes (length only in 3), the extra char of version 1, the highest key.
-    const struct {
+    const struct
+    {
         std::vector<int> head;
     } cases[] = {
         {{0, 1, 1, 2, 1, 4, 6}},
@@ -295,7 +328,8 @@ TEST_F(GeomMeasureTest, OlderVersionsKeepTheLengthCode) {
     }
 }
 
-TEST_F(GeomMeasureTest, CodesAreReadIntoTheLowByte) {
+TEST_F(GeomMeasureTest, CodesAreReadIntoTheLowByte)
+{
     CGeomMeasure m;
     m.m_nLength = static_cast<LengthValue>(0x1200);
     CMemoryFiler f;
@@ -305,7 +339,8 @@ TEST_F(GeomMeasureTest, CodesAreReadIntoTheLowByte) {
     EXPECT_TRUE(f.atEnd());  // a negative key count reads no rates
 }
 
-TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped) {
+TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped)
+{
     CGeomMeasure m;
     CMemoryFiler f;
     PutHead(f, {3, 4, 2, 2, 4, 3, 1, 8});
@@ -339,7 +374,8 @@ TEST_F(GeomMeasureTest, MoreThanSixRatesAreReadWholeAndTheSurplusDropped) {
     EXPECT_EQ(1.0, Rate(few, 2, 1));
 }
 
-TEST_F(GeomMeasureTest, RatesOfMissingKeysAreReadAndDropped) {
+TEST_F(GeomMeasureTest, RatesOfMissingKeysAreReadAndDropped)
+{
     CGeomMeasure m;
     m.m_rates.SetSize(2, 1.0);
     m.m_rates.GetRow(0)->m_key = VrexDb::kMoneyInternal;
@@ -358,7 +394,8 @@ TEST_F(GeomMeasureTest, RatesOfMissingKeysAreReadAndDropped) {
     EXPECT_TRUE(out.token(8 + 11).sameAs(FilerTok::Double(41.0)));  // (4, 1)
 }
 
-TEST_F(GeomMeasureTest, UnknownVersionFails) {
+TEST_F(GeomMeasureTest, UnknownVersionFails)
+{
     for (int version : {4, -1, 100}) {
         CGeomMeasure m;
         CMemoryFiler f;
@@ -369,7 +406,8 @@ TEST_F(GeomMeasureTest, UnknownVersionFails) {
     }
 }
 
-TEST_F(GeomMeasureTest, EveryFilerFailureIsReported) {
+TEST_F(GeomMeasureTest, EveryFilerFailureIsReported)
+{
     const CGeomMeasure fresh;
     CMemoryFiler written;
     ASSERT_EQ(1, fresh.Save(&written));
@@ -394,14 +432,17 @@ TEST_F(GeomMeasureTest, EveryFilerFailureIsReported) {
     EXPECT_EQ(VrexDb::kLengthMillimeters, m.m_nLength);  // read before the failure, kept
 }
 
-TEST_F(GeomMeasureTest, CopiesAreDeep) {
+TEST_F(GeomMeasureTest, CopiesAreDeep)
+{
     CGeomMeasure source;
     source.m_nTimeSaved = VrexDb::kTimeMinutes;
-    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(2), static_cast<VrexDb::MoneyValue>(3), 5.0));
+    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(2),
+                                        static_cast<VrexDb::MoneyValue>(3), 5.0));
     CGeomMeasure copy(source);
     CGeomMeasure assigned;
     assigned = source;
-    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(2), static_cast<VrexDb::MoneyValue>(3), 6.0));
+    ASSERT_EQ(1, source.m_rates.SetCell(static_cast<VrexDb::MoneyValue>(2),
+                                        static_cast<VrexDb::MoneyValue>(3), 6.0));
     for (const CGeomMeasure* c : {&copy, &assigned}) {
         EXPECT_EQ(VrexDb::kTimeMinutes, c->m_nTimeSaved);
         EXPECT_EQ(5.0, Rate(*c, 3, 2));

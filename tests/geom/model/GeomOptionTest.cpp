@@ -2,7 +2,8 @@
 
 #include "GeomOption.h"
 
-TEST(GeomOption, DefaultsOfTheProcessRecord) {
+TEST(GeomOption, DefaultsOfTheProcessRecord)
+{
     const CGeomOption* option = CGeomOption::GetOption();
     ASSERT_NE(nullptr, option);
     EXPECT_EQ(option, CGeomOption::GetOption());
@@ -16,7 +17,8 @@ TEST(GeomOption, DefaultsOfTheProcessRecord) {
     EXPECT_EQ(nullptr, option->getTopElev());
 }
 
-TEST(GeomOption, ElevationsAreOwnedCopies) {
+TEST(GeomOption, ElevationsAreOwnedCopies)
+{
     CGeomOption option;
     double top = 120.0;
     option.setTopElev(&top);
@@ -38,7 +40,8 @@ TEST(GeomOption, ElevationsAreOwnedCopies) {
     EXPECT_EQ(nullptr, option.getBotElev());
 }
 
-TEST(GeomOption, CopyKeepsItsOwnElevationsAndLists) {
+TEST(GeomOption, CopyKeepsItsOwnElevationsAndLists)
+{
     CGeomOption option;
     double top = 96.0;
     option.setTopElev(&top);

@@ -21,17 +21,20 @@ const double kDeg = kPi / 180.0;
 
 typedef std::function<void(CMemoryFiler&)> BlockWriter;
 
-void PutChars(CMemoryFiler& f, std::initializer_list<int> values) {
+void PutChars(CMemoryFiler& f, std::initializer_list<int> values)
+{
     for (int v : values) f.put(FilerTok::Char(v));
 }
 
-void PutDefaultParam(CMemoryFiler& f, int nType) {
+void PutDefaultParam(CMemoryFiler& f, int nType)
+{
     PutChars(f, {0, 0, 1});
     f.put(FilerTok::Int(256)).put(FilerTok::Int(-1)).put(FilerTok::String(L"")).put(FilerTok::Double(1.0));
     f.put(FilerTok::Char(nType));
 }
 
-void PutDefaultMark(CMemoryFiler& f) {
+void PutDefaultMark(CMemoryFiler& f)
+{
     f.put(FilerTok::Char(1)).put(FilerTok::String(L""));
     PutDefaultParam(f, 3);
     PutDefaultParam(f, 0);
@@ -39,7 +42,8 @@ void PutDefaultMark(CMemoryFiler& f) {
 
 // Each group's default block at its newest version, as the record layout
 // describes it.
-void PutGroup1(CMemoryFiler& f) {
+void PutGroup1(CMemoryFiler& f)
+{
     f.put(FilerTok::Char(9)).put(FilerTok::Short(54));
     for (int i = 0; i < 54; ++i) f.put(FilerTok::Char(0));
     for (int nSection = 0; nSection < 2; ++nSection) {
@@ -48,7 +52,8 @@ void PutGroup1(CMemoryFiler& f) {
     }
     f.put(FilerTok::Short(54));
     for (int i = 0; i < 54; ++i) {
-        const bool bList = i == 4 || i == 5 || i == 14 || i == 18 || i == 28 || i == 36 || i == 41 || i == 47 || i == 51;
+        const bool bList =
+            i == 4 || i == 5 || i == 14 || i == 18 || i == 28 || i == 36 || i == 41 || i == 47 || i == 51;
         if (bList)
             PutChars(f, {1, 1});
         else
@@ -59,7 +64,8 @@ void PutGroup1(CMemoryFiler& f) {
     for (int i = 0; i < 28; ++i) f.put(FilerTok::Short(0));
 }
 
-void PutGroup4(CMemoryFiler& f) {
+void PutGroup4(CMemoryFiler& f)
+{
     PutChars(f, {17, 0, 1, 1, 1});
     f.putGuid(GUID_NULL);
     PutChars(f, {0, 1});
@@ -83,7 +89,9 @@ const BlockWriter kDefaultBlocks[17] = {
         PutChars(f, {1, 0, 0});
         for (int i = 0; i < 3; ++i) f.put(FilerTok::Double(0.0));
     },
-    [](CMemoryFiler& f) { PutChars(f, {1, 0, 0}); },
+    [](CMemoryFiler& f) {
+        PutChars(f, {1, 0, 0});
+    },
     PutGroup4,
     [](CMemoryFiler& f) {
         PutChars(f, {1, 0, 1});
@@ -92,21 +100,34 @@ const BlockWriter kDefaultBlocks[17] = {
         f.put(FilerTok::Short(0));
     },
     [](CMemoryFiler& f) {
-        f.put(FilerTok::Char(0)).put(FilerTok::Short(1)).put(FilerTok::Double(1.0)).put(FilerTok::Double(0.0));
+        f.put(FilerTok::Char(0))
+            .put(FilerTok::Short(1))
+            .put(FilerTok::Double(1.0))
+            .put(FilerTok::Double(0.0));
         f.put(FilerTok::Short(0));
     },
     [](CMemoryFiler& f) { f.put(FilerTok::Char(0)).put(FilerTok::Double(1.0)).put(FilerTok::Double(0.0)); },
     [](CMemoryFiler& f) { f.put(FilerTok::Char(0)).put(FilerTok::Double(1.0)).put(FilerTok::Double(0.0)); },
-    [](CMemoryFiler& f) { PutChars(f, {1, 0, 0}); },
-    [](CMemoryFiler& f) { PutChars(f, {1, 1}), f.put(FilerTok::String(L"")); },
+    [](CMemoryFiler& f) {
+        PutChars(f, {1, 0, 0});
+    },
+    [](CMemoryFiler& f) {
+        PutChars(f, {1, 1}), f.put(FilerTok::String(L""));
+    },
     [](CMemoryFiler& f) { f.put(FilerTok::Char(0)).put(FilerTok::String(L"")); },
-    [](CMemoryFiler& f) { PutChars(f, {2, 1, 0, 0, 0}); },
-    [](CMemoryFiler& f) { PutChars(f, {0, 1, 1, 1, 0}); },
+    [](CMemoryFiler& f) {
+        PutChars(f, {2, 1, 0, 0, 0});
+    },
+    [](CMemoryFiler& f) {
+        PutChars(f, {0, 1, 1, 1, 0});
+    },
     [](CMemoryFiler& f) {
         PutChars(f, {0, 1, 0, 1, 0});
         f.put(FilerTok::Double(45.0)).put(FilerTok::Double(0.0));
     },
-    [](CMemoryFiler& f) { PutChars(f, {1, 0, 0, 0, 1, 0}); },
+    [](CMemoryFiler& f) {
+        PutChars(f, {1, 0, 0, 0, 1, 0});
+    },
     [](CMemoryFiler& f) {
         f.put(FilerTok::Char(4));
         for (int v : {4, 2, 0, 0, 1, 1, 1}) f.put(FilerTok::Int(v));
@@ -114,7 +135,8 @@ const BlockWriter kDefaultBlocks[17] = {
 };
 
 // A record of the newest version with some blocks replaced.
-void PutRecord(CMemoryFiler& f, const std::map<int, BlockWriter>& replaced = {}) {
+void PutRecord(CMemoryFiler& f, const std::map<int, BlockWriter>& replaced = {})
+{
     f.put(FilerTok::Char(6));
     for (int nGroup = 1; nGroup <= 16; ++nGroup) {
         auto it = replaced.find(nGroup);
@@ -123,14 +145,16 @@ void PutRecord(CMemoryFiler& f, const std::map<int, BlockWriter>& replaced = {})
 }
 
 // Everything Save writes of a record, as tokens.
-std::string Dump(const CGeomSetting& setting) {
+std::string Dump(const CGeomSetting& setting)
+{
     CMemoryFiler f;
     EXPECT_TRUE(setting.Save(&f));
     return f.dump();
 }
 
 // Saves the source and reads it into the target; every token is consumed.
-void RoundTrip(const CGeomSetting& source, CGeomSetting& target) {
+void RoundTrip(const CGeomSetting& source, CGeomSetting& target)
+{
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
     f.rewind();
@@ -139,7 +163,8 @@ void RoundTrip(const CGeomSetting& source, CGeomSetting& target) {
 }
 
 // Changes at least one filed value of every group.
-void Scramble(CGeomSetting& s) {
+void Scramble(CGeomSetting& s)
+{
     s.m_aTypeByte[7] = 7;
     s.m_aTypeList[36].append(9);
     s.m_aHold[3].nConnector = 2;
@@ -169,13 +194,16 @@ void Scramble(CGeomSetting& s) {
 
 // Restores the process-wide record; a copy alters two hold choices, so
 // those are put back by hand.
-class ProcessSettingGuard {
+class ProcessSettingGuard
+{
 public:
     ProcessSettingGuard()
         : m_saved(*CGeomSetting::GetSetting()),
           m_hold13(CGeomSetting::GetSetting()->m_aHold[13]),
-          m_snap47(CGeomSetting::GetSetting()->m_aSnap[47]) {}
-    ~ProcessSettingGuard() {
+          m_snap47(CGeomSetting::GetSetting()->m_aSnap[47])
+    {}
+    ~ProcessSettingGuard()
+    {
         CGeomSetting* p = CGeomSetting::GetSetting();
         *p = m_saved;
         p->m_aHold[13] = m_hold13;
@@ -190,7 +218,8 @@ private:
 
 }  // namespace
 
-TEST(GeomSetting, Defaults) {
+TEST(GeomSetting, Defaults)
+{
     CGeomSetting s;
     EXPECT_EQ(s.m_aHold[3].nVertical, 1);
     EXPECT_EQ(s.m_aHold[36].nConnector, 0);
@@ -211,7 +240,8 @@ TEST(GeomSetting, Defaults) {
 }
 
 // The whole default record, token by token.
-TEST(GeomSetting, SaveWritesEveryGroup) {
+TEST(GeomSetting, SaveWritesEveryGroup)
+{
     CGeomSetting s;
     CMemoryFiler written;
     ASSERT_TRUE(s.Save(&written));
@@ -227,7 +257,8 @@ TEST(GeomSetting, SaveWritesEveryGroup) {
     }
 }
 
-TEST(GeomSetting, DefaultRoundTrip) {
+TEST(GeomSetting, DefaultRoundTrip)
+{
     const CGeomSetting source;
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
@@ -245,7 +276,8 @@ TEST(GeomSetting, DefaultRoundTrip) {
     EXPECT_EQ(target.m_aPipeLayer.length(), 0);
 }
 
-TEST(GeomSetting, RoundTripWithMarksAndLists) {
+TEST(GeomSetting, RoundTripWithMarksAndLists)
+{
     CGeomSetting source;
     Scramble(source);
     source.m_aConnMark.append(new CGeomUpDnInfo);
@@ -264,7 +296,8 @@ TEST(GeomSetting, RoundTripWithMarksAndLists) {
     EXPECT_EQ(Dump(target), Dump(source));
 }
 
-TEST(GeomSetting, OpenStopsAtEveryFailure) {
+TEST(GeomSetting, OpenStopsAtEveryFailure)
+{
     CGeomSetting source;
     Scramble(source);
     CMemoryFiler f;
@@ -278,7 +311,8 @@ TEST(GeomSetting, OpenStopsAtEveryFailure) {
     }
 }
 
-TEST(GeomSetting, RecordVersionsOutsideRangeFail) {
+TEST(GeomSetting, RecordVersionsOutsideRangeFail)
+{
     for (int nVersion : {7, -1}) {
         CMemoryFiler f;
         f.put(FilerTok::Char(nVersion));
@@ -291,7 +325,8 @@ TEST(GeomSetting, RecordVersionsOutsideRangeFail) {
     }
 }
 
-TEST(GeomSetting, VersionZeroRecord) {
+TEST(GeomSetting, VersionZeroRecord)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(0));
     for (int nGroup : {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15}) kDefaultBlocks[nGroup](f);
@@ -331,7 +366,8 @@ TEST(GeomSetting, VersionZeroRecord) {
     EXPECT_STREQ(s.m_aPipeLayer[0].m_strLineType, L"Pipe");
 }
 
-TEST(GeomSetting, RecordVersionsReadTheirBlocks) {
+TEST(GeomSetting, RecordVersionsReadTheirBlocks)
+{
     // Blocks of each record version, by group; 17 and 18 are the old lists.
     const std::vector<std::vector<int>> layouts = {
         {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 17, 18},
@@ -358,7 +394,8 @@ TEST(GeomSetting, RecordVersionsReadTheirBlocks) {
     }
 }
 
-TEST(GeomSetting, CopyDeepWithOwnHoldRule) {
+TEST(GeomSetting, CopyDeepWithOwnHoldRule)
+{
     CGeomSetting source;
     Scramble(source);
     source.m_aHold[13] = {1, 1, 1, 0};
@@ -399,7 +436,8 @@ TEST(GeomSetting, CopyDeepWithOwnHoldRule) {
     EXPECT_STREQ(target.m_aConnMark[0]->m_strName, L"Old");
 }
 
-TEST(GeomSetting, ProcessRecordRestoredByGuard) {
+TEST(GeomSetting, ProcessRecordRestoredByGuard)
+{
     {
         ProcessSettingGuard guard;
         CGeomSetting::GetSetting()->m_nRotationSnap = 5;
@@ -414,7 +452,8 @@ TEST(GeomSetting, ProcessRecordRestoredByGuard) {
 // Group 1
 // ---------------------------------------------------------------------------
 
-TEST(GeomSettingGroup1, ByteListCappedAt127) {
+TEST(GeomSettingGroup1, ByteListCappedAt127)
+{
     CGeomSetting source;
     source.m_aTypeList[5].setLogicalLength(0);
     for (int i = 0; i < 200; ++i) source.m_aTypeList[5].append(static_cast<unsigned char>(i));
@@ -436,20 +475,22 @@ TEST(GeomSettingGroup1, ByteListCappedAt127) {
 
 namespace {
 
-void PutSection54(CMemoryFiler& f, int nCount, int nPerEntry, int nValue) {
+void PutSection54(CMemoryFiler& f, int nCount, int nPerEntry, int nValue)
+{
     f.put(FilerTok::Short(nCount));
     for (int i = 0; i < nCount * nPerEntry; ++i) f.put(FilerTok::Char(nValue));
 }
 
 }  // namespace
 
-TEST(GeomSettingGroup1, OldVersionsKeepWhatTheyLack) {
+TEST(GeomSettingGroup1, OldVersionsKeepWhatTheyLack)
+{
     // Version 0: type bytes, hold, snap, two switches and the fifth int.
     CMemoryFiler f;
     PutRecord(f, {{1, [](CMemoryFiler& g) {
                        g.put(FilerTok::Char(0));
                        PutSection54(g, 54, 1, 3);
-                       PutSection54(g, 10, 4, 2);   // a short section: types 10 and up keep their values
+                       PutSection54(g, 10, 4, 2);  // a short section: types 10 and up keep their values
                        PutSection54(g, 54, 4, 0);
                        PutChars(g, {0, 0, 0});
                    }}});
@@ -476,8 +517,10 @@ TEST(GeomSettingGroup1, OldVersionsKeepWhatTheyLack) {
     EXPECT_EQ(s.m_aRect[6].bottom, 0);
 }
 
-TEST(GeomSettingGroup1, EveryVersion) {
-    struct Case {
+TEST(GeomSettingGroup1, EveryVersion)
+{
+    struct Case
+    {
         int nVersion;
         bool bRead;
         bool bLists;
@@ -486,10 +529,12 @@ TEST(GeomSettingGroup1, EveryVersion) {
         bool bRects;
     };
     const Case cases[] = {
-        {0, true, false, false, 3, false}, {1, true, false, false, 4, false}, {2, true, true, false, 4, false},
-        {3, true, true, true, 4, false},   {4, true, true, true, 4, true},    {5, true, true, true, 6, true},
-        {6, false, true, true, 6, true},   {7, false, true, true, 6, true},   {8, false, true, true, 6, true},
-        {9, true, true, true, 6, true},    {10, false, true, true, 6, true},
+        {0, true, false, false, 3, false}, {1, true, false, false, 4, false},
+        {2, true, true, false, 4, false},  {3, true, true, true, 4, false},
+        {4, true, true, true, 4, true},    {5, true, true, true, 6, true},
+        {6, false, true, true, 6, true},   {7, false, true, true, 6, true},
+        {8, false, true, true, 6, true},   {9, true, true, true, 6, true},
+        {10, false, true, true, 6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nVersion);
@@ -533,7 +578,8 @@ TEST(GeomSettingGroup1, EveryVersion) {
     }
 }
 
-TEST(GeomSettingGroup1, SurplusEntriesAreReadAndDropped) {
+TEST(GeomSettingGroup1, SurplusEntriesAreReadAndDropped)
+{
     CMemoryFiler f;
     PutRecord(f, {{1, [](CMemoryFiler& g) {
                        g.put(FilerTok::Char(9));
@@ -568,26 +614,29 @@ namespace {
 
 typedef std::vector<std::string> Items;
 
-Items InsertAfter(Items items, const std::string& after, const Items& added) {
+Items InsertAfter(Items items, const std::string& after, const Items& added)
+{
     auto it = std::find(items.begin(), items.end(), after);
     EXPECT_NE(it, items.end()) << after;
     items.insert(it + 1, added.begin(), added.end());
     return items;
 }
 
-std::vector<Items> DuctLayouts() {
+std::vector<Items> DuctLayouts()
+{
     std::vector<Items> v(18);
-    v[0] = {"1",    "2",  "3",  "9",  "10",  "12", "15a", "15b", "15c", "15d", "15f",   "15g", "15h",
-            "15i",  "skip", "stockS", "skip", "21", "22",  "23",  "24",  "c",   "26",    "27",  "marks"};
+    v[0] = {"1",   "2",    "3",      "9",    "10", "12", "15a", "15b", "15c", "15d", "15f", "15g",  "15h",
+            "15i", "skip", "stockS", "skip", "21", "22", "23",  "24",  "c",   "26",  "27",  "marks"};
     v[1] = InsertAfter(v[0], "c", {"25"});
     v[2] = InsertAfter(v[1], "15i", {"skip", "skip"});
-    v[3] = {"1",   "2",    "3",    "7",      "8",    "9",  "10", "12", "15a", "15b", "15c", "15d", "15f",
-            "15g", "15h",  "15i",  "skip",   "skip", "skip", "stockS", "skip", "21", "22", "23", "24",
-            "c",   "25",   "26",   "27",     "marks"};
+    v[3] = {"1",    "2",   "3",   "7",   "8",   "9",   "10",   "12",   "15a",  "15b",
+            "15c",  "15d", "15f", "15g", "15h", "15i", "skip", "skip", "skip", "stockS",
+            "skip", "21",  "22",  "23",  "24",  "c",   "25",   "26",   "27",   "marks"};
     v[4] = InsertAfter(v[3], "25", {"d"});
     v[5] = InsertAfter(v[4], "15d", {"15e"});
-    v[6] = {"1",   "2",   "3",   "7",   "8",      "9",  "10", "12", "15a", "15b", "15c", "15d", "15e", "15f",
-            "15g", "15h", "15i", "stockF", "18", "19", "20", "22", "23",  "24",  "25",  "26",  "27",  "marks"};
+    v[6] = {"1",   "2",   "3",   "7",   "8",   "9",   "10",  "12",     "15a", "15b",
+            "15c", "15d", "15e", "15f", "15g", "15h", "15i", "stockF", "18",  "19",
+            "20",  "22",  "23",  "24",  "25",  "26",  "27",  "marks"};
     v[7] = InsertAfter(v[6], "12", {"13"});
     v[8] = InsertAfter(v[7], "13", {"14"});
     v[9] = InsertAfter(v[8], "3", {"4"});
@@ -604,23 +653,28 @@ std::vector<Items> DuctLayouts() {
 }
 
 // The plain int fields of group 4 by item name, each read as one byte.
-std::map<std::string, int CGeomSetting::*> DuctInts() {
-    return {{"1", &CGeomSetting::m_nDuctValue1},   {"2", &CGeomSetting::m_nDuctValue2},
-            {"3", &CGeomSetting::m_nDuctValue3},   {"4", &CGeomSetting::m_nDuctValue4},
-            {"6", &CGeomSetting::m_nDuctValue6},   {"7", &CGeomSetting::m_nDuctValue7},
-            {"9", &CGeomSetting::m_nDuctValue9},   {"10", &CGeomSetting::m_nDuctValue10},
+std::map<std::string, int CGeomSetting::*> DuctInts()
+{
+    return {{"1", &CGeomSetting::m_nDuctValue1},         {"2", &CGeomSetting::m_nDuctValue2},
+            {"3", &CGeomSetting::m_nDuctValue3},         {"4", &CGeomSetting::m_nDuctValue4},
+            {"6", &CGeomSetting::m_nDuctValue6},         {"7", &CGeomSetting::m_nDuctValue7},
+            {"9", &CGeomSetting::m_nDuctValue9},         {"10", &CGeomSetting::m_nDuctValue10},
             {"11", &CGeomSetting::m_nDoubleWallCompare}, {"12", &CGeomSetting::m_nDuctValue12},
             {"13", &CGeomSetting::m_bKeepRotatedNames},  {"14", &CGeomSetting::m_nDuctValue14},
-            {"18", &CGeomSetting::m_nDuctValue18}, {"19", &CGeomSetting::m_nDuctValue19},
-            {"20", &CGeomSetting::m_nDuctValue20}, {"22", &CGeomSetting::m_nDuctValue22},
-            {"23", &CGeomSetting::m_nDuctValue23}, {"24", &CGeomSetting::m_nDuctValue24},
-            {"25", &CGeomSetting::m_nDuctValue25}, {"28", &CGeomSetting::m_nDuctValue28},
+            {"18", &CGeomSetting::m_nDuctValue18},       {"19", &CGeomSetting::m_nDuctValue19},
+            {"20", &CGeomSetting::m_nDuctValue20},       {"22", &CGeomSetting::m_nDuctValue22},
+            {"23", &CGeomSetting::m_nDuctValue23},       {"24", &CGeomSetting::m_nDuctValue24},
+            {"25", &CGeomSetting::m_nDuctValue25},       {"28", &CGeomSetting::m_nDuctValue28},
             {"35", &CGeomSetting::m_nDuctValue35}};
 }
 
-int ValueOf(const std::string& item) { return 40 + std::atoi(item.c_str()); }
+int ValueOf(const std::string& item)
+{
+    return 40 + std::atoi(item.c_str());
+}
 
-void PutDuctItem(CMemoryFiler& f, const std::string& item) {
+void PutDuctItem(CMemoryFiler& f, const std::string& item)
+{
     if (item == "skip") {
         f.put(FilerTok::Char(77));
     } else if (item == "5") {
@@ -640,7 +694,9 @@ void PutDuctItem(CMemoryFiler& f, const std::string& item) {
     } else if (item == "stockF") {
         for (int i = 0; i < 3; ++i) {
             PutChars(f, {1, 2});
-            f.put(FilerTok::Double(10.0 * i + 1)).put(FilerTok::Double(10.0 * i + 2)).put(FilerTok::Double(i + 0.5));
+            f.put(FilerTok::Double(10.0 * i + 1))
+                .put(FilerTok::Double(10.0 * i + 2))
+                .put(FilerTok::Double(i + 0.5));
         }
     } else if (item == "c" || item == "d") {
         f.put(FilerTok::Char(0));
@@ -658,13 +714,15 @@ void PutDuctItem(CMemoryFiler& f, const std::string& item) {
     }
 }
 
-bool Has(const Items& items, const std::string& item) {
+bool Has(const Items& items, const std::string& item)
+{
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
 }  // namespace
 
-TEST(GeomSettingGroup4, EveryVersionLayout) {
+TEST(GeomSettingGroup4, EveryVersionLayout)
+{
     const std::vector<Items> layouts = DuctLayouts();
     const auto ints = DuctInts();
     for (int nVersion = 0; nVersion < 18; ++nVersion) {
@@ -733,7 +791,8 @@ TEST(GeomSettingGroup4, EveryVersionLayout) {
     }
 }
 
-TEST(GeomSettingGroup4, CharCAndDAndUnknownVersion) {
+TEST(GeomSettingGroup4, CharCAndDAndUnknownVersion)
+{
     // A nonzero c gives 1 and a nonzero d gives 1.
     const std::vector<Items> layouts = DuctLayouts();
     CMemoryFiler f;
@@ -762,7 +821,8 @@ TEST(GeomSettingGroup4, CharCAndDAndUnknownVersion) {
     }
 }
 
-TEST(GeomSettingGroup4, ConnectorMarks) {
+TEST(GeomSettingGroup4, ConnectorMarks)
+{
     CGeomSetting s;
     s.m_pConnMarkDefault->m_layerUp.m_nColor = 1;
     s.m_pConnMarkDefault->m_layerDn.m_nColor = 2;
@@ -775,13 +835,14 @@ TEST(GeomSettingGroup4, ConnectorMarks) {
     s.m_aConnMark[0]->m_layerDn.m_nColor = 11;
     s.m_aConnMark[1]->m_layerDn.m_nColor = 21;
 
-    struct Case {
+    struct Case
+    {
         const wchar_t* pszName;
         int bUp;
         int nColor;
     };
     const Case cases[] = {
-        {nullptr, 1, 1},   {nullptr, 0, 2},    {L"", 1, 1},      {L"Exhaust", 0, 2},
+        {nullptr, 1, 1},    {nullptr, 0, 2},    {L"", 1, 1},        {L"Exhaust", 0, 2},
         {L"SUPPLY", 1, 10}, {L"supply", 0, 11}, {L"rEtUrN", 0, 21},
     };
     for (const Case& c : cases) {
@@ -791,7 +852,8 @@ TEST(GeomSettingGroup4, ConnectorMarks) {
     }
 }
 
-TEST(GeomSettingGroup4, StockQueries) {
+TEST(GeomSettingGroup4, StockQueries)
+{
     CGeomSetting s;
     EXPECT_EQ(s.DefaultStockLength(1), 60.0);
     EXPECT_EQ(s.DefaultStockLength(0), 0.0);
@@ -802,14 +864,14 @@ TEST(GeomSettingGroup4, StockQueries) {
     s.m_nStockDefault[1] = 2;
     s.m_fMinLeftOver[1] = 4.5;
     s.m_fMinLeftOver[2] = 7.5;
-    EXPECT_EQ(s.DefaultStockLength(6), 30.0);   // bit 2 wins over bit 4
+    EXPECT_EQ(s.DefaultStockLength(6), 30.0);  // bit 2 wins over bit 4
     EXPECT_EQ(s.DefaultStockLength(7), 60.0);
     s.m_nStockDefault[1] = 5;
     EXPECT_EQ(s.DefaultStockLength(2), 10.0);
     s.m_nStockDefault[1] = -1;
     EXPECT_EQ(s.DefaultStockLength(2), 10.0);
 
-    EXPECT_EQ(s.SnapStockLength(2, 15.0), 20.0);   // a tie goes to the later value
+    EXPECT_EQ(s.SnapStockLength(2, 15.0), 20.0);  // a tie goes to the later value
     EXPECT_EQ(s.SnapStockLength(2, 100.0), 30.0);
     EXPECT_EQ(s.SnapStockLength(2, -5.0), 10.0);
     EXPECT_EQ(s.SnapStockLength(0, 15.0), 0.0);
@@ -823,7 +885,8 @@ TEST(GeomSettingGroup4, StockQueries) {
     EXPECT_EQ(s.SnapStockLength(4, 3.0), 0.0);
 }
 
-TEST(GeomSettingGroup4, StockListCappedAt127) {
+TEST(GeomSettingGroup4, StockListCappedAt127)
+{
     CGeomSetting source;
     for (int i = 1; i < 200; ++i) source.m_aStockLength[0].append(i);
     CGeomSetting target;
@@ -836,8 +899,10 @@ TEST(GeomSettingGroup4, StockListCappedAt127) {
 // Groups 2, 3, 5 to 16
 // ---------------------------------------------------------------------------
 
-TEST(GeomSettingOtherGroups, OlderBlockVersions) {
-    struct Case {
+TEST(GeomSettingOtherGroups, OlderBlockVersions)
+{
+    struct Case
+    {
         const char* pszName;
         int nGroup;
         BlockWriter write;
@@ -856,7 +921,10 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
              EXPECT_EQ(s.m_cGroup2Byte2, 0);
              EXPECT_EQ(s.m_aGroup2Number[2], 3.0);
          }},
-        {"group 3 v0 keeps the snap mode", 3, [](CMemoryFiler& f) { PutChars(f, {0, 8}); },
+        {"group 3 v0 keeps the snap mode", 3,
+         [](CMemoryFiler& f) {
+             PutChars(f, {0, 8});
+         },
          [](CGeomSetting& s) { s.m_nRotationSnap = 4; },
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_nRotationValue, 8);
@@ -868,16 +936,17 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
              f.put(FilerTok::Double(0.5));
              PutChars(f, {1, 0, 0, 0, 0, 0, 0, 0, 6});
          },
-         [](CGeomSetting& s) { s.m_aPipeLayer.append(CGeomLayerParam(11, 1, 3, VrexDb::kLnWtByLayer, L"", 1.0)); },
+         [](CGeomSetting& s) {
+             s.m_aPipeLayer.append(CGeomLayerParam(11, 1, 3, VrexDb::kLnWtByLayer, L"", 1.0));
+         },
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_fPipeAngleTol, 0.5);
              EXPECT_EQ(s.m_bPipeElevSecondDiameter, 1);
              EXPECT_EQ(s.m_aPipeValue[7], 6);
              EXPECT_EQ(s.m_aPipeLayer.length(), 1);
          }},
-        {"group 6 with no pairs", 6, [](CMemoryFiler& f) {
-             f.put(FilerTok::Char(0)).put(FilerTok::Short(0)).put(FilerTok::Short(3));
-         },
+        {"group 6 with no pairs", 6,
+         [](CMemoryFiler& f) { f.put(FilerTok::Char(0)).put(FilerTok::Short(0)).put(FilerTok::Short(3)); },
          nullptr,
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_aPair.length(), 0);
@@ -895,19 +964,28 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
              EXPECT_EQ(s.m_aPair[1].second, 4.0);
              EXPECT_EQ(s.m_nPairIndex, 1);
          }},
-        {"group 9 v0", 9, [](CMemoryFiler& f) { PutChars(f, {0, 5}); },
+        {"group 9 v0", 9,
+         [](CMemoryFiler& f) {
+             PutChars(f, {0, 5});
+         },
          [](CGeomSetting& s) { s.m_aGroup9[1] = 7; },
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_aGroup9[0], 5);
              EXPECT_EQ(s.m_aGroup9[1], 0);
          }},
-        {"group 10 v0", 10, [](CMemoryFiler& f) { PutChars(f, {0, 3}); },
+        {"group 10 v0", 10,
+         [](CMemoryFiler& f) {
+             PutChars(f, {0, 3});
+         },
          [](CGeomSetting& s) { s.m_strGroup10 = L"kept"; },
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_nGroup10, 3);
              EXPECT_STREQ(s.m_strGroup10, L"kept");
          }},
-        {"group 12 v0 zeroes the second value", 12, [](CMemoryFiler& f) { PutChars(f, {0, 5}); },
+        {"group 12 v0 zeroes the second value", 12,
+         [](CMemoryFiler& f) {
+             PutChars(f, {0, 5});
+         },
          [](CGeomSetting& s) {
              s.m_aGroup12Value[1] = 7;
              s.m_aGroup12Byte[0] = 8;
@@ -917,9 +995,15 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
              EXPECT_EQ(s.m_aGroup12Value[1], 0);
              EXPECT_EQ(s.m_aGroup12Byte[0], 8);
          }},
-        {"group 12 v1", 12, [](CMemoryFiler& f) { PutChars(f, {1, 5, 6}); }, nullptr,
-         [](const CGeomSetting& s) { EXPECT_EQ(s.m_aGroup12Value[1], 6); }},
-        {"group 15 v0 order", 15, [](CMemoryFiler& f) { PutChars(f, {0, 1, 2, 4, 3}); },
+        {"group 12 v1", 12,
+         [](CMemoryFiler& f) {
+             PutChars(f, {1, 5, 6});
+         },
+         nullptr, [](const CGeomSetting& s) { EXPECT_EQ(s.m_aGroup12Value[1], 6); }},
+        {"group 15 v0 order", 15,
+         [](CMemoryFiler& f) {
+             PutChars(f, {0, 1, 2, 4, 3});
+         },
          [](CGeomSetting& s) { s.m_aGroup15[4] = 9; },
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_aGroup15[0], 1);
@@ -928,7 +1012,11 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
              EXPECT_EQ(s.m_aGroup15[3], 4);
              EXPECT_EQ(s.m_aGroup15[4], 9);
          }},
-        {"group 15 v1 order", 15, [](CMemoryFiler& f) { PutChars(f, {1, 5, 1, 2, 4, 3}); }, nullptr,
+        {"group 15 v1 order", 15,
+         [](CMemoryFiler& f) {
+             PutChars(f, {1, 5, 1, 2, 4, 3});
+         },
+         nullptr,
          [](const CGeomSetting& s) {
              EXPECT_EQ(s.m_aGroup15[4], 5);
              EXPECT_EQ(s.m_aGroup15[2], 3);
@@ -956,9 +1044,11 @@ TEST(GeomSettingOtherGroups, OlderBlockVersions) {
     }
 }
 
-TEST(GeomSettingOtherGroups, UnknownBlockVersionsFail) {
-    const std::map<int, int> firstUnknown = {{2, 2},  {3, 2},  {5, 2},  {6, 1},  {7, 1},  {8, 1},  {9, 2}, {10, 2},
-                                             {11, 1}, {12, 3}, {13, 1}, {14, 1}, {15, 2}, {16, 5}, {1, 10}};
+TEST(GeomSettingOtherGroups, UnknownBlockVersionsFail)
+{
+    const std::map<int, int> firstUnknown = {{2, 2},  {3, 2},  {5, 2},  {6, 1},  {7, 1},
+                                             {8, 1},  {9, 2},  {10, 2}, {11, 1}, {12, 3},
+                                             {13, 1}, {14, 1}, {15, 2}, {16, 5}, {1, 10}};
     for (const auto& entry : firstUnknown) {
         SCOPED_TRACE(entry.first);
         CMemoryFiler f;
@@ -972,7 +1062,8 @@ TEST(GeomSettingOtherGroups, UnknownBlockVersionsFail) {
 // Old default-display-record lists
 // ---------------------------------------------------------------------------
 
-TEST(GeomSettingOldLayer, ListVersions) {
+TEST(GeomSettingOldLayer, ListVersions)
+{
     CGeomSetting s;
     AcObjArray<CGeomLayerParam> aLayer;
 
@@ -1008,7 +1099,8 @@ TEST(GeomSettingOldLayer, ListVersions) {
     EXPECT_LT(aLayer.physicalLength(), 16);
 }
 
-TEST(GeomSettingOldLayer, ReusedSlotsKeepWhatABodyLacks) {
+TEST(GeomSettingOldLayer, ReusedSlotsKeepWhatABodyLacks)
+{
     CGeomSetting s;
     AcObjArray<CGeomLayerParam> aLayer;
     aLayer.append(CGeomLayerParam(1, 1, 1, static_cast<VrexDb::LineWeight>(35), L"Slot0", 3.0));
@@ -1041,8 +1133,10 @@ TEST(GeomSettingOldLayer, ReusedSlotsKeepWhatABodyLacks) {
 // Rotation snap
 // ---------------------------------------------------------------------------
 
-TEST(GeomSetting, DiscretRotationAngle) {
-    struct Case {
+TEST(GeomSetting, DiscretRotationAngle)
+{
+    struct Case
+    {
         int nMode;
         double fAngle;
         double fStep;

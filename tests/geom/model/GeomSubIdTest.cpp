@@ -10,13 +10,15 @@
 
 namespace {
 
-CGeomObjId makeId(bool bHost, __int64 nValue) {
+CGeomObjId makeId(bool bHost, __int64 nValue)
+{
     CGeomObjId id(nValue);
     id.m_bHost = bHost;
     return id;
 }
 
-CGeomTagId makeTag() {
+CGeomTagId makeTag()
+{
     CGeomTagId tag(makeId(true, 11));
     tag.m_idSub = makeId(false, 22);
     tag.m_cKind = 5;
@@ -26,7 +28,8 @@ CGeomTagId makeTag() {
     return tag;
 }
 
-void expectTagFields(const CGeomTagId& tag, bool bSubHost) {
+void expectTagFields(const CGeomTagId& tag, bool bSubHost)
+{
     EXPECT_EQ(11, tag.get());
     EXPECT_EQ(22, tag.m_idSub.get());
     EXPECT_EQ(bSubHost, tag.m_idSub.m_bHost);
@@ -37,8 +40,12 @@ void expectTagFields(const CGeomTagId& tag, bool bSubHost) {
 }
 
 // kind, index and both texts, as every version of the tag record ends.
-void putTagTail(CMemoryFiler& f) {
-    f.put(FilerTok::Char(5)).put(FilerTok::Int(7)).put(FilerTok::String(L"first")).put(FilerTok::String(L"second"));
+void putTagTail(CMemoryFiler& f)
+{
+    f.put(FilerTok::Char(5))
+        .put(FilerTok::Int(7))
+        .put(FilerTok::String(L"first"))
+        .put(FilerTok::String(L"second"));
 }
 
 }  // namespace
@@ -46,7 +53,8 @@ void putTagTail(CMemoryFiler& f) {
 // ---------------------------------------------------------------------------------------------
 // CGeomSubId
 
-TEST(GeomSubId, AssignmentAndClearing) {
+TEST(GeomSubId, AssignmentAndClearing)
+{
     CGeomSubId sub(makeId(false, 4));
     EXPECT_FALSE(sub.m_bHost);
     EXPECT_EQ(4, sub.get());
@@ -70,13 +78,14 @@ TEST(GeomSubId, AssignmentAndClearing) {
     EXPECT_FALSE(sub.m_idSub.m_bHost);  // flags stay
 }
 
-TEST(GeomSubId, RecordAndVersions) {
+TEST(GeomSubId, RecordAndVersions)
+{
     CGeomSubId sub(makeId(true, 3));
     sub.m_idSub = makeId(false, 8);
     CMemoryFiler f;
     ASSERT_TRUE(sub.Save(&f));
-    EXPECT_TRUE(f.matches({FilerTok::Char(0), FilerTok::Char(1), FilerTok::HostRef(3), FilerTok::Char(0),
-                           FilerTok::Int64(8)}));
+    EXPECT_TRUE(f.matches(
+        {FilerTok::Char(0), FilerTok::Char(1), FilerTok::HostRef(3), FilerTok::Char(0), FilerTok::Int64(8)}));
     f.rewind();
     CGeomSubId back;
     ASSERT_TRUE(back.Open(&f));
@@ -92,7 +101,8 @@ TEST(GeomSubId, RecordAndVersions) {
 // ---------------------------------------------------------------------------------------------
 // CGeomTagId
 
-TEST(GeomTagId, RoundTripStartsWithBothVersions) {
+TEST(GeomTagId, RoundTripStartsWithBothVersions)
+{
     const CGeomTagId tag = makeTag();
     CMemoryFiler f;
     ASSERT_TRUE(tag.Save(&f));
@@ -118,7 +128,8 @@ TEST(GeomTagId, RoundTripStartsWithBothVersions) {
     }
 }
 
-TEST(GeomTagId, OlderVersions) {
+TEST(GeomTagId, OlderVersions)
+{
     {
         CMemoryFiler f;
         f.put(FilerTok::Char(0)).put(FilerTok::HostRef(11)).put(FilerTok::HostRef(22));
@@ -163,7 +174,8 @@ TEST(GeomTagId, OlderVersions) {
     }
 }
 
-TEST(GeomTagId, ClearingAndAssignment) {
+TEST(GeomTagId, ClearingAndAssignment)
+{
     CGeomTagId tag = makeTag();
     tag.clearAll();
     EXPECT_TRUE(tag.isNull());
@@ -196,7 +208,8 @@ TEST(GeomTagId, ClearingAndAssignment) {
 // ---------------------------------------------------------------------------------------------
 // CGeomDimId
 
-TEST(GeomDimId, DefaultsAndClear) {
+TEST(GeomDimId, DefaultsAndClear)
+{
     CGeomDimId dim(__int64(6));
     EXPECT_TRUE(dim.m_bHost);
     EXPECT_EQ(6, dim.get());
@@ -234,7 +247,8 @@ TEST(GeomDimId, DefaultsAndClear) {
     EXPECT_EQ(13, dim.get());
 }
 
-TEST(GeomDimId, RecordOrderAndRoundTrip) {
+TEST(GeomDimId, RecordOrderAndRoundTrip)
+{
     CGeomDimId dim(makeId(true, 6));
     dim.m_nAnchorKind = 2;
     dim.m_idSecond = makeId(false, 8);
@@ -272,8 +286,10 @@ TEST(GeomDimId, RecordOrderAndRoundTrip) {
     EXPECT_EQ(20, back.m_cSecond);
 }
 
-TEST(GeomDimId, OlderVersions) {
-    struct Case {
+TEST(GeomDimId, OlderVersions)
+{
+    struct Case
+    {
         const char* what;
         std::vector<FilerTok> record;
         int nAnchorKind;
@@ -286,18 +302,43 @@ TEST(GeomDimId, OlderVersions) {
         {"v0 kind 2",
          {FilerTok::Char(0), FilerTok::Char(2), FilerTok::HostRef(6), FilerTok::Char(30), FilerTok::Char(10),
           FilerTok::Char(40), FilerTok::Char(50)},
-         2, 0, 10, -1, 30, 40, 50},
-        {"v0 kind 4", {FilerTok::Char(0), FilerTok::Char(4), FilerTok::HostRef(6), FilerTok::Char(30)}, 4, 0, 0, -1,
-         30, 0, 0},
+         2,
+         0,
+         10,
+         -1,
+         30,
+         40,
+         50},
+        {"v0 kind 4",
+         {FilerTok::Char(0), FilerTok::Char(4), FilerTok::HostRef(6), FilerTok::Char(30)},
+         4,
+         0,
+         0,
+         -1,
+         30,
+         0,
+         0},
         {"v0 kind 5", {FilerTok::Char(0), FilerTok::Char(5), FilerTok::HostRef(6)}, 5, 0, 0, -1, -1, 0, 0},
         {"v1",
          {FilerTok::Char(1), FilerTok::Char(7), FilerTok::HostRef(6), FilerTok::Char(30), FilerTok::Char(10),
           FilerTok::Char(40), FilerTok::Char(-56)},
-         7, 0, 10, -1, 30, 40, 200},
+         7,
+         0,
+         10,
+         -1,
+         30,
+         40,
+         200},
         {"v2",
-         {FilerTok::Char(2), FilerTok::Char(3), FilerTok::HostRef(6), FilerTok::HostRef(8), FilerTok::Char(20),
-          FilerTok::Char(30), FilerTok::Char(10), FilerTok::Char(40), FilerTok::Char(50)},
-         3, 8, 10, 20, 30, 40, 50},
+         {FilerTok::Char(2), FilerTok::Char(3), FilerTok::HostRef(6), FilerTok::HostRef(8),
+          FilerTok::Char(20), FilerTok::Char(30), FilerTok::Char(10), FilerTok::Char(40), FilerTok::Char(50)},
+         3,
+         8,
+         10,
+         20,
+         30,
+         40,
+         50},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,16 +15,19 @@ const LCID kEnglish = 1033;
 const LCID kRussian = 1049;
 const int kTypeCount = 54;
 
-bool HasCyrillic(const std::wstring& text) {
+bool HasCyrillic(const std::wstring& text)
+{
     for (wchar_t ch : text) {
         if (ch >= 0x0400 && ch <= 0x04FF) return true;
     }
     return false;
 }
 
-class VarStringsTest : public ::testing::Test {
+class VarStringsTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_lcidSaved = GetThreadLocale();
         m_hGeom = ZoltGeomModuleHandle();
         ASSERT_NE(nullptr, m_hGeom);
@@ -32,25 +35,29 @@ protected:
     void TearDown() override { SetThreadLocale(m_lcidSaved); }
 
     // The text of a string in the given language; empty when it is missing.
-    std::wstring Load(LCID lcid, UINT nId) const {
+    std::wstring Load(LCID lcid, UINT nId) const
+    {
         SetThreadLocale(lcid);
         wchar_t buffer[512] = L"";
         int n = LoadStringW(m_hGeom, nId, buffer, 512);
         return n > 0 ? std::wstring(buffer, static_cast<size_t>(n)) : std::wstring();
     }
 
-    std::wstring Display(LCID lcid, int nType, const wchar_t* lpszName) const {
+    std::wstring Display(LCID lcid, int nType, const wchar_t* lpszName) const
+    {
         const tagVARDESCRIPTION* pRow = CGeomVarDesc::GetVariable(static_cast<_OBJECTTYPE>(nType), lpszName);
         return pRow != nullptr ? Load(lcid, pRow->nDisplayId) : L"(no row)";
     }
 
-    std::wstring Description(LCID lcid, int nType, const wchar_t* lpszName) const {
+    std::wstring Description(LCID lcid, int nType, const wchar_t* lpszName) const
+    {
         const tagVARDESCRIPTION* pRow = CGeomVarDesc::GetVariable(static_cast<_OBJECTTYPE>(nType), lpszName);
         return pRow != nullptr ? Load(lcid, pRow->nDescriptionId) : L"(no row)";
     }
 
     // Every string id a row or a category names, and string 101.
-    std::set<UINT> UsedIds() const {
+    std::set<UINT> UsedIds() const
+    {
         std::set<UINT> ids = {101};
         std::vector<std::pair<tagVARDESCRIPTION*, int>> tables;
         int n = 0;
@@ -78,7 +85,8 @@ protected:
     HINSTANCE m_hGeom = nullptr;
 };
 
-TEST_F(VarStringsTest, EveryIdResolvesInBothLanguages) {
+TEST_F(VarStringsTest, EveryIdResolvesInBothLanguages)
+{
     const std::set<UINT> ids = UsedIds();
     EXPECT_GT(ids.size(), 900u);
     std::map<std::wstring, UINT> byEnglish;
@@ -98,11 +106,12 @@ TEST_F(VarStringsTest, EveryIdResolvesInBothLanguages) {
     }
 }
 
-TEST_F(VarStringsTest, FixedStrings) {
+TEST_F(VarStringsTest, FixedStrings)
+{
     EXPECT_EQ(L"Undefined", Load(kEnglish, 101));
     EXPECT_EQ(L"Не определено", Load(kRussian, 101));
-    const wchar_t* const english[] = {L"Geometry", L"Tap", L"Technology", L"Identification",
-                                      L"History", L"Elevation", L"Connection"};
+    const wchar_t* const english[] = {L"Geometry", L"Tap",       L"Technology", L"Identification",
+                                      L"History",  L"Elevation", L"Connection"};
     for (int i = kCategoryGeometry; i <= kCategoryConnection; ++i) {
         UINT nId = static_cast<UINT>(CGeomVarDesc::GetCategory(static_cast<_CATEGORYTYPE>(i))->nNameId);
         EXPECT_EQ(english[i - 1], Load(kEnglish, nId));
@@ -112,7 +121,8 @@ TEST_F(VarStringsTest, FixedStrings) {
     EXPECT_EQ(L"Отметка", Load(kRussian, 734));
 }
 
-TEST_F(VarStringsTest, RowTextsFollowTheThreadLanguage) {
+TEST_F(VarStringsTest, RowTextsFollowTheThreadLanguage)
+{
     EXPECT_EQ(L"Shell Width In", Display(kEnglish, 3, L"ShellWidthIn"));
     EXPECT_EQ(L"Ширина кожуха на входе", Display(kRussian, 3, L"ShellWidthIn"));
     EXPECT_EQ(L"Shell Width OutL", Display(kEnglish, 3, L"ShellWidthOutL"));

@@ -15,11 +15,13 @@ namespace {
 
 const int kTypeCount = 54;  // the custom slots: object types 0 to 53
 
-_OBJECTTYPE Type(int n) {
+_OBJECTTYPE Type(int n)
+{
     return static_cast<_OBJECTTYPE>(n);
 }
 
-struct TableCase {
+struct TableCase
+{
     int nType;
     int nCount;
     const wchar_t* lpszFirst;
@@ -51,7 +53,8 @@ const TableCase kStandardTables[] = {
     {51, 32, L"DimensionX", L"FileTakeoff"},
 };
 
-bool HasStandardTable(int nType) {
+bool HasStandardTable(int nType)
+{
     for (const TableCase& c : kStandardTables) {
         if (c.nType == nType) return true;
     }
@@ -60,7 +63,8 @@ bool HasStandardTable(int nType) {
 
 // Every table a consumer can reach: the standard ones, the accessory table and
 // the run-time tables (23 and 44 share one, so it is listed once).
-std::vector<std::pair<tagVARDESCRIPTION*, int>> AllTables() {
+std::vector<std::pair<tagVARDESCRIPTION*, int>> AllTables()
+{
     std::vector<std::pair<tagVARDESCRIPTION*, int>> tables;
     int n = 0;
     for (const TableCase& c : kStandardTables) {
@@ -76,11 +80,13 @@ std::vector<std::pair<tagVARDESCRIPTION*, int>> AllTables() {
     return tables;
 }
 
-bool SameExponents(const tagMEASUREDESCRIPTION& a, const tagMEASUREDESCRIPTION& b) {
+bool SameExponents(const tagMEASUREDESCRIPTION& a, const tagMEASUREDESCRIPTION& b)
+{
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-TEST(GeomVarDescTest, StandardTablesHaveTheirSizesAndEnds) {
+TEST(GeomVarDescTest, StandardTablesHaveTheirSizesAndEnds)
+{
     int nTotal = 0;
     for (const TableCase& c : kStandardTables) {
         SCOPED_TRACE(c.nType);
@@ -95,7 +101,8 @@ TEST(GeomVarDescTest, StandardTablesHaveTheirSizesAndEnds) {
     EXPECT_EQ(1211, nTotal);
 }
 
-TEST(GeomVarDescTest, TypesWithoutStandardTableAnswerNullAndZero) {
+TEST(GeomVarDescTest, TypesWithoutStandardTableAnswerNullAndZero)
+{
     for (int nType = -3; nType < 60; ++nType) {
         if (HasStandardTable(nType)) continue;
         SCOPED_TRACE(nType);
@@ -106,7 +113,8 @@ TEST(GeomVarDescTest, TypesWithoutStandardTableAnswerNullAndZero) {
     }
 }
 
-TEST(GeomVarDescTest, GetVariableIgnoresCaseAndRejectsNullOrUnknownNames) {
+TEST(GeomVarDescTest, GetVariableIgnoresCaseAndRejectsNullOrUnknownNames)
+{
     int n = 0;
     tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjectDuct, n);
     EXPECT_EQ(&pRows[0], CGeomVarDesc::GetVariable(kObjectDuct, L"shellwidthin"));
@@ -118,7 +126,8 @@ TEST(GeomVarDescTest, GetVariableIgnoresCaseAndRejectsNullOrUnknownNames) {
     EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"Step"));  // a flexible-duct row only
 }
 
-TEST(GeomVarDescTest, NamesAreUniqueWithinEachTable) {
+TEST(GeomVarDescTest, NamesAreUniqueWithinEachTable)
+{
     for (const auto& table : AllTables()) {
         std::set<std::wstring> names;
         for (int i = 0; i < table.second; ++i) {
@@ -129,7 +138,8 @@ TEST(GeomVarDescTest, NamesAreUniqueWithinEachTable) {
     }
 }
 
-TEST(GeomVarDescTest, RunTimeTables) {
+TEST(GeomVarDescTest, RunTimeTables)
+{
     int n23 = 0, n44 = 0, n = 99;
     tagVARDESCRIPTION* p23 = CGeomVarDesc::GetRunVariables(kObjectReport, n23);
     tagVARDESCRIPTION* p44 = CGeomVarDesc::GetRunVariables(kObjectSpool, n44);
@@ -166,7 +176,8 @@ TEST(GeomVarDescTest, RunTimeTables) {
     EXPECT_EQ(nullptr, CGeomVarDesc::GetRunVariable(kObjectDuct, nullptr));
 }
 
-TEST(GeomVarDescTest, AccessoryTable) {
+TEST(GeomVarDescTest, AccessoryTable)
+{
     int n = 0;
     tagVARDESCRIPTION* pRows = CGeomVarDesc::GetAccVariables(n);
     ASSERT_EQ(20, n);
@@ -181,7 +192,8 @@ TEST(GeomVarDescTest, AccessoryTable) {
 }
 
 // Rows whose table's type holds a form of its own differ from the usual form.
-TEST(GeomVarDescTest, VariantsApplyOnlyToTheirTables) {
+TEST(GeomVarDescTest, VariantsApplyOnlyToTheirTables)
+{
     const tagVARDESCRIPTION* pPipe = CGeomVarDesc::GetVariable(kObjectPipe, L"Length");
     ASSERT_NE(nullptr, pPipe);
     EXPECT_EQ(kVarKindLengthList, pPipe->nKind);
@@ -227,8 +239,10 @@ TEST(GeomVarDescTest, VariantsApplyOnlyToTheirTables) {
     EXPECT_EQ(0u, CGeomVarDesc::GetVariable(kObjectAirDevice, L"Airflow")->dwFlags);
 }
 
-TEST(GeomVarDescTest, FlagsAndAccessOfKnownRows) {
-    struct Case {
+TEST(GeomVarDescTest, FlagsAndAccessOfKnownRows)
+{
+    struct Case
+    {
         int nType;
         const wchar_t* lpszName;
         DWORD dwFlags;
@@ -254,7 +268,8 @@ TEST(GeomVarDescTest, FlagsAndAccessOfKnownRows) {
     }
 }
 
-TEST(GeomVarDescTest, EveryRowIsWellFormed) {
+TEST(GeomVarDescTest, EveryRowIsWellFormed)
+{
     std::set<const void*> categories;
     for (int i = kCategoryGeometry; i <= kCategoryConnection; ++i) {
         categories.insert(CGeomVarDesc::GetCategory(static_cast<_CATEGORYTYPE>(i)));
@@ -279,7 +294,8 @@ TEST(GeomVarDescTest, EveryRowIsWellFormed) {
 }
 
 // Each row of each table is a record of its own: the palette writes its property into it.
-TEST(GeomVarDescTest, RowsAreNotSharedBetweenTables) {
+TEST(GeomVarDescTest, RowsAreNotSharedBetweenTables)
+{
     std::set<const tagVARDESCRIPTION*> rows;
     size_t nRows = 0;
     for (const auto& table : AllTables()) {
@@ -298,39 +314,42 @@ TEST(GeomVarDescTest, RowsAreNotSharedBetweenTables) {
     pSlab->pProperty = nullptr;
 }
 
-TEST(GeomVarDescTest, DataPointsWhereTheKindSays) {
+TEST(GeomVarDescTest, DataPointsWhereTheKindSays)
+{
     const CGeomVarEnumList* const enumLists[] = {
-        &CGeomVarEnumList::g_listAccessories, &CGeomVarEnumList::g_listAlMaterial,
-        &CGeomVarEnumList::g_listConnOval, &CGeomVarEnumList::g_listConnRect,
-        &CGeomVarEnumList::g_listConnRound, &CGeomVarEnumList::g_listDrawProfile,
-        &CGeomVarEnumList::g_listFlangeType, &CGeomVarEnumList::g_listFloor,
-        &CGeomVarEnumList::g_listFont, &CGeomVarEnumList::g_listFrameType,
-        &CGeomVarEnumList::g_listGauge, &CGeomVarEnumList::g_listHand,
-        &CGeomVarEnumList::g_listHandleType, &CGeomVarEnumList::g_listJoint,
-        &CGeomVarEnumList::g_listLock, &CGeomVarEnumList::g_listManufac,
-        &CGeomVarEnumList::g_listMarkAs, &CGeomVarEnumList::g_listMaterial,
-        &CGeomVarEnumList::g_listMount, &CGeomVarEnumList::g_listNoYes,
-        &CGeomVarEnumList::g_listOffsetMode, &CGeomVarEnumList::g_listOvalExplode,
-        &CGeomVarEnumList::g_listOvalSpin, &CGeomVarEnumList::g_listPatternName,
-        &CGeomVarEnumList::g_listPatternType, &CGeomVarEnumList::g_listPipeJoint,
-        &CGeomVarEnumList::g_listPipeMaterial, &CGeomVarEnumList::g_listPipeSystem,
-        &CGeomVarEnumList::g_listPosition, &CGeomVarEnumList::g_listPressureClass,
-        &CGeomVarEnumList::g_listRackPosition, &CGeomVarEnumList::g_listRoundVane,
-        &CGeomVarEnumList::g_listSeam, &CGeomVarEnumList::g_listShape,
-        &CGeomVarEnumList::g_listSide, &CGeomVarEnumList::g_listSpecInstr,
+        &CGeomVarEnumList::g_listAccessories,   &CGeomVarEnumList::g_listAlMaterial,
+        &CGeomVarEnumList::g_listConnOval,      &CGeomVarEnumList::g_listConnRect,
+        &CGeomVarEnumList::g_listConnRound,     &CGeomVarEnumList::g_listDrawProfile,
+        &CGeomVarEnumList::g_listFlangeType,    &CGeomVarEnumList::g_listFloor,
+        &CGeomVarEnumList::g_listFont,          &CGeomVarEnumList::g_listFrameType,
+        &CGeomVarEnumList::g_listGauge,         &CGeomVarEnumList::g_listHand,
+        &CGeomVarEnumList::g_listHandleType,    &CGeomVarEnumList::g_listJoint,
+        &CGeomVarEnumList::g_listLock,          &CGeomVarEnumList::g_listManufac,
+        &CGeomVarEnumList::g_listMarkAs,        &CGeomVarEnumList::g_listMaterial,
+        &CGeomVarEnumList::g_listMount,         &CGeomVarEnumList::g_listNoYes,
+        &CGeomVarEnumList::g_listOffsetMode,    &CGeomVarEnumList::g_listOvalExplode,
+        &CGeomVarEnumList::g_listOvalSpin,      &CGeomVarEnumList::g_listPatternName,
+        &CGeomVarEnumList::g_listPatternType,   &CGeomVarEnumList::g_listPipeJoint,
+        &CGeomVarEnumList::g_listPipeMaterial,  &CGeomVarEnumList::g_listPipeSystem,
+        &CGeomVarEnumList::g_listPosition,      &CGeomVarEnumList::g_listPressureClass,
+        &CGeomVarEnumList::g_listRackPosition,  &CGeomVarEnumList::g_listRoundVane,
+        &CGeomVarEnumList::g_listSeam,          &CGeomVarEnumList::g_listShape,
+        &CGeomVarEnumList::g_listSide,          &CGeomVarEnumList::g_listSpecInstr,
         &CGeomVarEnumList::g_listSpecification, &CGeomVarEnumList::g_listStifExt,
-        &CGeomVarEnumList::g_listSysNo, &CGeomVarEnumList::g_listTapPosition,
-        &CGeomVarEnumList::g_listTapType, &CGeomVarEnumList::g_listTextAlign,
-        &CGeomVarEnumList::g_listTieRod, &CGeomVarEnumList::g_listTurningVane,
-        &CGeomVarEnumList::g_listUnitModel, &CGeomVarEnumList::g_listZone,
+        &CGeomVarEnumList::g_listSysNo,         &CGeomVarEnumList::g_listTapPosition,
+        &CGeomVarEnumList::g_listTapType,       &CGeomVarEnumList::g_listTextAlign,
+        &CGeomVarEnumList::g_listTieRod,        &CGeomVarEnumList::g_listTurningVane,
+        &CGeomVarEnumList::g_listUnitModel,     &CGeomVarEnumList::g_listZone,
     };
     const CGeomVarDblList* const dblLists[] = {
-        &CGeomVarDblList::g_listDuctSize, &CGeomVarDblList::g_listPipeAngles,
-        &CGeomVarDblList::g_listPipeDiams, &CGeomVarDblList::g_listPipeLength,
+        &CGeomVarDblList::g_listDuctSize,
+        &CGeomVarDblList::g_listPipeAngles,
+        &CGeomVarDblList::g_listPipeDiams,
+        &CGeomVarDblList::g_listPipeLength,
     };
     const tagMEASUREDESCRIPTION* const measures[] = {
-        &CGeomMeasure::g_measureArea, &CGeomMeasure::g_measureWeight,
-        &CGeomMeasure::g_measureVolumePerTime, &CGeomMeasure::g_measureMoney,
+        &CGeomMeasure::g_measureArea,           &CGeomMeasure::g_measureWeight,
+        &CGeomMeasure::g_measureVolumePerTime,  &CGeomMeasure::g_measureMoney,
         &CGeomMeasure::g_measureMoneyPerLength, &CGeomMeasure::g_measureNoUnits,
     };
     std::set<const void*> enumSet(std::begin(enumLists), std::end(enumLists));
@@ -341,49 +360,52 @@ TEST(GeomVarDescTest, DataPointsWhereTheKindSays) {
             const tagVARDESCRIPTION& row = table.first[i];
             SCOPED_TRACE(row.lpszName);
             switch (row.nKind) {
-            case kVarKindEnum:
-            case kVarKindEnumFree:
-            case kVarKindEnumProject:
-                EXPECT_EQ(1u, enumSet.count(row.pData));
-                usedLists.insert(row.pData);
-                break;
-            case kVarKindLengthList:
-            case kVarKindAngleList:
-                EXPECT_EQ(1u, dblSet.count(row.pData));
-                usedLists.insert(row.pData);
-                break;
-            case kVarKindMeasure: {
-                ASSERT_NE(nullptr, row.pData);
-                const auto& unit = *static_cast<const tagMEASUREDESCRIPTION*>(row.pData);
-                bool bKnown = false;
-                for (const tagMEASUREDESCRIPTION* pMeasure : measures) bKnown |= SameExponents(unit, *pMeasure);
-                EXPECT_TRUE(bKnown);
-                break;
-            }
-            case kVarKindFileName:
-                ASSERT_NE(nullptr, row.pData);
-                EXPECT_EQ(std::wstring(std::wcscmp(row.lpszName, L"FileName") == 0
-                                           ? L"Drawing (*.dwg)|*.dwg|DXF (*.dxf)|*.dxf|All Files (*.*)|*.*||"
-                                           : L"Takeoff (*.dqx)|*.dqx|All Files (*.*)|*.*||"),
-                          static_cast<const wchar_t*>(row.pData));
-                break;
-            case kVarKindDialog: {
-                ASSERT_NE(nullptr, row.pData);
-                const int* pDialog = static_cast<const int*>(row.pData);
-                EXPECT_GE(pDialog[0], 1);
-                EXPECT_LE(pDialog[0], 4);
-                EXPECT_EQ(0, pDialog[1]);
-                break;
-            }
-            default:
-                EXPECT_EQ(nullptr, row.pData);
+                case kVarKindEnum:
+                case kVarKindEnumFree:
+                case kVarKindEnumProject:
+                    EXPECT_EQ(1u, enumSet.count(row.pData));
+                    usedLists.insert(row.pData);
+                    break;
+                case kVarKindLengthList:
+                case kVarKindAngleList:
+                    EXPECT_EQ(1u, dblSet.count(row.pData));
+                    usedLists.insert(row.pData);
+                    break;
+                case kVarKindMeasure: {
+                    ASSERT_NE(nullptr, row.pData);
+                    const auto& unit = *static_cast<const tagMEASUREDESCRIPTION*>(row.pData);
+                    bool bKnown = false;
+                    for (const tagMEASUREDESCRIPTION* pMeasure : measures)
+                        bKnown |= SameExponents(unit, *pMeasure);
+                    EXPECT_TRUE(bKnown);
+                    break;
+                }
+                case kVarKindFileName:
+                    ASSERT_NE(nullptr, row.pData);
+                    EXPECT_EQ(
+                        std::wstring(std::wcscmp(row.lpszName, L"FileName") == 0
+                                         ? L"Drawing (*.dwg)|*.dwg|DXF (*.dxf)|*.dxf|All Files (*.*)|*.*||"
+                                         : L"Takeoff (*.dqx)|*.dqx|All Files (*.*)|*.*||"),
+                        static_cast<const wchar_t*>(row.pData));
+                    break;
+                case kVarKindDialog: {
+                    ASSERT_NE(nullptr, row.pData);
+                    const int* pDialog = static_cast<const int*>(row.pData);
+                    EXPECT_GE(pDialog[0], 1);
+                    EXPECT_LE(pDialog[0], 4);
+                    EXPECT_EQ(0, pDialog[1]);
+                    break;
+                }
+                default:
+                    EXPECT_EQ(nullptr, row.pData);
             }
         }
     }
     // Every list that some row offers is reached.
     EXPECT_EQ(enumSet.size() + dblSet.size(), usedLists.size());
 
-    struct UnitCase {
+    struct UnitCase
+    {
         int nType;
         const wchar_t* lpszName;
         const tagMEASUREDESCRIPTION* pUnit;
@@ -403,12 +425,16 @@ TEST(GeomVarDescTest, DataPointsWhereTheKindSays) {
         EXPECT_TRUE(SameExponents(*c.pUnit, *static_cast<const tagMEASUREDESCRIPTION*>(pRow->pData)));
     }
 
-    struct DialogCase {
+    struct DialogCase
+    {
         int nType;
         const wchar_t* lpszName;
         int nDialog;
     } const dialogs[] = {
-        {3, L"DamperIn", 1}, {47, L"Steel", 2}, {3, L"Vanes", 3}, {3, L"Invisibility", 4},
+        {3, L"DamperIn", 1},
+        {47, L"Steel", 2},
+        {3, L"Vanes", 3},
+        {3, L"Invisibility", 4},
     };
     for (const DialogCase& c : dialogs) {
         SCOPED_TRACE(c.lpszName);
@@ -418,13 +444,15 @@ TEST(GeomVarDescTest, DataPointsWhereTheKindSays) {
         EXPECT_EQ(c.nDialog, static_cast<const int*>(pRow->pData)[0]);
     }
 
-    EXPECT_EQ(&CGeomVarEnumList::g_listPipeMaterial, CGeomVarDesc::GetVariable(kObjectPipe, L"Material")->pData);
+    EXPECT_EQ(&CGeomVarEnumList::g_listPipeMaterial,
+              CGeomVarDesc::GetVariable(kObjectPipe, L"Material")->pData);
     EXPECT_EQ(&CGeomVarEnumList::g_listMaterial, CGeomVarDesc::GetVariable(kObjectDuct, L"Material")->pData);
     EXPECT_EQ(&CGeomVarDblList::g_listPipeDiams, CGeomVarDesc::GetVariable(kObjectPipe, L"Radius")->pData);
     EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectDuct, L"Radius")->pData);
 }
 
-TEST(GeomVarDescTest, Categories) {
+TEST(GeomVarDescTest, Categories)
+{
     EXPECT_EQ(nullptr, CGeomVarDesc::GetCategory(static_cast<_CATEGORYTYPE>(0)));
     EXPECT_EQ(nullptr, CGeomVarDesc::GetCategory(static_cast<_CATEGORYTYPE>(8)));
     EXPECT_EQ(nullptr, CGeomVarDesc::GetCategory(static_cast<_CATEGORYTYPE>(-1)));
@@ -436,13 +464,17 @@ TEST(GeomVarDescTest, Categories) {
         EXPECT_EQ(ids[i - 1], pCategory->nNameId);
     }
     EXPECT_EQ(734, CGeomVarDesc::GetCategory(kCategoryElevation)->nNameId);
-    EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryTap), CGeomVarDesc::GetVariable(kObjectDuct, L"Mount")->pCategory);
+    EXPECT_EQ(CGeomVarDesc::GetCategory(kCategoryTap),
+              CGeomVarDesc::GetVariable(kObjectDuct, L"Mount")->pCategory);
 }
 
-class CustomVariablesTest : public ::testing::Test {
+class CustomVariablesTest : public ::testing::Test
+{
 protected:
-    void TearDown() override {
-        for (int nType = 0; nType < kTypeCount; ++nType) CGeomVarDesc::SetCustomVariables(Type(nType), nullptr, 0);
+    void TearDown() override
+    {
+        for (int nType = 0; nType < kTypeCount; ++nType)
+            CGeomVarDesc::SetCustomVariables(Type(nType), nullptr, 0);
     }
 
     tagVARDESCRIPTION m_rows[3] = {
@@ -452,7 +484,8 @@ protected:
     };
 };
 
-TEST_F(CustomVariablesTest, EmptyUntilSetThenWhatWasStored) {
+TEST_F(CustomVariablesTest, EmptyUntilSetThenWhatWasStored)
+{
     for (int nType = 0; nType < kTypeCount; ++nType) {
         int n = 99;
         EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(Type(nType), n));
@@ -480,7 +513,8 @@ TEST_F(CustomVariablesTest, EmptyUntilSetThenWhatWasStored) {
     EXPECT_EQ(nullptr, CGeomVarDesc::GetVariable(kObjectPipe, L"Custom2"));
 }
 
-TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored) {
+TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored)
+{
     for (int nType : {-1, 54, 1000, -100000}) {
         SCOPED_TRACE(nType);
         CGeomVarDesc::SetCustomVariables(Type(nType), m_rows, 3);
@@ -495,7 +529,8 @@ TEST_F(CustomVariablesTest, TypesOutsideTheSlotsAreIgnored) {
     }
 }
 
-TEST_F(CustomVariablesTest, NullRowsOrNegativeCountStoreAnEmptyTable) {
+TEST_F(CustomVariablesTest, NullRowsOrNegativeCountStoreAnEmptyTable)
+{
     int n = 99;
     CGeomVarDesc::SetCustomVariables(kObjectDuct, nullptr, 5);
     EXPECT_EQ(nullptr, CGeomVarDesc::GetCustomVariables(kObjectDuct, n));

@@ -10,13 +10,15 @@
 
 namespace {
 
-std::vector<std::wstring> Names(const CGeomVarEnumList& list) {
+std::vector<std::wstring> Names(const CGeomVarEnumList& list)
+{
     std::vector<std::wstring> out;
     for (int i = 0; i < list.Size(); ++i) out.push_back(list.GetName(i));
     return out;
 }
 
-std::vector<std::wstring> Displays(const CGeomVarEnumList& list) {
+std::vector<std::wstring> Displays(const CGeomVarEnumList& list)
+{
     std::vector<std::wstring> out;
     for (int i = 0; i < list.Size(); ++i) out.push_back(list.GetDisplay(i));
     return out;
@@ -26,7 +28,8 @@ typedef std::vector<std::wstring> Texts;
 
 }  // namespace
 
-TEST(GeomVarEnumList, AddNameUsesTheNameAsDisplayAndFindsIgnoringCase) {
+TEST(GeomVarEnumList, AddNameUsesTheNameAsDisplayAndFindsIgnoringCase)
+{
     CGeomVarEnumList list;
     list.AddName(L"Round");
     list.AddValue(L"Rect", L"Rectangular");
@@ -41,7 +44,8 @@ TEST(GeomVarEnumList, AddNameUsesTheNameAsDisplayAndFindsIgnoringCase) {
     EXPECT_EQ(nullptr, list.GetDisplay(2));
 }
 
-TEST(GeomVarEnumList, FindNameAnswersTheFirstOfEqualNames) {
+TEST(GeomVarEnumList, FindNameAnswersTheFirstOfEqualNames)
+{
     CGeomVarEnumList list;
     list.AddValue(L"Other", L"o");
     list.AddValue(L"Gauge", L"first");
@@ -49,16 +53,15 @@ TEST(GeomVarEnumList, FindNameAnswersTheFirstOfEqualNames) {
     EXPECT_EQ(1, list.FindName(L"gauge"));
 }
 
-TEST(GeomVarEnumList, InsertValueMovesLaterEntriesUpAndIgnoresBadIndexes) {
-    struct Case {
+TEST(GeomVarEnumList, InsertValueMovesLaterEntriesUpAndIgnoresBadIndexes)
+{
+    struct Case
+    {
         int nIndex;
         Texts expected;
     } cases[] = {
-        {0, {L"N", L"A", L"B"}},
-        {1, {L"A", L"N", L"B"}},
-        {2, {L"A", L"B", L"N"}},
-        {3, {L"A", L"B"}},
-        {-1, {L"A", L"B"}},
+        {0, {L"N", L"A", L"B"}}, {1, {L"A", L"N", L"B"}}, {2, {L"A", L"B", L"N"}},
+        {3, {L"A", L"B"}},       {-1, {L"A", L"B"}},
     };
     for (const Case& c : cases) {
         CGeomVarEnumList list;
@@ -73,7 +76,8 @@ TEST(GeomVarEnumList, InsertValueMovesLaterEntriesUpAndIgnoresBadIndexes) {
     }
 }
 
-TEST(GeomVarEnumList, CopiesAreDeepAndSelfAssignmentKeepsTheList) {
+TEST(GeomVarEnumList, CopiesAreDeepAndSelfAssignmentKeepsTheList)
+{
     CGeomVarEnumList list;
     list.AddValue(L"1", L"One");
     list.AddValue(L"2", L"Two");
@@ -91,7 +95,8 @@ TEST(GeomVarEnumList, CopiesAreDeepAndSelfAssignmentKeepsTheList) {
     EXPECT_EQ((Texts{L"One", L"Two"}), Displays(copy));
 }
 
-TEST(GeomVarEnumList, SortDisplayOrdersIgnoringCase) {
+TEST(GeomVarEnumList, SortDisplayOrdersIgnoringCase)
+{
     CGeomVarEnumList list;
     list.AddValue(L"c", L"charlie");
     list.AddValue(L"a", L"Alpha");
@@ -102,12 +107,14 @@ TEST(GeomVarEnumList, SortDisplayOrdersIgnoringCase) {
     EXPECT_EQ((Texts{L"Alpha", L"bravo", L"charlie", L"DELTA"}), Displays(list));
 }
 
-class LoadDisplayNameTest : public ::testing::Test {
+class LoadDisplayNameTest : public ::testing::Test
+{
 protected:
     // A module handle that no library holds: its string table exists only for these tests.
     HINSTANCE m_hModule = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x7e570001));
 
-    void SetUp() override {
+    void SetUp() override
+    {
         const ZoltStringRow rows[] = {
             {100, L"Left\nRight"},
             {101, L"\n\nLeft\n\n\nRight\nUp\nDown"},
@@ -124,35 +131,41 @@ protected:
     CGeomVarEnumList m_list;
 };
 
-TEST_F(LoadDisplayNameTest, TooFewLinesKeepsThePartialUpdate) {
+TEST_F(LoadDisplayNameTest, TooFewLinesKeepsThePartialUpdate)
+{
     EXPECT_EQ(0, m_list.LoadDisplayName(m_hModule, 100));
     EXPECT_EQ((Texts{L"Left", L"Right", L"u"}), Displays(m_list));
     EXPECT_EQ((Texts{L"L", L"R", L"U"}), Names(m_list));
 }
 
-TEST_F(LoadDisplayNameTest, RunsOfLineFeedsSeparateOnceAndSurplusLinesAreIgnored) {
+TEST_F(LoadDisplayNameTest, RunsOfLineFeedsSeparateOnceAndSurplusLinesAreIgnored)
+{
     EXPECT_EQ(1, m_list.LoadDisplayName(m_hModule, 101));
     EXPECT_EQ((Texts{L"Left", L"Right", L"Up"}), Displays(m_list));
 }
 
-TEST_F(LoadDisplayNameTest, MissingStringChangesNothing) {
+TEST_F(LoadDisplayNameTest, MissingStringChangesNothing)
+{
     EXPECT_EQ(0, m_list.LoadDisplayName(m_hModule, 999));
     EXPECT_EQ(0, m_list.LoadDisplayName(nullptr, 100));
     EXPECT_EQ((Texts{L"l", L"r", L"u"}), Displays(m_list));
 }
 
-TEST_F(LoadDisplayNameTest, OnlyLineFeedsGiveNoTokens) {
+TEST_F(LoadDisplayNameTest, OnlyLineFeedsGiveNoTokens)
+{
     EXPECT_EQ(0, m_list.LoadDisplayName(m_hModule, 102));
     EXPECT_EQ((Texts{L"l", L"r", L"u"}), Displays(m_list));
 }
 
-TEST_F(LoadDisplayNameTest, EmptyListSucceedsWhenTheStringExists) {
+TEST_F(LoadDisplayNameTest, EmptyListSucceedsWhenTheStringExists)
+{
     CGeomVarEnumList empty;
     EXPECT_EQ(1, empty.LoadDisplayName(m_hModule, 100));
     EXPECT_EQ(0, empty.LoadDisplayName(m_hModule, 999));
 }
 
-TEST(GeomVarEnumList, ShapeLookupsFollowTheShapeList) {
+TEST(GeomVarEnumList, ShapeLookupsFollowTheShapeList)
+{
     StateGuard<CGeomVarEnumList> guard(CGeomVarEnumList::g_listShape);
     CGeomVarEnumList::g_listShape.RemoveAll();
     EXPECT_STREQ(L"", CGeomVarEnumList::GetShape(kGeomNodeRect));
@@ -174,9 +187,11 @@ TEST(GeomVarEnumList, ShapeLookupsFollowTheShapeList) {
     EXPECT_STREQ(L"", CGeomVarEnumList::GetShape(static_cast<_GEOMNODETYPE>(4)));
 }
 
-TEST(GeomVarEnumList, ProcessWideListsStartEmpty) {
-    const CGeomVarEnumList* lists[] = {&CGeomVarEnumList::g_listAccessories, &CGeomVarEnumList::g_listConnRect,
-                                       &CGeomVarEnumList::g_listNoYes, &CGeomVarEnumList::g_listZone};
+TEST(GeomVarEnumList, ProcessWideListsStartEmpty)
+{
+    const CGeomVarEnumList* lists[] = {&CGeomVarEnumList::g_listAccessories,
+                                       &CGeomVarEnumList::g_listConnRect, &CGeomVarEnumList::g_listNoYes,
+                                       &CGeomVarEnumList::g_listZone};
     for (const CGeomVarEnumList* list : lists) EXPECT_EQ(0, list->Size());
     const CGeomVarDblList* numbers[] = {&CGeomVarDblList::g_listPipeAngles, &CGeomVarDblList::g_listPipeDiams,
                                         &CGeomVarDblList::g_listPipeLength};
@@ -187,7 +202,8 @@ TEST(GeomVarEnumList, ProcessWideListsStartEmpty) {
     }
 }
 
-TEST(GeomVarDblList, FindValueUsesAStrictMillionthTolerance) {
+TEST(GeomVarDblList, FindValueUsesAStrictMillionthTolerance)
+{
     CGeomVarDblList list;
     EXPECT_EQ(-1, list.FindValue(0.0));
     list.AddValue(1.9999995);
@@ -200,7 +216,8 @@ TEST(GeomVarDblList, FindValueUsesAStrictMillionthTolerance) {
     EXPECT_EQ(-1, single.FindValue(2.0));
 }
 
-TEST(GeomVarDblList, GetValueOutOfRangeIsZeroAndBoundsAreNotApplied) {
+TEST(GeomVarDblList, GetValueOutOfRangeIsZeroAndBoundsAreNotApplied)
+{
     CGeomVarDblList list;
     list.m_fMin = 1.0;
     list.m_fMax = 2.0;
@@ -218,7 +235,8 @@ TEST(GeomVarDblList, GetValueOutOfRangeIsZeroAndBoundsAreNotApplied) {
     EXPECT_EQ(2.0, list.m_fMax);
 }
 
-TEST(GeomVarDblList, CopiesTakeValuesAndBounds) {
+TEST(GeomVarDblList, CopiesTakeValuesAndBounds)
+{
     CGeomVarDblList list;
     list.m_fMin = 0.5;
     list.m_fMax = 9.0;

@@ -11,15 +11,20 @@
 
 namespace {
 
-std::wstring str(const CString& s) { return std::wstring(static_cast<const wchar_t*>(s)); }
+std::wstring str(const CString& s)
+{
+    return std::wstring(static_cast<const wchar_t*>(s));
+}
 
 // The record of one int variable, as CGeomVariable::Save writes it.
-void putIntVariable(CMemoryFiler& f, const wchar_t* szName, int nValue) {
+void putIntVariable(CMemoryFiler& f, const wchar_t* szName, int nValue)
+{
     f.put(FilerTok::Char(0)).put(FilerTok::String(szName)).put(FilerTok::Char(0)).put(FilerTok::Char(1));
     f.put(FilerTok::Int(nValue));
 }
 
-CGeomVarListItem makeList(const wchar_t* szName, int nTexts) {
+CGeomVarListItem makeList(const wchar_t* szName, int nTexts)
+{
     CGeomVarListItem item(szName);
     for (int i = 0; i < nTexts; ++i) {
         CString s;
@@ -34,7 +39,8 @@ CGeomVarListItem makeList(const wchar_t* szName, int nTexts) {
 // ---------------------------------------------------------------------------------------------
 // CGeomVarScope
 
-TEST(GeomVarScope, AddVariableAssignsOverTheSameName) {
+TEST(GeomVarScope, AddVariableAssignsOverTheSameName)
+{
     CGeomVarScope scope(L"Size");
     scope.AddVariable(CGeomVariable(L"Width", 10.0));
     CGeomVariable wide(L"WIDTH", 12.5);
@@ -56,7 +62,8 @@ TEST(GeomVarScope, AddVariableAssignsOverTheSameName) {
     EXPECT_EQ(scope.Variable(1), pDepth);
 }
 
-TEST(GeomVarScope, SetVariableKeepsNameLockAndKind) {
+TEST(GeomVarScope, SetVariableKeepsNameLockAndKind)
+{
     CGeomVarScope scope;
     CGeomVariable zone(L"Zone", 3);
     zone.setLock(1);
@@ -73,7 +80,8 @@ TEST(GeomVarScope, SetVariableKeepsNameLockAndKind) {
     EXPECT_EQ(1, scope.Size());
 }
 
-TEST(GeomVarScope, LookupsOfMissingNamesAndIndexes) {
+TEST(GeomVarScope, LookupsOfMissingNamesAndIndexes)
+{
     CGeomVarScope scope;
     scope.AddVariable(CGeomVariable(L"A", 1));
     const CGeomVarScope& cscope = scope;
@@ -92,7 +100,8 @@ TEST(GeomVarScope, LookupsOfMissingNamesAndIndexes) {
     EXPECT_EQ(1, scope.Size());
 }
 
-TEST(GeomVarScope, DuplicateNamesFromARecordFindTheLater) {
+TEST(GeomVarScope, DuplicateNamesFromARecordFindTheLater)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(1)).put(FilerTok::String(L"Id")).put(FilerTok::Short(2));
     putIntVariable(f, L"Zone", 1);
@@ -109,7 +118,8 @@ TEST(GeomVarScope, DuplicateNamesFromARecordFindTheLater) {
     EXPECT_EQ(1, scope.GetVarIntValue(L"zone"));
 }
 
-TEST(GeomVarScope, DelVariableByIndexShiftsDown) {
+TEST(GeomVarScope, DelVariableByIndexShiftsDown)
+{
     CGeomVarScope scope;
     scope.AddVariable(CGeomVariable(L"A", 1));
     scope.AddVariable(CGeomVariable(L"B", L"two"));
@@ -121,7 +131,8 @@ TEST(GeomVarScope, DelVariableByIndexShiftsDown) {
     EXPECT_STREQ(L"C", scope.Variable(1)->getName());
 }
 
-TEST(GeomVarScope, CopyLockAndClear) {
+TEST(GeomVarScope, CopyLockAndClear)
+{
     CGeomVarScope scope(L"Id");
     scope.AddVariable(CGeomVariable(L"A", L"text"));
     scope.AddVariable(CGeomVariable(L"B", 2));
@@ -149,7 +160,8 @@ TEST(GeomVarScope, CopyLockAndClear) {
     EXPECT_TRUE(f.matches({FilerTok::Char(1), FilerTok::String(L"Id"), FilerTok::Short(0)}));
 }
 
-TEST(GeomVarScopeFiling, RoundTrip) {
+TEST(GeomVarScopeFiling, RoundTrip)
+{
     CGeomVarScope scope(L"Size");
     scope.AddVariable(CGeomVariable(L"Width", 10.0));
     scope.AddVariable(CGeomVariable(L"Name", L"Elbow"));
@@ -171,7 +183,8 @@ TEST(GeomVarScopeFiling, RoundTrip) {
     EXPECT_TRUE(again.matches(f));
 }
 
-TEST(GeomVarScopeFiling, VersionZeroHasNoNameAndSavesAsVersionOne) {
+TEST(GeomVarScopeFiling, VersionZeroHasNoNameAndSavesAsVersionOne)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(0)).put(FilerTok::Short(1));
     putIntVariable(f, L"Zone", 4);
@@ -188,7 +201,8 @@ TEST(GeomVarScopeFiling, VersionZeroHasNoNameAndSavesAsVersionOne) {
     EXPECT_TRUE(out.matches(expected));
 }
 
-TEST(GeomVarScopeFiling, BadCountsAndVersions) {
+TEST(GeomVarScopeFiling, BadCountsAndVersions)
+{
     {
         CMemoryFiler f;
         f.put(FilerTok::Char(1)).put(FilerTok::String(L"n")).put(FilerTok::Short(-3));
@@ -222,7 +236,8 @@ TEST(GeomVarScopeFiling, BadCountsAndVersions) {
     }
 }
 
-TEST(GeomVarScopeFiling, FailureAtEveryCall) {
+TEST(GeomVarScopeFiling, FailureAtEveryCall)
+{
     CGeomVarScope scope(L"S");
     scope.AddVariable(CGeomVariable(L"A", 1));
     scope.AddVariable(CGeomVariable(L"B", L"b"));
@@ -243,7 +258,8 @@ TEST(GeomVarScopeFiling, FailureAtEveryCall) {
     }
 }
 
-TEST(GeomVarScopeFiling, VariablesWithoutKindAreLeftOut) {
+TEST(GeomVarScopeFiling, VariablesWithoutKindAreLeftOut)
+{
     CGeomVarScope scope(L"S");
     scope.AddVariable(CGeomVariable(L"Empty"));
     scope.AddVariable(CGeomVariable(L"A", 1));
@@ -255,7 +271,8 @@ TEST(GeomVarScopeFiling, VariablesWithoutKindAreLeftOut) {
     EXPECT_TRUE(f.matches(expected));
 }
 
-TEST(GeomVarScopeFiling, MoreVariablesThanAShortCountsAreRefused) {
+TEST(GeomVarScopeFiling, MoreVariablesThanAShortCountsAreRefused)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(1)).put(FilerTok::String(L"big")).put(FilerTok::Short(32767));
     for (int i = 0; i < 32767; ++i) putIntVariable(f, L"v", i);
@@ -276,12 +293,13 @@ TEST(GeomVarScopeFiling, MoreVariablesThanAShortCountsAreRefused) {
 // ---------------------------------------------------------------------------------------------
 // CGeomVarListItem and CGeomVarListScope
 
-TEST(GeomVarListItem, RoundTripAndCap) {
+TEST(GeomVarListItem, RoundTripAndCap)
+{
     CGeomVarListItem item = makeList(L"Mount", 2);
     CMemoryFiler f;
     ASSERT_TRUE(item.Save(&f));
-    EXPECT_TRUE(f.matches(
-        {FilerTok::Char(0), FilerTok::String(L"Mount"), FilerTok::Char(2), FilerTok::String(L"t0"), FilerTok::String(L"t1")}));
+    EXPECT_TRUE(f.matches({FilerTok::Char(0), FilerTok::String(L"Mount"), FilerTok::Char(2),
+                           FilerTok::String(L"t0"), FilerTok::String(L"t1")}));
 
     const CGeomVarListItem big = makeList(L"Big", 130);
     CMemoryFiler g;
@@ -295,7 +313,8 @@ TEST(GeomVarListItem, RoundTripAndCap) {
     EXPECT_EQ(L"t126", str(back.m_aValues[126]));
 }
 
-TEST(GeomVarListItem, NegativeCountAndTruncatedRecord) {
+TEST(GeomVarListItem, NegativeCountAndTruncatedRecord)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(0)).put(FilerTok::String(L"L")).put(FilerTok::Char(-5));
     CGeomVarListItem item = makeList(L"old", 3);
@@ -314,7 +333,8 @@ TEST(GeomVarListItem, NegativeCountAndTruncatedRecord) {
     EXPECT_EQ(0, item.m_aValues.length());  // emptied before the version is read
 }
 
-TEST(GeomVarListScope, LookupsReplaceAndDelete) {
+TEST(GeomVarListScope, LookupsReplaceAndDelete)
+{
     CGeomVarListScope scope;
     scope.AddVariable(makeList(L"MOUNT", 3));
     scope.AddVariable(makeList(L"Other", 1));
@@ -347,7 +367,8 @@ TEST(GeomVarListScope, LookupsReplaceAndDelete) {
     EXPECT_EQ(0, copy.Size());
 }
 
-TEST(GeomVarListScope, FilingCapsAt127Lists) {
+TEST(GeomVarListScope, FilingCapsAt127Lists)
+{
     CGeomVarListScope scope;
     for (int i = 0; i < 130; ++i) {
         CString name;
@@ -374,7 +395,8 @@ TEST(GeomVarListScope, FilingCapsAt127Lists) {
 // ---------------------------------------------------------------------------------------------
 // CGeomVarCmd and CGeomVarSelect
 
-TEST(GeomVarCmd, RoundTripThroughASelection) {
+TEST(GeomVarCmd, RoundTripThroughASelection)
+{
     CGeomVarSelect select;
     select.m_nValue = 200;
     CGeomVarCmd cmd;
@@ -389,7 +411,10 @@ TEST(GeomVarCmd, RoundTripThroughASelection) {
     ASSERT_TRUE(select.Save(&f));
     CMemoryFiler expected;
     expected.put(FilerTok::Char(0)).put(FilerTok::Char(200 - 256)).put(FilerTok::Short(2));
-    expected.put(FilerTok::Char(0)).put(FilerTok::String(L"Show")).put(FilerTok::Char(3)).put(FilerTok::Short(1));
+    expected.put(FilerTok::Char(0))
+        .put(FilerTok::String(L"Show"))
+        .put(FilerTok::Char(3))
+        .put(FilerTok::Short(1));
     putIntVariable(expected, L"A", 1);
     expected.put(FilerTok::Char(0)).put(FilerTok::String(L"")).put(FilerTok::Char(0)).put(FilerTok::Short(0));
     EXPECT_TRUE(f.matches(expected));
@@ -411,7 +436,8 @@ TEST(GeomVarCmd, RoundTripThroughASelection) {
     EXPECT_EQ(1, back.m_aCommands[0].m_aVariables[0].getInteger());
 }
 
-TEST(GeomVarCmd, BadVersionsAndOversizedLists) {
+TEST(GeomVarCmd, BadVersionsAndOversizedLists)
+{
     CMemoryFiler f;
     f.put(FilerTok::Char(1)).put(FilerTok::String(L"c")).put(FilerTok::Char(0)).put(FilerTok::Short(0));
     CGeomVarCmd cmd;

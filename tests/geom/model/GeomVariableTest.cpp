@@ -12,17 +12,23 @@
 
 namespace {
 
-std::wstring str(const CString& s) { return std::wstring(static_cast<const wchar_t*>(s)); }
+std::wstring str(const CString& s)
+{
+    return std::wstring(static_cast<const wchar_t*>(s));
+}
 
-tagSIZEVAR size(double f, wchar_t c) {
+tagSIZEVAR size(double f, wchar_t c)
+{
     tagSIZEVAR s = {f, c};
     return s;
 }
 
 // Sets the one setting the rotation tests change, and restores it afterwards.
-class KeepRotatedNames : public StateGuard<int> {
+class KeepRotatedNames : public StateGuard<int>
+{
 public:
-    explicit KeepRotatedNames(int nValue) : StateGuard<int>(CGeomSetting::GetSetting()->m_bKeepRotatedNames) {
+    explicit KeepRotatedNames(int nValue) : StateGuard<int>(CGeomSetting::GetSetting()->m_bKeepRotatedNames)
+    {
         CGeomSetting::GetSetting()->m_bKeepRotatedNames = nValue;
     }
 };
@@ -32,9 +38,11 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Conversions
 
-TEST(GeomVariable, ConversionTable) {
+TEST(GeomVariable, ConversionTable)
+{
     const double kNaN = std::numeric_limits<double>::quiet_NaN();
-    struct Case {
+    struct Case
+    {
         const char* what;
         CGeomVariable var;
         int nInt;
@@ -54,7 +62,8 @@ TEST(GeomVariable, ConversionTable) {
         {"text 12abc", CGeomVariable(L"v", L"12abc"), 12, 12.0, L"12abc"},
         {"text abc", CGeomVariable(L"v", L"abc"), 0, 0.0, L"abc"},
         {"text with space and sign", CGeomVariable(L"v", L"  -7.5e1z"), -7, -75.0, L"  -7.5e1z"},
-        {"text beyond long", CGeomVariable(L"v", L"99999999999999999999"), INT_MAX, 1e20, L"99999999999999999999"},
+        {"text beyond long", CGeomVariable(L"v", L"99999999999999999999"), INT_MAX, 1e20,
+         L"99999999999999999999"},
         {"text beyond int only", CGeomVariable(L"v", L"3000000000"), INT_MAX, 3e9, L"3000000000"},
         {"text below int", CGeomVariable(L"v", L"-3000000000"), INT_MIN, -3e9, L"-3000000000"},
         {"empty text", CGeomVariable(L"v", L""), 0, 0.0, L""},
@@ -74,17 +83,17 @@ TEST(GeomVariable, ConversionTable) {
     EXPECT_EQ(0, CGeomVariable(L"v", size(kNaN, L'x')).getInteger());
 }
 
-TEST(GeomVariable, GetSizeOfEachKind) {
-    struct Case {
+TEST(GeomVariable, GetSizeOfEachKind)
+{
+    struct Case
+    {
         CGeomVariable var;
         double fSize;
         wchar_t cUnit;
     };
     const Case cases[] = {
-        {CGeomVariable(L"v", 7), 7.0, 0},
-        {CGeomVariable(L"v", 2.25), 2.25, 0},
-        {CGeomVariable(L"v", L"1.5in"), 1.5, 0},
-        {CGeomVariable(L"v", size(4.0, L'm')), 4.0, L'm'},
+        {CGeomVariable(L"v", 7), 7.0, 0},        {CGeomVariable(L"v", 2.25), 2.25, 0},
+        {CGeomVariable(L"v", L"1.5in"), 1.5, 0}, {CGeomVariable(L"v", size(4.0, L'm')), 4.0, L'm'},
         {CGeomVariable(L"v"), 0.0, 0},
     };
     for (const Case& c : cases) {
@@ -94,7 +103,8 @@ TEST(GeomVariable, GetSizeOfEachKind) {
     }
 }
 
-TEST(GeomVariable, DefaultVariableHasNothing) {
+TEST(GeomVariable, DefaultVariableHasNothing)
+{
     CGeomVariable v;
     EXPECT_STREQ(L"", v.getName());
     EXPECT_EQ(kMathNone, v.getType());
@@ -106,7 +116,8 @@ TEST(GeomVariable, DefaultVariableHasNothing) {
 // ---------------------------------------------------------------------------------------------
 // Setters
 
-TEST(GeomVariable, SetTypeConvertsInPlace) {
+TEST(GeomVariable, SetTypeConvertsInPlace)
+{
     CGeomVariable v(L"v", 1.5);
     v.setType(kMathString);
     EXPECT_EQ(kMathString, v.getType());
@@ -131,7 +142,8 @@ TEST(GeomVariable, SetTypeConvertsInPlace) {
     EXPECT_EQ(L"0.000000", str(n.getString()));
 }
 
-TEST(GeomVariable, SetStringReusesAndRegrowsItsBlock) {
+TEST(GeomVariable, SetStringReusesAndRegrowsItsBlock)
+{
     CGeomVariable v(L"v", L"a long enough text");
     v.setString(L"short");
     EXPECT_EQ(L"short", str(v.getString()));
@@ -145,7 +157,8 @@ TEST(GeomVariable, SetStringReusesAndRegrowsItsBlock) {
     EXPECT_EQ(L"x", str(v.getString()));
 }
 
-TEST(GeomVariable, SetValueKeepsKindNameAndLock) {
+TEST(GeomVariable, SetValueKeepsKindNameAndLock)
+{
     CGeomVariable target(L"Zone", 1);
     target.setLock(1);
     target.setValue(CGeomVariable(L"Other", L"7.9"));
@@ -178,7 +191,8 @@ TEST(GeomVariable, SetValueKeepsKindNameAndLock) {
     EXPECT_EQ(9, n.getInteger());
 }
 
-TEST(GeomVariable, CopiesAreDeep) {
+TEST(GeomVariable, CopiesAreDeep)
+{
     CGeomVariable a(L"A", L"text");
     a.setLock(2);
     CGeomVariable b(a);
@@ -206,8 +220,10 @@ TEST(GeomVariable, CopiesAreDeep) {
 // ---------------------------------------------------------------------------------------------
 // Comparison
 
-TEST(GeomVariable, EqualityTable) {
-    struct Case {
+TEST(GeomVariable, EqualityTable)
+{
+    struct Case
+    {
         const char* what;
         CGeomVariable a;
         CGeomVariable b;
@@ -230,7 +246,8 @@ TEST(GeomVariable, EqualityTable) {
     }
 }
 
-TEST(GeomVariable, CompareWithOrientation) {
+TEST(GeomVariable, CompareWithOrientation)
+{
     const CGeomVariable i5(L"a", 5), iMinus5(L"b", -5), iMin(L"c", INT_MIN);
     EXPECT_EQ(0, CGeomVariable::CompareVarsWithOrientation(nullptr, 1, &i5, 1));
     EXPECT_EQ(0, CGeomVariable::CompareVarsWithOrientation(&i5, 1, nullptr, 1));
@@ -259,9 +276,11 @@ TEST(GeomVariable, CompareWithOrientation) {
 // ---------------------------------------------------------------------------------------------
 // Rotation remapping
 
-TEST(GeomVariableRotation, NameTable) {
+TEST(GeomVariableRotation, NameTable)
+{
     KeepRotatedNames keep(0);
-    struct Case {
+    struct Case
+    {
         ULONG nKind;
         const wchar_t* szSide;
         const wchar_t* szName;
@@ -295,8 +314,8 @@ TEST(GeomVariableRotation, NameTable) {
         {0, L"Top", L"", false, nullptr, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.szSide ? c.szSide : L"(null)") << " "
-                                        << (c.szName ? c.szName : L"(null)"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.szSide ? c.szSide : L"(null)") << " " << (c.szName ? c.szName : L"(null)"));
         const tagINTTOSTRING r = c.bSource ? CGeomVariable::GetRotationSource(c.nKind, c.szSide, c.szName)
                                            : CGeomVariable::GetRotationDisplay(c.nKind, c.szSide, c.szName);
         EXPECT_EQ(c.nSign, r.nSign);
@@ -307,11 +326,13 @@ TEST(GeomVariableRotation, NameTable) {
     }
 }
 
-TEST(GeomVariableRotation, SourceUndoesDisplay) {
+TEST(GeomVariableRotation, SourceUndoesDisplay)
+{
     KeepRotatedNames keep(0);
-    const wchar_t* names[] = {L"WidthIn", L"DepthOutR", L"ShellWidthOutL", L"CenterChange", L"TopChange",
-                              L"BottomChange", L"OffsetC", L"OffsetR", L"OffsetL", L"TieRodDepth",
-                              L"AngleR", L"RadiusL", L"TopChangeL", L"BottomChangeR", L"CenterChangeL"};
+    const wchar_t* names[] = {L"WidthIn",    L"DepthOutR",     L"ShellWidthOutL", L"CenterChange",
+                              L"TopChange",  L"BottomChange",  L"OffsetC",        L"OffsetR",
+                              L"OffsetL",    L"TieRodDepth",   L"AngleR",         L"RadiusL",
+                              L"TopChangeL", L"BottomChangeR", L"CenterChangeL"};
     for (const wchar_t* side : {L"Near", L"Far", L"Bottom"}) {
         for (const wchar_t* name : names) {
             SCOPED_TRACE(testing::Message() << side << " " << name);
@@ -323,7 +344,8 @@ TEST(GeomVariableRotation, SourceUndoesDisplay) {
     }
 }
 
-TEST(GeomVariableRotation, KeepRotatedNamesSetting) {
+TEST(GeomVariableRotation, KeepRotatedNamesSetting)
+{
     {
         KeepRotatedNames keep(1);
         for (ULONG nKind : {0x401u, 0x2001u, 0x2401u}) {
@@ -334,14 +356,16 @@ TEST(GeomVariableRotation, KeepRotatedNamesSetting) {
         }
         // Bit 0x1 alone, or without it, does not keep the names.
         for (ULONG nKind : {0x400u, 0x1u, 0x2000u}) {
-            EXPECT_STREQ(L"DepthIn", CGeomVariable::GetRotationDisplay(nKind, L"Far", L"WidthIn").szName) << nKind;
+            EXPECT_STREQ(L"DepthIn", CGeomVariable::GetRotationDisplay(nKind, L"Far", L"WidthIn").szName)
+                << nKind;
         }
     }
     KeepRotatedNames keep(0);
     EXPECT_STREQ(L"DepthIn", CGeomVariable::GetRotationDisplay(0x401, L"Far", L"WidthIn").szName);
 }
 
-TEST(GeomVariableRotation, ResultRecordOwnsItsText) {
+TEST(GeomVariableRotation, ResultRecordOwnsItsText)
+{
     tagINTTOSTRING a(-1, L"Name");
     tagINTTOSTRING b(a);
     EXPECT_NE(a.szName, b.szName);
@@ -359,8 +383,10 @@ TEST(GeomVariableRotation, ResultRecordOwnsItsText) {
     EXPECT_EQ(nullptr, c.szName);
 }
 
-TEST(GeomVariableRotation, ValueTable) {
-    struct Case {
+TEST(GeomVariableRotation, ValueTable)
+{
+    struct Case
+    {
         const wchar_t* szVar;
         const wchar_t* szSide;
         const wchar_t* szValue;
@@ -381,15 +407,17 @@ TEST(GeomVariableRotation, ValueTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.szVar << " " << c.szValue);
-        EXPECT_EQ(std::wstring(c.szShown), str(CGeomVariable::GetRotationValueDisplay(c.szVar, c.szSide, c.szValue)));
+        EXPECT_EQ(std::wstring(c.szShown),
+                  str(CGeomVariable::GetRotationValueDisplay(c.szVar, c.szSide, c.szValue)));
     }
 
     for (const wchar_t* side : {L"Near", L"Far", L"Bottom"}) {
-        for (const wchar_t* value : {L"2U-Right", L"2U-Bottom", L"2U-Left", L"2U-Top", L"3-br", L"3-bl", L"3-tl",
-                                     L"3-tr"}) {
+        for (const wchar_t* value :
+             {L"2U-Right", L"2U-Bottom", L"2U-Left", L"2U-Top", L"3-br", L"3-bl", L"3-tl", L"3-tr"}) {
             const CString shown = CGeomVariable::GetRotationValueDisplay(L"EXPLODENAMEINS", side, value);
             EXPECT_NE(std::wstring(value), str(shown));
-            EXPECT_EQ(std::wstring(value), str(CGeomVariable::GetRotationValueSource(L"EXPLODENAMEINS", side, shown)));
+            EXPECT_EQ(std::wstring(value),
+                      str(CGeomVariable::GetRotationValueSource(L"EXPLODENAMEINS", side, shown)));
         }
     }
 }
@@ -397,8 +425,10 @@ TEST(GeomVariableRotation, ValueTable) {
 // ---------------------------------------------------------------------------------------------
 // Filing
 
-TEST(GeomVariableFiling, RecordOfEachKind) {
-    struct Case {
+TEST(GeomVariableFiling, RecordOfEachKind)
+{
+    struct Case
+    {
         CGeomVariable var;
         FilerTok value[2];
         int nValueTokens;
@@ -407,7 +437,9 @@ TEST(GeomVariableFiling, RecordOfEachKind) {
         {CGeomVariable(L"I", -7), {FilerTok::Int(-7), FilerTok::Int(0)}, 1},
         {CGeomVariable(L"D", 2.5), {FilerTok::Double(2.5), FilerTok::Int(0)}, 1},
         {CGeomVariable(L"T", L"text"), {FilerTok::String(L"text"), FilerTok::Int(0)}, 1},
-        {CGeomVariable(L"N", static_cast<const wchar_t*>(nullptr)), {FilerTok::String(L""), FilerTok::Int(0)}, 1},
+        {CGeomVariable(L"N", static_cast<const wchar_t*>(nullptr)),
+         {FilerTok::String(L""), FilerTok::Int(0)},
+         1},
         {CGeomVariable(L"S", size(12.0, L'x')), {FilerTok::Char('x'), FilerTok::Double(12.0)}, 2},
     };
     for (Case& c : cases) {
@@ -415,8 +447,8 @@ TEST(GeomVariableFiling, RecordOfEachKind) {
         c.var.setLock(0x101);  // only the low 8 bits are filed
         CMemoryFiler f;
         ASSERT_TRUE(c.var.Save(&f));
-        std::vector<FilerTok> expected = {FilerTok::Char(0), FilerTok::String(c.var.getName()), FilerTok::Char(1),
-                                          FilerTok::Char(c.var.getType())};
+        std::vector<FilerTok> expected = {FilerTok::Char(0), FilerTok::String(c.var.getName()),
+                                          FilerTok::Char(1), FilerTok::Char(c.var.getType())};
         for (int i = 0; i < c.nValueTokens; ++i) expected.push_back(c.value[i]);
         EXPECT_TRUE(f.matches(expected));
 
@@ -431,7 +463,8 @@ TEST(GeomVariableFiling, RecordOfEachKind) {
     }
 }
 
-TEST(GeomVariableFiling, UnitLetterKeepsItsLowByte) {
+TEST(GeomVariableFiling, UnitLetterKeepsItsLowByte)
+{
     CMemoryFiler f;
     ASSERT_TRUE(CGeomVariable(L"S", size(1.0, wchar_t(0x3A9))).Save(&f));
     f.rewind();
@@ -440,13 +473,16 @@ TEST(GeomVariableFiling, UnitLetterKeepsItsLowByte) {
     EXPECT_EQ(wchar_t(0xA9), v.getSize().cUnit);
 }
 
-TEST(GeomVariableFiling, NoKindCannotBeSaved) {
+TEST(GeomVariableFiling, NoKindCannotBeSaved)
+{
     CMemoryFiler f;
     EXPECT_FALSE(CGeomVariable(L"Empty").Save(&f));
-    EXPECT_TRUE(f.matches({FilerTok::Char(0), FilerTok::String(L"Empty"), FilerTok::Char(0), FilerTok::Char(0)}));
+    EXPECT_TRUE(
+        f.matches({FilerTok::Char(0), FilerTok::String(L"Empty"), FilerTok::Char(0), FilerTok::Char(0)}));
 }
 
-TEST(GeomVariableFiling, BadRecordsFail) {
+TEST(GeomVariableFiling, BadRecordsFail)
+{
     {
         CMemoryFiler f;
         f.put(FilerTok::Char(1)).put(FilerTok::String(L"v")).put(FilerTok::Char(0)).put(FilerTok::Char(1));
@@ -474,7 +510,8 @@ TEST(GeomVariableFiling, BadRecordsFail) {
     }
 }
 
-TEST(GeomVariableFiling, FailureAtEveryCall) {
+TEST(GeomVariableFiling, FailureAtEveryCall)
+{
     const CGeomVariable src(L"Size", size(8.0, L'x'));
     CMemoryFiler f;
     ASSERT_TRUE(src.Save(&f));

@@ -7,14 +7,16 @@
 
 namespace {
 
-struct LinkCell {
+struct LinkCell
+{
     int nLink = 0;
     CString strNote;
 };
 
 // Builds a table whose keys are the given names, every cell set to value.
 template <class Table, class Cell>
-void Fill(Table& table, std::initializer_list<const wchar_t*> keys, const Cell& value) {
+void Fill(Table& table, std::initializer_list<const wchar_t*> keys, const Cell& value)
+{
     table.SetSize(static_cast<int>(keys.size()), value);
     int i = 0;
     for (const wchar_t* key : keys) table.GetRow(i++)->m_key = key;
@@ -22,7 +24,8 @@ void Fill(Table& table, std::initializer_list<const wchar_t*> keys, const Cell& 
 
 }  // namespace
 
-TEST(ZoltOneKeyMatrix, EmptyTableFindsNothing) {
+TEST(ZoltOneKeyMatrix, EmptyTableFindsNothing)
+{
     CZoltOneKeyMatrix<int, double> table;
     EXPECT_EQ(0, table.GetCount());
     EXPECT_EQ(-1, table.FindKey(0));
@@ -37,7 +40,8 @@ TEST(ZoltOneKeyMatrix, EmptyTableFindsNothing) {
     EXPECT_EQ(-1, names.FindKey(L"A"));
 }
 
-TEST(ZoltOneKeyMatrix, StringTableIgnoresCaseExactTableDoesNot) {
+TEST(ZoltOneKeyMatrix, StringTableIgnoresCaseExactTableDoesNot)
+{
     CZoltOneKeyStringMatrix<int> named;
     CZoltOneKeyMatrix<CString, int> exact;
     Fill(named, {L"Flange", L"slip"}, 0);
@@ -55,7 +59,8 @@ TEST(ZoltOneKeyMatrix, StringTableIgnoresCaseExactTableDoesNot) {
     EXPECT_EQ(0, exact.SetCell(L"FLANGE", L"Slip", 5));
 }
 
-TEST(ZoltOneKeyMatrix, FirstOfEqualKeysWins) {
+TEST(ZoltOneKeyMatrix, FirstOfEqualKeysWins)
+{
     CZoltOneKeyStringMatrix<int> named;
     Fill(named, {L"Seam", L"SEAM", L"seam"}, 0);
     EXPECT_EQ(0, named.FindKey(L"sEaM"));
@@ -68,7 +73,8 @@ TEST(ZoltOneKeyMatrix, FirstOfEqualKeysWins) {
     EXPECT_EQ(1, numbers.FindKey(9));
 }
 
-TEST(ZoltOneKeyMatrix, PairOrderReachesOneLowerTriangleCell) {
+TEST(ZoltOneKeyMatrix, PairOrderReachesOneLowerTriangleCell)
+{
     CZoltOneKeyStringMatrix<int> table;
     Fill(table, {L"A", L"B"}, 0);
     ASSERT_EQ(1, table.SetCell(L"A", L"B", 12));
@@ -88,7 +94,8 @@ TEST(ZoltOneKeyMatrix, PairOrderReachesOneLowerTriangleCell) {
     EXPECT_EQ(21, *table.GetRow(1)->GetCell(0));
 }
 
-TEST(ZoltOneKeyMatrix, GetKeyChecksItsIndex) {
+TEST(ZoltOneKeyMatrix, GetKeyChecksItsIndex)
+{
     CZoltOneKeyStringMatrix<int> table;
     Fill(table, {L"A", L"B"}, 0);
     CString key = L"unchanged";
@@ -99,7 +106,8 @@ TEST(ZoltOneKeyMatrix, GetKeyChecksItsIndex) {
     EXPECT_STREQ(L"B", key);
 }
 
-TEST(ZoltOneKeyMatrix, SetSizeMakesTheWholeTriangle) {
+TEST(ZoltOneKeyMatrix, SetSizeMakesTheWholeTriangle)
+{
     CZoltOneKeyMatrix<int, double> table;
     table.SetSize(3, 9.0);
     table.SetSize(7, 1.0);
@@ -125,7 +133,8 @@ TEST(ZoltOneKeyMatrix, SetSizeMakesTheWholeTriangle) {
     EXPECT_EQ(0, table.GetCount());
 }
 
-TEST(ZoltOneKeyMatrix, AssignmentCopiesDeeply) {
+TEST(ZoltOneKeyMatrix, AssignmentCopiesDeeply)
+{
     CZoltOneKeyStringMatrix<LinkCell> source;
     Fill(source, {L"A", L"B", L"C"}, LinkCell{1, L"note"});
     LinkCell odd{7, L"odd"};
