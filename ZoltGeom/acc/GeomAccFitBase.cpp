@@ -75,6 +75,13 @@ bool CGeomAccFitBase::isSameValue(double a, double b)
     return -kAccTolerance < d && d < kAccTolerance;
 }
 
+void CGeomAccFitBase::ResetBase()
+{
+    m_strName.Empty();
+    m_strKey.Empty();
+    m_bVisible = 1;
+}
+
 int CGeomAccFitBase::OpenHeading(IGeomFiler* pFiler)
 {
     _GUID guid;
@@ -93,6 +100,7 @@ int CGeomAccFitBase::OpenSetHead(IGeomFiler* pFiler)
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 2) return 0;
+    ResetBase();
     if (cVersion == 0) return OpenHeading(pFiler);
     if (!CGeomAccFitBase::Open(pFiler)) return 0;
     return cVersion == 1 ? OpenKeyGuid(pFiler) : 1;
@@ -103,6 +111,7 @@ int CGeomAccFitBase::OpenPlain(IGeomFiler* pFiler)
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 1) return 0;
+    ResetBase();
     return cVersion == 0 ? CGeomShell::Open(pFiler) : CGeomAccFitBase::Open(pFiler);
 }
 

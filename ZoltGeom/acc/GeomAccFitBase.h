@@ -40,6 +40,9 @@ public:
 protected:
     // Doubles of accessories are equal when their difference lies strictly within +-1e-6.
     static bool isSameValue(double a, double b);
+    // Records older than the base record carry only some of its fields: the others keep their
+    // defaults (no name, no key, visible), whatever the object held before.
+    void ResetBase();
     // The opening of records older than the base record: the name, then a GUID read and dropped.
     int OpenHeading(IGeomFiler* pFiler);
     // The GUID that follows the base record in its first versions, present only when the
