@@ -1,5 +1,6 @@
 #include "GeomConnNeck.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 #include "GeomMeasure.h"
@@ -9,14 +10,12 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using GeomConst::kPi;
 const double kHalfPi = kPi / 2.0;
-// Orientation tests of the section compare angles with this.
-const double kAngleTol = 1e-6;
 
 bool nearAngle(double a, double b)
 {
-    return std::fabs(a - b) < kAngleTol;
+    return GeomConst::nearZero(a - b);
 }
 
 }  // namespace
