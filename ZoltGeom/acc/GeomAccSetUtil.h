@@ -11,6 +11,7 @@
 #include "GeomArray.h"
 #include "GeomFiler.h"
 #include "GeomShell.h"
+#include "GeomVarFiling.h"
 
 class GeomAccParamWriter
 {
@@ -98,22 +99,12 @@ int GeomAccOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a)
 {
     a.setLogicalLength(0);
     int nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        T item;
-        if (!item.Open(pFiler)) return 0;
-        a.append(item);
-    }
-    return 1;
+    return pFiler->get(&nCount) && GeomOpenElements(pFiler, a, nCount) ? 1 : 0;
 }
 
 template <class T>
 int GeomAccSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a)
 {
     const int nCount = a.length();
-    if (!pFiler->set(nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        if (!a[i].Save(pFiler)) return 0;
-    }
-    return 1;
+    return pFiler->set(nCount) && GeomSaveElements(pFiler, a, nCount) ? 1 : 0;
 }
