@@ -5,6 +5,7 @@
 
 #include "GeomArc.h"
 #include "GeomAxis.h"
+#include "GeomConst.h"
 #include "GeomCurveUtil.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
@@ -12,15 +13,12 @@
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
 
-using GeomCurve::kPi;
-using GeomCurve::kTwoPi;
+using GeomConst::kFixedEps;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
+using GeomConst::nearZero;
 
 namespace {
-
-bool nearZero(double f)
-{
-    return -1e-6 < f && f < 1e-6;
-}
 
 // The frame's parts, with Y = Z x X.
 struct Frame
@@ -242,7 +240,7 @@ bool CGeomCut::isOn(const CGeomPoint3d& pt) const
 
 CGeomPoint3d CGeomCut::closestPointTo(const CGeomPoint3d& pt) const
 {
-    double fBest = 2147483647.0;
+    double fBest = GeomConst::kBoxStart;
     CGeomPoint3d ptBest = CGeomPoint3d::kOrigin;
     for (int i = 0; i < m_aItems.length(); ++i) {
         const CGeomPoint3d c = m_aItems[i]->closestPointTo(pt);
@@ -257,14 +255,14 @@ CGeomPoint3d CGeomCut::closestPointTo(const CGeomPoint3d& pt) const
 
 CGeomPoint3d CGeomCut::getMaxPoint() const
 {
-    CGeomPoint3d pt(-2147483647.0, -2147483647.0, -2147483647.0);
+    CGeomPoint3d pt(-GeomConst::kBoxStart, -GeomConst::kBoxStart, -GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i) pt.setToMax(m_aItems[i]->getMaxPoint());
     return pt;
 }
 
 CGeomPoint3d CGeomCut::getMinPoint() const
 {
-    CGeomPoint3d pt(2147483647.0, 2147483647.0, 2147483647.0);
+    CGeomPoint3d pt(GeomConst::kBoxStart, GeomConst::kBoxStart, GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i) pt.setToMin(m_aItems[i]->getMinPoint());
     return pt;
 }
@@ -466,7 +464,7 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
     double theta = CGeomVector3d::kXAxis.angleTo(zb, CGeomVector3d::kZAxis);
 
     auto straight = [&]() {
-        if (fa.o.distanceTo(fb.o) < 1e-6) return;
+        if (fa.o.distanceTo(fb.o) < kFixedEps) return;
         cut.append(new CGeomLine(fa.o, fb.o));
     };
 
@@ -507,7 +505,7 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
     if (!nearZero(theta - kPi / 2.0) && !nearZero(theta + kPi / 2.0)) p = pb.x - pb.y / std::tan(theta);
     const double q = pb.y / std::sin(theta);
     const double m = std::min(p, q);
-    if (m < -1e-6) {
+    if (m < -kFixedEps) {
         // The corner lies behind one of the ends.
         straight();
         return;
@@ -519,13 +517,13 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
     const double fPath = std::max(l1, l2) + fArc;
     // The height difference is spread evenly over the whole path.
     const double s = nearZero(fPath) ? 0.0 : pb.z / fPath;
-    const double l1h = l1 > 1e-6 ? l1 : 0.0;
+    const double l1h = l1 > kFixedEps ? l1 : 0.0;
     const CGeomPoint3d t1(l1, 0.0, s * l1h);
     const CGeomPoint3d t2(p + m * std::cos(theta), m * std::sin(theta), s * (l1h + fArc));
     const CGeomVector3d toMid = CGeomVector3d(m, -r, 0.0).normal(CGeomFunc3d::g_fTolerance) * std::fabs(r);
     const CGeomPoint3d mid(l1 + toMid.x, r + toMid.y, s * (l1h + fArc / 2.0));
     CGeomCut local;
-    if (l1 > 1e-6) {
+    if (l1 > kFixedEps) {
         local.append(new CGeomLine(CGeomPoint3d::kOrigin, t1));
         local.append(new CGeomArc(t1, mid, t2));
     } else {
