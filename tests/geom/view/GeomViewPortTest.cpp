@@ -58,6 +58,18 @@ void expectPair(const Pair& actual, const CGeomPoint3d& a, const CGeomPoint3d& b
 const AcObjArray<AcMemArray<CGeomPoint3d>> kDuct =
     polylines({{CGeomPoint3d(-5, 0, 0), CGeomPoint3d(5, 0, 0)}});
 
+// One wall panel over x -2..2 hiding ducts (hidden parts in colour 6), a duct record of colour 3.
+class GeomViewPortOneWall : public testing::Test
+{
+protected:
+    GeomViewPortOneWall() : wall(-2, 2, 5, 6), own(record(kObjectDuct, 3)) { hiders.append(&wall.view); }
+
+    Wall wall;
+    AcMemArray<CGeomViewShell*> hiders;
+    CGeomViewPort port;
+    const CGeomLayerParam own;
+};
+
 }  // namespace
 
 TEST(GeomViewPort, NothingHiddenStaysInactiveAndFilesTwoBytes)
@@ -94,13 +106,8 @@ TEST(GeomViewPort, NullRecordChangesNothing)
     EXPECT_TRUE(port.m_aVisibleTexts.isEmpty());
 }
 
-TEST(GeomViewPort, HiddenPiecesGoToTheHidersGroup)
+TEST_F(GeomViewPortOneWall, HiddenPiecesGoToTheHidersGroup)
 {
-    Wall wall(-2, 2, 5, 6);
-    AcMemArray<CGeomViewShell*> hiders;
-    hiders.append(&wall.view);
-    CGeomViewPort port;
-    const CGeomLayerParam own = record(kObjectDuct, 3);
     ASSERT_EQ(1, port.CreateViewportSet(kObjectDuct, kDuct, hiders, &own));
     EXPECT_EQ(port.m_bActive, 1);
     ASSERT_EQ(port.m_aVisibleSets.length(), 1);
@@ -165,13 +172,8 @@ TEST(GeomViewPort, InvisibleHideRecordTakesPartsOutWithoutStoringThem)
     EXPECT_EQ(port.m_aVisibleSets[0].m_aLines.length(), 2);
 }
 
-TEST(GeomViewPort, PolylineFormEdgeCases)
+TEST_F(GeomViewPortOneWall, PolylineFormEdgeCases)
 {
-    Wall wall(-2, 2, 5, 6);
-    AcMemArray<CGeomViewShell*> hiders;
-    hiders.append(&wall.view);
-    const CGeomLayerParam own = record(kObjectDuct, 3);
-    CGeomViewPort port;
     ASSERT_EQ(1, port.CreateViewportSet(kObjectDuct, polylines({}), hiders, &own));
     ASSERT_EQ(1, port.CreateViewportSet(kObjectDuct, polylines({{CGeomPoint3d(9, 9, 9)}}), hiders, &own));
     EXPECT_TRUE(port.m_aVisibleSets.isEmpty());
@@ -210,18 +212,13 @@ TEST(GeomViewPort, ViewFrameMapsEyeSpaceBackToTheWorld)
     expectPair(port.m_aHiddenSets[0].m_aLines[0], CGeomPoint3d(0, -2, 0), CGeomPoint3d(0, 2, 0));
 }
 
-TEST(GeomViewPort, TextsHiddenByInsertionPoint)
+TEST_F(GeomViewPortOneWall, TextsHiddenByInsertionPoint)
 {
-    Wall wall(-2, 2, 5, 6);
-    AcMemArray<CGeomViewShell*> hiders;
-    hiders.append(&wall.view);
     AcObjArray<CGeomText> texts;
     texts.append(CGeomText(CGeomAxis(CGeomPoint3d(0, 0, 0))));
     texts.append(CGeomText(CGeomAxis(CGeomPoint3d(9, 0, 0))));
     texts[0].m_strText = L"behind";
     texts[1].m_strText = L"clear";
-    CGeomViewPort port;
-    const CGeomLayerParam own = record(kObjectDuct, 3);
     ASSERT_EQ(1, port.CreateViewportText(kObjectDuct, texts, hiders, &own));
     EXPECT_EQ(texts.length(), 2);
     EXPECT_EQ(port.m_bActive, 1);
@@ -238,13 +235,8 @@ TEST(GeomViewPort, TextsHiddenByInsertionPoint)
     expectNear(CGeomPoint3d(0, 0, 0), port.m_aHiddenTexts[0].m_aTexts[0].m_ptOrigin);
 }
 
-TEST(GeomViewPort, TransformMovesContentNotFrame)
+TEST_F(GeomViewPortOneWall, TransformMovesContentNotFrame)
 {
-    Wall wall(-2, 2, 5, 6);
-    AcMemArray<CGeomViewShell*> hiders;
-    hiders.append(&wall.view);
-    CGeomViewPort port;
-    const CGeomLayerParam own = record(kObjectDuct, 3);
     port.CreateViewportSet(kObjectDuct, kDuct, hiders, &own);
     AcObjArray<CGeomText> texts;
     texts.append(CGeomText(CGeomAxis(CGeomPoint3d(0, 0, 0))));
@@ -267,7 +259,7 @@ TEST(GeomViewPort, TransformMovesContentNotFrame)
     EXPECT_TRUE(port.m_aHiddenTexts.isEmpty());
     EXPECT_EQ(copy.m_bActive, 1);
     EXPECT_EQ(copy.m_aHiddenSets[0].m_aLines.length(), 1);
-    copy = copy;
+    copy = *&copy;
     EXPECT_EQ(copy.m_aVisibleTexts.length(), 0);
     EXPECT_EQ(copy.m_aHiddenTexts.length(), 1);
 }

@@ -125,7 +125,7 @@ TEST(GeomViewSet, CopiesAndRecordAssignment)
     EXPECT_EQ(copy.m_bVisible, 0);
     expectLines(copy, {P(0, 0, 0, 1, 0, 0)});
 
-    copy = copy;
+    copy = *&copy;
     expectLines(copy, {P(0, 0, 0, 1, 0, 0)});
     copy = set;
     EXPECT_EQ(copy.m_nType, 3);
@@ -275,7 +275,7 @@ TEST(GeomViewText, CopiesAndViewportTexts)
     expectNear(CGeomPoint3d(1, 0, 0), given[0].m_ptOrigin);
 
     CGeomViewText copy(texts);
-    copy = copy;
+    copy = *&copy;
     EXPECT_EQ(copy.m_nKind, 12);
     EXPECT_EQ(copy.m_nColor, 3);
     ASSERT_EQ(copy.m_aTexts.length(), 1);
