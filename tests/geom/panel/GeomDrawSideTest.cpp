@@ -6,23 +6,9 @@
 #include "GeomDrawSide.h"
 #include "GeomLine3d.h"
 #include "GeomMatrix3d.h"
-#include "GeomTestUtil.h"
+#include "PanelTestUtil.h"
 
 namespace {
-
-CGeomPoly poly(std::initializer_list<CGeomPoint3d> pts)
-{
-    CGeomPoly p;
-    for (const CGeomPoint3d& pt : pts) p.append(pt);
-    return p;
-}
-
-void expectPoints(std::initializer_list<CGeomPoint3d> expected, const CGeomPoly& actual)
-{
-    ASSERT_EQ(static_cast<int>(expected.size()), actual.length());
-    int i = 0;
-    for (const CGeomPoint3d& pt : expected) expectNear(pt, actual[i++], 1e-9);
-}
 
 const CGeomPoint3d c0(0, 0, 0), c1(1, 0, 0), c2(1, 1, 0), c3(0, 1, 0);
 
