@@ -1170,3 +1170,29 @@ TEST(GeomSetting, DiscretRotationAngle)
     EXPECT_NEAR(fSnapped, std::fmod(5000.0, 2 * kPi), 1e-5);
     EXPECT_TRUE(std::isnan(s.DiscretRotationAngle(std::nan(""), 0.1)));
 }
+
+TEST(GeomSettingGroup1, TypeListCountIsASignedByte)
+{
+    // A count byte of 128 or more is negative: the list reads as empty and the bytes after it
+    // belong to the next type, whatever the sign of char.
+    CMemoryFiler f;
+    PutRecord(f, {{1, [](CMemoryFiler& g) {
+                       g.put(FilerTok::Char(9));
+                       PutSection54(g, 54, 1, 0);
+                       PutSection54(g, 54, 4, 1);
+                       PutSection54(g, 54, 4, 1);
+                       g.put(FilerTok::Short(54));
+                       PutChars(g, {-1, -128, 1, 7});
+                       for (int i = 3; i < 54; ++i) PutChars(g, {0});
+                       PutChars(g, {0, 0, 1, 1, 1, 1, 1, 0});
+                       g.put(FilerTok::Short(7));
+                       for (int i = 0; i < 28; ++i) g.put(FilerTok::Short(0));
+                   }}});
+    CGeomSetting s;
+    ASSERT_TRUE(s.Open(&f));
+    EXPECT_TRUE(f.atEnd());
+    EXPECT_EQ(0, s.m_aTypeList[0].length());
+    EXPECT_EQ(0, s.m_aTypeList[1].length());
+    ASSERT_EQ(1, s.m_aTypeList[2].length());
+    EXPECT_EQ(7, s.m_aTypeList[2][0]);
+}
