@@ -42,14 +42,8 @@ void PutDefaultMark(CMemoryFiler& f)
 
 // Each group's default block at its newest version, as the record layout
 // describes it.
-void PutGroup1(CMemoryFiler& f)
+void PutDefaultTypeLists(CMemoryFiler& f)
 {
-    f.put(FilerTok::Char(9)).put(FilerTok::Short(54));
-    for (int i = 0; i < 54; ++i) f.put(FilerTok::Char(0));
-    for (int nSection = 0; nSection < 2; ++nSection) {
-        f.put(FilerTok::Short(54));
-        for (int i = 0; i < 54; ++i) PutChars(f, {1, 1, 1, 0});
-    }
     f.put(FilerTok::Short(54));
     for (int i = 0; i < 54; ++i) {
         const bool bList =
@@ -59,9 +53,26 @@ void PutGroup1(CMemoryFiler& f)
         else
             PutChars(f, {0});
     }
+}
+
+// Group 1 with the type lists the writer puts.
+void PutGroup1Lists(CMemoryFiler& f, const BlockWriter& putLists)
+{
+    f.put(FilerTok::Char(9)).put(FilerTok::Short(54));
+    for (int i = 0; i < 54; ++i) f.put(FilerTok::Char(0));
+    for (int nSection = 0; nSection < 2; ++nSection) {
+        f.put(FilerTok::Short(54));
+        for (int i = 0; i < 54; ++i) PutChars(f, {1, 1, 1, 0});
+    }
+    putLists(f);
     PutChars(f, {0, 0, 1, 1, 1, 1, 1, 0});
     f.put(FilerTok::Short(7));
     for (int i = 0; i < 28; ++i) f.put(FilerTok::Short(0));
+}
+
+void PutGroup1(CMemoryFiler& f)
+{
+    PutGroup1Lists(f, PutDefaultTypeLists);
 }
 
 void PutGroup4(CMemoryFiler& f)
@@ -1177,16 +1188,11 @@ TEST(GeomSettingGroup1, TypeListCountIsASignedByte)
     // belong to the next type, whatever the sign of char.
     CMemoryFiler f;
     PutRecord(f, {{1, [](CMemoryFiler& g) {
-                       g.put(FilerTok::Char(9));
-                       PutSection54(g, 54, 1, 0);
-                       PutSection54(g, 54, 4, 1);
-                       PutSection54(g, 54, 4, 1);
-                       g.put(FilerTok::Short(54));
-                       PutChars(g, {-1, -128, 1, 7});
-                       for (int i = 3; i < 54; ++i) PutChars(g, {0});
-                       PutChars(g, {0, 0, 1, 1, 1, 1, 1, 0});
-                       g.put(FilerTok::Short(7));
-                       for (int i = 0; i < 28; ++i) g.put(FilerTok::Short(0));
+                       PutGroup1Lists(g, [](CMemoryFiler& h) {
+                           h.put(FilerTok::Short(54));
+                           PutChars(h, {-1, -128, 1, 7});
+                           for (int i = 3; i < 54; ++i) PutChars(h, {0});
+                       });
                    }}});
     CGeomSetting s;
     ASSERT_TRUE(s.Open(&f));
