@@ -236,7 +236,6 @@ TEST(GeomSetting, Defaults)
     ASSERT_NE(s.m_pConnMarkDefault, nullptr);
     EXPECT_EQ(s.m_aConnMark.length(), 0);
     EXPECT_EQ(s.m_aGroup16[0], 4);
-    EXPECT_EQ(CGeomSetting::GetSetting(), CGeomSetting::GetSetting());
 }
 
 // The whole default record, token by token.
@@ -442,6 +441,9 @@ TEST(GeomSetting, ProcessRecordRestoredByGuard)
         ProcessSettingGuard guard;
         CGeomSetting::GetSetting()->m_nRotationSnap = 5;
         CGeomSetting::GetSetting()->m_aConnMark.append(new CGeomUpDnInfo);
+        // One record for the process: every call answers the record the last one changed.
+        EXPECT_EQ(CGeomSetting::GetSetting()->m_nRotationSnap, 5);
+        EXPECT_EQ(CGeomSetting::GetSetting()->m_aConnMark.length(), 1);
     }
     EXPECT_EQ(CGeomSetting::GetSetting()->m_nRotationSnap, 0);
     EXPECT_EQ(CGeomSetting::GetSetting()->m_aConnMark.length(), 0);
