@@ -13,6 +13,7 @@
 
 #include "GeomSetting.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 namespace {
 
@@ -248,12 +249,7 @@ TEST(GeomSetting, SaveWritesEveryGroup)
     PutRecord(expected);
     EXPECT_TRUE(written.matches(expected));
 
-    const int nCalls = written.calls();
-    for (int n = 1; n <= nCalls; n += 7) {
-        CMemoryFiler f;
-        f.failAt(n);
-        EXPECT_FALSE(s.Save(&f)) << "call " << n;
-    }
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return s.Save(&w); }, 7);
 }
 
 TEST(GeomSetting, DefaultRoundTrip)
@@ -301,13 +297,13 @@ TEST(GeomSetting, OpenStopsAtEveryFailure)
     Scramble(source);
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; n += 5) {
-        f.rewind();
-        f.failAt(n);
-        CGeomSetting target;
-        EXPECT_FALSE(target.Open(&f)) << "call " << n;
-    }
+    expectEveryReadFailure(
+        f,
+        [](CMemoryFiler& r) {
+            CGeomSetting target;
+            return target.Open(&r);
+        },
+        5);
 }
 
 TEST(GeomSetting, RecordVersionsOutsideRangeFail)
