@@ -268,8 +268,15 @@ TEST(GeomWire, DrawTypeRecords)
         EXPECT_EQ(1, w.m_aItems.length());
         EXPECT_EQ(2, pts.length());
 
+        // The status form tells success from a failed read, whatever the draw type.
+        char cDrawType = 9;
+        f.rewind();
+        EXPECT_EQ(1, w.OpenDrawType(&f, pts, cDrawType));
+        EXPECT_EQ(version == 3 ? 5 : 0, cDrawType);
+
         // Any failing call answers 0, also after the draw type was read.
         expectEveryReadFailure(f, [&](CMemoryFiler& r) { return w.OpenDrawType(&r, pts); });
+        expectEveryReadFailure(f, [&](CMemoryFiler& r) { return w.OpenDrawType(&r, pts, cDrawType); });
     }
 
     CMemoryFiler bad;
