@@ -80,3 +80,16 @@ inline CGeomViewPort entView()
     v.m_vNormal = CGeomVector3d(0, -1, 0);
     return v;
 }
+
+// A view, a wire from (0,0,0) to (0,1,0), an image and a body.
+inline void addOptionalParts(CGeomEntity& e)
+{
+    const CGeomViewPort v = entView();
+    e.setView(&v);
+    const CGeomWire w = entWire(CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
+    e.setWire(&w);
+    const CGeomImage img = entImage();
+    e.setImage(&img);
+    const CGeomBody b = entBody();
+    e.setBody(&b);
+}

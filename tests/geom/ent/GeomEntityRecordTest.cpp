@@ -24,14 +24,7 @@ void fillEntity(CGeomEntity& e)
     e.getVars(1)->AddVariable(CGeomVariable(L"Width", 12.0));
     e.getVars(0)->AddVariable(CGeomVariable(L"Floor", L"2"));
     e.getList()->AddVariable(CGeomVarListItem(L"Sizes"));
-    const CGeomViewPort v = entView();
-    e.setView(&v);
-    const CGeomWire w = entWire(CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
-    e.setWire(&w);
-    const CGeomImage img = entImage();
-    e.setImage(&img);
-    const CGeomBody b = entBody();
-    e.setBody(&b);
+    addOptionalParts(e);
     e.m_nDrawType = 3;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "EntTestUtil.h"
 #include "GeomColor.h"
 #include "GeomMatrix3d.h"
@@ -17,16 +19,34 @@
 
 namespace {
 
-// Sets the identity-comparison switches and puts them back afterwards.
-class CompareSwitches : public StateGuard<CGeomSetting>
+// Sets the four identity-comparison switches and puts them back afterwards. Only these: a copy
+// of the whole settings record does not carry every field back.
+class CompareSwitches
 {
 public:
-    explicit CompareSwitches(int bOn) : StateGuard<CGeomSetting>(*CGeomSetting::GetSetting())
+    explicit CompareSwitches(int bOn) : m_pFields(fields())
+    {
+        for (size_t i = 0; i < m_pFields.size(); ++i) {
+            m_original[i] = *m_pFields[i];
+            *m_pFields[i] = bOn;
+        }
+    }
+    ~CompareSwitches()
+    {
+        for (size_t i = 0; i < m_pFields.size(); ++i) *m_pFields[i] = m_original[i];
+    }
+    CompareSwitches(const CompareSwitches&) = delete;
+    CompareSwitches& operator=(const CompareSwitches&) = delete;
+
+private:
+    static std::array<int*, 4> fields()
     {
         CGeomSetting* p = CGeomSetting::GetSetting();
-        p->m_bCompareZone = p->m_bCompareSysNumber = p->m_bCompareSpecInstructions =
-            p->m_bCompareSpecification = bOn;
+        return {&p->m_bCompareZone, &p->m_bCompareSysNumber, &p->m_bCompareSpecInstructions,
+                &p->m_bCompareSpecification};
     }
+    std::array<int*, 4> m_pFields;
+    std::array<int, 4> m_original;
 };
 
 void fillVars(CGeomEntity& e)
@@ -106,14 +126,7 @@ TEST(GeomEntity, MovingDropsTheViewButNeverMovesTheBody)
     CGeomEntity e;
     *e.m_pShell = entBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 1, 1));
     e.addPoint(CGeomPoint3d(1, 0, 0));
-    const CGeomWire w = entWire(CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
-    e.setWire(&w);
-    const CGeomBody b = entBody();
-    e.setBody(&b);
-    const CGeomImage img = entImage();
-    e.setImage(&img);
-    const CGeomViewPort v = entView();
-    e.setView(&v);
+    addOptionalParts(e);
 
     // The identity, also within the tolerance, keeps the view.
     e.transformBy(CGeomMatrix3d::kIdentity);
@@ -250,14 +263,7 @@ TEST(GeomEntity, ClearKeepsViewImagePatternAndKind)
     fillVars(e);
     *e.m_pShell = entBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 1, 1));
     e.addPoint(CGeomPoint3d(1, 2, 3));
-    const CGeomWire w = entWire(CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 1, 0));
-    e.setWire(&w);
-    const CGeomBody b = entBody();
-    e.setBody(&b);
-    const CGeomImage img = entImage();
-    e.setImage(&img);
-    const CGeomViewPort v = entView();
-    e.setView(&v);
+    addOptionalParts(e);
     CGeomVarListItem list(L"Sizes");
     e.getList()->AddVariable(list);
     e.m_Id.Data1 = 42;
