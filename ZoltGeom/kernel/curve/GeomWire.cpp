@@ -301,11 +301,17 @@ void CGeomWire::createSphere(const CGeomPoint3d& ptCenter, const CGeomVector3d& 
 
 char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
 {
+    char cDrawType = 0;
+    return OpenDrawType(pFiler, aPoints, cDrawType) ? cDrawType : 0;
+}
+
+int CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints, char& cDrawType)
+{
     m_aItems.deleteAll();
     aPoints.setLogicalLength(0);
+    cDrawType = 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
-    char cDrawType = 0;
     double fUnused = 0.0;
     int nCount = 0;
     switch (cVersion) {
@@ -352,6 +358,5 @@ char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoin
         default:
             return 0;
     }
-    if (!openPoints(pFiler, aPoints)) return 0;
-    return cDrawType;
+    return openPoints(pFiler, aPoints) ? 1 : 0;
 }
