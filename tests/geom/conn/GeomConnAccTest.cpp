@@ -76,7 +76,8 @@ TEST(GeomConnAcc, DisplayRecordIsOwnedAndCopied)
     EXPECT_EQ(L"DASHED", copy.getLayer()->m_strLineType);
 
     // Self-assignment and setting the record it holds keep the record.
-    copy = copy;
+    const CGeomConnAcc& self = copy;
+    copy = self;
     ASSERT_NE(nullptr, copy.getLayer());
     EXPECT_EQ(5, copy.getLayer()->m_nColor);
     copy.setLayer(copy.getLayer());

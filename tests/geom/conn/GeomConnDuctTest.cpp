@@ -80,7 +80,8 @@ TEST(GeomConnDuct, CopyAndAssignmentTakeEveryListDeeply)
     c.m_aLink[0][0].m_fLength = 9;
     EXPECT_EQ(2.0, copy.m_aLink[0][0].m_fLength);
 
-    copy = copy;
+    const CGeomConnDuct& self = copy;
+    copy = self;
     EXPECT_EQ(1, copy.m_aAcc[1].length());
 
     // From a neck: the neck part only.
