@@ -4,6 +4,7 @@
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
 #include "GeomMatrix3d.h"
+#include "GeomPanelUtil.h"
 #include "GeomPlane.h"
 
 #include <cmath>
@@ -13,20 +14,8 @@
 namespace {
 
 using GeomConst::kFixedEps;
-
-bool same(const CGeomPoint3d& a, const CGeomPoint3d& b)
-{
-    return a.isEqualTo(b, CGeomFunc3d::g_fTolerance);
-}
-
-CGeomPoly triangle(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& c)
-{
-    CGeomPoly t;
-    t.append(a);
-    t.append(b);
-    t.append(c);
-    return t;
-}
+using GeomPanel::same;
+using GeomPanel::triangle;
 
 // Heron's rule; slivers whose squared area term is within the fixed threshold add nothing.
 double heronArea(const CGeomPoint3d& p0, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
