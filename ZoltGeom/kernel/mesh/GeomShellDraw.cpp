@@ -4,6 +4,7 @@
 
 #include "GeomShell.h"
 
+#include "GeomConst.h"
 #include "GeomCover.h"
 #include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Eye-space z below which a face counts as facing away, and the offsets below which two ends are
 // one point seen along the view or lie on the cover.
-const double kEyeTol = 1e-6;
+const double kEyeTol = GeomConst::kFixedEps;
 
 enum Show
 {
@@ -40,6 +41,7 @@ struct Facing
     Show front() const { return bBoth && z1 > 0.0 && z2 > 0.0 ? kHide : kDraw; }
 };
 
+// What the two kinds of an edge (GeomEdgeKind) and the facing of its faces make of it.
 Show classify(int k1, int k2, const Facing& f)
 {
     switch (k1) {
