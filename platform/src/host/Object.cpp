@@ -748,15 +748,3 @@ Acad::ErrorStatus AcDbEntity::subUnhighlight(const AcDbFullSubentPath&, bool) co
 {
     return Acad::eOk;
 }
-
-// --- drawing contexts ---------------------------------------------------------
-
-ZHOST_RX_DEFINE_MEMBERS(AcGiCommonDraw)
-ZHOST_RX_DEFINE_MEMBERS(AcGiWorldDraw)
-ZHOST_RX_DEFINE_MEMBERS(AcGiViewportDraw)
-AcGiCommonDraw::AcGiCommonDraw() = default;
-AcGiCommonDraw::~AcGiCommonDraw() = default;
-AcGiWorldDraw::AcGiWorldDraw() = default;
-AcGiWorldDraw::~AcGiWorldDraw() = default;
-AcGiViewportDraw::AcGiViewportDraw() = default;
-AcGiViewportDraw::~AcGiViewportDraw() = default;
