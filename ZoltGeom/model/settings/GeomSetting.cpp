@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeomConst.h"
 #include "GeomFilerField.h"
 
 // ---------------------------------------------------------------------------
@@ -16,7 +17,7 @@ const tagHOLDSETTING kDefaultHold = {1, 1, 1, 0};
 // Object types whose byte list starts with the single element 1.
 const int kTypesWithList[] = {4, 5, 14, 18, 28, 36, 41, 47, 51};
 
-const double kPi = 3.14159265358979323846;
+using GeomConst::kPi;
 
 template <class T, size_t N>
 void CopyArray(T (&aTarget)[N], const T (&aSource)[N])
@@ -296,7 +297,7 @@ double CGeomSetting::DiscretRotationAngle(double fAngle, double fStep) const
     double fGrid = 0.0;
     switch (m_nRotationSnap) {
         case 0:
-            if (std::fabs(fStep) < 0.000001) return fAngle;
+            if (std::fabs(fStep) < GeomConst::kFixedEps) return fAngle;
             fGrid = fStep;
             break;
         case 1:
