@@ -1,31 +1,25 @@
 #include "GeomPoly.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomLineSeg3d.h"
 #include "GeomMatrix3d.h"
 
-#include <cmath>
-
 namespace {
 
-// The absolute threshold of path-length differences and of cross-product components.
-const double kSmall = 1e-6;
-const double kTwoPi = 6.283185307179586;
+using GeomConst::kFixedEps;
+using GeomConst::kTwoPi;
+using GeomConst::nearZero;
 
 bool same(const CGeomPoint3d& a, const CGeomPoint3d& b)
 {
     return a.isEqualTo(b, CGeomFunc3d::g_fTolerance);
 }
 
-bool isSmall(double v)
-{
-    return -kSmall < v && v < kSmall;
-}
-
 // B lies straight between A and C: the detour through it is no longer than the direct way.
 bool isStraight(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& c)
 {
-    return isSmall(a.distanceTo(b) + b.distanceTo(c) - a.distanceTo(c));
+    return nearZero(a.distanceTo(b) + b.distanceTo(c) - a.distanceTo(c));
 }
 
 bool onSegment(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p)
@@ -183,15 +177,15 @@ CGeomPoint3d CGeomPoly::GetPercentPoint(unsigned char nPercent) const
     const double fTarget = GetLength() * nPercent / 100.0;
     double s = 0.0;
     for (int i = 0; i + 1 < n; ++i) {
-        if (std::fabs(s - fTarget) < kSmall) return m_aPoints[i];
+        if (nearZero(s - fTarget)) return m_aPoints[i];
         s += m_aPoints[i].distanceTo(m_aPoints[i + 1]);
-        if (std::fabs(s - fTarget) < kSmall) return m_aPoints[i + 1];
+        if (nearZero(s - fTarget)) return m_aPoints[i + 1];
         if (s > fTarget) {
             const CGeomVector3d dir = (m_aPoints[i + 1] - m_aPoints[i]).normalize(CGeomFunc3d::g_fTolerance);
             return m_aPoints[i + 1] - dir * (s - fTarget);
         }
     }
-    return std::fabs(s - fTarget) < kSmall ? last() : CGeomPoint3d::kOrigin;
+    return nearZero(s - fTarget) ? last() : CGeomPoint3d::kOrigin;
 }
 
 int CGeomPoly::IsNode(const CGeomPoint3d& pt) const
@@ -443,9 +437,9 @@ int CGeomPoly::Triangulate(AcObjArray<CGeomPoly>& aTriangles) const
         const double a = e1.angleTo(e2);
         fSum += crossZ(e2, e1) >= 0.0 ? a : -a;
     }
-    if (std::fabs(fSum + kTwoPi) < kSmall)
+    if (nearZero(fSum + kTwoPi))
         w.reverse();
-    else if (!(std::fabs(fSum - kTwoPi) < kSmall))
+    else if (!nearZero(fSum - kTwoPi))
         return 0;
 
     // Clip ears next to the corners that are not convex, then fan the convex rest.
@@ -459,7 +453,7 @@ int CGeomPoly::Triangulate(AcObjArray<CGeomPoly>& aTriangles) const
             const CGeomPoint3d a = w[k];
             const CGeomPoint3d b = w[(k + 1) % n];
             const CGeomPoint3d c = w[(k + 2) % n];
-            if (crossZ(c - b, a - b) < -kSmall) continue;
+            if (crossZ(c - b, a - b) < -kFixedEps) continue;
             bNonConvex = true;
             const CGeomPoint3d d = w[(k + n - 1) % n];
             if (crossZ(a - b, d - b) > 0.0 && diagonalIsFree(w, b, d)) {

@@ -150,31 +150,10 @@ CGeomMeasure::CGeomMeasure()
     for (int i = 0; i < kDefaultMoneyKeys; ++i) m_rates.GetRow(i)->m_key = static_cast<VrexDb::MoneyValue>(i);
 }
 
-CGeomMeasure::CGeomMeasure(const CGeomMeasure& other)
-{
-    *this = other;
-}
-
-CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other)
-{
-    if (this == &other) return *this;
-    m_nLength = other.m_nLength;
-    m_nLengthSaved = other.m_nLengthSaved;
-    m_nArea = other.m_nArea;
-    m_nAreaSaved = other.m_nAreaSaved;
-    m_nVolume = other.m_nVolume;
-    m_nVolumeSaved = other.m_nVolumeSaved;
-    m_nWeight = other.m_nWeight;
-    m_nWeightSaved = other.m_nWeightSaved;
-    m_nTime = other.m_nTime;
-    m_nTimeSaved = other.m_nTimeSaved;
-    m_nMoney = other.m_nMoney;
-    m_nMoneySaved = other.m_nMoneySaved;
-    m_rates = other.m_rates;
-    return *this;
-}
-
-CGeomMeasure::~CGeomMeasure() {}
+// Every member copies itself.
+CGeomMeasure::CGeomMeasure(const CGeomMeasure& other) = default;
+CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other) = default;
+CGeomMeasure::~CGeomMeasure() = default;
 
 CGeomMeasure* CGeomMeasure::GetMeasure()
 {

@@ -3,25 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GeomPoly.h"
-#include "GeomTestUtil.h"
+#include "PanelTestUtil.h"
 
 #include <vector>
 
 namespace {
-
-CGeomPoly poly(std::initializer_list<CGeomPoint3d> pts)
-{
-    CGeomPoly p;
-    for (const CGeomPoint3d& pt : pts) p.append(pt);
-    return p;
-}
-
-void expectPoints(std::initializer_list<CGeomPoint3d> expected, const CGeomPoly& actual)
-{
-    ASSERT_EQ(static_cast<int>(expected.size()), actual.length());
-    int i = 0;
-    for (const CGeomPoint3d& pt : expected) expectNear(pt, actual[i++], 1e-9);
-}
 
 CGeomVector3d triangleNormal(const CGeomPoly& t)
 {
