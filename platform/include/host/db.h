@@ -65,6 +65,8 @@ public:
         setRGB(red, green, blue);
     }
     ColorMethod colorMethod() const { return mMethod; }
+    // By layer sets index 256, by block 0; other methods keep the index and colour.
+    Acad::ErrorStatus setColorMethod(ColorMethod m);
     bool isByLayer() const { return mMethod == kByLayer; }
     bool isByBlock() const { return mMethod == kByBlock; }
     bool isByACI() const { return mMethod == kByACI; }
@@ -98,26 +100,28 @@ private:
 class PLATFORM_API AcCmColor
 {
 public:
-    AcCmColor() : mMethod(AcCmEntityColor::kByLayer), mIndex(256), mRGB(0) {}
-    AcCmEntityColor::ColorMethod colorMethod() const { return mMethod; }
-    Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod m);
-    bool isByLayer() const { return mMethod == AcCmEntityColor::kByLayer; }
-    bool isByBlock() const { return mMethod == AcCmEntityColor::kByBlock; }
-    bool isByACI() const { return mMethod == AcCmEntityColor::kByACI; }
-    bool isByColor() const { return mMethod == AcCmEntityColor::kByColor; }
-    Adesk::UInt16 colorIndex() const;
-    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index);  // 0 by block, 256 by layer, above 256 refused
-    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
-    Adesk::UInt8 red() const { return Adesk::UInt8(mRGB >> 16); }
-    Adesk::UInt8 green() const { return Adesk::UInt8(mRGB >> 8); }
-    Adesk::UInt8 blue() const { return Adesk::UInt8(mRGB); }
-    bool operator==(const AcCmColor& o) const;
+    AcCmEntityColor::ColorMethod colorMethod() const { return mColor.colorMethod(); }
+    Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod m) { return mColor.setColorMethod(m); }
+    bool isByLayer() const { return mColor.isByLayer(); }
+    bool isByBlock() const { return mColor.isByBlock(); }
+    bool isByACI() const { return mColor.isByACI(); }
+    bool isByColor() const { return mColor.isByColor(); }
+    Adesk::UInt16 colorIndex() const { return mColor.colorIndex(); }
+    // 0 by block, 256 by layer, above 256 refused.
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index) { return mColor.setColorIndex(index); }
+    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue)
+    {
+        return mColor.setRGB(red, green, blue);
+    }
+    Adesk::UInt8 red() const { return mColor.red(); }
+    Adesk::UInt8 green() const { return mColor.green(); }
+    Adesk::UInt8 blue() const { return mColor.blue(); }
+    AcCmEntityColor entityColor() const { return mColor; }
+    bool operator==(const AcCmColor& o) const { return mColor == o.mColor; }
     bool operator!=(const AcCmColor& o) const { return !(*this == o); }
 
 private:
-    AcCmEntityColor::ColorMethod mMethod;
-    Adesk::UInt16 mIndex;
-    Adesk::UInt32 mRGB;
+    AcCmEntityColor mColor;
 };
 
 class PLATFORM_API AcDbExtents

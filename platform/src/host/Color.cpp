@@ -11,6 +11,16 @@ Acad::ErrorStatus AcCmEntityColor::setColorIndex(Adesk::UInt16 index)
     return Acad::eOk;
 }
 
+Acad::ErrorStatus AcCmEntityColor::setColorMethod(ColorMethod m)
+{
+    mMethod = m;
+    if (m == kByLayer)
+        mIndex = 256;
+    else if (m == kByBlock)
+        mIndex = 0;
+    return Acad::eOk;
+}
+
 Adesk::UInt16 AcCmEntityColor::colorIndex() const
 {
     switch (mMethod) {
