@@ -16,10 +16,12 @@
 // Growing to n items allocates max(n, physical + max(grow, min(physical, 65536 / sizeof(T)))):
 // a list grown one item at a time doubles its block until a step would pass 64 KB.
 // Bad indexes are not errors: insertAt and removeAt ignore them, and a negative length is 0.
-// Element access makes no bound test.
+// Element access makes no bound test. A new block is filled before the array takes it, so an
+// allocation, construction or copy that throws while the array grows leaves it as it was.
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -61,16 +63,17 @@ public:
     A& setPhysicalLength(int n)
     {
         if (n == m_nPhysical || n < 0) return self();
-        T* pOld = m_pData;
-        m_nPhysical = n;
-        if (m_nLogical > n) m_nLogical = n;
-        m_pData = nullptr;
+        const int nKeep = m_nLogical < n ? m_nLogical : n;
+        std::unique_ptr<T[]> pNew;
         if (n > 0) {
-            m_pData = new T[n];
-            copyItems(m_pData, pOld, m_nLogical);
+            pNew.reset(new T[n]);
+            copyItems(pNew.get(), m_pData, nKeep);
         }
         // delete[] destroys every slot of the old block, used or not.
-        delete[] pOld;
+        delete[] m_pData;
+        m_pData = pNew.release();
+        m_nPhysical = n;
+        m_nLogical = nKeep;
         return self();
     }
 
@@ -183,6 +186,8 @@ template <class T>
 class AcMemArray : public AcArrayBase<T, AcMemArray<T>, false>
 {
     typedef AcArrayBase<T, AcMemArray<T>, false> Base;
+    static_assert(std::is_trivially_copyable<T>::value,
+                  "AcMemArray copies its items bitwise; use AcObjArray");
 
 public:
     AcMemArray() {}

@@ -36,6 +36,16 @@ int ReadDwg(AcDbDwgFiler* pFiler, Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*)
     return 1;
 }
 
+// The value class of a group code read from a file. The code is any 16-bit value there; only the
+// codes of the DXF format are converted to the host's enumeration (another value has no
+// enumerator and converting it is undefined).
+AcDb::DwgDataType ValueClass(short nCode)
+{
+    const int kLastGroupCode = 1071;
+    if (nCode < AcDb::kDxfStart || nCode > kLastGroupCode) return AcDb::kDwgNotRecognized;
+    return acdbGroupCodeToType(AcDb::DxfCode(nCode));
+}
+
 }  // namespace
 
 CVrexFiler::CVrexFiler(AcDbDwgFiler* pFiler) : m_pDxfFiler(nullptr), m_pDwgFiler(pFiler)
@@ -61,18 +71,15 @@ Acad::ErrorStatus CVrexFiler::Status() const
 
 // ------------------------------------------------------------------ DXF items
 
-int CVrexFiler::ReadItem()
+int CVrexFiler::ReadItem(std::initializer_list<AcDb::DwgDataType> classes)
 {
-    if (Ok(m_pDxfFiler->readResBuf(&m_rb))) return 1;
-    m_pDxfFiler->pushBackItem();
-    return 0;
-}
-
-int CVrexFiler::ReadPointerItem(AcDb::DwgDataType nType)
-{
-    if (!ReadItem()) return 0;
-    // A record read out of step must not take a number for a pointer.
-    if (acdbGroupCodeToType(AcDb::DxfCode(m_rb.restype)) != nType) {
+    if (!Ok(m_pDxfFiler->readResBuf(&m_rb))) {
+        m_pDxfFiler->pushBackItem();
+        return 0;
+    }
+    const AcDb::DwgDataType nClass = ValueClass(m_rb.restype);
+    if (std::find(classes.begin(), classes.end(), nClass) == classes.end()) {
+        // A record read out of step, or a damaged one: the item is left for the next reader.
         m_pDxfFiler->pushBackItem();
         return 0;
     }
@@ -91,9 +98,8 @@ int CVrexFiler::set(const char& c)
 int CVrexFiler::get(char* pC)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, pC);
-    if (!ReadItem()) return 0;
-    // The first byte of the value.
-    *pC = *reinterpret_cast<const char*>(&m_rb.resval);
+    if (!ReadItem({AcDb::kDwgInt8})) return 0;
+    *pC = char(m_rb.resval.rint);
     return 1;
 }
 
@@ -106,7 +112,7 @@ int CVrexFiler::set(const short& n)
 int CVrexFiler::get(short* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, pN);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwgInt16})) return 0;
     *pN = m_rb.resval.rint;
     return 1;
 }
@@ -120,7 +126,7 @@ int CVrexFiler::set(const int& n)
 int CVrexFiler::get(int* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwgInt32})) return 0;
     *pN = m_rb.resval.rlong;
     return 1;
 }
@@ -134,7 +140,8 @@ int CVrexFiler::set(const __int64& n)
 int CVrexFiler::get(__int64* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt64, pN);
-    if (!ReadItem()) return 0;
+    // Written under group 90; a 64-bit group (160) holds the same value.
+    if (!ReadItem({AcDb::kDwgInt32, AcDb::kDwgInt64})) return 0;
     *pN = m_rb.resval.mnLongLong;
     return 1;
 }
@@ -148,7 +155,7 @@ int CVrexFiler::set(const double& d)
 int CVrexFiler::get(double* pD)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readDouble, pD);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwgReal})) return 0;
     *pD = m_rb.resval.rreal;
     return 1;
 }
@@ -162,7 +169,7 @@ int CVrexFiler::set(const CString& s)
 int CVrexFiler::get(CString* pS)
 {
     if (m_pDxfFiler != nullptr) {
-        if (!ReadPointerItem(AcDb::kDwgText)) return 0;
+        if (!ReadItem({AcDb::kDwgText})) return 0;
         *pS = m_rb.resval.rstring != nullptr ? m_rb.resval.rstring : L"";
         return 1;
     }
@@ -185,7 +192,7 @@ int CVrexFiler::set(const AcGePoint3d& p)
 int CVrexFiler::get(AcGePoint3d* pP)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwg3Real})) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
@@ -199,7 +206,7 @@ int CVrexFiler::set(const AcGeVector3d& v)
 int CVrexFiler::get(AcGeVector3d* pV)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwg3Real})) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
@@ -213,7 +220,7 @@ int CVrexFiler::set(const AcGePoint2d& p)
 int CVrexFiler::get(AcGePoint2d* pP)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint2d, pP);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwg3Real})) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
@@ -227,7 +234,7 @@ int CVrexFiler::set(const AcGeVector2d& v)
 int CVrexFiler::get(AcGeVector2d* pV)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector2d, pV);
-    if (!ReadItem()) return 0;
+    if (!ReadItem({AcDb::kDwg3Real})) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
@@ -374,7 +381,10 @@ int CVrexFiler::get(AcDbObjectId* pId)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readSoftPointerId, pId);
     AcDbObjectId id;
-    if (!ReadItem() || !Ok(acdbGetObjectId(id, m_rb.resval.rlname))) return 0;
+    if (!ReadItem({AcDb::kDwgSoftPointerId, AcDb::kDwgHardPointerId, AcDb::kDwgSoftOwnershipId,
+                   AcDb::kDwgHardOwnershipId}) ||
+        !Ok(acdbGetObjectId(id, m_rb.resval.rlname)))
+        return 0;
     *pId = id;
     return 1;
 }
@@ -391,18 +401,19 @@ int CVrexFiler::set(const CGeomObjId& id)
 
 int CVrexFiler::get(CGeomObjId* pId)
 {
+    // The id changes only when the whole of it is read.
     char cFlag = 0;
     if (!get(&cFlag)) return 0;
-    pId->m_bHost = cFlag != 0;
+    __int64 nValue = 0;
     if (cFlag == 0) {
-        __int64 nValue = 0;
         if (!get(&nValue)) return 0;
-        pId->m_nValue = nValue;
-        return 1;
+    } else {
+        AcDbObjectId hostId;
+        if (!get(&hostId)) return 0;
+        nValue = hostId.asOldId();
     }
-    AcDbObjectId hostId;
-    if (!get(&hostId)) return 0;
-    pId->m_nValue = hostId.asOldId();
+    pId->m_bHost = cFlag != 0;
+    pId->m_nValue = nValue;
     return 1;
 }
 
@@ -480,7 +491,7 @@ int CVrexFiler::getBlockDxf(unsigned char*& pData, int& n)
     // follows fails without allocating for it.
     std::vector<unsigned char> bytes;
     while (int(bytes.size()) < nLength) {
-        if (!ReadPointerItem(AcDb::kDwgBChunk)) return 0;
+        if (!ReadItem({AcDb::kDwgBChunk})) return 0;
         const ads_binary& chunk = m_rb.resval.rbinary;
         const int nLeft = nLength - int(bytes.size());
         if (chunk.clen <= 0 || chunk.buf == nullptr || chunk.clen > nLeft) return 0;

@@ -19,9 +19,13 @@
 //   CGeomObjId         char flag, then __int64 (flag 0) or soft pointer id (flag not 0)
 //   byte block         UInt32 count, Bytes         90 count, then chunks of 256 bytes (310)
 //
-// A DXF read takes the next item whatever its group code, so records are read strictly in the
-// order they were written; a failed read pushes the item back for the next reader. The wrapper
-// lives on the caller's stack for one filing call and borrows the host filer.
+// Records are read strictly in the order they were written. A DXF read takes the next item only
+// when its group code carries the value class the read expects (a number never takes the bits of
+// a text or a byte chunk, an id is read only from an id item); any other item, and a failed read,
+// is pushed back for the next reader. The wrapper lives on the caller's stack for one filing call
+// and borrows the host filer.
+
+#include <initializer_list>
 
 #include "GeomFiler.h"
 #include "ZoltEntityExport.h"
@@ -99,11 +103,9 @@ public:
     resbuf m_rb;  // the DXF item last read
 
 private:
-    // Reads the next DXF item into m_rb; on failure pushes it back and answers 0.
-    int ReadItem();
-    // Reads the next DXF item, which must carry its value through the pointer the value class
-    // names; any other item is pushed back and answers 0.
-    int ReadPointerItem(AcDb::DwgDataType nType);
+    // Reads the next DXF item into m_rb when its group code is of one of the value classes
+    // given; any other item, and a failed read, is pushed back and answers 0.
+    int ReadItem(std::initializer_list<AcDb::DwgDataType> classes);
     int setDoubles(const double* pValues, int n);
     int getDoubles(double* pValues, int n);
     int getBlockDwg(unsigned char*& pData, int& n);

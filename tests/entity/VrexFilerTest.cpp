@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,15 +113,23 @@ void ReadAll(CVrexFiler& f)
     EXPECT_EQ(0x123456789ABCLL, l);
     EXPECT_EQ(0.1, d);
     EXPECT_STREQ(L"Ab\u0416", str.GetString());
+    // Every component, so that a coordinate taken from the wrong place shows.
+    EXPECT_EQ(1.0, p.x);
+    EXPECT_EQ(2.0, p.y);
     EXPECT_EQ(3.0, p.z);
+    EXPECT_EQ(4.0, v.x);
+    EXPECT_EQ(5.0, v.y);
     EXPECT_EQ(6.0, v.z);
+    EXPECT_EQ(7.0, p2.x);
     EXPECT_EQ(8.0, p2.y);
+    EXPECT_EQ(9.0, v2.x);
     EXPECT_EQ(10.0, v2.y);
-    EXPECT_EQ(0.5, m(0, 0));
-    EXPECT_EQ(6.5, m(1, 2));
-    EXPECT_EQ(15.5, m(3, 3));
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j) EXPECT_EQ(i * 4.0 + j + 0.5, m(i, j)) << i << "," << j;
     EXPECT_EQ(0x4D2, id.asOldId());
+    EXPECT_EQ(-1.0, hp.x);
     EXPECT_EQ(-2.0, hp.y);
+    EXPECT_EQ(-3.0, hp.z);
 }
 
 }  // namespace
@@ -434,4 +444,164 @@ TEST(VrexFiler, FailuresAndStatus)
     EXPECT_EQ(0, f3.get(&m));
     EXPECT_EQ(42.0, m(0, 1));
     EXPECT_EQ(Acad::eEndOfObject, f3.Status());
+}
+
+namespace {
+
+// One DXF item of each value class, and one under a code that no DXF file has.
+enum ItemClass
+{
+    kText,
+    kReal,
+    kPoint,
+    kShort,
+    kByte,
+    kLong,
+    kLong64,
+    kChunk,
+    kId,
+    kBadCode,
+    kItemClasses
+};
+const char* const kItemText[kItemClasses] = {"  1\nabc\n",  " 40\n1.5\n",  " 10\n1\n 20\n2\n 30\n3\n",
+                                             " 70\n5\n",    "280\n5\n",    " 90\n7\n",
+                                             "160\n9\n",    "310\n0102\n", "330\n4D2\n",
+                                             "28080\nabc\n"};
+
+typedef std::function<int(CVrexFiler&, bool&)> ReadFn;
+
+// A read into a target holding a sentinel: answers the read's result and whether the target
+// still holds the sentinel.
+template <class V>
+ReadFn ReadInto(V sentinel)
+{
+    return [sentinel](CVrexFiler& f, bool& bKept) {
+        V v = sentinel;
+        const int nResult = f.get(&v);
+        bKept = v == sentinel;
+        return nResult;
+    };
+}
+
+struct ReadKind
+{
+    const char* name;
+    ReadFn read;
+    std::vector<ItemClass> first;  // the classes the read's first item may have
+    bool bOneItem;                 // the read is that one item
+};
+
+std::vector<ReadKind> ReadKinds()
+{
+    CGeomMatrix3d m;
+    m(0, 1) = 42.0;
+    AcDbObjectId id;
+    id.setFromOldId(77);
+    const ReadFn adesk = [](CVrexFiler& f, bool& bKept) {
+        CGeomObjId v(77);
+        const int nResult = f.getAdesk(&v);
+        bKept = v.get() == 77;
+        return nResult;
+    };
+    const ReadFn block = [](CVrexFiler& f, bool& bKept) {
+        unsigned char* pData = nullptr;
+        int n = -1;
+        const int nResult = f.get(pData, n);
+        bKept = pData == nullptr && n == 0;
+        delete[] pData;
+        return nResult;
+    };
+    const ReadFn objId = [](CVrexFiler& f, bool& bKept) {
+        CGeomObjId v(77);
+        v.m_bHost = false;
+        const int nResult = f.get(&v);
+        bKept = v.get() == 77 && !v.m_bHost;
+        return nResult;
+    };
+    return {
+        {"char", ReadInto(char(99)), {kByte}, true},
+        {"short", ReadInto(short(999)), {kShort}, true},
+        {"int", ReadInto(int(999)), {kLong}, true},
+        {"__int64", ReadInto(__int64(999)), {kLong, kLong64}, true},
+        {"double", ReadInto(99.0), {kReal}, true},
+        {"CString", ReadInto(CString(L"kept")), {kText}, true},
+        {"CGeomPoint3d", ReadInto(CGeomPoint3d(9, 9, 9)), {kPoint}, true},
+        {"CGeomVector3d", ReadInto(CGeomVector3d(9, 9, 9)), {kPoint}, true},
+        {"CGeomPoint2d", ReadInto(CGeomPoint2d(9, 9)), {kPoint}, true},
+        {"CGeomVector2d", ReadInto(CGeomVector2d(9, 9)), {kPoint}, true},
+        {"AcGePoint3d", ReadInto(AcGePoint3d(9, 9, 9)), {kPoint}, true},
+        {"AcGeVector3d", ReadInto(AcGeVector3d(9, 9, 9)), {kPoint}, true},
+        {"AcGePoint2d", ReadInto(AcGePoint2d(9, 9)), {kPoint}, true},
+        {"AcGeVector2d", ReadInto(AcGeVector2d(9, 9)), {kPoint}, true},
+        {"AcDbObjectId", ReadInto(id), {kId}, true},
+        {"getAdesk", adesk, {kId}, true},
+        {"CGeomMatrix3d", ReadInto(m), {kReal}, false},
+        {"_GUID", ReadInto(SampleGuid()), {kLong}, false},
+        {"CGeomObjId", objId, {kByte}, false},
+        {"byte block", block, {kLong}, false},
+    };
+}
+
+}  // namespace
+
+TEST(VrexFiler, DxfReadsTakeOnlyItemsOfTheirValueClass)
+{
+    // Every read kind meets one item of every value class. An item of another class (a text
+    // where a number or an id is expected, a number where a text is) fails the read, leaves the
+    // target as it was and is pushed back for the next reader; so does a group code that no DXF
+    // file has, whatever class the stand-in gives it.
+    for (const ReadKind& kind : ReadKinds()) {
+        for (int c = 0; c < kItemClasses; ++c) {
+            CountingDxfFiler dxf;
+            ASSERT_TRUE(dxf.setText(kItemText[c]));
+            CVrexFiler f(&dxf);
+            bool bKept = false;
+            const int nResult = kind.read(f, bKept);
+            const bool bTaken = std::find(kind.first.begin(), kind.first.end(), c) != kind.first.end();
+            SCOPED_TRACE(std::string(kind.name) + " meeting " + kItemText[c]);
+            if (bTaken && kind.bOneItem) {
+                EXPECT_EQ(1, nResult);
+                EXPECT_FALSE(bKept);
+                EXPECT_EQ(dxf.items().size(), dxf.position());
+            } else if (bTaken) {
+                // The first item fits; the read then runs out of items.
+                EXPECT_EQ(0, nResult);
+                EXPECT_TRUE(bKept);
+            } else {
+                EXPECT_EQ(0, nResult);
+                EXPECT_TRUE(bKept);
+                EXPECT_EQ(0u, dxf.position());
+                EXPECT_EQ(1, dxf.m_nPushBacks);
+            }
+        }
+    }
+}
+
+TEST(VrexFiler, GroupCodeOutsideTheFormatFailsCleanly)
+{
+    // The stand-in reads these as text items; no reader takes them, and the next reader finds
+    // the item still there.
+    for (int nCode : {28080, 1072, 32767, -1, -32768}) {
+        HostDxfFiler dxf;
+        ASSERT_TRUE(dxf.setText(std::to_string(nCode) + "\nabc\n  1\nnext\n"));
+        CVrexFiler f(&dxf);
+        CString s(L"kept");
+        EXPECT_EQ(0, f.get(&s)) << nCode;
+        EXPECT_STREQ(L"kept", s.GetString());
+        EXPECT_EQ(0u, dxf.position());
+        EXPECT_EQ(0, f.get(&s)) << nCode;
+    }
+}
+
+TEST(VrexFiler, DamagedDxfIdDoesNotBecomeAnAddress)
+{
+    // A sub-object id whose value meets a text item: the id is not taken from the text's
+    // storage, so nothing of memory can reach the drawing when the record is saved again.
+    HostDxfFiler dxf;
+    ASSERT_TRUE(dxf.setText("280\n1\n  1\nnot an id\n"));
+    CVrexFiler f(&dxf);
+    CGeomObjId id(5);
+    EXPECT_EQ(0, f.get(&id));
+    EXPECT_EQ(5, id.get());
+    EXPECT_TRUE(id.m_bHost);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GeomConst.h"
 #include "GeomCurveUtil.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
@@ -10,7 +11,7 @@
 #include "GeomMeasure.h"
 #include "GeomPlane.h"
 
-using GeomCurve::kTwoPi;
+using GeomConst::kTwoPi;
 
 namespace {
 
@@ -20,7 +21,7 @@ const double kStepAngle = 0.2617993877991494;  // 15 degrees: the finest piece o
 double foldFullTurn(double a)
 {
     const double d = a - kTwoPi;
-    return (-1e-6 < d && d < 1e-6) ? 0.0 : a;
+    return GeomConst::nearZero(d) ? 0.0 : a;
 }
 
 }  // namespace
@@ -228,15 +229,15 @@ bool CGeomArc::isOn(const CGeomPoint3d& pt) const
 {
     const CGeomPoint3d c = GetCenter();
     const double d = (m_ptStart - c).length() - (pt - c).length();
-    if (!(-1e-6 < d && d < 1e-6)) return false;
+    if (!GeomConst::nearZero(d)) return false;
     const CGeomVector3d n = GetNormal();
     const double aE = foldFullTurn(angleOf(m_ptFinish, c, n));
     const double aQ = foldFullTurn(angleOf(pt, c, n));
     const double aP = foldFullTurn(angleOf(m_ptPoint, c, n));
     // The start belongs to the arc whichever way the sweep runs.
-    if (-1e-6 < aQ && aQ < 1e-6) return true;
-    if (aP - aE > -1e-6) return aQ - aE > -1e-6;
-    return aQ - aE < 1e-6;
+    if (GeomConst::nearZero(aQ)) return true;
+    if (aP - aE > -GeomConst::kFixedEps) return aQ - aE > -GeomConst::kFixedEps;
+    return aQ - aE < GeomConst::kFixedEps;
 }
 
 bool CGeomArc::intersectWith(const CGeomPlane& plane, AcMemArray<CGeomPoint3d>& aPoints) const
@@ -253,7 +254,7 @@ bool CGeomArc::intersectWith(const CGeomPlane& plane, AcMemArray<CGeomPoint3d>& 
     CGeomPoint3d pt1 = ptFoot;
     CGeomPoint3d pt2 = ptFoot;
     const double e = h - r;
-    if (!(-1e-6 < e && e < 1e-6)) {
+    if (!GeomConst::nearZero(e)) {
         if (h > r) return false;
         const double t = std::sqrt(r * r - h * h);
         pt1 = ptFoot + d * t;
@@ -340,6 +341,6 @@ double CGeomArc::GetBulge() const
     const CGeomVector3d n = GetNormal();
     double l = angleOf(m_ptFinish, c, n);
     const double m = angleOf(m_ptPoint, c, n);
-    if (m - l > 1e-6) l -= kTwoPi;
+    if (m - l > GeomConst::kFixedEps) l -= kTwoPi;
     return -std::tan(l / 4.0);
 }

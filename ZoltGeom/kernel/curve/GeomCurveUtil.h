@@ -76,7 +76,4 @@ inline int TruncToInt(double f)
     return static_cast<int>(f);
 }
 
-const double kTwoPi = 6.283185307179586;
-const double kPi = 3.141592653589793;
-
 }  // namespace GeomCurve

@@ -5,6 +5,7 @@
 
 #include "GeomArc.h"
 #include "GeomAxis.h"
+#include "GeomConst.h"
 #include "GeomCurveUtil.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
@@ -12,15 +13,12 @@
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
 
-using GeomCurve::kPi;
-using GeomCurve::kTwoPi;
+using GeomConst::kFixedEps;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
+using GeomConst::nearZero;
 
 namespace {
-
-bool nearZero(double f)
-{
-    return -1e-6 < f && f < 1e-6;
-}
 
 // The frame's parts, with Y = Z x X.
 struct Frame
@@ -242,7 +240,7 @@ bool CGeomCut::isOn(const CGeomPoint3d& pt) const
 
 CGeomPoint3d CGeomCut::closestPointTo(const CGeomPoint3d& pt) const
 {
-    double fBest = 2147483647.0;
+    double fBest = GeomConst::kBoxStart;
     CGeomPoint3d ptBest = CGeomPoint3d::kOrigin;
     for (int i = 0; i < m_aItems.length(); ++i) {
         const CGeomPoint3d c = m_aItems[i]->closestPointTo(pt);
@@ -257,14 +255,14 @@ CGeomPoint3d CGeomCut::closestPointTo(const CGeomPoint3d& pt) const
 
 CGeomPoint3d CGeomCut::getMaxPoint() const
 {
-    CGeomPoint3d pt(-2147483647.0, -2147483647.0, -2147483647.0);
+    CGeomPoint3d pt(-GeomConst::kBoxStart, -GeomConst::kBoxStart, -GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i) pt.setToMax(m_aItems[i]->getMaxPoint());
     return pt;
 }
 
 CGeomPoint3d CGeomCut::getMinPoint() const
 {
-    CGeomPoint3d pt(2147483647.0, 2147483647.0, 2147483647.0);
+    CGeomPoint3d pt(GeomConst::kBoxStart, GeomConst::kBoxStart, GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i) pt.setToMin(m_aItems[i]->getMinPoint());
     return pt;
 }
@@ -445,6 +443,31 @@ int CGeomCut::createAirPath(const CGeomAxis& a, const CGeomAxis& b)
 
 namespace {
 
+// b faces straight back (theta = pi): the bend's corner lies at infinity. The path turns on a half
+// circle whose diameter is the sideways offset of b, with the straight part before it when b lies
+// ahead of a and after it when b lies behind, so it ends on b's origin running along b's direction.
+// When b lies on the x axis no such turn exists: nothing is built. The items are appended to local,
+// in L.
+void buildUTurn(const CGeomPoint3d& pb, CGeomCut& local)
+{
+    if (nearZero(pb.y)) return;
+    // r: the turn's radius, signed like the offset; the turn's centre is (l1, r).
+    const double r = pb.y / 2.0;
+    // l1, l2: the straight parts before and after the turn (one of them is 0).
+    const double l1 = pb.x > kFixedEps ? pb.x : 0.0;
+    const double l2 = pb.x < -kFixedEps ? -pb.x : 0.0;
+    // fArc: the half circle's length; s: the height gained per unit of path, as in a bend.
+    const double fArc = std::fabs(r) * kPi;
+    const double s = pb.z / (l1 + fArc + l2);
+    // t1, t2: the ends of the half circle; mid: its middle, the point farthest along +x.
+    const CGeomPoint3d t1(l1, 0.0, s * l1);
+    const CGeomPoint3d t2 = l2 > 0.0 ? CGeomPoint3d(0.0, pb.y, s * fArc) : pb;
+    const CGeomPoint3d mid(l1 + std::fabs(r), r, s * (l1 + fArc / 2.0));
+    if (l1 > 0.0) local.append(new CGeomLine(CGeomPoint3d::kOrigin, t1));
+    local.append(new CGeomArc(t1, mid, t2));
+    if (l2 > 0.0) local.append(new CGeomLine(t2, pb));
+}
+
 void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDepth)
 {
     cut.clear();
@@ -461,13 +484,25 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
     const CGeomMatrix3d toWorld =
         CGeomMatrix3d::alignCoordSys(CGeomPoint3d::kOrigin, lx, ly, lz, fa.o, fa.x, fa.y, fa.z);
 
+    // b's origin and out direction in L, and the turn from +x to that direction, in [0, 2 pi).
     const CGeomPoint3d pb = toLocal * fb.o;
     const CGeomVector3d zb = toLocal * fb.z;
     double theta = CGeomVector3d::kXAxis.angleTo(zb, CGeomVector3d::kZAxis);
 
     auto straight = [&]() {
-        if (fa.o.distanceTo(fb.o) < 1e-6) return;
+        if (fa.o.distanceTo(fb.o) < kFixedEps) return;
         cut.append(new CGeomLine(fa.o, fb.o));
+    };
+    // The items built in L, mapped back; an item without length is dropped.
+    auto appendMapped = [&](const CGeomCut& local) {
+        for (int i = 0; i < local.length(); ++i) {
+            CGeomLine* pItem = local[i]->MakeCopy();
+            pItem->transformBy(toWorld);
+            if (nearZero(pItem->GetLength()))
+                delete pItem;
+            else
+                cut.append(pItem);
+        }
     };
 
     if (nearZero(theta) || nearZero(theta - kTwoPi)) {
@@ -476,11 +511,14 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
             return;
         }
         // An S-bend of two halves that meet in the middle of the ends.
+        // phi: the slope of the line between the ends, folded into [-pi/4, pi/4]; each half bends by it.
         double phi = std::atan2(pb.y, pb.x);
         if (phi > kPi / 4.0) phi = kPi / 2.0 - phi;
         if (phi < -kPi / 4.0) phi = -kPi / 2.0 - phi;
+        // d: from a's origin to b's; ptMid: where the halves meet.
         const CGeomVector3d d = fb.o - fa.o;
         const CGeomPoint3d ptMid = fa.o + d / 2.0;
+        // az, ax: the middle frame before its turn, Z along d and X across the plane of a's Y and d.
         const CGeomVector3d az = d.normal(CGeomFunc3d::g_fTolerance);
         const CGeomVector3d ax = fa.y.crossProduct(d).normal(CGeomFunc3d::g_fTolerance);
         const CGeomMatrix3d turn = CGeomMatrix3d::rotation(-phi, az.crossProduct(ax), ptMid);
@@ -503,43 +541,50 @@ void buildAirPath(CGeomCut& cut, const CGeomAxis& a, const CGeomAxis& b, int nDe
 
     // A bend: a fillet between the x axis and the axis line of b.
     if (theta > kPi) theta -= kTwoPi;
+    if (nearZero(theta - kPi) || nearZero(theta + kPi)) {
+        CGeomCut local;
+        buildUTurn(pb, local);
+        appendMapped(local);
+        return;
+    }
+    // p: along +x from a's origin to the corner where b's axis line meets the x axis.
     double p = pb.x;
     if (!nearZero(theta - kPi / 2.0) && !nearZero(theta + kPi / 2.0)) p = pb.x - pb.y / std::tan(theta);
+    // q: from that corner to b's origin.
     const double q = pb.y / std::sin(theta);
+    // m: the distance from the corner at which the fillet touches both lines.
     const double m = std::min(p, q);
-    if (m < -1e-6) {
+    if (m < -kFixedEps) {
         // The corner lies behind one of the ends.
         straight();
         return;
     }
+    // r: the fillet radius, signed like theta; its centre is (l1, r).
     const double r = m / std::tan(theta / 2.0);
+    // l1, l2: the straight parts before and after the fillet (one of them is 0).
     const double l1 = p - m;
     const double l2 = q - m;
+    // fArc: the fillet's length; fPath: the whole path's length in plan.
     const double fArc = r * theta;
     const double fPath = std::max(l1, l2) + fArc;
-    // The height difference is spread evenly over the whole path.
+    // s: the height gained per unit of path, so the height difference is spread evenly.
     const double s = nearZero(fPath) ? 0.0 : pb.z / fPath;
-    const double l1h = l1 > 1e-6 ? l1 : 0.0;
+    // l1h: the straight part that counts for the height, none when too short to be drawn.
+    const double l1h = l1 > kFixedEps ? l1 : 0.0;
+    // t1, t2: where the fillet touches the x axis and b's axis line; mid: the middle of the fillet.
     const CGeomPoint3d t1(l1, 0.0, s * l1h);
     const CGeomPoint3d t2(p + m * std::cos(theta), m * std::sin(theta), s * (l1h + fArc));
     const CGeomVector3d toMid = CGeomVector3d(m, -r, 0.0).normal(CGeomFunc3d::g_fTolerance) * std::fabs(r);
     const CGeomPoint3d mid(l1 + toMid.x, r + toMid.y, s * (l1h + fArc / 2.0));
     CGeomCut local;
-    if (l1 > 1e-6) {
+    if (l1 > kFixedEps) {
         local.append(new CGeomLine(CGeomPoint3d::kOrigin, t1));
         local.append(new CGeomArc(t1, mid, t2));
     } else {
         local.append(new CGeomArc(t1, mid, t2));
         local.append(new CGeomLine(t2, pb));
     }
-    for (int i = 0; i < local.length(); ++i) {
-        CGeomLine* pItem = local[i]->MakeCopy();
-        pItem->transformBy(toWorld);
-        if (nearZero(pItem->GetLength()))
-            delete pItem;
-        else
-            cut.append(pItem);
-    }
+    appendMapped(local);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ public:
     int createRound(const CGeomAxis& axis, double fDiameter);
     int createOval(const CGeomAxis& axis, double fWidth, double fHeight);
     // The centre line from connector frame a to connector frame b (each Z out of its piece).
-    // Answers 1 always; an empty contour means the path cannot be built (the ends coincide), and
-    // every caller must treat it so.
+    // Answers 1 always; an empty contour means the path cannot be built (the ends coincide, or b
+    // faces straight back from a point on a's axis), and every caller must treat it so.
     int createAirPath(const CGeomAxis& a, const CGeomAxis& b);
 
 private:

@@ -1,5 +1,6 @@
 #include "GeomCutset.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
@@ -179,7 +180,7 @@ int CGeomCutset::Segment(const CGeomLine3d& line, AcObjArray<CGeomCutset>& aPosi
         int k = 0;
         for (; k < aCross.length(); ++k) {
             const double e = ptFrom.distanceTo(aCross[k]) - d;
-            if (-1e-6 < e && e < 1e-6) return;
+            if (GeomConst::nearZero(e)) return;
             if (e > 0.0) break;
         }
         aCross.insertAt(k, pt);

@@ -1,5 +1,6 @@
 #include "GeomLine.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
 #include "GeomLineSeg3d.h"
@@ -128,7 +129,7 @@ void CGeomLine::UnScale(const CGeomPoint3d& ptBase)
 bool CGeomLine::isOn(const CGeomPoint3d& pt) const
 {
     const double d = m_ptStart.distanceTo(pt) + m_ptFinish.distanceTo(pt) - m_ptStart.distanceTo(m_ptFinish);
-    return -1e-6 < d && d < 1e-6;
+    return GeomConst::nearZero(d);
 }
 
 bool CGeomLine::intersectWith(const CGeomPlane& plane, AcMemArray<CGeomPoint3d>& aPoints) const

@@ -2,23 +2,21 @@
 
 #include "GeomArc.h"
 #include "GeomAxis.h"
+#include "GeomConst.h"
 #include "GeomCurveUtil.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomWorld.h"
 
-using GeomCurve::kPi;
-using GeomCurve::kTwoPi;
+using GeomConst::kFixedEps;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
+using GeomConst::nearZero;
 
 namespace {
 
 const int kMaxFiled = 32767;
-
-bool nearZero(double f)
-{
-    return -1e-6 < f && f < 1e-6;
-}
 
 // The number of segments of a full turn at the step angle.
 int segmentCount(double fStep)
@@ -176,7 +174,7 @@ int CGeomWire::MinMaxBox(const CGeomWire* pWire, CGeomPoint3d& ptMin, CGeomPoint
 
 CGeomPoint3d CGeomWire::Minimum() const
 {
-    CGeomPoint3d pt(2147483647.0, 2147483647.0, 2147483647.0);
+    CGeomPoint3d pt(GeomConst::kBoxStart, GeomConst::kBoxStart, GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i)
         pt.setToMin(m_aItems[i]->GetStart()).setToMin(m_aItems[i]->GetFinish());
     return pt;
@@ -184,7 +182,7 @@ CGeomPoint3d CGeomWire::Minimum() const
 
 CGeomPoint3d CGeomWire::Maximum() const
 {
-    CGeomPoint3d pt(-2147483647.0, -2147483647.0, -2147483647.0);
+    CGeomPoint3d pt(-GeomConst::kBoxStart, -GeomConst::kBoxStart, -GeomConst::kBoxStart);
     for (int i = 0; i < m_aItems.length(); ++i)
         pt.setToMax(m_aItems[i]->GetStart()).setToMax(m_aItems[i]->GetFinish());
     return pt;
@@ -255,7 +253,7 @@ void CGeomWire::createCylinder(const CGeomPoint3d& ptBase, const CGeomVector3d& 
 void CGeomWire::createPlane(const CGeomAxis& axis, double fStep, double fSize)
 {
     clear();
-    if (fStep < 1e-6 || fSize / 2.0 - fStep < 1e-6) return;
+    if (fStep < kFixedEps || fSize / 2.0 - fStep < kFixedEps) return;
     const CGeomPoint3d o = axis.m_ptOrigin;
     const CGeomVector3d vx = axis.m_vXDir.normal(CGeomFunc3d::g_fTolerance);
     const CGeomVector3d vy = axis.vYDir().normal(CGeomFunc3d::g_fTolerance);
@@ -303,11 +301,17 @@ void CGeomWire::createSphere(const CGeomPoint3d& ptCenter, const CGeomVector3d& 
 
 char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
 {
+    char cDrawType = 0;
+    return OpenDrawType(pFiler, aPoints, cDrawType) ? cDrawType : 0;
+}
+
+int CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints, char& cDrawType)
+{
     m_aItems.deleteAll();
     aPoints.setLogicalLength(0);
+    cDrawType = 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion)) return 0;
-    char cDrawType = 0;
     double fUnused = 0.0;
     int nCount = 0;
     switch (cVersion) {
@@ -354,6 +358,5 @@ char CGeomWire::OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoin
         default:
             return 0;
     }
-    if (!openPoints(pFiler, aPoints)) return 0;
-    return cDrawType;
+    return openPoints(pFiler, aPoints) ? 1 : 0;
 }

@@ -54,8 +54,11 @@ public:
 
     // Reads the draw-type record of older model objects into the wire and the point array.
     // Answers the draw type, which only version 3 stores; 0 for the older versions and also on
-    // any failure, so callers check the filer's status after it.
+    // any failure.
     char OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints);
+    // The same read for callers that must tell a failed read from draw type 0: answers 1 on
+    // success with the draw type in cDrawType, 0 at the first failed read.
+    int OpenDrawType(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints, char& cDrawType);
 
     AcMemArray<CGeomLine*> m_aItems;
 };

@@ -1,5 +1,6 @@
 #include "GeomText.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomPlane.h"
@@ -51,7 +52,7 @@ bool CGeomText::worldDraw(CGeomWorld* pWorld) const
 
 int CGeomText::makeCrossSection(const CGeomAxis& box, double a, double b, double c)
 {
-    const double kMin = 1e-6;
+    const double kMin = GeomConst::kFixedEps;
     const CGeomPoint3d& o = box.m_ptOrigin;
     const CGeomVector3d& x = box.m_vXDir;
     const CGeomVector3d& z = box.m_vZDir;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GeomConst.h"
 #include "GeomLine3d.h"
 #include "GeomLineSeg3d.h"
 
@@ -13,14 +14,10 @@ CGeomFunc3d::~CGeomFunc3d() {}
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kTwoPi = 2.0 * kPi;
-const double kEps = 1e-6;
-
-bool isSmall(double v)
-{
-    return -kEps < v && v < kEps;
-}
+using GeomConst::kFixedEps;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
+using GeomConst::nearZero;
 
 // Start corner, end corner and run of a rectangle side; false for an unknown side.
 bool rectSide(const CGeomPoint3d& c, const CGeomVector3d& n, const CGeomVector3d& d, double w, double h,
@@ -88,7 +85,7 @@ int CGeomFunc3d::GetRoundSidePoints(const CGeomPoint3d& c, const CGeomVector3d& 
     const int before = out.length();
     if (withStart) {
         CGeomPoint3d p = base;
-        if (!isSmall(a0)) p.rotateBy(a0, n, c);
+        if (!nearZero(a0)) p.rotateBy(a0, n, c);
         out.append(p);
     }
     if (count >= 3) {
@@ -136,8 +133,8 @@ int CGeomFunc3d::GetOvalSidePoints(const CGeomPoint3d& c, const CGeomVector3d& n
 
 CGeomPoint3d CGeomFunc3d::GetCentreGeom(const AcMemArray<CGeomPoint3d>& points)
 {
-    CGeomPoint3d lo(2147483647.0, 2147483647.0, 2147483647.0);
-    CGeomPoint3d hi(-2147483647.0, -2147483647.0, -2147483647.0);
+    CGeomPoint3d lo(GeomConst::kBoxStart, GeomConst::kBoxStart, GeomConst::kBoxStart);
+    CGeomPoint3d hi(-GeomConst::kBoxStart, -GeomConst::kBoxStart, -GeomConst::kBoxStart);
     for (int i = 0; i < points.length(); ++i) {
         lo.setToMin(points[i]);
         hi.setToMax(points[i]);
@@ -157,19 +154,19 @@ CGeomPoint3d CGeomFunc3d::GetCentreMass(const AcMemArray<CGeomPoint3d>& points)
 
 int CGeomFunc3d::sol_sqr_equation(double a, double b, double c, double& x1, double& x2)
 {
-    if (isSmall(a)) {
-        if (isSmall(b)) return 0;
+    if (nearZero(a)) {
+        if (nearZero(b)) return 0;
         x1 = x2 = -c / b;
         return 1;
     }
     const double disc = b * b - 4.0 * a * c;
-    if (disc > kEps) {
+    if (disc > kFixedEps) {
         const double root = std::sqrt(disc);
         x1 = (root - b) / (2.0 * a);
         x2 = (-b - root) / (2.0 * a);
         return 2;
     }
-    if (disc > -kEps) {
+    if (disc > -kFixedEps) {
         x1 = x2 = -b / (2.0 * a);
         return 1;
     }
@@ -183,10 +180,10 @@ int CGeomFunc3d::circle_circle_intersect(const CGeomPoint3d& c1, double r1, cons
     out2.z = 0.0;
     double v1 = 0.0, v2 = 0.0;
     const double dy = c2.y - c1.y;
-    if (isSmall(dy)) {
+    if (nearZero(dy)) {
         // Centres side by side: the chord is x = m y + k.
         const double dx = c2.x - c1.x;
-        if (isSmall(dx)) return 0;
+        if (nearZero(dx)) return 0;
         const double m = (c1.y - c2.y) / dx;
         const double k =
             (r1 * r1 - r2 * r2 + c2.y * c2.y - c1.y * c1.y + c2.x * c2.x - c1.x * c1.x) / (2.0 * dx);
@@ -218,7 +215,7 @@ int CGeomFunc3d::circle_circle_intersect(const CGeomPoint3d& c1, double r1, cons
 
 int CGeomFunc3d::get_nearestpoint_index(const CGeomPoint3d* points, int n, const CGeomPoint3d& p)
 {
-    double best = 2147483647.0;
+    double best = GeomConst::kBoxStart;
     int index = -1;
     for (int i = 0; i < n; ++i) {
         const double dist = points[i].distanceTo(p);
@@ -236,10 +233,10 @@ int CGeomFunc3d::is_equal_angles(double a, double b)
     auto normalise = [](double v) {
         v = std::fmod(v, kTwoPi);
         if (v < 0.0) v += kTwoPi;
-        if (isSmall(v - kTwoPi)) v = 0.0;
+        if (nearZero(v - kTwoPi)) v = 0.0;
         return v;
     };
-    return isSmall(normalise(a) - normalise(b)) ? 1 : 0;
+    return nearZero(normalise(a) - normalise(b)) ? 1 : 0;
 }
 
 int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal,
@@ -251,14 +248,14 @@ int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3
         const CGeomVector3d va = points[i - 1] - p;
         const CGeomVector3d vb = points[i == n ? 0 : i] - p;
         const double edge = points[i == n ? 0 : i].distanceTo(points[i - 1]);
-        if (isSmall(va.length() + vb.length() - edge)) return excludeBoundary ? 0 : 1;
+        if (nearZero(va.length() + vb.length() - edge)) return excludeBoundary ? 0 : 1;
         const double angle = va.angleTo(vb);
         if (va.crossProduct(vb).dotProduct(normal) > 0.0)
             sum += angle;
         else
             sum -= angle;
     }
-    return isSmall(sum - kTwoPi) || isSmall(sum + kTwoPi) ? 1 : 0;
+    return nearZero(sum - kTwoPi) || nearZero(sum + kTwoPi) ? 1 : 0;
 }
 
 int CGeomFunc3d::is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol)
@@ -273,7 +270,7 @@ int CGeomFunc3d::is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, 
 
 int CGeomFunc3d::is_point_on_segment(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p)
 {
-    return isSmall(a.distanceTo(b) - (a.distanceTo(p) + b.distanceTo(p))) ? 1 : 0;
+    return nearZero(a.distanceTo(b) - (a.distanceTo(p) + b.distanceTo(p))) ? 1 : 0;
 }
 
 int CGeomFunc3d::line_interval_intersect(const CGeomLine3d& line, const CGeomPoint3d& a,

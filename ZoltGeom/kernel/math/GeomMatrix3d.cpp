@@ -1,5 +1,6 @@
 #include "GeomMatrix3d.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 
 #include <cmath>
@@ -8,8 +9,6 @@
 const CGeomMatrix3d CGeomMatrix3d::kIdentity;
 
 namespace {
-
-const double kSingular = 1e-6;
 
 // Determinant of the 3 x 3 matrix with the given columns.
 double det3(const CGeomVector3d& a, const CGeomVector3d& b, const CGeomVector3d& c)
@@ -181,9 +180,9 @@ CGeomMatrix3d& CGeomMatrix3d::setToAlignCoordSys(const CGeomPoint3d& o1, const C
 {
     setToIdentity();
     const double d2 = det3(x2, y2, z2);
-    if (-kSingular < d2 && d2 < kSingular) return *this;
+    if (GeomConst::nearZero(d2)) return *this;
     const double d1 = det3(x1, y1, z1);
-    if (-kSingular < d1 && d1 < kSingular) return *this;
+    if (GeomConst::nearZero(d1)) return *this;
 
     // The inverse of A = [x1 y1 z1] has the rows (y1 x z1, z1 x x1, x1 x y1) / det A.
     const CGeomVector3d r0 = y1.crossProduct(z1) / d1;

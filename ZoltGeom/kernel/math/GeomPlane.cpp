@@ -1,5 +1,6 @@
 #include "GeomPlane.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
 
@@ -11,10 +12,6 @@ const CGeomPlane CGeomPlane::kYZPlane(CGeomPoint3d(0.0, 1.0, 0.0), CGeomPoint3d(
                                       CGeomPoint3d(0.0, 0.0, 1.0));
 const CGeomPlane CGeomPlane::kZXPlane(CGeomPoint3d(-1.0, 0.0, 0.0), CGeomPoint3d(0.0, 0.0, 0.0),
                                       CGeomPoint3d(0.0, 0.0, 1.0));
-
-namespace {
-const double kSingular = 1e-6;
-}
 
 CGeomPlane::CGeomPlane(const CGeomPoint3d& origin, const CGeomVector3d& arm1, const CGeomVector3d& arm2)
 {
@@ -105,7 +102,7 @@ bool CGeomPlane::intersectWith(const CGeomPlane& other, CGeomLine3d& out, const 
     for (const CGeomVector3d& r : rows) {
         // Cramer's rule on the rows na, nb, r and the right-hand side (da, db, 0).
         const double det = na.dotProduct(nb.crossProduct(r));
-        if (-kSingular < det && det < kSingular) continue;
+        if (GeomConst::nearZero(det)) continue;
         const CGeomVector3d c0(na.x, nb.x, r.x), c1(na.y, nb.y, r.y), c2(na.z, nb.z, r.z), rhs(da, db, 0.0);
         const CGeomPoint3d p(rhs.dotProduct(c1.crossProduct(c2)) / det,
                              c0.dotProduct(rhs.crossProduct(c2)) / det,

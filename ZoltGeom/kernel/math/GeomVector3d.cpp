@@ -1,5 +1,6 @@
 #include "GeomVector3d.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
@@ -8,10 +9,10 @@
 #include <cmath>
 
 namespace {
-const double kTwoPi = 6.283185307179586;
-const double kPi = 3.141592653589793;
-const double kPiOver16 = 0.19634954084936207;
-const double kPiOver8 = 0.39269908169872414;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
+constexpr double kPiOver16 = kPi / 16.0;
+constexpr double kPiOver8 = kPi / 8.0;
 const double kPerpLimit = 1.0 / 64.0;
 }  // namespace
 

@@ -127,15 +127,6 @@ void CGeomShell::transformBy(const CGeomMatrix3d& m)
     invalidateIndex();
 }
 
-// Mesh drawing comes with the view-drawing code; until then a shell draws nothing.
-bool CGeomShell::worldDraw(CGeomWorld*) const
-{
-    return false;
-}
-
-// See worldDraw: no edge is drawn yet.
-void CGeomShell::viewportDraw(CGeomWorld*) const {}
-
 int CGeomShell::MinMaxBox(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const
 {
     if (m_aPoints.isEmpty()) {

@@ -26,6 +26,8 @@ class CGeomPlane;
 class CGeomLine3d;
 class CGeomLine;
 class CGeomCut;
+class CGeomCover;
+class CGeomSegm;
 struct CGeomShellIndex;
 
 class ZOLTGEOM_API CGeomShell : public CGeomAxis
@@ -47,7 +49,9 @@ public:
 
     // Empties and frees vertices, faces and edges; the frame stays.
     virtual void clear();
+    // The mesh as one shell primitive; false, with nothing drawn, without vertices.
     virtual bool worldDraw(CGeomWorld* pWorld) const;
+    // The edges seen in the context's view, as two-point polylines; faces are not drawn.
     virtual void viewportDraw(CGeomWorld* pWorld) const;
 
     bool isEmpty() const { return m_aPoints.isEmpty(); }
@@ -111,9 +115,26 @@ public:
     bool makeCrossSection(const CGeomAxis& axis, double fWidth, double fHeight, double fDepth);
     void modifyFace(const CGeomShell* pOther, int nFace, AcMemArray<bool>& aCut);
 
+    // View drawing in eye space (x right, y up, z toward the viewer). The vertices, one per
+    // vertex; the covers, one per face, built for opaque faces facing the viewer; the segments,
+    // one per edge, each flagged visible when the edge shows in the view, trimmed where faces of
+    // this mesh hide part of it.
+    void getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const;
+    void getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
+                              AcObjArray<CGeomCover>& aCovers) const;
+    void getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const;
+
     AcMemArray<CGeomPoint3d> m_aPoints;
     AcObjArray<CGeomFace> m_aFaces;
     AcObjArray<CGeomEdge> m_aEdges;
+
+protected:
+    // Trims the edge's eye-space segment against the covers of this mesh; 0 when the edge is
+    // entirely hidden.
+    int edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
+                        CGeomSegm* pSegm) const;
+    // Draws an eye-space segment back in world coordinates as a two-point polyline.
+    static void drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CGeomMatrix3d& toWorld);
 
 private:
     void clearMesh();

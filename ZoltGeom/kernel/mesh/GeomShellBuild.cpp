@@ -214,7 +214,7 @@ short CGeomShell::addEdge(char cKind, short nFace, short nPoint1, short nPoint2)
     const int nFound = findEdge(nPoint1, nPoint2);
     if (nFound >= 0) {
         CGeomEdge& e = m_aEdges[nFound];
-        if (e.m_cKind2 == 0) {
+        if (e.m_cKind2 == kEdgeNone) {
             e.m_cKind2 = kind;
             e.m_nFace2 = nFace;
             const int nFaces = m_aFaces.length();
@@ -236,7 +236,7 @@ short CGeomShell::addEdge(char cKind, short nFace, short nPoint1, short nPoint2)
     e.m_nFace1 = nFace;
     e.m_nFace2 = -1;
     e.m_cKind1 = kind;
-    e.m_cKind2 = 0;
+    e.m_cKind2 = kEdgeNone;
     m_aEdges.append(e);
     const int n = m_aEdges.length() - 1;
     if (m_pIndex && m_pIndex->nEdges == n) {

@@ -4,6 +4,7 @@
 
 #include "GeomShell.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
 #include "GeomPlane.h"
@@ -104,7 +105,7 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
                 if (!p.ptFinish.isEqualTo(next.ptStart, tol)) {
                     const short nFinish = addPoint(p.ptFinish, 0);
                     loop.append(nFinish);
-                    addEdge(5, static_cast<short>(f), nFinish, addPoint(next.ptStart, 0));
+                    addEdge(kEdgeCut, static_cast<short>(f), nFinish, addPoint(next.ptStart, 0));
                 }
             }
         }
@@ -177,15 +178,15 @@ bool CGeomShell::makeCrossSection(const CGeomAxis& axis, double w, double h, dou
     const CGeomPoint3d O = axis.m_ptOrigin;
     const CGeomVector3d X = axis.m_vXDir, Z = axis.m_vZDir, Y = axis.vYDir();
     cutByPlane(CGeomPlane(O, Z));
-    if (w >= 1e-6) {
+    if (w >= GeomConst::kFixedEps) {
         cutByPlane(CGeomPlane(O + X * (w / 2.0), -X));
         cutByPlane(CGeomPlane(O - X * (w / 2.0), X));
     }
-    if (h >= 1e-6) {
+    if (h >= GeomConst::kFixedEps) {
         cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y));
         cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y));
     }
-    if (d >= 1e-6) cutByPlane(CGeomPlane(O + Z * d, -Z));
+    if (d >= GeomConst::kFixedEps) cutByPlane(CGeomPlane(O + Z * d, -Z));
     mergeHoles();
     // Edges were removed and rewritten in place.
     invalidateIndex();
@@ -239,7 +240,7 @@ void CGeomShell::modifyFace(const CGeomShell* pOther, int nFace, AcMemArray<bool
             loop.append(p.a);
             if (p.b != next.a) {
                 loop.append(p.b);
-                addEdge(5, static_cast<short>(nFace), p.b, next.a);
+                addEdge(kEdgeCut, static_cast<short>(nFace), p.b, next.a);
             }
         }
     }

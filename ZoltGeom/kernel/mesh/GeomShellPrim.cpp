@@ -4,6 +4,7 @@
 
 #include "GeomShell.h"
 
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 
 #include <climits>
@@ -12,8 +13,8 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kTwoPi = 2.0 * kPi;
+using GeomConst::kPi;
+using GeomConst::kTwoPi;
 
 // Vertices a shell can name with its signed 16-bit indices.
 const long long kMaxVertices = SHRT_MAX + 1;
@@ -64,10 +65,10 @@ int CGeomShell::createPlane(const CGeomPoint3d& P, const CGeomVector3d& U, const
     m_aPoints.append(P + U + V);
     m_aPoints.append(P - U + V);
     addFace(makeFace(m_vZDir, {0, 1, 2, 3}));
-    addEdge(1, 0, 0, 1);
-    addEdge(1, 0, 1, 2);
-    addEdge(1, 0, 2, 3);
-    addEdge(1, 0, 3, 0);
+    addEdge(kEdgeSharp, 0, 0, 1);
+    addEdge(kEdgeSharp, 0, 1, 2);
+    addEdge(kEdgeSharp, 0, 2, 3);
+    addEdge(kEdgeSharp, 0, 3, 0);
     return 1;
 }
 
@@ -113,12 +114,12 @@ int CGeomShell::createBoxWith(const CGeomPoint3d& C, const CGeomVector3d& U, con
         const short a = static_cast<short>(i < 3 ? i + 1 : 0);
         const short b = static_cast<short>(i < 3 ? 6 - i : 7);
         const short c = static_cast<short>(7 - i);
-        addEdge(1, f, c, s);
-        addEdge(1, f, s, a);
-        addEdge(1, 4, s, a);
-        addEdge(1, f, a, b);
-        addEdge(1, f, b, c);
-        addEdge(1, 5, b, c);
+        addEdge(kEdgeSharp, f, c, s);
+        addEdge(kEdgeSharp, f, s, a);
+        addEdge(kEdgeSharp, 4, s, a);
+        addEdge(kEdgeSharp, f, a, b);
+        addEdge(kEdgeSharp, f, b, c);
+        addEdge(kEdgeSharp, 5, b, c);
     }
     return 1;
 }
@@ -141,7 +142,7 @@ int CGeomShell::createBox(const CGeomPoint3d& A, const CGeomPoint3d& B)
     const double hx = (B.x - A.x) / 2.0;
     const double hy = (B.y - A.y) / 2.0;
     const double dz = B.z - A.z;
-    if (-1e-6 < dz && dz < 1e-6)
+    if (GeomConst::nearZero(dz))
         return createPlane(C, CGeomVector3d::kXAxis * hx, CGeomVector3d::kYAxis * hy);
     return createBox(C, CGeomVector3d::kXAxis * hx, CGeomVector3d::kZAxis * (dz / 2.0), hy);
 }
@@ -188,12 +189,12 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
         const short a = static_cast<short>(i < N - 1 ? i + 1 : 0);
         const short b = static_cast<short>(i < N - 1 ? 2 * N - 2 - i : 2 * N - 1);
         const short c = static_cast<short>(2 * N - 1 - i);
-        addEdge(4, s, c, s);
-        addEdge(4, s, s, a);
-        addEdge(2, nTop, s, a);
-        addEdge(4, s, a, b);
-        addEdge(4, s, b, c);
-        addEdge(2, nBottom, b, c);
+        addEdge(kEdgeSmooth, s, c, s);
+        addEdge(kEdgeSmooth, s, s, a);
+        addEdge(kEdgeCap, nTop, s, a);
+        addEdge(kEdgeSmooth, s, a, b);
+        addEdge(kEdgeSmooth, s, b, c);
+        addEdge(kEdgeCap, nBottom, b, c);
     }
     return 1;
 }
@@ -267,10 +268,10 @@ int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, c
         const short a = static_cast<short>(j < K - 1 ? j + 1 : 0);
         const short b = static_cast<short>(j < K - 1 ? 2 * K - 2 - j : 2 * K - 1);
         const short c = static_cast<short>(2 * K - 1 - j);
-        addEdge(4, s, c, s);
-        addEdge(5, s, s, a);
-        addEdge(4, s, a, b);
-        addEdge(5, s, b, c);
+        addEdge(kEdgeSmooth, s, c, s);
+        addEdge(kEdgeCut, s, s, a);
+        addEdge(kEdgeSmooth, s, a, b);
+        addEdge(kEdgeCut, s, b, c);
     }
     return 1;
 }
@@ -325,16 +326,16 @@ int CGeomShell::createDome(const CGeomPoint3d& P, const CGeomVector3d& V, double
     }
     for (int b = 0; b < nBands; ++b) {
         // A hemisphere's flat base shows no radial lines.
-        const char cRadial = bHalf && b == nBands - 1 ? 2 : 4;
+        const GeomEdgeKind eRadial = bHalf && b == nBands - 1 ? kEdgeCap : kEdgeSmooth;
         for (int k = 0; k < N; ++k) {
             const Quad q = quad(b, k);
             const short f = static_cast<short>(b * N + k);
             const short q0 = static_cast<short>(q.q0), q1 = static_cast<short>(q.q1),
                         q2 = static_cast<short>(q.q2), q3 = static_cast<short>(q.q3);
-            if (b > 0) addEdge(4, f, q0, q1);
-            addEdge(cRadial, f, q1, q2);
-            if (b < nBands - 1) addEdge(4, f, q2, q3);
-            addEdge(cRadial, f, q3, q0);
+            if (b > 0) addEdge(kEdgeSmooth, f, q0, q1);
+            addEdge(eRadial, f, q1, q2);
+            if (b < nBands - 1) addEdge(kEdgeSmooth, f, q2, q3);
+            addEdge(eRadial, f, q3, q0);
         }
     }
     return 1;
@@ -354,7 +355,7 @@ void CGeomShell::createArrow(const CGeomPoint3d& P, const CGeomVector3d& V, doub
 {
     clear();
     const CGeomVector3d vDir = unit(V);
-    if (vDir.isZeroLength(CGeomFunc3d::g_fTolerance) || (-1e-6 < s && s < 1e-6)) return;
+    if (vDir.isZeroLength(CGeomFunc3d::g_fTolerance) || GeomConst::nearZero(s)) return;
     const CGeomPoint3d T = P + V;
     createCone(T, vDir * -s, s, kPi / 3.0);
     m_aPoints.append(P);

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
+#include "GeomConst.h"
 #include "GeomFilerField.h"
 
 // ---------------------------------------------------------------------------
@@ -16,7 +20,7 @@ const tagHOLDSETTING kDefaultHold = {1, 1, 1, 0};
 // Object types whose byte list starts with the single element 1.
 const int kTypesWithList[] = {4, 5, 14, 18, 28, 36, 41, 47, 51};
 
-const double kPi = 3.14159265358979323846;
+using GeomConst::kPi;
 
 template <class T, size_t N>
 void CopyArray(T (&aTarget)[N], const T (&aSource)[N])
@@ -26,7 +30,7 @@ void CopyArray(T (&aTarget)[N], const T (&aSource)[N])
 
 }  // namespace
 
-CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo)
+CGeomSettingFields::CGeomSettingFields()
 {
     std::fill(m_aTypeByte, m_aTypeByte + kTypeCount, static_cast<unsigned char>(0));
     for (int nType : kTypesWithList) m_aTypeList[nType].append(1);
@@ -113,14 +117,42 @@ CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo)
     CopyArray(m_aGroup16, aGroup16);
 }
 
-CGeomSetting::CGeomSetting(const CGeomSetting& other) : m_pConnMarkDefault(new CGeomUpDnInfo)
+CGeomSetting::CGeomSetting() : m_pConnMarkDefault(new CGeomUpDnInfo) {}
+
+namespace {
+
+typedef std::vector<std::unique_ptr<CGeomUpDnInfo>> MarkCopies;
+
+MarkCopies CopyMarks(const AcMemArray<CGeomUpDnInfo*>& aMark)
 {
-    CopyFrom(other);
+    MarkCopies copies;
+    for (int i = 0; i < aMark.length(); ++i) copies.emplace_back(new CGeomUpDnInfo(*aMark[i]));
+    return copies;
+}
+
+}  // namespace
+
+// Made whole first, so that a copy that throws part way is destroyed like any other.
+CGeomSetting::CGeomSetting(const CGeomSetting& other) : CGeomSetting()
+{
+    *this = other;
 }
 
 CGeomSetting& CGeomSetting::operator=(const CGeomSetting& other)
 {
-    if (&other != this) CopyFrom(other);
+    if (&other == this) return *this;
+    // The new marks are made before the old ones go.
+    std::unique_ptr<CGeomUpDnInfo> pDefault(new CGeomUpDnInfo(*other.m_pConnMarkDefault));
+    MarkCopies marks = CopyMarks(other.m_aConnMark);
+    CGeomSettingFields::operator=(other);
+    SetCopyChoices();
+    ClearConnMarks();
+    for (std::unique_ptr<CGeomUpDnInfo>& pMark : marks) {
+        m_aConnMark.append(pMark.get());
+        pMark.release();
+    }
+    delete m_pConnMarkDefault;
+    m_pConnMarkDefault = pDefault.release();
     return *this;
 }
 
@@ -135,95 +167,11 @@ void CGeomSetting::ClearConnMarks()
     m_aConnMark.deleteAll();
 }
 
-void CGeomSetting::CopyFrom(const CGeomSetting& other)
+void CGeomSetting::SetCopyChoices()
 {
-    CopyArray(m_aTypeByte, other.m_aTypeByte);
-    for (int i = 0; i < kTypeCount; ++i) m_aTypeList[i] = other.m_aTypeList[i];
-    CopyArray(m_aHold, other.m_aHold);
-    CopyArray(m_aSnap, other.m_aSnap);
-    m_cObjByte1 = other.m_cObjByte1;
-    m_cObjByte2 = other.m_cObjByte2;
-    m_bCompareSpecInstructions = other.m_bCompareSpecInstructions;
-    m_bCompareSpecification = other.m_bCompareSpecification;
-    m_bCompareZone = other.m_bCompareZone;
-    m_bCompareSysNumber = other.m_bCompareSysNumber;
-    m_nObjValue5 = other.m_nObjValue5;
-    m_nObjValue6 = other.m_nObjValue6;
-    CopyArray(m_aRect, other.m_aRect);
-    // A copy always comes out with these hold and snap choices.
     m_aHold[13].nVertical = 0;
     m_aHold[13].nLength = 0;
     m_aSnap[47].nVertical = 2;
-
-    m_cGroup2Byte1 = other.m_cGroup2Byte1;
-    m_cGroup2Byte2 = other.m_cGroup2Byte2;
-    CopyArray(m_aGroup2Number, other.m_aGroup2Number);
-    m_nRotationValue = other.m_nRotationValue;
-    m_nRotationSnap = other.m_nRotationSnap;
-    CopyArray(m_aGroup12Value, other.m_aGroup12Value);
-    CopyArray(m_aGroup12Byte, other.m_aGroup12Byte);
-
-    m_nDuctValue1 = other.m_nDuctValue1;
-    m_nDuctValue2 = other.m_nDuctValue2;
-    m_nDuctValue3 = other.m_nDuctValue3;
-    m_nDuctValue4 = other.m_nDuctValue4;
-    m_guidDuctValue5 = other.m_guidDuctValue5;
-    m_nDuctValue6 = other.m_nDuctValue6;
-    m_nDuctValue7 = other.m_nDuctValue7;
-    m_fPlanSideAngleTol = other.m_fPlanSideAngleTol;
-    m_nDuctValue9 = other.m_nDuctValue9;
-    m_nDuctValue10 = other.m_nDuctValue10;
-    m_nDoubleWallCompare = other.m_nDoubleWallCompare;
-    m_nDuctValue12 = other.m_nDuctValue12;
-    m_bKeepRotatedNames = other.m_bKeepRotatedNames;
-    m_nDuctValue14 = other.m_nDuctValue14;
-    CopyArray(m_aDuctValue15, other.m_aDuctValue15);
-    for (int i = 0; i < kStockCount; ++i) m_aStockLength[i] = other.m_aStockLength[i];
-    CopyArray(m_nStockDefault, other.m_nStockDefault);
-    m_nDuctValue18 = other.m_nDuctValue18;
-    m_nDuctValue19 = other.m_nDuctValue19;
-    m_nDuctValue20 = other.m_nDuctValue20;
-    CopyArray(m_fMinLeftOver, other.m_fMinLeftOver);
-    m_nDuctValue22 = other.m_nDuctValue22;
-    m_nDuctValue23 = other.m_nDuctValue23;
-    m_nDuctValue24 = other.m_nDuctValue24;
-    m_nDuctValue25 = other.m_nDuctValue25;
-    m_fDuctValue26 = other.m_fDuctValue26;
-    m_fDuctValue27 = other.m_fDuctValue27;
-    m_nDuctValue28 = other.m_nDuctValue28;
-    *m_pConnMarkDefault = *other.m_pConnMarkDefault;
-    // The new marks are made before the old ones go.
-    AcMemArray<CGeomUpDnInfo*> aMark;
-    for (int i = 0; i < other.m_aConnMark.length(); ++i)
-        aMark.append(new CGeomUpDnInfo(*other.m_aConnMark[i]));
-    ClearConnMarks();
-    m_aConnMark = aMark;
-    m_bFreeConnMark = other.m_bFreeConnMark;
-    m_fFreeConnMarkSize = other.m_fFreeConnMarkSize;
-    m_nFreeConnMarkColor = other.m_nFreeConnMarkColor;
-    m_aDuctLayer = other.m_aDuctLayer;
-    m_nDuctValue35 = other.m_nDuctValue35;
-
-    m_nPipeValue1 = other.m_nPipeValue1;
-    m_nPipeValue2 = other.m_nPipeValue2;
-    m_fPipeAngleTol = other.m_fPipeAngleTol;
-    m_bPipeElevSecondDiameter = other.m_bPipeElevSecondDiameter;
-    CopyArray(m_aPipeValue, other.m_aPipeValue);
-    m_aPipeLayer = other.m_aPipeLayer;
-
-    m_nPairIndex = other.m_nPairIndex;
-    m_aPair = other.m_aPair;
-    CopyArray(m_aGroup7, other.m_aGroup7);
-    CopyArray(m_aGroup8, other.m_aGroup8);
-    CopyArray(m_aGroup9, other.m_aGroup9);
-    m_nGroup10 = other.m_nGroup10;
-    m_strGroup10 = other.m_strGroup10;
-    m_strGroup11 = other.m_strGroup11;
-    CopyArray(m_aGroup13, other.m_aGroup13);
-    CopyArray(m_aGroup14, other.m_aGroup14);
-    CopyArray(m_aGroup14Number, other.m_aGroup14Number);
-    CopyArray(m_aGroup15, other.m_aGroup15);
-    CopyArray(m_aGroup16, other.m_aGroup16);
 }
 
 CGeomSetting* CGeomSetting::GetSetting()
@@ -296,7 +244,7 @@ double CGeomSetting::DiscretRotationAngle(double fAngle, double fStep) const
     double fGrid = 0.0;
     switch (m_nRotationSnap) {
         case 0:
-            if (std::fabs(fStep) < 0.000001) return fAngle;
+            if (std::fabs(fStep) < GeomConst::kFixedEps) return fAngle;
             fGrid = fStep;
             break;
         case 1:
@@ -468,17 +416,23 @@ enum Item : unsigned char
     kG16g
 };
 
-// How a plain item is filed.
-enum FieldKind
+// An int filed as one byte and read into its lowest byte (I is int or const int).
+template <class I>
+struct ByteInt
 {
-    kSpecial,   // read and written by its own code
-    kCharInt,   // int filed as one byte, read into its lowest byte
-    kCharByte,  // byte
-    kIntField,
-    kDoubleField,
-    kGuidField,
-    kStringField
+    static_assert(std::is_same<typename std::remove_const<I>::type, int>::value,
+                  "only int fields are filed as a byte");
+    I& n;
 };
+
+template <class I>
+ByteInt<I> AsByte(I& n)
+{
+    return ByteInt<I>{n};
+}
+
+// What VisitField answers for an item read and written by its own code.
+const int kSpecialItem = -1;
 
 struct Layout
 {
@@ -701,103 +655,72 @@ int OpenCoordinate(IGeomFiler* pFiler, LONG& nValue)
     return 1;
 }
 
-}  // namespace
-
-int CGeomSetting::FieldOf(int nItem, const void** ppField) const
+// Plain items: each field is handed to the visitor as what it is filed as (an int filed as one
+// byte comes wrapped in ByteInt), so a field and its filing cannot disagree. S is CGeomSetting
+// when reading and const CGeomSetting when writing; other items answer kSpecialItem.
+template <class S, class Visit>
+int VisitField(S& s, int nItem, Visit&& visit)
 {
-    struct Entry
-    {
-        int nKind;
-        const void* pField;
-    };
-    Entry e = {kSpecial, nullptr};
     switch (nItem) {
         case kObjByte1:
-            e = {kCharByte, &m_cObjByte1};
-            break;
+            return visit(s.m_cObjByte1);
         case kObjByte2:
-            e = {kCharByte, &m_cObjByte2};
-            break;
+            return visit(s.m_cObjByte2);
         case kCmpSpecInstr:
-            e = {kCharInt, &m_bCompareSpecInstructions};
-            break;
+            return visit(AsByte(s.m_bCompareSpecInstructions));
         case kCmpSpec:
-            e = {kCharInt, &m_bCompareSpecification};
-            break;
+            return visit(AsByte(s.m_bCompareSpecification));
         case kCmpZone:
-            e = {kCharInt, &m_bCompareZone};
-            break;
+            return visit(AsByte(s.m_bCompareZone));
         case kCmpSysNumber:
-            e = {kCharInt, &m_bCompareSysNumber};
-            break;
+            return visit(AsByte(s.m_bCompareSysNumber));
         case kObjValue5:
-            e = {kCharInt, &m_nObjValue5};
-            break;
+            return visit(AsByte(s.m_nObjValue5));
         case kObjValue6:
-            e = {kCharInt, &m_nObjValue6};
-            break;
+            return visit(AsByte(s.m_nObjValue6));
 
         case kG2Byte1:
-            e = {kCharByte, &m_cGroup2Byte1};
-            break;
+            return visit(s.m_cGroup2Byte1);
         case kG2Byte2:
-            e = {kCharByte, &m_cGroup2Byte2};
-            break;
+            return visit(s.m_cGroup2Byte2);
         case kG2Number1:
         case kG2Number2:
         case kG2Number3:
-            e = {kDoubleField, &m_aGroup2Number[nItem - kG2Number1]};
-            break;
+            return visit(s.m_aGroup2Number[nItem - kG2Number1]);
 
         case kRotValue:
-            e = {kCharInt, &m_nRotationValue};
-            break;
+            return visit(AsByte(s.m_nRotationValue));
         case kRotSnap:
-            e = {kCharInt, &m_nRotationSnap};
-            break;
+            return visit(AsByte(s.m_nRotationSnap));
 
         case kD1:
-            e = {kCharInt, &m_nDuctValue1};
-            break;
+            return visit(AsByte(s.m_nDuctValue1));
         case kD2:
-            e = {kCharInt, &m_nDuctValue2};
-            break;
+            return visit(AsByte(s.m_nDuctValue2));
         case kD3:
-            e = {kCharInt, &m_nDuctValue3};
-            break;
+            return visit(AsByte(s.m_nDuctValue3));
         case kD4:
-            e = {kCharInt, &m_nDuctValue4};
-            break;
+            return visit(AsByte(s.m_nDuctValue4));
         case kD5:
-            e = {kGuidField, &m_guidDuctValue5};
-            break;
+            return visit(s.m_guidDuctValue5);
         case kD6:
-            e = {kCharInt, &m_nDuctValue6};
-            break;
+            return visit(AsByte(s.m_nDuctValue6));
         case kD7:
-            e = {kCharInt, &m_nDuctValue7};
-            break;
+            return visit(AsByte(s.m_nDuctValue7));
         case kD8:
-            e = {kDoubleField, &m_fPlanSideAngleTol};
-            break;
+            return visit(s.m_fPlanSideAngleTol);
         case kD9:
-            e = {kCharInt, &m_nDuctValue9};
-            break;
+            return visit(AsByte(s.m_nDuctValue9));
         case kD10:
-            e = {kCharInt, &m_nDuctValue10};
-            break;
+            return visit(AsByte(s.m_nDuctValue10));
         case kD11:
-            e = {kCharInt, &m_nDoubleWallCompare};
-            break;
+            return visit(AsByte(s.m_nDoubleWallCompare));
         case kD12:
-            e = {kCharInt, &m_nDuctValue12};
-            break;
+            return visit(AsByte(s.m_nDuctValue12));
         case kD13:
-            e = {kCharInt, &m_bKeepRotatedNames};
-            break;
+            return visit(AsByte(s.m_bKeepRotatedNames));
         case kD14:
-            e = {kCharInt, &m_nDuctValue14};
-            break;
+            return visit(AsByte(s.m_nDuctValue14));
         case kD15a:
         case kD15b:
         case kD15c:
@@ -807,68 +730,48 @@ int CGeomSetting::FieldOf(int nItem, const void** ppField) const
         case kD15g:
         case kD15h:
         case kD15i:
-            e = {kCharInt, &m_aDuctValue15[nItem - kD15a]};
-            break;
+            return visit(AsByte(s.m_aDuctValue15[nItem - kD15a]));
         case kD18:
-            e = {kCharInt, &m_nDuctValue18};
-            break;
+            return visit(AsByte(s.m_nDuctValue18));
         case kD19:
-            e = {kCharInt, &m_nDuctValue19};
-            break;
+            return visit(AsByte(s.m_nDuctValue19));
         case kD20:
-            e = {kCharInt, &m_nDuctValue20};
-            break;
+            return visit(AsByte(s.m_nDuctValue20));
         case kD21a:
         case kD21b:
         case kD21c:
-            e = {kDoubleField, &m_fMinLeftOver[nItem - kD21a]};
-            break;
+            return visit(s.m_fMinLeftOver[nItem - kD21a]);
         case kD22:
-            e = {kCharInt, &m_nDuctValue22};
-            break;
+            return visit(AsByte(s.m_nDuctValue22));
         case kD23:
-            e = {kCharInt, &m_nDuctValue23};
-            break;
+            return visit(AsByte(s.m_nDuctValue23));
         case kD24:
-            e = {kCharInt, &m_nDuctValue24};
-            break;
+            return visit(AsByte(s.m_nDuctValue24));
         case kD25:
-            e = {kCharInt, &m_nDuctValue25};
-            break;
+            return visit(AsByte(s.m_nDuctValue25));
         case kD26:
-            e = {kDoubleField, &m_fDuctValue26};
-            break;
+            return visit(s.m_fDuctValue26);
         case kD27:
-            e = {kDoubleField, &m_fDuctValue27};
-            break;
+            return visit(s.m_fDuctValue27);
         case kD28:
-            e = {kCharInt, &m_nDuctValue28};
-            break;
+            return visit(AsByte(s.m_nDuctValue28));
         case kD31:
-            e = {kIntField, &m_bFreeConnMark};
-            break;
+            return visit(s.m_bFreeConnMark);
         case kD32:
-            e = {kDoubleField, &m_fFreeConnMarkSize};
-            break;
+            return visit(s.m_fFreeConnMarkSize);
         case kD33:
-            e = {kIntField, &m_nFreeConnMarkColor};
-            break;
+            return visit(s.m_nFreeConnMarkColor);
         case kD35:
-            e = {kCharInt, &m_nDuctValue35};
-            break;
+            return visit(AsByte(s.m_nDuctValue35));
 
         case kP1:
-            e = {kCharInt, &m_nPipeValue1};
-            break;
+            return visit(AsByte(s.m_nPipeValue1));
         case kP2:
-            e = {kCharInt, &m_nPipeValue2};
-            break;
+            return visit(AsByte(s.m_nPipeValue2));
         case kPTol:
-            e = {kDoubleField, &m_fPipeAngleTol};
-            break;
+            return visit(s.m_fPipeAngleTol);
         case kPElev:
-            e = {kCharInt, &m_bPipeElevSecondDiameter};
-            break;
+            return visit(AsByte(s.m_bPipeElevSecondDiameter));
         case kP8a:
         case kP8b:
         case kP8c:
@@ -877,61 +780,48 @@ int CGeomSetting::FieldOf(int nItem, const void** ppField) const
         case kP8f:
         case kP8g:
         case kP8h:
-            e = {kCharInt, &m_aPipeValue[nItem - kP8a]};
-            break;
+            return visit(AsByte(s.m_aPipeValue[nItem - kP8a]));
 
         case kG7a:
         case kG7b:
-            e = {kDoubleField, &m_aGroup7[nItem - kG7a]};
-            break;
+            return visit(s.m_aGroup7[nItem - kG7a]);
         case kG8a:
         case kG8b:
-            e = {kDoubleField, &m_aGroup8[nItem - kG8a]};
-            break;
+            return visit(s.m_aGroup8[nItem - kG8a]);
         case kG9a:
         case kG9b:
-            e = {kCharInt, &m_aGroup9[nItem - kG9a]};
-            break;
+            return visit(AsByte(s.m_aGroup9[nItem - kG9a]));
         case kG10Int:
-            e = {kCharInt, &m_nGroup10};
-            break;
+            return visit(AsByte(s.m_nGroup10));
         case kG10Str:
-            e = {kStringField, &m_strGroup10};
-            break;
+            return visit(s.m_strGroup10);
         case kG11Str:
-            e = {kStringField, &m_strGroup11};
-            break;
+            return visit(s.m_strGroup11);
         case kG12Value1:
         case kG12Value2:
-            e = {kCharInt, &m_aGroup12Value[nItem - kG12Value1]};
-            break;
+            return visit(AsByte(s.m_aGroup12Value[nItem - kG12Value1]));
         case kG12Byte1:
         case kG12Byte2:
-            e = {kCharByte, &m_aGroup12Byte[nItem - kG12Byte1]};
-            break;
+            return visit(s.m_aGroup12Byte[nItem - kG12Byte1]);
         case kG13a:
         case kG13b:
         case kG13c:
         case kG13d:
-            e = {kCharInt, &m_aGroup13[nItem - kG13a]};
-            break;
+            return visit(AsByte(s.m_aGroup13[nItem - kG13a]));
         case kG14a:
         case kG14b:
         case kG14c:
         case kG14d:
-            e = {kCharInt, &m_aGroup14[nItem - kG14a]};
-            break;
+            return visit(AsByte(s.m_aGroup14[nItem - kG14a]));
         case kG14Number1:
         case kG14Number2:
-            e = {kDoubleField, &m_aGroup14Number[nItem - kG14Number1]};
-            break;
+            return visit(s.m_aGroup14Number[nItem - kG14Number1]);
         case kG15a:
         case kG15b:
         case kG15c:
         case kG15d:
         case kG15e:
-            e = {kCharInt, &m_aGroup15[nItem - kG15a]};
-            break;
+            return visit(AsByte(s.m_aGroup15[nItem - kG15a]));
         case kG16a:
         case kG16b:
         case kG16c:
@@ -939,57 +829,54 @@ int CGeomSetting::FieldOf(int nItem, const void** ppField) const
         case kG16e:
         case kG16f:
         case kG16g:
-            e = {kIntField, &m_aGroup16[nItem - kG16a]};
-            break;
+            return visit(s.m_aGroup16[nItem - kG16a]);
         default:
-            break;
+            return kSpecialItem;
     }
-    *ppField = e.pField;
-    return e.nKind;
 }
+
+// Reads a plain item's field.
+struct FieldReader
+{
+    IGeomFiler* pFiler;
+    int operator()(ByteInt<int> f) const { return GeomGetLowByte(pFiler, f.n); }
+    int operator()(unsigned char& c) const
+    {
+        char v = 0;
+        if (!pFiler->get(&v)) return 0;
+        c = static_cast<unsigned char>(v);
+        return 1;
+    }
+    int operator()(int& n) const { return pFiler->get(&n); }
+    int operator()(double& f) const { return pFiler->get(&f); }
+    int operator()(_GUID& g) const { return pFiler->get(&g); }
+    int operator()(CString& str) const { return pFiler->get(&str); }
+};
+
+// Writes a plain item's field.
+struct FieldWriter
+{
+    IGeomFiler* pFiler;
+    int operator()(ByteInt<const int> f) const { return GeomSetByte(pFiler, f.n); }
+    int operator()(const unsigned char& c) const { return GeomSetByte(pFiler, c); }
+    int operator()(const int& n) const { return pFiler->set(n); }
+    int operator()(const double& f) const { return pFiler->set(f); }
+    int operator()(const _GUID& g) const { return pFiler->set(g); }
+    int operator()(const CString& str) const { return pFiler->set(str); }
+};
+
+}  // namespace
 
 int CGeomSetting::OpenItem(IGeomFiler* pFiler, int nItem)
 {
-    const void* pConstField = nullptr;
-    const int nKind = FieldOf(nItem, &pConstField);
-    void* pField = const_cast<void*>(pConstField);
-    switch (nKind) {
-        case kCharInt:
-            return GeomGetLowByte(pFiler, *static_cast<int*>(pField));
-        case kCharByte:
-            return pFiler->get(static_cast<char*>(pField));
-        case kIntField:
-            return pFiler->get(static_cast<int*>(pField));
-        case kDoubleField:
-            return pFiler->get(static_cast<double*>(pField));
-        case kGuidField:
-            return pFiler->get(static_cast<_GUID*>(pField));
-        case kStringField:
-            return pFiler->get(static_cast<CString*>(pField));
-        default:
-            return OpenSpecial(pFiler, nItem);
-    }
+    const int nResult = VisitField(*this, nItem, FieldReader{pFiler});
+    return nResult != kSpecialItem ? nResult : OpenSpecial(pFiler, nItem);
 }
 
 int CGeomSetting::SaveItem(IGeomFiler* pFiler, int nItem) const
 {
-    const void* pField = nullptr;
-    switch (FieldOf(nItem, &pField)) {
-        case kCharInt:
-            return GeomSetByte(pFiler, *static_cast<const int*>(pField));
-        case kCharByte:
-            return GeomSetByte(pFiler, *static_cast<const unsigned char*>(pField));
-        case kIntField:
-            return pFiler->set(*static_cast<const int*>(pField));
-        case kDoubleField:
-            return pFiler->set(*static_cast<const double*>(pField));
-        case kGuidField:
-            return pFiler->set(*static_cast<const _GUID*>(pField));
-        case kStringField:
-            return pFiler->set(*static_cast<const CString*>(pField));
-        default:
-            return SaveSpecial(pFiler, nItem);
-    }
+    const int nResult = VisitField(*this, nItem, FieldWriter{pFiler});
+    return nResult != kSpecialItem ? nResult : SaveSpecial(pFiler, nItem);
 }
 
 int CGeomSetting::OpenSpecial(IGeomFiler* pFiler, int nItem)
@@ -1015,8 +902,9 @@ int CGeomSetting::OpenSpecial(IGeomFiler* pFiler, int nItem)
                 AcMemArray<unsigned char> aDropped;
                 AcMemArray<unsigned char>& aList = nType >= 0 ? m_aTypeList[nType] : aDropped;
                 aList.setLogicalLength(0);
-                char nCount = 0;
-                if (!pFiler->get(&nCount)) return 0;
+                char cCount = 0;
+                if (!pFiler->get(&cCount)) return 0;
+                const int nCount = static_cast<signed char>(cCount);
                 for (int i = 0; i < nCount; ++i) {
                     char c = 0;
                     if (!pFiler->get(&c)) return 0;

@@ -29,9 +29,10 @@ struct tagHOLDSETTING
     int nConnector;  // index of the connector the object is held by
 };
 
-class ZOLTGEOM_API CGeomSetting
+// The fields of the settings record. They copy themselves (a defaulted copy);
+// CGeomSetting adds the connector marks, which it owns.
+struct ZOLTGEOM_API CGeomSettingFields
 {
-public:
     // Object type codes run 0 to 53.
     enum
     {
@@ -40,27 +41,7 @@ public:
         kStockCount = 3
     };
 
-    CGeomSetting();
-    CGeomSetting(const CGeomSetting& other);
-    ~CGeomSetting();
-    CGeomSetting& operator=(const CGeomSetting& other);
-
-    static CGeomSetting* GetSetting();
-
-    int Save(IGeomFiler* pFiler) const;
-    int Open(IGeomFiler* pFiler);
-    // One old default-display-record list, as records before version 3 hold them.
-    int OpenOldLayer(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& aLayer);
-
-    // The display record of the named connector mark (ignoring case), or of
-    // the default mark when the name is null, empty or unknown. Never null.
-    CGeomLayerParam* GetConnMark(const wchar_t* pszName, int bUp);
-    // Stock kinds are a bit set: 1 first list, 2 second, 4 third; the lowest wins.
-    double DefaultStockLength(unsigned long nKinds) const;
-    double SnapStockLength(unsigned long nKinds, double fLength) const;
-    double GetMinLeftOver(unsigned long nKinds) const;
-    // The angle (radians) snapped to the grid of m_nRotationSnap, in [0, 2 pi).
-    double DiscretRotationAngle(double fAngle, double fStep) const;
+    CGeomSettingFields();  // the defaults of a new record
 
     // Group 1: per object type.
     unsigned char m_aTypeByte[kTypeCount];
@@ -119,8 +100,7 @@ public:
     double m_fDuctValue26;
     double m_fDuctValue27;
     int m_nDuctValue28;
-    CGeomUpDnInfo* m_pConnMarkDefault;       // owned
-    AcMemArray<CGeomUpDnInfo*> m_aConnMark;  // owned marks
+    // (the connector marks of group 4 are CGeomSetting's)
     int m_bFreeConnMark;
     double m_fFreeConnMarkSize;
     int m_nFreeConnMarkColor;
@@ -151,9 +131,40 @@ public:
     double m_aGroup14Number[2];
     int m_aGroup15[5];  // a, b, c, d, e
     int m_aGroup16[7];  // filed as ints
+};
+
+class ZOLTGEOM_API CGeomSetting : public CGeomSettingFields
+{
+public:
+    CGeomSetting();
+    CGeomSetting(const CGeomSetting& other);
+    ~CGeomSetting();
+    CGeomSetting& operator=(const CGeomSetting& other);
+
+    static CGeomSetting* GetSetting();
+
+    int Save(IGeomFiler* pFiler) const;
+    int Open(IGeomFiler* pFiler);
+    // One old default-display-record list, as records before version 3 hold them.
+    int OpenOldLayer(IGeomFiler* pFiler, AcObjArray<CGeomLayerParam>& aLayer);
+
+    // The display record of the named connector mark (ignoring case), or of
+    // the default mark when the name is null, empty or unknown. Never null.
+    CGeomLayerParam* GetConnMark(const wchar_t* pszName, int bUp);
+    // Stock kinds are a bit set: 1 first list, 2 second, 4 third; the lowest wins.
+    double DefaultStockLength(unsigned long nKinds) const;
+    double SnapStockLength(unsigned long nKinds, double fLength) const;
+    double GetMinLeftOver(unsigned long nKinds) const;
+    // The angle (radians) snapped to the grid of m_nRotationSnap, in [0, 2 pi).
+    double DiscretRotationAngle(double fAngle, double fStep) const;
+
+    // Group 4: the connector marks.
+    CGeomUpDnInfo* m_pConnMarkDefault;       // owned, never null
+    AcMemArray<CGeomUpDnInfo*> m_aConnMark;  // owned marks
 
 private:
-    void CopyFrom(const CGeomSetting& other);
+    // A copy always comes out with these hold and snap choices.
+    void SetCopyChoices();
     void ClearConnMarks();
     const AcMemArray<double>* StockList(unsigned long nKinds, int* pIndex) const;
 
@@ -163,6 +174,4 @@ private:
     int SaveItem(IGeomFiler* pFiler, int nItem) const;
     int OpenSpecial(IGeomFiler* pFiler, int nItem);
     int SaveSpecial(IGeomFiler* pFiler, int nItem) const;
-    // The plain field an item is filed from, and how it is filed.
-    int FieldOf(int nItem, const void** ppField) const;
 };

@@ -150,31 +150,10 @@ CGeomMeasure::CGeomMeasure()
     for (int i = 0; i < kDefaultMoneyKeys; ++i) m_rates.GetRow(i)->m_key = static_cast<VrexDb::MoneyValue>(i);
 }
 
-CGeomMeasure::CGeomMeasure(const CGeomMeasure& other)
-{
-    *this = other;
-}
-
-CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other)
-{
-    if (this == &other) return *this;
-    m_nLength = other.m_nLength;
-    m_nLengthSaved = other.m_nLengthSaved;
-    m_nArea = other.m_nArea;
-    m_nAreaSaved = other.m_nAreaSaved;
-    m_nVolume = other.m_nVolume;
-    m_nVolumeSaved = other.m_nVolumeSaved;
-    m_nWeight = other.m_nWeight;
-    m_nWeightSaved = other.m_nWeightSaved;
-    m_nTime = other.m_nTime;
-    m_nTimeSaved = other.m_nTimeSaved;
-    m_nMoney = other.m_nMoney;
-    m_nMoneySaved = other.m_nMoneySaved;
-    m_rates = other.m_rates;
-    return *this;
-}
-
-CGeomMeasure::~CGeomMeasure() {}
+// Every member copies itself.
+CGeomMeasure::CGeomMeasure(const CGeomMeasure& other) = default;
+CGeomMeasure& CGeomMeasure::operator=(const CGeomMeasure& other) = default;
+CGeomMeasure::~CGeomMeasure() = default;
 
 CGeomMeasure* CGeomMeasure::GetMeasure()
 {
@@ -306,18 +285,63 @@ double CGeomMeasure::ScreenToInternal(double fValue, const tagMEASUREDESCRIPTION
     return Convert(fValue, pDesc, false);
 }
 
+namespace {
+
+// Lengths of the metric system, from the angstrom up to the parsec.
+bool IsMetricLength(int nCode)
+{
+    switch (nCode) {
+        case VrexDb::kLengthMillimeters:
+        case VrexDb::kLengthCentimeters:
+        case VrexDb::kLengthMeters:
+        case VrexDb::kLengthKilometers:
+        case VrexDb::kLengthAngstroms:
+        case VrexDb::kLengthNanometers:
+        case VrexDb::kLengthMicrons:
+        case VrexDb::kLengthDecimeters:
+        case VrexDb::kLengthDekameters:
+        case VrexDb::kLengthHectometers:
+        case VrexDb::kLengthGigameters:
+        case VrexDb::kLengthAstronomical:
+        case VrexDb::kLengthLightYears:
+        case VrexDb::kLengthParsecs:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Metric lengths in which duct sizes are listed in millimetres: the decimal multiples of the
+// metre from the millimetre to the gigametre, without the three smallest.
+bool HasMetricDuctSizes(int nCode)
+{
+    switch (nCode) {
+        case VrexDb::kLengthMillimeters:
+        case VrexDb::kLengthCentimeters:
+        case VrexDb::kLengthMeters:
+        case VrexDb::kLengthKilometers:
+        case VrexDb::kLengthDecimeters:
+        case VrexDb::kLengthDekameters:
+        case VrexDb::kLengthHectometers:
+        case VrexDb::kLengthGigameters:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 int CGeomMeasure::IsStandardLength()
 {
-    const int n = s_measure.m_nLength;
-    return ((n >= 4 && n <= 7) || (n >= 11 && n <= 20)) ? 0 : 1;
+    return IsMetricLength(s_measure.m_nLength) ? 0 : 1;
 }
 
 void CGeomMeasure::FillDuctSizeList()
 {
     CGeomVarDblList& list = CGeomVarDblList::g_listDuctSize;
     list.RemoveAll();
-    const int n = s_measure.m_nLength;
-    if ((n >= 4 && n <= 7) || (n >= 14 && n <= 17)) {
+    if (HasMetricDuctSizes(s_measure.m_nLength)) {
         // Metric sizes in millimetres, held in inches.
         list.m_fMin = 50.0 / 25.4;
         for (int a = 50; a < 2000; a += a < 500 ? 50 : (a < 1000 ? 100 : 200)) list.AddValue(a / 25.4);

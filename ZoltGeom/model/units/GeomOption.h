@@ -4,6 +4,8 @@
 // ZoltGeom keeps the single instance from load to unload and never files it.
 
 #include "GeomArray.h"
+#include "GeomOwned.h"
+#include "GeomStringArray.h"
 #include "ZoltGeomExport.h"
 #include "afx.h"
 
@@ -11,6 +13,7 @@ class ZOLTGEOM_API CGeomOption
 {
 public:
     CGeomOption();
+    // Every member copies itself.
     CGeomOption(const CGeomOption& other);
     CGeomOption& operator=(const CGeomOption& other);
     ~CGeomOption();
@@ -33,12 +36,12 @@ public:
     int m_nValue1;
     int m_nValue2;
     CString m_strText7;
-    CStringArray m_arrText1;
-    CStringArray m_arrText2;
-    CStringArray m_arrText3;
+    CGeomStringArray m_arrText1;
+    CGeomStringArray m_arrText2;
+    CGeomStringArray m_arrText3;
     AcMemArray<int> m_arrValues;
 
 private:
-    double* m_pBotElev;
-    double* m_pTopElev;
+    CGeomOwned<double> m_pBotElev;
+    CGeomOwned<double> m_pTopElev;
 };

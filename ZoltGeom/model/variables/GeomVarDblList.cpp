@@ -1,5 +1,7 @@
 #include "GeomVarDblList.h"
 
+#include "GeomConst.h"
+
 // The process-wide number lists are defined with the enumeration lists, so that
 // all of them are built in one known order.
 
@@ -29,7 +31,7 @@ int CGeomVarDblList::FindValue(double x) const
 {
     for (int i = 0; i < m_values.length(); ++i) {
         const double d = m_values[i] - x;
-        if (d > -1e-6 && d < 1e-6) return i;
+        if (GeomConst::nearZero(d)) return i;
     }
     return -1;
 }

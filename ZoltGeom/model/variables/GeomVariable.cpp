@@ -6,6 +6,7 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 #include "GeomSetting.h"
@@ -521,7 +522,7 @@ bool operator==(const CGeomVariable& a, const CGeomVariable& b)
     if (a.getType() == kMathString && b.getType() == kMathString)
         return a.getString().CompareNoCase(b.getString()) == 0;
     const double d = a.getDouble() - b.getDouble();
-    return -1e-6 < d && d < 1e-6;
+    return GeomConst::nearZero(d);
 }
 
 int CGeomVariable::CompareVarsWithOrientation(const CGeomVariable* pVarA, int nSignA,

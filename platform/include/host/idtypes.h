@@ -33,8 +33,9 @@ enum FilerType
 };
 
 // DXF group codes the stand-in knows; any other code keeps the type of the
-// range it falls in.
-enum DxfCode
+// range it falls in. The underlying type is fixed so that any code a file holds
+// converts to the enumeration.
+enum DxfCode : int
 {
     kDxfInvalid = -9999,
     kDxfStart = 0,

@@ -355,6 +355,57 @@ TEST(GeomCut, AirPathCornerBehindAnEnd)
     expectNear(fromLocal(-4, 3, 0), cut[0]->GetFinish());
 }
 
+// b faces straight back (a U-turn): the path ends on b's origin running along b's direction, on a
+// half circle across the offset with the straight part before it (b ahead) or after it (b behind);
+// with b on a's axis no U-turn exists and the contour is empty.
+TEST(GeomCut, AirPathUTurn)
+{
+    const CGeomVector3d zb = dirFromLocal(-1, 0, 0);
+    struct Case
+    {
+        double x2, y2;
+        int items;
+        double straight;      // length of the straight part
+        CGeomPoint3d centre;  // local centre of the half circle
+    } cases[] = {
+        {10, 5, 2, 10, {10, 2.5, 0}},    // straight ahead, then the turn to the left
+        {10, -5, 2, 10, {10, -2.5, 0}},  // and to the right
+        {0, 6, 1, 0, {0, 3, 0}},         // the turn alone
+        {-4, -6, 2, 4, {0, -3, 0}},      // b behind: the turn, then the straight part
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "b at " << c.x2 << ", " << c.y2);
+        const CGeomAxis b(fromLocal(c.x2, c.y2, 0), CGeomVector3d(1, 0, 0), zb);
+        CGeomCut cut;
+        ASSERT_EQ(1, cut.createAirPath(kWorld, b));
+        ASSERT_EQ(c.items, cut.length());
+        for (int i = 0; i < cut.length(); ++i) {
+            if (!cut[i]->IsArc()) {
+                EXPECT_NEAR(c.straight, cut[i]->GetLength(), 1e-9);
+                continue;
+            }
+            const CGeomArc* arc = static_cast<const CGeomArc*>(cut[i]);
+            expectNear(fromLocal(c.centre.x, c.centre.y, c.centre.z), arc->GetCenter(), 1e-9);
+            EXPECT_NEAR(std::fabs(c.y2) / 2 * kTestPi, arc->GetLength(), 1e-9);
+        }
+        expectSmoothChain(cut, CGeomPoint3d(0, 0, 0), fromLocal(c.x2, c.y2, 0), dirFromLocal(1, 0, 0), zb);
+    }
+
+    // A height difference is spread over the path as in a bend; the path still ends on b.
+    const CGeomAxis b(fromLocal(10, 5, 3), CGeomVector3d(1, 0, 0), zb);
+    CGeomCut cut;
+    ASSERT_EQ(1, cut.createAirPath(kWorld, b));
+    ASSERT_EQ(2, cut.length());
+    expectNear(fromLocal(10, 0, 3 * 10 / (10 + 2.5 * kTestPi)), cut[0]->GetFinish(), 1e-9);
+    expectNear(fromLocal(10, 5, 3), cut[1]->GetFinish(), 1e-9);
+
+    for (double x2 : {10.0, -10.0}) {
+        const CGeomAxis onAxis(fromLocal(x2, 0, 0), CGeomVector3d(1, 0, 0), zb);
+        ASSERT_EQ(1, cut.createAirPath(kWorld, onAxis));
+        EXPECT_EQ(0, cut.length()) << x2;
+    }
+}
+
 // Parallel ends offset sideways: an S-bend of two halves, smooth at every joint whichever way
 // b's Y axis points (also with b turned about its own axis) and whichever side b lies on.
 TEST(GeomCut, AirPathSBend)

@@ -267,12 +267,21 @@ TEST(GeomWire, DrawTypeRecords)
         EXPECT_EQ(1, w.m_aItems.length());
         EXPECT_EQ(2, pts.length());
 
+        // The status form tells success from a failed read, whatever the draw type.
+        char cDrawType = 9;
+        f.rewind();
+        EXPECT_EQ(1, w.OpenDrawType(&f, pts, cDrawType));
+        EXPECT_EQ(version == 3 ? 5 : 0, cDrawType);
+
         // Any failing call answers 0, also after the draw type was read.
         const int total = f.calls();
         for (int n = 1; n <= total; ++n) {
             f.rewind();
             f.failAt(n);
             EXPECT_EQ(0, w.OpenDrawType(&f, pts)) << n;
+            f.rewind();
+            f.failAt(n);
+            EXPECT_EQ(0, w.OpenDrawType(&f, pts, cDrawType)) << n;
         }
     }
 

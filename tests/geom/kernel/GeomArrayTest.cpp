@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "GeomArray.h"
@@ -31,6 +34,46 @@ struct Counted
     ~Counted() { --live; }
 };
 int Counted::live = 0;
+
+// An item whose default construction throws once a countdown runs out (0 = never), and whose
+// assignment throws on demand; it keeps a live count so a failed growth shows any leak or
+// double destruction.
+struct Fragile
+{
+    static int live;
+    static int constructionsLeft;
+    static bool throwOnAssign;
+    int v;
+    Fragile() : v(-1)
+    {
+        if (constructionsLeft > 0 && --constructionsLeft == 0) throw std::bad_alloc();
+        ++live;
+    }
+    Fragile(int n) : v(n) { ++live; }
+    Fragile(const Fragile& o) : v(o.v) { ++live; }
+    Fragile& operator=(const Fragile& o)
+    {
+        if (throwOnAssign) throw std::runtime_error("assignment");
+        v = o.v;
+        return *this;
+    }
+    ~Fragile() { --live; }
+};
+int Fragile::live = 0;
+int Fragile::constructionsLeft = 0;
+bool Fragile::throwOnAssign = false;
+
+// Trivially copyable, but its default construction throws on the same countdown.
+struct FragileValue
+{
+    int v;
+    FragileValue() : v(-1)
+    {
+        if (Fragile::constructionsLeft > 0 && --Fragile::constructionsLeft == 0) throw std::bad_alloc();
+    }
+    FragileValue(int n) : v(n) {}
+};
+static_assert(std::is_trivially_copyable<FragileValue>::value, "bitwise-copyable item");
 
 template <class A>
 std::vector<int> items(const A& a)
@@ -305,4 +348,57 @@ TEST(AcMemArray, DeleteAllDeletesEveryItemAndEmpties)
     EXPECT_EQ(nullptr, a.asArrayPtr());
     a.deleteAll();  // already empty
     EXPECT_EQ(0, a.physicalLength());
+}
+
+// A growth that throws while the new block is being built (its allocation, the construction of a
+// slot, or the copy of an item) leaves the array exactly as it was, and leaks nothing.
+TEST(AcArray, ThrowingGrowthLeavesTheArrayAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        int nConstructionsLeft;  // the n-th construction throws
+        bool bThrowOnAssign;
+    };
+    const Case cases[] = {{"first slot", 1, false}, {"middle slot", 3, false}, {"copy", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fragile::live = 0;
+        {
+            AcObjArray<Fragile> a;
+            for (int i = 0; i < 4; ++i) a.append(Fragile(i));
+            ASSERT_EQ(4, a.physicalLength());
+            const Fragile* pBlock = a.asArrayPtr();
+            auto arm = [&c]() {
+                Fragile::constructionsLeft = c.nConstructionsLeft;
+                Fragile::throwOnAssign = c.bThrowOnAssign;
+            };
+            arm();
+            EXPECT_ANY_THROW(a.append(Fragile(9)));
+            arm();
+            EXPECT_ANY_THROW(a.setPhysicalLength(8));
+            Fragile::constructionsLeft = 0;
+            Fragile::throwOnAssign = false;
+            EXPECT_EQ(pBlock, a.asArrayPtr());
+            EXPECT_EQ(4, a.physicalLength());
+            ASSERT_EQ(4, a.length());
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(i, a[i].v);
+            EXPECT_EQ(4, Fragile::live);
+            a.append(Fragile(4));  // and it still grows once nothing throws
+            EXPECT_EQ(4, a[4].v);
+            EXPECT_EQ(a.physicalLength(), Fragile::live);
+        }
+        EXPECT_EQ(0, Fragile::live);
+    }
+
+    AcMemArray<FragileValue> m;
+    for (int i = 0; i < 2; ++i) m.append(FragileValue(i));
+    const FragileValue* pBlock = m.asArrayPtr();
+    Fragile::constructionsLeft = 2;
+    EXPECT_THROW(m.setLogicalLength(3), std::bad_alloc);
+    Fragile::constructionsLeft = 0;
+    EXPECT_EQ(pBlock, m.asArrayPtr());
+    EXPECT_EQ(2, m.physicalLength());
+    ASSERT_EQ(2, m.length());
+    EXPECT_EQ(1, m[1].v);
 }

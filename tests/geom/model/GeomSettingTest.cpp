@@ -42,14 +42,8 @@ void PutDefaultMark(CMemoryFiler& f)
 
 // Each group's default block at its newest version, as the record layout
 // describes it.
-void PutGroup1(CMemoryFiler& f)
+void PutDefaultTypeLists(CMemoryFiler& f)
 {
-    f.put(FilerTok::Char(9)).put(FilerTok::Short(54));
-    for (int i = 0; i < 54; ++i) f.put(FilerTok::Char(0));
-    for (int nSection = 0; nSection < 2; ++nSection) {
-        f.put(FilerTok::Short(54));
-        for (int i = 0; i < 54; ++i) PutChars(f, {1, 1, 1, 0});
-    }
     f.put(FilerTok::Short(54));
     for (int i = 0; i < 54; ++i) {
         const bool bList =
@@ -59,9 +53,26 @@ void PutGroup1(CMemoryFiler& f)
         else
             PutChars(f, {0});
     }
+}
+
+// Group 1 with the type lists the writer puts.
+void PutGroup1Lists(CMemoryFiler& f, const BlockWriter& putLists)
+{
+    f.put(FilerTok::Char(9)).put(FilerTok::Short(54));
+    for (int i = 0; i < 54; ++i) f.put(FilerTok::Char(0));
+    for (int nSection = 0; nSection < 2; ++nSection) {
+        f.put(FilerTok::Short(54));
+        for (int i = 0; i < 54; ++i) PutChars(f, {1, 1, 1, 0});
+    }
+    putLists(f);
     PutChars(f, {0, 0, 1, 1, 1, 1, 1, 0});
     f.put(FilerTok::Short(7));
     for (int i = 0; i < 28; ++i) f.put(FilerTok::Short(0));
+}
+
+void PutGroup1(CMemoryFiler& f)
+{
+    PutGroup1Lists(f, PutDefaultTypeLists);
 }
 
 void PutGroup4(CMemoryFiler& f)
@@ -1169,4 +1180,25 @@ TEST(GeomSetting, DiscretRotationAngle)
     EXPECT_LT(fSnapped, 2 * kPi);
     EXPECT_NEAR(fSnapped, std::fmod(5000.0, 2 * kPi), 1e-5);
     EXPECT_TRUE(std::isnan(s.DiscretRotationAngle(std::nan(""), 0.1)));
+}
+
+TEST(GeomSettingGroup1, TypeListCountIsASignedByte)
+{
+    // A count byte of 128 or more is negative: the list reads as empty and the bytes after it
+    // belong to the next type, whatever the sign of char.
+    CMemoryFiler f;
+    PutRecord(f, {{1, [](CMemoryFiler& g) {
+                       PutGroup1Lists(g, [](CMemoryFiler& h) {
+                           h.put(FilerTok::Short(54));
+                           PutChars(h, {-1, -128, 1, 7});
+                           for (int i = 3; i < 54; ++i) PutChars(h, {0});
+                       });
+                   }}});
+    CGeomSetting s;
+    ASSERT_TRUE(s.Open(&f));
+    EXPECT_TRUE(f.atEnd());
+    EXPECT_EQ(0, s.m_aTypeList[0].length());
+    EXPECT_EQ(0, s.m_aTypeList[1].length());
+    ASSERT_EQ(1, s.m_aTypeList[2].length());
+    EXPECT_EQ(7, s.m_aTypeList[2][0]);
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+// One stiffener; it exists only as an element of an external stiffener set.
+
+#include "GeomAccFitBase.h"
+
+class ZOLTGEOM_API CGeomAccStif : public CGeomAccFitBase
+{
+public:
+    CGeomAccStif();
+    CGeomAccStif(const CGeomAccStif& other);
+    CGeomAccStif& operator=(const CGeomAccStif& other);
+
+    ~CGeomAccStif() override;
+    // Reads versions 0 and 1; writes version 1.
+    int Open(IGeomFiler* pFiler) override;
+    int Save(IGeomFiler* pFiler) const override;
+    _OBJECTTYPE getType() const override;
+    int IsIdentical(const CGeomAccFitBase* pOther) const override;
+
+    char m_bOption;
+    double m_fValue1;
+    double m_fValue2;
+    double m_fValue3;
+};

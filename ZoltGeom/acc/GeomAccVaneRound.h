@@ -1,0 +1,19 @@
+#pragma once
+
+// Round vanes inside a duct fitting: a base accessory and nothing more, compared by type and key.
+
+#include "GeomAccFitBase.h"
+
+class ZOLTGEOM_API CGeomAccVaneRound : public CGeomAccFitBase
+{
+public:
+    CGeomAccVaneRound();
+    CGeomAccVaneRound(const CGeomAccVaneRound& other);
+    CGeomAccVaneRound& operator=(const CGeomAccVaneRound& other);
+
+    ~CGeomAccVaneRound() override;
+    // Reads versions 0 and 1; writes version 1.
+    int Open(IGeomFiler* pFiler) override;
+    int Save(IGeomFiler* pFiler) const override;
+    _OBJECTTYPE getType() const override;
+};

@@ -1,0 +1,234 @@
+// Drawing of the mesh: as one shell primitive for every view at once, and as its edges seen in one
+// view. In view drawing each edge is hidden, drawn or tested by its two kinds and the facing of
+// its two faces; tested edges are trimmed against the covers of the faces of this mesh.
+
+#include "GeomShell.h"
+
+#include "GeomCover.h"
+#include "GeomFunc3d.h"
+#include "GeomMatrix3d.h"
+#include "GeomRay3d.h"
+#include "GeomSegm.h"
+#include "GeomWorld.h"
+
+namespace {
+
+// Eye-space z below which a face counts as facing away, and the offsets below which two ends are
+// one point seen along the view or lie on the cover.
+const double kEyeTol = 1e-6;
+
+enum Show
+{
+    kHide,
+    kDraw,
+    kTest
+};
+
+struct Facing
+{
+    bool bBoth;  // both face indices name faces
+    double z1;
+    double z2;
+
+    Show back() const { return bBoth && (z1 < 0.0 || z2 < 0.0) ? kHide : kTest; }
+    Show smooth() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kTest; }
+    Show fold() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kDraw; }
+    Show front() const { return bBoth && z1 > 0.0 && z2 > 0.0 ? kHide : kDraw; }
+};
+
+// Kinds: 1 box and plate edge, 2 rim between a round side and its cap, 3 and 8 side-panel pieces,
+// 4 longitudinal line of a round side, 5 cut line, 6 and 7 folds.
+Show classify(int k1, int k2, const Facing& f)
+{
+    switch (k1) {
+        case 1:
+            if (k2 == 2 || k2 == 3) return kHide;
+            return k2 == 5 ? f.back() : kTest;
+        case 2:
+            if (k2 == 1 || k2 == 2) return kHide;
+            return k2 == 5 ? f.back() : kTest;
+        case 3:
+            if (k2 == 1 || k2 == 3) return kHide;
+            return k2 == 5 ? f.back() : kTest;
+        case 4:
+            if (k2 == 4) return f.smooth();
+            return k2 == 5 ? f.back() : kTest;
+        case 5:
+            return f.bBoth ? f.back() : kDraw;
+        case 6:
+            if (k2 == 6) return f.fold();
+            return k2 == 7 ? kHide : kTest;
+        case 7:
+            if (k2 == 6) return kHide;
+            return k2 == 7 ? f.front() : kTest;
+        case 8:
+            return k2 == 8 ? f.fold() : kTest;
+        default:
+            return kTest;
+    }
+}
+
+// Both projected ends beyond the cover's box on the same side.
+bool outsideBox(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+{
+    return (p1.x > c.m_fMaxX && p2.x > c.m_fMaxX) || (p1.y > c.m_fMaxY && p2.y > c.m_fMaxY) ||
+           (p1.z > c.m_fMaxZ && p2.z > c.m_fMaxZ) || (p1.x < c.m_fMinX && p2.x < c.m_fMinX) ||
+           (p1.y < c.m_fMinY && p2.y < c.m_fMinY) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
+}
+
+bool insideCover(const CGeomCover& c, const CGeomPoint3d& pt)
+{
+    return CGeomFunc3d::is_inside(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(), c.m_vNormal, pt, 0) != 0;
+}
+
+// The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
+// the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
+// the whole segment is then hidden.
+bool clipToBoundary(const CGeomCover& c, const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+{
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    for (int e = 0; e < c.m_aEdges.length(); ++e) {
+        CGeomPoint3d x;
+        if (!c.m_aEdges[e].intersectWith(CGeomLineSeg3d(ptFrom, ptTo), x, tol)) continue;
+        const double d = x.distanceTo(ptFrom);
+        if (d < kEyeTol) return false;
+        if (d < ptTo.distanceTo(ptFrom)) ptTo = x;
+    }
+    return true;
+}
+
+// The segment's end that lies under the boundary point: where the ray from it along -z meets the
+// segment. Unchanged when the ray misses it; true when it moved.
+bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
+               CGeomPoint3d& ptMoved)
+{
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    CGeomPoint3d x;
+    if (!CGeomLineSeg3d(ptStart, ptEnd).intersectWith(CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
+        return false;
+    if (x.isEqualTo(ptMoved, tol)) return false;
+    ptMoved = x;
+    return true;
+}
+
+}  // namespace
+
+bool CGeomShell::worldDraw(CGeomWorld* pWorld) const
+{
+    if (!pWorld || m_aPoints.isEmpty()) return false;
+    AcMemArray<int> aList;
+    Faces2Array(aList);
+    pWorld->shell(m_aPoints.length(), m_aPoints.asArrayPtr(), aList.length(), aList.asArrayPtr());
+    return true;
+}
+
+void CGeomShell::drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CGeomMatrix3d& toWorld)
+{
+    const CGeomPoint3d aPoints[2] = {toWorld * segm.m_ptStart, toWorld * segm.m_ptEnd};
+    pWorld->polyline(2, aPoints);
+}
+
+void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
+{
+    if (!pWorld) return;
+    CGeomMatrix3d toEye, toWorld;
+    pWorld->getWorldToEyeTransform(toEye);
+    pWorld->getEyeToWorldTransform(toWorld);
+    AcMemArray<CGeomSegm> aSegms;
+    getViewportEyePolylines(toEye, aSegms);
+    for (int i = 0; i < aSegms.length(); ++i)
+        if (aSegms[i].m_bVisible) drawEyeSegm(pWorld, aSegms[i], toWorld);
+}
+
+void CGeomShell::getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const
+{
+    aEyePoints.setLogicalLength(m_aPoints.length());
+    for (int i = 0; i < m_aPoints.length(); ++i) aEyePoints[i] = m * m_aPoints[i];
+}
+
+void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
+                                      AcObjArray<CGeomCover>& aCovers) const
+{
+    aCovers.setPhysicalLength(0);
+    aCovers.setLogicalLength(m_aFaces.length());
+    for (int i = 0; i < m_aFaces.length(); ++i) {
+        aCovers[i].m_vNormal = CGeomVector3d(m_aFaces[i].m_vNormal).transformBy(m);
+        aCovers[i].CreateCover(&m_aFaces[i], aEyePoints.asArrayPtr(), aEyePoints.length());
+    }
+}
+
+void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
+{
+    AcMemArray<CGeomPoint3d> aEye;
+    AcObjArray<CGeomCover> aCovers;
+    getViewportEyeVerts(m, aEye);
+    getViewportEyeCovers(m, aEye, aCovers);
+
+    aSegms.setPhysicalLength(0);
+    aSegms.setLogicalLength(m_aEdges.length());
+    const int nFaces = m_aFaces.length();
+    const int nPoints = aEye.length();
+    for (int i = 0; i < m_aEdges.length(); ++i) {
+        const CGeomEdge& edge = m_aEdges[i];
+        CGeomSegm& segm = aSegms[i];
+        // Indices may come from a stored mesh: an edge naming a missing vertex is not drawn.
+        if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= nPoints ||
+            edge.m_nPoint2 >= nPoints)
+            continue;
+        const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
+        const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
+        Facing facing = {bFace1 && bFace2, bFace1 ? aCovers[edge.m_nFace1].m_vNormal.z : 0.0,
+                         bFace2 ? aCovers[edge.m_nFace2].m_vNormal.z : 0.0};
+        if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) continue;
+        segm.m_ptStart = aEye[edge.m_nPoint1];
+        segm.m_ptEnd = aEye[edge.m_nPoint2];
+        const double dx = segm.m_ptEnd.x - segm.m_ptStart.x;
+        const double dy = segm.m_ptEnd.y - segm.m_ptStart.y;
+        if (dx > -kEyeTol && dx < kEyeTol && dy > -kEyeTol && dy < kEyeTol) continue;
+        switch (classify(edge.m_cKind1, edge.m_cKind2, facing)) {
+            case kHide:
+                break;
+            case kDraw:
+                segm.m_bVisible = 1;
+                break;
+            case kTest:
+                segm.m_bVisible =
+                    edgeToEyeSystem(&edge, aCovers.asArrayPtr(), aCovers.length(), &segm) ? 1 : 0;
+                break;
+        }
+    }
+}
+
+int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
+                                CGeomSegm* pSegm) const
+{
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        bool bChanged = false;
+        for (int j = 0; j < nCovers; ++j) {
+            const CGeomCover& cover = pCovers[j];
+            if (!cover.m_bBuilt || cover.m_aPoints.isEmpty() || j == pEdge->m_nFace1 || j == pEdge->m_nFace2)
+                continue;
+            CGeomPoint3d& ptStart = pSegm->m_ptStart;
+            CGeomPoint3d& ptEnd = pSegm->m_ptEnd;
+            CGeomPoint3d p1 = ptStart.project(cover, CGeomVector3d::kZAxis);
+            CGeomPoint3d p2 = ptEnd.project(cover, CGeomVector3d::kZAxis);
+            if (outsideBox(cover, p1, p2)) continue;
+            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
+            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
+            if (bFront1 && bFront2) continue;
+            const bool bSeen1 = bFront1 || !insideCover(cover, p1);
+            const bool bSeen2 = bFront2 || !insideCover(cover, p2);
+            if (bSeen1 && bSeen2) continue;
+            if (!bSeen1 && !bSeen2) return 0;
+            if (bSeen1) {
+                if (!clipToBoundary(cover, p1, p2)) return 0;
+                if (moveUnder(p2, ptStart, ptEnd, ptEnd)) bChanged = true;
+            } else {
+                if (!clipToBoundary(cover, p2, p1)) return 0;
+                if (moveUnder(p1, ptStart, ptEnd, ptStart)) bChanged = true;
+            }
+        }
+        if (!bChanged) break;
+    }
+    return 1;
+}
