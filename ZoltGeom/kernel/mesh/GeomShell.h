@@ -122,7 +122,7 @@ public:
     void getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const;
     void getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
                               AcObjArray<CGeomCover>& aCovers) const;
-    void getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const;
+    void getViewportEyePolylines(const CGeomMatrix3d& m, AcObjArray<CGeomSegm>& aSegms) const;
 
     AcMemArray<CGeomPoint3d> m_aPoints;
     AcObjArray<CGeomFace> m_aFaces;

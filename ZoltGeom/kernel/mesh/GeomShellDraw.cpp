@@ -134,7 +134,7 @@ void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
     CGeomMatrix3d toEye, toWorld;
     pWorld->getWorldToEyeTransform(toEye);
     pWorld->getEyeToWorldTransform(toWorld);
-    AcMemArray<CGeomSegm> aSegms;
+    AcObjArray<CGeomSegm> aSegms;
     getViewportEyePolylines(toEye, aSegms);
     for (int i = 0; i < aSegms.length(); ++i)
         if (aSegms[i].m_bVisible) drawEyeSegm(pWorld, aSegms[i], toWorld);
@@ -157,7 +157,7 @@ void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<C
     }
 }
 
-void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
+void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcObjArray<CGeomSegm>& aSegms) const
 {
     AcMemArray<CGeomPoint3d> aEye;
     AcObjArray<CGeomCover> aCovers;
