@@ -24,7 +24,8 @@ function(zolt_glob_sources out)
 endfunction()
 
 # zolt_add_test_suite(<name> SOURCES_DIR <dir> LIBS <libs...>): one GoogleTest
-# executable per library, registered with CTest as one test.
+# executable per library, registered with CTest as one test. Suites of the
+# deliverables list zolt_test_support among their libraries.
 function(zolt_add_test_suite name)
   cmake_parse_arguments(ARG "" "SOURCES_DIR" "LIBS" ${ARGN})
   zolt_glob_sources(srcs ${ARG_SOURCES_DIR})
@@ -32,7 +33,7 @@ function(zolt_add_test_suite name)
   # Suites keep their tests in folders that mirror the library's; their own
   # helpers are included by bare file name from the suite's root.
   target_include_directories(${name} PRIVATE ${ARG_SOURCES_DIR})
-  target_link_libraries(${name} PRIVATE zolt_test_support ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zolt_options)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main zolt_options)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${ZOLT_BIN_DIR})
   set_tests_properties(${name} PROPERTIES TIMEOUT 1200)
 endfunction()

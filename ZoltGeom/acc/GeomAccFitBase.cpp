@@ -1,11 +1,12 @@
 #include "GeomAccFitBase.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "wintypes.h"
 
 namespace {
 const char kVersion = 1;
-const double kAccTolerance = 1e-6;
+const double kAccTolerance = GeomConst::kFixedEps;
 }  // namespace
 
 CGeomAccFitBase::CGeomAccFitBase() : m_bVisible(1) {}

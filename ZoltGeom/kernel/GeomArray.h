@@ -182,12 +182,18 @@ private:
     }
 };
 
+// The item types an AcMemArray may hold: those the language lets copy bitwise, and the few
+// classes that say so for themselves (plain values whose only other part is the table pointer of
+// a virtual destructor, the same in every object of the class).
+template <class T>
+struct AcBitwiseItem : std::is_trivially_copyable<T>
+{};
+
 template <class T>
 class AcMemArray : public AcArrayBase<T, AcMemArray<T>, false>
 {
     typedef AcArrayBase<T, AcMemArray<T>, false> Base;
-    static_assert(std::is_trivially_copyable<T>::value,
-                  "AcMemArray copies its items bitwise; use AcObjArray");
+    static_assert(AcBitwiseItem<T>::value, "AcMemArray copies its items bitwise; use AcObjArray");
 
 public:
     AcMemArray() {}

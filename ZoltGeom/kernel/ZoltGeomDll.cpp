@@ -5,6 +5,12 @@
 #include "ZoltgeomArx.h"
 #include "windows.h"
 
+// The kernel knows no host: the build gives it only the class-library and Windows part of the
+// stand-in, and this keeps it so.
+#if __has_include("host/db.h")
+#error "ZoltGeom must not see the host's headers"
+#endif
+
 static BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
     // The module object keeps the handle: the other libraries load ZoltGeom's

@@ -4,6 +4,7 @@
 
 #include "GeomShell.h"
 
+#include "GeomConst.h"
 #include "GeomCover.h"
 #include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Eye-space z below which a face counts as facing away, and the offsets below which two ends are
 // one point seen along the view or lie on the cover.
-const double kEyeTol = 1e-6;
+const double kEyeTol = GeomConst::kFixedEps;
 
 enum Show
 {
@@ -36,33 +37,32 @@ struct Facing
     Show front() const { return bBoth && z1 > 0.0 && z2 > 0.0 ? kHide : kDraw; }
 };
 
-// Kinds: 1 box and plate edge, 2 rim between a round side and its cap, 3 and 8 side-panel pieces,
-// 4 longitudinal line of a round side, 5 cut line, 6 and 7 folds.
+// What the two kinds of an edge (GeomEdgeKind) and the facing of its faces make of it.
 Show classify(int k1, int k2, const Facing& f)
 {
     switch (k1) {
-        case 1:
-            if (k2 == 2 || k2 == 3) return kHide;
-            return k2 == 5 ? f.back() : kTest;
-        case 2:
-            if (k2 == 1 || k2 == 2) return kHide;
-            return k2 == 5 ? f.back() : kTest;
-        case 3:
-            if (k2 == 1 || k2 == 3) return kHide;
-            return k2 == 5 ? f.back() : kTest;
-        case 4:
-            if (k2 == 4) return f.smooth();
-            return k2 == 5 ? f.back() : kTest;
-        case 5:
+        case kEdgeSharp:
+            if (k2 == kEdgeCap || k2 == kEdgeStrip) return kHide;
+            return k2 == kEdgeCut ? f.back() : kTest;
+        case kEdgeCap:
+            if (k2 == kEdgeSharp || k2 == kEdgeCap) return kHide;
+            return k2 == kEdgeCut ? f.back() : kTest;
+        case kEdgeStrip:
+            if (k2 == kEdgeSharp || k2 == kEdgeStrip) return kHide;
+            return k2 == kEdgeCut ? f.back() : kTest;
+        case kEdgeSmooth:
+            if (k2 == kEdgeSmooth) return f.smooth();
+            return k2 == kEdgeCut ? f.back() : kTest;
+        case kEdgeCut:
             return f.bBoth ? f.back() : kDraw;
-        case 6:
-            if (k2 == 6) return f.fold();
-            return k2 == 7 ? kHide : kTest;
-        case 7:
-            if (k2 == 6) return kHide;
-            return k2 == 7 ? f.front() : kTest;
-        case 8:
-            return k2 == 8 ? f.fold() : kTest;
+        case kEdgeFold:
+            if (k2 == kEdgeFold) return f.fold();
+            return k2 == kEdgeFront ? kHide : kTest;
+        case kEdgeFront:
+            if (k2 == kEdgeFold) return kHide;
+            return k2 == kEdgeFront ? f.front() : kTest;
+        case kEdgeQuad:
+            return k2 == kEdgeQuad ? f.fold() : kTest;
         default:
             return kTest;
     }

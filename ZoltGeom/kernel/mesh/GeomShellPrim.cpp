@@ -52,6 +52,21 @@ CGeomFace makeFace(const CGeomVector3d& vNormal, std::initializer_list<int> loop
     return face;
 }
 
+// The two flat caps of a prism whose end ring holds vertices 0 .. n-1 and whose base ring holds
+// n .. 2n-1 in reverse: the top loop runs over the end ring along the frame's Z, the bottom loop
+// over the base ring backwards, each closed by repeating its first vertex.
+void addPrismCaps(CGeomShell& shell, int n)
+{
+    CGeomFace top = makeFace(shell.m_vZDir);
+    for (int i = 0; i < n; ++i) top.m_aLoop.append(static_cast<short>(i));
+    top.m_aLoop.append(0);
+    shell.addFace(top);
+    CGeomFace bottom = makeFace(-shell.m_vZDir);
+    for (int i = 2 * n - 1; i >= n; --i) bottom.m_aLoop.append(static_cast<short>(i));
+    bottom.m_aLoop.append(static_cast<short>(2 * n - 1));
+    shell.addFace(bottom);
+}
+
 }  // namespace
 
 int CGeomShell::createPlane(const CGeomPoint3d& P, const CGeomVector3d& U, const CGeomVector3d& V)
@@ -172,16 +187,7 @@ int CGeomShell::createRound(const CGeomPoint3d& P, const CGeomVector3d& V, doubl
         else
             addFace(makeFace(vNormal, {N - 1, 0, 2 * N - 1, N}));
     }
-    if (bCaps) {
-        CGeomFace top = makeFace(m_vZDir);
-        for (int i = 0; i < N; ++i) top.m_aLoop.append(static_cast<short>(i));
-        top.m_aLoop.append(0);
-        addFace(top);
-        CGeomFace bottom = makeFace(-m_vZDir);
-        for (int i = 2 * N - 1; i >= N; --i) bottom.m_aLoop.append(static_cast<short>(i));
-        bottom.m_aLoop.append(static_cast<short>(2 * N - 1));
-        addFace(bottom);
-    }
+    if (bCaps) addPrismCaps(*this, N);
 
     const short nTop = static_cast<short>(N), nBottom = static_cast<short>(N + 1);
     for (int i = 0; i < N; ++i) {
@@ -254,14 +260,7 @@ int CGeomShell::createOvalShape(const CGeomPoint3d& P, const CGeomVector3d& U, c
         face.m_vNormal = unit((q2 - q0).crossProduct(q1 - q0));
         addFace(face);
     }
-    CGeomFace top = makeFace(m_vZDir);
-    for (int j = 0; j < K; ++j) top.m_aLoop.append(static_cast<short>(j));
-    top.m_aLoop.append(0);
-    addFace(top);
-    CGeomFace bottom = makeFace(-m_vZDir);
-    for (int j = 2 * K - 1; j >= K; --j) bottom.m_aLoop.append(static_cast<short>(j));
-    bottom.m_aLoop.append(static_cast<short>(2 * K - 1));
-    addFace(bottom);
+    addPrismCaps(*this, K);
 
     for (int j = 0; j < K; ++j) {
         const short s = static_cast<short>(j);

@@ -1,11 +1,12 @@
 #include "GeomCover.h"
 
+#include "GeomConst.h"
 #include "GeomFace.h"
 
 namespace {
 
 // Faces that face the viewer less than this hide nothing.
-const double kMinFacing = 1e-6;
+const double kMinFacing = GeomConst::kFixedEps;
 
 }  // namespace
 

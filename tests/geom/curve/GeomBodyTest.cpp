@@ -4,6 +4,7 @@
 
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -225,14 +226,11 @@ TEST(GeomBody, Record)
     ASSERT_EQ(1, back.m_aOpers.length());
 
     // Each element is appended only after it read.
-    const int total = f.calls();
-    for (int n = 1; n <= total; ++n) {
-        f.rewind();
-        f.failAt(n);
-        EXPECT_FALSE(back.Open(&f)) << n;
-        for (int i = 0; i < back.m_aSolids.length(); ++i)
-            EXPECT_EQ(2, back.m_aSolids[i]->m_aPath.length()) << n;
-    }
+    expectEveryReadFailure(f, [&](CMemoryFiler& r) {
+        const int nOk = back.Open(&r);
+        for (int i = 0; i < back.m_aSolids.length(); ++i) EXPECT_EQ(2, back.m_aSolids[i]->m_aPath.length());
+        return nOk;
+    });
     CMemoryFiler bad;
     bad.put(FilerTok::Char(1));
     EXPECT_FALSE(back.Open(&bad));

@@ -6,6 +6,7 @@
 
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -300,17 +301,14 @@ TEST(GeomCurveItem, FilingStopsAtEveryFailure)
     const CGeomArc arc(kS, kP, kE);
     CMemoryFiler f;
     ASSERT_TRUE(arc.Save(&f));
-    const int total = f.calls();
-    ASSERT_EQ(5, total);
-    for (int n = 1; n <= total; ++n) {
-        SCOPED_TRACE(n);
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_FALSE(arc.Save(&w));
-        EXPECT_EQ(n - 1, w.tokenCount());
-        f.rewind();
-        f.failAt(n);
-        CGeomArc back;
-        EXPECT_FALSE(back.Open(&f));
-    }
+    ASSERT_EQ(5, f.calls());
+    // A failed call stops the write: nothing after it is written.
+    expectEveryWriteFailure([&](CMemoryFiler& w, int n) {
+        const int nOk = arc.Save(&w);
+        if (n > 0) {
+            EXPECT_EQ(n - 1, w.tokenCount());
+        }
+        return nOk;
+    });
+    expectEveryFilerCallFailure(arc);
 }

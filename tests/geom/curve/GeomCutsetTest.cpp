@@ -5,6 +5,7 @@
 
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -179,15 +180,8 @@ TEST(GeomCutset, Record)
     EXPECT_TRUE(back.m_aHoles[1].isEqualTo(r.m_aHoles[1], CGeomFunc3d::g_fTolerance));
 
     // Every failing call fails the whole read and write.
-    const int total = f.calls();
-    for (int n = 1; n <= total; ++n) {
-        f.rewind();
-        f.failAt(n);
-        EXPECT_FALSE(back.Open(&f)) << n;
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_FALSE(r.Save(&w)) << n;
-    }
+    expectEveryReadFailure(f, [&](CMemoryFiler& rd) { return back.Open(&rd); });
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return r.Save(&w); });
 
     // A negative hole count reads as no holes.
     CMemoryFiler neg;

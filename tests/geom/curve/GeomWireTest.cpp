@@ -5,6 +5,7 @@
 
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 #include "RecordingWorld.h"
 
 #include <gtest/gtest.h>
@@ -274,15 +275,8 @@ TEST(GeomWire, DrawTypeRecords)
         EXPECT_EQ(version == 3 ? 5 : 0, cDrawType);
 
         // Any failing call answers 0, also after the draw type was read.
-        const int total = f.calls();
-        for (int n = 1; n <= total; ++n) {
-            f.rewind();
-            f.failAt(n);
-            EXPECT_EQ(0, w.OpenDrawType(&f, pts)) << n;
-            f.rewind();
-            f.failAt(n);
-            EXPECT_EQ(0, w.OpenDrawType(&f, pts, cDrawType)) << n;
-        }
+        expectEveryReadFailure(f, [&](CMemoryFiler& r) { return w.OpenDrawType(&r, pts); });
+        expectEveryReadFailure(f, [&](CMemoryFiler& r) { return w.OpenDrawType(&r, pts, cDrawType); });
     }
 
     CMemoryFiler bad;

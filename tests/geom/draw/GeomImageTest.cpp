@@ -182,7 +182,6 @@ TEST(GeomImage, FailuresStopAndLeaveTheOriginUnmoved)
 {
     CMemoryFiler f;
     putRecord(f, 1, pixelBytes({5, 6}));
-    const int total = f.tokenCount();
     // A version-0 record whose pixel ints run out: no block sized from the record.
     CMemoryFiler v0;
     v0.put(FilerTok::Char(0)).put(FilerTok::Char(2)).put(FilerTok::Point3d(0, 0, 0));
@@ -192,14 +191,12 @@ TEST(GeomImage, FailuresStopAndLeaveTheOriginUnmoved)
     EXPECT_EQ(0, img.Open(&v0));
     EXPECT_TRUE(img.isEmpty());
 
-    for (int n = 1; n <= total; ++n) {
-        f.rewind();
-        f.failAt(n);
+    expectEveryReadFailure(f, [](CMemoryFiler& r) {
         CGeomImage one;
-        EXPECT_EQ(0, one.Open(&f)) << n;
+        const int nOk = one.Open(&r);
         expectNear(CGeomPoint3d(0, 0, 0), one.m_ptOrigin);
-        f.failAt(0);
-    }
+        return nOk;
+    });
     CGeomImage saved;
     unsigned long pixels[2] = {1, 2};
     saved.setImage(2, 1, pixels);

@@ -6,6 +6,7 @@
 #include "GeomShell.h"
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 #include <climits>
 #include <vector>
@@ -430,19 +431,7 @@ TEST(GeomShell, Version3RoundTrip)
     expectSameShell(s, r);
 
     // Every failing call makes Open answer 0 without harm.
-    const int nCalls = f.tokenCount();
-    for (int n = 1; n <= nCalls; ++n) {
-        f.rewind();
-        f.failAt(n);
-        CGeomShell t;
-        EXPECT_FALSE(t.Open(&f)) << n;
-        f.failAt(0);
-    }
-    for (int n = 1; n <= nCalls; ++n) {
-        CMemoryFiler out;
-        out.failAt(n);
-        EXPECT_FALSE(s.Save(&out)) << n;
-    }
+    expectEveryFilerCallFailure(s);
 }
 
 TEST(GeomShell, Version3CountsReadAsUnsigned)

@@ -8,6 +8,7 @@
 #include "GeomLayerSet.h"
 #include "GeomUpDnInfo.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 namespace {
 
@@ -67,14 +68,8 @@ TEST(GeomLayerInfo, RecordLayoutAndRoundTrip)
     ExpectInfo(copy, 0, 42, 211, L"Center", 3.5);
     EXPECT_EQ(copy.m_nType, 25);
 
-    // Every failing call fails the read.
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; ++n) {
-        f.rewind();
-        f.failAt(n);
-        CGeomLayerParam partial;
-        EXPECT_FALSE(partial.Open(&f)) << "call " << n;
-    }
+    // Every failing call fails the write and the read.
+    expectEveryFilerCallFailure(source);
 }
 
 TEST(GeomLayerInfo, UnknownVersionsFail)

@@ -6,6 +6,7 @@
 #include "GeomMeasure.h"
 #include "GeomVarDblList.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 #include "StateGuard.h"
 
 namespace {
@@ -413,17 +414,7 @@ TEST_F(GeomMeasureTest, EveryFilerFailureIsReported)
     ASSERT_EQ(1, fresh.Save(&written));
     const int total = written.calls();
     ASSERT_EQ(36, total);
-    for (int n = 1; n <= total; ++n) {
-        CMemoryFiler f;
-        f.failAt(n);
-        EXPECT_EQ(0, fresh.Save(&f)) << "write " << n;
-    }
-    for (int n = 1; n <= total; ++n) {
-        written.rewind();
-        written.failAt(n);
-        CGeomMeasure m;
-        EXPECT_EQ(0, m.Open(&written)) << "read " << n;
-    }
+    expectEveryFilerCallFailure(fresh);
     CMemoryFiler truncated;
     PutHead(truncated, {3, 4, 2, 2, 4, 3, 1, 6});
     PutRates(truncated, 5, 1.0);

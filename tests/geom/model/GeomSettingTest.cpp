@@ -13,6 +13,7 @@
 
 #include "GeomSetting.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 namespace {
 
@@ -247,7 +248,6 @@ TEST(GeomSetting, Defaults)
     ASSERT_NE(s.m_pConnMarkDefault, nullptr);
     EXPECT_EQ(s.m_aConnMark.length(), 0);
     EXPECT_EQ(s.m_aGroup16[0], 4);
-    EXPECT_EQ(CGeomSetting::GetSetting(), CGeomSetting::GetSetting());
 }
 
 // The whole default record, token by token.
@@ -260,12 +260,7 @@ TEST(GeomSetting, SaveWritesEveryGroup)
     PutRecord(expected);
     EXPECT_TRUE(written.matches(expected));
 
-    const int nCalls = written.calls();
-    for (int n = 1; n <= nCalls; n += 7) {
-        CMemoryFiler f;
-        f.failAt(n);
-        EXPECT_FALSE(s.Save(&f)) << "call " << n;
-    }
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return s.Save(&w); }, 7);
 }
 
 TEST(GeomSetting, DefaultRoundTrip)
@@ -313,13 +308,13 @@ TEST(GeomSetting, OpenStopsAtEveryFailure)
     Scramble(source);
     CMemoryFiler f;
     ASSERT_TRUE(source.Save(&f));
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; n += 5) {
-        f.rewind();
-        f.failAt(n);
-        CGeomSetting target;
-        EXPECT_FALSE(target.Open(&f)) << "call " << n;
-    }
+    expectEveryReadFailure(
+        f,
+        [](CMemoryFiler& r) {
+            CGeomSetting target;
+            return target.Open(&r);
+        },
+        5);
 }
 
 TEST(GeomSetting, RecordVersionsOutsideRangeFail)
@@ -453,6 +448,9 @@ TEST(GeomSetting, ProcessRecordRestoredByGuard)
         ProcessSettingGuard guard;
         CGeomSetting::GetSetting()->m_nRotationSnap = 5;
         CGeomSetting::GetSetting()->m_aConnMark.append(new CGeomUpDnInfo);
+        // One record for the process: every call answers the record the last one changed.
+        EXPECT_EQ(CGeomSetting::GetSetting()->m_nRotationSnap, 5);
+        EXPECT_EQ(CGeomSetting::GetSetting()->m_aConnMark.length(), 1);
     }
     EXPECT_EQ(CGeomSetting::GetSetting()->m_nRotationSnap, 0);
     EXPECT_EQ(CGeomSetting::GetSetting()->m_aConnMark.length(), 0);

@@ -7,6 +7,7 @@
 #include "GeomSubId.h"
 #include "GeomTagId.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 namespace {
 
@@ -116,16 +117,8 @@ TEST(GeomTagId, RoundTripStartsWithBothVersions)
     EXPECT_TRUE(f.atEnd());
     expectTagFields(back, false);
 
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; ++n) {
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_FALSE(tag.Save(&w)) << n;
-        f.rewind();
-        f.failAt(n);
-        EXPECT_FALSE(back.Open(&f)) << n;
-        f.failAt(0);
-    }
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return tag.Save(&w); });
+    expectEveryReadFailure(f, [&](CMemoryFiler& r) { return back.Open(&r); });
 }
 
 TEST(GeomTagId, OlderVersions)

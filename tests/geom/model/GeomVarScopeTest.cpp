@@ -8,6 +8,7 @@
 #include "GeomVarScope.h"
 #include "GeomVarSelect.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 
 namespace {
 
@@ -241,21 +242,15 @@ TEST(GeomVarScopeFiling, FailureAtEveryCall)
     CGeomVarScope scope(L"S");
     scope.AddVariable(CGeomVariable(L"A", 1));
     scope.AddVariable(CGeomVariable(L"B", L"b"));
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return scope.Save(&w); });
     CMemoryFiler f;
     ASSERT_TRUE(scope.Save(&f));
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; ++n) {
-        SCOPED_TRACE(n);
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_FALSE(scope.Save(&w));
-        f.rewind();
-        f.failAt(n);
+    expectEveryReadFailure(f, [](CMemoryFiler& r) {
         CGeomVarScope back;
-        EXPECT_FALSE(back.Open(&f));
+        const int nOk = back.Open(&r);
         EXPECT_LE(back.Size(), 1);
-        f.failAt(0);
-    }
+        return nOk;
+    });
 }
 
 TEST(GeomVarScopeFiling, VariablesWithoutKindAreLeftOut)

@@ -8,6 +8,7 @@
 #include "GeomSetting.h"
 #include "GeomVariable.h"
 #include "MemoryFiler.h"
+#include "RecordFailures.h"
 #include "StateGuard.h"
 
 namespace {
@@ -513,18 +514,11 @@ TEST(GeomVariableFiling, BadRecordsFail)
 TEST(GeomVariableFiling, FailureAtEveryCall)
 {
     const CGeomVariable src(L"Size", size(8.0, L'x'));
+    expectEveryWriteFailure([&](CMemoryFiler& w) { return src.Save(&w); });
     CMemoryFiler f;
     ASSERT_TRUE(src.Save(&f));
-    const int nCalls = f.calls();
-    for (int n = 1; n <= nCalls; ++n) {
-        SCOPED_TRACE(n);
-        CMemoryFiler w;
-        w.failAt(n);
-        EXPECT_FALSE(src.Save(&w));
-        f.rewind();
-        f.failAt(n);
+    expectEveryReadFailure(f, [](CMemoryFiler& r) {
         CGeomVariable v(L"x", L"before");
-        EXPECT_FALSE(v.Open(&f));
-        f.failAt(0);
-    }
+        return v.Open(&r);
+    });
 }
