@@ -219,14 +219,9 @@ HRESULT readNumber(const std::wstring& raw, Source& s)
     return S_OK;
 }
 
-// The value as a double; text is read first.
-HRESULT asDouble(const Source& src, double& d)
+// The value, a number or empty, as a double.
+HRESULT asDouble(const Source& s, double& d)
 {
-    Source s = src;
-    if (s.kind == Source::kText) {
-        HRESULT hr = readNumber(s.text, s);
-        if (FAILED(hr)) return hr;
-    }
     switch (s.kind) {
         case Source::kEmpty:
             d = 0;
@@ -243,15 +238,10 @@ HRESULT asDouble(const Source& src, double& d)
     }
 }
 
-// The value as an integer within [lo, hi] (signed) or as an unsigned one;
-// fractions round half to even.
-HRESULT asSigned(const Source& src, LONGLONG lo, LONGLONG hi, LONGLONG& out)
+// The value, a number or empty, as an integer within [lo, hi] (signed) or as
+// an unsigned one; fractions round half to even.
+HRESULT asSigned(const Source& s, LONGLONG lo, LONGLONG hi, LONGLONG& out)
 {
-    Source s = src;
-    if (s.kind == Source::kText) {
-        HRESULT hr = readNumber(s.text, s);
-        if (FAILED(hr)) return hr;
-    }
     switch (s.kind) {
         case Source::kEmpty:
             out = 0;
@@ -275,13 +265,8 @@ HRESULT asSigned(const Source& src, LONGLONG lo, LONGLONG hi, LONGLONG& out)
     }
 }
 
-HRESULT asUnsigned(const Source& src, ULONGLONG& out)
+HRESULT asUnsigned(const Source& s, ULONGLONG& out)
 {
-    Source s = src;
-    if (s.kind == Source::kText) {
-        HRESULT hr = readNumber(s.text, s);
-        if (FAILED(hr)) return hr;
-    }
     switch (s.kind) {
         case Source::kEmpty:
             out = 0;
@@ -387,6 +372,12 @@ HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT /*w
     Source s;
     HRESULT hr = takeApart(pvarSrc, s);
     if (FAILED(hr)) return hr;
+    if (s.kind == Source::kText && vt != VT_BSTR && vt != VT_EMPTY) {
+        // Dates are not read from text here.
+        if (vt == VT_DATE) return DISP_E_TYPEMISMATCH;
+        hr = readNumber(s.text, s);
+        if (FAILED(hr)) return hr;
+    }
     VARIANT result;
     VariantInit(&result);
     result.vt = vt;
@@ -422,8 +413,6 @@ HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT /*w
             if (FAILED(hr)) return hr;
             break;
         case VT_DATE:
-            // Dates are not read from text here.
-            if (s.kind == Source::kText) return DISP_E_TYPEMISMATCH;
             hr = asDouble(s, result.date);
             if (FAILED(hr)) return hr;
             if (result.date < kMinDate || result.date >= kMaxDate) return DISP_E_OVERFLOW;

@@ -122,22 +122,25 @@ struct PaletteInstaller
 
 }  // namespace
 
+// Run-time class members; the class is registered on first use.
+#define ZOPM_RX_DEFINE_MEMBERS(CLASS)                                                                       \
+    AcRxClass* CLASS::desc()                                                                                \
+    {                                                                                                       \
+        static AcRxClass* s_pDesc = classNamed(L"" #CLASS);                                                 \
+        return s_pDesc;                                                                                     \
+    }                                                                                                       \
+    AcRxClass* CLASS::isA() const                                                                           \
+    {                                                                                                       \
+        return CLASS::desc();                                                                               \
+    }                                                                                                       \
+    CLASS* CLASS::cast(const AcRxObject* p)                                                                 \
+    {                                                                                                       \
+        return p && p->isKindOf(CLASS::desc()) ? static_cast<CLASS*>(const_cast<AcRxObject*>(p)) : nullptr; \
+    }
+
 // ------------------------------------------------------- the class protocol
 
-AcRxClass* OPMPropertyExtension::desc()
-{
-    static AcRxClass* s_pDesc = classNamed(L"OPMPropertyExtension");
-    return s_pDesc;
-}
-AcRxClass* OPMPropertyExtension::isA() const
-{
-    return desc();
-}
-OPMPropertyExtension* OPMPropertyExtension::cast(const AcRxObject* p)
-{
-    return p && p->isKindOf(desc()) ? static_cast<OPMPropertyExtension*>(const_cast<AcRxObject*>(p))
-                                    : nullptr;
-}
+ZOPM_RX_DEFINE_MEMBERS(OPMPropertyExtension)
 
 OPMPropertyExtension::OPMPropertyExtension() : m_pManager(nullptr)
 {
@@ -166,20 +169,7 @@ struct OPMPropertyExtensionFactory::Impl
     std::map<const AcRxClass*, std::unique_ptr<OPMPropertyExtension>> protocols;
 };
 
-AcRxClass* OPMPropertyExtensionFactory::desc()
-{
-    static AcRxClass* s_pDesc = classNamed(L"OPMPropertyExtensionFactory");
-    return s_pDesc;
-}
-AcRxClass* OPMPropertyExtensionFactory::isA() const
-{
-    return desc();
-}
-OPMPropertyExtensionFactory* OPMPropertyExtensionFactory::cast(const AcRxObject* p)
-{
-    return p && p->isKindOf(desc()) ? static_cast<OPMPropertyExtensionFactory*>(const_cast<AcRxObject*>(p))
-                                    : nullptr;
-}
+ZOPM_RX_DEFINE_MEMBERS(OPMPropertyExtensionFactory)
 
 OPMPropertyExtensionFactory::OPMPropertyExtensionFactory() : mpImpl(new Impl) {}
 
