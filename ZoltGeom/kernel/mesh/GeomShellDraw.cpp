@@ -31,9 +31,13 @@ struct Facing
     double z1;
     double z2;
 
+    // Hidden where either face turns away.
     Show back() const { return bBoth && (z1 < 0.0 || z2 < 0.0) ? kHide : kTest; }
+    // Shown only on the silhouette, where the facing changes.
     Show smooth() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kTest; }
+    // Drawn unless both faces turn the same way.
     Show fold() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kDraw; }
+    // Hidden where both faces face the viewer.
     Show front() const { return bBoth && z1 > 0.0 && z2 > 0.0 ? kHide : kDraw; }
 };
 

@@ -4,6 +4,7 @@
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
 #include "GeomMatrix3d.h"
+#include "GeomPanelUtil.h"
 #include "GeomPlane.h"
 
 #include <utility>
@@ -12,11 +13,7 @@
 namespace {
 
 using GeomConst::kFixedEps;
-
-bool same(const CGeomPoint3d& a, const CGeomPoint3d& b)
-{
-    return a.isEqualTo(b, CGeomFunc3d::g_fTolerance);
-}
+using GeomPanel::same;
 
 // The edges as one run of two-point segments, in order.
 void appendSegments(const AcObjArray<CGeomPoly>& aEdges, AcObjArray<CGeomPoly>& aSegments)
