@@ -26,6 +26,7 @@ class CGeomPlane;
 class CGeomLine3d;
 class CGeomLine;
 class CGeomCut;
+class CGeomCombine;
 class CGeomCover;
 class CGeomSegm;
 struct CGeomShellIndex;
@@ -78,6 +79,9 @@ public:
     // Merges a face into a coplanar face that shares an edge with it; its index, or -1.
     short attachFace(const CGeomFace& face);
     void CombineShells(const CGeomShell& other);
+    // Appends a combined side-panel piece as one face with holes; its bounds give the edges, each
+    // with the bound's kind. Always 1.
+    int AppendToShell(CGeomCombine& combine, int bScale);
     // Forgets the search index of addPoint and addEdge; see the class comment.
     void invalidateIndex();
 
