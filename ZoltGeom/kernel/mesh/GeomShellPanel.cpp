@@ -10,6 +10,12 @@
 
 namespace {
 
+// A piece's kind is the kind of the edges made from it.
+GeomEdgeKind edgeKind(const CGeomBound& bound)
+{
+    return static_cast<GeomEdgeKind>(bound.m_nType);
+}
+
 // Keeps the first occurrence of every index.
 void removeRepeats(AcMemArray<short>& aLoop)
 {
@@ -42,12 +48,12 @@ int CGeomShell::AppendToShell(CGeomCombine& combine, int bScale)
     };
     // The bound's points from the last to the first, with an edge between each two that differ.
     auto addBound = [&](const CGeomBound& bound, AcMemArray<short>& aLoop) {
-        const char cKind = static_cast<char>(bound.m_nType);
+        const GeomEdgeKind nKind = edgeKind(bound);
         short nPrev = -1;
         for (int p = bound.length() - 1; p >= 0; --p) {
             const short n = addVertex(bound[p]);
             aLoop.append(n);
-            if (p < bound.length() - 1 && n != nPrev) addEdge(cKind, nFace, nPrev, n);
+            if (p < bound.length() - 1 && n != nPrev) addEdge(nKind, nFace, nPrev, n);
             nPrev = n;
         }
     };
@@ -70,7 +76,7 @@ int CGeomShell::AppendToShell(CGeomCombine& combine, int bScale)
         const int n = aHole.length();
         if (n >= 3 && !hole.first().isEqualTo(hole.last(), CGeomFunc3d::g_fTolerance) &&
             aHole[n - 1] != aHole[0])
-            addEdge(static_cast<char>(hole.m_nType), nFace, aHole[n - 1], aHole[0]);
+            addEdge(edgeKind(hole), nFace, aHole[n - 1], aHole[0]);
         if (n >= 2) removeRepeats(aHole);
         aHoles.push_back(aHole);
     }

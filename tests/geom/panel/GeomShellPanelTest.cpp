@@ -7,6 +7,7 @@
 #include "GeomDrawSide.h"
 #include "GeomShell.h"
 #include "PanelTestUtil.h"
+#include "StateGuard.h"
 
 #include <set>
 
@@ -32,7 +33,7 @@ int findEdge(const CGeomShell& shell, int a, int b)
 }
 
 // Every index once, and an edge of the kind between each two neighbours, the closing pair included.
-void expectClosedLoop(const CGeomShell& shell, const AcMemArray<short>& loop, int nKind)
+void expectClosedLoop(const CGeomShell& shell, const AcMemArray<short>& loop, GeomEdgeKind nKind)
 {
     std::set<int> seen;
     for (int i = 0; i < loop.length(); ++i) {
@@ -65,7 +66,7 @@ TEST(GeomShellPanelTest, CombinedLShapeIsOneClosedFace)
     EXPECT_EQ(6, shell.m_aPoints.length());
     EXPECT_EQ(6, shell.m_aEdges.length());
     EXPECT_EQ(0, face.m_aHoles.length());
-    expectClosedLoop(shell, face.m_aLoop, kDrawSideFlat);
+    expectClosedLoop(shell, face.m_aLoop, kEdgeSharp);
     // The bounds are taken from the last, each backwards: the loop runs against the outline.
     const CGeomBound& lastBound = combines[0].Bound(combines[0].BoundSize() - 1);
     expectNear(lastBound.Finish(), shell.m_aPoints[face.m_aLoop[0]]);
@@ -85,7 +86,7 @@ TEST(GeomShellPanelTest, BoundsAreStraightenedAndProjected)
     shell.AppendToShell(piece, 0);
     const CGeomFace& face = shell.m_aFaces[0];
     ASSERT_EQ(3, face.m_aLoop.length());
-    expectClosedLoop(shell, face.m_aLoop, kDrawSideCurved);
+    expectClosedLoop(shell, face.m_aLoop, kEdgeSmooth);
     for (int i = 0; i < shell.m_aPoints.length(); ++i) EXPECT_NEAR(0.0, shell.m_aPoints[i].z, 1e-12);
     EXPECT_EQ(3, shell.m_aPoints.length());
 }
@@ -106,9 +107,9 @@ TEST(GeomShellPanelTest, HolesGetTheirClosingSide)
     // Holes are taken from the last.
     ASSERT_EQ(3, face.m_aHoles[0]->length());
     ASSERT_EQ(4, face.m_aHoles[1]->length());
-    expectClosedLoop(shell, *face.m_aHoles[0], kDrawSideNone);
-    expectClosedLoop(shell, *face.m_aHoles[1], kDrawSideNone);
-    expectClosedLoop(shell, face.m_aLoop, kDrawSideFlat);
+    expectClosedLoop(shell, *face.m_aHoles[0], kEdgeNone);
+    expectClosedLoop(shell, *face.m_aHoles[1], kEdgeNone);
+    expectClosedLoop(shell, face.m_aLoop, kEdgeSharp);
     EXPECT_EQ(4 + 3 + 4, shell.m_aEdges.length());
     EXPECT_EQ(4 + 3 + 4, shell.m_aPoints.length());
 }
@@ -129,8 +130,21 @@ TEST(GeomShellPanelTest, SharedEdgeOfCoplanarPiecesDisappears)
     for (int i = 0; i < shell.m_aEdges.length(); ++i) {
         const CGeomEdge& e = shell.m_aEdges[i];
         if (e.m_nPoint1 < 0) ++nDisabled;
-        if (e.m_cKind1 == kDrawSideFlat && e.m_cKind2 == kDrawSideStrip) ++nMixed;
+        if (e.m_cKind1 == kEdgeSharp && e.m_cKind2 == kEdgeStrip) ++nMixed;
     }
     EXPECT_EQ(1, nDisabled);
     EXPECT_EQ(1, nMixed);
+}
+
+TEST(GeomShellPanelTest, ScaleFlagScalesTheVertices)
+{
+    MeasureGuard guard;
+    CGeomMeasure::PushLength(VrexDb::kLengthMillimeters);
+    CGeomCombine piece(unitSquare(0, 0));
+    CGeomShell scaled, plain;
+    scaled.AppendToShell(piece, 1);
+    plain.AppendToShell(piece, 0);
+    ASSERT_EQ(4, scaled.m_aPoints.length());
+    ASSERT_EQ(4, plain.m_aPoints.length());
+    for (int i = 0; i < 4; ++i) expectNear(plain.m_aPoints[i] * 25.4, scaled.m_aPoints[i], 1e-9);
 }
