@@ -261,6 +261,23 @@ TEST(GeomEntityRecord, VersionsZeroAndOneCarryTheInternalBlock)
         EXPECT_EQ(version == 0 ? 3u : 77u, e.m_dwKind);
     }
 
+    // A stand-alone record around a block of version 0 holds a further internal block after it.
+    CMemoryFiler standAlone;
+    standAlone.set(char(0));
+    standAlone.set(char(0));
+    src.m_pShell->Save(&standAlone);
+    standAlone.put(FilerTok::Char(0)).put(FilerTok::Double(0)).put(FilerTok::Int(0)).put(FilerTok::Int(0));
+    src.getVars(1)->Save(&standAlone);
+    src.getVars(0)->Save(&standAlone);
+    standAlone.put(FilerTok::Char(0)).put(FilerTok::Double(1));
+    standAlone.put(FilerTok::Char(0)).put(FilerTok::Double(2));
+    standAlone.rewind();
+    CTestEntity twice;
+    ASSERT_EQ(1, twice.Open(&standAlone));
+    EXPECT_TRUE(standAlone.atEnd());
+    EXPECT_EQ(2, twice.m_nInternalReads);
+    EXPECT_EQ(2.0, twice.m_fOwn);
+
     CMemoryFiler bad;
     bad.put(FilerTok::Char(5));
     CGeomEntity e;
