@@ -18,6 +18,7 @@
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE
 #define STDMETHODIMP_(type) type STDMETHODCALLTYPE
+// A library marks an export of its own after it: "STDAPI <its export macro> DllCanUnloadNow();".
 #define STDAPI extern "C" HRESULT STDMETHODCALLTYPE
 
 typedef wchar_t OLECHAR;
