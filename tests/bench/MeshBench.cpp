@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CrossEveryPair.h"
 #include "GeomAxis.h"
 #include "GeomFunc3d.h"
 #include "GeomLineSeg3d.h"
@@ -180,57 +181,31 @@ CGeomShell sphereOf(long long n, const CGeomPoint3d& ptCentre = CGeomPoint3d::kO
 // ---------------------------------------------------------------------------------------------
 // Filing
 
-void BM_SaveDwg(benchmark::State& state)
+// Saving and opening through CVrexFiler over the host's DWG or DXF filer.
+template <class HostFiler>
+void BM_Save(benchmark::State& state)
 {
     const CGeomShell s = sphereOf(state.range(0));
     for (auto _ : state) {
-        HostDwgFiler dwg;
-        CVrexFiler f(&dwg);
+        HostFiler host;
+        CVrexFiler f(&host);
         if (!s.Save(&f)) state.SkipWithError("save failed");
     }
     state.SetComplexityN(s.m_aPoints.length());
 }
 
-void BM_OpenDwg(benchmark::State& state)
+template <class HostFiler>
+void BM_Open(benchmark::State& state)
 {
     const CGeomShell s = sphereOf(state.range(0));
-    HostDwgFiler dwg;
+    HostFiler host;
     {
-        CVrexFiler f(&dwg);
+        CVrexFiler f(&host);
         s.Save(&f);
     }
     for (auto _ : state) {
-        dwg.rewind();
-        CVrexFiler f(&dwg);
-        CGeomShell back;
-        if (!back.Open(&f)) state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(back.m_aEdges.length());
-    }
-    state.SetComplexityN(s.m_aPoints.length());
-}
-
-void BM_SaveDxf(benchmark::State& state)
-{
-    const CGeomShell s = sphereOf(state.range(0));
-    for (auto _ : state) {
-        HostDxfFiler dxf;
-        CVrexFiler f(&dxf);
-        if (!s.Save(&f)) state.SkipWithError("save failed");
-    }
-    state.SetComplexityN(s.m_aPoints.length());
-}
-
-void BM_OpenDxf(benchmark::State& state)
-{
-    const CGeomShell s = sphereOf(state.range(0));
-    HostDxfFiler dxf;
-    {
-        CVrexFiler f(&dxf);
-        s.Save(&f);
-    }
-    for (auto _ : state) {
-        dxf.rewind();
-        CVrexFiler f(&dxf);
+        host.rewind();
+        CVrexFiler f(&host);
         CGeomShell back;
         if (!back.Open(&f)) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(back.m_aEdges.length());
@@ -282,33 +257,6 @@ void BM_CrossSection(benchmark::State& state)
 // ---------------------------------------------------------------------------------------------
 // Crossing two meshes: two spheres of about n faces each, overlapping by a third.
 
-// Every face pair both ways round, as the crossing did before its box test.
-void crossAllPairs(const CGeomShell& a, const CGeomShell& b, AcMemArray<CGeomPoint3d>& aPoints)
-{
-    const double tol = CGeomFunc3d::g_fTolerance;
-    auto sides = [tol, &aPoints](const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA,
-                                 const AcMemArray<CGeomPoint3d>& aB) {
-        const CGeomPlane plane(aA[0], vA);
-        const int nB = aB.length();
-        for (int i = 0; i < nB; ++i) {
-            CGeomPoint3d pt;
-            if (!plane.intersectWith(CGeomLineSeg3d(aB[i], aB[(i + 1) % nB]), pt, tol)) continue;
-            if (CGeomFunc3d::is_inside(aA.asArrayPtr(), aA.length(), vA, pt, 1) ||
-                CGeomFunc3d::is_onbound(aA.asArrayPtr(), aA.length(), pt, tol))
-                aPoints.append(pt);
-        }
-    };
-    AcMemArray<CGeomPoint3d> oa, ob;
-    for (int i = 0; i < a.m_aFaces.length(); ++i) {
-        if (!a.getFaceOutline(&a.m_aFaces[i], oa)) continue;
-        for (int j = 0; j < b.m_aFaces.length(); ++j) {
-            if (!b.getFaceOutline(&b.m_aFaces[j], ob)) continue;
-            sides(oa, a.m_aFaces[i].m_vNormal, ob);
-            sides(ob, b.m_aFaces[j].m_vNormal, oa);
-        }
-    }
-}
-
 void BM_CrossMeshes(benchmark::State& state)
 {
     // A sphere of N segments has about N * N / 2 faces, as many as vertices.
@@ -329,7 +277,7 @@ void BM_CrossMeshesAllPairsBaseline(benchmark::State& state)
     const CGeomShell b = sphereOf(state.range(0), CGeomPoint3d(1.3, 0.2, 0.1));
     for (auto _ : state) {
         AcMemArray<CGeomPoint3d> aPoints;
-        crossAllPairs(a, b, aPoints);
+        CrossEveryPair(a, b, CGeomFunc3d::g_fTolerance, aPoints);
         benchmark::DoNotOptimize(aPoints.length());
     }
     state.counters["faces"] = a.m_aFaces.length();
@@ -372,10 +320,10 @@ BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 1)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddFace)->RangeMultiplier(2)->Range(1000, 32000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDwg)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDwg)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDxf)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDxf)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Save, HostDwgFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Open, HostDwgFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Save, HostDxfFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Open, HostDxfFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeepCopyBaseline)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyBaseline)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSection)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);

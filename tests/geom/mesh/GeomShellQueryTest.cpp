@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CrossEveryPair.h"
 #include "GeomArc.h"
 #include "GeomAxis.h"
 #include "GeomCut.h"
@@ -23,36 +24,6 @@ CGeomShell box(const CGeomPoint3d& centre = CGeomPoint3d(1, 1, 1), double half =
     CGeomShell s;
     s.createBox(centre, CGeomVector3d(half, 0, 0), CGeomVector3d(0, 0, half), half);
     return s;
-}
-
-// Every face pair both ways round with nothing skipped: the crossing points in the order the
-// mesh crossing must report them.
-std::vector<CGeomPoint3d> crossEveryPair(const CGeomShell& a, const CGeomShell& b, double fTol)
-{
-    std::vector<CGeomPoint3d> out;
-    auto sides = [&](const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA,
-                     const AcMemArray<CGeomPoint3d>& aB) {
-        const CGeomPlane plane(aA[0], vA);
-        for (int i = 0; i < aB.length(); ++i) {
-            CGeomPoint3d pt;
-            if (!plane.intersectWith(CGeomLineSeg3d(aB[i], aB[(i + 1) % aB.length()]), pt,
-                                     CGeomFunc3d::g_fTolerance))
-                continue;
-            if (CGeomFunc3d::is_inside(aA.asArrayPtr(), aA.length(), vA, pt, 1) ||
-                CGeomFunc3d::is_onbound(aA.asArrayPtr(), aA.length(), pt, fTol))
-                out.push_back(pt);
-        }
-    };
-    AcMemArray<CGeomPoint3d> oa, ob;
-    for (int i = 0; i < a.m_aFaces.length(); ++i) {
-        if (!a.getFaceOutline(&a.m_aFaces[i], oa)) continue;
-        for (int j = 0; j < b.m_aFaces.length(); ++j) {
-            if (!b.getFaceOutline(&b.m_aFaces[j], ob)) continue;
-            sides(oa, a.m_aFaces[i].m_vNormal, ob);
-            sides(ob, b.m_aFaces[j].m_vNormal, oa);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -209,7 +180,9 @@ TEST(GeomShellQuery, TwoMeshesCrossLikeEveryFacePair)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<CGeomPoint3d> expected = crossEveryPair(c.a, c.b, c.fTol);
+        AcMemArray<CGeomPoint3d> aAll;
+        CrossEveryPair(c.a, c.b, c.fTol, aAll);
+        const std::vector<CGeomPoint3d> expected(aAll.asArrayPtr(), aAll.asArrayPtr() + aAll.length());
         if (c.fTol == 1e-6) {
             AcMemArray<CGeomPoint3d> pts;
             pts.append(CGeomPoint3d(-1, -1, -1));
