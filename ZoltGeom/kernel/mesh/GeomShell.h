@@ -26,6 +26,7 @@ class CGeomPlane;
 class CGeomLine3d;
 class CGeomLine;
 class CGeomCut;
+class CGeomCombine;
 class CGeomCover;
 class CGeomSegm;
 struct CGeomShellIndex;
@@ -78,6 +79,9 @@ public:
     // Merges a face into a coplanar face that shares an edge with it; its index, or -1.
     short attachFace(const CGeomFace& face);
     void CombineShells(const CGeomShell& other);
+    // Appends a combined side-panel piece as one face with holes; its bounds give the edges, each
+    // with the bound's kind. Always 1.
+    int AppendToShell(CGeomCombine& combine, int bScale);
     // Forgets the search index of addPoint and addEdge; see the class comment.
     void invalidateIndex();
 
@@ -133,6 +137,9 @@ protected:
     // entirely hidden.
     int edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
                         CGeomSegm* pSegm) const;
+    // The segments of the context's view (getViewportEyePolylines) and the matrix that takes them
+    // back to world coordinates.
+    void getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;
     // Draws an eye-space segment back in world coordinates as a two-point polyline.
     static void drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CGeomMatrix3d& toWorld);
 

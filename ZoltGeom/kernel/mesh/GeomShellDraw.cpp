@@ -31,9 +31,13 @@ struct Facing
     double z1;
     double z2;
 
+    // Hidden where either face turns away.
     Show back() const { return bBoth && (z1 < 0.0 || z2 < 0.0) ? kHide : kTest; }
+    // Shown only on the silhouette, where the facing changes.
     Show smooth() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kTest; }
+    // Drawn unless both faces turn the same way.
     Show fold() const { return bBoth && z1 * z2 > kEyeTol ? kHide : kDraw; }
+    // Hidden where both faces face the viewer.
     Show front() const { return bBoth && z1 > 0.0 && z2 > 0.0 ? kHide : kDraw; }
 };
 
@@ -128,14 +132,21 @@ void CGeomShell::drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CG
     pWorld->polyline(2, aPoints);
 }
 
+void CGeomShell::getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms,
+                                    CGeomMatrix3d& toWorld) const
+{
+    CGeomMatrix3d toEye;
+    pWorld->getWorldToEyeTransform(toEye);
+    pWorld->getEyeToWorldTransform(toWorld);
+    getViewportEyePolylines(toEye, aSegms);
+}
+
 void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
 {
     if (!pWorld) return;
-    CGeomMatrix3d toEye, toWorld;
-    pWorld->getWorldToEyeTransform(toEye);
-    pWorld->getEyeToWorldTransform(toWorld);
+    CGeomMatrix3d toWorld;
     AcObjArray<CGeomSegm> aSegms;
-    getViewportEyePolylines(toEye, aSegms);
+    getContextEyeSegms(pWorld, aSegms, toWorld);
     for (int i = 0; i < aSegms.length(); ++i)
         if (aSegms[i].m_bVisible) drawEyeSegm(pWorld, aSegms[i], toWorld);
 }

@@ -4,6 +4,7 @@
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
 #include "GeomMatrix3d.h"
+#include "GeomPanelUtil.h"
 #include "GeomPlane.h"
 
 #include <utility>
@@ -12,11 +13,7 @@
 namespace {
 
 using GeomConst::kFixedEps;
-
-bool same(const CGeomPoint3d& a, const CGeomPoint3d& b)
-{
-    return a.isEqualTo(b, CGeomFunc3d::g_fTolerance);
-}
+using GeomPanel::same;
 
 // The edges as one run of two-point segments, in order.
 void appendSegments(const AcObjArray<CGeomPoly>& aEdges, AcObjArray<CGeomPoly>& aSegments)
@@ -224,6 +221,15 @@ int CGeomDrawSide::intersectWith(const CGeomLine3d& line, CGeomPoint3d& pt) cons
 }
 
 int CGeomDrawSide::ConstructDrawSides(AcObjArray<CGeomDrawSide>& aSides)
+{
+    // The output may hold this piece, and growing it would move the piece while it is being cut.
+    AcObjArray<CGeomDrawSide> aFound;
+    const int nResult = cutAlongHoleBounds(aFound);
+    for (int i = 0; i < aFound.length(); ++i) aSides.append(aFound[i]);
+    return nResult;
+}
+
+int CGeomDrawSide::cutAlongHoleBounds(AcObjArray<CGeomDrawSide>& aSides)
 {
     // Hole bounds that continue one another become one.
     for (int i = m_aHoleBounds.length() - 1; i >= 0;) {

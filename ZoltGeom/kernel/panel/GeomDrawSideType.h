@@ -1,18 +1,21 @@
 #pragma once
 
 // The kind of a planar side-panel piece. It is carried from the piece to the combined pieces and
-// becomes the kind of the mesh edges made from them.
+// becomes the kind of the mesh edges made from them, so each value is that edge kind.
+
+#include "GeomEdge.h"
+
 enum _DRAWSIDETYPE : int
 {
-    kDrawSideNone = 0,
+    kDrawSideNone = kEdgeNone,
     // A flat single piece: a flat panel, a single triangle, the only triangle of a cone.
-    kDrawSideFlat = 1,
+    kDrawSideFlat = kEdgeSharp,
     // A triangle of a fanned or triangulated polygon.
-    kDrawSideTriangle = 2,
+    kDrawSideTriangle = kEdgeCap,
     // A quadrilateral of a flat strip.
-    kDrawSideStrip = 3,
+    kDrawSideStrip = kEdgeStrip,
     // A piece of a curved surface: cone, cylinder, sleeve.
-    kDrawSideCurved = 4,
+    kDrawSideCurved = kEdgeSmooth,
     // The single quadrilateral of a quadrilateral panel.
-    kDrawSideQuad = 8
+    kDrawSideQuad = kEdgeQuad
 };

@@ -4,17 +4,15 @@
 #include "GeomFunc3d.h"
 #include "GeomLineSeg3d.h"
 #include "GeomMatrix3d.h"
+#include "GeomPanelUtil.h"
 
 namespace {
 
 using GeomConst::kFixedEps;
 using GeomConst::kTwoPi;
 using GeomConst::nearZero;
-
-bool same(const CGeomPoint3d& a, const CGeomPoint3d& b)
-{
-    return a.isEqualTo(b, CGeomFunc3d::g_fTolerance);
-}
+using GeomPanel::same;
+using GeomPanel::triangle;
 
 // B lies straight between A and C: the detour through it is no longer than the direct way.
 bool isStraight(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& c)
@@ -45,15 +43,6 @@ bool diagonalIsFree(const CGeomPoly& w, const CGeomPoint3d& b, const CGeomPoint3
             return false;
     }
     return true;
-}
-
-CGeomPoly triangle(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& c)
-{
-    CGeomPoly t;
-    t.append(a);
-    t.append(b);
-    t.append(c);
-    return t;
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ TEST(GeomDrawSideTest, CopiesClearAndTransform)
     s.m_bInUse = 0;
     s.AddHoleBound(poly({{0.2, 0.2, 0}, {0.4, 0.2, 0}}));
     CGeomDrawSide copy(s);
-    s = s;
+    const CGeomDrawSide& alias = s;
+    s = alias;
     EXPECT_EQ(4, s.m_aEdges.length());
     s.Clear();
     EXPECT_EQ(0, s.m_aEdges.length());

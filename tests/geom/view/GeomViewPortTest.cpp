@@ -315,3 +315,31 @@ TEST(GeomViewPort, SaveRefusesMoreSetsThanAShortCounts)
     EXPECT_EQ(0, port.Save(&g));
     EXPECT_EQ(0, g.tokenCount());
 }
+
+TEST(GeomViewPort, MeshFormUsesTheEdgesSeenInTheView)
+{
+    // A box seen from above shows its four top edges; a wall over x 0..4 hides their right half.
+    CGeomShell box;
+    box.createBox(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1), 1.0);
+    Wall wall(0, 4, 5, 6);
+    AcMemArray<CGeomViewShell*> hiders;
+    hiders.append(&wall.view);
+    CGeomViewPort port;
+    const CGeomLayerParam own = record(kObjectDuct, 3);
+    ASSERT_EQ(1, port.CreateViewportSet(kObjectDuct, box, hiders, &own));
+    EXPECT_EQ(port.m_bActive, 1);
+    ASSERT_EQ(port.m_aVisibleSets.length(), 1);
+    ASSERT_EQ(port.m_aHiddenSets.length(), 1);
+    const CGeomPointPairs& seen = port.m_aVisibleSets[0].m_aLines;
+    const CGeomPointPairs& hidden = port.m_aHiddenSets[0].m_aLines;
+    ASSERT_EQ(seen.length(), 3);
+    ASSERT_EQ(hidden.length(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(seen[i].first.x, 1e-9);
+        EXPECT_LE(seen[i].second.x, 1e-9);
+        EXPECT_GE(hidden[i].first.x, -1e-9);
+        EXPECT_GE(hidden[i].second.x, -1e-9);
+        EXPECT_NEAR(seen[i].first.z, 1.0, 1e-9);
+        EXPECT_NEAR(hidden[i].second.z, 1.0, 1e-9);
+    }
+}

@@ -1,0 +1,339 @@
+// Mesh drawing: the shell primitive of world drawing, the edge display of view drawing (kinds and
+// facing) and the trim of edges against the covers of the same mesh.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GeomCover.h"
+#include "GeomMatrix3d.h"
+#include "GeomSegm.h"
+#include "GeomShell.h"
+#include "GeomTestUtil.h"
+#include "RecordingWorld.h"
+
+namespace {
+
+const CGeomMatrix3d kIdentity;
+
+// Appends a quad facing +z over x0..x1, y0..y1 at height z; its face index.
+int addQuad(CGeomShell& shell, double x0, double x1, double y0, double y1, double z, char cOpaque = 1)
+{
+    const short n = static_cast<short>(shell.m_aPoints.length());
+    shell.m_aPoints.append(CGeomPoint3d(x0, y0, z));
+    shell.m_aPoints.append(CGeomPoint3d(x1, y0, z));
+    shell.m_aPoints.append(CGeomPoint3d(x1, y1, z));
+    shell.m_aPoints.append(CGeomPoint3d(x0, y1, z));
+    CGeomFace face;
+    face.m_vNormal = CGeomVector3d::kZAxis;
+    face.m_cOpaque = cOpaque;
+    for (short k = 0; k < 4; ++k) face.m_aLoop.append(static_cast<short>(n + k));
+    shell.m_aFaces.append(face);
+    return shell.m_aFaces.length() - 1;
+}
+
+CGeomEdge edgeOf(int nPoint1, int nPoint2, int nFace1, int nFace2, int nKind1, int nKind2)
+{
+    CGeomEdge edge;
+    edge.m_nPoint1 = static_cast<short>(nPoint1);
+    edge.m_nPoint2 = static_cast<short>(nPoint2);
+    edge.m_nFace1 = static_cast<short>(nFace1);
+    edge.m_nFace2 = static_cast<short>(nFace2);
+    edge.m_cKind1 = static_cast<signed char>(nKind1);
+    edge.m_cKind2 = static_cast<signed char>(nKind2);
+    return edge;
+}
+
+// A lone edge from a to b (faces absent, kinds 1 and 1: tested) in a mesh of the given quads.
+AcObjArray<CGeomSegm> segmentsOfEdge(CGeomShell& shell, const CGeomPoint3d& a, const CGeomPoint3d& b)
+{
+    const int n = shell.m_aPoints.length();
+    shell.m_aPoints.append(a);
+    shell.m_aPoints.append(b);
+    shell.m_aEdges.append(edgeOf(n, n + 1, -1, -1, 1, 1));
+    AcObjArray<CGeomSegm> segms;
+    shell.getViewportEyePolylines(kIdentity, segms);
+    return segms;
+}
+
+}  // namespace
+
+TEST(GeomShellDraw, WorldDrawIsOneShellPrimitive)
+{
+    CRecordingWorld w;
+    CGeomShell empty;
+    EXPECT_FALSE(empty.worldDraw(&w));
+    EXPECT_TRUE(w.primitives().empty());
+
+    CGeomShell box;
+    box.createBox(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1), 1.0);
+    EXPECT_TRUE(box.worldDraw(&w));
+    ASSERT_EQ(w.primitives().size(), 1u);
+    const CRecordingWorld::Primitive& p = w.primitives()[0];
+    EXPECT_EQ(p.kind, CRecordingWorld::kShell);
+    ASSERT_EQ(p.points.size(), 8u);
+    expectNear(box.m_aPoints[7], p.points[7]);
+    ASSERT_EQ(p.faces.size(), 30u);
+    EXPECT_EQ(p.faces[0], 4);
+    EXPECT_EQ(p.faces[25], 4);
+}
+
+TEST(GeomShellDraw, BoxSeenFromAboveDrawsItsFourTopEdges)
+{
+    CGeomShell box;
+    box.createBox(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1), 2.0);
+    CRecordingWorld w;
+    w.setWorldDrawMode(false);
+    box.viewportDraw(&w);
+    ASSERT_EQ(w.count(CRecordingWorld::kPolyline), 4u);
+    for (const CRecordingWorld::Primitive& p : w.primitives()) {
+        ASSERT_EQ(p.points.size(), 2u);
+        EXPECT_NEAR(p.points[0].z, 1.0, 1e-12);
+        EXPECT_NEAR(p.points[1].z, 1.0, 1e-12);
+        // Sides along y are 4 long, along x 2.
+        const bool bAlongY = std::fabs(p.points[0].x - p.points[1].x) < 1e-9;
+        EXPECT_NEAR(p.points[0].distanceTo(p.points[1]), bAlongY ? 4.0 : 2.0, 1e-12);
+    }
+
+    // From below, through an eye frame turned upside down, the bottom edges show instead, drawn back
+    // in world coordinates.
+    w.clear();
+    w.setEye(CGeomPoint3d(0, 0, -10), CGeomVector3d::kXAxis, -CGeomVector3d::kZAxis);
+    box.viewportDraw(&w);
+    ASSERT_EQ(w.count(CRecordingWorld::kPolyline), 4u);
+    for (const CRecordingWorld::Primitive& p : w.primitives()) EXPECT_NEAR(p.points[0].z, -1.0, 1e-12);
+}
+
+TEST(GeomShellDraw, CylinderFromTheSideShowsItsSilhouetteLines)
+{
+    CGeomShell cylinder;
+    ASSERT_EQ(1, cylinder.createRoundShape(CGeomPoint3d(0, 0, 0), CGeomVector3d(10, 0, 0), 1.0,
+                                           2 * kTestPi / 8, 1));
+    AcObjArray<CGeomSegm> segms;
+    cylinder.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), cylinder.m_aEdges.length());
+    int nLong = 0, nShown = 0;
+    for (int i = 0; i < segms.length(); ++i) {
+        const CGeomEdge& e = cylinder.m_aEdges[i];
+        if (e.m_cKind1 != kEdgeSmooth || e.m_cKind2 != kEdgeSmooth) continue;
+        const CGeomPoint3d& a = cylinder.m_aPoints[e.m_nPoint1];
+        const CGeomPoint3d& b = cylinder.m_aPoints[e.m_nPoint2];
+        if (std::fabs(a.x - b.x) < 1e-9) continue;  // rim pieces between two side faces
+        ++nLong;
+        if (!segms[i].m_bVisible) continue;
+        ++nShown;
+        // Only the outline, where one face turns toward the viewer and the other away.
+        EXPECT_NEAR(std::fabs(a.y), 1.0, 1e-9);
+        EXPECT_NEAR(a.z, 0.0, 1e-9);
+    }
+    EXPECT_EQ(nLong, 8);
+    EXPECT_EQ(nShown, 2);
+}
+
+TEST(GeomShellDraw, EdgeKindsAndFacingDecide)
+{
+    // Results: H hidden, D drawn without a test, T tested (drawn unless a cover hides it).
+    struct Case
+    {
+        int k1, k2;
+        double z1, z2;
+        int nFace2;  // -1: the second face is absent
+        char expect;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 1, 1, 'H'},
+        {1, 3, 1, 1, 1, 'H'},
+        {1, 1, 1, 1, 1, 'T'},
+        {1, 5, 1, -1, 1, 'H'},
+        {1, 5, 1, 1, 1, 'T'},
+        {2, 1, 1, 1, 1, 'H'},
+        {2, 2, 1, 1, 1, 'H'},
+        {2, 5, 1, 1, 1, 'T'},
+        {2, 4, 1, 1, 1, 'T'},
+        {3, 1, 1, 1, 1, 'H'},
+        {3, 3, 1, 1, 1, 'H'},
+        {3, 4, 1, 1, 1, 'T'},
+        {3, 5, -1, 1, 1, 'H'},
+        {4, 4, 1, 1, 1, 'H'},
+        {4, 4, 1, -1, 1, 'T'},
+        {4, 4, 1, 0, 1, 'T'},
+        {4, 5, 1, -1, 1, 'H'},
+        {4, 2, 1, 1, 1, 'T'},
+        {5, 1, 1, 0, -1, 'D'},
+        {5, 5, 1, 0, 7, 'D'},
+        {5, 1, 1, 1, 1, 'T'},
+        {5, 1, 1, -1, 1, 'H'},
+        {6, 6, 1, 1, 1, 'H'},
+        {6, 6, 1, -1, 1, 'D'},
+        {6, 6, 1, 0, -1, 'D'},
+        {6, 7, 1, 1, 1, 'H'},
+        {6, 1, 1, 1, 1, 'T'},
+        {7, 6, 1, -1, 1, 'H'},
+        {7, 7, 1, 1, 1, 'H'},
+        {7, 7, 1, -1, 1, 'D'},
+        {7, 2, 1, 1, 1, 'T'},
+        {8, 8, 1, 1, 1, 'H'},
+        {8, 8, 1, -1, 1, 'D'},
+        {8, 1, 1, 1, 1, 'T'},
+        {0, 1, 1, 1, 1, 'T'},
+        {9, 9, 1, 1, 1, 'T'},
+        {-1, 2, 1, 1, 1, 'T'},
+        // Both faces turned away: skipped whatever the kinds.
+        {8, 1, -1, -1, 1, 'H'},
+        {5, 5, -1, -1, 1, 'H'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kinds " << c.k1 << "," << c.k2 << " z " << c.z1 << "," << c.z2
+                                        << " face2 " << c.nFace2);
+        int shown[2] = {0, 0};
+        for (int bBlocked = 0; bBlocked < 2; ++bBlocked) {
+            CGeomShell shell;
+            // Two faces meeting along the edge from (0,0,0) to (1,0,0), with the facing of the case.
+            addQuad(shell, 0, 1, 0, 1, 0);
+            addQuad(shell, 0, 1, -1, 0, 0);
+            shell.m_aFaces[0].m_vNormal = CGeomVector3d(0, 0.5, c.z1);
+            shell.m_aFaces[1].m_vNormal = CGeomVector3d(0, -0.5, c.z2);
+            // A plate above the whole edge; transparent when the edge is to stay clear.
+            addQuad(shell, -1, 2, -2, 2, 1, static_cast<char>(bBlocked));
+            shell.m_aEdges.append(edgeOf(0, 1, 0, c.nFace2, c.k1, c.k2));
+            AcObjArray<CGeomSegm> segms;
+            shell.getViewportEyePolylines(kIdentity, segms);
+            ASSERT_EQ(segms.length(), 1);
+            shown[bBlocked] = segms[0].m_bVisible;
+        }
+        const char got = shown[0] ? (shown[1] ? 'D' : 'T') : (shown[1] ? '?' : 'H');
+        EXPECT_EQ(c.expect, got);
+    }
+}
+
+TEST(GeomShellDraw, EdgesThatCannotBeShown)
+{
+    CGeomShell shell;
+    addQuad(shell, 0, 1, 0, 1, 0);
+    shell.m_aPoints.append(CGeomPoint3d(0, 0, 5));
+    shell.m_aEdges.append(edgeOf(-1, 1, 0, -1, 5, 0));   // disabled
+    shell.m_aEdges.append(edgeOf(0, 4, 0, -1, 5, 0));    // seen end-on
+    shell.m_aEdges.append(edgeOf(0, 400, 0, -1, 5, 0));  // names a missing vertex
+    shell.m_aEdges.append(edgeOf(0, 1, 9, -3, 5, 0));    // faces out of range count as absent
+    AcObjArray<CGeomSegm> segms;
+    shell.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), 4);
+    EXPECT_FALSE(segms[0].m_bVisible);
+    EXPECT_FALSE(segms[1].m_bVisible);
+    EXPECT_FALSE(segms[2].m_bVisible);
+    EXPECT_TRUE(segms[3].m_bVisible);
+
+    // A face naming a missing vertex gets no cover and draws nothing in world drawing.
+    shell.m_aFaces[0].m_aLoop[2] = 99;
+    AcObjArray<CGeomCover> covers;
+    AcMemArray<CGeomPoint3d> eye;
+    shell.getViewportEyeVerts(kIdentity, eye);
+    shell.getViewportEyeCovers(kIdentity, eye, covers);
+    ASSERT_EQ(covers.length(), 1);
+    EXPECT_EQ(covers[0].m_bBuilt, 0);
+    EXPECT_TRUE(covers[0].m_aPoints.isEmpty());
+    CRecordingWorld w;
+    EXPECT_TRUE(shell.worldDraw(&w));
+    ASSERT_EQ(w.primitives().size(), 1u);
+    EXPECT_TRUE(w.primitives()[0].faces.empty());
+}
+
+TEST(GeomShellDraw, TrimAgainstCovers)
+{
+    struct Case
+    {
+        const char* name;
+        CGeomPoint3d a, b;
+        bool bShown;
+        CGeomPoint3d a2, b2;  // the segment as trimmed
+    };
+    // One plate at z = 1 over x 2..5, y -1..1.
+    const Case cases[] = {
+        {"end under the plate", {0, 0, 0}, {4, 0, 0}, true, {0, 0, 0}, {2, 0, 0}},
+        {"start under the plate", {4, 0, 0}, {0, 0, 0}, true, {2, 0, 0}, {0, 0, 0}},
+        {"wholly under", {3, 0, 0}, {4, 0, -3}, false, {}, {}},
+        // Both ends clear: the plate is ignored even though it hides the middle.
+        {"passing under", {0, 0, 0}, {7, 0, 0}, true, {0, 0, 0}, {7, 0, 0}},
+        {"in front", {3, 0, 2}, {4, 0, 2}, true, {3, 0, 2}, {4, 0, 2}},
+        {"beside", {3, 2, 0}, {4, 2, 0}, true, {3, 2, 0}, {4, 2, 0}},
+        // Seen through the plate's corner: the end stops where the boundary crosses.
+        {"tilted end under", {0, 0, 0}, {4, 0, -4}, true, {0, 0, 0}, {2, 0, -2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGeomShell shell;
+        addQuad(shell, 2, 5, -1, 1, 1);
+        const AcObjArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
+        EXPECT_EQ(c.bShown, segms[0].m_bVisible != 0);
+        if (!c.bShown) continue;
+        expectNear(c.a2, segms[0].m_ptStart, 1e-9);
+        expectNear(c.b2, segms[0].m_ptEnd, 1e-9);
+    }
+}
+
+TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
+{
+    // The plates that hide the middle of the edge only count once a later plate has shortened it.
+    CGeomShell twoPasses;
+    addQuad(twoPasses, 1.5, 3.5, -1, 1, 1);
+    addQuad(twoPasses, 3, 5, -1, 1, 1);
+    AcObjArray<CGeomSegm> segms = segmentsOfEdge(twoPasses, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+    ASSERT_TRUE(segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(1.5, 0, 0), segms[0].m_ptEnd, 1e-9);
+
+    // A third plate would need a third pass: the end stays where the second pass left it.
+    CGeomShell threePasses;
+    addQuad(threePasses, 1, 2.2, -1, 1, 1);
+    addQuad(threePasses, 2, 3.2, -1, 1, 1);
+    addQuad(threePasses, 3, 5, -1, 1, 1);
+    segms = segmentsOfEdge(threePasses, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+    ASSERT_TRUE(segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(2, 0, 0), segms[0].m_ptEnd, 1e-9);
+}
+
+TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
+{
+    AcMemArray<CGeomPoint3d> eye;
+    eye.append(CGeomPoint3d(0, 0, 1));
+    eye.append(CGeomPoint3d(2, 0, 1));
+    eye.append(CGeomPoint3d(2, 3, 2));
+    CGeomFace face;
+    for (short k : {0, 1, 2}) face.m_aLoop.append(k);
+
+    CGeomCover cover;
+    cover.m_vNormal = CGeomVector3d(0, -1, 3);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 1);
+    ASSERT_EQ(cover.m_aPoints.length(), 3);
+    ASSERT_EQ(cover.m_aEdges.length(), 3);
+    expectNear(CGeomPoint3d(2, 3, 2), cover.m_aEdges[1].m_ptEnd);
+    expectNear(CGeomPoint3d(0, 0, 1), cover.m_aEdges[2].m_ptEnd);
+    EXPECT_EQ(cover.m_fMaxX, 2.0);
+    EXPECT_EQ(cover.m_fMaxY, 3.0);
+    EXPECT_EQ(cover.m_fMaxZ, 2.0);
+    EXPECT_EQ(cover.m_fMinZ, 1.0);
+    EXPECT_TRUE(cover.isOn(CGeomPoint3d(1, 1, 1 + 1.0 / 3), 1e-9));
+
+    // Turned away just short of the threshold: not built, the points stay.
+    cover.m_vNormal = CGeomVector3d(0, 0, 1e-7);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 0);
+    EXPECT_EQ(cover.m_aPoints.length(), 3);
+
+    cover.m_vNormal = CGeomVector3d::kZAxis;
+    face.m_cOpaque = 0;
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 0);
+
+    face.m_cOpaque = 1;
+    face.m_aLoop.setLogicalLength(2);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 0);
+    EXPECT_TRUE(cover.m_aPoints.isEmpty());
+    EXPECT_TRUE(cover.m_aEdges.isEmpty());
+
+    face.m_aLoop.append(3);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 0);
+    EXPECT_TRUE(cover.m_aPoints.isEmpty());
+}
