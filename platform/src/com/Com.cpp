@@ -147,6 +147,10 @@ void ZoltComObjectGone()
 {
     --g_liveObjects;
 }
+bool ZoltComObjectAllowed()
+{
+    return zcom::allocationAllowed();
+}
 
 HRESULT ZoltComQueryMap(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid, void** ppv)
 {

@@ -102,6 +102,15 @@ TEST(ComObject, FailedConstructionLeavesNoObject)
     EXPECT_EQ(nullptr, p);
     EXPECT_EQ(live, ZoltTest::LiveComObjectCount());
     EXPECT_EQ(E_POINTER, CComObject<CTwoFaces>::CreateInstance(nullptr));
+
+    ZoltTest::FailComAllocationAt(1);
+    p = reinterpret_cast<CComObject<CTwoFaces>*>(1);
+    EXPECT_EQ(E_OUTOFMEMORY, CComObject<CTwoFaces>::CreateInstance(&p));
+    EXPECT_EQ(nullptr, p);
+    EXPECT_EQ(live, ZoltTest::LiveComObjectCount());
+    ASSERT_EQ(S_OK, CComObject<CTwoFaces>::CreateInstance(&p));  // only one fails
+    p->AddRef();
+    p->Release();
 }
 
 TEST(ComObject, SmartPointerKeepsWhatItHolds)
