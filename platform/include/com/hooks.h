@@ -1,0 +1,23 @@
+#pragma once
+
+// Test hooks of the COM and OLE Automation stand-in: what callers forgot to
+// give back, and allocations that fail on demand. Tests restore what they
+// change.
+
+#include "com/oleauto.h"
+
+namespace ZoltTest {
+
+// Strings, safe arrays, task-allocator blocks and objects of the COM object
+// base made and not yet freed.
+PLATFORM_API long LiveBstrCount();
+PLATFORM_API long LiveSafeArrayCount();
+PLATFORM_API long LiveTaskMemCount();
+PLATFORM_API long LiveComObjectCount();
+
+// The n-th allocation from now of a string, a safe array or task memory
+// fails (1: the next one), as when memory runs out; 0 turns it off. Only one
+// allocation fails.
+PLATFORM_API void FailComAllocationAt(int n);
+
+}  // namespace ZoltTest
