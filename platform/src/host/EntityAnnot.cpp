@@ -14,18 +14,6 @@ using zhost::usableNormal;
 
 namespace {
 
-// The angle of a transformed in-plane direction, measured about the transformed normal.
-double angleAfter(double angle, const AcGeVector3d& normal, const AcGeMatrix3d& m, AcGeVector3d& newNormal)
-{
-    AcGeVector3d dir = zhost::ocsX(normal);
-    dir.rotateBy(angle, normal);
-    AcGeVector3d nd = m * dir;
-    newNormal = (m * normal).normal();
-    if (m.det() < 0.0) newNormal.negate();
-    AcGeVector3d refX = zhost::ocsX(newNormal), refY = newNormal.crossProduct(refX);
-    return std::atan2(nd.dotProduct(refY), nd.dotProduct(refX));
-}
-
 // The width factor of a text style record, 1 without one.
 double styleWidthFactor(AcDbObjectId style)
 {
@@ -61,24 +49,15 @@ bool AcDbMText::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mLocation = p;
-    return Acad::eOk;
+    return zhost::assign(this, mLocation, p, finite(p));
 }
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& d)
 {
-    if (!usableNormal(d)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mDirection = d.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mDirection, d.normal(), usableNormal(d));
 }
 ACHAR* AcDbMText::contents() const
 {
@@ -92,30 +71,19 @@ int AcDbMText::setContents(const ACHAR* text)
 }
 Acad::ErrorStatus AcDbMText::setTextHeight(double h)
 {
-    if (!(h > 0.0) || !std::isfinite(h)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mHeight = h;
-    return Acad::eOk;
+    return zhost::assign(this, mHeight, h, (h > 0.0) && std::isfinite(h));
 }
 Acad::ErrorStatus AcDbMText::setWidth(double w)
 {
-    if (!(w >= 0.0) || !std::isfinite(w)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mWidth = w;
-    return Acad::eOk;
+    return zhost::assign(this, mWidth, w, (w >= 0.0) && std::isfinite(w));
 }
 Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a)
 {
-    if (a < kTopLeft || a > kBottomRight) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mAttachment = a;
-    return Acad::eOk;
+    return zhost::assign(this, mAttachment, a, !(a < kTopLeft || a > kBottomRight));
 }
 Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId id)
 {
-    assertWriteEnabled();
-    mStyle = id;
-    return Acad::eOk;
+    return zhost::assign(this, mStyle, id, true);
 }
 
 std::vector<std::wstring> AcDbMText::plainLines() const
@@ -286,30 +254,19 @@ bool AcDbBlockReference::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
-    assertWriteEnabled();
-    mBlock = id;
-    return Acad::eOk;
+    return zhost::assign(this, mBlock, id, true);
 }
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mPosition = p;
-    return Acad::eOk;
+    return zhost::assign(this, mPosition, p, finite(p));
 }
 Acad::ErrorStatus AcDbBlockReference::setRotation(double a)
 {
-    if (!std::isfinite(a)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRotation = a;
-    return Acad::eOk;
+    return zhost::assign(this, mRotation, a, std::isfinite(a));
 }
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 AcGeMatrix3d AcDbBlockReference::blockTransform() const
 {
@@ -352,7 +309,7 @@ Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
 {
     assertWriteEnabled();
     AcGeVector3d n;
-    mRotation = angleAfter(mRotation, mNormal, m, n);
+    mRotation = zhost::angleAfter(mRotation, mNormal, m, n);
     mNormal = n;
     mPosition.transformBy(m);
     return Acad::eOk;
@@ -412,30 +369,19 @@ bool AcDbDimension::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mTextPosition = p;
-    return Acad::eOk;
+    return zhost::assign(this, mTextPosition, p, finite(p));
 }
 Acad::ErrorStatus AcDbDimension::setTextRotation(double a)
 {
-    if (!std::isfinite(a)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mTextRotation = a;
-    return Acad::eOk;
+    return zhost::assign(this, mTextRotation, a, std::isfinite(a));
 }
 Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId id)
 {
-    assertWriteEnabled();
-    mStyle = id;
-    return Acad::eOk;
+    return zhost::assign(this, mStyle, id, true);
 }
 ACHAR* AcDbDimension::dimensionText() const
 {
@@ -443,30 +389,19 @@ ACHAR* AcDbDimension::dimensionText() const
 }
 Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text)
 {
-    assertWriteEnabled();
-    mText = text ? text : L"";
-    return Acad::eOk;
+    return zhost::assign(this, mText, text ? text : L"", true);
 }
 Acad::ErrorStatus AcDbDimension::setElevation(double elevation)
 {
-    if (!std::isfinite(elevation)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mElevation = elevation;
-    return Acad::eOk;
+    return zhost::assign(this, mElevation, elevation, std::isfinite(elevation));
 }
 Acad::ErrorStatus AcDbDimension::setDimlfac(double factor)
 {
-    if (!(factor > 0.0) || !std::isfinite(factor)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mDimlfac = factor;
-    return Acad::eOk;
+    return zhost::assign(this, mDimlfac, factor, (factor > 0.0) && std::isfinite(factor));
 }
 Acad::ErrorStatus AcDbDimension::setLinePoint(int which, const AcGePoint3d& p)
 {
-    if (which < 0 || which > 2 || !finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mLinePoints[which] = p;
-    return Acad::eOk;
+    return zhost::assign(this, mLinePoints[which], p, !(which < 0 || which > 2 || !finite(p)));
 }
 AcGeVector3d AcDbDimension::lineDirection() const
 {
@@ -578,10 +513,7 @@ bool AcDbRotatedDimension::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbRotatedDimension::setRotation(double a)
 {
-    if (!std::isfinite(a)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRotation = a;
-    return Acad::eOk;
+    return zhost::assign(this, mRotation, a, std::isfinite(a));
 }
 AcGeVector3d AcDbRotatedDimension::lineDirection() const
 {
@@ -592,7 +524,7 @@ AcGeVector3d AcDbRotatedDimension::lineDirection() const
 Acad::ErrorStatus AcDbRotatedDimension::subTransformBy(const AcGeMatrix3d& m)
 {
     AcGeVector3d n;
-    double r = angleAfter(mRotation, normal(), m, n);
+    double r = zhost::angleAfter(mRotation, normal(), m, n);
     Acad::ErrorStatus es = AcDbDimension::subTransformBy(m);
     if (es == Acad::eOk) mRotation = r;
     return es;

@@ -15,18 +15,6 @@ using zhost::usableNormal;
 
 namespace {
 
-// The angle of a transformed in-plane direction, measured about the transformed normal.
-double angleAfter(double angle, const AcGeVector3d& normal, const AcGeMatrix3d& m, AcGeVector3d& newNormal)
-{
-    AcGeVector3d dir = zhost::ocsX(normal);
-    dir.rotateBy(angle, normal);
-    AcGeVector3d nd = m * dir;
-    newNormal = (m * normal).normal();
-    if (m.det() < 0.0) newNormal.negate();  // a mirror keeps the normal's side
-    AcGeVector3d refX = zhost::ocsX(newNormal), refY = newNormal.crossProduct(refX);
-    return std::atan2(nd.dotProduct(refY), nd.dotProduct(refX));
-}
-
 void appendGrips(AcGePoint3dArray& pts, std::initializer_list<AcGePoint3d> list)
 {
     for (const AcGePoint3d& p : list) pts.append(p);
@@ -109,24 +97,15 @@ bool AcDbLine::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mStart = p;
-    return Acad::eOk;
+    return zhost::assign(this, mStart, p, finite(p));
 }
 Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mEnd = p;
-    return Acad::eOk;
+    return zhost::assign(this, mEnd, p, finite(p));
 }
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Acad::ErrorStatus AcDbLine::getEndParam(double& param) const
 {
@@ -188,24 +167,15 @@ bool AcDbCircle::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mCenter = p;
-    return Acad::eOk;
+    return zhost::assign(this, mCenter, p, finite(p));
 }
 Acad::ErrorStatus AcDbCircle::setRadius(double r)
 {
-    if (!(r >= 0.0) || !std::isfinite(r)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRadius = r;
-    return Acad::eOk;
+    return zhost::assign(this, mRadius, r, (r >= 0.0) && std::isfinite(r));
 }
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
 {
@@ -270,38 +240,23 @@ bool AcDbArc::fileFields(ZHostFields& f)
 }
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p)
 {
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mCenter = p;
-    return Acad::eOk;
+    return zhost::assign(this, mCenter, p, finite(p));
 }
 Acad::ErrorStatus AcDbArc::setRadius(double r)
 {
-    if (!(r >= 0.0) || !std::isfinite(r)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mRadius = r;
-    return Acad::eOk;
+    return zhost::assign(this, mRadius, r, (r >= 0.0) && std::isfinite(r));
 }
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Acad::ErrorStatus AcDbArc::setStartAngle(double a)
 {
-    if (!std::isfinite(a)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mStart = a;
-    return Acad::eOk;
+    return zhost::assign(this, mStart, a, std::isfinite(a));
 }
 Acad::ErrorStatus AcDbArc::setEndAngle(double a)
 {
-    if (!std::isfinite(a)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mEnd = a;
-    return Acad::eOk;
+    return zhost::assign(this, mEnd, a, std::isfinite(a));
 }
 Acad::ErrorStatus AcDbArc::getStartParam(double& param) const
 {
@@ -337,7 +292,7 @@ Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m)
 {
     assertWriteEnabled();
     AcGeVector3d n;
-    double s = angleAfter(mStart, mNormal, m, n), e = angleAfter(mEnd, mNormal, m, n);
+    double s = zhost::angleAfter(mStart, mNormal, m, n), e = zhost::angleAfter(mEnd, mNormal, m, n);
     if (m.det() < 0.0) std::swap(s, e);  // a mirror runs the arc the other way
     mCenter.transformBy(m);
     mNormal = n;
@@ -438,10 +393,7 @@ void AcDbPolyline::setElevation(double elevation)
 }
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 AcGeMatrix3d AcDbPolyline::planeTransform() const
 {
@@ -574,17 +526,11 @@ Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& p) const
 Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& p)
 {
     if (idx > 3) return Acad::eInvalidIndex;
-    if (!finite(p)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mPts[idx] = p;
-    return Acad::eOk;
+    return zhost::assign(this, mPts[idx], p, finite(p));
 }
 Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& n)
 {
-    if (!usableNormal(n)) return Acad::eInvalidInput;
-    assertWriteEnabled();
-    mNormal = n.normal();
-    return Acad::eOk;
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
 }
 Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* pWd)
 {

@@ -82,6 +82,17 @@ void arcArc(const Piece& p, bool extP, const Piece& q, bool extQ, AcGePoint3dArr
 }
 }  // namespace
 
+double angleAfter(double angle, const AcGeVector3d& normal, const AcGeMatrix3d& m, AcGeVector3d& newNormal)
+{
+    AcGeVector3d dir = ocsX(normal);
+    dir.rotateBy(angle, normal);
+    AcGeVector3d nd = m * dir;
+    newNormal = (m * normal).normal();
+    if (m.det() < 0.0) newNormal.negate();
+    AcGeVector3d refX = ocsX(newNormal), refY = newNormal.crossProduct(refX);
+    return std::atan2(nd.dotProduct(refY), nd.dotProduct(refX));
+}
+
 AcGePoint3d Piece::at(double t) const
 {
     AcGeVector3d v = ref;

@@ -37,6 +37,20 @@ inline double angle0(double a)
     return a < 0.0 ? a + 2 * kPi : a;
 }
 
+// A setter's body: a checked value is stored in a write-enabled object.
+template <class T, class V>
+Acad::ErrorStatus assign(AcDbObject* self, T& field, const V& value, bool valid)
+{
+    if (!valid) return Acad::eInvalidInput;
+    self->assertWriteEnabled();
+    field = value;
+    return Acad::eOk;
+}
+
+// The angle of an in-plane direction after a transform, measured about the
+// transformed normal (which a mirror turns over, to keep its side).
+double angleAfter(double angle, const AcGeVector3d& normal, const AcGeMatrix3d& m, AcGeVector3d& newNormal);
+
 struct Piece
 {
     bool arc = false;
