@@ -222,6 +222,15 @@ int CGeomDrawSide::intersectWith(const CGeomLine3d& line, CGeomPoint3d& pt) cons
 
 int CGeomDrawSide::ConstructDrawSides(AcObjArray<CGeomDrawSide>& aSides)
 {
+    // The output may hold this piece, and growing it would move the piece while it is being cut.
+    AcObjArray<CGeomDrawSide> aFound;
+    const int nResult = cutAlongHoleBounds(aFound);
+    for (int i = 0; i < aFound.length(); ++i) aSides.append(aFound[i]);
+    return nResult;
+}
+
+int CGeomDrawSide::cutAlongHoleBounds(AcObjArray<CGeomDrawSide>& aSides)
+{
     // Hole bounds that continue one another become one.
     for (int i = m_aHoleBounds.length() - 1; i >= 0;) {
         bool bJoined = false;

@@ -79,4 +79,7 @@ public:
     CGeomPoint3d m_pt2;
     AcObjArray<CGeomPoly> m_aEdges;
     AcObjArray<CGeomPoly> m_aHoleBounds;
+
+private:
+    int cutAlongHoleBounds(AcObjArray<CGeomDrawSide>& aSides);
 };

@@ -157,7 +157,10 @@ void CGeomSide::PrepareDrawSides(int bUse)
 
 void CGeomSide::ConstructDrawSides(AcObjArray<CGeomDrawSide>& aSides)
 {
-    for (int i = 0; i < m_aDrawSides.length(); ++i) m_aDrawSides[i].ConstructDrawSides(aSides);
+    // Collected apart first: the output may be our own list of draw sides.
+    AcObjArray<CGeomDrawSide> aFound;
+    for (int i = 0; i < m_aDrawSides.length(); ++i) m_aDrawSides[i].ConstructDrawSides(aFound);
+    for (int i = 0; i < aFound.length(); ++i) aSides.append(aFound[i]);
 }
 
 void CGeomSide::ConstructIntersection(CGeomSide* pOther)

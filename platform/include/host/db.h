@@ -42,7 +42,8 @@ enum Visibility
 #define ACDB_MODEL_SPACE L"*Model_Space"
 #define ACDB_PAPER_SPACE L"*Paper_Space"
 
-class AcCmEntityColor
+// An entity colour value: a method with an index or a true colour.
+class PLATFORM_API AcCmEntityColor
 {
 public:
     enum ColorMethod : Adesk::UInt8
@@ -57,6 +58,41 @@ public:
         kLayerFrozen = 0xC7,
         kNone = 0xC8,
     };
+    AcCmEntityColor() : mMethod(kByLayer), mIndex(256), mRGB(0) {}
+    explicit AcCmEntityColor(Adesk::UInt16 index) : AcCmEntityColor() { setColorIndex(index); }
+    AcCmEntityColor(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue) : AcCmEntityColor()
+    {
+        setRGB(red, green, blue);
+    }
+    ColorMethod colorMethod() const { return mMethod; }
+    // By layer sets index 256, by block 0; other methods keep the index and colour.
+    Acad::ErrorStatus setColorMethod(ColorMethod m);
+    bool isByLayer() const { return mMethod == kByLayer; }
+    bool isByBlock() const { return mMethod == kByBlock; }
+    bool isByACI() const { return mMethod == kByACI; }
+    bool isByColor() const { return mMethod == kByColor; }
+    // 0 by block, 256 by layer, 1 to 255 an index; above 256 refused.
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index);
+    Adesk::UInt16 colorIndex() const;  // 7 for a true colour
+    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
+    Adesk::UInt8 red() const { return Adesk::UInt8(mRGB >> 16); }
+    Adesk::UInt8 green() const { return Adesk::UInt8(mRGB >> 8); }
+    Adesk::UInt8 blue() const { return Adesk::UInt8(mRGB); }
+    // The colour shown: the true colour, or the palette colour of the index.
+    Adesk::UInt32 rgb() const;
+    bool operator==(const AcCmEntityColor& o) const;
+    bool operator!=(const AcCmEntityColor& o) const { return !(*this == o); }
+
+    // The host's 256-entry palette as 0x00RRGGBB: 1 red, 2 yellow, 3 green,
+    // 4 cyan, 5 blue, 6 magenta, 7 white, 8 and 9 greys, 10 to 249 a wheel of
+    // 24 hues in 15 degree steps, each in five shades, full and half saturated,
+    // and 250 to 255 greys from dark to white. 0 and 256 (by block, by layer) answer white.
+    static Adesk::UInt32 lookUpRGB(Adesk::UInt16 colorIndex);
+
+private:
+    ColorMethod mMethod;
+    Adesk::UInt16 mIndex;
+    Adesk::UInt32 mRGB;
 };
 
 // A colour: by layer (index 256), by block (index 0), an index 1 to 255, or a
@@ -64,26 +100,28 @@ public:
 class PLATFORM_API AcCmColor
 {
 public:
-    AcCmColor() : mMethod(AcCmEntityColor::kByLayer), mIndex(256), mRGB(0) {}
-    AcCmEntityColor::ColorMethod colorMethod() const { return mMethod; }
-    Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod m);
-    bool isByLayer() const { return mMethod == AcCmEntityColor::kByLayer; }
-    bool isByBlock() const { return mMethod == AcCmEntityColor::kByBlock; }
-    bool isByACI() const { return mMethod == AcCmEntityColor::kByACI; }
-    bool isByColor() const { return mMethod == AcCmEntityColor::kByColor; }
-    Adesk::UInt16 colorIndex() const;
-    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index);  // 0 by block, 256 by layer, above 256 refused
-    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue);
-    Adesk::UInt8 red() const { return Adesk::UInt8(mRGB >> 16); }
-    Adesk::UInt8 green() const { return Adesk::UInt8(mRGB >> 8); }
-    Adesk::UInt8 blue() const { return Adesk::UInt8(mRGB); }
-    bool operator==(const AcCmColor& o) const;
+    AcCmEntityColor::ColorMethod colorMethod() const { return mColor.colorMethod(); }
+    Acad::ErrorStatus setColorMethod(AcCmEntityColor::ColorMethod m) { return mColor.setColorMethod(m); }
+    bool isByLayer() const { return mColor.isByLayer(); }
+    bool isByBlock() const { return mColor.isByBlock(); }
+    bool isByACI() const { return mColor.isByACI(); }
+    bool isByColor() const { return mColor.isByColor(); }
+    Adesk::UInt16 colorIndex() const { return mColor.colorIndex(); }
+    // 0 by block, 256 by layer, above 256 refused.
+    Acad::ErrorStatus setColorIndex(Adesk::UInt16 index) { return mColor.setColorIndex(index); }
+    Acad::ErrorStatus setRGB(Adesk::UInt8 red, Adesk::UInt8 green, Adesk::UInt8 blue)
+    {
+        return mColor.setRGB(red, green, blue);
+    }
+    Adesk::UInt8 red() const { return mColor.red(); }
+    Adesk::UInt8 green() const { return mColor.green(); }
+    Adesk::UInt8 blue() const { return mColor.blue(); }
+    AcCmEntityColor entityColor() const { return mColor; }
+    bool operator==(const AcCmColor& o) const { return mColor == o.mColor; }
     bool operator!=(const AcCmColor& o) const { return !(*this == o); }
 
 private:
-    AcCmEntityColor::ColorMethod mMethod;
-    Adesk::UInt16 mIndex;
-    Adesk::UInt32 mRGB;
+    AcCmEntityColor mColor;
 };
 
 class PLATFORM_API AcDbExtents

@@ -366,51 +366,7 @@ Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc)
     return dwgInFields(&filer);
 }
 
-// --- colour and extents -----------------------------------------------------
-
-Acad::ErrorStatus AcCmColor::setColorMethod(AcCmEntityColor::ColorMethod m)
-{
-    mMethod = m;
-    if (m == AcCmEntityColor::kByLayer)
-        mIndex = 256;
-    else if (m == AcCmEntityColor::kByBlock)
-        mIndex = 0;
-    return Acad::eOk;
-}
-Adesk::UInt16 AcCmColor::colorIndex() const
-{
-    switch (mMethod) {
-        case AcCmEntityColor::kByLayer:
-            return 256;
-        case AcCmEntityColor::kByBlock:
-            return 0;
-        case AcCmEntityColor::kByACI:
-            return mIndex;
-        default:
-            return 7;
-    }
-}
-Acad::ErrorStatus AcCmColor::setColorIndex(Adesk::UInt16 index)
-{
-    if (index > 256) return Acad::eInvalidInput;
-    mIndex = index;
-    mMethod = index == 256 ? AcCmEntityColor::kByLayer
-                           : (index == 0 ? AcCmEntityColor::kByBlock : AcCmEntityColor::kByACI);
-    return Acad::eOk;
-}
-Acad::ErrorStatus AcCmColor::setRGB(Adesk::UInt8 r, Adesk::UInt8 g, Adesk::UInt8 b)
-{
-    mMethod = AcCmEntityColor::kByColor;
-    mRGB = (Adesk::UInt32(r) << 16) | (Adesk::UInt32(g) << 8) | b;
-    return Acad::eOk;
-}
-bool AcCmColor::operator==(const AcCmColor& o) const
-{
-    if (mMethod != o.mMethod) return false;
-    if (mMethod == AcCmEntityColor::kByACI) return mIndex == o.mIndex;
-    if (mMethod == AcCmEntityColor::kByColor) return mRGB == o.mRGB;
-    return true;
-}
+// --- extents -----------------------------------------------------------------
 
 AcDbExtents::AcDbExtents() : mMin(1e20, 1e20, 1e20), mMax(-1e20, -1e20, -1e20) {}
 AcDbExtents::AcDbExtents(const AcGePoint3d& min, const AcGePoint3d& max) : AcDbExtents()
@@ -748,15 +704,3 @@ Acad::ErrorStatus AcDbEntity::subUnhighlight(const AcDbFullSubentPath&, bool) co
 {
     return Acad::eOk;
 }
-
-// --- drawing contexts ---------------------------------------------------------
-
-ZHOST_RX_DEFINE_MEMBERS(AcGiCommonDraw)
-ZHOST_RX_DEFINE_MEMBERS(AcGiWorldDraw)
-ZHOST_RX_DEFINE_MEMBERS(AcGiViewportDraw)
-AcGiCommonDraw::AcGiCommonDraw() = default;
-AcGiCommonDraw::~AcGiCommonDraw() = default;
-AcGiWorldDraw::AcGiWorldDraw() = default;
-AcGiWorldDraw::~AcGiWorldDraw() = default;
-AcGiViewportDraw::AcGiViewportDraw() = default;
-AcGiViewportDraw::~AcGiViewportDraw() = default;

@@ -407,3 +407,18 @@ TEST(GeomSideTest, PanelsMeetAndTransform)
     floor = moved;
     EXPECT_EQ(1, floor.m_aHoles.length());
 }
+
+TEST(GeomSideTest, CutPiecesMayGoToTheOwnList)
+{
+    CGeomSide side = flatPanel();
+    side.AddHole(tagGEOMHOLE(kGeomNodeRect, 2, 2, CGeomPoint3d(5, 2.5, 0), CGeomVector3d::kXAxis,
+                             CGeomVector3d::kYAxis));
+    side.PrepareDrawSides(1);
+    side.ConstructDrawSides(side.m_aDrawSides);
+    ASSERT_EQ(2, side.m_aDrawSides.length());
+    EXPECT_EQ(1, side.m_aDrawSides[1].m_aHoleBounds.length());
+
+    CGeomDrawSide& piece = side.m_aDrawSides[0];
+    EXPECT_EQ(0, piece.ConstructDrawSides(side.m_aDrawSides));
+    EXPECT_EQ(3, side.m_aDrawSides.length());
+}
