@@ -137,6 +137,9 @@ protected:
     // entirely hidden.
     int edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
                         CGeomSegm* pSegm) const;
+    // The segments of the context's view (getViewportEyePolylines) and the matrix that takes them
+    // back to world coordinates.
+    void getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;
     // Draws an eye-space segment back in world coordinates as a two-point polyline.
     static void drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CGeomMatrix3d& toWorld);
 

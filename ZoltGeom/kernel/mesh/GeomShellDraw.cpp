@@ -132,14 +132,21 @@ void CGeomShell::drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CG
     pWorld->polyline(2, aPoints);
 }
 
+void CGeomShell::getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms,
+                                    CGeomMatrix3d& toWorld) const
+{
+    CGeomMatrix3d toEye;
+    pWorld->getWorldToEyeTransform(toEye);
+    pWorld->getEyeToWorldTransform(toWorld);
+    getViewportEyePolylines(toEye, aSegms);
+}
+
 void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
 {
     if (!pWorld) return;
-    CGeomMatrix3d toEye, toWorld;
-    pWorld->getWorldToEyeTransform(toEye);
-    pWorld->getEyeToWorldTransform(toWorld);
+    CGeomMatrix3d toWorld;
     AcObjArray<CGeomSegm> aSegms;
-    getViewportEyePolylines(toEye, aSegms);
+    getContextEyeSegms(pWorld, aSegms, toWorld);
     for (int i = 0; i < aSegms.length(); ++i)
         if (aSegms[i].m_bVisible) drawEyeSegm(pWorld, aSegms[i], toWorld);
 }

@@ -18,6 +18,7 @@
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE
 #define STDMETHODIMP_(type) type STDMETHODCALLTYPE
+// A library marks an export of its own after it: "STDAPI <its export macro> DllCanUnloadNow();".
 #define STDAPI extern "C" HRESULT STDMETHODCALLTYPE
 
 typedef wchar_t OLECHAR;
@@ -105,6 +106,8 @@ struct _ATL_INTMAP_ENTRY
 PLATFORM_API long ZoltComLiveObjectCount();
 PLATFORM_API void ZoltComObjectMade();
 PLATFORM_API void ZoltComObjectGone();
+// False when the allocation failure hook (com/hooks.h) says this object is not to be made.
+PLATFORM_API bool ZoltComObjectAllowed();
 // Walks an interface map: S_OK with one reference taken, or E_NOINTERFACE /
 // E_POINTER. The reference is taken through the interface found.
 PLATFORM_API HRESULT ZoltComQueryMap(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid, void** ppv);
@@ -112,8 +115,8 @@ PLATFORM_API HRESULT ZoltComQueryMap(void* pThis, const _ATL_INTMAP_ENTRY* pEntr
 class CComSingleThreadModel
 {
 public:
-    static ULONG Increment(long* p) { return (ULONG)++ * p; }
-    static ULONG Decrement(long* p) { return (ULONG)-- * p; }
+    static ULONG Increment(long* p) { return static_cast<ULONG>(++(*p)); }
+    static ULONG Decrement(long* p) { return static_cast<ULONG>(--(*p)); }
 };
 
 // The base of every object class: the reference count and the hooks a class
@@ -194,6 +197,7 @@ public:
     {
         if (!pp) return E_POINTER;
         *pp = nullptr;
+        if (!ZoltComObjectAllowed()) return E_OUTOFMEMORY;
         CComObject<Base>* p = new (std::nothrow) CComObject<Base>();
         if (!p) return E_OUTOFMEMORY;
         // A reference held while FinalConstruct runs keeps an AddRef/Release

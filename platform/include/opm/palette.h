@@ -121,5 +121,8 @@ PLATFORM_API OPMPropertyExtensionFactory* factory();
 PLATFORM_API void clearAllProperties();
 // The properties registered for exactly this class, in order (no references).
 PLATFORM_API std::vector<IDynamicProperty*> propertiesOf(const AcRxClass* pClass);
+// The n-th AddProperty or RemoveProperty from now, of any manager, answers hr
+// and changes nothing (1: the next call); 0 turns it off.
+PLATFORM_API void failManagerCallAt(int n, HRESULT hr = E_FAIL);
 
 }  // namespace HostPalette

@@ -7,6 +7,7 @@
 
 #include "ComInternal.h"
 #include "com/hooks.h"
+#include "platform_hooks.h"
 #include "windows.h"
 
 namespace zcom {
@@ -103,13 +104,21 @@ HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid)
     return S_OK;
 }
 
+namespace {
+// The registry key of a class's ProgID, below HKEY_CLASSES_ROOT.
+std::wstring progIdKey(REFCLSID clsid)
+{
+    wchar_t guid[39];
+    StringFromGUID2(clsid, guid, 39);
+    return std::wstring(L"CLSID\\") + guid + L"\\ProgID";
+}
+}  // namespace
+
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID)
 {
     if (!lplpszProgID) return E_INVALIDARG;
     *lplpszProgID = nullptr;
-    wchar_t guid[39];
-    StringFromGUID2(clsid, guid, 39);
-    std::wstring path = std::wstring(L"CLSID\\") + guid + L"\\ProgID";
+    std::wstring path = progIdKey(clsid);
     HKEY hKey = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
         return REGDB_E_CLASSNOTREG;
@@ -146,6 +155,10 @@ void ZoltComObjectMade()
 void ZoltComObjectGone()
 {
     --g_liveObjects;
+}
+bool ZoltComObjectAllowed()
+{
+    return zcom::allocationAllowed();
 }
 
 HRESULT ZoltComQueryMap(void* pThis, const _ATL_INTMAP_ENTRY* pEntries, REFIID iid, void** ppv)
@@ -196,4 +209,9 @@ long ZoltTest::LiveComObjectCount()
 void ZoltTest::FailComAllocationAt(int n)
 {
     zcom::g_failAt = n > 0 ? n : 0;
+}
+
+bool ZoltTest::RegisterProgID(REFCLSID clsid, const wchar_t* progId)
+{
+    return progId && RegistrySetString(HKEY_CLASSES_ROOT, progIdKey(clsid).c_str(), L"", progId);
 }

@@ -17,6 +17,15 @@ AcRxClass* classNamed(const ACHAR* name)
     return p ? p : newAcRxClass(name, L"AcRxObject");
 }
 
+int g_failManagerAt = 0;  // calls left before the one that fails; 0: none fails
+HRESULT g_failManagerHr = E_FAIL;
+
+// Counts one AddProperty or RemoveProperty against the failure hook.
+bool managerCallFails()
+{
+    return g_failManagerAt > 0 && --g_failManagerAt == 0;
+}
+
 class CPropertyManager : public CComObjectRootEx<CComSingleThreadModel>, public IPropertyManager
 {
 public:
@@ -29,6 +38,7 @@ public:
     STDMETHOD(AddProperty)(IDynamicProperty* pProp) override
     {
         if (!pProp) return E_POINTER;
+        if (managerCallFails()) return g_failManagerHr;
         for (IDynamicProperty* p : m_props)
             if (p == pProp) return S_FALSE;
         m_props.push_back(pProp);
@@ -38,6 +48,7 @@ public:
     STDMETHOD(RemoveProperty)(IDynamicProperty* pProp) override
     {
         if (!pProp) return E_POINTER;
+        if (managerCallFails()) return g_failManagerHr;
         for (size_t i = 0; i < m_props.size(); ++i) {
             if (m_props[i] == pProp) {
                 m_props.erase(m_props.begin() + (long)i);
@@ -228,4 +239,10 @@ std::vector<IDynamicProperty*> HostPalette::propertiesOf(const AcRxClass* pClass
     std::vector<IDynamicProperty*> props = static_cast<CComObject<CPropertyManager>*>(pManager)->properties();
     pManager->Release();
     return props;
+}
+
+void HostPalette::failManagerCallAt(int n, HRESULT hr)
+{
+    g_failManagerAt = n > 0 ? n : 0;
+    g_failManagerHr = hr;
 }

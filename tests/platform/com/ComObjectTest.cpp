@@ -102,6 +102,15 @@ TEST(ComObject, FailedConstructionLeavesNoObject)
     EXPECT_EQ(nullptr, p);
     EXPECT_EQ(live, ZoltTest::LiveComObjectCount());
     EXPECT_EQ(E_POINTER, CComObject<CTwoFaces>::CreateInstance(nullptr));
+
+    ZoltTest::FailComAllocationAt(1);
+    p = reinterpret_cast<CComObject<CTwoFaces>*>(1);
+    EXPECT_EQ(E_OUTOFMEMORY, CComObject<CTwoFaces>::CreateInstance(&p));
+    EXPECT_EQ(nullptr, p);
+    EXPECT_EQ(live, ZoltTest::LiveComObjectCount());
+    ASSERT_EQ(S_OK, CComObject<CTwoFaces>::CreateInstance(&p));  // only one fails
+    p->AddRef();
+    p->Release();
 }
 
 TEST(ComObject, SmartPointerKeepsWhatItHolds)
@@ -180,6 +189,14 @@ TEST_F(ComProgId, RegisteredClassAnswersItsProgIdInTaskMemory)
     EXPECT_EQ(blocks + 1, ZoltTest::LiveTaskMemCount());
     CoTaskMemFree(progId);
     EXPECT_EQ(blocks, ZoltTest::LiveTaskMemCount());
+
+    const CLSID fallback = {0xE631D337, 0x7F88, 0x44C8, {0xB6, 0x3F, 0xC9, 0x03, 0x12, 0x92, 0xFB, 0x4E}};
+    EXPECT_EQ(REGDB_E_CLASSNOTREG, ProgIDFromCLSID(fallback, &progId));
+    ASSERT_TRUE(ZoltTest::RegisterProgID(fallback, L"Quorvex.Text.1"));
+    ASSERT_EQ(S_OK, ProgIDFromCLSID(fallback, &progId));
+    EXPECT_STREQ(L"Quorvex.Text.1", progId);
+    CoTaskMemFree(progId);
+    EXPECT_FALSE(ZoltTest::RegisterProgID(fallback, nullptr));
 }
 
 TEST_F(ComProgId, FailsForUnregisteredClassesAndBadArguments)

@@ -218,6 +218,7 @@ protected:
     {
         HostPalette::clearAllProperties();
         HostPalette::setFactoryInstalled(true);
+        HostPalette::failManagerCallAt(0);
     }
     void checkNoObjectsLeft() { EXPECT_EQ(m_objects, ZoltTest::LiveComObjectCount()); }
 
@@ -287,6 +288,10 @@ TEST_F(Palette, ManagerHoldsEachPropertyOnceInOrder)
         SysFreeString(name);
         byName.Release();
 
+        HostPalette::failManagerCallAt(2, E_OUTOFMEMORY);
+        EXPECT_EQ(S_FALSE, manager->AddProperty(depth));
+        EXPECT_EQ(E_OUTOFMEMORY, manager->RemoveProperty(width));
+        EXPECT_EQ(2, width->m_dwRef);
         EXPECT_EQ(S_OK, manager->RemoveProperty(width));
         EXPECT_EQ(1, width->m_dwRef);
         EXPECT_EQ(E_INVALIDARG, manager->RemoveProperty(width));
