@@ -19,6 +19,7 @@ int readPointsIntCount(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
     for (int i = 0; i < nCount; ++i) {
         CGeomPoint3d pt;
         if (!pFiler->get(&pt)) return 0;
+        GrowMeshArray(aPoints);
         aPoints.append(pt);
     }
     return 1;
@@ -30,6 +31,7 @@ template <class T>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
     for (int i = 0; i < nCount; ++i) {
+        GrowMeshArray(aItems);
         aItems.append(T());
         if (!aItems[aItems.length() - 1].Open(pFiler)) return 0;
     }
@@ -193,6 +195,7 @@ void CGeomShell::Array2Faces(const AcMemArray<int>& aList)
             if (a >= 0 && a < nPoints && b >= 0 && b < nPoints && c >= 0 && c < nPoints)
                 face.m_vNormal = (m_aPoints[a] - m_aPoints[b]).crossProduct(m_aPoints[c] - m_aPoints[b]);
         }
+        GrowMeshArray(m_aFaces);
         m_aFaces.append(face);
     }
 }
@@ -212,6 +215,7 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         for (int i = 0, n = static_cast<unsigned short>(nCount); i < n; ++i) {
             CGeomPoint3d pt;
             if (!pFiler->get(&pt)) return 0;
+            GrowMeshArray(m_aPoints);
             m_aPoints.append(pt);
         }
         if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
@@ -232,6 +236,7 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         for (int i = 0; i < nCount; ++i) {
             int n = 0;
             if (!pFiler->get(&n)) return 0;
+            GrowMeshArray(aList);
             aList.append(n);
         }
         Array2Faces(aList);

@@ -13,9 +13,13 @@
 
 namespace {
 
-// Cells are this many tolerances wide: wide enough that rounding never parts two equal points by
-// more than one cell, narrow enough that the vertices of a real body rarely share one.
-const double kCellTolerances = 1024.0;
+// Cells are this many tolerances wide: a point's tolerance box touches one cell per axis, or two
+// near a cell's side, and vertices that are not equal to one another are few to a cell however
+// dense the mesh.
+const double kCellTolerances = 8.0;
+// Cells a search may look at; beyond (coordinates so large that a tolerance is below their
+// rounding step) the search scans the vertices.
+const std::int64_t kMaxProbes = 27;
 // Beyond this a cell number is clamped; clamping keeps neighbouring cells neighbours.
 const double kCellLimit = 4503599627370496.0;  // 2^52
 
@@ -70,6 +74,13 @@ bool namesPair(const CGeomEdge& e, short a, short b)
     return (e.m_nPoint1 == a && e.m_nPoint2 == b) || (e.m_nPoint1 == b && e.m_nPoint2 == a);
 }
 
+// Puts edge n at the head of its pair's chain.
+void indexEdge(CGeomShellIndex& idx, int n, short a, short b)
+{
+    if (idx.nextEdge.size() <= static_cast<size_t>(n)) idx.nextEdge.resize(static_cast<size_t>(n) + 1, -1);
+    idx.nextEdge[static_cast<size_t>(n)] = idx.pairs.push(pairKey(a, b), n);
+}
+
 int cyc(int i, int n)
 {
     i %= n;
@@ -84,46 +95,55 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
 {
     const double tol = CGeomFunc3d::g_fTolerance;
     const int nPoints = m_aPoints.length();
-    if (!(tol > 0.0) || !std::isfinite(tol * kCellTolerances) || !finitePoint(pt)) {
-        // No grid fits such a tolerance, and a point that is not finite equals nothing; the scan
-        // gives the answer either way.
+    auto scan = [&]() {
         for (int i = nPoints - 1; i >= 0; --i) {
             if (m_aPoints[i].isEqualTo(pt, tol)) return i;
         }
         return -1;
-    }
+    };
+    // No grid fits such a tolerance, and a point that is not finite equals nothing; the scan gives
+    // the answer either way.
+    if (!(tol > 0.0) || !std::isfinite(tol * kCellTolerances) || !finitePoint(pt)) return scan();
 
     try {
         if (!m_pIndex) m_pIndex = new CGeomShellIndex();
         CGeomShellIndex& idx = *m_pIndex;
         if (idx.fTol != tol || idx.nPoints > nPoints ||
             (idx.nPoints > 0 && !sameBits(m_aPoints[idx.nPoints - 1], idx.ptLast))) {
-            idx.cells.clear();
-            idx.nPoints = 0;
+            idx.clearPoints();
             idx.fTol = tol;
             idx.fCell = tol * kCellTolerances;
         }
+        idx.nextPoint.resize(static_cast<size_t>(nPoints), -1);
         for (; idx.nPoints < nPoints; ++idx.nPoints) {
             const CGeomPoint3d& p = m_aPoints[idx.nPoints];
             // A vertex that is not finite equals no point: it needs no cell.
-            if (finitePoint(p))
-                idx.cells[cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell), cellOf(p.z, idx.fCell))]
-                    .push_back(idx.nPoints);
+            if (!finitePoint(p)) continue;
+            idx.nextPoint[static_cast<size_t>(idx.nPoints)] = idx.cells.push(
+                cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell), cellOf(p.z, idx.fCell)), idx.nPoints);
         }
         if (nPoints > 0) idx.ptLast = m_aPoints[nPoints - 1];
 
-        const std::int64_t cx = cellOf(pt.x, idx.fCell), cy = cellOf(pt.y, idx.fCell),
-                           cz = cellOf(pt.z, idx.fCell);
+        // An equal vertex v has |v - pt| < tol on every axis, so its cell lies between the cells of
+        // pt - tol and pt + tol; the bounds are moved out by more than their rounding.
+        std::int64_t lo[3], hi[3];
+        const double c[3] = {pt.x, pt.y, pt.z};
+        std::int64_t nProbes = 1;
+        for (int a = 0; a < 3; ++a) {
+            const double fReach = tol + (std::fabs(c[a]) + tol) * 1e-15;
+            lo[a] = cellOf(c[a] - fReach, idx.fCell);
+            hi[a] = cellOf(c[a] + fReach, idx.fCell);
+            nProbes *= hi[a] - lo[a] + 1;
+            if (nProbes > kMaxProbes) return scan();
+        }
         int best = -1;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dz = -1; dz <= 1; ++dz) {
-                    const auto it = idx.cells.find(cellKey(cx + dx, cy + dy, cz + dz));
-                    if (it == idx.cells.end()) continue;
-                    const std::vector<int>& bucket = it->second;
-                    for (auto k = bucket.rbegin(); k != bucket.rend() && *k > best; ++k) {
-                        if (*k < nPoints && m_aPoints[*k].isEqualTo(pt, tol)) {
-                            best = *k;
+        for (std::int64_t x = lo[0]; x <= hi[0]; ++x) {
+            for (std::int64_t y = lo[1]; y <= hi[1]; ++y) {
+                for (std::int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    for (int k = idx.cells.find(cellKey(x, y, z)); k > best;
+                         k = idx.nextPoint[static_cast<size_t>(k)]) {
+                        if (k < nPoints && m_aPoints[k].isEqualTo(pt, tol)) {
+                            best = k;
                             break;
                         }
                     }
@@ -133,10 +153,7 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
         return best;
     } catch (const std::bad_alloc&) {
         invalidateIndex();
-        for (int i = nPoints - 1; i >= 0; --i) {
-            if (m_aPoints[i].isEqualTo(pt, tol)) return i;
-        }
-        return -1;
+        return scan();
     }
 }
 
@@ -145,6 +162,7 @@ short CGeomShell::addPoint(const CGeomPoint3d& pt, int bScale)
     const CGeomPoint3d p = bScale ? scalePoint(pt) : pt;
     int n = findPoint(p);
     if (n < 0) {
+        GrowMeshArray(m_aPoints);
         m_aPoints.append(p);
         n = m_aPoints.length() - 1;
     }
@@ -154,6 +172,7 @@ short CGeomShell::addPoint(const CGeomPoint3d& pt, int bScale)
 
 short CGeomShell::addFace(const CGeomFace& face)
 {
+    GrowMeshArray(m_aFaces);
     m_aFaces.append(face);
     const int n = m_aFaces.length() - 1;
     return n <= SHRT_MAX ? static_cast<short>(n) : short(0);
@@ -168,14 +187,11 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
         // index by the edge it appends, which is right only for an index that covers the rest.
         if (!m_pIndex) m_pIndex = new CGeomShellIndex();
         CGeomShellIndex& idx = *m_pIndex;
-        if (idx.nEdges > nEdges || (idx.nEdges > 0 && !sameEdge(m_aEdges[idx.nEdges - 1], idx.edgeLast))) {
-            idx.pairs.clear();
-            idx.nEdges = 0;
-        }
+        if (idx.nEdges > nEdges || (idx.nEdges > 0 && !sameEdge(m_aEdges[idx.nEdges - 1], idx.edgeLast)))
+            idx.clearEdges();
         for (; idx.nEdges < nEdges; ++idx.nEdges) {
             const CGeomEdge& e = m_aEdges[idx.nEdges];
-            if (e.m_nPoint1 >= 0 && e.m_nPoint2 >= 0)
-                idx.pairs[pairKey(e.m_nPoint1, e.m_nPoint2)].push_back(idx.nEdges);
+            if (e.m_nPoint1 >= 0 && e.m_nPoint2 >= 0) indexEdge(idx, idx.nEdges, e.m_nPoint1, e.m_nPoint2);
         }
         if (nEdges > 0) idx.edgeLast = m_aEdges[nEdges - 1];
 
@@ -187,12 +203,13 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
             return -1;
         }
 
-        const auto it = idx.pairs.find(pairKey(nPoint1, nPoint2));
-        if (it == idx.pairs.end()) return -1;
-        for (int k : it->second) {
-            if (k < nEdges && namesPair(m_aEdges[k], nPoint1, nPoint2)) return k;
+        // The chain runs from the highest edge down: the last match is the first edge.
+        int nFirst = -1;
+        for (int k = idx.pairs.find(pairKey(nPoint1, nPoint2)); k >= 0;
+             k = idx.nextEdge[static_cast<size_t>(k)]) {
+            if (k < nEdges && namesPair(m_aEdges[k], nPoint1, nPoint2)) nFirst = k;
         }
-        return -1;
+        return nFirst;
     } catch (const std::bad_alloc&) {
         invalidateIndex();
         for (int i = 0; i < nEdges; ++i) {
@@ -237,11 +254,12 @@ short CGeomShell::addEdge(char cKind, short nFace, short nPoint1, short nPoint2)
     e.m_nFace2 = -1;
     e.m_cKind1 = kind;
     e.m_cKind2 = kEdgeNone;
+    GrowMeshArray(m_aEdges);
     m_aEdges.append(e);
     const int n = m_aEdges.length() - 1;
     if (m_pIndex && m_pIndex->nEdges == n) {
         try {
-            m_pIndex->pairs[pairKey(nPoint1, nPoint2)].push_back(n);
+            if (nPoint1 >= 0 && nPoint2 >= 0) indexEdge(*m_pIndex, n, nPoint1, nPoint2);
             m_pIndex->nEdges = n + 1;
             m_pIndex->edgeLast = e;
         } catch (const std::bad_alloc&) {
@@ -331,9 +349,11 @@ void CGeomShell::CombineShells(const CGeomShell& other)
         e.m_nPoint2 = mapPoint(e.m_nPoint2);
         e.m_nFace1 = mapFace(e.m_nFace1);
         e.m_nFace2 = mapFace(e.m_nFace2);
-        if (e.m_cKind2 != 0)
+        if (e.m_cKind2 != 0) {
+            GrowMeshArray(m_aEdges);
             m_aEdges.append(e);
-        else
+        } else {
             addEdge(static_cast<char>(e.m_cKind1), e.m_nFace1, e.m_nPoint1, e.m_nPoint2);
+        }
     }
 }

@@ -9,16 +9,20 @@
 #include "GeomLine3d.h"
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
+#include "GeomShellIndex.h"
 
 #include <vector>
 
 namespace {
 
-// A straight piece of a face loop.
+// A straight piece of a face loop, with the vertices its ends still are (-1 for an end moved onto
+// the plane).
 struct Piece
 {
     CGeomPoint3d ptStart;
     CGeomPoint3d ptFinish;
+    int nStart;
+    int nFinish;
 };
 
 // Where the infinite line through two points meets the plane.
@@ -40,21 +44,29 @@ int findIn(const AcMemArray<short>& a, short n)
 void CGeomShell::cutByPlane(const CGeomPlane& plane)
 {
     const double tol = CGeomFunc3d::g_fTolerance;
+    // The side of the plane a point lies on, as signedDistanceTo finds it, with the normal made once.
+    const CGeomVector3d vNormal = plane.normal();
+    const double fOffset = vNormal.dotProduct(plane.m_ptOrigin.asVector());
+    auto kept = [&](const CGeomPoint3d& p) { return vNormal.dotProduct(p.asVector()) - fOffset > 0.0; };
 
-    for (int i = m_aEdges.length() - 1; i >= 0; --i) {
+    // Edges beyond the plane are marked from the last to the first and dropped in one pass at the
+    // end, the others keeping their order.
+    const int nEdges = m_aEdges.length();
+    std::vector<char> aDrop(static_cast<size_t>(nEdges), 0);
+    for (int i = nEdges - 1; i >= 0; --i) {
         CGeomEdge& e = m_aEdges[i];
         if (!validPoint(e.m_nPoint1) || !validPoint(e.m_nPoint2)) {
-            m_aEdges.removeAt(i);
+            aDrop[static_cast<size_t>(i)] = 1;
             continue;
         }
         const CGeomPoint3d a = m_aPoints[e.m_nPoint1];
         const CGeomPoint3d b = m_aPoints[e.m_nPoint2];
-        const bool bKeepA = plane.signedDistanceTo(a) > 0.0;
-        const bool bKeepB = plane.signedDistanceTo(b) > 0.0;
+        const bool bKeepA = kept(a);
+        const bool bKeepB = kept(b);
         if (bKeepA && bKeepB) continue;
         CGeomPoint3d pt;
         if (bKeepA == bKeepB || !meetPlane(plane, a, b, pt)) {
-            m_aEdges.removeAt(i);
+            aDrop[static_cast<size_t>(i)] = 1;
             continue;
         }
         const short n = addPoint(pt, 0);
@@ -64,8 +76,32 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
         else
             e.m_nPoint1 = n;
     }
+    int nKept = 0;
+    for (int i = 0; i < nEdges; ++i) {
+        if (aDrop[static_cast<size_t>(i)]) continue;
+        if (nKept != i) m_aEdges[nKept] = m_aEdges[i];
+        ++nKept;
+    }
+    m_aEdges.setLogicalLength(nKept);
     // Edges were removed and rewritten in place: the cut edges below must see them as they are.
-    invalidateIndex();
+    // Vertices are only ever appended here, so their index stays.
+    if (m_pIndex) m_pIndex->clearEdges();
+
+    // addPoint of a vertex already held answers the same index for the whole pass: a vertex it
+    // appends is equal to no vertex held before, so none of those finds it. Each such answer is
+    // taken once per vertex.
+    const int nHeld = m_aPoints.length();
+    std::vector<int> aHeld(static_cast<size_t>(nHeld), -1);
+    auto vertexAt = [&](const CGeomPoint3d& pt, int nVertex) {
+        if (nVertex < 0 || nVertex >= nHeld) return addPoint(pt, 0);
+        int& nKnown = aHeld[static_cast<size_t>(nVertex)];
+        if (nKnown >= 0) return static_cast<short>(nKnown);
+        const int nBefore = m_aPoints.length();
+        const short n = addPoint(pt, 0);
+        // An answer that appended (a vertex equal to nothing, itself included) is not kept.
+        if (m_aPoints.length() == nBefore) nKnown = n;
+        return n;
+    };
 
     std::vector<Piece> aPieces;
     for (int f = m_aFaces.length() - 1; f >= 0; --f) {
@@ -79,33 +115,37 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
             const int n = loop.length();
             for (int k = 0; k < n; ++k) {
                 const short a = loop[k], b = loop[(k + 1) % n];
-                if (validPoint(a) && validPoint(b)) aPieces.push_back(Piece{m_aPoints[a], m_aPoints[b]});
+                if (validPoint(a) && validPoint(b))
+                    aPieces.push_back(Piece{m_aPoints[a], m_aPoints[b], a, b});
             }
             for (int k = static_cast<int>(aPieces.size()) - 1; k >= 0; --k) {
                 Piece& p = aPieces[static_cast<size_t>(k)];
-                const bool bKeepA = plane.signedDistanceTo(p.ptStart) > 0.0;
-                const bool bKeepB = plane.signedDistanceTo(p.ptFinish) > 0.0;
+                const bool bKeepA = kept(p.ptStart);
+                const bool bKeepB = kept(p.ptFinish);
                 if (bKeepA && bKeepB) continue;
                 CGeomPoint3d pt;
                 if (bKeepA == bKeepB || !meetPlane(plane, p.ptStart, p.ptFinish, pt)) {
                     aPieces.erase(aPieces.begin() + k);
                     continue;
                 }
-                if (bKeepA)
+                if (bKeepA) {
                     p.ptFinish = pt;
-                else
+                    p.nFinish = -1;
+                } else {
                     p.ptStart = pt;
+                    p.nStart = -1;
+                }
             }
             loop.setLogicalLength(0);
             const size_t nPieces = aPieces.size();
             for (size_t k = 0; k < nPieces; ++k) {
                 const Piece& p = aPieces[k];
                 const Piece& next = aPieces[(k + 1) % nPieces];
-                loop.append(addPoint(p.ptStart, 0));
+                loop.append(vertexAt(p.ptStart, p.nStart));
                 if (!p.ptFinish.isEqualTo(next.ptStart, tol)) {
-                    const short nFinish = addPoint(p.ptFinish, 0);
+                    const short nFinish = vertexAt(p.ptFinish, p.nFinish);
                     loop.append(nFinish);
-                    addEdge(kEdgeCut, static_cast<short>(f), nFinish, addPoint(next.ptStart, 0));
+                    addEdge(kEdgeCut, static_cast<short>(f), nFinish, vertexAt(next.ptStart, next.nStart));
                 }
             }
         }

@@ -10,6 +10,10 @@
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // The plane a face lies in: through the first outline point, with the face normal.
@@ -134,19 +138,65 @@ bool crossSides(const AcMemArray<CGeomPoint3d>& aA, const CGeomVector3d& vA,
     return false;
 }
 
-// Every face pair of two meshes, both ways round; stops when accept answers true.
+// The box of a face outline, widened on every side.
+struct FaceBox
+{
+    CGeomPoint3d ptMin;
+    CGeomPoint3d ptMax;
+};
+
+FaceBox boxOf(const AcMemArray<CGeomPoint3d>& aOutline, double fMargin)
+{
+    FaceBox box{aOutline[0], aOutline[0]};
+    for (int i = 1; i < aOutline.length(); ++i) {
+        box.ptMin.setToMin(aOutline[i]);
+        box.ptMax.setToMax(aOutline[i]);
+    }
+    // Rounding of the crossing points grows with the coordinates.
+    const double fAbs = std::max({std::fabs(box.ptMin.x), std::fabs(box.ptMin.y), std::fabs(box.ptMin.z),
+                                  std::fabs(box.ptMax.x), std::fabs(box.ptMax.y), std::fabs(box.ptMax.z)});
+    const double m = fMargin + 1e-9 * (1.0 + fAbs);
+    box.ptMin.set(box.ptMin.x - m, box.ptMin.y - m, box.ptMin.z - m);
+    box.ptMax.set(box.ptMax.x + m, box.ptMax.y + m, box.ptMax.z + m);
+    return box;
+}
+
+// Written so that a box with a coordinate that is not a number overlaps everything.
+bool apart(const FaceBox& a, const FaceBox& b)
+{
+    return a.ptMin.x > b.ptMax.x || b.ptMin.x > a.ptMax.x || a.ptMin.y > b.ptMax.y || b.ptMin.y > a.ptMax.y ||
+           a.ptMin.z > b.ptMax.z || b.ptMin.z > a.ptMax.z;
+}
+
+// Every face pair of two meshes, both ways round; stops when accept answers true. A crossing point
+// lies on a side of one face (within the tolerance) and inside the other face or within fTol of
+// its boundary, so a pair whose boxes, widened by more than both tolerances, lie apart gives none
+// and is not tested; the outlines and boxes of b are made once.
 template <class Accept>
 bool crossMeshes(const CGeomShell& a, const CGeomShell& b, double fTol, Accept accept)
 {
-    AcMemArray<CGeomPoint3d> aOutlineA, aOutlineB;
+    const double fMargin = 4.0 * (std::fabs(fTol) + std::fabs(CGeomFunc3d::g_fTolerance));
+    const bool bBoxes = std::isfinite(fMargin);
+    const int nB = b.m_aFaces.length();
+    std::vector<AcMemArray<CGeomPoint3d>> aOutlinesB(static_cast<size_t>(nB));
+    std::vector<char> aHasB(static_cast<size_t>(nB), 0);
+    std::vector<FaceBox> aBoxesB(static_cast<size_t>(nB));
+    for (int j = 0; j < nB; ++j) {
+        const size_t k = static_cast<size_t>(j);
+        aHasB[k] = b.getFaceOutline(&b.m_aFaces[j], aOutlinesB[k]) ? 1 : 0;
+        if (aHasB[k] && bBoxes) aBoxesB[k] = boxOf(aOutlinesB[k], fMargin);
+    }
+    AcMemArray<CGeomPoint3d> aOutlineA;
     for (int i = 0; i < a.m_aFaces.length(); ++i) {
         const CGeomFace& faceA = a.m_aFaces[i];
         if (!a.getFaceOutline(&faceA, aOutlineA)) continue;
-        for (int j = 0; j < b.m_aFaces.length(); ++j) {
-            const CGeomFace& faceB = b.m_aFaces[j];
-            if (!b.getFaceOutline(&faceB, aOutlineB)) continue;
+        const FaceBox boxA = bBoxes ? boxOf(aOutlineA, fMargin) : FaceBox();
+        for (int j = 0; j < nB; ++j) {
+            const size_t k = static_cast<size_t>(j);
+            if (!aHasB[k] || (bBoxes && apart(boxA, aBoxesB[k]))) continue;
+            const AcMemArray<CGeomPoint3d>& aOutlineB = aOutlinesB[k];
             if (crossSides(aOutlineA, faceA.m_vNormal, aOutlineB, fTol, accept) ||
-                crossSides(aOutlineB, faceB.m_vNormal, aOutlineA, fTol, accept))
+                crossSides(aOutlineB, b.m_aFaces[j].m_vNormal, aOutlineA, fTol, accept))
                 return true;
         }
     }

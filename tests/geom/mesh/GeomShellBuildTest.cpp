@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomShell.h"
 #include "GeomTestUtil.h"
@@ -173,6 +174,43 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScan)
     s.clear();
     ASSERT_NO_FATAL_FAILURE(addAndCheck(s, CGeomPoint3d(1, 1, 1)));
     EXPECT_EQ(1, s.m_aPoints.length());
+}
+
+// Dense vertices, points across the borders of the search cells (a few tolerances wide), far
+// from the origin where a tolerance is near the rounding step or below it, and other tolerances:
+// the search answers what the scan answers every time.
+TEST(GeomShellBuild, AddPointAgreesWithTheScanAtEveryScale)
+{
+    StateGuard<double> tolerance(CGeomFunc3d::g_fTolerance);
+    struct Case
+    {
+        double fTol;
+        double fOrigin;  // where the lattice lies on every axis
+        double fStep;    // lattice step
+    } cases[] = {
+        {1e-6, 0.0, 1e-6}, {1e-6, 0.0, 8e-6}, {1e-6, -3.7, 1.1e-6},
+        {1e-6, 0.0, 1e-5}, {1e-6, 1e9, 2e-6}, {1e-6, -1e12, 1e-3},
+        {1e-3, 5.0, 8e-3}, {0.25, -2.0, 0.3}, {1e-9, 0.001, 1.3e-9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tol " << c.fTol << " at " << c.fOrigin << " step " << c.fStep);
+        CGeomFunc3d::g_fTolerance = c.fTol;
+        std::mt19937 rng(777);
+        std::uniform_int_distribution<int> node(-4, 4);
+        std::uniform_real_distribution<double> jitter(-1.2, 1.2);
+        auto coord = [&]() { return c.fOrigin + node(rng) * c.fStep + jitter(rng) * c.fTol; };
+        CGeomShell s;
+        for (int i = 0; i < 3000; ++i) {
+            const CGeomPoint3d p(coord(), coord(), coord());
+            const int nBefore = s.m_aPoints.length();
+            int nExpected = -1;
+            for (int k = nBefore - 1; k >= 0 && nExpected < 0; --k) {
+                if (s.m_aPoints[k].isEqualTo(p, c.fTol)) nExpected = k;
+            }
+            const short n = s.addPoint(p, 0);
+            ASSERT_EQ(nExpected >= 0 ? nExpected : nBefore, n) << "point " << i;
+        }
+    }
 }
 
 TEST(GeomShellBuild, AddPointOfPointsThatAreNotFinite)

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "CrossEveryPair.h"
 #include "GeomArc.h"
 #include "GeomAxis.h"
 #include "GeomCut.h"
+#include "GeomFunc3d.h"
 #include "GeomLine.h"
 #include "GeomLineSeg3d.h"
 #include "GeomPlane.h"
 #include "GeomRay3d.h"
 #include "GeomShell.h"
 #include "GeomTestUtil.h"
+
+#include <vector>
 
 namespace {
 
@@ -145,6 +149,55 @@ TEST(GeomShellQuery, TwoMeshesCrossing)
     EXPECT_EQ(n, pts.length());
     EXPECT_FALSE(a.intersectWith(far, pt, 1e-6));
     expectNear(CGeomPoint3d(9, 9, 9), pt);
+}
+
+// Only face pairs whose boxes meet are tested: the points and their order stay those of every
+// pair tested, also for meshes that only touch, or come within the boundary tolerance.
+TEST(GeomShellQuery, TwoMeshesCrossLikeEveryFacePair)
+{
+    CGeomShell sphere;
+    sphere.createSphere(CGeomPoint3d(0, 0, 0), CGeomVector3d(0, 0, 1), 0.4);
+    CGeomShell other;
+    other.createSphere(CGeomPoint3d(1.3, 0.2, 0.1), CGeomVector3d(0, 1, 1), 0.35);
+    CGeomShell plate;
+    plate.createPlane(CGeomPoint3d(1, 1, 2.0000005), CGeomVector3d(2, 0, 0), CGeomVector3d(0, 2, 0));
+    CGeomShell tilted = box(CGeomPoint3d(2.9, 1.2, 0.8), 1.0);
+    tilted.rotate(0.3);
+    struct Case
+    {
+        const char* name;
+        const CGeomShell& a;
+        CGeomShell b;
+        double fTol;
+    } cases[] = {
+        {"spheres", sphere, other, 1e-6},
+        {"boxes side by side", box(), box(CGeomPoint3d(3, 1, 1)), 1e-6},
+        {"boxes a hair apart", box(), box(CGeomPoint3d(3.0000004, 1, 1)), 1e-6},
+        {"plate a hair above", box(), plate, 1e-6},
+        {"wide boundary tolerance", box(), box(CGeomPoint3d(3.05, 1.5, 1)), 0.1},
+        {"turned box", box(), tilted, 1e-6},
+        {"sphere in a box", box(CGeomPoint3d(0, 0, 0), 0.9), sphere, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AcMemArray<CGeomPoint3d> aAll;
+        CrossEveryPair(c.a, c.b, c.fTol, aAll);
+        const std::vector<CGeomPoint3d> expected(aAll.asArrayPtr(), aAll.asArrayPtr() + aAll.length());
+        if (c.fTol == 1e-6) {
+            AcMemArray<CGeomPoint3d> pts;
+            pts.append(CGeomPoint3d(-1, -1, -1));
+            EXPECT_EQ(!expected.empty(), c.a.intersectWith(c.b, pts));
+            ASSERT_EQ(expected.size() + 1, static_cast<size_t>(pts.length()));
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(expected[i].x, pts[static_cast<int>(i) + 1].x) << i;
+                EXPECT_EQ(expected[i].y, pts[static_cast<int>(i) + 1].y) << i;
+                EXPECT_EQ(expected[i].z, pts[static_cast<int>(i) + 1].z) << i;
+            }
+        }
+        CGeomPoint3d pt(9, 9, 9);
+        EXPECT_EQ(!expected.empty(), c.a.intersectWith(c.b, pt, c.fTol));
+        if (!expected.empty()) expectNear(expected[0], pt, 0.0);
+    }
 }
 
 TEST(GeomShellQuery, CurveItemsAndContoursCrossTheFaces)

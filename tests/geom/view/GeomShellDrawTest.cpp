@@ -256,6 +256,9 @@ TEST(GeomShellDraw, TrimAgainstCovers)
         {"passing under", {0, 0, 0}, {7, 0, 0}, true, {0, 0, 0}, {7, 0, 0}},
         {"in front", {3, 0, 2}, {4, 0, 2}, true, {3, 0, 2}, {4, 0, 2}},
         {"beside", {3, 2, 0}, {4, 2, 0}, true, {3, 2, 0}, {4, 2, 0}},
+        // Over the plate's side the edge is still in front of it: the ray down from the crossing
+        // misses the edge, and the end stays.
+        {"diving through the plate", {0, 0, 4}, {4, 0, 0}, true, {0, 0, 4}, {4, 0, 0}},
         // Seen through the plate's corner: the end stops where the boundary crosses.
         {"tilted end under", {0, 0, 0}, {4, 0, -4}, true, {0, 0, 0}, {2, 0, -2}},
     };
