@@ -40,10 +40,18 @@ CGeomConnPipe mateOf(const CGeomConnPipe& p, double fOffDegrees = 0.0)
     return m;
 }
 
-class SettingGuard : public StateGuard<CGeomSetting>
+// The two pipe switches of the settings record; a copy of the whole record would alter it.
+class SettingGuard
 {
 public:
-    SettingGuard() : StateGuard<CGeomSetting>(*CGeomSetting::GetSetting()) {}
+    SettingGuard()
+        : m_tol(CGeomSetting::GetSetting()->m_fPipeAngleTol),
+          m_second(CGeomSetting::GetSetting()->m_bPipeElevSecondDiameter)
+    {}
+
+private:
+    StateGuard<double> m_tol;
+    StateGuard<int> m_second;
 };
 
 // A pipe joint record of version 0 or 1 up to its type.
