@@ -58,7 +58,7 @@ void BM_ViewEyePolylines(benchmark::State& state)
     const CGeomShell s = sphere(state.range(0));
     const CGeomMatrix3d eye;
     for (auto _ : state) {
-        AcObjArray<CGeomSegm> segms;
+        AcMemArray<CGeomSegm> segms;
         s.getViewportEyePolylines(eye, segms);
         benchmark::DoNotOptimize(segms.asArrayPtr());
     }

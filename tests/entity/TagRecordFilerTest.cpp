@@ -1,115 +1,122 @@
-// Tag frames and tag leaders as a drawing keeps them: written through the host's DWG and DXF
+// Tag cells and tag contents as a drawing keeps them: written through the host's DWG and DXF
 // filers and read back.
 
 #include <gtest/gtest.h>
 
-#include "GeomAccTagFrame.h"
-#include "GeomAccTagLead.h"
-#include "GeomLayerInfo.h"
-#include "GeomVarSelect.h"
+#include "GeomAccTagArea.h"
+#include "GeomAccTagArrow.h"
+#include "GeomAccTagGen.h"
+#include "GeomSketchFieldRep.h"
+#include "GeomSketchFieldTag.h"
 #include "VrexFiler.h"
 #include "host/filer.h"
 
 namespace {
 
-CGeomAccTagFrame sampleFrame()
+// Saves the record into the host filer, reads it back into a new object and answers it.
+template <class T, class HostFiler>
+T throughHost(const T& record)
 {
-    CGeomAccTagFrame f;
-    f.m_fWidth = 6.5;
-    f.m_fHeight = 2.25;
-    f.m_nCurrent = 1;
-    for (const wchar_t* shape : {L"Flat Oval", L"Hexagon Square"}) {
-        CGeomAccTagFrameRec r;
-        r.m_strName = L"Frame \u0416";
-        r.m_strShape = shape;
-        r.m_fWidth = 3;
-        r.m_fHeight = 1.5;
-        r.m_pSelect->m_nValue = 250;
-        r.m_pLayerOuter->m_bVisible = 1;
-        r.m_pLayerOuter->m_nColor = 5;
-        r.m_pLayerOuter->m_strLineType = L"HIDDEN";
-        r.m_pLayerInner->m_nLineWeight = VrexDb::kLnWtByBlock;
-        r.m_pLayerInner->m_fLineTypeScale = 0.5;
-        f.m_aRecords.append(r);
-    }
-    return f;
-}
-
-void expectSame(const CGeomAccTagFrame& a, const CGeomAccTagFrame& b)
-{
-    EXPECT_EQ(a.m_fWidth, b.m_fWidth);
-    EXPECT_EQ(a.m_fHeight, b.m_fHeight);
-    EXPECT_EQ(a.m_nCurrent, b.m_nCurrent);
-    ASSERT_EQ(a.m_aRecords.length(), b.m_aRecords.length());
-    for (int i = 0; i < a.m_aRecords.length(); ++i) {
-        const CGeomAccTagFrameRec& ra = a.m_aRecords[i];
-        const CGeomAccTagFrameRec& rb = b.m_aRecords[i];
-        EXPECT_EQ(ra.m_strName, rb.m_strName);
-        EXPECT_EQ(ra.m_strShape, rb.m_strShape);
-        EXPECT_EQ(ra.m_fWidth, rb.m_fWidth);
-        EXPECT_EQ(ra.m_fHeight, rb.m_fHeight);
-        EXPECT_EQ(ra.m_pSelect->m_nValue, rb.m_pSelect->m_nValue);
-        EXPECT_EQ(ra.m_pLayerOuter->m_bVisible, rb.m_pLayerOuter->m_bVisible);
-        EXPECT_EQ(ra.m_pLayerOuter->m_nColor, rb.m_pLayerOuter->m_nColor);
-        EXPECT_EQ(ra.m_pLayerOuter->m_strLineType, rb.m_pLayerOuter->m_strLineType);
-        EXPECT_EQ(ra.m_pLayerInner->m_nLineWeight, rb.m_pLayerInner->m_nLineWeight);
-        EXPECT_EQ(ra.m_pLayerInner->m_fLineTypeScale, rb.m_pLayerInner->m_fLineTypeScale);
-    }
-}
-
-CGeomAccTagLead sampleLeader()
-{
-    CGeomAccTagLead l;
-    l.m_bLeader = 1;
-    l.m_bMLeader = 1;
-    l.m_bArrow = 0;
-    l.m_strStyle = L"Annotative";
-    l.m_aVertex.append(CGeomPoint3d(1, 2, 3));
-    l.m_aVertex.append(CGeomPoint3d(-4.5, 0, 1e6));
-    return l;
-}
-
-void expectSame(const CGeomAccTagLead& a, const CGeomAccTagLead& b)
-{
-    EXPECT_EQ(a.m_bLeader, b.m_bLeader);
-    EXPECT_EQ(a.m_bMLeader, b.m_bMLeader);
-    EXPECT_EQ(a.m_bSpline, b.m_bSpline);
-    EXPECT_EQ(a.m_bArrow, b.m_bArrow);
-    EXPECT_EQ(a.m_strStyle, b.m_strStyle);
-    ASSERT_EQ(a.m_aVertex.length(), b.m_aVertex.length());
-    for (int i = 0; i < a.m_aVertex.length(); ++i) {
-        EXPECT_EQ(a.m_aVertex[i].x, b.m_aVertex[i].x);
-        EXPECT_EQ(a.m_aVertex[i].y, b.m_aVertex[i].y);
-        EXPECT_EQ(a.m_aVertex[i].z, b.m_aVertex[i].z);
-    }
-}
-
-// Saves through a host filer, reads back into a default object and compares.
-template <class T, class Filer>
-void roundTrip(const T& src)
-{
-    Filer host;
+    HostFiler host;
     CVrexFiler out(&host);
-    ASSERT_EQ(1, src.Save(&out));
+    EXPECT_EQ(1, record.Save(&out));
     host.rewind();
     CVrexFiler in(&host);
     T back;
-    ASSERT_EQ(1, back.Open(&in));
-    expectSame(src, back);
+    EXPECT_EQ(1, back.Open(&in));
+    return back;
+}
+
+CGeomSketchCmd cmd(int kind, const wchar_t* name, const wchar_t* text)
+{
+    CGeomSketchCmd c;
+    c.m_nKind = kind;
+    c.m_strName = name;
+    c.m_strText = text;
+    return c;
+}
+
+template <class HostFiler>
+void expectTagRecordsSurvive()
+{
+    CGeomSketchFieldTag cell;
+    cell.m_text.m_strText = L"\u0416 120";
+    cell.m_text.m_font.m_strFace = L"Arial";
+    cell.m_rcCell = {0, 2, 1, 3};
+    cell.SetBorders(0x01000001);
+    cell.m_cAlign = 2;
+    cell.m_ptSecond.set(10, -4);
+    cell.m_ptText.set(1, -1);
+    cell.m_cByteB = 200;
+    cell.m_nFlag1 = 1;
+    cell.AddCommand(cmd(CGeomSketchCmd::kLiteral, L"", L"Q: "));
+    cell.AddCommand(cmd(CGeomSketchCmd::kValue, L"Flow", L""));
+    CGeomSketchCmd number = CGeomSketchCmd::Number(-2.5, 1);
+    number.m_nParam[3] = 255;
+    cell.AddCommand(number);
+    const CGeomSketchFieldTag cellBack = throughHost<CGeomSketchFieldTag, HostFiler>(cell);
+    EXPECT_EQ(cell.m_text.m_strText, cellBack.m_text.m_strText);
+    EXPECT_EQ(CString(L"Arial"), cellBack.m_text.m_font.m_strFace);
+    EXPECT_EQ(3, cellBack.m_rcCell.bottom);
+    EXPECT_EQ(0x01000001, cellBack.GetBorders());
+    EXPECT_EQ(2, cellBack.m_cAlign);
+    EXPECT_EQ(-1.0, cellBack.m_ptText.y);
+    EXPECT_EQ(200, cellBack.m_cByteB);
+    ASSERT_EQ(3, cellBack.CommandSize());
+    EXPECT_EQ(CString(L"Q: "), cellBack.Command(0).m_strText);
+    EXPECT_EQ(CString(L"Flow"), cellBack.Command(1).m_strName);
+    EXPECT_EQ(-2.5, cellBack.Command(2).m_fNumber);
+    EXPECT_EQ(255, cellBack.Command(2).m_nParam[3]);
+
+    CGeomSketchFieldRep rep;
+    rep.m_text.m_strText = L"cell";
+    rep.m_cReport = 9;
+    const CGeomSketchFieldRep repBack = throughHost<CGeomSketchFieldRep, HostFiler>(rep);
+    EXPECT_EQ(CString(L"cell"), repBack.m_text.m_strText);
+    EXPECT_EQ(255, repBack.m_cAlign);
+    EXPECT_EQ(9, repBack.m_cReport);
+
+    CGeomAccTagGen gen;
+    CGeomAccTagGenRow row;
+    row.m_strName = L"Flow";
+    row.m_strLabel = L"Q";
+    row.m_bLabel = 0;
+    gen.m_aRows.append(row);
+    const CGeomAccTagGen genBack = throughHost<CGeomAccTagGen, HostFiler>(gen);
+    ASSERT_EQ(1, genBack.m_aRows.length());
+    EXPECT_EQ(CString(L"Q"), genBack.m_aRows[0].m_strLabel);
+    EXPECT_EQ(0, genBack.m_aRows[0].m_bLabel);
+
+    CGeomAccTagArrow arrow;
+    arrow.m_nStyle = 5;
+    arrow.m_dReverse = 1;
+    arrow.m_aLength.append(cmd(CGeomSketchCmd::kValue, L"Length", L""));
+    const CGeomAccTagArrow arrowBack = throughHost<CGeomAccTagArrow, HostFiler>(arrow);
+    EXPECT_EQ(5, arrowBack.m_nStyle);
+    EXPECT_EQ(1.0, arrowBack.m_dReverse);
+    ASSERT_EQ(1, arrowBack.m_aAngle.length());
+    EXPECT_EQ(90.0, arrowBack.m_aAngle[0].m_fNumber);
+    ASSERT_EQ(1, arrowBack.m_aLength.length());
+
+    CGeomAccTagArea area;
+    area.m_fHeight = 2;
+    area.m_strPattern = L"ANSI31";
+    area.m_fPatternAngle = 45;
+    const CGeomAccTagArea areaBack = throughHost<CGeomAccTagArea, HostFiler>(area);
+    EXPECT_EQ(2.0, areaBack.m_fHeight);
+    EXPECT_EQ(CString(L"ANSI31"), areaBack.m_strPattern);
+    EXPECT_EQ(CString(L"Custom"), areaBack.m_strPatternType);
+    EXPECT_EQ(45.0, areaBack.m_fPatternAngle);
 }
 
 }  // namespace
 
-TEST(TagRecordFiler, FrameRoundTripsThroughDwgAndDxf)
+TEST(TagRecordFiler, CellsAndContentsRoundTripThroughDwg)
 {
-    roundTrip<CGeomAccTagFrame, HostDwgFiler>(sampleFrame());
-    roundTrip<CGeomAccTagFrame, HostDxfFiler>(sampleFrame());
-    roundTrip<CGeomAccTagFrame, HostDxfFiler>(CGeomAccTagFrame());
+    expectTagRecordsSurvive<HostDwgFiler>();
 }
 
-TEST(TagRecordFiler, LeaderRoundTripsThroughDwgAndDxf)
+TEST(TagRecordFiler, CellsAndContentsRoundTripThroughDxf)
 {
-    roundTrip<CGeomAccTagLead, HostDwgFiler>(sampleLeader());
-    roundTrip<CGeomAccTagLead, HostDxfFiler>(sampleLeader());
-    roundTrip<CGeomAccTagLead, HostDwgFiler>(CGeomAccTagLead());
+    expectTagRecordsSurvive<HostDxfFiler>();
 }
