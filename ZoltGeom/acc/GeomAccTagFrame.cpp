@@ -73,8 +73,8 @@ const CGeomAccTagFrameRec* CGeomAccTagFrame::CurrentRecord() const
 
 int CGeomAccTagFrame::ExtendTag(const CString& strName, tagDOUBLE2& size)
 {
-    const double w = size.x;
-    const double h = size.y;
+    const double w = size.cx;
+    const double h = size.cy;
     if (std::fabs(w) < 1e-6 || std::fabs(h) < 1e-6) return 0;
     const double d = std::sqrt(w * w + h * h);
     const double root2 = std::sqrt(2.0);
@@ -129,8 +129,8 @@ bool CGeomAccTagFrame::createFrame(CGeomCut& cut, const CString& strName, tagDOU
         {L"Hexagon Square", &CGeomAccTagFrame::createFrameHexagonSquare},
     };
 
-    const double w = size.x;
-    const double h = size.y;
+    const double w = size.cx;
+    const double h = size.cy;
     tagDOUBLE2 pt1 = {0.0, 0.0};
     tagDOUBLE2 pt2 = {w, -h};
     if (nPass != 0) {
@@ -150,8 +150,8 @@ bool CGeomAccTagFrame::createFrame(CGeomCut& cut, const CString& strName, tagDOU
 
 bool CGeomAccTagFrame::createEmpty(CGeomCut& cut, tagDOUBLE2 size, const CGeomMatrix3d& mat) const
 {
-    CGeomPoint3d pts[4] = {CGeomPoint3d(0.0, 0.0, 0.0), CGeomPoint3d(0.0, -size.y, 0.0),
-                           CGeomPoint3d(size.x, -size.y, 0.0), CGeomPoint3d(size.x, 0.0, 0.0)};
+    CGeomPoint3d pts[4] = {CGeomPoint3d(0.0, 0.0, 0.0), CGeomPoint3d(0.0, -size.cy, 0.0),
+                           CGeomPoint3d(size.cx, -size.cy, 0.0), CGeomPoint3d(size.cx, 0.0, 0.0)};
     for (CGeomPoint3d& pt : pts) pt.transformBy(mat);
     for (int i = 0; i < 4; ++i) cut.append(new CGeomLine(pts[i], pts[(i + 1) % 4]));
     return true;

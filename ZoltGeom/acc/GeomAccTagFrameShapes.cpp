@@ -15,10 +15,10 @@ const double kPi = 3.14159265358979323846;
 struct FrameBox
 {
     FrameBox(tagDOUBLE2 pt1, tagDOUBLE2 pt2)
-        : x1(pt1.x),
-          y1(pt1.y),
-          x2(pt2.x),
-          y2(pt2.y),
+        : x1(pt1.cx),
+          y1(pt1.cy),
+          x2(pt2.cx),
+          y2(pt2.cy),
           w(x2 - x1),
           h(y1 - y2),
           cx((x1 + x2) / 2.0),

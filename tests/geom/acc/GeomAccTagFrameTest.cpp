@@ -374,15 +374,15 @@ TEST(GeomAccTagFrame, ExtendTagGrowsToTheOuterSize)
         SCOPED_TRACE(c.name);
         tagDOUBLE2 size = {3, 4};
         EXPECT_EQ(c.result, CGeomAccTagFrame::ExtendTag(c.name, size));
-        EXPECT_NEAR(c.w, size.x, kEps);
-        EXPECT_NEAR(c.h, size.y, kEps);
+        EXPECT_NEAR(c.w, size.cx, kEps);
+        EXPECT_NEAR(c.h, size.cy, kEps);
     }
     for (const auto& c : cases) {
         for (tagDOUBLE2 empty : {tagDOUBLE2{0, 4}, tagDOUBLE2{3, -5e-7}}) {
             tagDOUBLE2 size = empty;
             EXPECT_EQ(0, CGeomAccTagFrame::ExtendTag(c.name, size));
-            EXPECT_EQ(empty.x, size.x);
-            EXPECT_EQ(empty.y, size.y);
+            EXPECT_EQ(empty.cx, size.cx);
+            EXPECT_EQ(empty.cy, size.cy);
         }
     }
 }
@@ -395,8 +395,8 @@ TEST(GeomAccTagFrame, BubbleOuterSizeMatchesItsOutline)
     const CGeomCut cut = outline(CGeomAccTagFrame(), L"Bubble", 3, 4);
     ASSERT_EQ(4, cut.length());
     const auto mid = [&cut](int i) { return static_cast<const CGeomArc*>(cut[i])->GetPoint(); };
-    EXPECT_NEAR(size.x, mid(3).x - mid(1).x, kEps);
-    EXPECT_NEAR(size.y, mid(0).y - mid(2).y, kEps);
+    EXPECT_NEAR(size.cx, mid(3).x - mid(1).x, kEps);
+    EXPECT_NEAR(size.cy, mid(0).y - mid(2).y, kEps);
 }
 
 TEST(GeomAccTagFrame, DrawsWithoutRecordInTheWorldsColour)
