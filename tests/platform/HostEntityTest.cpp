@@ -476,3 +476,23 @@ TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
     EXPECT_EQ(6, set.length());
     for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
 }
+
+TEST(HostEntity, ViewportPassesDrawWhatTheWorldPassDraws)
+{
+    AcDbMText text;
+    text.setContents(L"AB\\PC");
+    AcDbSolid solid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+    AcDbBlockReference none;
+    HostViewportDraw vd;
+    vd.hostViewport().setCamera(AcGePoint3d(1, 1, 1), AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis);
+    text.viewportDraw(&vd);
+    solid.viewportDraw(&vd);
+    none.viewportDraw(&vd);  // no block: nothing, and no transform left pushed
+    const auto& items = vd.recording().primitives();
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(HostGiPrimitive::kText, items[0].kind);
+    EXPECT_TRUE(items[0].viewportPass);
+    EXPECT_EQ(HostGiPrimitive::kPolygon, items[2].kind);
+    EXPECT_EQ(3u, items[2].points.size());
+    EXPECT_FALSE(vd.geometry().popModelTransform());
+}
