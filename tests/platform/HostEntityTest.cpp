@@ -496,3 +496,40 @@ TEST(HostEntity, ViewportPassesDrawWhatTheWorldPassDraws)
     EXPECT_EQ(3u, items[2].points.size());
     EXPECT_FALSE(vd.geometry().popModelTransform());
 }
+
+namespace {
+struct SubentProbe : AcDbLine
+{
+    mutable int calls = 0;
+    Acad::ErrorStatus subGetGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
+                                                  AcArray<Adesk::GsMarker>& markers) const override
+    {
+        ++calls;
+        markers.append(path.subentId().index());
+        return Acad::eOk;
+    }
+};
+}  // namespace
+
+TEST(HostEntity, SubEntityCallsReachTheOverridesAndTheBaseFindsNone)
+{
+    SubentProbe probe;
+    AcDbObjectId id;
+    id.setFromOldId(77);
+    AcDbFullSubentPath path(id, AcDbSubentId(AcDb::kEdgeSubentType, 0x20005));
+    EXPECT_EQ(id, path.objectIds()[0]);
+    AcArray<Adesk::GsMarker> markers;
+    EXPECT_EQ(Acad::eOk, probe.getGsMarkersAtSubentPath(path, markers));
+    ASSERT_EQ(1, markers.length());
+    EXPECT_EQ(0x20005, markers[0]);
+    int numPaths = -1;
+    AcDbFullSubentPath* pPaths = &path;
+    EXPECT_EQ(Acad::eNotApplicable, probe.getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 5, AcGePoint3d(),
+                                                                   AcGeMatrix3d(), numPaths, pPaths));
+    EXPECT_EQ(0, numPaths);
+    EXPECT_EQ(nullptr, pPaths);
+    EXPECT_EQ(nullptr, probe.subentPtr(path));
+    probe.gripStatus(AcDb::kGripsDone);
+    AcDbExtents e;
+    EXPECT_EQ(Acad::eNotApplicable, probe.getSubentPathGeomExtents(path, e));
+}
