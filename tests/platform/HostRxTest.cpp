@@ -46,7 +46,8 @@ TEST(HostRx, BuiltinClassesFormTheHostHierarchy)
     EXPECT_FALSE(AcDbRotatedDimension::desc()->isDerivedFrom(AcDbAlignedDimension::desc()));
     EXPECT_TRUE(AcDbLine::desc()->isDerivedFrom(AcDbEntity::desc()));
     EXPECT_FALSE(AcDbDictionary::desc()->isDerivedFrom(AcDbEntity::desc()));
-    EXPECT_EQ(AcDbEntity::desc(), AcDbLine::desc()->myParent());
+    EXPECT_EQ(AcDbCurve::desc(), AcDbLine::desc()->myParent());  // lines are curves, as on the host
+    EXPECT_EQ(AcDbEntity::desc(), AcDbCurve::desc()->myParent());
     EXPECT_FALSE(AcGiWorldDraw::desc()->isDerivedFrom(AcGiViewportDraw::desc()));
 }
 

@@ -31,6 +31,19 @@ class AcDbDimStyleTable;
 
 typedef AcArray<AcDbGripData*, AcArrayMemCopyReallocator<AcDbGripData*>> AcDbGripDataPtrArray;
 
+// The host's own part of an object's record: a host class lists its fields
+// once (fileFields) and files them through both filers after its base's.
+class ZHostFields;
+#define ZHOST_DECLARE_FILING                                             \
+public:                                                                  \
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;        \
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override; \
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;        \
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override; \
+                                                                         \
+private:                                                                 \
+    bool fileFields(ZHostFields& f);
+
 namespace AcDb {
 enum Visibility
 {
@@ -175,8 +188,9 @@ public:
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
     void assertNotifyEnabled() const;
 
-    // The host's own part of an object's record is empty in the stand-in: the
-    // base versions file nothing and answer the filer's status.
+    // AcDbObject files nothing of its own and answers the filer's status; the
+    // host's entity classes file their data after their base's (the entity
+    // part: layer, linetype, colour, lineweight, linetype scale, visibility).
     virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler);
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const;
     virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler);
@@ -201,6 +215,7 @@ private:
 class PLATFORM_API AcDbEntity : public AcDbObject
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbEntity)
+    ZHOST_DECLARE_FILING
 public:
     ~AcDbEntity() override;
 
@@ -238,6 +253,12 @@ public:
                                      const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                      const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                      AcDbIntArray& geomIds) const;
+    // The nested form: the entity sits in a block inserted with insertionMat.
+    Acad::ErrorStatus getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                     AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const;
+    bool isContentSnappable() const { return subIsContentSnappable(); }
     Acad::ErrorStatus getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                     AcDbIntArray& geomIds) const;
     Acad::ErrorStatus getGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
@@ -269,8 +290,9 @@ protected:
 
     // What the wrappers above call. The base draws nothing, transforms nothing
     // (eOk), has no extents (eNotApplicable), answers no snap or grip points,
-    // moves nothing, cannot explode or intersect (eNotApplicable) and leaves
-    // the grip-data forms to the point forms (eNotImplementedYet).
+    // moves nothing, cannot explode (eNotApplicable), intersects by what the
+    // two entities draw in a world pass (their lines, polygons, circles and
+    // arcs) and leaves the grip-data forms to the point forms (eNotImplementedYet).
     virtual Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd);
     virtual void subViewportDraw(AcGiViewportDraw* pVd);
     virtual Acad::ErrorStatus subGetClassID(CLSID* pClsid) const;
@@ -278,6 +300,13 @@ protected:
                                                 const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                                 const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                                 AcDbIntArray& geomIds) const;
+    // The nested form answers the plain form's points moved by the insertion.
+    virtual Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                                const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                                const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                                AcDbIntArray& geomIds,
+                                                const AcGeMatrix3d& insertionMat) const;
+    virtual bool subIsContentSnappable() const { return false; }
     virtual Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform);
     virtual Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const;
     virtual Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
@@ -506,6 +535,11 @@ class PLATFORM_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord
 public:
     AcDbDimStyleTableRecord();
     ~AcDbDimStyleTableRecord() override;
+    double dimasz() const { return mDimasz; }  // the arrow size, 0.18 in a new style
+    Acad::ErrorStatus setDimasz(double size);  // negative or non-finite sizes are refused
+
+private:
+    double mDimasz;
 };
 
 class AcDbBlockTableRecordIterator;
@@ -619,6 +653,10 @@ public:
     AcDbObjectId textStyleTableId() const;
     AcDbObjectId dimStyleTableId() const;
     AcDbObjectId namedObjectsDictionaryId() const;
+    // The multileader styles: "ACAD_MLEADERSTYLE" of the named-object
+    // dictionary, with the style "Standard" in the default drawing.
+    AcDbObjectId mleaderStyleDictionaryId() const;
+    Acad::ErrorStatus getMLeaderStyleDictionary(AcDbDictionary*& pDict, AcDb::OpenMode mode = AcDb::kForRead);
     AcDbObjectId byLayerLinetype() const;
     AcDbObjectId byBlockLinetype() const;
 

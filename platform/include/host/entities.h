@@ -1,14 +1,47 @@
 #pragma once
 
-// Host entities the system builds, derives from or meets in drawings. So far
-// they hold their defining values and transform them; drawing, snaps and
-// filing of these entities come with the drawing contexts.
+// Host entities the system builds, derives from or meets in drawings. Each
+// draws itself into the drawing contexts, transforms, answers its snap and
+// grip points, intersects where it is a curve, and files its own data after
+// the entity part through both filers, so a clone (a copy through the filer)
+// carries its geometry and a class derived from one keeps the host's data
+// when it files its base first.
 
 #include "host/db.h"
+#include <vector>
 
-class PLATFORM_API AcDbLine : public AcDbEntity
+#include "host/gecurve.h"
+
+// Curves: a parameter runs along the curve (lines 0 to length, arcs and
+// circles by angle, polylines by vertex: k to k + 1 along segment k).
+class PLATFORM_API AcDbCurve : public AcDbEntity
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbCurve)
+public:
+    ~AcDbCurve() override;
+    virtual bool isClosed() const { return false; }
+    virtual Acad::ErrorStatus getStartParam(double& param) const;
+    virtual Acad::ErrorStatus getEndParam(double& param) const;
+    // eInvalidInput for a parameter off the curve.
+    virtual Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const;
+    Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const;
+    Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const;
+
+protected:
+    AcDbCurve();
+    // Snaps by mode: end, mid, centre, quadrant, node (none), nearest and
+    // perpendicular (to the last point) on the curve's pieces.
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+};
+
+class PLATFORM_API AcDbLine : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbLine)
+    ZHOST_DECLARE_FILING
 public:
     AcDbLine();
     AcDbLine(const AcGePoint3d& start, const AcGePoint3d& end);
@@ -19,19 +52,25 @@ public:
     Acad::ErrorStatus setEndPoint(const AcGePoint3d& p);
     AcGeVector3d normal() const { return mNormal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
-    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // start, middle, end
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
     AcGePoint3d mStart, mEnd;
     AcGeVector3d mNormal;
 };
 
-class PLATFORM_API AcDbCircle : public AcDbEntity
+class PLATFORM_API AcDbCircle : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbCircle)
+    ZHOST_DECLARE_FILING
 public:
     AcDbCircle();
     AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
@@ -42,10 +81,17 @@ public:
     Acad::ErrorStatus setRadius(double r);
     AcGeVector3d normal() const { return mNormal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+    bool isClosed() const override { return true; }
+    // Angles from the normal's arbitrary x axis (perpVector), 0 to 2 pi.
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // centre, four quadrants
 
 private:
     AcGePoint3d mCenter;
@@ -53,9 +99,11 @@ private:
     double mRadius;
 };
 
-class PLATFORM_API AcDbArc : public AcDbEntity
+// Angles are measured about the normal from its arbitrary x axis (perpVector).
+class PLATFORM_API AcDbArc : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbArc)
+    ZHOST_DECLARE_FILING
 public:
     AcDbArc();
     AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
@@ -71,9 +119,16 @@ public:
     Acad::ErrorStatus setStartAngle(double a);
     double endAngle() const { return mEnd; }
     Acad::ErrorStatus setEndAngle(double a);
+    // From the start angle to the end angle (taken above the start).
+    Acad::ErrorStatus getStartParam(double& param) const override;
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // start, middle, end, centre
 
 private:
     AcGePoint3d mCenter;
@@ -81,9 +136,94 @@ private:
     double mRadius, mStart, mEnd;
 };
 
+// A lightweight polyline: 2D vertices in the plane of its normal at its
+// elevation, each with the bulge of the segment that starts there (the tangent
+// of a quarter of its included angle, positive counter-clockwise).
+class PLATFORM_API AcDbPolyline : public AcDbCurve
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbPolyline)
+    ZHOST_DECLARE_FILING
+public:
+    AcDbPolyline();
+    explicit AcDbPolyline(unsigned int numVerts);  // room for the vertices; none added
+    ~AcDbPolyline() override;
+    // Inserts before the vertex at index (appends at numVerts()); a width of -1 keeps the default 0.
+    Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge = 0.0,
+                                  double startWidth = -1.0, double endWidth = -1.0);
+    Acad::ErrorStatus removeVertexAt(unsigned int index);
+    unsigned int numVerts() const { return unsigned(mVerts.size()); }
+    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& pt) const;
+    Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint3d& pt) const;  // in world coordinates
+    Acad::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
+    Acad::ErrorStatus setBulgeAt(unsigned int index, double bulge);
+    bool isClosed() const override { return mClosed; }
+    void setClosed(bool closed);
+    double elevation() const { return mElevation; }
+    void setElevation(double elevation);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+    Acad::ErrorStatus getEndParam(double& param) const override;
+    Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+    // From the polyline's plane to world coordinates.
+    AcGeMatrix3d planeTransform() const;
+
+protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // the vertices
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;  // lines and arcs
+
+private:
+    struct Vertex
+    {
+        AcGePoint2d pt;
+        double bulge, startWidth, endWidth;
+    };
+    std::vector<Vertex> mVerts;
+    bool mClosed;
+    double mElevation;
+    AcGeVector3d mNormal;
+};
+
+// A 2D solid: a filled triangle or quadrilateral. Its corners are given in
+// the host's order: the outline runs 0, 1, 3, 2; three corners repeat the third.
+class PLATFORM_API AcDbSolid : public AcDbEntity
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbSolid)
+    ZHOST_DECLARE_FILING
+public:
+    AcDbSolid();
+    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2, const AcGePoint3d& pt3);
+    AcDbSolid(const AcGePoint3d& pt0, const AcGePoint3d& pt1, const AcGePoint3d& pt2);
+    ~AcDbSolid() override;
+    Acad::ErrorStatus getPointAt(Adesk::UInt16 idx, AcGePoint3d& pntRes) const;  // eInvalidIndex above 3
+    Acad::ErrorStatus setPointAt(Adesk::UInt16 idx, const AcGePoint3d& pnt);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+
+protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+
+private:
+    AcGePoint3d mPts[4];
+    AcGeVector3d mNormal;
+};
+
+// Multi-line text. Its contents may hold format codes: "\P" ends a line,
+// "\f...;" "\F...;" "\H...;" "\W...;" "\C...;" "\Q...;" "\T...;" "\A...;" set
+// the format of what follows, braces group; none of them is measured. Actual
+// size: the longest line by the text-style rule (0.6 of the height per
+// character, times the style's width factor) and the lines' height, each
+// line after the first adding 5/3 of the text height.
 class PLATFORM_API AcDbMText : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbMText)
+    ZHOST_DECLARE_FILING
 public:
     enum AttachmentPoint
     {
@@ -115,9 +255,17 @@ public:
     Acad::ErrorStatus setAttachment(AttachmentPoint a);
     AcDbObjectId textStyle() const { return mStyle; }
     Acad::ErrorStatus setTextStyle(AcDbObjectId id);
+    double actualWidth() const;
+    double actualHeight() const;
+    // The lines as drawn: the contents without format codes, split at "\P".
+    std::vector<std::wstring> plainLines() const;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // the location
 
 private:
     AcGePoint3d mLocation;
@@ -128,9 +276,13 @@ private:
     AcDbObjectId mStyle;
 };
 
+// An insert of a block: its entities drawn, exploded and measured through the
+// block transform (block origin to the position, turned by the rotation about
+// the normal, whose arbitrary x axis is the block's x axis).
 class PLATFORM_API AcDbBlockReference : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbBlockReference)
+    ZHOST_DECLARE_FILING
 public:
     AcDbBlockReference();
     AcDbBlockReference(const AcGePoint3d& position, AcDbObjectId blockTableRecord);
@@ -145,9 +297,24 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
     // Block coordinates to world coordinates.
     AcGeMatrix3d blockTransform() const;
+    // The extents of the block's entities placed by the block transform, then by parentXform.
+    Acad::ErrorStatus geomExtentsBestFit(AcDbExtents& extents,
+                                         const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
 
 protected:
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // New clones of the block's entities, transformed into place, in no database.
+    // eNotApplicable without a block record that opens.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // The insertion point for kOsModeIns; other modes from the block's entities, placed.
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;  // the position
 
 private:
     AcDbObjectId mBlock;
@@ -156,9 +323,13 @@ private:
     AcGeVector3d mNormal;
 };
 
+// Dimensions keep their points, text and style; they draw their extension
+// lines, dimension line, arrowheads (of the style's arrow size) and the
+// measurement (or their own text), and explode into lines, solids and text.
 class PLATFORM_API AcDbDimension : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbDimension)
+    ZHOST_DECLARE_FILING
 public:
     ~AcDbDimension() override;
     AcGePoint3d textPosition() const { return mTextPosition; }
@@ -171,10 +342,24 @@ public:
     Acad::ErrorStatus setDimensionStyle(AcDbObjectId id);
     ACHAR* dimensionText() const;  // a copy; the caller frees it (acutDelBuffer)
     Acad::ErrorStatus setDimensionText(const ACHAR* text);
+    double elevation() const { return mElevation; }
+    Acad::ErrorStatus setElevation(double elevation);
+    double dimlfac() const { return mDimlfac; }  // the measurement factor, 1 by default
+    Acad::ErrorStatus setDimlfac(double factor);
+    // The measured length times the factor (linear dimensions).
+    double measurement() const;
 
 protected:
     AcDbDimension();
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    // The direction the dimension line runs (unit), for the linear dimensions.
+    virtual AcGeVector3d lineDirection() const;
+    std::vector<AcDbEntity*> pieces() const;  // what it draws, as new entities
     // The extension-line and dimension-line points of the linear dimensions.
     Acad::ErrorStatus setLinePoint(int which, const AcGePoint3d& p);
     AcGePoint3d mLinePoints[3];
@@ -185,6 +370,7 @@ private:
     AcGeVector3d mNormal;
     AcDbObjectId mStyle;
     std::wstring mText;
+    double mElevation, mDimlfac;
 };
 
 #define ZHOST_LINEAR_DIMENSION_POINTS                       \
@@ -216,21 +402,30 @@ private:
 class PLATFORM_API AcDbAlignedDimension : public AcDbDimension
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbAlignedDimension)
+    ZHOST_DECLARE_FILING
 public:
     AcDbAlignedDimension();
     ~AcDbAlignedDimension() override;
     ZHOST_LINEAR_DIMENSION_POINTS
+
+protected:
+    AcGeVector3d lineDirection() const override;
 };
 
 class PLATFORM_API AcDbRotatedDimension : public AcDbDimension
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbRotatedDimension)
+    ZHOST_DECLARE_FILING
 public:
     AcDbRotatedDimension();
     ~AcDbRotatedDimension() override;
     ZHOST_LINEAR_DIMENSION_POINTS
     double rotation() const { return mRotation; }
     Acad::ErrorStatus setRotation(double a);
+
+protected:
+    AcGeVector3d lineDirection() const override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
 
 private:
     double mRotation;

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "EntityGeom.h"
+#include "Fields.h"
 #include "HostInternal.h"
 #include "host/db.h"
 #include "host/gi.h"
@@ -408,6 +410,30 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& m)
 // --- AcDbEntity -------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbEntity)
+ZHOST_DEFINE_FILING(AcDbEntity, AcDbObject)
+
+bool AcDbEntity::fileFields(ZHostFields& f)
+{
+    Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
+    Adesk::Int32 rgb = Adesk::Int32((Adesk::UInt32(mColor.red()) << 16) |
+                                    (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
+    Adesk::Int16 weight = Adesk::Int16(mLineWeight), visible = Adesk::Int16(mVisibility);
+    if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
+          f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&
+          f.int16(60, visible)))
+        return false;
+    if (f.reading()) {
+        // What a file holds is checked: unknown values read as the defaults.
+        mColor = AcCmColor();
+        if (method == AcCmEntityColor::kByColor)
+            mColor.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
+        else if (index >= 0)
+            mColor.setColorIndex(Adesk::UInt16(index));
+        mLineWeight = zhost::lineWeightOf(weight);
+        mVisibility = visible == 1 ? AcDb::kInvisible : AcDb::kVisible;
+    }
+    return true;
+}
 
 AcDbEntity::AcDbEntity() : mLineWeight(AcDb::kLnWtByLayer), mLinetypeScale(1.0), mVisibility(AcDb::kVisible)
 {}
@@ -590,6 +616,13 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMark
 {
     return subGetOsnapPoints(mode, marker, pick, last, view, snapPoints, geomIds);
 }
+Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                             const AcGePoint3d& pick, const AcGePoint3d& last,
+                                             const AcGeMatrix3d& view, AcGePoint3dArray& snapPoints,
+                                             AcDbIntArray& geomIds, const AcGeMatrix3d& insertion) const
+{
+    return subGetOsnapPoints(mode, marker, pick, last, view, snapPoints, geomIds, insertion);
+}
 Acad::ErrorStatus AcDbEntity::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                             AcDbIntArray& geomIds) const
 {
@@ -655,6 +688,18 @@ Acad::ErrorStatus AcDbEntity::subGetOsnapPoints(AcDb::OsnapMode, Adesk::GsMarker
 {
     return Acad::eOk;
 }
+Acad::ErrorStatus AcDbEntity::subGetOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                                const AcGePoint3d& pick, const AcGePoint3d& last,
+                                                const AcGeMatrix3d& view, AcGePoint3dArray& snapPoints,
+                                                AcDbIntArray& geomIds, const AcGeMatrix3d& insertion) const
+{
+    // The entity's own points, asked in block coordinates, put in place.
+    const AcGeMatrix3d back = insertion.inverse();
+    AcGePoint3dArray own;
+    Acad::ErrorStatus es = subGetOsnapPoints(mode, marker, back * pick, back * last, view, own, geomIds);
+    for (int i = 0; i < own.length(); ++i) snapPoints.append(insertion * own[i]);
+    return es;
+}
 Acad::ErrorStatus AcDbEntity::subTransformBy(const AcGeMatrix3d&)
 {
     assertWriteEnabled();
@@ -686,15 +731,30 @@ Acad::ErrorStatus AcDbEntity::subGetGeomExtents(AcDbExtents&) const
 {
     return Acad::eNotApplicable;
 }
-Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity*, AcDb::Intersect, const AcGePlane&,
-                                               AcGePoint3dArray&, Adesk::GsMarker, Adesk::GsMarker) const
-{
-    return Acad::eNotApplicable;
-}
-Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity*, AcDb::Intersect, AcGePoint3dArray&,
+Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect type,
+                                               const AcGePlane& plane, AcGePoint3dArray& points,
                                                Adesk::GsMarker, Adesk::GsMarker) const
 {
-    return Acad::eNotApplicable;
+    if (!pEnt) return Acad::eNullObjectPointer;
+    std::vector<zhost::Piece> a, b;
+    zhost::piecesOf(this, a);
+    zhost::piecesOf(pEnt, b);
+    zhost::intersect(zhost::projected(a, plane), type == AcDb::kExtendThis || type == AcDb::kExtendBoth,
+                     zhost::projected(b, plane), type == AcDb::kExtendArg || type == AcDb::kExtendBoth,
+                     points);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect type,
+                                               AcGePoint3dArray& points, Adesk::GsMarker,
+                                               Adesk::GsMarker) const
+{
+    if (!pEnt) return Acad::eNullObjectPointer;
+    std::vector<zhost::Piece> a, b;
+    zhost::piecesOf(this, a);
+    zhost::piecesOf(pEnt, b);
+    zhost::intersect(a, type == AcDb::kExtendThis || type == AcDb::kExtendBoth, b,
+                     type == AcDb::kExtendArg || type == AcDb::kExtendBoth, points);
+    return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::subHighlight(const AcDbFullSubentPath&, bool) const
 {

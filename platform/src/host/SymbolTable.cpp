@@ -1,4 +1,5 @@
 // Symbol tables, their records and iterators, and the block table record.
+#include <cmath>
 #include <cwchar>
 
 #include "HostInternal.h"
@@ -93,8 +94,15 @@ AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() = default;
 AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() = default;
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDimStyleTableRecord)
-AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() = default;
+AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() : mDimasz(0.18) {}
 AcDbDimStyleTableRecord::~AcDbDimStyleTableRecord() = default;
+Acad::ErrorStatus AcDbDimStyleTableRecord::setDimasz(double size)
+{
+    if (!(size >= 0.0) || !std::isfinite(size)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mDimasz = size;
+    return Acad::eOk;
+}
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbTextStyleTableRecord)
 AcDbTextStyleTableRecord::AcDbTextStyleTableRecord()

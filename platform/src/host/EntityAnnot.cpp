@@ -1,0 +1,531 @@
+// Host multi-line text, block references and dimensions.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "EntityGeom.h"
+#include "Fields.h"
+#include "HostInternal.h"
+#include "host/entities.h"
+#include "host/services.h"
+
+using zhost::finite;
+using zhost::usableNormal;
+
+namespace {
+
+// The width factor of a text style record, 1 without one.
+double styleWidthFactor(AcDbObjectId style)
+{
+    AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(style.asOldId()));
+    return p ? p->xScale() : 1.0;
+}
+
+}  // namespace
+
+// --- text ---------------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbMText)
+ZHOST_DEFINE_FILING(AcDbMText, AcDbEntity)
+AcDbMText::AcDbMText()
+    : mNormal(AcGeVector3d::kZAxis),
+      mDirection(AcGeVector3d::kXAxis),
+      mHeight(0.2),
+      mWidth(0.0),
+      mAttachment(kTopLeft)
+{}
+AcDbMText::~AcDbMText() = default;
+bool AcDbMText::fileFields(ZHostFields& f)
+{
+    Adesk::Int16 attach = Adesk::Int16(mAttachment);
+    if (!(f.finitePoint(10, mLocation) && f.unitVector(210, mNormal) && f.unitVector(11, mDirection) &&
+          f.positive(40, mHeight, 0.2) && f.finite(41, mWidth) && f.int16(71, attach) &&
+          f.string(1, mContents) && f.id(340, mStyle)))
+        return false;
+    if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
+    mAttachment = AttachmentPoint(attach);
+    if (!(mWidth >= 0.0)) mWidth = 0.0;
+    return true;
+}
+Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mLocation, p, finite(p));
+}
+Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& d)
+{
+    return zhost::assign(this, mDirection, d.normal(), usableNormal(d));
+}
+ACHAR* AcDbMText::contents() const
+{
+    return acutNewString(mContents.c_str());
+}
+int AcDbMText::setContents(const ACHAR* text)
+{
+    assertWriteEnabled();
+    mContents = text ? text : L"";
+    return int(mContents.size());
+}
+Acad::ErrorStatus AcDbMText::setTextHeight(double h)
+{
+    return zhost::assign(this, mHeight, h, (h > 0.0) && std::isfinite(h));
+}
+Acad::ErrorStatus AcDbMText::setWidth(double w)
+{
+    return zhost::assign(this, mWidth, w, (w >= 0.0) && std::isfinite(w));
+}
+Acad::ErrorStatus AcDbMText::setAttachment(AttachmentPoint a)
+{
+    return zhost::assign(this, mAttachment, a, !(a < kTopLeft || a > kBottomRight));
+}
+Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId id)
+{
+    return zhost::assign(this, mStyle, id, true);
+}
+
+std::vector<std::wstring> AcDbMText::plainLines() const
+{
+    std::vector<std::wstring> lines(1);
+    const std::wstring& s = mContents;
+    for (size_t i = 0; i < s.size(); ++i) {
+        wchar_t c = s[i];
+        if (c == L'{' || c == L'}') continue;
+        if (c == L'\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (c != L'\\' || i + 1 >= s.size()) {
+            lines.back() += c;
+            continue;
+        }
+        wchar_t code = s[++i];
+        switch (code) {
+            case L'P':
+                lines.emplace_back();
+                break;
+            case L'~':
+                lines.back() += L' ';
+                break;
+            case L'\\':
+            case L'{':
+            case L'}':
+                lines.back() += code;
+                break;
+            case L'L':
+            case L'l':
+            case L'O':
+            case L'o':
+            case L'K':
+            case L'k':
+                break;  // underline, overline, strike: no width
+            case L'f':
+            case L'F':
+            case L'H':
+            case L'W':
+            case L'C':
+            case L'c':
+            case L'Q':
+            case L'T':
+            case L'A':
+            case L'p':
+            case L'S': {
+                size_t end = s.find(L';', i);
+                i = end == std::wstring::npos ? s.size() : end;
+                break;
+            }
+            default:
+                lines.back() += L'\\';
+                lines.back() += code;
+        }
+    }
+    return lines;
+}
+double AcDbMText::actualWidth() const
+{
+    AcGiTextStyle style;
+    style.setTextSize(mHeight);
+    style.setXScale(styleWidthFactor(mStyle));
+    double w = 0.0;
+    for (const std::wstring& line : plainLines())
+        w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
+    return w;
+}
+double AcDbMText::actualHeight() const
+{
+    size_t n = plainLines().size();
+    return mContents.empty() ? 0.0 : mHeight * (1.0 + (double(n) - 1.0) * 5.0 / 3.0);
+}
+Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    AcGiTextStyle style;
+    style.setTextSize(mHeight);
+    style.setXScale(styleWidthFactor(mStyle));
+    if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId()))) {
+        ACHAR* face = nullptr;
+        bool bold, italic;
+        int charset, pitch;
+        p->font(face, bold, italic, charset, pitch);
+        style.setFont(face, bold, italic, charset, pitch);
+        acutDelBuffer(face);
+    }
+    const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
+    const double w = actualWidth(), h = actualHeight();
+    const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
+    const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
+    const std::vector<std::wstring> lines = plainLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        double lw = style.extents(lines[i].c_str(), false, -1, false).x;
+        AcGePoint3d base =
+            topLeft - up * (mHeight * (1.0 + double(i) * 5.0 / 3.0)) + mDirection * ((w - lw) * col / 2);
+        pWd->geometry().text(base, mNormal, mDirection, lines[i].c_str(), -1, Adesk::kTrue, style);
+    }
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    double s = m.scale();
+    mLocation.transformBy(m);
+    AcGeVector3d d = m * mDirection, n = m * mNormal;
+    if (!d.isZeroLength()) mDirection = d.normal();
+    if (!n.isZeroLength()) mNormal = n.normal();
+    mHeight *= s;
+    mWidth *= s;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& e) const
+{
+    const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
+    const double w = actualWidth(), h = actualHeight();
+    const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
+    const AcGePoint3d tl = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
+    AcDbExtents out;
+    for (const AcGePoint3d& p : {tl, tl + mDirection * w, tl - up * h, tl + mDirection * w - up * h})
+        out.addPoint(p);
+    e = out;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbMText::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    pts.append(mLocation);
+    return Acad::eOk;
+}
+
+// --- block reference ----------------------------------------------------------
+
+namespace {
+// Calls fn for each entity of a block, open for read.
+template <class Fn>
+bool forEachInBlock(AcDbObjectId block, Fn fn)
+{
+    AcDbBlockTableRecord* pBlock = nullptr;
+    if (acdbOpenObject(pBlock, block, AcDb::kForRead) != Acad::eOk) return false;
+    AcDbBlockTableRecordIterator* pIt = nullptr;
+    if (pBlock->newIterator(pIt) == Acad::eOk) {
+        for (; !pIt->done(); pIt->step()) {
+            AcDbEntity* pEnt = nullptr;
+            if (pIt->getEntity(pEnt, AcDb::kForRead) != Acad::eOk) continue;
+            fn(pEnt);
+            pEnt->close();
+        }
+        delete pIt;
+    }
+    pBlock->close();
+    return true;
+}
+}  // namespace
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
+ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
+AcDbBlockReference::AcDbBlockReference() : mRotation(0.0), mNormal(AcGeVector3d::kZAxis) {}
+AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
+    : mBlock(block), mPosition(p), mRotation(0.0), mNormal(AcGeVector3d::kZAxis)
+{}
+AcDbBlockReference::~AcDbBlockReference() = default;
+bool AcDbBlockReference::fileFields(ZHostFields& f)
+{
+    return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
+           f.unitVector(210, mNormal);
+}
+Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
+{
+    return zhost::assign(this, mBlock, id, true);
+}
+Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mPosition, p, finite(p));
+}
+Acad::ErrorStatus AcDbBlockReference::setRotation(double a)
+{
+    return zhost::assign(this, mRotation, a, std::isfinite(a));
+}
+Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+AcGeMatrix3d AcDbBlockReference::blockTransform() const
+{
+    AcGeVector3d x = zhost::ocsX(mNormal);
+    x.rotateBy(mRotation, mNormal);
+    AcGeVector3d y = mNormal.crossProduct(x);
+    AcGeMatrix3d m;
+    m.setCoordSystem(mPosition, x, y, mNormal);
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(zhost::objectOf(mBlock.asOldId()));
+    if (pBlock) m = m * AcGeMatrix3d::translation(-pBlock->origin().asVector());
+    return m;
+}
+Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents,
+                                                         const AcGeMatrix3d& parent) const
+{
+    const AcGeMatrix3d m = parent * blockTransform();
+    AcDbExtents out;
+    if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+            AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
+            if (!pCopy) return;
+            AcDbExtents e;
+            if (pCopy->transformBy(m) == Acad::eOk && pCopy->getGeomExtents(e) == Acad::eOk) out.addExt(e);
+            delete pCopy;
+        }))
+        return Acad::eInvalidInput;
+    if (out.isEmpty()) out.addPoint(parent * mPosition);
+    extents = out;
+    return Acad::eOk;
+}
+Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    AcGiWorldGeometry& g = pWd->geometry();
+    g.pushModelTransform(blockTransform());
+    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) { pEnt->worldDraw(pWd); });
+    g.popModelTransform();
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    AcGeVector3d n;
+    mRotation = zhost::angleAfter(mRotation, mNormal, m, n);
+    mNormal = n;
+    mPosition.transformBy(m);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) const
+{
+    return geomExtentsBestFit(extents);
+}
+Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& set) const
+{
+    const AcGeMatrix3d m = blockTransform();
+    if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+            AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
+            if (!pCopy) return;
+            pCopy->transformBy(m);
+            set.append(pCopy);
+        }))
+        return Acad::eNotApplicable;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
+                                                        const AcGePoint3d& pick, const AcGePoint3d& last,
+                                                        const AcGeMatrix3d& view, AcGePoint3dArray& pts,
+                                                        AcDbIntArray& ids) const
+{
+    assertReadEnabled();
+    if (mode == AcDb::kOsModeIns) {
+        pts.append(mPosition);
+        return Acad::eOk;
+    }
+    const AcGeMatrix3d m = blockTransform();
+    forEachInBlock(
+        mBlock, [&](AcDbEntity* pEnt) { pEnt->getOsnapPoints(mode, marker, pick, last, view, pts, ids, m); });
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&,
+                                                       AcDbIntArray&) const
+{
+    pts.append(mPosition);
+    return Acad::eOk;
+}
+
+// --- dimensions ---------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbDimension)
+ZHOST_DEFINE_FILING(AcDbDimension, AcDbEntity)
+AcDbDimension::AcDbDimension()
+    : mTextRotation(0.0), mNormal(AcGeVector3d::kZAxis), mElevation(0.0), mDimlfac(1.0)
+{}
+AcDbDimension::~AcDbDimension() = default;
+bool AcDbDimension::fileFields(ZHostFields& f)
+{
+    return f.finitePoint(13, mLinePoints[0]) && f.finitePoint(14, mLinePoints[1]) &&
+           f.finitePoint(10, mLinePoints[2]) && f.finitePoint(11, mTextPosition) &&
+           f.finite(53, mTextRotation) && f.unitVector(210, mNormal) && f.id(340, mStyle) &&
+           f.string(1, mText) && f.finite(38, mElevation) && f.positive(144, mDimlfac, 1.0);
+}
+Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mTextPosition, p, finite(p));
+}
+Acad::ErrorStatus AcDbDimension::setTextRotation(double a)
+{
+    return zhost::assign(this, mTextRotation, a, std::isfinite(a));
+}
+Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId id)
+{
+    return zhost::assign(this, mStyle, id, true);
+}
+ACHAR* AcDbDimension::dimensionText() const
+{
+    return acutNewString(mText.c_str());
+}
+Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* text)
+{
+    return zhost::assign(this, mText, text ? text : L"", true);
+}
+Acad::ErrorStatus AcDbDimension::setElevation(double elevation)
+{
+    return zhost::assign(this, mElevation, elevation, std::isfinite(elevation));
+}
+Acad::ErrorStatus AcDbDimension::setDimlfac(double factor)
+{
+    return zhost::assign(this, mDimlfac, factor, (factor > 0.0) && std::isfinite(factor));
+}
+Acad::ErrorStatus AcDbDimension::setLinePoint(int which, const AcGePoint3d& p)
+{
+    return zhost::assign(this, mLinePoints[which], p, !(which < 0 || which > 2 || !finite(p)));
+}
+AcGeVector3d AcDbDimension::lineDirection() const
+{
+    AcGeVector3d d = mLinePoints[1] - mLinePoints[0];
+    d = d - mNormal * d.dotProduct(mNormal);
+    return d.isZeroLength() ? zhost::ocsX(mNormal) : d.normal();
+}
+double AcDbDimension::measurement() const
+{
+    return std::fabs((mLinePoints[1] - mLinePoints[0]).dotProduct(lineDirection())) * mDimlfac;
+}
+std::vector<AcDbEntity*> AcDbDimension::pieces() const
+{
+    const AcGeVector3d dir = lineDirection(), side = mNormal.crossProduct(dir);
+    const AcGePoint3d& x1 = mLinePoints[0];
+    const AcGePoint3d& x2 = mLinePoints[1];
+    const AcGePoint3d& dl = mLinePoints[2];
+    const AcGePoint3d d1 = dl + dir * (x1 - dl).dotProduct(dir), d2 = dl + dir * (x2 - dl).dotProduct(dir);
+    const double a = zhost::arrowSize(mStyle);
+    const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
+    std::vector<AcDbEntity*> out = {new AcDbLine(x1, d1), new AcDbLine(x2, d2), new AcDbLine(d1, d2)};
+    if (a > 0.0) {
+        out.push_back(new AcDbSolid(d1, d1 + in * a + side * (a / 6), d1 + in * a - side * (a / 6)));
+        out.push_back(new AcDbSolid(d2, d2 - in * a + side * (a / 6), d2 - in * a - side * (a / 6)));
+    }
+    // The measurement, or the dimension's own text with "<>" standing for it.
+    wchar_t buf[64];
+    std::swprintf(buf, 64, L"%.4g", measurement());
+    std::wstring text = mText.empty() ? std::wstring(buf) : mText;
+    size_t at = text.find(L"<>");
+    if (at != std::wstring::npos) text.replace(at, 2, buf);
+    AcDbMText* pText = new AcDbMText;
+    pText->setContents(text.c_str());
+    pText->setTextHeight(0.18);
+    pText->setAttachment(AcDbMText::kMiddleCenter);
+    pText->setNormal(mNormal);
+    AcGeVector3d textDir = dir;
+    if (mTextRotation != 0.0) {
+        textDir = zhost::ocsX(mNormal);
+        textDir.rotateBy(mTextRotation, mNormal);
+    }
+    pText->setDirection(textDir);
+    pText->setLocation(mTextPosition);
+    out.push_back(pText);
+    for (AcDbEntity* p : out) p->setPropertiesFrom(this);
+    return out;
+}
+Adesk::Boolean AcDbDimension::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    for (AcDbEntity* p : pieces()) {
+        p->worldDraw(pWd);
+        delete p;
+    }
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbDimension::subExplode(AcDbVoidPtrArray& set) const
+{
+    for (AcDbEntity* p : pieces()) set.append(p);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& e) const
+{
+    AcDbExtents out;
+    for (AcDbEntity* p : pieces()) {
+        AcDbExtents pe;
+        if (p->getGeomExtents(pe) == Acad::eOk) out.addExt(pe);
+        delete p;
+    }
+    e = out;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    for (const AcGePoint3d& p : mLinePoints) pts.append(p);
+    pts.append(mTextPosition);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    mTextPosition.transformBy(m);
+    for (auto& p : mLinePoints) p.transformBy(m);
+    AcGeVector3d n = m * mNormal;
+    if (!n.isZeroLength()) mNormal = n.normal();
+    return Acad::eOk;
+}
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbAlignedDimension)
+ZHOST_DEFINE_FILING(AcDbAlignedDimension, AcDbDimension)
+AcDbAlignedDimension::AcDbAlignedDimension() = default;
+AcDbAlignedDimension::~AcDbAlignedDimension() = default;
+bool AcDbAlignedDimension::fileFields(ZHostFields&)
+{
+    return true;  // the points are the dimension's
+}
+AcGeVector3d AcDbAlignedDimension::lineDirection() const
+{
+    return AcDbDimension::lineDirection();
+}
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbRotatedDimension)
+ZHOST_DEFINE_FILING(AcDbRotatedDimension, AcDbDimension)
+AcDbRotatedDimension::AcDbRotatedDimension() : mRotation(0.0) {}
+AcDbRotatedDimension::~AcDbRotatedDimension() = default;
+bool AcDbRotatedDimension::fileFields(ZHostFields& f)
+{
+    return f.finite(50, mRotation);
+}
+Acad::ErrorStatus AcDbRotatedDimension::setRotation(double a)
+{
+    return zhost::assign(this, mRotation, a, std::isfinite(a));
+}
+AcGeVector3d AcDbRotatedDimension::lineDirection() const
+{
+    AcGeVector3d d = zhost::ocsX(normal());
+    d.rotateBy(mRotation, normal());
+    return d;
+}
+Acad::ErrorStatus AcDbRotatedDimension::subTransformBy(const AcGeMatrix3d& m)
+{
+    AcGeVector3d n;
+    double r = zhost::angleAfter(mRotation, normal(), m, n);
+    Acad::ErrorStatus es = AcDbDimension::subTransformBy(m);
+    if (es == Acad::eOk) mRotation = r;
+    return es;
+}

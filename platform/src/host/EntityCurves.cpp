@@ -1,0 +1,567 @@
+// Host curves: line, circle, arc and polyline; and the 2D solid.
+#include <cmath>
+
+#include "EntityGeom.h"
+#include "Fields.h"
+#include "HostInternal.h"
+#include "host/entities.h"
+#include "host/services.h"
+
+using zhost::angle0;
+using zhost::finite;
+using zhost::kPi;
+using zhost::Piece;
+using zhost::usableNormal;
+
+namespace {
+
+void appendGrips(AcGePoint3dArray& pts, std::initializer_list<AcGePoint3d> list)
+{
+    for (const AcGePoint3d& p : list) pts.append(p);
+}
+
+}  // namespace
+
+// --- curve ------------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbCurve)
+AcDbCurve::AcDbCurve() = default;
+AcDbCurve::~AcDbCurve() = default;
+Acad::ErrorStatus AcDbCurve::getStartParam(double& param) const
+{
+    param = 0.0;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCurve::getEndParam(double& param) const
+{
+    param = 0.0;
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbCurve::getPointAtParam(double, AcGePoint3d&) const
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbCurve::getStartPoint(AcGePoint3d& point) const
+{
+    double t = 0;
+    Acad::ErrorStatus es = getStartParam(t);
+    return es == Acad::eOk ? getPointAtParam(t, point) : es;
+}
+Acad::ErrorStatus AcDbCurve::getEndPoint(AcGePoint3d& point) const
+{
+    double t = 0;
+    Acad::ErrorStatus es = getEndParam(t);
+    return es == Acad::eOk ? getPointAtParam(t, point) : es;
+}
+Acad::ErrorStatus AcDbCurve::subGetOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker, const AcGePoint3d& pick,
+                                               const AcGePoint3d& last, const AcGeMatrix3d& view,
+                                               AcGePoint3dArray& snapPoints, AcDbIntArray&) const
+{
+    assertReadEnabled();
+    std::vector<Piece> pieces;
+    zhost::piecesOf(this, pieces);
+    zhost::snapPieces(pieces, mode, pick, last, view, snapPoints);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCurve::subGetGeomExtents(AcDbExtents& extents) const
+{
+    std::vector<Piece> pieces;
+    zhost::piecesOf(this, pieces);
+    AcDbExtents e;
+    for (const Piece& p : pieces) {
+        if (!p.arc) {
+            e.addPoint(p.a);
+            e.addPoint(p.b);
+            continue;
+        }
+        int n = std::max(4, int(std::ceil(p.sweep / (kPi / 180))));
+        for (int i = 0; i <= n; ++i) e.addPoint(p.at(p.sweep * i / n));
+    }
+    if (e.isEmpty()) return Acad::eNotApplicable;
+    extents = e;
+    return Acad::eOk;
+}
+
+// --- line -------------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbLine)
+ZHOST_DEFINE_FILING(AcDbLine, AcDbCurve)
+AcDbLine::AcDbLine() : mNormal(AcGeVector3d::kZAxis) {}
+AcDbLine::AcDbLine(const AcGePoint3d& s, const AcGePoint3d& e)
+    : mStart(s), mEnd(e), mNormal(AcGeVector3d::kZAxis)
+{}
+AcDbLine::~AcDbLine() = default;
+bool AcDbLine::fileFields(ZHostFields& f)
+{
+    return f.finitePoint(10, mStart) && f.finitePoint(11, mEnd) && f.unitVector(210, mNormal);
+}
+Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mStart, p, finite(p));
+}
+Acad::ErrorStatus AcDbLine::setEndPoint(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mEnd, p, finite(p));
+}
+Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Acad::ErrorStatus AcDbLine::getEndParam(double& param) const
+{
+    param = mStart.distanceTo(mEnd);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLine::getPointAtParam(double t, AcGePoint3d& point) const
+{
+    double len = mStart.distanceTo(mEnd);
+    if (!(t >= -1e-10 && t <= len + 1e-10)) return Acad::eInvalidInput;
+    point = len > 0 ? mStart + (mEnd - mStart) * (t / len) : mStart;
+    return Acad::eOk;
+}
+Adesk::Boolean AcDbLine::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    AcGePoint3d pts[2] = {mStart, mEnd};
+    pWd->geometry().polyline(2, pts);
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbLine::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    mStart.transformBy(m);
+    mEnd.transformBy(m);
+    AcGeVector3d n = (m * mNormal);
+    if (!n.isZeroLength()) mNormal = n.normal();
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLine::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    appendGrips(pts, {mStart, mStart + (mEnd - mStart) * 0.5, mEnd});
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLine::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+{
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i) {
+        if (indices[i] == 0) mStart += offset;
+        if (indices[i] == 2) mEnd += offset;
+        if (indices[i] == 1) mStart += offset, mEnd += offset;
+    }
+    return Acad::eOk;
+}
+
+// --- circle and arc -----------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbCircle)
+ZHOST_DEFINE_FILING(AcDbCircle, AcDbCurve)
+AcDbCircle::AcDbCircle() : mNormal(AcGeVector3d::kZAxis), mRadius(0.0) {}
+AcDbCircle::AcDbCircle(const AcGePoint3d& c, const AcGeVector3d& n, double r)
+    : mCenter(c), mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis), mRadius(r >= 0.0 ? r : 0.0)
+{}
+AcDbCircle::~AcDbCircle() = default;
+bool AcDbCircle::fileFields(ZHostFields& f)
+{
+    return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 &&
+           f.unitVector(210, mNormal);
+}
+Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mCenter, p, finite(p));
+}
+Acad::ErrorStatus AcDbCircle::setRadius(double r)
+{
+    return zhost::assign(this, mRadius, r, (r >= 0.0) && std::isfinite(r));
+}
+Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
+{
+    param = 2 * kPi;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::getPointAtParam(double t, AcGePoint3d& point) const
+{
+    if (!std::isfinite(t)) return Acad::eInvalidInput;
+    AcGeVector3d v = zhost::ocsX(mNormal);
+    v.rotateBy(t, mNormal);
+    point = mCenter + v * mRadius;
+    return Acad::eOk;
+}
+Adesk::Boolean AcDbCircle::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (pWd) pWd->geometry().circle(mCenter, mRadius, mNormal);
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbCircle::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    mCenter.transformBy(m);
+    AcGeVector3d n = m * mNormal;
+    if (!n.isZeroLength()) mNormal = n.normal();
+    mRadius *= m.scale();
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::subGetGeomExtents(AcDbExtents& e) const
+{
+    // The circle's box in world coordinates: per axis, r * sqrt(1 - n_i^2).
+    AcGeVector3d d;
+    for (unsigned i = 0; i < 3; ++i) {
+        double s = 1.0 - mNormal[i] * mNormal[i];
+        d[i] = mRadius * std::sqrt(s > 0.0 ? s : 0.0);
+    }
+    e = AcDbExtents(mCenter - d, mCenter + d);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbCircle::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    AcGeVector3d x = zhost::ocsX(mNormal) * mRadius, y = zhost::ocsY(mNormal) * mRadius;
+    appendGrips(pts, {mCenter, mCenter + x, mCenter + y, mCenter - x, mCenter - y});
+    return Acad::eOk;
+}
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbArc)
+ZHOST_DEFINE_FILING(AcDbArc, AcDbCurve)
+AcDbArc::AcDbArc() : mNormal(AcGeVector3d::kZAxis), mRadius(0.0), mStart(0.0), mEnd(0.0) {}
+AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double s, double e)
+    : mCenter(c),
+      mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis),
+      mRadius(r >= 0.0 ? r : 0.0),
+      mStart(std::isfinite(s) ? s : 0.0),
+      mEnd(std::isfinite(e) ? e : 0.0)
+{}
+AcDbArc::~AcDbArc() = default;
+bool AcDbArc::fileFields(ZHostFields& f)
+{
+    return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 &&
+           f.unitVector(210, mNormal) && f.finite(50, mStart) && f.finite(51, mEnd);
+}
+Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p)
+{
+    return zhost::assign(this, mCenter, p, finite(p));
+}
+Acad::ErrorStatus AcDbArc::setRadius(double r)
+{
+    return zhost::assign(this, mRadius, r, (r >= 0.0) && std::isfinite(r));
+}
+Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Acad::ErrorStatus AcDbArc::setStartAngle(double a)
+{
+    return zhost::assign(this, mStart, a, std::isfinite(a));
+}
+Acad::ErrorStatus AcDbArc::setEndAngle(double a)
+{
+    return zhost::assign(this, mEnd, a, std::isfinite(a));
+}
+Acad::ErrorStatus AcDbArc::getStartParam(double& param) const
+{
+    param = mStart;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbArc::getEndParam(double& param) const
+{
+    double sweep = angle0(mEnd - mStart);
+    param = mStart + (sweep > 0 ? sweep : 2 * kPi);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbArc::getPointAtParam(double t, AcGePoint3d& point) const
+{
+    double end = 0;
+    getEndParam(end);
+    if (!(t >= mStart - 1e-10 && t <= end + 1e-10)) return Acad::eInvalidInput;
+    AcGeVector3d v = zhost::ocsX(mNormal);
+    v.rotateBy(t, mNormal);
+    point = mCenter + v * mRadius;
+    return Acad::eOk;
+}
+Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    AcGeVector3d s = zhost::ocsX(mNormal);
+    s.rotateBy(mStart, mNormal);
+    double sweep = angle0(mEnd - mStart);
+    pWd->geometry().circularArc(mCenter, mRadius, mNormal, s, sweep > 0 ? sweep : 2 * kPi);
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    AcGeVector3d n;
+    double s = zhost::angleAfter(mStart, mNormal, m, n), e = zhost::angleAfter(mEnd, mNormal, m, n);
+    if (m.det() < 0.0) std::swap(s, e);  // a mirror runs the arc the other way
+    mCenter.transformBy(m);
+    mNormal = n;
+    mStart = s;
+    mEnd = e;
+    mRadius *= m.scale();
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    double end = 0;
+    getEndParam(end);
+    AcGePoint3d a, m, b;
+    getPointAtParam(mStart, a);
+    getPointAtParam((mStart + end) / 2, m);
+    getPointAtParam(end, b);
+    appendGrips(pts, {a, m, b, mCenter});
+    return Acad::eOk;
+}
+
+// --- polyline -------------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbPolyline)
+ZHOST_DEFINE_FILING(AcDbPolyline, AcDbCurve)
+AcDbPolyline::AcDbPolyline() : mClosed(false), mElevation(0.0), mNormal(AcGeVector3d::kZAxis) {}
+AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
+{
+    if (numVerts < 4096) mVerts.reserve(numVerts);
+}
+AcDbPolyline::~AcDbPolyline() = default;
+bool AcDbPolyline::fileFields(ZHostFields& f)
+{
+    bool ok = f.flag(70, mClosed) && f.finite(38, mElevation) && f.unitVector(210, mNormal);
+    if (!ok) return false;
+    if (f.reading()) mVerts.clear();
+    return f.list(90, int(mVerts.size()), [&](int i) {
+        Vertex v = f.reading() ? Vertex{AcGePoint2d(), 0.0, 0.0, 0.0} : mVerts[size_t(i)];
+        if (!f.point2d(10, v.pt) || !f.finite(42, v.bulge) || !f.finite(40, v.startWidth) ||
+            !f.finite(41, v.endWidth))
+            return false;
+        if (f.reading()) mVerts.push_back(v);
+        return std::isfinite(v.pt.x) && std::isfinite(v.pt.y);
+    });
+}
+Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge,
+                                            double startWidth, double endWidth)
+{
+    if (index > mVerts.size() || !std::isfinite(pt.x) || !std::isfinite(pt.y) || !std::isfinite(bulge))
+        return Acad::eInvalidIndex;
+    assertWriteEnabled();
+    Vertex v{pt, bulge, startWidth >= 0 && std::isfinite(startWidth) ? startWidth : 0.0,
+             endWidth >= 0 && std::isfinite(endWidth) ? endWidth : 0.0};
+    mVerts.insert(mVerts.begin() + long(index), v);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::removeVertexAt(unsigned int index)
+{
+    if (index >= mVerts.size()) return Acad::eInvalidIndex;
+    assertWriteEnabled();
+    mVerts.erase(mVerts.begin() + long(index));
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint2d& pt) const
+{
+    if (index >= mVerts.size()) return Acad::eInvalidIndex;
+    pt = mVerts[index].pt;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getPointAt(unsigned int index, AcGePoint3d& pt) const
+{
+    if (index >= mVerts.size()) return Acad::eInvalidIndex;
+    pt = planeTransform() * AcGePoint3d(mVerts[index].pt.x, mVerts[index].pt.y, 0.0);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getBulgeAt(unsigned int index, double& bulge) const
+{
+    if (index >= mVerts.size()) return Acad::eInvalidIndex;
+    bulge = mVerts[index].bulge;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::setBulgeAt(unsigned int index, double bulge)
+{
+    if (index >= mVerts.size() || !std::isfinite(bulge)) return Acad::eInvalidIndex;
+    assertWriteEnabled();
+    mVerts[index].bulge = bulge;
+    return Acad::eOk;
+}
+void AcDbPolyline::setClosed(bool closed)
+{
+    assertWriteEnabled();
+    mClosed = closed;
+}
+void AcDbPolyline::setElevation(double elevation)
+{
+    if (!std::isfinite(elevation)) return;
+    assertWriteEnabled();
+    mElevation = elevation;
+}
+Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+AcGeMatrix3d AcDbPolyline::planeTransform() const
+{
+    AcGeMatrix3d m;
+    m.setCoordSystem(AcGePoint3d::kOrigin + mNormal * mElevation, zhost::ocsX(mNormal), zhost::ocsY(mNormal),
+                     mNormal);
+    return m;
+}
+Acad::ErrorStatus AcDbPolyline::getEndParam(double& param) const
+{
+    size_t n = mVerts.size();
+    param = double(mClosed ? n : (n ? n - 1 : 0));
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getPointAtParam(double t, AcGePoint3d& point) const
+{
+    double end = 0;
+    getEndParam(end);
+    if (mVerts.empty() || !(t >= -1e-10 && t <= end + 1e-10)) return Acad::eInvalidInput;
+    std::vector<Piece> pieces;
+    zhost::piecesOf(this, pieces);
+    if (pieces.empty()) return getPointAt(0, point);
+    size_t k = std::min(pieces.size() - 1, size_t(std::max(0.0, std::floor(t))));
+    double f = std::min(1.0, std::max(0.0, t - double(k)));
+    const Piece& p = pieces[k];
+    point = p.arc ? p.at(p.sweep * f) : p.a + (p.b - p.a) * f;
+    return Acad::eOk;
+}
+Adesk::Boolean AcDbPolyline::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    std::vector<Piece> pieces;
+    zhost::piecesOf(this, pieces);
+    // Straight runs as one polyline each, arcs on their own.
+    std::vector<AcGePoint3d> run;
+    auto flush = [&]() {
+        if (run.size() > 1) pWd->geometry().polyline(Adesk::UInt32(run.size()), run.data());
+        run.clear();
+    };
+    for (const Piece& p : pieces) {
+        if (p.arc) {
+            flush();
+            pWd->geometry().circularArc(p.c, p.r, p.n, p.ref, p.sweep);
+            continue;
+        }
+        if (run.empty()) run.push_back(p.a);
+        run.push_back(p.b);
+    }
+    flush();
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbPolyline::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    // Vertices move in 3D; the plane follows the transformed normal.
+    AcGeMatrix3d old = planeTransform();
+    AcGeVector3d n = m * mNormal;
+    if (n.isZeroLength()) return Acad::eInvalidInput;
+    n.normalize();
+    bool mirror = m.det() < 0.0;
+    if (mirror) n.negate();
+    std::vector<AcGePoint3d> world;
+    for (const Vertex& v : mVerts) world.push_back(m * (old * AcGePoint3d(v.pt.x, v.pt.y, 0.0)));
+    mNormal = n;
+    mElevation = world.empty() ? (m * (old * AcGePoint3d::kOrigin)).asVector().dotProduct(n)
+                               : world[0].asVector().dotProduct(n);
+    AcGeMatrix3d inv = planeTransform().inverse();
+    const double s = m.scale();
+    for (size_t i = 0; i < mVerts.size(); ++i) {
+        AcGePoint3d p = inv * world[i];
+        mVerts[i].pt.set(p.x, p.y);
+        if (mirror) mVerts[i].bulge = -mVerts[i].bulge;
+        mVerts[i].startWidth *= s;
+        mVerts[i].endWidth *= s;
+    }
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    for (unsigned i = 0; i < numVerts(); ++i) {
+        AcGePoint3d p;
+        getPointAt(i, p);
+        pts.append(p);
+    }
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& set) const
+{
+    std::vector<Piece> pieces;
+    zhost::piecesOf(this, pieces);
+    for (const Piece& p : pieces) {
+        AcDbEntity* e = nullptr;
+        if (p.arc) {
+            AcGeVector3d x = zhost::ocsX(p.n), y = zhost::ocsY(p.n);
+            double s = std::atan2(p.ref.dotProduct(y), p.ref.dotProduct(x));
+            e = new AcDbArc(p.c, p.n, p.r, s, s + p.sweep);
+        } else {
+            e = new AcDbLine(p.a, p.b);
+        }
+        e->setPropertiesFrom(this);
+        set.append(e);
+    }
+    return Acad::eOk;
+}
+
+// --- 2D solid -----------------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbSolid)
+ZHOST_DEFINE_FILING(AcDbSolid, AcDbEntity)
+AcDbSolid::AcDbSolid() : mNormal(AcGeVector3d::kZAxis) {}
+AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+                     const AcGePoint3d& p3)
+    : mPts{p0, p1, p2, p3}, mNormal(AcGeVector3d::kZAxis)
+{}
+AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2)
+    : AcDbSolid(p0, p1, p2, p2)
+{}
+AcDbSolid::~AcDbSolid() = default;
+bool AcDbSolid::fileFields(ZHostFields& f)
+{
+    return f.finitePoint(10, mPts[0]) && f.finitePoint(11, mPts[1]) && f.finitePoint(12, mPts[2]) &&
+           f.finitePoint(13, mPts[3]) && f.unitVector(210, mNormal);
+}
+Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& p) const
+{
+    if (idx > 3) return Acad::eInvalidIndex;
+    p = mPts[idx];
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& p)
+{
+    if (idx > 3) return Acad::eInvalidIndex;
+    return zhost::assign(this, mPts[idx], p, finite(p));
+}
+Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+}
+Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    AcGiSubEntityTraits& t = pWd->subEntityTraits();
+    AcGiFillType old = t.fillType();
+    t.setFillType(kAcGiFillAlways);
+    const bool triangle = mPts[2].isEqualTo(mPts[3]);
+    AcGePoint3d outline[4] = {mPts[0], mPts[1], mPts[3], mPts[2]};
+    if (triangle) outline[2] = mPts[2];
+    pWd->geometry().polygon(triangle ? 3 : 4, outline);
+    t.setFillType(old);
+    return Adesk::kTrue;
+}
+Acad::ErrorStatus AcDbSolid::subTransformBy(const AcGeMatrix3d& m)
+{
+    assertWriteEnabled();
+    for (AcGePoint3d& p : mPts) p.transformBy(m);
+    AcGeVector3d n = m * mNormal;
+    if (!n.isZeroLength()) mNormal = n.normal();
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSolid::subGetGeomExtents(AcDbExtents& e) const
+{
+    AcDbExtents out;
+    for (const AcGePoint3d& p : mPts) out.addPoint(p);
+    e = out;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSolid::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
+{
+    appendGrips(pts, {mPts[0], mPts[1], mPts[2], mPts[3]});
+    return Acad::eOk;
+}

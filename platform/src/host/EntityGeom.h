@@ -1,0 +1,82 @@
+#pragma once
+// Geometry shared by the host entities: the arbitrary-axis frame of a normal,
+// and entities seen as pieces (segments and circular arcs) for snaps,
+// intersections and extents.
+
+#include <cmath>
+#include <vector>
+
+#include "host/gi.h"
+
+namespace zhost {
+
+const double kPi = 3.14159265358979323846;
+
+// The host's frame of a plane: x its normal's perpVector, y = normal x x.
+inline AcGeVector3d ocsX(const AcGeVector3d& n)
+{
+    return n.perpVector().normal();
+}
+inline AcGeVector3d ocsY(const AcGeVector3d& n)
+{
+    return n.normal().crossProduct(ocsX(n));
+}
+inline bool finite(const AcGePoint3d& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+inline bool usableNormal(const AcGeVector3d& n)
+{
+    return !n.isZeroLength() && std::isfinite(n.length());
+}
+// The angle normalised into [0, 2 pi).
+inline double angle0(double a)
+{
+    if (!std::isfinite(a)) return 0.0;
+    a = std::fmod(a, 2 * kPi);
+    return a < 0.0 ? a + 2 * kPi : a;
+}
+
+// A setter's body: a checked value is stored in a write-enabled object.
+template <class T, class V>
+Acad::ErrorStatus assign(AcDbObject* self, T& field, const V& value, bool valid)
+{
+    if (!valid) return Acad::eInvalidInput;
+    self->assertWriteEnabled();
+    field = value;
+    return Acad::eOk;
+}
+
+// The angle of an in-plane direction after a transform, measured about the
+// transformed normal (which a mirror turns over, to keep its side).
+double angleAfter(double angle, const AcGeVector3d& normal, const AcGeMatrix3d& m, AcGeVector3d& newNormal);
+
+struct Piece
+{
+    bool arc = false;
+    AcGePoint3d a, b;  // a segment's ends; an arc's start and end
+    AcGePoint3d c;     // an arc's centre
+    AcGeVector3d n, ref;
+    double r = 0.0, sweep = 0.0;     // arcs: from ref, counter-clockwise about n
+    bool full = false;               // a whole circle
+    AcGePoint3d at(double t) const;  // arcs: the point t radians along
+    static Piece segment(const AcGePoint3d& a, const AcGePoint3d& b);
+    static Piece arcOf(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& ref, double r,
+                       double sweep);
+};
+
+// The pieces of an entity: curves exactly; anything else by what it draws in a world pass.
+void piecesOf(const AcDbEntity* pEnt, std::vector<Piece>& out);
+// Where two sets of pieces meet; extend makes segments lines and arcs circles.
+void intersect(const std::vector<Piece>& a, bool extendA, const std::vector<Piece>& b, bool extendB,
+               AcGePoint3dArray& out);
+// The pieces flattened onto a plane (arcs not parallel to it as short segments).
+std::vector<Piece> projected(const std::vector<Piece>& in, const AcGePlane& plane);
+void addUnique(AcGePoint3dArray& out, const AcGePoint3d& p);
+// Snap points of pieces by mode.
+void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const AcGePoint3d& pick,
+                const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& out);
+// The host's arrow size of a dimension style (0.18 without one).
+double arrowSize(AcDbObjectId dimStyle);
+
+}  // namespace zhost

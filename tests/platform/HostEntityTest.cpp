@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "host/entities.h"
+#include "host/gi.h"
+#include "host/hooks.h"
+#include "host/services.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// Writes an object through the DWG filer and reads it into another.
+template <class T>
+Acad::ErrorStatus dwgRoundTrip(const T& from, T& to)
+{
+    HostDwgFiler out;
+    Acad::ErrorStatus es = from.dwgOutFields(&out);
+    if (es != Acad::eOk) return es;
+    HostDwgFiler in;
+    in.setData(out.data());
+    return to.dwgInFields(&in);
+}
+template <class T>
+Acad::ErrorStatus dxfRoundTrip(const T& from, T& to, std::string* pText = nullptr)
+{
+    HostDxfFiler out;
+    Acad::ErrorStatus es = from.dxfOutFields(&out);
+    if (es != Acad::eOk) return es;
+    if (pText) *pText = out.text();
+    HostDxfFiler in;
+    if (!in.setText(out.text())) return Acad::eInvalidInput;
+    return to.dxfInFields(&in);
+}
+
+// What the host keeps of a block reference derived by an application that
+// files the host's part first and then its own.
+struct AppBlockRef : AcDbBlockReference
+{
+    Adesk::Int32 own = 0;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override
+    {
+        Acad::ErrorStatus es = AcDbBlockReference::dwgOutFields(f);
+        return es == Acad::eOk ? f->writeInt32(own) : es;
+    }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override
+    {
+        Acad::ErrorStatus es = AcDbBlockReference::dwgInFields(f);
+        return es == Acad::eOk ? f->readInt32(&own) : es;
+    }
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override
+    {
+        Acad::ErrorStatus es = AcDbBlockReference::dxfOutFields(f);
+        return es == Acad::eOk ? f->writeInt32(AcDb::kDxfInt32, own) : es;
+    }
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* f) override
+    {
+        Acad::ErrorStatus es = AcDbBlockReference::dxfInFields(f);
+        if (es != Acad::eOk) return es;
+        resbuf rb;
+        es = f->readResBuf(&rb);
+        if (es == Acad::eOk) own = rb.resval.rlong;
+        return es;
+    }
+};
+
+struct HostEntities : ::testing::Test
+{
+    AcDbDatabase db;
+    AcDbObjectId modelId, blockId, layerId;
+    void SetUp() override
+    {
+        AcDbBlockTable* pTable = nullptr;
+        ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForWrite));
+        ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, modelId));
+        // A block "B" with a line from its origin (1, 0, 0) along x, and a circle.
+        AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord;
+        pBlock->setName(L"B");
+        pBlock->setOrigin(AcGePoint3d(1, 0, 0));
+        ASSERT_EQ(Acad::eOk, pTable->add(blockId, pBlock));
+        AcDbEntity* parts[2] = {new AcDbLine(AcGePoint3d(1, 0, 0), AcGePoint3d(3, 0, 0)),
+                                new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 0.5)};
+        for (AcDbEntity* pPart : parts) {
+            ASSERT_EQ(Acad::eOk, pBlock->appendAcDbEntity(pPart));
+            pPart->close();
+        }
+        pBlock->close();
+        pTable->close();
+        AcDbLayerTable* pLayers = nullptr;
+        ASSERT_EQ(Acad::eOk, db.getLayerTable(pLayers, AcDb::kForRead));
+        pLayers->getAt(L"0", layerId);
+        pLayers->close();
+    }
+};
+
+}  // namespace
+
+TEST_F(HostEntities, EntityPartAndLineRoundTripThroughBothFilers)
+{
+    AcDbLine line(AcGePoint3d(1, 2, 3), AcGePoint3d(4, 5, 6));
+    line.setLayer(layerId);
+    AcCmColor c;
+    c.setRGB(10, 20, 30);
+    line.setColor(c);
+    line.setLineWeight(AcDb::kLnWt050);
+    line.setLinetypeScale(2.5);
+    line.setVisibility(AcDb::kInvisible);
+    for (int pass = 0; pass < 2; ++pass) {
+        AcDbLine back;
+        std::string text;
+        ASSERT_EQ(Acad::eOk, pass ? dxfRoundTrip(line, back, &text) : dwgRoundTrip(line, back)) << pass;
+        EXPECT_EQ(AcGePoint3d(1, 2, 3), back.startPoint());
+        EXPECT_EQ(AcGePoint3d(4, 5, 6), back.endPoint());
+        EXPECT_EQ(layerId, back.layerId());
+        EXPECT_TRUE(back.color().isByColor());
+        EXPECT_EQ(20, back.color().green());
+        EXPECT_EQ(AcDb::kLnWt050, back.lineWeight());
+        EXPECT_DOUBLE_EQ(2.5, back.linetypeScale());
+        EXPECT_EQ(AcDb::kInvisible, back.visibility());
+        if (pass) {
+            EXPECT_NE(std::string::npos, text.find("100\nAcDbEntity\n"));
+            EXPECT_NE(std::string::npos, text.find("100\nAcDbLine\n"));
+        }
+    }
+}
+
+TEST_F(HostEntities, ClonesCarryTheirGeometry)
+{
+    AcDbArc arc(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 2.0, 0.5, 2.0);
+    arc.setColorIndex(4);
+    std::unique_ptr<AcDbArc> a(AcDbArc::cast(arc.clone()));
+    ASSERT_TRUE(a);
+    EXPECT_DOUBLE_EQ(2.0, a->radius());
+    EXPECT_DOUBLE_EQ(2.0, a->endAngle());
+    EXPECT_EQ(4, a->colorIndex());
+
+    AcDbPolyline pl;
+    pl.addVertexAt(0, AcGePoint2d(0, 0), 1.0);
+    pl.addVertexAt(1, AcGePoint2d(2, 0));
+    pl.addVertexAt(1, AcGePoint2d(1, -1));  // inserted between
+    pl.setClosed(true);
+    std::unique_ptr<AcDbPolyline> p(AcDbPolyline::cast(pl.clone()));
+    ASSERT_TRUE(p);
+    ASSERT_EQ(3u, p->numVerts());
+    AcGePoint2d v;
+    p->getPointAt(1, v);
+    EXPECT_EQ(AcGePoint2d(1, -1), v);
+    double bulge = 0;
+    p->getBulgeAt(0, bulge);
+    EXPECT_DOUBLE_EQ(1.0, bulge);
+    EXPECT_TRUE(p->isClosed());
+
+    AcDbMText text;
+    text.setContents(L"A\\PBC");
+    text.setLocation(AcGePoint3d(5, 5, 0));
+    text.setTextHeight(2.0);
+    std::unique_ptr<AcDbMText> t(AcDbMText::cast(text.clone()));
+    ASSERT_TRUE(t);
+    ACHAR* s = t->contents();
+    EXPECT_STREQ(L"A\\PBC", s);
+    acutDelBuffer(s);
+    EXPECT_EQ(AcDbMText::kTopLeft, t->attachment());
+    EXPECT_DOUBLE_EQ(2.0, t->textHeight());
+}
+
+TEST_F(HostEntities, DerivedObjectsKeepTheHostDataAcrossSaveAndOpen)
+{
+    AppBlockRef ref;
+    ref.setBlockTableRecord(blockId);
+    ref.setPosition(AcGePoint3d(10, 20, 0));
+    ref.setRotation(0.75);
+    ref.setNormal(AcGeVector3d(0, 1, 1));
+    ref.setLayer(layerId);
+    ref.own = 42;
+    for (int pass = 0; pass < 2; ++pass) {
+        AppBlockRef back;
+        ASSERT_EQ(Acad::eOk,
+                  pass ? dxfRoundTrip<AcDbObject>(ref, back) : dwgRoundTrip<AcDbObject>(ref, back));
+        EXPECT_EQ(blockId, back.blockTableRecord());
+        EXPECT_EQ(AcGePoint3d(10, 20, 0), back.position());
+        EXPECT_DOUBLE_EQ(0.75, back.rotation());
+        EXPECT_TRUE(back.normal().isEqualTo(AcGeVector3d(0, 1, 1).normal()));
+        EXPECT_EQ(layerId, back.layerId());
+        EXPECT_EQ(42, back.own);
+    }
+
+    AcDbRotatedDimension dim;
+    dim.setXLine1Point(AcGePoint3d(0, 0, 0));
+    dim.setXLine2Point(AcGePoint3d(4, 3, 0));
+    dim.setDimLinePoint(AcGePoint3d(0, 5, 0));
+    dim.setTextPosition(AcGePoint3d(2, 5, 0));
+    dim.setTextRotation(0.1);
+    dim.setRotation(kPi / 2);
+    dim.setDimlfac(2.0);
+    dim.setDimensionText(L"<> mm");
+    for (int pass = 0; pass < 2; ++pass) {
+        AcDbRotatedDimension back;
+        ASSERT_EQ(Acad::eOk, pass ? dxfRoundTrip(dim, back) : dwgRoundTrip(dim, back));
+        EXPECT_EQ(AcGePoint3d(4, 3, 0), back.xLine2Point());
+        EXPECT_EQ(AcGePoint3d(0, 5, 0), back.dimLinePoint());
+        EXPECT_EQ(AcGePoint3d(2, 5, 0), back.textPosition());
+        EXPECT_DOUBLE_EQ(0.1, back.textRotation());
+        EXPECT_DOUBLE_EQ(kPi / 2, back.rotation());
+        EXPECT_DOUBLE_EQ(2.0, back.dimlfac());
+        EXPECT_NEAR(6.0, back.measurement(), 1e-12);  // 3 along y, times 2
+    }
+}
+
+TEST_F(HostEntities, DamagedRecordsFailWithoutHarm)
+{
+    AcDbPolyline pl;
+    for (unsigned i = 0; i < 3; ++i) pl.addVertexAt(i, AcGePoint2d(i, i * i));
+    HostDwgFiler out;
+    ASSERT_EQ(Acad::eOk, pl.dwgOutFields(&out));
+    const int calls = out.callCount();
+    // A write that fails at any call answers a failure.
+    for (int n = 1; n <= calls; ++n) {
+        HostDwgFiler f;
+        f.failAt(n, Acad::eFilerError, false);
+        EXPECT_NE(Acad::eOk, pl.dwgOutFields(&f)) << n;
+    }
+    // A record cut short at any length fails to read.
+    std::vector<unsigned char> bytes = out.data();
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        HostDwgFiler in;
+        in.setData(std::vector<unsigned char>(bytes.begin(), bytes.begin() + long(cut)));
+        AcDbPolyline back;
+        EXPECT_NE(Acad::eOk, back.dwgInFields(&in)) << cut;
+    }
+    // A huge vertex count allocates nothing up front and fails at the first missing vertex.
+    HostDxfFiler dxf;
+    ASSERT_EQ(Acad::eOk, pl.dxfOutFields(&dxf));
+    std::string text = dxf.text();
+    size_t at = text.find(" 90\n3\n");
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, 6, " 90\n2000000000\n");
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(text));
+    AcDbPolyline back;
+    EXPECT_EQ(Acad::eEndOfObject, back.dxfInFields(&in));
+    // A negative count reads as an empty polyline.
+    text = dxf.text();
+    std::string head = text.substr(0, text.find(" 90\n3\n")) + " 90\n-4\n";
+    HostDxfFiler shortIn;
+    ASSERT_TRUE(shortIn.setText(head));
+    AcDbPolyline empty;
+    EXPECT_EQ(Acad::eOk, empty.dxfInFields(&shortIn));
+    EXPECT_EQ(0u, empty.numVerts());
+}
+
+TEST_F(HostEntities, EntitiesDrawTheirPrimitives)
+{
+    HostWorldDraw wd;
+    AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)).worldDraw(&wd);
+    AcDbArc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0, 0.0, kPi / 2).worldDraw(&wd);
+    AcDbPolyline pl;
+    pl.addVertexAt(0, AcGePoint2d(0, 0));
+    pl.addVertexAt(1, AcGePoint2d(2, 0), 1.0);  // a half circle to (2, 2)
+    pl.addVertexAt(2, AcGePoint2d(2, 2));
+    pl.worldDraw(&wd);
+    AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0))
+        .worldDraw(&wd);
+    const auto& items = wd.recording().primitives();
+    ASSERT_EQ(5u, items.size());
+    EXPECT_EQ(HostGiPrimitive::kPolyline, items[0].kind);
+    EXPECT_NEAR(kPi / 2, items[1].sweep, 1e-12);
+    EXPECT_EQ(HostGiPrimitive::kPolyline, items[2].kind);
+    EXPECT_EQ(HostGiPrimitive::kArc, items[3].kind);
+    EXPECT_TRUE(items[3].center.isEqualTo(AcGePoint3d(2, 1, 0), AcGeTol()));
+    EXPECT_NEAR(kPi, items[3].sweep, 1e-12);
+    // The solid's outline runs 0, 1, 3, 2, filled.
+    EXPECT_EQ(HostGiPrimitive::kPolygon, items[4].kind);
+    EXPECT_EQ(AcGePoint3d(1, 1, 0), items[4].points[2]);
+    EXPECT_EQ(kAcGiFillAlways, items[4].traits.fillType);
+    EXPECT_EQ(kAcGiFillNever, wd.subEntityTraits().fillType());  // restored
+
+    // Text: one primitive per line, the top-left corner at the location.
+    wd.recording().clear();
+    AcDbMText text;
+    text.setContents(L"{\\fArial|b0|i0|c0|p34;AB}\\PCDE");
+    text.setTextHeight(2.0);
+    text.setLocation(AcGePoint3d(0, 10, 0));
+    EXPECT_DOUBLE_EQ(3 * 0.6 * 2.0, text.actualWidth());
+    EXPECT_DOUBLE_EQ(2.0 * (1 + 5.0 / 3.0), text.actualHeight());
+    text.worldDraw(&wd);
+    ASSERT_EQ(2u, items.size());
+    EXPECT_EQ(L"AB", items[0].text);
+    EXPECT_EQ(AcGePoint3d(0, 8, 0), items[0].points[0]);
+    EXPECT_EQ(L"CDE", items[1].text);
+    text.setAttachment(AcDbMText::kBottomRight);
+    AcDbExtents e;
+    ASSERT_EQ(Acad::eOk, text.getGeomExtents(e));
+    EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(0, 10 + text.actualHeight(), 0)));
+}
+
+TEST_F(HostEntities, BlockReferencesDrawExplodeAndMeasureThroughTheirTransform)
+{
+    AcDbBlockReference ref(AcGePoint3d(10, 0, 0), blockId);
+    ref.setRotation(kPi / 2);
+    // Block (1, 0, 0) lands on the position; block x turns to world y.
+    HostWorldDraw wd;
+    ref.worldDraw(&wd);
+    const auto& items = wd.recording().primitives();
+    ASSERT_EQ(2u, items.size());
+    EXPECT_TRUE(items[0].points[0].isEqualTo(AcGePoint3d(10, 0, 0)));
+    EXPECT_TRUE(items[0].points[1].isEqualTo(AcGePoint3d(10, 2, 0)));
+    EXPECT_TRUE(items[1].center.isEqualTo(AcGePoint3d(9, 0, 0)));
+
+    AcDbVoidPtrArray set;
+    ASSERT_EQ(Acad::eOk, ref.explode(set));
+    ASSERT_EQ(2, set.length());
+    AcDbLine* pLine = AcDbLine::cast(static_cast<AcDbEntity*>(set[0]));
+    ASSERT_NE(nullptr, pLine);
+    EXPECT_TRUE(pLine->endPoint().isEqualTo(AcGePoint3d(10, 2, 0)));
+    EXPECT_TRUE(pLine->objectId().isNull());
+    for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+
+    AcDbExtents e;
+    ASSERT_EQ(Acad::eOk, ref.geomExtentsBestFit(e));
+    EXPECT_TRUE(e.minPoint().isEqualTo(AcGePoint3d(8.5, -0.5, 0)));
+    EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(10, 2, 0)));
+    // End snaps of the line inside, placed; the insertion point for its mode.
+    AcGePoint3dArray pts;
+    AcDbIntArray ids;
+    ref.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), pts, ids);
+    ASSERT_EQ(2, pts.length());
+    EXPECT_TRUE(pts[1].isEqualTo(AcGePoint3d(10, 2, 0)));
+    pts.removeAll();
+    ref.getOsnapPoints(AcDb::kOsModeIns, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), pts, ids);
+    ASSERT_EQ(1, pts.length());
+    // Without a block there is nothing to explode.
+    AcDbBlockReference none;
+    EXPECT_EQ(Acad::eNotApplicable, none.explode(set));
+}
+
+TEST(HostEntity, CurvesSnapByMode)
+{
+    struct Row
+    {
+        AcDb::OsnapMode mode;
+        int count;
+        AcGePoint3d first;
+    };
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0));
+    AcDbCircle circle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0);
+    const Row lineRows[] = {{AcDb::kOsModeEnd, 2, AcGePoint3d(0, 0, 0)},
+                            {AcDb::kOsModeMid, 1, AcGePoint3d(2, 0, 0)},
+                            {AcDb::kOsModeNear, 1, AcGePoint3d(3, 0, 0)},
+                            {AcDb::kOsModePerp, 1, AcGePoint3d(1, 0, 0)},
+                            {AcDb::kOsModeCen, 0, AcGePoint3d()}};
+    for (const Row& r : lineRows) {
+        AcGePoint3dArray pts;
+        AcDbIntArray ids;
+        ASSERT_EQ(Acad::eOk, line.getOsnapPoints(r.mode, 0, AcGePoint3d(3, 1, 0), AcGePoint3d(1, -5, 0),
+                                                 AcGeMatrix3d(), pts, ids));
+        ASSERT_EQ(r.count, pts.length()) << r.mode;
+        if (r.count) {
+            EXPECT_TRUE(pts[0].isEqualTo(r.first)) << r.mode;
+        }
+    }
+    AcGePoint3dArray pts;
+    AcDbIntArray ids;
+    circle.getOsnapPoints(AcDb::kOsModeQuad, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), pts, ids);
+    EXPECT_EQ(4, pts.length());
+    pts.removeAll();
+    circle.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), pts, ids);
+    EXPECT_EQ(0, pts.length());  // a circle has no ends
+    // Parameters of a circle: from the normal's x axis, counter-clockwise.
+    AcGePoint3d p;
+    ASSERT_EQ(Acad::eOk, circle.getPointAtParam(kPi / 2, p));
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(0, 2, 0), AcGeTol()));
+    EXPECT_EQ(Acad::eInvalidInput, line.getPointAtParam(5.0, p));
+    ASSERT_EQ(Acad::eOk, line.getPointAtParam(1.0, p));
+    EXPECT_EQ(AcGePoint3d(1, 0, 0), p);
+}
+
+TEST(HostEntity, IntersectionsOfCurvesAndOfWhatEntitiesDraw)
+{
+    AcDbLine a(AcGePoint3d(-3, 0, 0), AcGePoint3d(3, 0, 0));
+    AcDbLine b(AcGePoint3d(1, -1, 0), AcGePoint3d(1, -0.5, 0));
+    AcDbCircle c(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0);
+    AcDbArc upper(AcGePoint3d(2, 0, 0), AcGeVector3d::kZAxis, 2.0, 0.0, kPi);
+    AcGePoint3dArray pts;
+    ASSERT_EQ(Acad::eOk, a.intersectWith(&c, AcDb::kOnBothOperands, pts));
+    EXPECT_EQ(2, pts.length());
+    pts.removeAll();
+    a.intersectWith(&b, AcDb::kOnBothOperands, pts);
+    EXPECT_EQ(0, pts.length());  // b stops short of a
+    a.intersectWith(&b, AcDb::kExtendArg, pts);
+    ASSERT_EQ(1, pts.length());
+    EXPECT_TRUE(pts[0].isEqualTo(AcGePoint3d(1, 0, 0)));
+    pts.removeAll();
+    c.intersectWith(&upper, AcDb::kOnBothOperands, pts);
+    ASSERT_EQ(1, pts.length());  // the lower crossing is outside the arc
+    EXPECT_TRUE(pts[0].isEqualTo(AcGePoint3d(1, std::sqrt(3.0), 0), AcGeTol()));
+    // Seen on the xy plane, a line above crosses the circle.
+    AcDbLine high(AcGePoint3d(0, -3, 5), AcGePoint3d(0, 3, 5));
+    pts.removeAll();
+    high.intersectWith(&c, AcDb::kOnBothOperands, pts);
+    EXPECT_EQ(0, pts.length());
+    high.intersectWith(&c, AcDb::kOnBothOperands, AcGePlane::kXYPlane, pts);
+    EXPECT_EQ(2, pts.length());
+    // A solid is no curve: its drawn outline is used.
+    AcDbSolid s(AcGePoint3d(-1, -1, 0), AcGePoint3d(1, -1, 0), AcGePoint3d(-1, 1, 0), AcGePoint3d(1, 1, 0));
+    pts.removeAll();
+    s.intersectWith(&a, AcDb::kOnBothOperands, pts);
+    EXPECT_EQ(2, pts.length());
+    EXPECT_EQ(Acad::eNullObjectPointer, s.intersectWith(nullptr, AcDb::kOnBothOperands, pts));
+}
+
+TEST(HostEntity, PolylineExplodesIntoLinesAndArcs)
+{
+    AcDbPolyline pl;
+    pl.addVertexAt(0, AcGePoint2d(0, 0), -1.0);  // clockwise half circle to (2, 0)
+    pl.addVertexAt(1, AcGePoint2d(2, 0));
+    pl.addVertexAt(2, AcGePoint2d(2, 3));
+    pl.setColorIndex(2);
+    EXPECT_EQ(Acad::eInvalidIndex, pl.addVertexAt(9, AcGePoint2d(0, 0)));
+    AcDbVoidPtrArray set;
+    ASSERT_EQ(Acad::eOk, pl.explode(set));
+    ASSERT_EQ(2, set.length());
+    AcDbArc* pArc = AcDbArc::cast(static_cast<AcDbEntity*>(set[0]));
+    ASSERT_NE(nullptr, pArc);
+    AcGePoint3d p;
+    pArc->getStartPoint(p);
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(0, 0, 0), AcGeTol()));
+    double mid = 0, end = 0;
+    pArc->getStartParam(mid);
+    pArc->getEndParam(end);
+    pArc->getPointAtParam((mid + end) / 2, p);
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(1, 1, 0), AcGeTol()));  // clockwise from the left runs over the top
+    EXPECT_EQ(2, pArc->colorIndex());
+    for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+    ASSERT_EQ(Acad::eOk, pl.getPointAtParam(1.5, p));
+    EXPECT_EQ(AcGePoint3d(2, 1.5, 0), p);
+    // Moved up and turned: the vertices follow.
+    pl.transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 4)));
+    pl.getPointAt(2, p);
+    EXPECT_TRUE(p.isEqualTo(AcGePoint3d(2, 3, 4)));
+}
+
+TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
+{
+    AcDbDatabase db;
+    AcDbDimStyleTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getDimStyleTable(pTable, AcDb::kForRead));
+    AcDbDimStyleTableRecord* pStyle = nullptr;
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Standard", pStyle, AcDb::kForWrite));
+    pTable->close();
+    EXPECT_DOUBLE_EQ(0.18, pStyle->dimasz());
+    EXPECT_EQ(Acad::eInvalidInput, pStyle->setDimasz(-1));
+    pStyle->setDimasz(0.5);
+    AcDbObjectId styleId = pStyle->objectId();
+    pStyle->close();
+
+    AcDbAlignedDimension dim;
+    dim.setXLine1Point(AcGePoint3d(0, 0, 0));
+    dim.setXLine2Point(AcGePoint3d(10, 0, 0));
+    dim.setDimLinePoint(AcGePoint3d(0, 2, 0));
+    dim.setTextPosition(AcGePoint3d(5, 2.5, 0));
+    dim.setDimensionStyle(styleId);
+    HostWorldDraw wd;
+    dim.worldDraw(&wd);
+    const HostGiRecording& rec = wd.recording();
+    EXPECT_EQ(3, rec.count(HostGiPrimitive::kPolyline));
+    EXPECT_EQ(2, rec.count(HostGiPrimitive::kPolygon));
+    ASSERT_EQ(1, rec.count(HostGiPrimitive::kText));
+    EXPECT_EQ(L"10", rec.primitives().back().text);
+    const HostGiPrimitive& arrow = rec.primitives()[3];
+    EXPECT_TRUE(arrow.points[0].isEqualTo(AcGePoint3d(0, 2, 0)));
+    EXPECT_NEAR(0.5, arrow.points[0].distanceTo(arrow.points[1]), 0.01);
+    AcDbVoidPtrArray set;
+    ASSERT_EQ(Acad::eOk, dim.explode(set));
+    EXPECT_EQ(6, set.length());
+    for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+}
