@@ -28,29 +28,26 @@ template <class C, bool kHostObject = std::is_base_of<AcDbObject, C>::value>
 class FuzzRecordOf : public FuzzRecord
 {
 public:
-    int OpenDwg(HostDwgFiler& filer) override
-    {
-        CVrexFiler f(&filer);
-        return m_object.Open(&f) ? 1 : 0;
-    }
-    int SaveDwg(HostDwgFiler& filer) override
-    {
-        CVrexFiler f(&filer);
-        return m_object.Save(&f) ? 1 : 0;
-    }
-    int OpenDxf(HostDxfFiler& filer) override
-    {
-        CVrexFiler f(&filer);
-        return m_object.Open(&f) ? 1 : 0;
-    }
-    int SaveDxf(HostDxfFiler& filer) override
-    {
-        CVrexFiler f(&filer);
-        return m_object.Save(&f) ? 1 : 0;
-    }
+    int OpenDwg(HostDwgFiler& filer) override { return OpenThrough(filer); }
+    int SaveDwg(HostDwgFiler& filer) override { return SaveThrough(filer); }
+    int OpenDxf(HostDxfFiler& filer) override { return OpenThrough(filer); }
+    int SaveDxf(HostDxfFiler& filer) override { return SaveThrough(filer); }
     int OpenGeom(IGeomFiler& filer) override { return m_object.Open(&filer) ? 1 : 0; }
 
 private:
+    template <class HostFiler>
+    int OpenThrough(HostFiler& filer)
+    {
+        CVrexFiler f(&filer);
+        return m_object.Open(&f) ? 1 : 0;
+    }
+    template <class HostFiler>
+    int SaveThrough(HostFiler& filer)
+    {
+        CVrexFiler f(&filer);
+        return m_object.Save(&f) ? 1 : 0;
+    }
+
     C m_object;
 };
 
