@@ -73,6 +73,7 @@ AcDbObjectId AcDbObjectIterator::objectId()
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbPolyFaceMesh)
+ZHOST_VIEWPORT_AS_WORLD(AcDbPolyFaceMesh)
 ZHOST_DEFINE_FILING(AcDbPolyFaceMesh, AcDbEntity)
 AcDbPolyFaceMesh::AcDbPolyFaceMesh() = default;
 AcDbPolyFaceMesh::~AcDbPolyFaceMesh()
