@@ -1,7 +1,6 @@
 #include "GeomEntTag.h"
 
 #include <cmath>
-#include <memory>
 
 #include "GeomAccTagArea.h"
 #include "GeomAccTagArrow.h"

@@ -23,22 +23,24 @@ const short kRowUnits = 25;
 const short kWideColumn = 100;
 const short kNarrowColumn = 25;
 
-CGeomSketchCmd literal(const CString& strText, const CString& strFirst = CString())
+// A command of the kind with its first and second string.
+CGeomSketchCmd command(int nKind, const CString& strFirst, const CString& strSecond)
 {
     CGeomSketchCmd cmd;
-    cmd.m_nKind = CGeomSketchCmd::kLiteral;
+    cmd.m_nKind = nKind;
     cmd.m_strName = strFirst;
-    cmd.m_strText = strText;
+    cmd.m_strText = strSecond;
     return cmd;
+}
+
+CGeomSketchCmd literal(const CString& strText, const CString& strFirst = CString())
+{
+    return command(CGeomSketchCmd::kLiteral, strFirst, strText);
 }
 
 CGeomSketchCmd value(const CString& strName, const CString& strSecond = CString())
 {
-    CGeomSketchCmd cmd;
-    cmd.m_nKind = CGeomSketchCmd::kValue;
-    cmd.m_strName = strName;
-    cmd.m_strText = strSecond;
-    return cmd;
+    return command(CGeomSketchCmd::kValue, strName, strSecond);
 }
 
 // A literal command only for a text that is not empty.
