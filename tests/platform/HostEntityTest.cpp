@@ -533,3 +533,28 @@ TEST(HostEntity, SubEntityCallsReachTheOverridesAndTheBaseFindsNone)
     AcDbExtents e;
     EXPECT_EQ(Acad::eNotApplicable, probe.getSubentPathGeomExtents(path, e));
 }
+
+namespace {
+// An entity that only draws a shell: a unit square face at z 0.
+struct ShellProbe : AcDbEntity
+{
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override
+    {
+        const AcGePoint3d v[4] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0),
+                                  AcGePoint3d(0, 1, 0)};
+        const Adesk::Int32 faces[] = {4, 0, 1, 2, 3, 99};  // the last count runs past the list
+        pWd->geometry().shell(4, v, 6, faces);
+        return Adesk::kTrue;
+    }
+};
+}  // namespace
+
+TEST(HostEntity, TheBaseIntersectsTheEdgesOfDrawnShells)
+{
+    ShellProbe probe;
+    AcDbLine across(AcGePoint3d(-1, 0.5, 0), AcGePoint3d(2, 0.5, 0));
+    AcGePoint3dArray pts;
+    ASSERT_EQ(Acad::eOk, probe.intersectWith(&across, AcDb::kOnBothOperands, pts));
+    ASSERT_EQ(2, pts.length());
+    EXPECT_TRUE(pts[0].isEqualTo(AcGePoint3d(1, 0.5, 0)) || pts[1].isEqualTo(AcGePoint3d(1, 0.5, 0)));
+}
