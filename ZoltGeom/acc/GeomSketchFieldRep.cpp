@@ -31,11 +31,11 @@ int CGeomSketchFieldRep::OpenOld(IGeomFiler* pFiler)
 int CGeomSketchFieldRep::Open(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;
-    char cVersion = 0;
-    if (!pFiler->get(&cVersion)) return 0;
     m_text.m_strText.Empty();
     SetBorders(0);
     m_rcCell = {0, 0, 0, 0};
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion)) return 0;
     switch (cVersion) {
         case 0:
             return pFiler->get(&m_text.m_strText) && OpenRectLTRB(pFiler) && OpenBorders(pFiler) &&

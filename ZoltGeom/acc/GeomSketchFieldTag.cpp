@@ -129,12 +129,12 @@ int CGeomSketchFieldTag::OpenCurrent(IGeomFiler* pFiler, char cVersion)
 int CGeomSketchFieldTag::Open(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;
-    char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
     m_rcCell.left = m_rcCell.right = m_rcCell.bottom = -1;
     m_cAlign = 0;
     m_nMode = 0;
     for (int& nParam : m_nParam) nParam = 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
     const int nOk = cVersion <= 3 ? OpenInline(pFiler, cVersion) : OpenCurrent(pFiler, cVersion);
     if (!nOk) return 0;
     // Older records held the text position with the vertical axis reversed within the box.

@@ -21,7 +21,7 @@ bool ZHostFields::unitVector(int code, AcGeVector3d& v)
 {
     if (!vector(code, v)) return false;
     if (v.isZeroLength() || !std::isfinite(v.length())) v = AcGeVector3d::kZAxis;
-    v.normalize();
+    if (!v.isUnitLength()) v.normalize();  // a unit vector reads back bit for bit
     return true;
 }
 bool ZHostFields::finitePoint(int code, AcGePoint3d& p)
@@ -37,6 +37,7 @@ bool ZHostFields::flag(int code, bool& b)
 }
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
+    if (!reading() && count < 0) return false;  // more than a count can hold
     Adesk::Int32 n = count;
     if (!int32(code, n)) return false;
     if (n < 0) n = 0;
