@@ -92,14 +92,6 @@ bool IsPlanView(AcGiViewportDraw* pVd)
     return std::fabs(fAngle) < kViewTolerance || std::fabs(fAngle - M_PI) < kViewTolerance;
 }
 
-CGeomMatrix3d ToGeom(const AcGeMatrix3d& m)
-{
-    CGeomMatrix3d result;
-    for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j) result(i, j) = m(i, j);
-    return result;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ drawing
@@ -165,7 +157,7 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
 Acad::ErrorStatus CVrexEntity::subTransformBy(const AcGeMatrix3d& xform)
 {
     CGeomEntity* pGeometry = setGeometry();
-    if (pGeometry != nullptr) pGeometry->transformBy(ToGeom(xform));
+    if (pGeometry != nullptr) pGeometry->transformBy(CVrexGeomMap::matrix(xform));
     return Acad::eOk;
 }
 

@@ -4,6 +4,7 @@
 // copied unchanged: scaling by the length unit is the caller's business.
 
 #include "GeomArray.h"
+#include "GeomMatrix3d.h"
 #include "GeomObjId.h"
 #include "GeomPoint3d.h"
 #include "GeomVector3d.h"
@@ -19,6 +20,8 @@ public:
     static CGeomPoint3d point(const AcGePoint3d& p);
     static AcGeVector3d vector(const CGeomVector3d& v);
     static CGeomVector3d vector(const AcGeVector3d& v);
+    // The same sixteen values, row by row.
+    static CGeomMatrix3d matrix(const AcGeMatrix3d& m);
     static AcGePoint3d center(const CGeomPoint3d& a, const CGeomPoint3d& b);
     static AcGeLineSeg3d segment(const CGeomPoint3d& a, const CGeomPoint3d& b);
     // Flag 1 and the host id's value (0 for the null id).

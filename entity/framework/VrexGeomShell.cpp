@@ -19,14 +19,6 @@ namespace {
 // The display record of connector edges in the duct layer table.
 const _OBJECTTYPE kConnectorKind = _OBJECTTYPE(9);
 
-CGeomMatrix3d ToGeom(const AcGeMatrix3d& m)
-{
-    CGeomMatrix3d result;
-    for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j) result(i, j) = m(i, j);
-    return result;
-}
-
 bool InList(const AcMemArray<short>& aList, int nEdge)
 {
     for (int i = 0; i < aList.length(); ++i) {
@@ -70,8 +62,8 @@ void CVrexGeomShell::eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>&
     AcGeMatrix3d eyeToWorld;
     pDraw->viewport().getWorldToEyeTransform(worldToEye);
     pDraw->viewport().getEyeToWorldTransform(eyeToWorld);
-    toWorld = ToGeom(eyeToWorld);
-    m_pShell->getViewportEyePolylines(ToGeom(worldToEye), aSegms);
+    toWorld = CVrexGeomMap::matrix(eyeToWorld);
+    m_pShell->getViewportEyePolylines(CVrexGeomMap::matrix(worldToEye), aSegms);
 }
 
 void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSegm>& aSegms,
