@@ -66,6 +66,14 @@ struct AppBlockRef : AcDbBlockReference
     }
 };
 
+// The same, filing through the entity base as some applications do: the host
+// part is the same whichever host base is called.
+struct EntityFiledBlockRef : AcDbBlockReference
+{
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override { return AcDbEntity::dwgOutFields(f); }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override { return AcDbEntity::dwgInFields(f); }
+};
+
 struct HostEntities : ::testing::Test
 {
     AcDbDatabase db;
@@ -185,6 +193,16 @@ TEST_F(HostEntities, DerivedObjectsKeepTheHostDataAcrossSaveAndOpen)
         EXPECT_EQ(layerId, back.layerId());
         EXPECT_EQ(42, back.own);
     }
+
+    EntityFiledBlockRef viaEntity;
+    viaEntity.setBlockTableRecord(blockId);
+    viaEntity.setPosition(AcGePoint3d(1, 2, 3));
+    viaEntity.setRotation(0.5);
+    EntityFiledBlockRef viaEntityBack;
+    ASSERT_EQ(Acad::eOk, dwgRoundTrip<AcDbObject>(viaEntity, viaEntityBack));
+    EXPECT_EQ(blockId, viaEntityBack.blockTableRecord());
+    EXPECT_EQ(AcGePoint3d(1, 2, 3), viaEntityBack.position());
+    EXPECT_DOUBLE_EQ(0.5, viaEntityBack.rotation());
 
     AcDbRotatedDimension dim;
     dim.setXLine1Point(AcGePoint3d(0, 0, 0));
