@@ -32,16 +32,16 @@ class AcDbDimStyleTable;
 typedef AcArray<AcDbGripData*, AcArrayMemCopyReallocator<AcDbGripData*>> AcDbGripDataPtrArray;
 
 // The host's own part of an object's record: a host class lists its fields
-// once (fileFields) and files them through both filers after its base's.
+// once (fileFields); AcDbObject's filing calls file the fields of every host
+// class of the object, base classes first. So the part is the same whichever
+// host base a derived class calls (AcDbEntity::dwgOutFields of a block
+// reference keeps its position, block and rotation too).
 class ZHostFields;
-#define ZHOST_DECLARE_FILING                                             \
-public:                                                                  \
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;        \
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override; \
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;        \
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override; \
-                                                                         \
-private:                                                                 \
+#define ZHOST_DECLARE_FILING                       \
+protected:                                         \
+    bool zhostFileFields(ZHostFields& f) override; \
+                                                   \
+private:                                           \
     bool fileFields(ZHostFields& f);
 
 namespace AcDb {
@@ -235,9 +235,11 @@ public:
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
     void assertNotifyEnabled() const;
 
-    // AcDbObject files nothing of its own and answers the filer's status; the
-    // host's entity classes file their data after their base's (the entity
-    // part: layer, linetype, colour, lineweight, linetype scale, visibility).
+    // The host's part of the record: AcDbObject has no fields of its own; the
+    // host's classes add theirs (the entity part: layer, linetype, colour,
+    // lineweight, linetype scale, visibility). Answers the filer's status, or
+    // eDwgObjectImproperlyRead (reading) and eNotApplicable (writing) when a
+    // field failed without one.
     virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler);
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const;
     virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler);
@@ -251,6 +253,8 @@ public:
 
 protected:
     AcDbObject();
+    // Files the host classes' fields, the base's first; AcDbObject's are none.
+    virtual bool zhostFileFields(ZHostFields& f);
     // A copy is a new object outside any database; identity and open state are never copied.
     AcDbObject(const AcDbObject&);
     AcDbObject& operator=(const AcDbObject&);

@@ -61,6 +61,7 @@ public:
     bool vector(int, AcGeVector3d& v) override { return m->writeVector3d(v) == Acad::eOk; }
     bool string(int, std::wstring& s) override { return m->writeString(s.c_str()) == Acad::eOk; }
     bool id(int, AcDbObjectId& id) override { return m->writeHardPointerId(id) == Acad::eOk; }
+    bool subclass(const ACHAR*) override { return true; }
 
 private:
     AcDbDwgFiler* m;
@@ -92,6 +93,7 @@ public:
         id = h;
         return true;
     }
+    bool subclass(const ACHAR*) override { return true; }
 
 private:
     AcDbDwgFiler* m;
@@ -116,6 +118,10 @@ public:
         return m->writeString(AcDb::DxfCode(c), s.c_str()) == Acad::eOk;
     }
     bool id(int c, AcDbObjectId& id) override { return m->writeObjectId(AcDb::DxfCode(c), id) == Acad::eOk; }
+    bool subclass(const ACHAR* name) override
+    {
+        return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
+    }
 
 private:
     AcDbDxfFiler* m;
@@ -161,6 +167,7 @@ public:
         id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
         return true;
     }
+    bool subclass(const ACHAR* name) override { return m->atSubclassData(name); }
 
 private:
     bool next(int code)
@@ -200,18 +207,15 @@ Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn)
     DwgIn f(pFiler);
     return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
 }
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn)
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    if (pFiler->writeString(AcDb::kDxfSubclass, subclass) != Acad::eOk)
-        return finish(pFiler, false, Acad::eNotApplicable);
     DxfOut f(pFiler);
     return finish(pFiler, fn(f), Acad::eNotApplicable);
 }
-Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn)
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    if (!pFiler->atSubclassData(subclass)) return finish(pFiler, false, Acad::eDwgObjectImproperlyRead);
     DxfIn f(pFiler);
     return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
 }

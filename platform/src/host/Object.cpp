@@ -334,25 +334,31 @@ void AcDbObject::assertNotifyEnabled() const
     if (!isNotifyEnabled() && !isWriteEnabled()) ++g_assertFailures;
 }
 
+bool AcDbObject::zhostFileFields(ZHostFields&)
+{
+    return true;
+}
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler)
 {
     assertWriteEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    return zhost::dwgIn(pFiler, [this](ZHostFields& f) { return zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const
 {
     assertReadEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    AcDbObject* self = const_cast<AcDbObject*>(this);  // writing changes nothing
+    return zhost::dwgOut(pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* pFiler)
 {
     assertWriteEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    return zhost::dxfIn(pFiler, [this](ZHostFields& f) { return zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* pFiler) const
 {
     assertReadEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    AcDbObject* self = const_cast<AcDbObject*>(this);
+    return zhost::dxfOut(pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); });
 }
 
 Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc)
