@@ -1,6 +1,7 @@
 #include "GeomConnId.h"
 
 #include "GeomCut.h"
+#include "GeomEntDuct.h"
 #include "GeomEntPipe.h"
 #include "GeomEntity.h"
 #include "GeomFiler.h"
@@ -119,6 +120,18 @@ int CGeomConnId::InitConnAxis(const CGeomEntity* pEntity)
 {
     m_neck.reset();
     if (!isUsable(pEntity)) return 0;
+    if (m_nType == kObjectDuct) {
+        // The connector's own frame (not its end point) and its outside section, insulation gap
+        // included whichever wall is current.
+        const CGeomConnDuct& conn = *CGeomEntDuct::cast(pEntity)->Connector(m_nConn);
+        m_neck.m_ptOrigin = conn.m_ptOrigin;
+        m_neck.m_vXDir = conn.m_vXDir;
+        m_neck.m_vZDir = conn.m_vZDir;
+        m_neck.m_nShape = conn.m_nShape;
+        m_neck.m_fDimensionX = conn.GetOutputX(1);
+        m_neck.m_fDimensionY = conn.GetOutputY(1);
+        return 1;
+    }
     if (m_nType == kObjectPipe) {
         const CGeomConnPipe* pJoint = CGeomEntPipe::cast(pEntity)->Connector(m_nConn);
         if (!pJoint) return 0;
@@ -165,6 +178,9 @@ int CGeomConnId::InitClosestAirPath(const CGeomEntity* pEntity, const CGeomVecto
         static_cast<signed char>(m_nConn & 0xFF) < 0)
         return 0;
 
+    if (m_nType == kObjectDuct)
+        return closestAirPath(*CGeomEntDuct::cast(pEntity), m_nConn, vOffset, path, point, vStartDir,
+                              vEndDir);
     if (m_nType == kObjectPipe)
         return closestAirPath(*CGeomEntPipe::cast(pEntity), m_nConn, vOffset, path, point, vStartDir,
                               vEndDir);
