@@ -305,7 +305,10 @@ double CGeomConnDuct::signedZDistanceTo(const CGeomPoint3d& p) const
 int CGeomConnDuct::swapToComplement()
 {
     CGeomConnNeck::swapToComplement();
-    // The names keep their text until the compatibility tables can answer the complement.
+    const CString strInner = ComplementName(0);
+    const CString strOuter = ComplementName(1);
+    m_strName[0] = strInner;
+    m_strName[1] = strOuter;
     return 1;
 }
 

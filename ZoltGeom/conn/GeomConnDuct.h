@@ -14,9 +14,12 @@
 #include "ZoltGeomExport.h"
 #include "GeomArray.h"
 #include "GeomConnAcc.h"
+#include "GeomConnLinkInfo.h"
 #include "GeomConnNeck.h"
 #include "GeomHoldType.h"
 #include "afx.h"
+
+class CGeomDrawSide;
 
 class ZOLTGEOM_API CGeomConnDuct : public CGeomConnNeck
 {
@@ -47,7 +50,7 @@ public:
     // Any orientation, the gap included; 0 for a type other than top, centre and bottom, with fOut
     // at the centre.
     int getElevation(_ELEVATIONTYPE nType, double& fOut) const override;
-    // The neck's swap; always 1.
+    // The neck's swap, then each wall takes the name it presents turned; always 1.
     int swapToComplement() override;
 
     // The wall every geometric query answers from.
@@ -70,6 +73,40 @@ public:
     // Rebuilds the body from the connector data by shape; 0, with no mesh, for an unknown shape.
     int CreateShell();
 
+    // Compatibility of connector names, from the tables of this end's shape.
+    _FITCONNLINK CheckCompatible(const CString& strOther, int nWall) const;
+    // The name a mating end should carry: the preferred partner, else the first that fits.
+    CString CompatibleName(int nWall) const;
+    // The name this end presents when turned by 90 degrees.
+    CString ComplementName(int nWall) const;
+
+    // Whether the two ends join where they are, and if not, why. bOuterOnly 1 leaves the inner
+    // walls of two double-wall ends out of the size comparison.
+    _GEOMNODEATTACH TryAttach(const CGeomConnDuct& other, int bOuterOnly) const;
+    // The coupling of this end that fits the other end's name; null when none does.
+    const CGeomConnAcc* findLink(const CGeomConnDuct& other) const;
+    // Moves this piece so that its end mates with the other end turned by fAngle about its axis.
+    CGeomMatrix3d ConnectMatrix(const CGeomConnDuct& other, double fAngle) const;
+    // Puts the end point on the axis origin, facing along -Z of the axis.
+    CGeomMatrix3d ConnectMatrix(const CGeomAxis& axis) const;
+    // Same orientation and end point as the other end, not facing it.
+    CGeomMatrix3d AlignMatrix(const CGeomConnDuct& other) const;
+    // The nearest rotation step the section shape allows, in [0, 2 pi).
+    double discretAngle(double fAngle) const;
+
+    // A lid on the free end of the connector, added to a mesh of someone else; 0 for an empty mesh
+    // or an unknown shape. Points are scaled here and added without the mesh's scaling.
+    int AppendClosedCap(CGeomShell& shell, double fWidth, double fHeight) const;
+    // The sides of the insulation gap round the end, unscaled, appended to the array.
+    void CreateGapHalfSides(double fGap, AcObjArray<CGeomDrawSide>& aSides) const;
+    // Cuts the mesh back behind each wall of recessed-frame profile.
+    void TrimFitShell(CGeomShell& shell) const;
+
+    static CGeomComplementMatrix g_matComplementRect;
+    static CGeomFitConnMatrix g_matConnectOval;
+    static CGeomFitConnMatrix g_matConnectRect;
+    static CGeomFitConnMatrix g_matConnectRound;
+
     int m_bStartEnd;    // never filed
     int m_bDoubleWall;  // the current wall
     int m_bDraw;
@@ -86,6 +123,10 @@ public:
     double m_fInsulationGap;
 
 protected:
+    _GEOMNODEATTACH TryAttach_Rct(const CGeomConnDuct& other, int bOuterOnly) const;
+    _GEOMNODEATTACH TryAttach_Rnd(const CGeomConnDuct& other, int bOuterOnly) const;
+    _GEOMNODEATTACH TryAttach_Ovl(const CGeomConnDuct& other, int bOuterOnly) const;
+
     int CreateShellRct();
     int CreateShellRnd();
     int CreateShellOvl();

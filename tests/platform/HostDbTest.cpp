@@ -142,8 +142,8 @@ TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder)
     AcDbDictionaryIterator* pIt = pNod->newIterator();
     for (; !pIt->done(); pIt->next()) walked += pIt->name();
     delete pIt;
-    EXPECT_EQ(L"Cd", walked);
-    EXPECT_EQ(2u, pNod->numEntries());
+    EXPECT_EQ(L"ACAD_MLEADERSTYLECd", walked);  // the default drawing's multileader styles first
+    EXPECT_EQ(3u, pNod->numEntries());
     EXPECT_EQ(Acad::eKeyNotFound, pNod->getAt(L"b", got));
 
     // Replacing an entry erases what it held.

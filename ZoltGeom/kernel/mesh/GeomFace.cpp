@@ -15,23 +15,38 @@ short narrowOldIndex(int n)
     return (n < 0 || n > kMaxIndex) ? short(0) : static_cast<short>(n);
 }
 
-// Reads a count and then that many indices, appending one by one, so that a count from the file
-// never sizes an allocation. A negative count reads nothing.
+// Reads a count and then that many indices, so that a count from the file never sizes an
+// allocation: the indices gather in a small buffer and join the array a buffer at a time, sized
+// by what was read. A negative count reads nothing; a failed read keeps the indices before it.
 int readIndices(IGeomFiler* pFiler, bool bIntIndices, AcMemArray<short>& aOut)
 {
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
+    short aRead[64];
+    int nRead = 0;
+    auto flush = [&]() {
+        const int nHeld = aOut.length();
+        aOut.setLogicalLength(nHeld + nRead);
+        for (int k = 0; k < nRead; ++k) aOut[nHeld + k] = aRead[k];
+        nRead = 0;
+    };
     for (int i = 0; i < nCount; ++i) {
         short nIndex = 0;
         if (bIntIndices) {
             int n = 0;
-            if (!pFiler->get(&n)) return 0;
+            if (!pFiler->get(&n)) {
+                flush();
+                return 0;
+            }
             nIndex = narrowOldIndex(n);
         } else if (!pFiler->get(&nIndex)) {
+            flush();
             return 0;
         }
-        aOut.append(nIndex);
+        aRead[nRead++] = nIndex;
+        if (nRead == 64) flush();
     }
+    flush();
     return 1;
 }
 

@@ -126,7 +126,7 @@ public:
     void getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const;
     void getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
                               AcObjArray<CGeomCover>& aCovers) const;
-    void getViewportEyePolylines(const CGeomMatrix3d& m, AcObjArray<CGeomSegm>& aSegms) const;
+    void getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const;
 
     AcMemArray<CGeomPoint3d> m_aPoints;
     AcObjArray<CGeomFace> m_aFaces;
@@ -139,7 +139,7 @@ protected:
                         CGeomSegm* pSegm) const;
     // The segments of the context's view (getViewportEyePolylines) and the matrix that takes them
     // back to world coordinates.
-    void getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;
+    void getContextEyeSegms(CGeomWorld* pWorld, AcMemArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;
     // Draws an eye-space segment back in world coordinates as a two-point polyline.
     static void drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CGeomMatrix3d& toWorld);
 

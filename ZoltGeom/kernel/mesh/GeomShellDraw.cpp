@@ -132,7 +132,7 @@ void CGeomShell::drawEyeSegm(CGeomWorld* pWorld, const CGeomSegm& segm, const CG
     pWorld->polyline(2, aPoints);
 }
 
-void CGeomShell::getContextEyeSegms(CGeomWorld* pWorld, AcObjArray<CGeomSegm>& aSegms,
+void CGeomShell::getContextEyeSegms(CGeomWorld* pWorld, AcMemArray<CGeomSegm>& aSegms,
                                     CGeomMatrix3d& toWorld) const
 {
     CGeomMatrix3d toEye;
@@ -145,7 +145,7 @@ void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
 {
     if (!pWorld) return;
     CGeomMatrix3d toWorld;
-    AcObjArray<CGeomSegm> aSegms;
+    AcMemArray<CGeomSegm> aSegms;
     getContextEyeSegms(pWorld, aSegms, toWorld);
     for (int i = 0; i < aSegms.length(); ++i)
         if (aSegms[i].m_bVisible) drawEyeSegm(pWorld, aSegms[i], toWorld);
@@ -168,7 +168,7 @@ void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<C
     }
 }
 
-void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcObjArray<CGeomSegm>& aSegms) const
+void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
 {
     AcMemArray<CGeomPoint3d> aEye;
     AcObjArray<CGeomCover> aCovers;

@@ -101,7 +101,7 @@ void CGeomShellDuct::viewportDraw(CGeomWorld* pWorld) const
 {
     if (!pWorld) return;
     CGeomMatrix3d toWorld;
-    AcObjArray<CGeomSegm> aSegms;
+    AcMemArray<CGeomSegm> aSegms;
     getContextEyeSegms(pWorld, aSegms, toWorld);
 
     std::vector<bool> bConn(static_cast<size_t>(aSegms.length()), false);

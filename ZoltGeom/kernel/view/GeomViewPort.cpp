@@ -151,7 +151,7 @@ int CGeomViewPort::CreateViewportSet(_OBJECTTYPE nType, const CGeomShell& shell,
                                      const CGeomLayerParam* pRecord)
 {
     if (!pRecord) return 0;
-    AcObjArray<CGeomSegm> aSegms;
+    AcMemArray<CGeomSegm> aSegms;
     shell.getViewportEyePolylines(eyeMatrix(), aSegms);
     CGeomPointPairs aEyeLines;
     for (int i = 0; i < aSegms.length(); ++i)

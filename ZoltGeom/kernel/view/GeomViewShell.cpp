@@ -6,6 +6,8 @@
 #include "GeomRay3d.h"
 #include "GeomShell.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -20,6 +22,19 @@ struct TestCover
     CGeomVector3d normal;
     const AcMemArray<CGeomPoint3d>* pPolygon;
     std::vector<CGeomPoint3d> shadow;
+    // The shadow's box, widened by what the inside test takes for the boundary: a point or piece
+    // whose own box misses it can neither cross nor lie under the cover, so most pieces skip most
+    // covers at once.
+    double minX, minY, maxX, maxY;
+
+    bool missesBox(double x0, double y0, double x1, double y1) const
+    {
+        return x1 < minX || x0 > maxX || y1 < minY || y0 > maxY;
+    }
+    bool missesBox(const CGeomPoint3d& a, const CGeomPoint3d& b) const
+    {
+        return missesBox(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    }
 
     bool isInside(const CGeomPoint3d& pt) const
     {
@@ -30,6 +45,7 @@ struct TestCover
     bool covers(const CGeomPoint3d& pt) const
     {
         const double& tol = CGeomFunc3d::g_fTolerance;
+        if (missesBox(pt, pt)) return false;
         CGeomPoint3d hit;
         return plane.intersectWith(CGeomRay3d(pt, CGeomVector3d::kZAxis), hit, tol) &&
                !hit.isEqualTo(pt, tol) && isInside(hit);
@@ -52,8 +68,20 @@ std::vector<TestCover> prepare(const AcObjArray<CGeomCover>& aCovers)
         cover.plane = CGeomPlane(aPoints[0], aPoints[1], aPoints[2]);
         cover.normal = cover.plane.normal();
         cover.pPolygon = &aPoints;
-        for (int m = 0; m < aPoints.length(); ++m)
+        CGeomPoint3d ptMin = aPoints[0], ptMax = aPoints[0];
+        for (int m = 0; m < aPoints.length(); ++m) {
             cover.shadow.push_back(CGeomPoint3d(aPoints[m].x, aPoints[m].y, 0.0));
+            ptMin.setToMin(aPoints[m]);
+            ptMax.setToMax(aPoints[m]);
+        }
+        // The inside test takes a point for one on a side of length L when the detour through it
+        // is shorter than the tolerance: up to sqrt(tol * L / 2) off the side.
+        const double& tol = CGeomFunc3d::g_fTolerance;
+        const double margin = tol + std::sqrt(tol * ptMin.distanceTo(ptMax));
+        cover.minX = ptMin.x - margin;
+        cover.minY = ptMin.y - margin;
+        cover.maxX = ptMax.x + margin;
+        cover.maxY = ptMax.y + margin;
         out.push_back(cover);
     }
     return out;
@@ -76,12 +104,17 @@ std::vector<CGeomPoint3d> splitPoints(const std::vector<TestCover>& covers, cons
     const CGeomPoint3d& Q = pair.second;
     const CGeomLineSeg3d seg(P, Q);
     std::vector<CGeomPoint3d> aSplits;
-    for (const TestCover& cover : covers) {
+    std::vector<const TestCover*> near;
+    for (const TestCover& cover : covers)
+        if (!cover.missesBox(P, Q)) near.push_back(&cover);
+    for (const TestCover* pCover : near) {
+        const TestCover& cover = *pCover;
         CGeomPoint3d T;
         if (cover.plane.intersectWith(seg, T, tol) && cover.isInside(T)) insertByDistance(aSplits, P, T);
     }
     const CGeomLineSeg3d flat(CGeomPoint3d(P.x, P.y, 0.0), CGeomPoint3d(Q.x, Q.y, 0.0));
-    for (const TestCover& cover : covers) {
+    for (const TestCover* pCover : near) {
+        const TestCover& cover = *pCover;
         const size_t n = cover.shadow.size();
         for (size_t m = 0; m < n; ++m) {
             const CGeomLineSeg3d side(cover.shadow[m], cover.shadow[m + 1 < n ? m + 1 : 0]);

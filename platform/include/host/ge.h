@@ -45,6 +45,7 @@ public:
     bool operator!=(const AcGePoint2d& p) const { return !isEqualTo(p); }
     double distanceTo(const AcGePoint2d& p) const;
     bool isEqualTo(const AcGePoint2d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+    AcGeVector2d asVector() const;
     AcGePoint2d& set(double xx, double yy)
     {
         x = xx;

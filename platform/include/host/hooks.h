@@ -37,4 +37,14 @@ PLATFORM_API void clearRegenQueue();
 PLATFORM_API int assertFailures();
 PLATFORM_API void resetAssertFailures();
 
+// Hatches: the N-th setPattern call from now fails with eInvalidInput (0
+// clears); while evaluateHatch is set to fail it answers eInvalidInput.
+PLATFORM_API void failSetPatternAt(int nthCall);
+PLATFORM_API void setEvaluateHatchFails(bool fail);
+
+// 3D solids: operations of these names ("createSweptSolid", "booleanOper",
+// ...) answer eGeneralModelingFailure and change nothing until cleared.
+PLATFORM_API void failSolidOperation(const ACHAR* operation);
+PLATFORM_API void clearSolidFailures();
+
 }  // namespace HostHooks

@@ -34,8 +34,9 @@ enum ErrorStatus
     eEndOfFile = 91,
     eWrongDataType = 92,  // a filer read of another type than was written
     eNotThatKindOfClass = 94,
-    eFilerError = 100,     // a failure injected into a stand-in filer
-    eInvalidOffset = 157,  // a grip move by a zero offset
+    eFilerError = 100,              // a failure injected into a stand-in filer
+    eGeneralModelingFailure = 129,  // a solid the modeller could not make
+    eInvalidOffset = 157,           // a grip move by a zero offset
     eDwgObjectImproperlyRead = 301,
     eNoGeometry = 506,  // an entity without its geometry
 };

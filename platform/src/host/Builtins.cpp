@@ -1,6 +1,10 @@
 // The host's own classes, registered when the class dictionary is first used.
 #include "HostInternal.h"
 #include "host/entities.h"
+#include "host/hatch.h"
+#include "host/leader.h"
+#include "host/polyface.h"
+#include "host/solid3d.h"
 #include "host/filer.h"
 #include "host/gi.h"
 
@@ -54,6 +58,14 @@ void zhost::registerBuiltinClasses()
         {L"AcDbArc", L"AcDbCurve", make<AcDbArc>, L"ARC"},
         {L"AcDbPolyline", L"AcDbCurve", make<AcDbPolyline>, L"LWPOLYLINE"},
         {L"AcDbSolid", L"AcDbEntity", make<AcDbSolid>, L"SOLID"},
+        {L"AcDbLeader", L"AcDbCurve", make<AcDbLeader>, L"LEADER"},
+        {L"AcDbMLeader", L"AcDbEntity", make<AcDbMLeader>, L"MULTILEADER"},
+        {L"AcDbMLeaderStyle", L"AcDbObject", make<AcDbMLeaderStyle>, L"MLEADERSTYLE"},
+        {L"AcDbHatch", L"AcDbEntity", make<AcDbHatch>, L"HATCH"},
+        {L"AcDb3dSolid", L"AcDbEntity", make<AcDb3dSolid>, L"3DSOLID"},
+        {L"AcDbPolyFaceMesh", L"AcDbEntity", make<AcDbPolyFaceMesh>, L"POLYLINE"},
+        {L"AcDbPolyFaceMeshVertex", L"AcDbEntity", make<AcDbPolyFaceMeshVertex>, L"VERTEX"},
+        {L"AcDbFaceRecord", L"AcDbEntity", make<AcDbFaceRecord>, L"VERTEX"},
         {L"AcDbMText", L"AcDbEntity", make<AcDbMText>, L"MTEXT"},
         {L"AcDbBlockReference", L"AcDbEntity", make<AcDbBlockReference>, L"INSERT"},
         {L"AcDbDimension", L"AcDbEntity", nullptr, L"DIMENSION"},

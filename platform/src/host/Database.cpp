@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "HostInternal.h"
+#include "host/leader.h"
 #include "host/db.h"
 #include "host/services.h"
 
@@ -97,6 +98,22 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : mpImpl(new Impl)
     mpImpl->celtype = mpImpl->byLayer;
     addRecord<AcDbTextStyleTable, AcDbTextStyleTableRecord>(mpImpl->textStyleTable, L"Standard");
     addRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(mpImpl->dimStyleTable, L"Standard");
+    // The multileader styles, with "Standard".
+    AcDbDictionary* pNod = nullptr;
+    if (acdbOpenObject(pNod, mpImpl->nod, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbDictionary* pStyles = new AcDbDictionary;
+    AcDbObjectId stylesId, standardId;
+    if (pNod->setAt(L"ACAD_MLEADERSTYLE", pStyles, stylesId) == Acad::eOk) {
+        AcDbMLeaderStyle* pStandard = new AcDbMLeaderStyle;
+        if (pStyles->setAt(L"Standard", pStandard, standardId) == Acad::eOk)
+            pStandard->close();
+        else
+            delete pStandard;
+        pStyles->close();
+    } else {
+        delete pStyles;
+    }
+    pNod->close();
 }
 
 AcDbDatabase::~AcDbDatabase()
@@ -262,6 +279,22 @@ Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbDimStyleTable*& p, AcDb::Open
 Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& p, AcDb::OpenMode m)
 {
     return acdbOpenObject(p, mpImpl->nod, m);
+}
+AcDbObjectId AcDbDatabase::mleaderStyleDictionaryId() const
+{
+    // A notify open reads the entry whatever else has the dictionary open.
+    AcDbDictionary* pNod = nullptr;
+    AcDbObjectId id;
+    if (acdbOpenObject(pNod, mpImpl->nod, AcDb::kForNotify) != Acad::eOk) return id;
+    pNod->getAt(L"ACAD_MLEADERSTYLE", id);
+    pNod->close();
+    return id;
+}
+Acad::ErrorStatus AcDbDatabase::getMLeaderStyleDictionary(AcDbDictionary*& p, AcDb::OpenMode m)
+{
+    p = nullptr;
+    AcDbObjectId id = mleaderStyleDictionaryId();
+    return id.isNull() ? Acad::eKeyNotFound : acdbOpenObject(p, id, m);
 }
 
 Acad::ErrorStatus AcDbDatabase::getVisualStyleList(AcArray<const ACHAR*>& list)

@@ -44,6 +44,10 @@ AcGePoint2d& AcGePoint2d::operator-=(const AcGeVector2d& v)
     y -= v.y;
     return *this;
 }
+AcGeVector2d AcGePoint2d::asVector() const
+{
+    return AcGeVector2d(x, y);
+}
 double AcGePoint2d::distanceTo(const AcGePoint2d& p) const
 {
     return (*this - p).length();

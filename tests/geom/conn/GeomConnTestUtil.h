@@ -2,7 +2,11 @@
 // Record pieces and connectors shared by the connector tests.
 
 #include "GeomConnDuct.h"
+#include "GeomConnPipe.h"
 #include "MemoryFiler.h"
+#include "StateGuard.h"
+
+#include <initializer_list>
 
 // An axis record with the default frame.
 inline void putAxis(CMemoryFiler& f, const CGeomPoint3d& origin = CGeomPoint3d::kOrigin)
@@ -56,4 +60,50 @@ inline CGeomConnDuct makeConn(int nShape, double w, double h)
     c.m_fDimensionY = h;
     c.m_strName[0] = L"W0";
     return c;
+}
+
+// Restores the five compatibility tables, which a test fills by hand.
+class ConnTablesGuard
+{
+public:
+    ConnTablesGuard()
+        : m_rect(CGeomConnDuct::g_matConnectRect),
+          m_round(CGeomConnDuct::g_matConnectRound),
+          m_oval(CGeomConnDuct::g_matConnectOval),
+          m_complement(CGeomConnDuct::g_matComplementRect),
+          m_pipe(CGeomConnPipe::g_matConnect)
+    {}
+
+private:
+    StateGuard<CGeomFitConnMatrix> m_rect;
+    StateGuard<CGeomFitConnMatrix> m_round;
+    StateGuard<CGeomFitConnMatrix> m_oval;
+    StateGuard<CGeomComplementMatrix> m_complement;
+    StateGuard<CGeomPipeJointMatrix> m_pipe;
+};
+
+// Replaces a table by the keys given, every cell set to the value.
+template <class C>
+void setTableKeys(CZoltOneKeyStringMatrix<C>& table, std::initializer_list<const wchar_t*> keys,
+                  const C& value)
+{
+    table.SetSize(static_cast<int>(keys.size()), value);
+    int i = 0;
+    for (const wchar_t* k : keys) table.GetRow(i++)->m_key = k;
+}
+
+inline tagFITCONNLINKINFO fitCell(int nLink, int bPreferred = 0)
+{
+    tagFITCONNLINKINFO cell;
+    cell.m_nLink = nLink;
+    cell.m_bPreferred = bPreferred;
+    return cell;
+}
+
+inline tagPIPEJOINTLINKINFO pipeCell(int nLink, int bPreferred = 0)
+{
+    tagPIPEJOINTLINKINFO cell;
+    cell.m_nLink = nLink;
+    cell.m_bPreferred = bPreferred;
+    return cell;
 }

@@ -384,6 +384,42 @@ TEST(GeomFace, HoleFailingPartWayIsDropped)
     EXPECT_EQ((std::vector<int>{7}), asVector(*r.m_aHoles[0]));
 }
 
+// Long loops read whole, in order, in every version; a loop that breaks off keeps the indices read
+// before the break, however many.
+TEST(GeomFace, LongLoopsReadWholeOrUpToTheBreak)
+{
+    for (int nLength : {63, 64, 65, 200}) {
+        SCOPED_TRACE(nLength);
+        CGeomFace src;
+        src.m_vNormal = CGeomVector3d(0, 0, 1);
+        AcMemArray<short>* pHole = new AcMemArray<short>();
+        for (int i = 0; i < nLength; ++i) {
+            src.m_aLoop.append(static_cast<short>(3 * i));
+            pHole->append(static_cast<short>(i + 1000));
+        }
+        src.m_aHoles.append(pHole);
+        CMemoryFiler f;
+        ASSERT_TRUE(src.Save(&f));
+        f.rewind();
+        CGeomFace back;
+        ASSERT_TRUE(back.Open(&f));
+        EXPECT_EQ(asVector(src.m_aLoop), asVector(back.m_aLoop));
+        ASSERT_EQ(1, back.m_aHoles.length());
+        EXPECT_EQ(asVector(*pHole), asVector(*back.m_aHoles[0]));
+
+        for (int nBreak : {1, nLength / 2, nLength - 1}) {
+            CMemoryFiler cut;
+            cut.put(FilerTok::Char(1)).put(FilerTok::Vector3d(0, 0, 1)).put(FilerTok::Char(1));
+            cut.put(FilerTok::Short(nLength));
+            for (int i = 0; i < nBreak; ++i) cut.put(FilerTok::Int(3 * i));
+            CGeomFace partial;
+            EXPECT_FALSE(partial.Open(&cut));
+            ASSERT_EQ(nBreak, partial.m_aLoop.length()) << nBreak;
+            EXPECT_EQ(3 * (nBreak - 1), partial.m_aLoop[nBreak - 1]);
+        }
+    }
+}
+
 TEST(GeomFace, SaveRefusesLoopsAShortCannotCount)
 {
     CGeomFace f;

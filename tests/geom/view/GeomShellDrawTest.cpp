@@ -45,13 +45,13 @@ CGeomEdge edgeOf(int nPoint1, int nPoint2, int nFace1, int nFace2, int nKind1, i
 }
 
 // A lone edge from a to b (faces absent, kinds 1 and 1: tested) in a mesh of the given quads.
-AcObjArray<CGeomSegm> segmentsOfEdge(CGeomShell& shell, const CGeomPoint3d& a, const CGeomPoint3d& b)
+AcMemArray<CGeomSegm> segmentsOfEdge(CGeomShell& shell, const CGeomPoint3d& a, const CGeomPoint3d& b)
 {
     const int n = shell.m_aPoints.length();
     shell.m_aPoints.append(a);
     shell.m_aPoints.append(b);
     shell.m_aEdges.append(edgeOf(n, n + 1, -1, -1, 1, 1));
-    AcObjArray<CGeomSegm> segms;
+    AcMemArray<CGeomSegm> segms;
     shell.getViewportEyePolylines(kIdentity, segms);
     return segms;
 }
@@ -109,7 +109,7 @@ TEST(GeomShellDraw, CylinderFromTheSideShowsItsSilhouetteLines)
     CGeomShell cylinder;
     ASSERT_EQ(1, cylinder.createRoundShape(CGeomPoint3d(0, 0, 0), CGeomVector3d(10, 0, 0), 1.0,
                                            2 * kTestPi / 8, 1));
-    AcObjArray<CGeomSegm> segms;
+    AcMemArray<CGeomSegm> segms;
     cylinder.getViewportEyePolylines(kIdentity, segms);
     ASSERT_EQ(segms.length(), cylinder.m_aEdges.length());
     int nLong = 0, nShown = 0;
@@ -196,7 +196,7 @@ TEST(GeomShellDraw, EdgeKindsAndFacingDecide)
             // A plate above the whole edge; transparent when the edge is to stay clear.
             addQuad(shell, -1, 2, -2, 2, 1, static_cast<char>(bBlocked));
             shell.m_aEdges.append(edgeOf(0, 1, 0, c.nFace2, c.k1, c.k2));
-            AcObjArray<CGeomSegm> segms;
+            AcMemArray<CGeomSegm> segms;
             shell.getViewportEyePolylines(kIdentity, segms);
             ASSERT_EQ(segms.length(), 1);
             shown[bBlocked] = segms[0].m_bVisible;
@@ -215,7 +215,7 @@ TEST(GeomShellDraw, EdgesThatCannotBeShown)
     shell.m_aEdges.append(edgeOf(0, 4, 0, -1, 5, 0));    // seen end-on
     shell.m_aEdges.append(edgeOf(0, 400, 0, -1, 5, 0));  // names a missing vertex
     shell.m_aEdges.append(edgeOf(0, 1, 9, -3, 5, 0));    // faces out of range count as absent
-    AcObjArray<CGeomSegm> segms;
+    AcMemArray<CGeomSegm> segms;
     shell.getViewportEyePolylines(kIdentity, segms);
     ASSERT_EQ(segms.length(), 4);
     EXPECT_FALSE(segms[0].m_bVisible);
@@ -256,6 +256,9 @@ TEST(GeomShellDraw, TrimAgainstCovers)
         {"passing under", {0, 0, 0}, {7, 0, 0}, true, {0, 0, 0}, {7, 0, 0}},
         {"in front", {3, 0, 2}, {4, 0, 2}, true, {3, 0, 2}, {4, 0, 2}},
         {"beside", {3, 2, 0}, {4, 2, 0}, true, {3, 2, 0}, {4, 2, 0}},
+        // Over the plate's side the edge is still in front of it: the ray down from the crossing
+        // misses the edge, and the end stays.
+        {"diving through the plate", {0, 0, 4}, {4, 0, 0}, true, {0, 0, 4}, {4, 0, 0}},
         // Seen through the plate's corner: the end stops where the boundary crosses.
         {"tilted end under", {0, 0, 0}, {4, 0, -4}, true, {0, 0, 0}, {2, 0, -2}},
     };
@@ -263,7 +266,7 @@ TEST(GeomShellDraw, TrimAgainstCovers)
         SCOPED_TRACE(c.name);
         CGeomShell shell;
         addQuad(shell, 2, 5, -1, 1, 1);
-        const AcObjArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
+        const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
         EXPECT_EQ(c.bShown, segms[0].m_bVisible != 0);
         if (!c.bShown) continue;
         expectNear(c.a2, segms[0].m_ptStart, 1e-9);
@@ -277,7 +280,7 @@ TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
     CGeomShell twoPasses;
     addQuad(twoPasses, 1.5, 3.5, -1, 1, 1);
     addQuad(twoPasses, 3, 5, -1, 1, 1);
-    AcObjArray<CGeomSegm> segms = segmentsOfEdge(twoPasses, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+    AcMemArray<CGeomSegm> segms = segmentsOfEdge(twoPasses, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
     ASSERT_TRUE(segms[0].m_bVisible);
     expectNear(CGeomPoint3d(1.5, 0, 0), segms[0].m_ptEnd, 1e-9);
 

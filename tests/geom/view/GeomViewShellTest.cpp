@@ -165,3 +165,18 @@ TEST(GeomViewShell, HideRecordsAndCopies)
     const Hidden r = hide(copy, {P(-1, 0, 0, 1, 0, 0)});
     EXPECT_EQ(r.hidden.length(), 1);
 }
+
+TEST(GeomViewShell, QuickBoxTestKeepsWhatTheInsideTestCallsBoundary)
+{
+    // A point 1e-4 off a side 4 long counts as on it (the detour through it is below the
+    // tolerance), so it is behind the plate; a point 0.01 off is not.
+    AcObjArray<CGeomText> visible, hidden;
+    visible.append(CGeomText(CGeomAxis(CGeomPoint3d(2.0001, 0, 0))));
+    visible.append(CGeomText(CGeomAxis(CGeomPoint3d(2.01, 0, 0))));
+    plateAbove().HideTexts(visible, hidden);
+    ASSERT_EQ(hidden.length(), 1);
+    EXPECT_EQ(hidden[0].m_ptOrigin.x, 2.0001);
+    const Hidden r = hide(plateAbove(), {P(2.0001, -1, 0, 2.0001, 1, 0)});
+    EXPECT_TRUE(r.visible.isEmpty());
+    EXPECT_EQ(r.hidden.length(), 1);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// A tap with a second object reference kept for the outside application; filed as a plain tap.
+
+#include "ZoltGeomExport.h"
+#include "GeomConnTap.h"
+
+class ZOLTGEOM_API CGeomConnTapNode : public CGeomConnTap
+{
+public:
+    CGeomConnTapNode();
+    CGeomConnTapNode(const CGeomConnTapNode& other);
+    // The tap part copied; the node at its default.
+    explicit CGeomConnTapNode(const CGeomConnTap& tap);
+    CGeomConnTapNode& operator=(const CGeomConnTapNode& other);
+    // The tap part only.
+    CGeomConnTapNode& operator=(const CGeomConnTap& tap);
+    ~CGeomConnTapNode() override;
+
+    CGeomObjId m_idNode;
+};

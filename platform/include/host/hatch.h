@@ -1,0 +1,109 @@
+#pragma once
+
+// Hatches: loops in the plane of the hatch's normal at its elevation, filled
+// with a pattern. Known patterns: "SOLID" and the predefined "ANSI31",
+// "ANSI32", "ANSI37", "LINE", "NET" and "DOTS" (names ignore case); a
+// user-defined hatch ("_U") draws parallel lines; a custom pattern must be a
+// pattern file the host finds (findFile of "<name>.pat"). An unknown name
+// fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h).
+
+#include "host/entities.h"
+
+class PLATFORM_API AcDbHatch : public AcDbEntity
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbHatch)
+    ZHOST_DECLARE_FILING
+public:
+    enum HatchPatternType
+    {
+        kUserDefined = 0,
+        kPreDefined = 1,
+        kCustomDefined = 2,
+    };
+    enum HatchLoopType
+    {
+        kDefault = 0,
+        kExternal = 1,
+        kPolyline = 2,
+        kDerived = 4,
+        kTextbox = 8,
+        kOutermost = 0x10,
+    };
+    enum HatchEdgeType
+    {
+        kLine = 1,
+        kCirArc = 2,
+        kEllArc = 3,
+        kSpline = 4,
+    };
+    AcDbHatch();
+    ~AcDbHatch() override;
+
+    Acad::ErrorStatus setPattern(HatchPatternType type, const ACHAR* name);
+    HatchPatternType patternType() const { return mType; }
+    const ACHAR* patternName() const { return mName.c_str(); }
+    bool isSolidFill() const;
+    Acad::ErrorStatus setAssociative(bool associative);
+    bool associative() const { return mAssociative; }
+    double patternScale() const { return mScale; }
+    Acad::ErrorStatus setPatternScale(double scale);  // non-positive or non-finite scales are refused
+    double patternAngle() const { return mAngle; }
+    Acad::ErrorStatus setPatternAngle(double angle);
+    AcGeVector3d normal() const { return mNormal; }
+    Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
+    double elevation() const { return mElevation; }
+    Acad::ErrorStatus setElevation(double elevation);
+
+    // A loop of vertices with the bulge of each segment (no bulges: straight); closed by itself.
+    Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
+                                 const AcGeDoubleArray& bulges);
+    // A loop of edges, AcGeLineSeg2d (kLine) and AcGeCircArc2d (kCirArc). The
+    // hatch takes the edges and deletes them; on failure (another edge type,
+    // a null edge, counts that differ) it takes none and keeps no loop.
+    Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
+                                 const AcGeIntArray& edgeTypes);
+    int numLoops() const { return int(mLoops.size()); }
+    Adesk::Int32 loopTypeAt(int loopIndex) const;  // -1 out of range
+    // The loop's outline in the hatch plane (arcs as chords of at most 5 degrees).
+    Acad::ErrorStatus getLoopPointsAt(int loopIndex, AcGePoint2dArray& points) const;
+
+    // Works out the pattern lines. Fails without a pattern, without a loop of
+    // three points, or when made to fail.
+    Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
+    int numPatternLines() const { return int(mLines.size()); }  // since the last evaluation
+
+    // From the hatch plane to world coordinates.
+    AcGeMatrix3d planeTransform() const;
+
+protected:
+    // Loop outlines; solid fill as a filled shell with the inner loops as holes, else the pattern lines.
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+
+public:
+    struct Edge
+    {
+        bool arc;
+        AcGePoint2d start, end;               // lines
+        AcGePoint2d center;                   // arcs
+        double radius, startAngle, endAngle;  // from the plane's x axis
+        bool clockwise;
+    };
+
+private:
+    struct Loop
+    {
+        Adesk::Int32 type;
+        std::vector<Edge> edges;
+    };
+    std::vector<AcGePoint2d> outline(const Loop& loop) const;
+    void computeLines();
+    HatchPatternType mType;
+    std::wstring mName;
+    bool mAssociative;
+    double mScale, mAngle, mElevation;
+    AcGeVector3d mNormal;
+    std::vector<Loop> mLoops;
+    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> mLines;  // pattern lines in the plane
+};

@@ -1,0 +1,389 @@
+// Hatches: loops, patterns and pattern lines.
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+
+#include "EntityGeom.h"
+#include "Fields.h"
+#include "HostInternal.h"
+#include "host/hatch.h"
+#include "host/hooks.h"
+#include "host/services.h"
+
+using zhost::angle0;
+using zhost::kPi;
+
+namespace {
+
+int g_setPatternCalls = 0, g_failSetPatternAt = 0;
+bool g_evaluateFails = false;
+
+struct Family
+{
+    double angleDeg, spacing;
+};
+
+// The line families of the patterns the stand-in knows (spacing at scale 1).
+bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type, std::vector<Family>& out)
+{
+    const std::wstring n = zhost::upperKey(name.c_str());
+    if (type == AcDbHatch::kUserDefined) {
+        out = {{0, 1.0}};
+        return !n.empty();
+    }
+    struct Known
+    {
+        const wchar_t* name;
+        std::vector<Family> families;
+    };
+    static const Known known[] = {{L"SOLID", {}},
+                                  {L"ANSI31", {{45, 3.175}}},
+                                  {L"ANSI32", {{45, 9.525}}},
+                                  {L"ANSI37", {{45, 3.175}, {135, 3.175}}},
+                                  {L"LINE", {{0, 3.175}}},
+                                  {L"NET", {{0, 3.175}, {90, 3.175}}},
+                                  {L"DOTS", {{0, 1.5875}}}};
+    for (const Known& k : known)
+        if (n == k.name) {
+            out = k.families;
+            return type == AcDbHatch::kPreDefined;
+        }
+    if (type != AcDbHatch::kCustomDefined || n.empty()) return false;
+    // A custom pattern is a pattern file the host finds.
+    ACHAR path[1024];
+    AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
+    std::wstring file = name + L".pat";
+    if (!pServices || pServices->findFile(path, 1024, file.c_str(), nullptr,
+                                          AcDbHostApplicationServices::kPatternFile) != Acad::eOk)
+        return false;
+    out = {{0, 3.175}};
+    return true;
+}
+
+AcGePoint2d polar(const AcGePoint2d& c, double r, double a)
+{
+    return AcGePoint2d(c.x + r * std::cos(a), c.y + r * std::sin(a));
+}
+
+AcDbHatch::Edge lineEdge(const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    return AcDbHatch::Edge{false, a, b, AcGePoint2d(), 0.0, 0.0, 0.0, false};
+}
+AcDbHatch::Edge arcEdge(const AcGePoint2d& c, double r, double s, double e, bool cw)
+{
+    return AcDbHatch::Edge{true, polar(c, r, s), polar(c, r, e), c, r, s, e, cw};
+}
+
+}  // namespace
+
+namespace HostHooks {
+void failSetPatternAt(int nthCall)
+{
+    g_failSetPatternAt = nthCall > 0 ? nthCall : 0;
+    g_setPatternCalls = 0;
+}
+void setEvaluateHatchFails(bool fail)
+{
+    g_evaluateFails = fail;
+}
+}  // namespace HostHooks
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbHatch)
+ZHOST_DEFINE_FILING(AcDbHatch, AcDbEntity)
+
+AcDbHatch::AcDbHatch()
+    : mType(kPreDefined),
+      mAssociative(false),
+      mScale(1.0),
+      mAngle(0.0),
+      mElevation(0.0),
+      mNormal(AcGeVector3d::kZAxis)
+{}
+AcDbHatch::~AcDbHatch() = default;
+
+bool AcDbHatch::fileFields(ZHostFields& f)
+{
+    Adesk::Int16 type = Adesk::Int16(mType);
+    if (!(f.int16(76, type) && f.string(2, mName) && f.flag(71, mAssociative) &&
+          f.positive(41, mScale, 1.0) && f.finite(52, mAngle) && f.finite(38, mElevation) &&
+          f.unitVector(210, mNormal)))
+        return false;
+    if (type < kUserDefined || type > kCustomDefined) return false;
+    mType = HatchPatternType(type);
+    if (f.reading()) mLoops.clear(), mLines.clear();
+    return f.list(91, int(mLoops.size()), [&](int i) {
+        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+        if (!f.int32(92, loop.type)) return false;
+        bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
+            Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
+            if (!(f.flag(72, e.arc) && f.point2d(10, e.start) && f.point2d(11, e.end) &&
+                  f.point2d(12, e.center) && f.finite(40, e.radius) && f.finite(50, e.startAngle) &&
+                  f.finite(51, e.endAngle) && f.flag(73, e.clockwise)))
+                return false;
+            if (f.reading()) loop.edges.push_back(e);
+            return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
+        });
+        if (ok && f.reading()) mLoops.push_back(loop);
+        return ok;
+    });
+}
+
+Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name)
+{
+    ++g_setPatternCalls;
+    if (g_failSetPatternAt && g_setPatternCalls == g_failSetPatternAt) return Acad::eInvalidInput;
+    std::vector<Family> families;
+    if (!name || !patternFamilies(name, type, families)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mType = type;
+    mName = name;
+    mLines.clear();
+    return Acad::eOk;
+}
+bool AcDbHatch::isSolidFill() const
+{
+    return mType == kPreDefined && zhost::upperKey(mName.c_str()) == L"SOLID";
+}
+Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
+{
+    return zhost::assign(this, mAssociative, associative, true);
+}
+Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
+{
+    return zhost::assign(this, mScale, scale, scale > 0.0 && std::isfinite(scale));
+}
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
+{
+    return zhost::assign(this, mAngle, angle, std::isfinite(angle));
+}
+Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n)
+{
+    return zhost::assign(this, mNormal, n.normal(), zhost::usableNormal(n));
+}
+Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
+{
+    return zhost::assign(this, mElevation, elevation, std::isfinite(elevation));
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& v,
+                                        const AcGeDoubleArray& bulges)
+{
+    const int n = v.length();
+    if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
+    Loop loop{loopType, {}};
+    for (int i = 0; i < n; ++i) {
+        const AcGePoint2d a = v[i], b = v[(i + 1) % n];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return Acad::eInvalidInput;
+        if (a.isEqualTo(b)) continue;  // the closing point given twice
+        const double bulge = bulges.length() ? bulges[i] : 0.0;
+        if (std::fabs(bulge) < 1e-12 || !std::isfinite(bulge)) {
+            loop.edges.push_back(lineEdge(a, b));
+            continue;
+        }
+        const double theta = 4 * std::atan(bulge), chord = a.distanceTo(b);
+        const double r = chord / (2 * std::sin(std::fabs(theta) / 2));
+        AcGeVector2d dir = (b - a) / chord, left(-dir.y, dir.x);
+        AcGePoint2d c = AcGePoint2d((a.x + b.x) / 2, (a.y + b.y) / 2) +
+                        left * (r * std::cos(std::fabs(theta) / 2) * (bulge > 0 ? 1 : -1));
+        loop.edges.push_back(arcEdge(c, r, (a - c).angle(), (b - c).angle(), bulge < 0));
+    }
+    assertWriteEnabled();
+    mLoops.push_back(loop);
+    mLines.clear();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edges,
+                                        const AcGeIntArray& types)
+{
+    if (edges.length() == 0 || edges.length() != types.length()) return Acad::eInvalidInput;
+    for (int i = 0; i < edges.length(); ++i)
+        if (!edges[i] || (types[i] != kLine && types[i] != kCirArc)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    Loop loop{loopType, {}};
+    for (int i = 0; i < edges.length(); ++i) {
+        if (types[i] == kLine) {
+            AcGeLineSeg2d* p = static_cast<AcGeLineSeg2d*>(edges[i]);
+            loop.edges.push_back(lineEdge(p->startPoint(), p->endPoint()));
+            delete p;
+        } else {
+            AcGeCircArc2d* p = static_cast<AcGeCircArc2d*>(edges[i]);
+            loop.edges.push_back(arcEdge(p->center(), p->radius(), (p->startPoint() - p->center()).angle(),
+                                         (p->endPoint() - p->center()).angle(), p->isClockWise()));
+            delete p;
+        }
+    }
+    mLoops.push_back(loop);
+    mLines.clear();
+    return Acad::eOk;
+}
+
+Adesk::Int32 AcDbHatch::loopTypeAt(int i) const
+{
+    return i >= 0 && i < numLoops() ? mLoops[size_t(i)].type : -1;
+}
+
+std::vector<AcGePoint2d> AcDbHatch::outline(const Loop& loop) const
+{
+    std::vector<AcGePoint2d> pts;
+    auto add = [&pts](const AcGePoint2d& p) {
+        if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
+    };
+    for (const Edge& e : loop.edges) {
+        if (!e.arc) {
+            add(e.start);
+            add(e.end);
+            continue;
+        }
+        double sweep = e.clockwise ? angle0(e.startAngle - e.endAngle) : angle0(e.endAngle - e.startAngle);
+        if (sweep == 0.0) sweep = 2 * kPi;
+        int n = std::max(1, int(std::ceil(sweep / (5 * kPi / 180))));
+        for (int k = 0; k <= n; ++k)
+            add(polar(e.center, e.radius, e.startAngle + (e.clockwise ? -sweep : sweep) * k / n));
+    }
+    if (pts.size() > 1 && pts.front().isEqualTo(pts.back())) pts.pop_back();
+    return pts;
+}
+
+Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) const
+{
+    if (i < 0 || i >= numLoops()) return Acad::eInvalidIndex;
+    for (const AcGePoint2d& p : outline(mLoops[size_t(i)])) points.append(p);
+    return Acad::eOk;
+}
+
+void AcDbHatch::computeLines()
+{
+    mLines.clear();
+    std::vector<Family> families;
+    if (isSolidFill() || !patternFamilies(mName, mType, families)) return;
+    std::vector<std::vector<AcGePoint2d>> polys;
+    for (const Loop& loop : mLoops) polys.push_back(outline(loop));
+    for (const Family& fam : families) {
+        const double a = fam.angleDeg * kPi / 180 + mAngle;
+        double s = fam.spacing * mScale;
+        const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        for (const auto& poly : polys)
+            for (const AcGePoint2d& p : poly) {
+                double d = p.asVector().dotProduct(v);
+                lo = std::min(lo, d), hi = std::max(hi, d);
+            }
+        if (!(hi >= lo) || !(s > 0.0)) continue;
+        if ((hi - lo) / s > 2000) s = (hi - lo) / 2000;  // a picture, not a million lines
+        for (double k = std::ceil(lo / s); k * s <= hi; k += 1.0) {
+            const double c = k * s;
+            std::vector<double> ts;
+            for (const auto& poly : polys)
+                for (size_t i = 0; i < poly.size(); ++i) {
+                    const AcGePoint2d &p0 = poly[i], &p1 = poly[(i + 1) % poly.size()];
+                    const double d0 = p0.asVector().dotProduct(v) - c, d1 = p1.asVector().dotProduct(v) - c;
+                    if ((d0 > 0) == (d1 > 0)) continue;
+                    const double t = d0 / (d0 - d1);
+                    ts.push_back((p0 + (p1 - p0) * t).asVector().dotProduct(u));
+                }
+            std::sort(ts.begin(), ts.end());
+            for (size_t i = 0; i + 1 < ts.size(); i += 2)
+                mLines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
+                                    AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
+        }
+    }
+}
+
+Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
+{
+    if (g_evaluateFails || mName.empty()) return Acad::eInvalidInput;
+    bool anyArea = false;
+    for (const Loop& loop : mLoops) anyArea = anyArea || outline(loop).size() >= 3;
+    if (!anyArea) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    computeLines();
+    return Acad::eOk;
+}
+
+AcGeMatrix3d AcDbHatch::planeTransform() const
+{
+    AcGeMatrix3d m;
+    m.setCoordSystem(AcGePoint3d::kOrigin + mNormal * mElevation, zhost::ocsX(mNormal), zhost::ocsY(mNormal),
+                     mNormal);
+    return m;
+}
+
+Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
+{
+    if (!pWd) return Adesk::kTrue;
+    const AcGeMatrix3d m = planeTransform();
+    auto world = [&m](const AcGePoint2d& p) { return m * AcGePoint3d(p.x, p.y, 0.0); };
+    std::vector<AcGePoint3d> verts;
+    std::vector<Adesk::Int32> faces;
+    for (size_t i = 0; i < mLoops.size(); ++i) {
+        std::vector<AcGePoint2d> o = outline(mLoops[i]);
+        if (o.size() < 2) continue;
+        std::vector<AcGePoint3d> pts;
+        for (const AcGePoint2d& p : o) pts.push_back(world(p));
+        pts.push_back(pts.front());
+        pWd->geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
+        if (o.size() < 3) continue;
+        const bool outer = faces.empty() || (mLoops[i].type & kExternal);
+        faces.push_back(Adesk::Int32(outer ? o.size() : -int(o.size())));
+        for (size_t k = 0; k < o.size(); ++k) faces.push_back(Adesk::Int32(verts.size() + k));
+        verts.insert(verts.end(), pts.begin(), pts.end() - 1);
+    }
+    if (isSolidFill() && !faces.empty()) {
+        AcGiSubEntityTraits& t = pWd->subEntityTraits();
+        const AcGiFillType old = t.fillType();
+        t.setFillType(kAcGiFillAlways);
+        pWd->geometry().shell(Adesk::Int32(verts.size()), verts.data(), Adesk::Int32(faces.size()),
+                              faces.data());
+        t.setFillType(old);
+    }
+    for (const auto& line : mLines) {
+        AcGePoint3d pts[2] = {world(line.first), world(line.second)};
+        pWd->geometry().polyline(2, pts);
+    }
+    return Adesk::kTrue;
+}
+
+Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
+{
+    assertWriteEnabled();
+    AcGeVector3d n = xform * mNormal;
+    if (n.isZeroLength()) return Acad::eInvalidInput;
+    const bool mirror = xform.det() < 0.0;
+    n.normalize();
+    if (mirror) n.negate();
+    const AcGeMatrix3d old = planeTransform();
+    const AcGeMatrix3d toWorld = xform * old;
+    AcGePoint3d origin = toWorld * AcGePoint3d::kOrigin;
+    mNormal = n;
+    mElevation = origin.asVector().dotProduct(n);
+    const AcGeMatrix3d back = planeTransform().inverse() * toWorld;
+    auto map = [&back](const AcGePoint2d& p) {
+        AcGePoint3d q = back * AcGePoint3d(p.x, p.y, 0.0);
+        return AcGePoint2d(q.x, q.y);
+    };
+    for (Loop& loop : mLoops)
+        for (Edge& e : loop.edges) {
+            e.start = map(e.start);
+            e.end = map(e.end);
+            if (!e.arc) continue;
+            e.center = map(e.center);
+            e.radius = e.center.distanceTo(e.start);
+            e.startAngle = (e.start - e.center).angle();
+            e.endAngle = (e.end - e.center).angle();
+            if (mirror) e.clockwise = !e.clockwise;
+        }
+    for (auto& line : mLines) line = {map(line.first), map(line.second)};
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::subGetGeomExtents(AcDbExtents& extents) const
+{
+    const AcGeMatrix3d m = planeTransform();
+    AcDbExtents e;
+    for (const Loop& loop : mLoops)
+        for (const AcGePoint2d& p : outline(loop)) e.addPoint(m * AcGePoint3d(p.x, p.y, 0.0));
+    if (e.isEmpty()) return Acad::eNotApplicable;
+    extents = e;
+    return Acad::eOk;
+}

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "host/gi.h"
+#include "host/hatch.h"
+#include "host/hooks.h"
+#include "host/polyface.h"
+#include "host/services.h"
+#include "host/solid3d.h"
+
+namespace {
+const double kPi = 3.14159265358979323846;
+
+// Leaves the hatch and solid hooks as it found them.
+struct HookGuard
+{
+    ~HookGuard()
+    {
+        HostHooks::failSetPatternAt(0);
+        HostHooks::setEvaluateHatchFails(false);
+        HostHooks::clearSolidFailures();
+        HostHooks::clearFindFiles();
+    }
+};
+
+AcGePoint2dArray square(double side)
+{
+    AcGePoint2dArray v;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(side, 0), AcGePoint2d(side, side),
+                                 AcGePoint2d(0, side), AcGePoint2d(0, 0)})
+        v.append(p);
+    return v;
+}
+}  // namespace
+
+TEST(HostHatch, PatternsByTypeAndName)
+{
+    HookGuard guard;
+    struct Row
+    {
+        AcDbHatch::HatchPatternType type;
+        const ACHAR* name;
+        Acad::ErrorStatus expected;
+    };
+    HostHooks::setFindFile(L"TILES.pat", L"/patterns/TILES.pat");
+    const Row rows[] = {{AcDbHatch::kPreDefined, L"SOLID", Acad::eOk},
+                        {AcDbHatch::kPreDefined, L"ansi31", Acad::eOk},
+                        {AcDbHatch::kPreDefined, L"NOSUCH", Acad::eInvalidInput},
+                        {AcDbHatch::kUserDefined, L"_U", Acad::eOk},
+                        {AcDbHatch::kCustomDefined, L"TILES", Acad::eOk},
+                        {AcDbHatch::kCustomDefined, L"OTHER", Acad::eInvalidInput},
+                        {AcDbHatch::kPreDefined, nullptr, Acad::eInvalidInput}};
+    for (const Row& r : rows) {
+        AcDbHatch h;
+        EXPECT_EQ(r.expected, h.setPattern(r.type, r.name)) << (r.name ? r.name : L"null");
+    }
+    // The second setPattern from now fails, the others do not.
+    AcDbHatch h;
+    HostHooks::failSetPatternAt(2);
+    EXPECT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"NET"));
+    EXPECT_EQ(Acad::eInvalidInput, h.setPattern(AcDbHatch::kPreDefined, L"SOLID"));
+    EXPECT_STREQ(L"NET", h.patternName());
+    EXPECT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"SOLID"));
+    EXPECT_TRUE(h.isSolidFill());
+    EXPECT_EQ(Acad::eInvalidInput, h.setPatternScale(0.0));
+    EXPECT_EQ(Acad::eInvalidInput, h.setPatternAngle(NAN));
+}
+
+TEST(HostHatch, LoopsEvaluationDrawingAndFiling)
+{
+    HookGuard guard;
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"ANSI31"));
+    EXPECT_EQ(Acad::eInvalidInput, h.evaluateHatch());  // no loop yet
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kExternal, square(10), AcGeDoubleArray()));
+    AcGeDoubleArray wrongBulges;
+    wrongBulges.append(0.5);
+    EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kDefault, square(2), wrongBulges));
+    EXPECT_EQ(1, h.numLoops());
+    AcGePoint2dArray pts;
+    h.getLoopPointsAt(0, pts);
+    EXPECT_EQ(4, pts.length());  // the closing point given twice counts once
+    HostHooks::setEvaluateHatchFails(true);
+    EXPECT_EQ(Acad::eInvalidInput, h.evaluateHatch());
+    HostHooks::setEvaluateHatchFails(false);
+    h.setPatternScale(2.0);
+    ASSERT_EQ(Acad::eOk, h.evaluateHatch());
+    // 45 degree lines 6.35 apart across a square of side 10: the diagonal and one each side.
+    EXPECT_EQ(3, h.numPatternLines());
+
+    h.setNormal(AcGeVector3d::kZAxis);
+    h.transformBy(AcGeMatrix3d::translation(AcGeVector3d(100, 0, 5)));
+    AcDbExtents e;
+    ASSERT_EQ(Acad::eOk, h.getGeomExtents(e));
+    EXPECT_TRUE(e.minPoint().isEqualTo(AcGePoint3d(100, 0, 5)));
+    EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(110, 10, 5)));
+    HostWorldDraw wd;
+    h.worldDraw(&wd);
+    EXPECT_EQ(4, wd.recording().count(HostGiPrimitive::kPolyline));  // the loop and three pattern lines
+
+    std::unique_ptr<AcDbHatch> copy(AcDbHatch::cast(h.clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_STREQ(L"ANSI31", copy->patternName());
+    EXPECT_DOUBLE_EQ(2.0, copy->patternScale());
+    EXPECT_DOUBLE_EQ(5.0, copy->elevation());
+    EXPECT_EQ(1, copy->numLoops());
+    EXPECT_EQ(AcDbHatch::kExternal, copy->loopTypeAt(0));
+}
+
+TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
+{
+    // The first and third quarters of a disc of radius 2, as lines and arcs.
+    const double r = 2;
+    AcGeVoidPointerArray edges;
+    AcGeIntArray types;
+    auto line = [&](AcGePoint2d a, AcGePoint2d b) {
+        edges.append(new AcGeLineSeg2d(a, b));
+        types.append(AcDbHatch::kLine);
+    };
+    auto arc = [&](double s, double e) {
+        edges.append(new AcGeCircArc2d(AcGePoint2d(0, 0), r, s, e));
+        types.append(AcDbHatch::kCirArc);
+    };
+    line(AcGePoint2d(0, 0), AcGePoint2d(r, 0));
+    arc(0, kPi / 2);
+    line(AcGePoint2d(0, r), AcGePoint2d(0, 0));
+    line(AcGePoint2d(0, 0), AcGePoint2d(-r, 0));
+    arc(kPi, 1.5 * kPi);
+    line(AcGePoint2d(0, -r), AcGePoint2d(0, 0));
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"SOLID"));
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));  // the hatch deletes them
+    ASSERT_EQ(Acad::eOk, h.evaluateHatch());
+    AcGePoint2dArray pts;
+    h.getLoopPointsAt(0, pts);
+    bool topQuarter = false;
+    for (int i = 0; i < pts.length(); ++i)
+        topQuarter =
+            topQuarter || pts[i].isEqualTo(AcGePoint2d(r * std::cos(kPi / 4), r * std::sin(kPi / 4)));
+    EXPECT_TRUE(topQuarter);
+    HostWorldDraw wd;
+    h.worldDraw(&wd);
+    ASSERT_EQ(1, wd.recording().count(HostGiPrimitive::kShell));
+    EXPECT_EQ(kAcGiFillAlways, wd.recording().primitives().back().traits.fillType);
+
+    // A wrong edge type takes nothing: the caller keeps its edges.
+    AcGeVoidPointerArray bad;
+    AcGeIntArray badTypes;
+    AcGeLineSeg2d seg(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
+    bad.append(&seg);
+    badTypes.append(AcDbHatch::kSpline);
+    EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kDefault, bad, badTypes));
+    EXPECT_EQ(1, h.numLoops());
+}
+
+TEST(HostSolid, CreationsKeepTheirRecipeAndBoxes)
+{
+    HookGuard guard;
+    AcDb3dSolid box;
+    EXPECT_EQ(Acad::eInvalidInput, box.createBox(0, 1, 1));
+    EXPECT_TRUE(box.isNull());
+    ASSERT_EQ(Acad::eOk, box.createBox(2, 4, 10));
+    AcDbExtents e;
+    ASSERT_EQ(Acad::eOk, box.getGeomExtents(e));
+    EXPECT_EQ(AcGePoint3d(-1, -2, -5), e.minPoint());
+    box.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 2, 5)));
+    box.getGeomExtents(e);
+    EXPECT_EQ(AcGePoint3d(0, 0, 0), e.minPoint());
+    EXPECT_EQ(AcGePoint3d(2, 4, 10), e.maxPoint());
+
+    struct Row
+    {
+        const char* what;
+        Acad::ErrorStatus es;
+    };
+    AcDb3dSolid s;
+    const Row rows[] = {{"sphere", s.createSphere(3)},
+                        {"frustum", s.createFrustum(4, 1, 1, 0)},
+                        {"pyramid", s.createPyramid(0.5, 16, 2, 2)},
+                        {"pyramid of two sides", s.createPyramid(1, 2, 1, 1)},
+                        {"sphere of radius 0", s.createSphere(0)}};
+    const Acad::ErrorStatus expected[] = {Acad::eOk, Acad::eOk, Acad::eOk, Acad::eInvalidInput,
+                                          Acad::eInvalidInput};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(expected[i], rows[i].es) << rows[i].what;
+    ASSERT_EQ(1u, s.recipe().size());
+    EXPECT_EQ(L"createPyramid", s.recipe()[0].operation);
+    EXPECT_EQ(16.0, s.recipe()[0].values[1]);
+
+    // A failing operation changes nothing.
+    HostHooks::failSolidOperation(L"createBox");
+    EXPECT_EQ(Acad::eGeneralModelingFailure, s.createBox(1, 1, 1));
+    EXPECT_EQ(L"createPyramid", s.recipe()[0].operation);
+    HostHooks::clearSolidFailures();
+
+    // Booleans: uniting takes the other's boxes and uses it up.
+    ASSERT_EQ(Acad::eOk, box.booleanOper(AcDb::kBoolUnite, &s));
+    EXPECT_TRUE(s.isNull());
+    EXPECT_EQ(2, box.numBoxes());
+    EXPECT_EQ(Acad::eInvalidInput, box.booleanOper(AcDb::kBoolSubtract, &box));
+    EXPECT_EQ(Acad::eOk, box.cleanBody());
+    EXPECT_EQ(L"cleanBody", box.recipe().back().operation);
+    HostWorldDraw wd;
+    box.worldDraw(&wd);
+    EXPECT_EQ(2, wd.recording().count(HostGiPrimitive::kShell));
+    std::unique_ptr<AcDb3dSolid> copy(AcDb3dSolid::cast(box.clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(2, copy->numBoxes());
+    EXPECT_EQ(3u, copy->recipe().size());
+}
+
+TEST(HostSolid, SweepsAndLoftsKeepCopiesOfWhatTheyWereGiven)
+{
+    HookGuard guard;
+    AcDbPolyline profile;
+    const AcGePoint2d corners[] = {AcGePoint2d(0, 0), AcGePoint2d(2, 0), AcGePoint2d(2, 1),
+                                   AcGePoint2d(0, 1)};
+    for (unsigned i = 0; i < 4; ++i) profile.addVertexAt(i, corners[i]);
+    AcDbLine path(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    AcDbSweepOptions options;
+    options.setAlign(AcDbSweepOptions::kAlignSweepEntityToPath);
+    AcDb3dSolid s;
+    EXPECT_EQ(Acad::eInvalidInput, s.createSweptSolid(&profile, &path, options));  // the profile is open
+    profile.setClosed(true);
+    ASSERT_EQ(Acad::eOk, s.createSweptSolid(&profile, &path, options));
+    const HostSolidStep& step = s.recipe()[0];
+    EXPECT_EQ(1.0, step.values[0]);
+    ASSERT_EQ(2u, step.inputs.size());
+    const AcDbPolyline* pGiven = AcDbPolyline::cast(step.inputs[0].get());
+    ASSERT_NE(nullptr, pGiven);
+    AcGePoint2d p;
+    pGiven->getPointAt(2, p);
+    EXPECT_EQ(AcGePoint2d(2, 1), p);
+    profile.removeVertexAt(0);  // later changes leave the recipe alone
+    EXPECT_EQ(4u, pGiven->numVerts());
+    HostHooks::failSolidOperation(L"createSweptSolid");
+    profile.addVertexAt(0, AcGePoint2d(0, 0));
+    EXPECT_EQ(Acad::eGeneralModelingFailure, s.createSweptSolid(&profile, &path, options));
+
+    AcDbCircle a(AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, 1.0),
+        b(AcGePoint3d(5, 0, 0), AcGeVector3d::kXAxis, 0.5);
+    AcArray<AcDbEntity*> sections, guides;
+    sections.append(&a);
+    AcDbLoftOptions loft;
+    AcDb3dSolid lofted;
+    EXPECT_EQ(Acad::eInvalidInput, lofted.createLoftedSolid(sections, guides, nullptr, loft));
+    sections.append(&b);
+    ASSERT_EQ(Acad::eOk, lofted.createLoftedSolid(sections, guides, &path, loft));
+    EXPECT_EQ(3u, lofted.recipe()[0].inputs.size());
+    AcDbExtents e;
+    lofted.getGeomExtents(e);
+    EXPECT_EQ(AcGePoint3d(0, -1, -1), e.minPoint());
+    EXPECT_EQ(AcGePoint3d(10, 1, 1), e.maxPoint());
+}
+
+TEST(HostPolyFace, VerticesFacesIteratorAndVisibleEdges)
+{
+    AcDbPolyFaceMesh mesh;
+    const AcGePoint3d v[4] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0),
+                              AcGePoint3d(0, 1, 0)};
+    for (const AcGePoint3d& p : v) ASSERT_EQ(Acad::eOk, mesh.appendVertex(new AcDbPolyFaceMeshVertex(p)));
+    ASSERT_EQ(Acad::eOk, mesh.appendFaceRecord(new AcDbFaceRecord(1, 2, -3, 4)));  // edge 3-4 hidden
+    ASSERT_EQ(Acad::eOk, mesh.appendFaceRecord(new AcDbFaceRecord(1, 2, 3)));      // a triangle
+    ASSERT_EQ(Acad::eOk, mesh.appendFaceRecord(new AcDbFaceRecord(1, 9, 3, 4)));   // 9: no such vertex
+    EXPECT_EQ(Acad::eInvalidInput, mesh.appendVertex(nullptr));
+    std::unique_ptr<AcDbObjectIterator> it(mesh.vertexIterator());
+    int vertices = 0, faces = 0;
+    for (it->start(); !it->done(); it->step()) {
+        if (AcDbPolyFaceMeshVertex::cast(it->entity())) ++vertices;
+        if (AcDbFaceRecord* pFace = AcDbFaceRecord::cast(it->entity())) {
+            ++faces;
+            Adesk::Int16 idx = 0;
+            EXPECT_EQ(Acad::eOk, pFace->getVertexAt(2, idx));
+            EXPECT_EQ(Acad::eInvalidIndex, pFace->getVertexAt(4, idx));
+            EXPECT_EQ(vertices, 4);  // the vertices come first
+        }
+    }
+    EXPECT_EQ(4, vertices);
+    EXPECT_EQ(3, faces);
+    EXPECT_EQ(nullptr, it->entity());
+
+    HostWorldDraw wd;
+    mesh.worldDraw(&wd);
+    // Face 1: three visible edges; the triangle: three; face 3: only 3-4 and 4-1 name real vertices.
+    EXPECT_EQ(8, wd.recording().count(HostGiPrimitive::kPolyline));
+
+    std::unique_ptr<AcDbPolyFaceMesh> copy(AcDbPolyFaceMesh::cast(mesh.clone()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(4, copy->numVertices());
+    EXPECT_EQ(3, copy->numFaces());
+    copy->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 2)));
+    AcDbExtents e;
+    copy->getGeomExtents(e);
+    EXPECT_EQ(AcGePoint3d(1, 1, 2), e.maxPoint());
+}
+
+#include "host/gisvg.h"
+#include "host/leader.h"
+
+TEST(HostPicture, HostEntitiesRegenerateIntoAPicture)
+{
+    HookGuard guard;
+    HostGiRecording rec;
+    HostWorldDraw wd(&rec);
+    HostViewportDraw vd(&rec);
+    std::vector<std::unique_ptr<AcDbEntity>> ents;
+    auto add = [&](AcDbEntity* p, int color) {
+        p->setColorIndex(Adesk::UInt16(color));
+        ents.emplace_back(p);
+    };
+    AcDbHatch* pHatch = new AcDbHatch;
+    pHatch->setPattern(AcDbHatch::kPreDefined, L"ANSI37");
+    pHatch->appendLoop(AcDbHatch::kExternal, square(10), AcGeDoubleArray());
+    pHatch->setPatternScale(0.5);
+    pHatch->evaluateHatch();
+    add(pHatch, 8);
+    AcDbPolyline* pOutline = new AcDbPolyline;
+    pOutline->addVertexAt(0, AcGePoint2d(12, 0), 0.5);
+    pOutline->addVertexAt(1, AcGePoint2d(20, 0));
+    pOutline->addVertexAt(2, AcGePoint2d(20, 6), -1.0);
+    pOutline->addVertexAt(3, AcGePoint2d(14, 6));
+    pOutline->setClosed(true);
+    pOutline->setLineWeight(AcDb::kLnWt050);
+    add(pOutline, 5);
+    AcDbAlignedDimension* pDim = new AcDbAlignedDimension;
+    pDim->setXLine1Point(AcGePoint3d(0, 0, 0));
+    pDim->setXLine2Point(AcGePoint3d(10, 0, 0));
+    pDim->setDimLinePoint(AcGePoint3d(0, -2, 0));
+    pDim->setTextPosition(AcGePoint3d(5, -1.6, 0));
+    add(pDim, 1);
+    AcDbMText* pText = new AcDbMText;
+    pText->setContents(L"Supply duct\\P400 x 300");
+    pText->setTextHeight(0.8);
+    pText->setLocation(AcGePoint3d(12, 12, 0));
+    add(pText, 7);
+    AcDbLeader* pLeader = new AcDbLeader;
+    pLeader->appendVertex(AcGePoint3d(16, 6.5, 0));
+    pLeader->appendVertex(AcGePoint3d(14, 9, 0));
+    pLeader->appendVertex(AcGePoint3d(12, 9, 0));
+    add(pLeader, 3);
+    AcDb3dSolid* pSolid = new AcDb3dSolid;
+    pSolid->createBox(4, 4, 4);
+    pSolid->transformBy(AcGeMatrix3d::translation(AcGeVector3d(26, 4, 0)));
+    add(pSolid, 30);
+    for (auto& p : ents) hostRegenEntity(p.get(), wd, vd);
+
+    EXPECT_EQ(1, rec.count(HostGiPrimitive::kShell));    // the solid's box
+    EXPECT_EQ(3, rec.count(HostGiPrimitive::kText));     // two lines of text and the measurement
+    EXPECT_EQ(3, rec.count(HostGiPrimitive::kPolygon));  // two dimension arrows, the leader's
+    const std::string path = ::testing::TempDir() + "host_entities.svg";
+    ASSERT_TRUE(hostWriteSvg(rec, path.c_str()));
+    std::printf("picture written to %s\n", path.c_str());
+}
