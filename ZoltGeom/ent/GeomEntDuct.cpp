@@ -8,11 +8,23 @@ namespace {
 
 // Two fittings with a linked collar or tap that is not installed in the field are separate
 // pieces of work, whatever else they share.
-template <class T>
-bool hasShopLink(const AcObjArray<T>& a)
+bool isShopLink(const CGeomObjId& id, const CString& strInstall)
+{
+    return id.get() != 0 && strInstall.Compare(L"Field") != 0;
+}
+
+bool hasShopLink(const AcObjArray<CGeomAccCollar>& a)
 {
     for (int i = 0; i < a.length(); ++i) {
-        if (a[i].m_idLink.get() != 0 && a[i].m_strInstall.Compare(L"Field") != 0) return true;
+        if (isShopLink(a[i].m_idLink, a[i].m_strInstall)) return true;
+    }
+    return false;
+}
+
+bool hasShopLink(const AcObjArray<CGeomConnTap>& a)
+{
+    for (int i = 0; i < a.length(); ++i) {
+        if (isShopLink(a[i].m_idBranch, a[i].m_strMount)) return true;
     }
     return false;
 }
@@ -53,6 +65,8 @@ CGeomEntDuct& CGeomEntDuct::operator=(const CGeomEntDuct& other)
     m_fInnerThickness = other.m_fInnerThickness;
     m_connHold = other.m_connHold;
     m_aConn = other.m_aConn;
+    m_aMulti = other.m_aMulti;
+    m_aTap = other.m_aTap;
     m_aRod = other.m_aRod;
     m_aCollar = other.m_aCollar;
     m_aAccessDoor = other.m_aAccessDoor;
@@ -75,6 +89,8 @@ void CGeomEntDuct::clear()
     CGeomEntity::clear();
     m_connHold.CGeomShell::clear();
     m_aConn.setPhysicalLength(0);
+    m_aMulti.setPhysicalLength(0);
+    m_aTap.setPhysicalLength(0);
     visitAccessories(*this, [](_OBJECTTYPE, auto& a) { a.setPhysicalLength(0); });
     m_aTagPoint.setPhysicalLength(0);
     m_fInnerThickness = 0.0;
@@ -123,6 +139,39 @@ const CGeomConnDuct* CGeomEntDuct::ConnectorHold() const
 {
     const CGeomSetting* pSetting = CGeomSetting::GetSetting();
     return Connector(pSetting ? pSetting->m_aHold[kObjectDuct].nConnector : 0);
+}
+
+CGeomConnTap& CGeomEntDuct::AddTap(const CGeomConnTap& tap)
+{
+    if (CGeomConnTap* pTap = GetTap(tap.m_idBranch)) {
+        *pTap = tap;
+        return *pTap;
+    }
+    m_aTap.append(tap);
+    return m_aTap[m_aTap.length() - 1];
+}
+
+int CGeomEntDuct::DelTap(const CGeomObjId& id)
+{
+    for (int i = 0; i < m_aTap.length(); ++i) {
+        if (m_aTap[i].m_idBranch != id) continue;
+        m_aTap.removeAt(i);
+        return 1;
+    }
+    return 0;
+}
+
+CGeomConnTap* CGeomEntDuct::GetTap(const CGeomObjId& id)
+{
+    return const_cast<CGeomConnTap*>(static_cast<const CGeomEntDuct*>(this)->GetTap(id));
+}
+
+const CGeomConnTap* CGeomEntDuct::GetTap(const CGeomObjId& id) const
+{
+    for (int i = 0; i < m_aTap.length(); ++i) {
+        if (m_aTap[i].m_idBranch == id) return &m_aTap[i];
+    }
+    return nullptr;
 }
 
 int CGeomEntDuct::AccessorySize(_OBJECTTYPE nType) const
@@ -208,5 +257,6 @@ int CGeomEntDuct::IsIdentical(const CGeomEntity* pOther) const
         return 0;
     // A piece of another object is that object's business.
     if (m_subId.get() != 0 || p->m_subId.get() != 0) return 0;
+    if (hasShopLink(m_aTap) || hasShopLink(p->m_aTap)) return 0;
     return 1;
 }

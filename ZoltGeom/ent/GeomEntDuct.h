@@ -22,6 +22,8 @@
 #include "GeomAccVaneRound.h"
 #include "GeomAccVaneTurn.h"
 #include "GeomConnDuct.h"
+#include "GeomConnMulti.h"
+#include "GeomConnTap.h"
 #include "GeomEntity.h"
 #include "GeomPoint.h"
 #include "GeomSubId.h"
@@ -75,6 +77,13 @@ public:
     // The connector the settings hold a fitting by.
     const CGeomConnDuct* ConnectorHold() const;
 
+    // Taps are told apart by their branch object: AddTap replaces the tap of the same branch or
+    // appends a copy, and answers the stored tap.
+    CGeomConnTap& AddTap(const CGeomConnTap& tap);
+    int DelTap(const CGeomObjId& id);
+    CGeomConnTap* GetTap(const CGeomObjId& id);
+    const CGeomConnTap* GetTap(const CGeomObjId& id) const;
+
     // Accessories of one of the ten fitting types.
     int AccessorySize(_OBJECTTYPE nType) const;
     const CGeomAccFitBase* GetAccessory(_OBJECTTYPE nType, int i) const;
@@ -102,6 +111,8 @@ public:
     CGeomSubId m_subId;
     CGeomConnDuct m_connHold;
     AcObjArray<CGeomConnDuct> m_aConn;
+    AcObjArray<CGeomConnMulti> m_aMulti;
+    AcObjArray<CGeomConnTap> m_aTap;
     AcObjArray<CGeomAccCollar> m_aCollar;
     AcObjArray<CGeomAccDuctGrill> m_aDuctGrill;
     AcObjArray<CGeomAccAccessDoor> m_aAccessDoor;

@@ -68,6 +68,10 @@ void CGeomEntDuct::CreateFullShell(CGeomShell& out) const
     CGeomEntity::CreateFullShell(out);
     out.CombineShells(m_connHold);
     for (int i = 0; i < m_aConn.length(); ++i) out.CombineShells(m_aConn[i]);
+    for (int i = 0; i < m_aMulti.length(); ++i) {
+        const AcObjArray<CGeomConnDuct>& a = m_aMulti[i].m_aConn;
+        for (int k = 0; k < a.length(); ++k) out.CombineShells(a[k]);
+    }
     for (_OBJECTTYPE nType : kMeshOrder) {
         AcMemArray<const CGeomAccFitBase*> aAcc;
         GetAccessories(nType, aAcc);
@@ -99,6 +103,10 @@ bool CGeomEntDuct::worldDraw(CGeomWorld* pWorld)
     if (!CGeomEntity::worldDraw(pWorld)) return false;
     m_connHold.worldDraw(pWorld);
     for (int i = 0; i < m_aConn.length(); ++i) m_aConn[i].worldDraw(pWorld);
+    for (int i = 0; i < m_aMulti.length(); ++i) {
+        const AcObjArray<CGeomConnDuct>& a = m_aMulti[i].m_aConn;
+        for (int k = 0; k < a.length(); ++k) a[k].worldDraw(pWorld);
+    }
     AcMemArray<const CGeomAccFitBase*> aAcc;
     GetAccessories(aAcc);
     for (int i = 0; i < aAcc.length(); ++i) {
@@ -121,6 +129,10 @@ void CGeomEntDuct::viewportDraw(CGeomWorld* pWorld)
     CGeomShellDuct duct(*m_pShell);
     duct.addConnShell(m_connHold);
     for (int i = 0; i < m_aConn.length(); ++i) duct.addConnShell(m_aConn[i]);
+    for (int i = 0; i < m_aMulti.length(); ++i) {
+        const AcObjArray<CGeomConnDuct>& a = m_aMulti[i].m_aConn;
+        for (int k = 0; k < a.length(); ++k) duct.addConnShell(a[k]);
+    }
     duct.viewportDraw(pWorld);
     for (_OBJECTTYPE nType : kViewportOrder) {
         for (int i = 0; i < AccessorySize(nType); ++i) {
@@ -147,6 +159,8 @@ void CGeomEntDuct::transformBy(const CGeomMatrix3d& m)
     m_shellGap.transformBy(m);
     m_connHold.transformBy(m);
     for (int i = 0; i < m_aConn.length(); ++i) m_aConn[i].transformBy(m);
+    for (int i = 0; i < m_aMulti.length(); ++i) m_aMulti[i].transformBy(m);
+    for (int i = 0; i < m_aTap.length(); ++i) m_aTap[i].transformBy(m);
     visitAccessories(*this, [&](_OBJECTTYPE, auto& a) {
         for (int i = 0; i < a.length(); ++i) a[i].transformBy(m);
     });

@@ -46,15 +46,15 @@ int CGeomEntDuct::SaveInternal(IGeomFiler* pFiler) const
 {
     if (!pFiler) return 0;
     // A longer list would be filed with a count that reads back as something else.
-    bool bFits = m_aConn.length() <= kMaxList && m_aTagPoint.length() <= kMaxList;
+    bool bFits = m_aConn.length() <= kMaxList && m_aMulti.length() <= kMaxList &&
+                 m_aTap.length() <= kMaxList && m_aTagPoint.length() <= kMaxList;
     visitAccessories(*this, [&](_OBJECTTYPE, const auto& a) { bFits = bFits && a.length() <= kMaxList; });
     if (!bFits) return 0;
 
     const char cMarker = 1;
-    const char cNone = 0;
     return pFiler->set(kVersion) && m_connHold.Save(pFiler) && saveList(pFiler, m_aConn) &&
-                   pFiler->set(cNone) && m_subId.Save(pFiler) && pFiler->set(cMarker) && pFiler->set(cNone) &&
-                   saveList(pFiler, m_aRod) && saveList(pFiler, m_aCollar) &&
+                   saveList(pFiler, m_aMulti) && m_subId.Save(pFiler) && pFiler->set(cMarker) &&
+                   saveList(pFiler, m_aTap) && saveList(pFiler, m_aRod) && saveList(pFiler, m_aCollar) &&
                    saveList(pFiler, m_aDuctGrill) && saveList(pFiler, m_aAccessDoor) &&
                    saveList(pFiler, m_aVaneTurn) && saveList(pFiler, m_aVaneRad) &&
                    saveList(pFiler, m_aVaneRound) && saveList(pFiler, m_aDamper) &&
@@ -71,10 +71,7 @@ int CGeomEntDuct::OpenInternal(IGeomFiler* pFiler)
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
     if (!m_connHold.Open(pFiler) || !openList(pFiler, m_aConn)) return 0;
-    if (cVersion >= 4) {
-        char cMulti = 0;
-        if (!pFiler->get(&cMulti) || cMulti > 0) return 0;
-    }
+    if (cVersion >= 4 && !openList(pFiler, m_aMulti)) return 0;
     // The identity: whole from version 3; before it only the owner, in the forms of its time.
     CGeomObjId& owner = m_subId;
     int bOk = 0;
@@ -88,9 +85,7 @@ int CGeomEntDuct::OpenInternal(IGeomFiler* pFiler)
         bOk = pFiler->getAdesk(&owner);
     char cMarker = 0;
     if (!bOk || !pFiler->get(&cMarker)) return 0;
-    char cTaps = 0;
-    if (!pFiler->get(&cTaps) || cTaps > 0) return 0;
-    if (!openList(pFiler, m_aRod) || !openList(pFiler, m_aCollar)) return 0;
+    if (!openList(pFiler, m_aTap) || !openList(pFiler, m_aRod) || !openList(pFiler, m_aCollar)) return 0;
     if (cVersion >= 1 && (!openList(pFiler, m_aDuctGrill) || !openList(pFiler, m_aAccessDoor))) return 0;
     return openList(pFiler, m_aVaneTurn) && openList(pFiler, m_aVaneRad) && openList(pFiler, m_aVaneRound) &&
                    openList(pFiler, m_aDamper) && openList(pFiler, m_aTagPoint) &&
