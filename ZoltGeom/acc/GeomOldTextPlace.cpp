@@ -1,7 +1,7 @@
 #include "GeomOldTextPlace.h"
 
 #include "GeomFiler.h"
-#include "GeomPlaceAngles.h"
+#include "GeomPlaceUtil.h"
 #include "GeomPoint2d.h"
 
 const unsigned long CGeomOldTextPlace::g_dwTextHold[3] = {1, 0, 2};
@@ -13,14 +13,7 @@ const unsigned long CGeomOldTextPlace::g_dwDirSteel[4] = {0, 1, 2, 3};
 
 namespace {
 
-int getByte(IGeomFiler* pFiler, int& nOut)
-{
-    nOut = 0;
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nOut = static_cast<unsigned char>(c);
-    return 1;
-}
+using GeomPlaceUtil::getByte;
 
 }  // namespace
 
@@ -89,16 +82,16 @@ int CGeomOldTextPlace::Open(IGeomFiler* pFiler)
 
 int CGeomOldTextPlace::AddInterval(double fStart, double fEnd)
 {
-    return GeomPlaceAngles::add(m_arrIntervals, fStart, fEnd);
+    return GeomPlaceUtil::add(m_arrIntervals, fStart, fEnd);
 }
 
 int CGeomOldTextPlace::CheckAngle(double fDegrees) const
 {
-    return GeomPlaceAngles::holds(m_arrIntervals, fDegrees);
+    return GeomPlaceUtil::holds(m_arrIntervals, fDegrees);
 }
 
 void CGeomOldTextPlace::SetInterval(double a, double b)
 {
     m_arrIntervals.setLogicalLength(0);
-    if (a - b < -GeomPlaceAngles::kTol) m_arrIntervals.append(tagDOUBLE2{a, b});
+    if (a - b < -GeomPlaceUtil::kTol) m_arrIntervals.append(tagDOUBLE2{a, b});
 }

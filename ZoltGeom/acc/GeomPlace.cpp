@@ -2,20 +2,15 @@
 
 #include "GeomConst.h"
 #include "GeomFiler.h"
+#include "GeomPlaceUtil.h"
 
 namespace {
+
+using GeomPlaceUtil::getByte;
 
 const char kVersion = 0;
 const double kTol = GeomConst::kFixedEps;
 const int kMaxPositions = 255;
-
-int getByte(IGeomFiler* pFiler, int& nOut)
-{
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nOut = static_cast<unsigned char>(c);
-    return 1;
-}
 
 // The kinds each object type offers, ranges written out in ascending order.
 const int kPointsFitting[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};

@@ -3,19 +3,15 @@
 #include "GeomAxis.h"
 #include "GeomEntDuct.h"
 #include "GeomFiler.h"
+#include "GeomPlaceUtil.h"
 
 namespace {
+
+using GeomPlaceUtil::getByte;
 
 const char kVersion = 0;
 
 // The int read from one byte, 0 to 255.
-int getByte(IGeomFiler* pFiler, int& nOut)
-{
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nOut = static_cast<unsigned char>(c);
-    return 1;
-}
 
 }  // namespace
 

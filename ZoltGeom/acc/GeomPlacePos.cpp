@@ -3,21 +3,16 @@
 #include "GeomAxis.h"
 #include "GeomConst.h"
 #include "GeomFiler.h"
+#include "GeomPlaceUtil.h"
 #include "GeomMeasure.h"
 
 namespace {
 
+using GeomPlaceUtil::getByte;
+
 const char kVersion = 1;
 const double kTol = GeomConst::kFixedEps;
 const double kRadiansPerDegree = 0.017453292519943295;
-
-int getByte(IGeomFiler* pFiler, int& nOut)
-{
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nOut = static_cast<unsigned char>(c);
-    return 1;
-}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "GeomAxis.h"
 #include "GeomFiler.h"
-#include "GeomPlaceAngles.h"
+#include "GeomPlaceUtil.h"
 #include "GeomPoint2d.h"
 
 #include <cmath>
@@ -98,32 +98,32 @@ int CGeomPlaceSector::Save(IGeomFiler* pFiler) const
 int CGeomPlaceSector::IsBelongTo(const CGeomVector3d& v, const CGeomAxis& view) const
 {
     if (m_bDisabled) return 0;
-    const CGeomVector3d vZ = view.m_vZDir.normal(GeomPlaceAngles::kTol);
+    const CGeomVector3d vZ = view.m_vZDir.normal(GeomPlaceUtil::kTol);
     const CGeomVector3d p = v.orthoProject(vZ);
-    if (p.isZeroLength(GeomPlaceAngles::kTol)) return 0;
+    if (p.isZeroLength(GeomPlaceUtil::kTol)) return 0;
     return CheckAngle(view.m_vXDir.angleTo(p, vZ) * kDegreesPerRadian);
 }
 
 int CGeomPlaceSector::CheckAngle(double x) const
 {
     if (!std::isfinite(x)) return 0;
-    x = GeomPlaceAngles::toHalfOpen(x);
-    if (std::fabs(360.0 - x) < GeomPlaceAngles::kTol) x = 0.0;
-    return GeomPlaceAngles::holds(m_arrIntervals, x);
+    x = GeomPlaceUtil::toHalfOpen(x);
+    if (std::fabs(360.0 - x) < GeomPlaceUtil::kTol) x = 0.0;
+    return GeomPlaceUtil::holds(m_arrIntervals, x);
 }
 
 int CGeomPlaceSector::AddInterval(double fStart, double fEnd)
 {
-    return GeomPlaceAngles::add(m_arrIntervals, fStart, fEnd);
+    return GeomPlaceUtil::add(m_arrIntervals, fStart, fEnd);
 }
 
 void CGeomPlaceSector::SetInterval(double a, double b)
 {
     if (!std::isfinite(a) || !std::isfinite(b)) return;
-    a = GeomPlaceAngles::toClosed(a);
-    b = GeomPlaceAngles::toClosed(b);
+    a = GeomPlaceUtil::toClosed(a);
+    b = GeomPlaceUtil::toClosed(b);
     m_arrIntervals.setLogicalLength(0);
-    if (a - b < -GeomPlaceAngles::kTol)
+    if (a - b < -GeomPlaceUtil::kTol)
         m_arrIntervals.append(tagDOUBLE2{a, b});
     else
         m_arrIntervals.append(tagDOUBLE2{b, a});

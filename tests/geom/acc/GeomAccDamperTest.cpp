@@ -16,13 +16,6 @@
 
 namespace {
 
-void expectPt(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double tol = 1e-9)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
 void putRecord(CMemoryFiler& f, const CMemoryFiler& rec)
 {
     for (int i = 0; i < rec.tokenCount(); ++i) f.put(rec.token(i));
@@ -198,7 +191,8 @@ TEST(GeomAccDamperParts, TextHandleOwnsItsRule)
     CGeomAccDamperHandle copy(h);
     EXPECT_NE(h.getTextInfo(), copy.getTextInfo());
     EXPECT_EQ(30.0, copy.getTextInfo()->m_posMain.m_dAngle);
-    copy = copy;
+    const auto& same = copy;
+    copy = same;
     ASSERT_NE(nullptr, copy.getTextInfo());
     h.setType(kDamperHandleBox);
     EXPECT_EQ(nullptr, h.getTextInfo());

@@ -33,20 +33,6 @@ CGeomVector3d atDegrees(double deg)
     return CGeomVector3d(std::cos(r), std::sin(r), 0.0);
 }
 
-void expectVec(const CGeomVector3d& expected, const CGeomVector3d& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-9);
-    EXPECT_NEAR(expected.y, actual.y, 1e-9);
-    EXPECT_NEAR(expected.z, actual.z, 1e-9);
-}
-
-void expectPt(const CGeomPoint3d& expected, const CGeomPoint3d& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-9);
-    EXPECT_NEAR(expected.y, actual.y, 1e-9);
-    EXPECT_NEAR(expected.z, actual.z, 1e-9);
-}
-
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -342,7 +328,8 @@ TEST(GeomPlace, RecordKeepsEveryPositionAndCopiesDeeply)
     CGeomPlace copy(rule);
     copy.m_arrPos[0].SetInterval(200, 210);
     EXPECT_EQ(0.0, rule.m_arrPos[0].m_arrIntervals[0].cx);
-    copy = copy;  // self-assignment keeps everything
+    const auto& same = copy;
+    copy = same;  // self-assignment keeps everything
     EXPECT_EQ(3, copy.m_arrPos.length());
 
     CMemoryFiler bad;

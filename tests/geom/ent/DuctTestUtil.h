@@ -1,5 +1,7 @@
 #pragma once
-// Fittings and views shared by the placement, damper and fitting tests.
+// Fittings, views and point checks shared by the placement, damper and fitting tests.
+
+#include <gtest/gtest.h>
 
 #include "GeomAxis.h"
 #include "GeomEntDuct.h"
@@ -44,4 +46,16 @@ inline CGeomAccDamper namedDamper(const wchar_t* szName, const CGeomPoint3d& ori
     d.m_strName = szName;
     setFrame(d, origin, x, z);
     return d;
+}
+
+inline void expectPt(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double tol = 1e-9)
+{
+    EXPECT_NEAR(expected.x, actual.x, tol);
+    EXPECT_NEAR(expected.y, actual.y, tol);
+    EXPECT_NEAR(expected.z, actual.z, tol);
+}
+
+inline void expectVec(const CGeomVector3d& expected, const CGeomVector3d& actual)
+{
+    expectPt(CGeomPoint3d() + expected, CGeomPoint3d() + actual);
 }

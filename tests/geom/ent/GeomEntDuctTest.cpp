@@ -17,13 +17,6 @@
 
 namespace {
 
-void expectPt(const CGeomPoint3d& expected, const CGeomPoint3d& actual, double tol = 1e-9)
-{
-    EXPECT_NEAR(expected.x, actual.x, tol);
-    EXPECT_NEAR(expected.y, actual.y, tol);
-    EXPECT_NEAR(expected.z, actual.z, tol);
-}
-
 template <class T>
 void putSaved(CMemoryFiler& f, const T& obj)
 {

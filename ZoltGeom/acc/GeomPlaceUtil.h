@@ -1,15 +1,27 @@
 #pragma once
 
-// The angle-interval arithmetic shared by label placement sectors and the old damper-text record.
-// Angles are degrees. Angles come from the outside application and from files, so a value that is
-// not finite is refused, and large values are brought into range in one step.
+// What the placement records share: reading a byte into an int, and the angle-interval arithmetic
+// of label placement sectors and the old damper-text record. Angles are degrees. Angles come from the outside
+// application and from files, so a value that is not finite is refused, and large values are brought into
+// range in one step.
 
 #include "GeomArray.h"
 #include "GeomDouble2.h"
+#include "GeomFiler.h"
 
 #include <cmath>
 
-namespace GeomPlaceAngles {
+namespace GeomPlaceUtil {
+
+// A byte of the record into an int, 0 to 255; the int is cleared first.
+inline int getByte(IGeomFiler* pFiler, int& nOut)
+{
+    nOut = 0;
+    char c = 0;
+    if (!pFiler->get(&c)) return 0;
+    nOut = static_cast<unsigned char>(c);
+    return 1;
+}
 
 constexpr double kTol = 1e-6;
 
@@ -70,4 +82,4 @@ inline int add(AcMemArray<tagDOUBLE2>& aIntervals, double a, double b)
     return 1;
 }
 
-}  // namespace GeomPlaceAngles
+}  // namespace GeomPlaceUtil
