@@ -5,6 +5,15 @@ target_compile_options(zolt_options INTERFACE -Wall -Wextra)
 if(ZOLT_WERROR)
   target_compile_options(zolt_options INTERFACE -Werror)
 endif()
+if(ZOLT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZOLT_FUZZ needs clang (libFuzzer): use the fuzz preset")
+  endif()
+  # Every library carries the fuzzer's coverage and the sanitizers; the targets add libFuzzer.
+  target_compile_options(zolt_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zolt_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(ZOLT_SANITIZE)
   target_compile_options(zolt_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer and runs every test; then builds the optimised
 # configuration and the clang one, both with warnings as errors, and runs the
 # tests in them too (an optimiser or another compiler finds what the sanitized
-# build does not).
+# build does not). Last, the fuzz targets over the record readers: their seeds
+# and stored reproducers replayed, then a minute of fuzzing (tools/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -14,3 +15,4 @@ for preset in asan release-werror clang; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+bash tools/fuzz.sh ci

@@ -8,6 +8,7 @@
 
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
+#include "GeomSubId.h"
 #include "GeomPoint2d.h"
 #include "GeomPoint3d.h"
 #include "GeomVector2d.h"
@@ -604,4 +605,18 @@ TEST(VrexFiler, DamagedDxfIdDoesNotBecomeAnAddress)
     EXPECT_EQ(0, f.get(&id));
     EXPECT_EQ(5, id.get());
     EXPECT_TRUE(id.m_bHost);
+}
+
+TEST(VrexFiler, SubObjectIdWithATextValueDoesNotOpen)
+{
+    // The record of tests/fuzz/crashes/dxf-CGeomSubId-text-where-a-number-is-read: the sub-object
+    // id's value is a text item. It once opened with the text's address as the id and saved it
+    // back ("90 / 1059654331..."); the record now fails and leaves the id as it was.
+    HostDxfFiler dxf;
+    ASSERT_TRUE(dxf.setText("280\n0\n280\n0\n 90\n1\n280\n0\n  1\nnot a number\n"));
+    CVrexFiler f(&dxf);
+    CGeomSubId id;
+    id.m_idSub = CGeomObjId(__int64(7));
+    EXPECT_EQ(0, id.Open(&f));
+    EXPECT_EQ(7, id.m_idSub.get());
 }

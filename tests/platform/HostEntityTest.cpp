@@ -66,6 +66,14 @@ struct AppBlockRef : AcDbBlockReference
     }
 };
 
+// The same, filing through the entity base as some applications do: the host
+// part is the same whichever host base is called.
+struct EntityFiledBlockRef : AcDbBlockReference
+{
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override { return AcDbEntity::dwgOutFields(f); }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override { return AcDbEntity::dwgInFields(f); }
+};
+
 struct HostEntities : ::testing::Test
 {
     AcDbDatabase db;
@@ -185,6 +193,16 @@ TEST_F(HostEntities, DerivedObjectsKeepTheHostDataAcrossSaveAndOpen)
         EXPECT_EQ(layerId, back.layerId());
         EXPECT_EQ(42, back.own);
     }
+
+    EntityFiledBlockRef viaEntity;
+    viaEntity.setBlockTableRecord(blockId);
+    viaEntity.setPosition(AcGePoint3d(1, 2, 3));
+    viaEntity.setRotation(0.5);
+    EntityFiledBlockRef viaEntityBack;
+    ASSERT_EQ(Acad::eOk, dwgRoundTrip<AcDbObject>(viaEntity, viaEntityBack));
+    EXPECT_EQ(blockId, viaEntityBack.blockTableRecord());
+    EXPECT_EQ(AcGePoint3d(1, 2, 3), viaEntityBack.position());
+    EXPECT_DOUBLE_EQ(0.5, viaEntityBack.rotation());
 
     AcDbRotatedDimension dim;
     dim.setXLine1Point(AcGePoint3d(0, 0, 0));
@@ -475,4 +493,86 @@ TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
     ASSERT_EQ(Acad::eOk, dim.explode(set));
     EXPECT_EQ(6, set.length());
     for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+}
+
+TEST(HostEntity, ViewportPassesDrawWhatTheWorldPassDraws)
+{
+    AcDbMText text;
+    text.setContents(L"AB\\PC");
+    AcDbSolid solid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+    AcDbBlockReference none;
+    HostViewportDraw vd;
+    vd.hostViewport().setCamera(AcGePoint3d(1, 1, 1), AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis);
+    text.viewportDraw(&vd);
+    solid.viewportDraw(&vd);
+    none.viewportDraw(&vd);  // no block: nothing, and no transform left pushed
+    const auto& items = vd.recording().primitives();
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(HostGiPrimitive::kText, items[0].kind);
+    EXPECT_TRUE(items[0].viewportPass);
+    EXPECT_EQ(HostGiPrimitive::kPolygon, items[2].kind);
+    EXPECT_EQ(3u, items[2].points.size());
+    EXPECT_FALSE(vd.geometry().popModelTransform());
+}
+
+namespace {
+struct SubentProbe : AcDbLine
+{
+    mutable int calls = 0;
+    Acad::ErrorStatus subGetGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
+                                                  AcArray<Adesk::GsMarker>& markers) const override
+    {
+        ++calls;
+        markers.append(path.subentId().index());
+        return Acad::eOk;
+    }
+};
+}  // namespace
+
+TEST(HostEntity, SubEntityCallsReachTheOverridesAndTheBaseFindsNone)
+{
+    SubentProbe probe;
+    AcDbObjectId id;
+    id.setFromOldId(77);
+    AcDbFullSubentPath path(id, AcDbSubentId(AcDb::kEdgeSubentType, 0x20005));
+    EXPECT_EQ(id, path.objectIds()[0]);
+    AcArray<Adesk::GsMarker> markers;
+    EXPECT_EQ(Acad::eOk, probe.getGsMarkersAtSubentPath(path, markers));
+    ASSERT_EQ(1, markers.length());
+    EXPECT_EQ(0x20005, markers[0]);
+    int numPaths = -1;
+    AcDbFullSubentPath* pPaths = &path;
+    EXPECT_EQ(Acad::eNotApplicable, probe.getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 5, AcGePoint3d(),
+                                                                   AcGeMatrix3d(), numPaths, pPaths));
+    EXPECT_EQ(0, numPaths);
+    EXPECT_EQ(nullptr, pPaths);
+    EXPECT_EQ(nullptr, probe.subentPtr(path));
+    probe.gripStatus(AcDb::kGripsDone);
+    AcDbExtents e;
+    EXPECT_EQ(Acad::eNotApplicable, probe.getSubentPathGeomExtents(path, e));
+}
+
+namespace {
+// An entity that only draws a shell: a unit square face at z 0.
+struct ShellProbe : AcDbEntity
+{
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override
+    {
+        const AcGePoint3d v[4] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0),
+                                  AcGePoint3d(0, 1, 0)};
+        const Adesk::Int32 faces[] = {4, 0, 1, 2, 3, 99};  // the last count runs past the list
+        pWd->geometry().shell(4, v, 6, faces);
+        return Adesk::kTrue;
+    }
+};
+}  // namespace
+
+TEST(HostEntity, TheBaseIntersectsTheEdgesOfDrawnShells)
+{
+    ShellProbe probe;
+    AcDbLine across(AcGePoint3d(-1, 0.5, 0), AcGePoint3d(2, 0.5, 0));
+    AcGePoint3dArray pts;
+    ASSERT_EQ(Acad::eOk, probe.intersectWith(&across, AcDb::kOnBothOperands, pts));
+    ASSERT_EQ(2, pts.length());
+    EXPECT_TRUE(pts[0].isEqualTo(AcGePoint3d(1, 0.5, 0)) || pts[1].isEqualTo(AcGePoint3d(1, 0.5, 0)));
 }

@@ -32,16 +32,16 @@ class AcDbDimStyleTable;
 typedef AcArray<AcDbGripData*, AcArrayMemCopyReallocator<AcDbGripData*>> AcDbGripDataPtrArray;
 
 // The host's own part of an object's record: a host class lists its fields
-// once (fileFields) and files them through both filers after its base's.
+// once (fileFields); AcDbObject's filing calls file the fields of every host
+// class of the object, base classes first. So the part is the same whichever
+// host base a derived class calls (AcDbEntity::dwgOutFields of a block
+// reference keeps its position, block and rotation too).
 class ZHostFields;
-#define ZHOST_DECLARE_FILING                                             \
-public:                                                                  \
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler) override;        \
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const override; \
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler) override;        \
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* pFiler) const override; \
-                                                                         \
-private:                                                                 \
+#define ZHOST_DECLARE_FILING                       \
+protected:                                         \
+    bool zhostFileFields(ZHostFields& f) override; \
+                                                   \
+private:                                           \
     bool fileFields(ZHostFields& f);
 
 namespace AcDb {
@@ -154,11 +154,58 @@ private:
     AcGePoint3d mMin, mMax;
 };
 
+namespace AcDb {
+enum SubentType
+{
+    kNullSubentType = 0,
+    kFaceSubentType = 1,
+    kEdgeSubentType = 2,
+    kVertexSubentType = 3,
+};
+enum GripStat
+{
+    kGripsDone = 0,
+    kGripsToBeDeleted = 1,
+    kDimDataToBeDeleted = 2,
+};
+}  // namespace AcDb
+
+// A sub-entity of an entity: its kind and index.
+class PLATFORM_API AcDbSubentId
+{
+public:
+    AcDbSubentId() : mType(AcDb::kNullSubentType), mIndex(0) {}
+    AcDbSubentId(AcDb::SubentType type, Adesk::GsMarker index) : mType(type), mIndex(index) {}
+    AcDb::SubentType type() const { return mType; }
+    Adesk::GsMarker index() const { return mIndex; }
+    bool operator==(const AcDbSubentId& o) const { return mType == o.mType && mIndex == o.mIndex; }
+
+private:
+    AcDb::SubentType mType;
+    Adesk::GsMarker mIndex;
+};
+
+// The path to a sub-entity: the ids from the outermost insert down to the
+// entity, and the sub-entity within it.
 class PLATFORM_API AcDbFullSubentPath
 {
 public:
     AcDbFullSubentPath() {}
+    AcDbFullSubentPath(AcDbObjectId entity, const AcDbSubentId& subent) : mSubent(subent)
+    {
+        mIds.append(entity);
+    }
+    AcDbObjectIdArray& objectIds() { return mIds; }
+    const AcDbObjectIdArray& objectIds() const { return mIds; }
+    AcDbSubentId subentId() const { return mSubent; }
+    AcDbSubentId& subentId() { return mSubent; }
+    bool operator==(const AcDbFullSubentPath& o) const { return mIds == o.mIds && mSubent == o.mSubent; }
+
+private:
+    AcDbObjectIdArray mIds;
+    AcDbSubentId mSubent;
 };
+typedef AcArray<AcDbFullSubentPath, AcArrayObjectCopyReallocator<AcDbFullSubentPath>> AcDbFullSubentPathArray;
 
 class PLATFORM_API AcDbObject : public AcRxObject
 {
@@ -188,9 +235,11 @@ public:
     void assertWriteEnabled(bool autoUndo = true, bool recordModified = true);
     void assertNotifyEnabled() const;
 
-    // AcDbObject files nothing of its own and answers the filer's status; the
-    // host's entity classes file their data after their base's (the entity
-    // part: layer, linetype, colour, lineweight, linetype scale, visibility).
+    // The host's part of the record: AcDbObject has no fields of its own; the
+    // host's classes add theirs (the entity part: layer, linetype, colour,
+    // lineweight, linetype scale, visibility). Answers the filer's status, or
+    // eDwgObjectImproperlyRead (reading) and eNotApplicable (writing) when a
+    // field failed without one.
     virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* pFiler);
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* pFiler) const;
     virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* pFiler);
@@ -204,6 +253,8 @@ public:
 
 protected:
     AcDbObject();
+    // Files the host classes' fields, the base's first; AcDbObject's are none.
+    virtual bool zhostFileFields(ZHostFields& f);
     // A copy is a new object outside any database; identity and open state are never copied.
     AcDbObject(const AcDbObject&);
     AcDbObject& operator=(const AcDbObject&);
@@ -227,8 +278,9 @@ public:
     // The names are new copies; the caller frees them with acutDelBuffer.
     ACHAR* layer() const;
     AcDbObjectId layerId() const { return mLayerId; }
-    Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
-    Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
+    // Hidden layers are no layers of the stand-in: allowHiddenLayer changes nothing.
+    Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true, bool allowHiddenLayer = false);
+    Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
     ACHAR* linetype() const;
     AcDbObjectId linetypeId() const { return mLinetypeId; }
     Acad::ErrorStatus setLinetype(const ACHAR* linetypeName, bool doSubents = true);
@@ -279,6 +331,30 @@ public:
     Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(),
                                   bool highlightAll = false) const;
     Acad::ErrorStatus getClassID(CLSID* pClsid) const;
+
+    // Sub-entities. The base has none: the queries answer eNotApplicable
+    // and find nothing, the grip status calls do nothing.
+    Acad::ErrorStatus getSubentClassId(const AcDbFullSubentPath& path, CLSID* clsId) const;
+    Acad::ErrorStatus addSubentPaths(const AcDbFullSubentPathArray& newPaths);
+    Acad::ErrorStatus deleteSubentPaths(const AcDbFullSubentPathArray& paths);
+    Acad::ErrorStatus transformSubentPathsBy(const AcDbFullSubentPathArray& paths, const AcGeMatrix3d& xform);
+    Acad::ErrorStatus getGripPointsAtSubentPath(const AcDbFullSubentPath& path, AcDbGripDataPtrArray& grips,
+                                                double curViewUnitSize, int gripSize,
+                                                const AcGeVector3d& curViewDir, int bitflags) const;
+    Acad::ErrorStatus moveGripPointsAtSubentPaths(const AcDbFullSubentPathArray& paths,
+                                                  const AcDbVoidPtrArray& gripAppData,
+                                                  const AcGeVector3d& offset, int bitflags);
+    Acad::ErrorStatus getSubentPathGeomExtents(const AcDbFullSubentPath& path, AcDbExtents& extents) const;
+    Acad::ErrorStatus getSubentPathsAtGsMarker(AcDb::SubentType type, Adesk::GsMarker gsMark,
+                                               const AcGePoint3d& pickPoint, const AcGeMatrix3d& viewXform,
+                                               int& numPaths, AcDbFullSubentPath*& subentPaths,
+                                               int numInserts = 0,
+                                               AcDbObjectId* entAndInsertStack = nullptr) const;
+    Acad::ErrorStatus getGsMarkersAtSubentPath(const AcDbFullSubentPath& subPath,
+                                               AcArray<Adesk::GsMarker>& gsMarkers) const;
+    AcDbEntity* subentPtr(const AcDbFullSubentPath& id) const;  // a new entity, or null
+    void gripStatus(AcDb::GripStat status);
+    void subentGripStatus(AcDb::GripStat status, const AcDbFullSubentPath& subentity);
     virtual bool isPlanar() const { return false; }
 
     Acad::ErrorStatus copyFrom(const AcRxObject* pSrc) override;  // the record and the properties
@@ -325,6 +401,31 @@ protected:
     virtual Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
                                                AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
                                                Adesk::GsMarker otherGsMarker) const;
+    virtual Acad::ErrorStatus subGetSubentClassId(const AcDbFullSubentPath& path, CLSID* clsId) const;
+    virtual Acad::ErrorStatus subAddSubentPaths(const AcDbFullSubentPathArray& newPaths);
+    virtual Acad::ErrorStatus subDeleteSubentPaths(const AcDbFullSubentPathArray& paths);
+    virtual Acad::ErrorStatus subTransformSubentPathsBy(const AcDbFullSubentPathArray& paths,
+                                                        const AcGeMatrix3d& xform);
+    virtual Acad::ErrorStatus subGetGripPointsAtSubentPath(const AcDbFullSubentPath& path,
+                                                           AcDbGripDataPtrArray& grips,
+                                                           double curViewUnitSize, int gripSize,
+                                                           const AcGeVector3d& curViewDir,
+                                                           int bitflags) const;
+    virtual Acad::ErrorStatus subMoveGripPointsAtSubentPaths(const AcDbFullSubentPathArray& paths,
+                                                             const AcDbVoidPtrArray& gripAppData,
+                                                             const AcGeVector3d& offset, int bitflags);
+    virtual Acad::ErrorStatus subGetSubentPathGeomExtents(const AcDbFullSubentPath& path,
+                                                          AcDbExtents& extents) const;
+    virtual Acad::ErrorStatus subGetSubentPathsAtGsMarker(AcDb::SubentType type, Adesk::GsMarker gsMark,
+                                                          const AcGePoint3d& pickPoint,
+                                                          const AcGeMatrix3d& viewXform, int& numPaths,
+                                                          AcDbFullSubentPath*& subentPaths, int numInserts,
+                                                          AcDbObjectId* entAndInsertStack) const;
+    virtual Acad::ErrorStatus subGetGsMarkersAtSubentPath(const AcDbFullSubentPath& subPath,
+                                                          AcArray<Adesk::GsMarker>& gsMarkers) const;
+    virtual AcDbEntity* subSubentPtr(const AcDbFullSubentPath& id) const;
+    virtual void subGripStatus(AcDb::GripStat status);
+    virtual void subSubentGripStatus(AcDb::GripStat status, const AcDbFullSubentPath& subentity);
     virtual Acad::ErrorStatus subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
     virtual Acad::ErrorStatus subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
 

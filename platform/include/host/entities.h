@@ -28,6 +28,7 @@ public:
     Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     AcDbCurve();
     // Snaps by mode: end, mid, centre, quadrant, node (none), nearest and
     // perpendicular (to the last point) on the curve's pieces.
@@ -203,6 +204,7 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -261,6 +263,7 @@ public:
     std::vector<std::wstring> plainLines() const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -302,6 +305,7 @@ public:
                                          const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -350,6 +354,7 @@ public:
     double measurement() const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     AcDbDimension();
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

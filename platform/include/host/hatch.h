@@ -76,6 +76,7 @@ public:
     AcGeMatrix3d planeTransform() const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     // Loop outlines; solid fill as a filled shell with the inner loops as holes, else the pattern lines.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

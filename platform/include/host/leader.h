@@ -94,6 +94,7 @@ public:
     AcDbObjectId MLeaderStyle() const { return mStyle; }
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     // Each leader line, its dogleg of the style's length from its last vertex, and its arrowhead.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

@@ -74,6 +74,7 @@ public:
     AcDbObjectIterator* vertexIterator() const;
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     // The visible edges of each face.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

@@ -84,6 +84,7 @@ public:
     int numBoxes() const { return int(mBoxes.size() / 8); }
 
 protected:
+    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;

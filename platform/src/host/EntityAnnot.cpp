@@ -26,6 +26,7 @@ double styleWidthFactor(AcDbObjectId style)
 // --- text ---------------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbMText)
+ZHOST_VIEWPORT_AS_WORLD(AcDbMText)
 ZHOST_DEFINE_FILING(AcDbMText, AcDbEntity)
 AcDbMText::AcDbMText()
     : mNormal(AcGeVector3d::kZAxis),
@@ -241,6 +242,7 @@ bool forEachInBlock(AcDbObjectId block, Fn fn)
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
+ZHOST_VIEWPORT_AS_WORLD(AcDbBlockReference)
 ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference() : mRotation(0.0), mNormal(AcGeVector3d::kZAxis) {}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
@@ -355,6 +357,7 @@ Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, Ac
 // --- dimensions ---------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDimension)
+ZHOST_VIEWPORT_AS_WORLD(AcDbDimension)
 ZHOST_DEFINE_FILING(AcDbDimension, AcDbEntity)
 AcDbDimension::AcDbDimension()
     : mTextRotation(0.0), mNormal(AcGeVector3d::kZAxis), mElevation(0.0), mDimlfac(1.0)

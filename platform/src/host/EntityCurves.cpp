@@ -25,6 +25,7 @@ void appendGrips(AcGePoint3dArray& pts, std::initializer_list<AcGePoint3d> list)
 // --- curve ------------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbCurve)
+ZHOST_VIEWPORT_AS_WORLD(AcDbCurve)
 AcDbCurve::AcDbCurve() = default;
 AcDbCurve::~AcDbCurve() = default;
 Acad::ErrorStatus AcDbCurve::getStartParam(double& param) const
@@ -502,6 +503,7 @@ Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& set) const
 // --- 2D solid -----------------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbSolid)
+ZHOST_VIEWPORT_AS_WORLD(AcDbSolid)
 ZHOST_DEFINE_FILING(AcDbSolid, AcDbEntity)
 AcDbSolid::AcDbSolid() : mNormal(AcGeVector3d::kZAxis) {}
 AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,

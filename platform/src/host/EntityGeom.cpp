@@ -2,6 +2,7 @@
 #include "EntityGeom.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "HostInternal.h"
 #include "host/entities.h"
@@ -181,6 +182,22 @@ void piecesOf(const AcDbEntity* pEnt, std::vector<Piece>& out)
                     if (g.kind == HostGiPrimitive::kPolygon && g.points.size() > 2)
                         out.push_back(Piece::segment(g.points.back(), g.points.front()));
                     break;
+                case HostGiPrimitive::kShell: {
+                    // The edges of every loop of the face list.
+                    const int nv = int(g.points.size());
+                    size_t i = 0;
+                    while (i < g.faces.size()) {
+                        const long long n = std::llabs(g.faces[i++]);
+                        if (n > (long long)(g.faces.size() - i)) break;
+                        for (long long k = 0; k < n; ++k) {
+                            const int a = g.faces[i + size_t(k)], b = g.faces[i + size_t((k + 1) % n)];
+                            if (a >= 0 && a < nv && b >= 0 && b < nv && a != b)
+                                out.push_back(Piece::segment(g.points[size_t(a)], g.points[size_t(b)]));
+                        }
+                        i += size_t(n);
+                    }
+                    break;
+                }
                 case HostGiPrimitive::kCircle:
                 case HostGiPrimitive::kArc:
                     if (g.radius > 0)

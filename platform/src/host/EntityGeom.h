@@ -4,6 +4,7 @@
 // intersections and extents.
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "host/gi.h"
@@ -79,4 +80,14 @@ void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const Ac
 // The host's arrow size of a dimension style (0.18 without one).
 double arrowSize(AcDbObjectId dimStyle);
 
+// Draws what a world pass would through a viewport pass's geometry and traits.
+void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);
+
 }  // namespace zhost
+
+// A host entity's viewport pass: the same primitives as its world pass.
+#define ZHOST_VIEWPORT_AS_WORLD(CLASS)                                                           \
+    void CLASS::subViewportDraw(AcGiViewportDraw* pVd)                                           \
+    {                                                                                            \
+        if (pVd) zhost::viewportAsWorld(pVd, [this](AcGiWorldDraw* pWd) { subWorldDraw(pWd); }); \
+    }

@@ -21,7 +21,7 @@ bool ZHostFields::unitVector(int code, AcGeVector3d& v)
 {
     if (!vector(code, v)) return false;
     if (v.isZeroLength() || !std::isfinite(v.length())) v = AcGeVector3d::kZAxis;
-    v.normalize();
+    if (!v.isUnitLength()) v.normalize();  // a unit vector reads back bit for bit
     return true;
 }
 bool ZHostFields::finitePoint(int code, AcGePoint3d& p)
@@ -37,6 +37,7 @@ bool ZHostFields::flag(int code, bool& b)
 }
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
+    if (!reading() && count < 0) return false;  // more than a count can hold
     Adesk::Int32 n = count;
     if (!int32(code, n)) return false;
     if (n < 0) n = 0;
@@ -60,6 +61,7 @@ public:
     bool vector(int, AcGeVector3d& v) override { return m->writeVector3d(v) == Acad::eOk; }
     bool string(int, std::wstring& s) override { return m->writeString(s.c_str()) == Acad::eOk; }
     bool id(int, AcDbObjectId& id) override { return m->writeHardPointerId(id) == Acad::eOk; }
+    bool subclass(const ACHAR*) override { return true; }
 
 private:
     AcDbDwgFiler* m;
@@ -91,6 +93,7 @@ public:
         id = h;
         return true;
     }
+    bool subclass(const ACHAR*) override { return true; }
 
 private:
     AcDbDwgFiler* m;
@@ -115,6 +118,10 @@ public:
         return m->writeString(AcDb::DxfCode(c), s.c_str()) == Acad::eOk;
     }
     bool id(int c, AcDbObjectId& id) override { return m->writeObjectId(AcDb::DxfCode(c), id) == Acad::eOk; }
+    bool subclass(const ACHAR* name) override
+    {
+        return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
+    }
 
 private:
     AcDbDxfFiler* m;
@@ -160,6 +167,7 @@ public:
         id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
         return true;
     }
+    bool subclass(const ACHAR* name) override { return m->atSubclassData(name); }
 
 private:
     bool next(int code)
@@ -199,18 +207,15 @@ Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn)
     DwgIn f(pFiler);
     return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
 }
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn)
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    if (pFiler->writeString(AcDb::kDxfSubclass, subclass) != Acad::eOk)
-        return finish(pFiler, false, Acad::eNotApplicable);
     DxfOut f(pFiler);
     return finish(pFiler, fn(f), Acad::eNotApplicable);
 }
-Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn)
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    if (!pFiler->atSubclassData(subclass)) return finish(pFiler, false, Acad::eDwgObjectImproperlyRead);
     DxfIn f(pFiler);
     return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
 }

@@ -21,6 +21,8 @@ public:
     virtual bool vector(int code, AcGeVector3d& v) = 0;
     virtual bool string(int code, std::wstring& s) = 0;
     virtual bool id(int code, AcDbObjectId& id) = 0;  // a hard pointer
+    // A class's section: the DXF subclass marker (100); nothing in DWG.
+    virtual bool subclass(const ACHAR* name) = 0;
 
     // Checked values for what must not come back wild from a file.
     bool finite(int code, double& v);                 // a non-finite value fails the read
@@ -37,40 +39,15 @@ namespace zhost {
 typedef std::function<bool(ZHostFields&)> FieldsFn;
 Acad::ErrorStatus dwgOut(AcDbDwgFiler* pFiler, const FieldsFn& fn);
 Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn);
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn);
-Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const ACHAR* subclass, const FieldsFn& fn);
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn);
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn);
 // A line weight read from a file: one of the host's values, else by layer.
 AcDb::LineWeight lineWeightOf(int v);
 }  // namespace zhost
 
-// The four filing calls of a class over its fileFields, after its base's.
-#define ZHOST_DEFINE_FILING(CLASS, BASE)                                                                 \
-    Acad::ErrorStatus CLASS::dwgInFields(AcDbDwgFiler* pFiler)                                           \
-    {                                                                                                    \
-        Acad::ErrorStatus es = BASE::dwgInFields(pFiler);                                                \
-        return es != Acad::eOk ? es                                                                      \
-                               : zhost::dwgIn(pFiler, [this](ZHostFields& f) { return fileFields(f); }); \
-    }                                                                                                    \
-    Acad::ErrorStatus CLASS::dwgOutFields(AcDbDwgFiler* pFiler) const                                    \
-    {                                                                                                    \
-        Acad::ErrorStatus es = BASE::dwgOutFields(pFiler);                                               \
-        CLASS* self = const_cast<CLASS*>(this);                                                          \
-        return es != Acad::eOk                                                                           \
-                   ? es                                                                                  \
-                   : zhost::dwgOut(pFiler, [self](ZHostFields& f) { return self->fileFields(f); });      \
-    }                                                                                                    \
-    Acad::ErrorStatus CLASS::dxfInFields(AcDbDxfFiler* pFiler)                                           \
-    {                                                                                                    \
-        Acad::ErrorStatus es = BASE::dxfInFields(pFiler);                                                \
-        return es != Acad::eOk                                                                           \
-                   ? es                                                                                  \
-                   : zhost::dxfIn(pFiler, L"" #CLASS, [this](ZHostFields& f) { return fileFields(f); }); \
-    }                                                                                                    \
-    Acad::ErrorStatus CLASS::dxfOutFields(AcDbDxfFiler* pFiler) const                                    \
-    {                                                                                                    \
-        Acad::ErrorStatus es = BASE::dxfOutFields(pFiler);                                               \
-        CLASS* self = const_cast<CLASS*>(this);                                                          \
-        return es != Acad::eOk ? es : zhost::dxfOut(pFiler, L"" #CLASS, [self](ZHostFields& f) {         \
-            return self->fileFields(f);                                                                  \
-        });                                                                                              \
+// A host class's part of the chain: its base's fields, its section, its own.
+#define ZHOST_DEFINE_FILING(CLASS, BASE)                                            \
+    bool CLASS::zhostFileFields(ZHostFields& f)                                     \
+    {                                                                               \
+        return BASE::zhostFileFields(f) && f.subclass(L"" #CLASS) && fileFields(f); \
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "EntityGeom.h"
 #include "HostInternal.h"
 #include "host/gi.h"
 
@@ -522,4 +523,87 @@ Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewport
         pEnt->viewportDraw(&vd);
     }
     return done;
+}
+
+namespace {
+
+// The geometry of a viewport pass seen as a world pass's.
+class WorldOverViewportGeometry : public AcGiWorldGeometry
+{
+public:
+    explicit WorldOverViewportGeometry(AcGiGeometry& g) : m(g) {}
+    Adesk::Boolean circle(const AcGePoint3d& c, double r, const AcGeVector3d& n) const override
+    {
+        return m.circle(c, r, n);
+    }
+    Adesk::Boolean circle(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& d) const override
+    {
+        return m.circle(a, b, d);
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& c, double r, const AcGeVector3d& n, const AcGeVector3d& s,
+                               double sweep, AcGiArcType t) const override
+    {
+        return m.circularArc(c, r, n, s, sweep, t);
+    }
+    Adesk::Boolean circularArc(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& d,
+                               AcGiArcType t) const override
+    {
+        return m.circularArc(a, b, d, t);
+    }
+    Adesk::Boolean polyline(Adesk::UInt32 n, const AcGePoint3d* p, const AcGeVector3d* pN,
+                            Adesk::LongPtr marker) const override
+    {
+        return m.polyline(n, p, pN, marker);
+    }
+    Adesk::Boolean polygon(Adesk::UInt32 n, const AcGePoint3d* p) const override { return m.polygon(n, p); }
+    Adesk::Boolean shell(Adesk::Int32 nv, const AcGePoint3d* v, Adesk::Int32 nf, const Adesk::Int32* f,
+                         const AcGiEdgeData* e, const AcGiFaceData* fd, const AcGiVertexData* vd,
+                         const resbuf* rb, bool normals) const override
+    {
+        return m.shell(nv, v, nf, f, e, fd, vd, rb, normals);
+    }
+    Adesk::Boolean text(const AcGePoint3d& p, const AcGeVector3d& n, const AcGeVector3d& d, double h,
+                        double w, double o, const ACHAR* s) const override
+    {
+        return m.text(p, n, d, h, w, o, s);
+    }
+    Adesk::Boolean text(const AcGePoint3d& p, const AcGeVector3d& n, const AcGeVector3d& d, const ACHAR* s,
+                        Adesk::Int32 len, Adesk::Boolean raw, const AcGiTextStyle& st) const override
+    {
+        return m.text(p, n, d, s, len, raw, st);
+    }
+    Adesk::Boolean image(const AcGiImageBGRA32& img, const AcGePoint3d& p, const AcGeVector3d& u,
+                         const AcGeVector3d& v, TransparencyMode t) const override
+    {
+        return m.image(img, p, u, v, t);
+    }
+    Adesk::Boolean pushModelTransform(const AcGeMatrix3d& x) override { return m.pushModelTransform(x); }
+    Adesk::Boolean popModelTransform() override { return m.popModelTransform(); }
+    void setExtents(AcGePoint3d*) const override {}  // a viewport pass sets no extents
+
+private:
+    AcGiGeometry& m;
+};
+
+class WorldOverViewport : public AcGiWorldDraw
+{
+public:
+    explicit WorldOverViewport(AcGiViewportDraw* pVd) : mpVd(pVd), mGeom(*pVd->rawGeometry()) {}
+    AcGiGeometry* rawGeometry() const override { return &mGeom; }
+    AcGiWorldGeometry& geometry() const override { return mGeom; }
+    AcGiSubEntityTraits& subEntityTraits() const override { return mpVd->subEntityTraits(); }
+    AcGiRegenType regenType() const override { return mpVd->regenType(); }
+
+private:
+    AcGiViewportDraw* mpVd;
+    mutable WorldOverViewportGeometry mGeom;
+};
+
+}  // namespace
+
+void zhost::viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw)
+{
+    if (!pVd || !pVd->rawGeometry()) return;
+    WorldOverViewport w(pVd);
+    draw(&w);
 }

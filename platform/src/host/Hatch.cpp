@@ -89,6 +89,7 @@ void setEvaluateHatchFails(bool fail)
 }  // namespace HostHooks
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbHatch)
+ZHOST_VIEWPORT_AS_WORLD(AcDbHatch)
 ZHOST_DEFINE_FILING(AcDbHatch, AcDbEntity)
 
 AcDbHatch::AcDbHatch()

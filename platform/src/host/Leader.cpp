@@ -207,6 +207,7 @@ Acad::ErrorStatus AcDbMLeaderStyle::setArrowSize(double v)
 // --- multileader ----------------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbMLeader)
+ZHOST_VIEWPORT_AS_WORLD(AcDbMLeader)
 ZHOST_DEFINE_FILING(AcDbMLeader, AcDbEntity)
 AcDbMLeader::AcDbMLeader() = default;
 AcDbMLeader::~AcDbMLeader() = default;

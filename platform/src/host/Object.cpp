@@ -334,25 +334,31 @@ void AcDbObject::assertNotifyEnabled() const
     if (!isNotifyEnabled() && !isWriteEnabled()) ++g_assertFailures;
 }
 
+bool AcDbObject::zhostFileFields(ZHostFields&)
+{
+    return true;
+}
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* pFiler)
 {
     assertWriteEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    return zhost::dwgIn(pFiler, [this](ZHostFields& f) { return zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const
 {
     assertReadEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    AcDbObject* self = const_cast<AcDbObject*>(this);  // writing changes nothing
+    return zhost::dwgOut(pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* pFiler)
 {
     assertWriteEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    return zhost::dxfIn(pFiler, [this](ZHostFields& f) { return zhostFileFields(f); });
 }
 Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* pFiler) const
 {
     assertReadEnabled();
-    return pFiler ? pFiler->filerStatus() : Acad::eNullObjectPointer;
+    AcDbObject* self = const_cast<AcDbObject*>(this);
+    return zhost::dxfOut(pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); });
 }
 
 Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc)
@@ -502,7 +508,7 @@ ACHAR* AcDbEntity::linetype() const
     return recordName(mLinetypeId);
 }
 
-Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool)
+Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool, bool)
 {
     assertWriteEnabled();
     AcDbObject* p = zhost::objectOf(layerId.asOldId());
@@ -518,7 +524,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool)
     mLinetypeId = linetypeId;
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool doSubents)
+Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* name, bool doSubents, bool)
 {
     AcDbDatabase* pDb = namesDatabase(this);
     AcDbLayerTable* pTable = nullptr;
@@ -756,6 +762,116 @@ Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::Int
                      type == AcDb::kExtendArg || type == AcDb::kExtendBoth, points);
     return Acad::eOk;
 }
+Acad::ErrorStatus AcDbEntity::getSubentClassId(const AcDbFullSubentPath& path, CLSID* clsId) const
+{
+    return subGetSubentClassId(path, clsId);
+}
+Acad::ErrorStatus AcDbEntity::addSubentPaths(const AcDbFullSubentPathArray& paths)
+{
+    return subAddSubentPaths(paths);
+}
+Acad::ErrorStatus AcDbEntity::deleteSubentPaths(const AcDbFullSubentPathArray& paths)
+{
+    return subDeleteSubentPaths(paths);
+}
+Acad::ErrorStatus AcDbEntity::transformSubentPathsBy(const AcDbFullSubentPathArray& paths,
+                                                     const AcGeMatrix3d& m)
+{
+    return subTransformSubentPathsBy(paths, m);
+}
+Acad::ErrorStatus AcDbEntity::getGripPointsAtSubentPath(const AcDbFullSubentPath& path,
+                                                        AcDbGripDataPtrArray& grips, double unit, int size,
+                                                        const AcGeVector3d& dir, int flags) const
+{
+    return subGetGripPointsAtSubentPath(path, grips, unit, size, dir, flags);
+}
+Acad::ErrorStatus AcDbEntity::moveGripPointsAtSubentPaths(const AcDbFullSubentPathArray& paths,
+                                                          const AcDbVoidPtrArray& data,
+                                                          const AcGeVector3d& offset, int flags)
+{
+    return subMoveGripPointsAtSubentPaths(paths, data, offset, flags);
+}
+Acad::ErrorStatus AcDbEntity::getSubentPathGeomExtents(const AcDbFullSubentPath& path, AcDbExtents& e) const
+{
+    return subGetSubentPathGeomExtents(path, e);
+}
+Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, Adesk::GsMarker mark,
+                                                       const AcGePoint3d& pick, const AcGeMatrix3d& view,
+                                                       int& numPaths, AcDbFullSubentPath*& paths,
+                                                       int numInserts, AcDbObjectId* stack) const
+{
+    return subGetSubentPathsAtGsMarker(type, mark, pick, view, numPaths, paths, numInserts, stack);
+}
+Acad::ErrorStatus AcDbEntity::getGsMarkersAtSubentPath(const AcDbFullSubentPath& path,
+                                                       AcArray<Adesk::GsMarker>& markers) const
+{
+    return subGetGsMarkersAtSubentPath(path, markers);
+}
+AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& id) const
+{
+    return subSubentPtr(id);
+}
+void AcDbEntity::gripStatus(AcDb::GripStat status)
+{
+    subGripStatus(status);
+}
+void AcDbEntity::subentGripStatus(AcDb::GripStat status, const AcDbFullSubentPath& path)
+{
+    subSubentGripStatus(status, path);
+}
+
+Acad::ErrorStatus AcDbEntity::subGetSubentClassId(const AcDbFullSubentPath&, CLSID*) const
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subAddSubentPaths(const AcDbFullSubentPathArray&)
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subDeleteSubentPaths(const AcDbFullSubentPathArray&)
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subTransformSubentPathsBy(const AcDbFullSubentPathArray&, const AcGeMatrix3d&)
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subGetGripPointsAtSubentPath(const AcDbFullSubentPath&, AcDbGripDataPtrArray&,
+                                                           double, int, const AcGeVector3d&, int) const
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subMoveGripPointsAtSubentPaths(const AcDbFullSubentPathArray&,
+                                                             const AcDbVoidPtrArray&, const AcGeVector3d&,
+                                                             int)
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subGetSubentPathGeomExtents(const AcDbFullSubentPath&, AcDbExtents&) const
+{
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subGetSubentPathsAtGsMarker(AcDb::SubentType, Adesk::GsMarker,
+                                                          const AcGePoint3d&, const AcGeMatrix3d&,
+                                                          int& numPaths, AcDbFullSubentPath*& paths, int,
+                                                          AcDbObjectId*) const
+{
+    numPaths = 0;
+    paths = nullptr;
+    return Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbEntity::subGetGsMarkersAtSubentPath(const AcDbFullSubentPath&,
+                                                          AcArray<Adesk::GsMarker>&) const
+{
+    return Acad::eNotApplicable;
+}
+AcDbEntity* AcDbEntity::subSubentPtr(const AcDbFullSubentPath&) const
+{
+    return nullptr;
+}
+void AcDbEntity::subGripStatus(AcDb::GripStat) {}
+void AcDbEntity::subSubentGripStatus(AcDb::GripStat, const AcDbFullSubentPath&) {}
+
 Acad::ErrorStatus AcDbEntity::subHighlight(const AcDbFullSubentPath&, bool) const
 {
     return Acad::eOk;

@@ -73,6 +73,7 @@ AcDbObjectId AcDbObjectIterator::objectId()
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbPolyFaceMesh)
+ZHOST_VIEWPORT_AS_WORLD(AcDbPolyFaceMesh)
 ZHOST_DEFINE_FILING(AcDbPolyFaceMesh, AcDbEntity)
 AcDbPolyFaceMesh::AcDbPolyFaceMesh() = default;
 AcDbPolyFaceMesh::~AcDbPolyFaceMesh()
@@ -89,13 +90,13 @@ void AcDbPolyFaceMesh::clear()
 bool AcDbPolyFaceMesh::fileFields(ZHostFields& f)
 {
     if (f.reading()) clear();
-    bool ok = f.list(71, int(mVertices.size()), [&](int i) {
+    bool ok = f.list(90, int(mVertices.size()), [&](int i) {
         AcGePoint3d p = f.reading() ? AcGePoint3d() : mVertices[size_t(i)]->position();
         if (!f.finitePoint(10, p)) return false;
         if (f.reading()) mVertices.push_back(new AcDbPolyFaceMeshVertex(p));
         return mVertices.size() <= 32767;
     });
-    return ok && f.list(72, int(mFaces.size()), [&](int i) {
+    return ok && f.list(91, int(mFaces.size()), [&](int i) {
         Adesk::Int16 v[4] = {0, 0, 0, 0};
         for (Adesk::UInt16 k = 0; k < 4 && !f.reading(); ++k) mFaces[size_t(i)]->getVertexAt(k, v[k]);
         for (int k = 0; k < 4; ++k)

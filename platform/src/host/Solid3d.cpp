@@ -58,6 +58,7 @@ void clearSolidFailures()
 }  // namespace HostHooks
 
 ZHOST_RX_DEFINE_MEMBERS(AcDb3dSolid)
+ZHOST_VIEWPORT_AS_WORLD(AcDb3dSolid)
 ZHOST_DEFINE_FILING(AcDb3dSolid, AcDbEntity)
 AcDb3dSolid::AcDb3dSolid() = default;
 AcDb3dSolid::~AcDb3dSolid() = default;

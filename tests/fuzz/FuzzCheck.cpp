@@ -1,0 +1,121 @@
+#include "FuzzCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Executions per class, printed when the process ends (and added to the file ZOLT_FUZZ_STATS
+// names, so a campaign of many processes can sum them). A plain array: it outlives the other
+// statics the exit handler would otherwise find destroyed.
+unsigned long long g_aRuns[256];
+
+FuzzWay g_way = kFuzzDwg;
+
+void PrintRuns()
+{
+    const char* szWay = g_way == kFuzzDwg ? "dwg" : "dxf";
+    unsigned long long nTotal = 0;
+    for (int i = 0; i < g_nFuzzClasses; ++i) nTotal += g_aRuns[i];
+    if (nTotal == 0) return;
+    std::fprintf(stderr, "executions per class (%s):\n", szWay);
+    for (int i = 0; i < g_nFuzzClasses; ++i)
+        std::fprintf(stderr, "  %-22s %llu\n", g_aFuzzClasses[i].szName, g_aRuns[i]);
+    if (const char* szPath = std::getenv("ZOLT_FUZZ_STATS")) {
+        if (FILE* f = std::fopen(szPath, "a")) {
+            for (int i = 0; i < g_nFuzzClasses; ++i)
+                std::fprintf(f, "%s %s %llu\n", szWay, g_aFuzzClasses[i].szName, g_aRuns[i]);
+            std::fclose(f);
+        }
+    }
+}
+
+std::string Printable(const std::string& s)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '\n' || (c >= 32 && c < 127)) {
+            out += char(c);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+[[noreturn]] void Finding(const FuzzClass& cls, FuzzWay way, const char* szWhat, const std::string& a,
+                          const std::string& b)
+{
+    std::fprintf(stderr, "FINDING in %s (%s): %s\n--- first:\n%s\n--- second:\n%s\n", cls.szName,
+                 way == kFuzzDwg ? "dwg" : "dxf", szWhat, Printable(a).c_str(), Printable(b).c_str());
+    std::abort();
+}
+
+// Opens a fresh object of the class from the stored record; null when the record does not open
+// (or, for DXF, when the text is no group-code text at all).
+std::unique_ptr<FuzzRecord> Open(const FuzzClass& cls, FuzzWay way, const std::string& record, bool& bParsed)
+{
+    std::unique_ptr<FuzzRecord> pRecord = cls.pfnMake();
+    bParsed = true;
+    if (way == kFuzzDwg) {
+        HostDwgFiler filer;
+        filer.setData(std::vector<unsigned char>(record.begin(), record.end()));
+        return pRecord->OpenDwg(filer) ? std::move(pRecord) : nullptr;
+    }
+    HostDxfFiler filer;
+    if (!filer.setText(record)) {
+        bParsed = false;
+        return nullptr;
+    }
+    return pRecord->OpenDxf(filer) ? std::move(pRecord) : nullptr;
+}
+
+}  // namespace
+
+bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out)
+{
+    if (way == kFuzzDwg) {
+        HostDwgFiler filer;
+        if (!record.SaveDwg(filer)) return false;
+        out.assign(filer.data().begin(), filer.data().end());
+        return true;
+    }
+    HostDxfFiler filer;
+    if (!record.SaveDxf(filer)) return false;
+    out = filer.text();
+    return true;
+}
+
+void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
+{
+    static const bool s_bAtExit = (g_way = way, std::atexit(PrintRuns) == 0);
+    (void)s_bAtExit;
+    if (size == 0 || data[0] >= g_nFuzzClasses) return;
+    const FuzzClass& cls = g_aFuzzClasses[data[0]];
+    ++g_aRuns[data[0]];
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    // Determinism: two fresh objects from the same record.
+    bool bParsed = true;
+    std::unique_ptr<FuzzRecord> pFirst = Open(cls, way, input, bParsed);
+    if (!bParsed) return;
+    std::unique_ptr<FuzzRecord> pSecond = Open(cls, way, input, bParsed);
+    if (!pFirst != !pSecond) Finding(cls, way, "the same record opened once and failed once", input, input);
+    if (!pFirst) return;
+    std::string first, second;
+    const bool bFirst = FuzzSave(*pFirst, way, first);
+    const bool bSecond = FuzzSave(*pSecond, way, second);
+    if (bFirst != bSecond || first != second)
+        Finding(cls, way, "the same record opened twice saves differently", first, second);
+    if (!bFirst) return;  // a record Save refuses (a list its count cannot hold) is not filed
+
+    // Round trip: what was saved opens again and saves the same.
+    std::unique_ptr<FuzzRecord> pAgain = Open(cls, way, first, bParsed);
+    if (!pAgain) Finding(cls, way, "what was saved does not open again", first, input);
+    std::string again;
+    if (!FuzzSave(*pAgain, way, again) || again != first)
+        Finding(cls, way, "what was saved, opened again, saves differently", first, again);
+}

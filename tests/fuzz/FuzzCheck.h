@@ -1,0 +1,26 @@
+#pragma once
+
+// The checks every fuzz input goes through, beyond the sanitizers: the record read from the input
+// into two fresh objects saves the same (no value comes from memory the input does not hold), and
+// what it saves opens again and saves the same a second time (round trip). A failed check prints
+// the class, the way in and what differed, then aborts, so libFuzzer keeps the input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzRecord.h"
+
+enum FuzzWay
+{
+    kFuzzDwg,
+    kFuzzDxf
+};
+
+// Runs one input: data[0] is the class index, the rest the stored record (a DWG stream of the
+// stand-in's typed values, or DXF group-code text). Inputs naming no class are skipped.
+void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size);
+
+// The stored record of a saved object: the DWG stream's bytes or the DXF text; false when Save
+// answers 0.
+bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out);

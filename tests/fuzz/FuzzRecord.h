@@ -1,0 +1,83 @@
+#pragma once
+
+// The fuzz targets' view of a persistent class: a fresh object of it, opened from and saved to the
+// stand-in's DWG and DXF filers the way a drawing reaches it. Kernel records (Open/Save over an
+// IGeomFiler) go through CVrexFiler; host objects (dwgInFields/dxfInFields) take the host filer.
+
+#include <memory>
+#include <type_traits>
+
+#include "VrexFiler.h"
+#include "host/db.h"
+#include "host/filer.h"
+
+class FuzzRecord
+{
+public:
+    virtual ~FuzzRecord() = default;
+    // 1 when the record opens (or saves); the filers are the stand-in's.
+    virtual int OpenDwg(HostDwgFiler& filer) = 0;
+    virtual int SaveDwg(HostDwgFiler& filer) = 0;
+    virtual int OpenDxf(HostDxfFiler& filer) = 0;
+    virtual int SaveDxf(HostDxfFiler& filer) = 0;
+    // The record opened from any filer of the kernel's interface (the seed maker's scripted one).
+    virtual int OpenGeom(IGeomFiler& filer) = 0;
+};
+
+template <class C, bool kHostObject = std::is_base_of<AcDbObject, C>::value>
+class FuzzRecordOf : public FuzzRecord
+{
+public:
+    int OpenDwg(HostDwgFiler& filer) override { return OpenThrough(filer); }
+    int SaveDwg(HostDwgFiler& filer) override { return SaveThrough(filer); }
+    int OpenDxf(HostDxfFiler& filer) override { return OpenThrough(filer); }
+    int SaveDxf(HostDxfFiler& filer) override { return SaveThrough(filer); }
+    int OpenGeom(IGeomFiler& filer) override { return m_object.Open(&filer) ? 1 : 0; }
+
+private:
+    template <class HostFiler>
+    int OpenThrough(HostFiler& filer)
+    {
+        CVrexFiler f(&filer);
+        return m_object.Open(&f) ? 1 : 0;
+    }
+    template <class HostFiler>
+    int SaveThrough(HostFiler& filer)
+    {
+        CVrexFiler f(&filer);
+        return m_object.Save(&f) ? 1 : 0;
+    }
+
+    C m_object;
+};
+
+// A host object files itself through the host's filers.
+template <class C>
+class FuzzRecordOf<C, true> : public FuzzRecord
+{
+public:
+    int OpenDwg(HostDwgFiler& filer) override { return m_object.dwgInFields(&filer) == Acad::eOk; }
+    int SaveDwg(HostDwgFiler& filer) override { return m_object.dwgOutFields(&filer) == Acad::eOk; }
+    int OpenDxf(HostDxfFiler& filer) override { return m_object.dxfInFields(&filer) == Acad::eOk; }
+    int SaveDxf(HostDxfFiler& filer) override { return m_object.dxfOutFields(&filer) == Acad::eOk; }
+    int OpenGeom(IGeomFiler&) override { return 0; }
+
+private:
+    C m_object;
+};
+
+struct FuzzClass
+{
+    const char* szName;
+    std::unique_ptr<FuzzRecord> (*pfnMake)();
+};
+
+template <class C>
+std::unique_ptr<FuzzRecord> MakeFuzzRecord()
+{
+    return std::unique_ptr<FuzzRecord>(new FuzzRecordOf<C>);
+}
+
+// Every persistent class, in the order of classes.txt: an input's first byte is the index.
+extern const FuzzClass g_aFuzzClasses[];
+extern const int g_nFuzzClasses;

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "host/hatch.h"
+#include "host/leader.h"
+#include "host/polyface.h"
+#include "host/solid3d.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+std::vector<unsigned char> dwgBytes(const AcDbObject& obj)
+{
+    HostDwgFiler f;
+    EXPECT_EQ(Acad::eOk, obj.dwgOutFields(&f));
+    return f.data();
+}
+
+// One of every host class that files its own data, each with something in every field.
+std::vector<std::unique_ptr<AcDbObject>> samples()
+{
+    std::vector<std::unique_ptr<AcDbObject>> out;
+    AcDbObjectId someId;
+    someId.setFromOldId(4242);
+    auto add = [&](AcDbEntity* p) {
+        p->setColorIndex(Adesk::UInt16(out.size() + 1));
+        p->setLineWeight(AcDb::kLnWt035);
+        out.emplace_back(p);
+    };
+    add(new AcDbLine(AcGePoint3d(0.1, 0.2, 0.3), AcGePoint3d(1e6, -2, 1.0 / 3)));
+    add(new AcDbCircle(AcGePoint3d(1, 2, 3), AcGeVector3d(0, 1, 1), 0.7));
+    add(new AcDbArc(AcGePoint3d(1, 2, 3), AcGeVector3d(1, 0, 0), 2.5, 0.25, 4.0));
+    AcDbPolyline* pPl = new AcDbPolyline;
+    pPl->addVertexAt(0, AcGePoint2d(0, 0), 0.4, 0.1, 0.2);
+    pPl->addVertexAt(1, AcGePoint2d(3, 1));
+    pPl->setClosed(true);
+    pPl->setElevation(2.0);
+    add(pPl);
+    add(new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0),
+                      AcGePoint3d(1, 1, 0)));
+    AcDbMText* pText = new AcDbMText;
+    pText->setContents(L"Line 1\\PLine \u0416");
+    pText->setAttachment(AcDbMText::kMiddleCenter);
+    pText->setTextStyle(someId);
+    add(pText);
+    AcDbBlockReference* pRef = new AcDbBlockReference(AcGePoint3d(5, 6, 7), someId);
+    pRef->setRotation(kPi / 3);
+    add(pRef);
+    AcDbAlignedDimension* pAligned = new AcDbAlignedDimension;
+    pAligned->setXLine2Point(AcGePoint3d(3, 0, 0));
+    pAligned->setDimensionStyle(someId);
+    add(pAligned);
+    AcDbRotatedDimension* pRotated = new AcDbRotatedDimension;
+    pRotated->setRotation(0.5);
+    pRotated->setElevation(1.5);
+    add(pRotated);
+    AcDbLeader* pLeader = new AcDbLeader;
+    pLeader->appendVertex(AcGePoint3d(0, 0, 0));
+    pLeader->appendVertex(AcGePoint3d(2, 1, 0));
+    pLeader->disableArrowHead();
+    add(pLeader);
+    AcDbMLeader* pMl = new AcDbMLeader;
+    int line = 0;
+    pMl->addLeaderLine(AcGePoint3d(1, 1, 0), line);
+    pMl->addLastVertex(line, AcGePoint3d(2, 2, 0));
+    pMl->addLeaderLine(AcGePoint3d(-1, 1, 0), line);
+    add(pMl);
+    AcDbHatch* pHatch = new AcDbHatch;
+    pHatch->setPattern(AcDbHatch::kUserDefined, L"_U");
+    AcGePoint2dArray v;
+    AcGeDoubleArray b;
+    for (int i = 0; i < 3; ++i)
+        v.append(AcGePoint2d(std::cos(i * 2.0), std::sin(i * 2.0))), b.append(0.1 * i);
+    pHatch->appendLoop(AcDbHatch::kExternal, v, b);
+    AcGeVoidPointerArray edges;
+    AcGeIntArray types;
+    edges.append(new AcGeCircArc2d(AcGePoint2d(0, 0), 0.5, 0, 2 * kPi, AcGeVector2d::kXAxis, true));
+    types.append(AcDbHatch::kCirArc);
+    pHatch->appendLoop(AcDbHatch::kDefault, edges, types);
+    pHatch->setPatternAngle(0.3);
+    add(pHatch);
+    AcDb3dSolid* pSolid = new AcDb3dSolid;
+    pSolid->createFrustum(2, 1, 0.5, 0.25);
+    add(pSolid);
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+    for (int i = 0; i < 3; ++i) pMesh->appendVertex(new AcDbPolyFaceMeshVertex(AcGePoint3d(i, i * i, 1)));
+    pMesh->appendFaceRecord(new AcDbFaceRecord(1, -2, 3));
+    add(pMesh);
+    AcDbMLeaderStyle* pStyle = new AcDbMLeaderStyle;
+    pStyle->setLandingGap(0.5);
+    out.emplace_back(pStyle);
+    return out;
+}
+
+}  // namespace
+
+TEST(HostEntityFiling, EveryClassReadsBackWhatItWroteThroughBothFilers)
+{
+    for (const auto& p : samples()) {
+        const std::wstring wide = p->isA()->name();
+        SCOPED_TRACE(std::string(wide.begin(), wide.end()));
+        const std::vector<unsigned char> original = dwgBytes(*p);
+        // DWG: a new object of the class reads what was written and writes it again the same.
+        std::unique_ptr<AcDbObject> fromDwg(AcDbObject::cast(p->isA()->create()));
+        ASSERT_TRUE(fromDwg);
+        HostDwgFiler in;
+        in.setData(original);
+        ASSERT_EQ(Acad::eOk, fromDwg->dwgInFields(&in));
+        EXPECT_TRUE(in.atEnd());
+        EXPECT_EQ(original, dwgBytes(*fromDwg));
+        // DXF: the same through group-code text.
+        HostDxfFiler dxfOut;
+        ASSERT_EQ(Acad::eOk, p->dxfOutFields(&dxfOut));
+        HostDxfFiler dxfIn;
+        ASSERT_TRUE(dxfIn.setText(dxfOut.text()));
+        std::unique_ptr<AcDbObject> fromDxf(AcDbObject::cast(p->isA()->create()));
+        ASSERT_EQ(Acad::eOk, fromDxf->dxfInFields(&dxfIn));
+        EXPECT_TRUE(dxfIn.atEOF());
+        EXPECT_EQ(original, dwgBytes(*fromDxf));
+    }
+}
+
+TEST(HostEntityFiling, EveryFailingCallFailsTheWholeWriteAndRead)
+{
+    for (const auto& p : samples()) {
+        HostDwgFiler counted;
+        ASSERT_EQ(Acad::eOk, p->dwgOutFields(&counted));
+        const int calls = counted.callCount();
+        for (int n = 1; n <= calls; ++n) {
+            HostDwgFiler out;
+            out.failAt(n, Acad::eFilerError, n % 2 == 0);  // with and without the filer's status
+            EXPECT_NE(Acad::eOk, p->dwgOutFields(&out)) << n;
+            HostDwgFiler in;
+            in.setData(counted.data());
+            in.failAt(n, Acad::eFilerError, n % 2 == 0);
+            std::unique_ptr<AcDbObject> back(AcDbObject::cast(p->isA()->create()));
+            EXPECT_NE(Acad::eOk, back->dwgInFields(&in)) << n;
+        }
+        HostDxfFiler dxfCounted;
+        ASSERT_EQ(Acad::eOk, p->dxfOutFields(&dxfCounted));
+        for (int n = 1; n <= dxfCounted.callCount(); ++n) {
+            HostDxfFiler out;
+            out.failAt(n, Acad::eFilerError, false);
+            EXPECT_NE(Acad::eOk, p->dxfOutFields(&out)) << n;
+        }
+    }
+}

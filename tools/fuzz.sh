@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets over the record readers (the fuzz preset: clang, every library
+# instrumented, the sanitizers on) and runs them.
+#
+#   bash tools/fuzz.sh ci         CI: replays the seed corpus and every stored reproducer
+#                                 (tests/fuzz/crashes), then fuzzes the DWG and the DXF way for
+#                                 30 seconds each; any finding fails
+#   bash tools/fuzz.sh [minutes]  a campaign on every core (ZOLT_FUZZ_JOBS cores when set), 10
+#                                 minutes unless given, then the executions per class
+#
+# A finding's input is written under build/fuzz/findings. Once it is mended, keep it as
+# tests/fuzz/crashes/<dwg|dxf>-<class>-<what> (the file as written: its first byte names the class).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=${ZOLT_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}  # cores to use
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+
+bin=build/fuzz/bin
+seeds=build/fuzz/tests/fuzz/corpus
+findings=build/fuzz/findings
+mkdir -p "$findings"
+# A count read from a record never sizes an allocation: no single allocation may reach 64 MB.
+opts=(-malloc_limit_mb=64 -max_len=16384 -print_final_stats=0)
+
+if [ "${1:-}" = ci ]; then
+  for way in dwg dxf; do
+    echo "== replaying the $way seeds and reproducers"
+    log=build/fuzz/replay-$way.log
+    { find "$seeds/$way" -type f; find tests/fuzz/crashes -type f -name "$way-*"; } | tr '\n' '\0' |
+      xargs -0 "$bin/fuzz_$way" "${opts[@]}" -artifact_prefix="$findings/$way-" > "$log" 2>&1 ||
+      { tail -n 40 "$log"; echo "fuzz: a stored $way input fails"; exit 1; }
+    grep -c '^Executed' "$log" | sed 's/$/ inputs replayed/'
+  done
+  for way in dwg dxf; do
+    echo "== fuzzing the $way way for 30 seconds"
+    work=build/fuzz/work/$way
+    mkdir -p "$work"
+    "$bin/fuzz_$way" "${opts[@]}" -max_total_time=30 -artifact_prefix="$findings/$way-" "$work" "$seeds/$way"
+  done
+  exit 0
+fi
+
+minutes=${1:-10}
+stats=build/fuzz/stats
+rm -f "$stats"
+workers=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+pids=()
+for way in dwg dxf; do
+  work=build/fuzz/work/$way
+  mkdir -p "$work"
+  ZOLT_FUZZ_STATS="$PWD/$stats" "$bin/fuzz_$way" "${opts[@]}" -fork="$workers" \
+    -max_total_time=$(( minutes * 60 )) -artifact_prefix="$findings/$way-" "$work" "$seeds/$way" \
+    > "build/fuzz/$way.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+echo "executions per class ($minutes minutes, $jobs cores):"
+awk '{ runs[$2] += $3; way[$1] += $3; if (!($2 in order)) order[$2] = n++ }
+     END { for (c in order) names[order[c]] = c
+           for (i = 0; i < n; ++i) printf "  %-22s %12d\n", names[i], runs[names[i]]
+           printf "  %-22s %12d\n  %-22s %12d\n", "(dwg)", way["dwg"], "(dxf)", way["dxf"] }' "$stats"
+[ "$status" -eq 0 ] || { echo "fuzz: findings under $findings (logs: build/fuzz/dwg.log, build/fuzz/dxf.log)"; exit 1; }
