@@ -31,6 +31,18 @@ bool meetPlane(const CGeomPlane& plane, const CGeomPoint3d& a, const CGeomPoint3
     return plane.intersectWith(CGeomLine3d(a, b), pt, CGeomFunc3d::g_fTolerance);
 }
 
+// Drops the marked edges in one pass; the others keep their order.
+void dropEdges(AcObjArray<CGeomEdge>& aEdges, const std::vector<char>& aDrop)
+{
+    int nKept = 0;
+    for (int i = 0; i < aEdges.length(); ++i) {
+        if (aDrop[static_cast<size_t>(i)]) continue;
+        if (nKept != i) aEdges[nKept] = aEdges[i];
+        ++nKept;
+    }
+    aEdges.setLogicalLength(nKept);
+}
+
 int findIn(const AcMemArray<short>& a, short n)
 {
     for (int i = 0; i < a.length(); ++i) {
@@ -76,13 +88,7 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
         else
             e.m_nPoint1 = n;
     }
-    int nKept = 0;
-    for (int i = 0; i < nEdges; ++i) {
-        if (aDrop[static_cast<size_t>(i)]) continue;
-        if (nKept != i) m_aEdges[nKept] = m_aEdges[i];
-        ++nKept;
-    }
-    m_aEdges.setLogicalLength(nKept);
+    dropEdges(m_aEdges, aDrop);
     // Edges were removed and rewritten in place: the cut edges below must see them as they are.
     // Vertices are only ever appended here, so their index stays.
     if (m_pIndex) m_pIndex->clearEdges();
@@ -195,12 +201,14 @@ void CGeomShell::mergeHoles()
             };
             // The index that follows a vertex in the outer loop, cyclically.
             auto following = [&outer](int nPos) { return outer[(nPos + 1) % outer.length()]; };
+            // Edges between two noted vertices are dropped in one pass after the others moved.
+            std::vector<char> aDrop(static_cast<size_t>(m_aEdges.length()), 0);
             for (int i = m_aEdges.length() - 1; i >= 0; --i) {
                 CGeomEdge& e = m_aEdges[i];
                 if ((e.m_nFace1 != f && e.m_nFace2 != f) || e.m_nPoint1 < 0 || e.m_nPoint2 < 0) continue;
                 const bool b1 = noted(e.m_nPoint1), b2 = noted(e.m_nPoint2);
                 if (b1 && b2) {
-                    m_aEdges.removeAt(i);
+                    aDrop[static_cast<size_t>(i)] = 1;
                 } else if (b2) {
                     const int nPos = findIn(outer, e.m_nPoint1);
                     if (nPos >= 0) e.m_nPoint2 = following(nPos);
@@ -209,6 +217,7 @@ void CGeomShell::mergeHoles()
                     if (nPos >= 0) e.m_nPoint1 = following(nPos);
                 }
             }
+            dropEdges(m_aEdges, aDrop);
         }
     }
 }
