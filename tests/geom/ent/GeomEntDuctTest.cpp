@@ -574,3 +574,43 @@ TEST(GeomEntDuct, GapHalfObjectWrapsTheEnds)
     none.AddGapHalfObject(1.0);
     EXPECT_TRUE(none.m_shellGap.isEmpty());
 }
+
+TEST(GeomEntDuct, ViewportDrawsVisibleAccessoriesAndStiffenerMembers)
+{
+    // Polylines drawn at or beyond x = 50: those of the accessories placed out there.
+    auto farLines = [](const CRecordingWorld& w, double fFrom) {
+        int n = 0;
+        for (const auto& p : w.primitives()) {
+            if (p.kind == CRecordingWorld::kPolyline && !p.points.empty() && p.points[0].x >= fFrom) ++n;
+        }
+        return n;
+    };
+    CGeomEntDuct duct = straightFitting();
+    CRecordingWorld body;
+    body.setWorldDrawMode(false);
+    duct.viewportDraw(&body);
+    EXPECT_GT(body.count(CRecordingWorld::kPolyline), 0u);
+    EXPECT_EQ(0, farLines(body, 50));
+
+    CGeomAccRod rod;
+    rod.CGeomShell::operator=(accBox(CGeomPoint3d(100, 0, 0)));
+    duct.m_aRod.append(rod);
+    CGeomAccStifInt set;
+    set.CGeomShell::operator=(accBox(CGeomPoint3d(300, 0, 0)));  // the set's own mesh is not drawn
+    set.m_aRod.append(rod);
+    set.m_aRod[0].CGeomShell::operator=(accBox(CGeomPoint3d(200, 0, 0)));
+    duct.m_aStifInt.append(set);
+    CRecordingWorld w;
+    w.setWorldDrawMode(false);
+    duct.viewportDraw(&w);
+    EXPECT_GT(farLines(w, 50), 0);
+    EXPECT_GT(farLines(w, 150), 0);
+    EXPECT_EQ(0, farLines(w, 250));
+
+    duct.m_aRod[0].m_bVisible = 0;
+    duct.m_aStifInt[0].m_bVisible = 0;
+    CRecordingWorld hidden;
+    hidden.setWorldDrawMode(false);
+    duct.viewportDraw(&hidden);
+    EXPECT_EQ(0, farLines(hidden, 50));
+}
