@@ -52,6 +52,30 @@ const _OBJECTTYPE kExplodeTypes[] = {kObjectSlab,    kObjectWall,   kObjectAirDe
 
 const double kViewTolerance = 1e-6;
 
+// Nothing escapes into the host: a failure inside a callback (memory) ends it with the fallback
+// answer. The host's own abort is the host's to finish.
+template <class R, class F>
+R Guarded(R fallback, F body)
+{
+    try {
+        return body();
+    } catch (const AcRxAbortError&) {
+        throw;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <class F>
+void GuardedVoid(F body)
+{
+    try {
+        body();
+    } catch (const AcRxAbortError&) {
+        throw;
+    } catch (...) {}
+}
+
 bool IsEmpty(const CGeomEntity& geometry, Representation nPart)
 {
     switch (nPart) {
@@ -106,70 +130,79 @@ int CVrexEntity::is2DRegenMode(AcGiWorldDraw* pWd)
 
 Adesk::Boolean CVrexEntity::subWorldDraw(AcGiWorldDraw* pWd)
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr || pWd == nullptr) return true;
-    if (is2DRegenMode(pWd)) {
-        CGeomPoint3d ptMin;
-        CGeomPoint3d ptMax;
-        pGeometry->m_pShell->MinMaxBox(ptMin, ptMax);
-        AcGePoint3d aExtents[2] = {CVrexGeomMap::point(ptMin), CVrexGeomMap::point(ptMax)};
-        pWd->geometry().setExtents(aExtents);
-        return false;
-    }
-    switch (FirstToDraw(*pGeometry, WorldOrder(pGeometry->m_nDrawType))) {
-        case kShell:
-            CVrexGeomShell(pGeometry->m_pShell).worldDraw(pWd);
-            break;
-        case kWire:
-            CVrexGeomWire(pGeometry->m_pWire).commonDraw(pWd);
-            break;
-        default:
-            // The image is drawn by the image adapter of the drawing of pictures; it stands
-            // first for its draw type, so nothing else is drawn in its place.
-            break;
-    }
-    return true;
+    return Guarded(true, [&]() -> Adesk::Boolean {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr || pWd == nullptr) return true;
+        if (is2DRegenMode(pWd)) {
+            CGeomPoint3d ptMin;
+            CGeomPoint3d ptMax;
+            pGeometry->m_pShell->MinMaxBox(ptMin, ptMax);
+            AcGePoint3d aExtents[2] = {CVrexGeomMap::point(ptMin), CVrexGeomMap::point(ptMax)};
+            pWd->geometry().setExtents(aExtents);
+            return false;
+        }
+        switch (FirstToDraw(*pGeometry, WorldOrder(pGeometry->m_nDrawType))) {
+            case kShell:
+                CVrexGeomShell(pGeometry->m_pShell).worldDraw(pWd);
+                break;
+            case kWire:
+                CVrexGeomWire(pGeometry->m_pWire).commonDraw(pWd);
+                break;
+            default:
+                // The image is drawn by the image adapter of the drawing of pictures; it stands
+                // first for its draw type, so nothing else is drawn in its place.
+                break;
+        }
+        return true;
+    });
 }
 
 void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr || pVd == nullptr) return;
-    // The stored view, when the object carries one, is drawn by the stored-view drawing once it
-    // is kept; until then the object draws its own representation.
-    const int nDrawType = pGeometry->m_nDrawType;
-    const tagDRAWORDER& order =
-        nDrawType == kDrawTypePlanWire ? (IsPlanView(pVd) ? kWireFirst : kShellFirst) : WorldOrder(nDrawType);
-    switch (FirstToDraw(*pGeometry, order)) {
-        case kShell:
-            CVrexGeomShell(pGeometry->m_pShell).viewportDraw(pVd);
-            break;
-        case kWire:
-            CVrexGeomWire(pGeometry->m_pWire).commonDraw(pVd);
-            break;
-        default:
-            break;
-    }
+    GuardedVoid([&]() {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr || pVd == nullptr) return;
+        // The stored view, when the object carries one, is drawn by the stored-view drawing once it
+        // is kept; until then the object draws its own representation.
+        const int nDrawType = pGeometry->m_nDrawType;
+        const tagDRAWORDER& order = nDrawType == kDrawTypePlanWire
+                                        ? (IsPlanView(pVd) ? kWireFirst : kShellFirst)
+                                        : WorldOrder(nDrawType);
+        switch (FirstToDraw(*pGeometry, order)) {
+            case kShell:
+                CVrexGeomShell(pGeometry->m_pShell).viewportDraw(pVd);
+                break;
+            case kWire:
+                CVrexGeomWire(pGeometry->m_pWire).commonDraw(pVd);
+                break;
+            default:
+                break;
+        }
+    });
 }
 
 // ------------------------------------------------------------------ transformation and extents
 
 Acad::ErrorStatus CVrexEntity::subTransformBy(const AcGeMatrix3d& xform)
 {
-    CGeomEntity* pGeometry = setGeometry();
-    if (pGeometry != nullptr) pGeometry->transformBy(CVrexGeomMap::matrix(xform));
-    return Acad::eOk;
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        CGeomEntity* pGeometry = setGeometry();
+        if (pGeometry != nullptr) pGeometry->transformBy(CVrexGeomMap::matrix(xform));
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus CVrexEntity::subGetGeomExtents(AcDbExtents& extents) const
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr) return Acad::eNoGeometry;
-    CGeomPoint3d ptMin;
-    CGeomPoint3d ptMax;
-    if (!pGeometry->m_pShell->MinMaxBox(ptMin, ptMax)) return AcDbEntity::subGetGeomExtents(extents);
-    extents.set(CVrexGeomMap::point(ptMin), CVrexGeomMap::point(ptMax));
-    return Acad::eOk;
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        CGeomPoint3d ptMin;
+        CGeomPoint3d ptMax;
+        if (!pGeometry->m_pShell->MinMaxBox(ptMin, ptMax)) return AcDbEntity::subGetGeomExtents(extents);
+        extents.set(CVrexGeomMap::point(ptMin), CVrexGeomMap::point(ptMax));
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus CVrexEntity::subGetClassID(CLSID*) const
@@ -207,24 +240,28 @@ Acad::ErrorStatus CVrexEntity::osnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsM
                                            const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                            AcDbIntArray& geomIds, const AcDbObjectId& cacheId) const
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr) return Acad::eNoGeometry;
-    AcGePoint3dArray aPoints;
-    if (osnapMode == AcDb::kOsModeEnd) {
-        // End points are the grips' business.
-    } else if (osnapMode == AcDb::kOsModeNode) {
-        CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
-    } else if (pGeometry->m_nDrawType == kDrawTypeWire) {
-        CVrexGeomWire(pGeometry->m_pWire)
-            .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, aPoints, geomIds);
-    } else {
-        CVrexGeomShell(pGeometry->m_pShell)
-            .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, aPoints, geomIds);
-    }
-    snapPoints.append(aPoints);
-    if (CZoltEntityArx::GetJigSnapType() == kObjectTag)
-        CZoltEntityArx::AddJigSnapPoints(osnapMode, cacheId, aPoints);
-    return Acad::eOk;
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        AcGePoint3dArray aPoints;
+        if (osnapMode == AcDb::kOsModeEnd) {
+            // End points are the grips' business.
+        } else if (osnapMode == AcDb::kOsModeNode) {
+            CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
+        } else if (pGeometry->m_nDrawType == kDrawTypeWire) {
+            CVrexGeomWire(pGeometry->m_pWire)
+                .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, aPoints,
+                                geomIds);
+        } else {
+            CVrexGeomShell(pGeometry->m_pShell)
+                .getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, aPoints,
+                                geomIds);
+        }
+        snapPoints.append(aPoints);
+        if (CZoltEntityArx::GetJigSnapType() == kObjectTag)
+            CZoltEntityArx::AddJigSnapPoints(osnapMode, cacheId, aPoints);
+        return Acad::eOk;
+    });
 }
 
 // ------------------------------------------------------------------ intersections
@@ -233,23 +270,25 @@ Acad::ErrorStatus CVrexEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::In
                                                 AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
                                                 Adesk::GsMarker otherGsMarker) const
 {
-    if (intType != AcDb::kOnBothOperands)
-        return AcDbEntity::subIntersectWith(pEnt, intType, points, thisGsMarker, otherGsMarker);
-    if (pEnt == nullptr || pEnt == this) return Acad::eOk;
-    const CVrexEntity* pOther = CVrexEntity::cast(pEnt);
-    if (pOther == nullptr)
-        return AcDbEntity::subIntersectWith(pEnt, intType, points, thisGsMarker, otherGsMarker);
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        if (intType != AcDb::kOnBothOperands)
+            return AcDbEntity::subIntersectWith(pEnt, intType, points, thisGsMarker, otherGsMarker);
+        if (pEnt == nullptr || pEnt == this) return Acad::eOk;
+        const CVrexEntity* pOther = CVrexEntity::cast(pEnt);
+        if (pOther == nullptr)
+            return AcDbEntity::subIntersectWith(pEnt, intType, points, thisGsMarker, otherGsMarker);
 
-    CGeomShell thisShell;
-    CGeomShell otherShell;
-    if (const CGeomEntity* pGeometry = getGeometry()) pGeometry->CreateFullShell(thisShell);
-    if (const CGeomEntity* pGeometry = pOther->getGeometry()) pGeometry->CreateFullShell(otherShell);
-    AcMemArray<CGeomPoint3d> aFound;
-    if (thisShell.intersectWith(otherShell, aFound) && aFound.length() > 0) {
-        for (int i = 0; i < aFound.length(); ++i) points.append(CVrexGeomMap::point(aFound[i]));
-        return Acad::eOk;
-    }
-    return AcDbEntity::subIntersectWith(pEnt, AcDb::kOnBothOperands, points, thisGsMarker, otherGsMarker);
+        CGeomShell thisShell;
+        CGeomShell otherShell;
+        if (const CGeomEntity* pGeometry = getGeometry()) pGeometry->CreateFullShell(thisShell);
+        if (const CGeomEntity* pGeometry = pOther->getGeometry()) pGeometry->CreateFullShell(otherShell);
+        AcMemArray<CGeomPoint3d> aFound;
+        if (thisShell.intersectWith(otherShell, aFound) && aFound.length() > 0) {
+            for (int i = 0; i < aFound.length(); ++i) points.append(CVrexGeomMap::point(aFound[i]));
+            return Acad::eOk;
+        }
+        return AcDbEntity::subIntersectWith(pEnt, AcDb::kOnBothOperands, points, thisGsMarker, otherGsMarker);
+    });
 }
 
 Acad::ErrorStatus CVrexEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
@@ -257,19 +296,22 @@ Acad::ErrorStatus CVrexEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::In
                                                 Adesk::GsMarker thisGsMarker,
                                                 Adesk::GsMarker otherGsMarker) const
 {
-    // Without the other entity there is nothing to meet.
-    if (pEnt == nullptr) return Acad::eOk;
-    AcDbVoidPtrArray aPieces;
-    if (explode(aPieces) != Acad::eOk || aPieces.isEmpty()) {
-        for (int i = 0; i < aPieces.length(); ++i) delete static_cast<AcDbEntity*>(aPieces[i]);
-        return AcDbEntity::subIntersectWith(pEnt, intType, projPlane, points, thisGsMarker, otherGsMarker);
-    }
-    // Every piece is deleted, whatever the intersections answer.
-    for (int i = 0; i < aPieces.length(); ++i) {
-        std::unique_ptr<AcDbEntity> pPiece(static_cast<AcDbEntity*>(aPieces[i]));
-        pEnt->intersectWith(pPiece.get(), intType, projPlane, points, thisGsMarker, otherGsMarker);
-    }
-    return Acad::eOk;
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        // Without the other entity there is nothing to meet.
+        if (pEnt == nullptr) return Acad::eOk;
+        AcDbVoidPtrArray aPieces;
+        if (explode(aPieces) != Acad::eOk || aPieces.isEmpty()) {
+            for (int i = 0; i < aPieces.length(); ++i) delete static_cast<AcDbEntity*>(aPieces[i]);
+            return AcDbEntity::subIntersectWith(pEnt, intType, projPlane, points, thisGsMarker,
+                                                otherGsMarker);
+        }
+        // Every piece is deleted, whatever the intersections answer.
+        for (int i = 0; i < aPieces.length(); ++i) {
+            std::unique_ptr<AcDbEntity> pPiece(static_cast<AcDbEntity*>(aPieces[i]));
+            pEnt->intersectWith(pPiece.get(), intType, projPlane, points, thisGsMarker, otherGsMarker);
+        }
+        return Acad::eOk;
+    });
 }
 
 // ------------------------------------------------------------------ grips
@@ -277,53 +319,59 @@ Acad::ErrorStatus CVrexEntity::subIntersectWith(const AcDbEntity* pEnt, AcDb::In
 Acad::ErrorStatus CVrexEntity::subGetGripPoints(AcDbGripDataPtrArray& grips, double, int, const AcGeVector3d&,
                                                 int) const
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr) return Acad::eNoGeometry;
-    AcGePoint3dArray aPoints;
-    if (pGeometry->m_nDrawType == kDrawTypeWire) {
-        AcDbIntArray aModes;
-        AcDbIntArray aIds;
-        CVrexGeomWire(pGeometry->m_pWire).getGripPoints(aPoints, aModes, aIds);
-    } else {
-        CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
-    }
-    // The grip pool of the module gives each grip its pooled data and glyph; until it is kept
-    // the grips carry their points only.
-    for (int i = 0; i < aPoints.length(); ++i) grips.append(new AcDbGripData(aPoints[i], nullptr));
-    return Acad::eOk;
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        AcGePoint3dArray aPoints;
+        if (pGeometry->m_nDrawType == kDrawTypeWire) {
+            AcDbIntArray aModes;
+            AcDbIntArray aIds;
+            CVrexGeomWire(pGeometry->m_pWire).getGripPoints(aPoints, aModes, aIds);
+        } else {
+            CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
+        }
+        // The grip pool of the module gives each grip its pooled data and glyph; until it is kept
+        // the grips carry their points only.
+        for (int i = 0; i < aPoints.length(); ++i) grips.append(new AcDbGripData(aPoints[i], nullptr));
+        return Acad::eOk;
+    });
 }
 
 Acad::ErrorStatus CVrexEntity::subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData,
                                                    const AcGeVector3d& offset, int)
 {
-    assertWriteEnabled();
-    if (offset.isZeroLength()) return Acad::eInvalidOffset;
-    if (gripAppData.isEmpty()) return Acad::eInvalidContext;
-    if (gripAppData[0] != nullptr) {
-        // A grip of the pool moves through the outside application, which needs the pool's
-        // actual grip; without a pool there is none.
-        if (CZoltEntityArx::GetGrips() == nullptr) return Acad::eInvalidContext;
-    }
-    AcGeMatrix3d translation;
-    translation.setToTranslation(offset);
-    return transformBy(translation);
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        assertWriteEnabled();
+        if (offset.isZeroLength()) return Acad::eInvalidOffset;
+        if (gripAppData.isEmpty()) return Acad::eInvalidContext;
+        if (gripAppData[0] != nullptr) {
+            // A grip of the pool moves through the outside application, which needs the pool's
+            // actual grip; without a pool there is none.
+            if (CZoltEntityArx::GetGrips() == nullptr) return Acad::eInvalidContext;
+        }
+        AcGeMatrix3d translation;
+        translation.setToTranslation(offset);
+        return transformBy(translation);
+    });
 }
 
 // ------------------------------------------------------------------ explosion
 
 Acad::ErrorStatus CVrexEntity::subExplode(AcDbVoidPtrArray& entitySet) const
 {
-    const CGeomEntity* pGeometry = getGeometry();
-    if (pGeometry == nullptr) return Acad::eNoGeometry;
-    const _OBJECTTYPE nType = GetType();
-    for (_OBJECTTYPE nExplode : kExplodeTypes) {
-        if (nExplode != nType) continue;
-        AcMemArray<AcDbEntity*> aLines;
-        CVrexGeomShell(pGeometry->m_pShell).explode(aLines);
-        for (int i = 0; i < aLines.length(); ++i) entitySet.append(aLines[i]);
-        return Acad::eOk;
-    }
-    return AcDbEntity::subExplode(entitySet);
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        const _OBJECTTYPE nType = GetType();
+        for (_OBJECTTYPE nExplode : kExplodeTypes) {
+            if (nExplode != nType) continue;
+            AcMemArray<AcDbEntity*> aLines;
+            CVrexGeomShell(pGeometry->m_pShell).explode(aLines);
+            for (int i = 0; i < aLines.length(); ++i) entitySet.append(aLines[i]);
+            return Acad::eOk;
+        }
+        return AcDbEntity::subExplode(entitySet);
+    });
 }
 
 // ------------------------------------------------------------------ elevations

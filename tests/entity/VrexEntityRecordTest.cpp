@@ -312,7 +312,16 @@ TEST_F(VrexEntityRecordTest, LockOfVersion3LocksTheOldVariables)
     AcDbObjectId recordId;
     ASSERT_EQ(Acad::eOk, pDict->setAt(L"VREX_OBJVARKEY", pRecord, recordId));
     pRecord->close();
+    CVrexVarRecord* pIdent = new CVrexVarRecord();
+    pIdent->m_Scope.AddVariable(CGeomVariable(L"Zone", L"West"));
+    ASSERT_EQ(Acad::eOk, pDict->setAt(L"VREX_OBJEXTKEY", pIdent, recordId));
+    pIdent->close();
+    // A record of another class under a key is passed over.
+    AcDbDictionary* pOther = new AcDbDictionary();
+    ASSERT_EQ(Acad::eOk, pDict->setAt(L"VREX_OBJLISTKEY", pOther, recordId));
+    pOther->close();
     pDict->close();
+    pEntity->setGeometry()->m_pList->AddVariable(CGeomVarListItem(L"Kept"));
 
     HostDwgFiler dwg;
     WriteOld(dwg, 3, [](CVrexFiler& f) {
@@ -324,6 +333,9 @@ TEST_F(VrexEntityRecordTest, LockOfVersion3LocksTheOldVariables)
     ASSERT_EQ(2, pVars->Size());
     EXPECT_EQ(10.0, pVars->GetVarDblValue(L"Width"));
     for (int i = 0; i < pVars->Size(); ++i) EXPECT_EQ(1, pVars->Variable(i)->getLock());
+    EXPECT_EQ(CString(L"West"), pEntity->getGeometry()->m_pIdentVars->GetVarStrValue(L"Zone"));
+    EXPECT_EQ(0, pEntity->getGeometry()->m_pIdentVars->Variable(L"Zone")->getLock());
+    EXPECT_EQ(1, pEntity->getGeometry()->m_pList->Size());
     EXPECT_EQ(id.asOldId(), pEntity->getGeometry()->m_pId->get());
     pEntity->close();
 }

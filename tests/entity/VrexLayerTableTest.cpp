@@ -2,8 +2,11 @@
 // version, pushing and popping traits, and the services of host layers.
 
 #include <functional>
+#include <memory>
 
 #include "EntityFixture.h"
+#include "GeomColor.h"
+#include "GeomEntity.h"
 #include "GeomLayerSet.h"
 #include "GeomSetting.h"
 #include "VrexDocLock.h"
@@ -278,4 +281,39 @@ TEST_F(VrexLayerTableTest, HostLayersAndResolution)
     EXPECT_EQ(4, CVrexLayerTable::getVisualStyleArray(visual, m_pDb));
     EXPECT_EQ(0, CVrexLayerTable::getVisualStyleArray(visual, nullptr));
     EXPECT_EQ(CString(L"0"), CVrexLayerTable::GetCurrentLayerName(nullptr));
+}
+
+TEST_F(VrexLayerTableTest, EntityLayerSetsAndColours)
+{
+    EXPECT_EQ(nullptr, CVrexLayerTable::AllocLayerSet(nullptr));
+    const AcDbObjectId layer = CVrexLayerTable::GetLayerId(L"WALLS", kObjectWall, nullptr);
+    CVrexEntity* pEntity = new CVrexEntity();
+    pEntity->setLayer(layer);
+    pEntity->setColorIndex(256);
+    addEntity(pEntity);
+    // The entity's own record, resolved against its layer.
+    std::unique_ptr<CGeomLayerSet> pSet(CVrexLayerTable::AllocLayerSet(pEntity));
+    ASSERT_NE(nullptr, pSet);
+    ASSERT_EQ(1, pSet->m_aRecord.length());
+    EXPECT_EQ(55, pSet->m_aRecord[0].m_nColor);
+    EXPECT_EQ(0, pSet->m_aRecord[0].m_nType);
+
+    CVrexLayerTable::InitGeometryColor(pEntity);
+    EXPECT_EQ(55, pEntity->getGeometry()->m_pColor->getIndex());
+    AcCmColor trueColor;
+    trueColor.setRGB(1, 2, 3);
+    pEntity->setColor(trueColor);
+    CVrexLayerTable::InitGeometryColor(pEntity);
+    EXPECT_EQ(0x030201ul, pEntity->getGeometry()->m_pColor->getRGB());
+    pEntity->close();
+
+    CStringArray names;
+    AcMemArray<VrexDb::LineWeight> values;
+    EXPECT_EQ(27, CVrexLayerTable::getLineWeightArray(names, values));
+    EXPECT_EQ(27, values.length());
+    EXPECT_EQ(CString(L"ByLayer"), names[0]);
+    EXPECT_EQ(27, CVrexLayerTable::getLineWeightArray(names, values));
+    EXPECT_EQ(27, names.GetSize());
+    EXPECT_TRUE(CVrexLayerTable::findLineType(L"", nullptr).isNull());
+    EXPECT_FALSE(CVrexLayerTable::findLineType(L"continuous", nullptr).isNull());
 }

@@ -53,7 +53,7 @@ int findIn(const AcMemArray<short>& a, short n)
 
 }  // namespace
 
-void CGeomShell::cutByPlane(const CGeomPlane& plane)
+void CGeomShell::cutByPlane(const CGeomPlane& plane, AcMemArray<int>& aHeld)
 {
     const double tol = CGeomFunc3d::g_fTolerance;
     // The side of the plane a point lies on, as signedDistanceTo finds it, with the normal made once.
@@ -93,14 +93,14 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
     // Vertices are only ever appended here, so their index stays.
     if (m_pIndex) m_pIndex->clearEdges();
 
-    // addPoint of a vertex already held answers the same index for the whole pass: a vertex it
-    // appends is equal to no vertex held before, so none of those finds it. Each such answer is
-    // taken once per vertex.
+    // addPoint of a vertex already held answers the same index for the whole cross-section: the
+    // vertices are only ever appended, and a vertex it appends is equal to no vertex held before,
+    // so none of those finds it. Each such answer is asked for once.
     const int nHeld = m_aPoints.length();
-    std::vector<int> aHeld(static_cast<size_t>(nHeld), -1);
+    for (int n = aHeld.length(); n < nHeld; ++n) aHeld.append(-1);
     auto vertexAt = [&](const CGeomPoint3d& pt, int nVertex) {
         if (nVertex < 0 || nVertex >= nHeld) return addPoint(pt, 0);
-        int& nKnown = aHeld[static_cast<size_t>(nVertex)];
+        int& nKnown = aHeld[nVertex];
         if (nKnown >= 0) return static_cast<short>(nKnown);
         const int nBefore = m_aPoints.length();
         const short n = addPoint(pt, 0);
@@ -226,16 +226,17 @@ bool CGeomShell::makeCrossSection(const CGeomAxis& axis, double w, double h, dou
 {
     const CGeomPoint3d O = axis.m_ptOrigin;
     const CGeomVector3d X = axis.m_vXDir, Z = axis.m_vZDir, Y = axis.vYDir();
-    cutByPlane(CGeomPlane(O, Z));
+    AcMemArray<int> aHeld;
+    cutByPlane(CGeomPlane(O, Z), aHeld);
     if (w >= GeomConst::kFixedEps) {
-        cutByPlane(CGeomPlane(O + X * (w / 2.0), -X));
-        cutByPlane(CGeomPlane(O - X * (w / 2.0), X));
+        cutByPlane(CGeomPlane(O + X * (w / 2.0), -X), aHeld);
+        cutByPlane(CGeomPlane(O - X * (w / 2.0), X), aHeld);
     }
     if (h >= GeomConst::kFixedEps) {
-        cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y));
-        cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y));
+        cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y), aHeld);
+        cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y), aHeld);
     }
-    if (d >= GeomConst::kFixedEps) cutByPlane(CGeomPlane(O + Z * d, -Z));
+    if (d >= GeomConst::kFixedEps) cutByPlane(CGeomPlane(O + Z * d, -Z), aHeld);
     mergeHoles();
     // Edges were removed and rewritten in place.
     invalidateIndex();
