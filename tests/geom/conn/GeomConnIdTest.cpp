@@ -37,7 +37,8 @@ CGeomEntPipe tee()
 }
 
 // A duct connector of that section at p, Z (out of the fitting) along z.
-CGeomConnDuct ductEnd(const CGeomPoint3d& p, const CGeomVector3d& z, double fWidth = 12.0, double fHeight = 8.0)
+CGeomConnDuct ductEnd(const CGeomPoint3d& p, const CGeomVector3d& z, double fWidth = 12.0,
+                      double fHeight = 8.0)
 {
     CGeomConnDuct c;
     c.m_ptOrigin = p;
