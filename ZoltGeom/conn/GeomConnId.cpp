@@ -1,5 +1,6 @@
 #include "GeomConnId.h"
 
+#include "GeomConst.h"
 #include "GeomCut.h"
 #include "GeomEntDuct.h"
 #include "GeomEntPipe.h"
@@ -12,8 +13,6 @@ namespace {
 
 const char kVersion = 1;
 const int kNoConn = 255;
-// The distance every candidate path beats at first.
-const double kFarAway = 2147483647.0;
 
 // The cache as a round section on the joint's frame.
 void setRound(CGeomConnNeck& neck, const CGeomConnPipe& joint)
@@ -38,7 +37,7 @@ int closestAirPath(const Entity& entity, int nConn, const CGeomVector3d& vOffset
     if (n < 2) return 0;
     const CGeomAxis& start = *entity.Connector(0);
     const CGeomPoint3d q = entity.Connector(nConn)->m_ptOrigin + vOffset;
-    double fBest = kFarAway;
+    double fBest = GeomConst::kBoxStart;
     int nBest = -1;
     for (int i = 1; i < n; ++i) {
         CGeomCut candidate;
@@ -46,7 +45,7 @@ int closestAirPath(const Entity& entity, int nConn, const CGeomVector3d& vOffset
         if (candidate.length() == 0) continue;
         const CGeomPoint3d closest = candidate.closestPointTo(q);
         const double fDistance = closest.distanceTo(q);
-        if (fDistance < fBest - 1e-6) {
+        if (fDistance < fBest - GeomConst::kFixedEps) {
             fBest = fDistance;
             nBest = i;
             point = closest;
