@@ -1,5 +1,6 @@
 #include "GeomConnId.h"
 
+#include "GeomConst.h"
 #include "GeomCut.h"
 #include "GeomEntPipe.h"
 #include "GeomEntity.h"
@@ -12,7 +13,7 @@ namespace {
 const char kVersion = 1;
 const int kNoConn = 255;
 // The distance every candidate path beats at first.
-const double kFarAway = 2147483647.0;
+const double kFarAway = GeomConst::kBoxStart;
 
 // The cache as a round section on the joint's frame.
 void setRound(CGeomConnNeck& neck, const CGeomConnPipe& joint)
@@ -35,7 +36,7 @@ void tryAirPath(const CGeomAxis& a, const CGeomAxis& b, int nIndex, const CGeomP
     if (candidate.length() == 0) return;
     const CGeomPoint3d closest = candidate.closestPointTo(q);
     const double fDistance = closest.distanceTo(q);
-    if (fDistance < fBest - 1e-6) {
+    if (fDistance < fBest - GeomConst::kFixedEps) {
         fBest = fDistance;
         nBest = nIndex;
         point = closest;
