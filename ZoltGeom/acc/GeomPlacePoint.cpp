@@ -1,7 +1,10 @@
 #include "GeomPlacePoint.h"
 
 #include "GeomAxis.h"
+#include "GeomEntBar.h"
+#include "GeomEntColumn.h"
 #include "GeomEntDuct.h"
+#include "GeomEntSteel.h"
 #include "GeomFiler.h"
 #include "GeomPlaceUtil.h"
 
@@ -81,9 +84,15 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
             return GetPointFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        case kObjectSteel:
+            return GetPointSteel(view, nKind, CGeomEntSteel::cast(pObject));
+        case kObjectColumn:
+            return GetPointColumn(view, nKind, CGeomEntColumn::cast(pObject));
+        case kObjectBarJoist:
+            return GetPointBar(view, nKind, CGeomEntBar::cast(pObject));
         default:
-            // Pipes, flexible ducts, hangers, members and block references resolve their own kinds
-            // with their classes; until then they answer the centre and the view points.
+            // Pipes, flexible ducts, hangers and block references resolve their own kinds with their
+            // classes; until then they answer the centre and the view points.
             return GetPointEntity(view, nKind, pObject);
     }
 }

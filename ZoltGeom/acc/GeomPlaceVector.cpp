@@ -2,7 +2,10 @@
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
+#include "GeomEntBar.h"
+#include "GeomEntColumn.h"
 #include "GeomEntDuct.h"
+#include "GeomEntSteel.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomPlane.h"
@@ -114,11 +117,17 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
             return GetVectorFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetVectorDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        case kObjectColumn:
+            return GetVectorColumn(view, nKind, CGeomEntColumn::cast(pObject));
+        case kObjectSteel:
+            return GetVectorSteel(view, nKind, CGeomEntSteel::cast(pObject));
+        case kObjectBarJoist:
+            return GetVectorBar(view, nKind, CGeomEntBar::cast(pObject));
         case kObjectBlockRef:
             return GetVectorBlockRef(view, nKind, pObject);
         default:
-            // Pipes, flexible ducts and members resolve their own families with their classes; until
-            // then their objects answer the frame and view kinds like every other object.
+            // Pipes and flexible ducts resolve their own families with their classes; until then
+            // their objects answer the frame and view kinds like every other object.
             return GetVectorEntity(view, nKind, pObject);
     }
 }

@@ -13,7 +13,10 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBar;
+class CGeomEntColumn;
 class CGeomEntDuct;
+class CGeomEntSteel;
 class CGeomEntity;
 class IGeomFiler;
 
@@ -70,6 +73,13 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomVector3d GetVectorDamper(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntDuct* pDuct,
                                          const wchar_t* szName);
+    // Members: 34 the member's axis (Z; a bar joist's X), 35 and 36 that axis in the view plane
+    // turned towards +view X or +view Y, 57 the frame's X (a bar joist's -Y).
+    static CGeomVector3d GetVectorColumn(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                         const CGeomEntColumn* pColumn);
+    static CGeomVector3d GetVectorSteel(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                        const CGeomEntSteel* pSteel);
+    static CGeomVector3d GetVectorBar(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntBar* pBar);
     static CGeomVector3d GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
                                            const CGeomEntity* pObject);
     static CGeomVector3d GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
@@ -93,4 +103,8 @@ protected:
     static CGeomVector3d SectionLine(const CGeomAxis& view, const CGeomVector3d& vNormal, int nVariant);
     // Variants 0-3 of a layout or flow base direction.
     static CGeomVector3d DirectionVariant(const CGeomAxis& view, const CGeomVector3d& vBase, int nVariant);
+    // The member kinds of a member along vAxis whose kind 57 is vSide; every other kind as any entity.
+    static CGeomVector3d GetVectorMember(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                         const CGeomEntity* pObject, const CGeomVector3d& vAxis,
+                                         const CGeomVector3d& vSide);
 };

@@ -6,8 +6,10 @@
 
 #include "GeomArray.h"
 #include "GeomFiler.h"
+#include "GeomPoint3d.h"
 
 const int kGeomMaxByteList = 127;
+const int kGeomMaxShortList = 32767;
 
 template <class T>
 int GeomSaveByteList(IGeomFiler* pFiler, const AcObjArray<T>& a)
@@ -38,5 +40,33 @@ int GeomOpenByteList(IGeomFiler* pFiler, AcObjArray<T>& a)
         }
     }
     a.setLogicalLength(n);
+    return 1;
+}
+
+// A point list counted by a signed short, then the points. A list longer than the short can count
+// is not written at all.
+inline int GeomSavePointList(IGeomFiler* pFiler, const AcMemArray<CGeomPoint3d>& a)
+{
+    if (a.length() > kGeomMaxShortList) return 0;
+    const short nCount = static_cast<short>(a.length());
+    if (!pFiler->set(nCount)) return 0;
+    for (int i = 0; i < a.length(); ++i) {
+        if (!pFiler->set(a[i])) return 0;
+    }
+    return 1;
+}
+
+// Replaces the list by the points of the record, appended one by one as they are read; a negative
+// count reads as no point. The points read before a failure stay.
+inline int GeomOpenPointList(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& a)
+{
+    short nCount = 0;
+    if (!pFiler->get(&nCount)) return 0;
+    a.setLogicalLength(0);
+    for (int i = 0; i < nCount; ++i) {
+        CGeomPoint3d pt;
+        if (!pFiler->get(&pt)) return 0;
+        a.append(pt);
+    }
     return 1;
 }
