@@ -15,6 +15,7 @@
 #include "GeomViewPort.h"
 #include "GeomWire.h"
 #include "VrexEntity.h"
+#include "VrexGeomImage.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
@@ -150,9 +151,10 @@ Adesk::Boolean CVrexEntity::subWorldDraw(AcGiWorldDraw* pWd)
             case kWire:
                 CVrexGeomWire(pGeometry->m_pWire).commonDraw(pWd);
                 break;
+            case kImage:
+                CVrexGeomImage(pGeometry->m_pImage).worldDraw(pWd);
+                break;
             default:
-                // The image is drawn by the image adapter of the drawing of pictures; it stands
-                // first for its draw type, so nothing else is drawn in its place.
                 break;
         }
         return true;
@@ -176,6 +178,9 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
                 break;
             case kWire:
                 CVrexGeomWire(pGeometry->m_pWire).commonDraw(pVd);
+                break;
+            case kImage:
+                CVrexGeomImage(pGeometry->m_pImage).viewportDraw(pVd);
                 break;
             default:
                 break;
