@@ -19,6 +19,7 @@
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
+#include "VrexGripRoom.h"
 #include "VrexViewPort.h"
 #include "ZoltEntityArx.h"
 #include "host/gi.h"
@@ -337,9 +338,12 @@ Acad::ErrorStatus CVrexEntity::subGetGripPoints(AcDbGripDataPtrArray& grips, dou
         } else {
             CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
         }
-        // The grip pool of the module gives each grip its pooled data and glyph; until it is kept
-        // the grips carry their points only.
-        for (int i = 0; i < aPoints.length(); ++i) grips.append(new AcDbGripData(aPoints[i], nullptr));
+        CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
+        if (pRoom == nullptr) return Acad::eOk;
+        for (int i = 0; i < aPoints.length(); ++i) {
+            AcDbGripData* pGrip = pRoom->AllocateAcadData(CVrexGeomMap::point(aPoints[i]), kGripGeneral, i);
+            if (pGrip != nullptr) grips.append(pGrip);
+        }
         return Acad::eOk;
     });
 }
@@ -352,9 +356,14 @@ Acad::ErrorStatus CVrexEntity::subMoveGripPointsAt(const AcDbVoidPtrArray& gripA
         if (offset.isZeroLength()) return Acad::eInvalidOffset;
         if (gripAppData.isEmpty()) return Acad::eInvalidContext;
         if (gripAppData[0] != nullptr) {
-            // A grip of the pool moves through the outside application, which needs the pool's
-            // actual grip; without a pool there is none.
-            if (CZoltEntityArx::GetGrips() == nullptr) return Acad::eInvalidContext;
+            // A grip of the pool moves through the outside application when it answers.
+            CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
+            tagVREXGRIPPOINT* pActual = pRoom != nullptr ? pRoom->GetActualGrip() : nullptr;
+            if (pActual == nullptr) return Acad::eInvalidContext;
+            pActual->m_vOffset = offset;
+            tagARXREQUESTDATA data = {this, 0, 0};
+            tagARXREQUEST request = {ARXREQ_GRIPMOVE, int(GetType()), &data};
+            if (CZoltEntityArx::GetArx()->SendRequest(&request)) return Acad::eOk;
         }
         AcGeMatrix3d translation;
         translation.setToTranslation(offset);
