@@ -44,6 +44,18 @@ void growByShell(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax, const CGeomEntDuct& d
 
 }  // namespace
 
+template <class F>
+bool CGeomDuctNode::eachSub(F&& f) const
+{
+    for (int i = 0; i < m_aNodeLine.length(); ++i) {
+        if (!f(m_aNodeLine[i])) return false;
+    }
+    for (int i = 0; i < m_aNodeTap.length(); ++i) {
+        if (!f(static_cast<CGeomDuctNode*>(m_aNodeTap[i]))) return false;
+    }
+    return true;
+}
+
 CGeomDuctNode::CGeomDuctNode(const CGeomDuctNode* pParent)
     : m_nKind(0),
       m_pVars(new CGeomVarScope),
@@ -125,8 +137,10 @@ void CGeomDuctNode::swapContents(CGeomDuctNode& other)
     std::swap(m_aNodeLine, other.m_aNodeLine);
     std::swap(m_aNodeTap, other.m_aNodeTap);
     for (CGeomDuctNode* pNode : {this, &other}) {
-        for (int i = 0; i < pNode->m_aNodeLine.length(); ++i) pNode->m_aNodeLine[i]->m_pParent = pNode;
-        for (int i = 0; i < pNode->m_aNodeTap.length(); ++i) pNode->m_aNodeTap[i]->m_pParent = pNode;
+        pNode->eachSub([pNode](CGeomDuctNode* p) {
+            p->m_pParent = pNode;
+            return true;
+        });
     }
 }
 
@@ -140,8 +154,10 @@ void CGeomDuctNode::transformBy(const CGeomMatrix3d& m)
     m_ptNode.transformBy(m);
     if (m_pNodeDuct) m_pNodeDuct->transformBy(m);
     for (int i = 0; i < m_aDuct.length(); ++i) m_aDuct[i]->transformBy(m);
-    for (int i = 0; i < m_aNodeLine.length(); ++i) m_aNodeLine[i]->transformBy(m);
-    for (int i = 0; i < m_aNodeTap.length(); ++i) m_aNodeTap[i]->transformBy(m);
+    eachSub([&m](CGeomDuctNode* p) {
+        p->transformBy(m);
+        return true;
+    });
 }
 
 int CGeomDuctNode::getAllDuct(AcMemArray<CGeomEntDuct*>& aDuct) const
@@ -260,37 +276,34 @@ CGeomConnDuct CGeomDuctNode::getNodeConn(int bEnd) const
 const CGeomDuctNode* CGeomDuctNode::getNodeById(const CGeomObjId& id) const
 {
     if (m_nValue == id.m_nValue) return this;
-    for (int i = 0; i < m_aNodeLine.length(); ++i) {
-        if (const CGeomDuctNode* p = m_aNodeLine[i]->getNodeById(id)) return p;
-    }
-    for (int i = 0; i < m_aNodeTap.length(); ++i) {
-        if (const CGeomDuctNode* p = m_aNodeTap[i]->getNodeById(id)) return p;
-    }
-    return nullptr;
+    const CGeomDuctNode* pFound = nullptr;
+    eachSub([&](CGeomDuctNode* p) {
+        pFound = p->getNodeById(id);
+        return pFound == nullptr;
+    });
+    return pFound;
 }
 
 const CGeomDuctNode* CGeomDuctNode::getNodeByPoint(const CGeomPoint3d& pt) const
 {
     if (CGeomLineSeg3d(getStartPoint(), m_ptNode).isOn(pt, CGeomFunc3d::g_fTolerance)) return this;
-    for (int i = 0; i < m_aNodeLine.length(); ++i) {
-        if (const CGeomDuctNode* p = m_aNodeLine[i]->getNodeByPoint(pt)) return p;
-    }
-    for (int i = 0; i < m_aNodeTap.length(); ++i) {
-        if (const CGeomDuctNode* p = m_aNodeTap[i]->getNodeByPoint(pt)) return p;
-    }
-    return nullptr;
+    const CGeomDuctNode* pFound = nullptr;
+    eachSub([&](CGeomDuctNode* p) {
+        pFound = p->getNodeByPoint(pt);
+        return pFound == nullptr;
+    });
+    return pFound;
 }
 
 CGeomDuctNode* CGeomDuctNode::findNodeByDuctId(const CGeomObjId& id)
 {
     if (getNodeDuct(id)) return this;
-    for (int i = 0; i < m_aNodeLine.length(); ++i) {
-        if (CGeomDuctNode* p = m_aNodeLine[i]->findNodeByDuctId(id)) return p;
-    }
-    for (int i = 0; i < m_aNodeTap.length(); ++i) {
-        if (CGeomDuctNode* p = m_aNodeTap[i]->findNodeByDuctId(id)) return p;
-    }
-    return nullptr;
+    CGeomDuctNode* pFound = nullptr;
+    eachSub([&](CGeomDuctNode* p) {
+        pFound = p->findNodeByDuctId(id);
+        return pFound == nullptr;
+    });
+    return pFound;
 }
 
 CGeomEntDuct* CGeomDuctNode::findDuctByDuctId(const CGeomObjId& id)
@@ -332,15 +345,19 @@ CGeomEntDuct* CGeomDuctNode::getBaseForTap(const CGeomPoint3d& pt) const
 void CGeomDuctNode::receiveDuct(AcMemArray<CGeomEntDuct*>& aDuct) const
 {
     getAllDuct(aDuct);
-    for (int i = 0; i < m_aNodeLine.length(); ++i) m_aNodeLine[i]->receiveDuct(aDuct);
-    for (int i = 0; i < m_aNodeTap.length(); ++i) m_aNodeTap[i]->receiveDuct(aDuct);
+    eachSub([&aDuct](CGeomDuctNode* p) {
+        p->receiveDuct(aDuct);
+        return true;
+    });
 }
 
 void CGeomDuctNode::receiveNode(AcMemArray<CGeomDuctNode*>& aNode)
 {
     aNode.append(this);
-    for (int i = 0; i < m_aNodeLine.length(); ++i) m_aNodeLine[i]->receiveNode(aNode);
-    for (int i = 0; i < m_aNodeTap.length(); ++i) m_aNodeTap[i]->receiveNode(aNode);
+    eachSub([&aNode](CGeomDuctNode* p) {
+        p->receiveNode(aNode);
+        return true;
+    });
 }
 
 void CGeomDuctNode::getExtents(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const
@@ -348,6 +365,8 @@ void CGeomDuctNode::getExtents(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const
     growBy(ptMin, ptMax, m_ptNode);
     if (m_pNodeDuct) growByShell(ptMin, ptMax, *m_pNodeDuct);
     for (int i = 0; i < m_aDuct.length(); ++i) growByShell(ptMin, ptMax, *m_aDuct[i]);
-    for (int i = 0; i < m_aNodeLine.length(); ++i) m_aNodeLine[i]->getExtents(ptMin, ptMax);
-    for (int i = 0; i < m_aNodeTap.length(); ++i) m_aNodeTap[i]->getExtents(ptMin, ptMax);
+    eachSub([&](CGeomDuctNode* p) {
+        p->getExtents(ptMin, ptMax);
+        return true;
+    });
 }

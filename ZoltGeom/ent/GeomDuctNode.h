@@ -162,6 +162,11 @@ protected:
     AcMemArray<CGeomDuctTap*> m_aNodeTap;
 
 private:
+    // Calls f on each child, then on each tap, as long as it answers true: the walk order below a
+    // node. Answers false when f stopped it.
+    template <class F>
+    bool eachSub(F&& f) const;
+
     // The part of a record before the duct count, which differs by version.
     int openHead(IGeomFiler* pFiler, char cVersion, CString& strScopeName, int& bScopeName);
     // The duct count and everything after it up to the size scope.

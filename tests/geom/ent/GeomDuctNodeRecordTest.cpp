@@ -222,7 +222,8 @@ TEST(GeomDuctNodeRecord, CountsTheRecordCannotCarryFailTheSave)
     }
 
     CGeomDuctNode many;
-    for (int i = 0; i < 32768; ++i) many.m_aDuct.append(new CGeomEntDuct);
+    // Only the count matters: the record is refused before any duct is looked at.
+    for (int i = 0; i < 32768; ++i) many.m_aDuct.append(nullptr);
     CMemoryFiler f;
     EXPECT_EQ(0, many.Save(&f));
     EXPECT_EQ(0, f.tokenCount());
