@@ -151,7 +151,7 @@ void CGeomEntity::SetElevation(_ELEVATIONTYPE nType, double fValue)
 
 int CGeomEntity::IsIdentical(const CGeomEntity* pOther) const
 {
-    if (!pOther || pOther->getType() != getType() || !sameGuid(m_Id, pOther->m_Id)) return 0;
+    if (!IsSamePattern(pOther)) return 0;
 
     const CGeomVarScope* pMine = m_pSizeVars;
     const CGeomVarScope* pTheirs = pOther->m_pSizeVars;
@@ -164,7 +164,17 @@ int CGeomEntity::IsIdentical(const CGeomEntity* pOther) const
         const CGeomVariable* pMatch = pTheirs->Variable(pVar->getName());
         if (!pMatch || !(*pVar == *pMatch)) return 0;
     }
+    return IsSameIdentification(pOther);
+}
 
+int CGeomEntity::IsSamePattern(const CGeomEntity* pOther) const
+{
+    return pOther && pOther->getType() == getType() && sameGuid(m_Id, pOther->m_Id) ? 1 : 0;
+}
+
+int CGeomEntity::IsSameIdentification(const CGeomEntity* pOther) const
+{
+    if (!pOther) return 0;
     const CGeomSetting* pSetting = CGeomSetting::GetSetting();
     const struct
     {

@@ -96,6 +96,11 @@ protected:
     CGeomEntity(const CGeomEntity& other);
     CGeomEntity& operator=(const CGeomEntity& other);
 
+    // The parts of IsIdentical that entity classes comparing more reuse: the same type and pattern,
+    // and the identification values the settings ask to compare (texts ignoring case).
+    int IsSamePattern(const CGeomEntity* pOther) const;
+    int IsSameIdentification(const CGeomEntity* pOther) const;
+
     // The copy of an entity class T: assigns from pOther only when it is of the same type,
     // since anything else would be read as a T.
     template <class T>

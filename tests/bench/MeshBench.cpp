@@ -26,11 +26,12 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Building
 
-// Grid: vertices a search cell apart or more. Dense: ten tolerances apart, many to a cell of the
-// former search.
-double stepOf(int nDense)
+// Density 0, grid: vertices a hundred cells of the vertex search apart. 1, dense: ten tolerances
+// apart, a hundred to a cell of the former search. 2, packed: one and a half tolerances apart,
+// several to a cell of the present search.
+double stepOf(int nDensity)
 {
-    return nDense ? 1e-5 : 0.01;
+    return nDensity == 0 ? 0.01 : (nDensity == 1 ? 1e-5 : 1.5e-6);
 }
 
 int sideOf(long long n)
@@ -131,26 +132,26 @@ struct HashMesh
     }
 };
 
-template <int kDense>
+template <int kDensity>
 void BM_MeshBuild(benchmark::State& state)
 {
     const int side = sideOf(state.range(0));
     for (auto _ : state) {
         ShellMesh m;
-        buildGrid(m, side, stepOf(kDense));
+        buildGrid(m, side, stepOf(kDensity));
         if (m.s.m_aPoints.length() != side * side) state.SkipWithError("vertices were not merged");
         benchmark::DoNotOptimize(m.s.m_aEdges.length());
     }
     state.SetComplexityN(static_cast<long long>(side) * side);
 }
 
-template <int kDense>
+template <int kDensity>
 void BM_MeshBuildHashBaseline(benchmark::State& state)
 {
     const int side = sideOf(state.range(0));
     for (auto _ : state) {
         HashMesh m;
-        buildGrid(m, side, stepOf(kDense));
+        buildGrid(m, side, stepOf(kDensity));
         benchmark::DoNotOptimize(m.aEdges.size());
     }
     state.SetComplexityN(static_cast<long long>(side) * side);
@@ -313,6 +314,20 @@ BENCHMARK_TEMPLATE(BM_MeshBuild, 1)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 1)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MeshBuild, 2)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 2)
     ->Arg(1000)
     ->Arg(3000)
     ->Arg(10000)

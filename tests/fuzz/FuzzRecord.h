@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "VrexFiler.h"
 #include "host/db.h"
@@ -23,6 +24,16 @@ public:
     // The record opened from any filer of the kernel's interface (the seed maker's scripted one).
     virtual int OpenGeom(IGeomFiler& filer) = 0;
 };
+
+// Records that are only read (kept for old drawings) have no Save: their readers are fuzzed all
+// the same, and a save answers 0, as one that refuses its record.
+template <class C, class = void>
+struct FuzzHasSave : std::false_type
+{};
+template <class C>
+struct FuzzHasSave<C, std::void_t<decltype(std::declval<const C&>().Save(static_cast<IGeomFiler*>(nullptr)))>>
+    : std::true_type
+{};
 
 template <class C, bool kHostObject = std::is_base_of<AcDbObject, C>::value>
 class FuzzRecordOf : public FuzzRecord
@@ -44,8 +55,12 @@ private:
     template <class HostFiler>
     int SaveThrough(HostFiler& filer)
     {
-        CVrexFiler f(&filer);
-        return m_object.Save(&f) ? 1 : 0;
+        if constexpr (FuzzHasSave<C>::value) {
+            CVrexFiler f(&filer);
+            return m_object.Save(&f) ? 1 : 0;
+        } else {
+            return 0;
+        }
     }
 
     C m_object;

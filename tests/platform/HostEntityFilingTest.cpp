@@ -146,6 +146,11 @@ TEST(HostEntityFiling, EveryFailingCallFailsTheWholeWriteAndRead)
             HostDxfFiler out;
             out.failAt(n, Acad::eFilerError, false);
             EXPECT_NE(Acad::eOk, p->dxfOutFields(&out)) << n;
+            HostDxfFiler in;
+            ASSERT_TRUE(in.setText(dxfCounted.text()));
+            in.failAt(n, Acad::eFilerError, n % 2 == 0);
+            std::unique_ptr<AcDbObject> back(AcDbObject::cast(p->isA()->create()));
+            EXPECT_NE(Acad::eOk, back->dxfInFields(&in)) << n;
         }
     }
 }

@@ -576,3 +576,37 @@ TEST(HostEntity, TheBaseIntersectsTheEdgesOfDrawnShells)
     ASSERT_EQ(2, pts.length());
     EXPECT_TRUE(pts[0].isEqualTo(AcGePoint3d(1, 0.5, 0)) || pts[1].isEqualTo(AcGePoint3d(1, 0.5, 0)));
 }
+
+TEST_F(HostEntities, BlockRecordsUnitsAndPropertiesFromAnother)
+{
+    AcDbBlockTableRecord* pModel = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pModel, modelId, AcDb::kForWrite));
+    const ACHAR* name = nullptr;
+    pModel->getName(name);
+    EXPECT_STREQ(ACDB_MODEL_SPACE, name);
+    EXPECT_EQ(Acad::eOk, pModel->setBlockInsertUnits(AcDb::kUnitsMillimeters));
+    EXPECT_EQ(AcDb::kUnitsMillimeters, pModel->blockInsertUnits());
+    AcDbLine* pLine = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    pLine->setDatabaseDefaults(&db);
+    AcDbObjectId lineId;
+    ASSERT_EQ(Acad::eOk, pModel->appendAcDbEntity(lineId, pLine));
+    EXPECT_EQ(modelId, pLine->ownerId());
+    EXPECT_EQ(layerId, pLine->layerId());
+    pLine->close();
+    pModel->close();
+
+    AcDbCircle source(AcGePoint3d(), AcGeVector3d::kZAxis, 1.0);
+    source.setLayer(layerId);
+    source.setColorIndex(6);
+    source.setLineWeight(AcDb::kLnWt200);
+    source.setLinetypeScale(4.0);
+    AcDbLine* pOpen = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pOpen, lineId, AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pOpen->setPropertiesFrom(&source));
+    EXPECT_EQ(6, pOpen->colorIndex());
+    EXPECT_EQ(AcDb::kLnWt200, pOpen->lineWeight());
+    EXPECT_DOUBLE_EQ(4.0, pOpen->linetypeScale());
+    EXPECT_EQ(AcGePoint3d(1, 1, 0), pOpen->endPoint());  // the geometry stays
+    EXPECT_EQ(Acad::eNullObjectPointer, pOpen->setPropertiesFrom(nullptr));
+    pOpen->close();
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "host/entities.h"
 #include "host/gisvg.h"
@@ -268,7 +270,8 @@ TEST(HostGi, SvgShowsShellsTextsColoursAndImages)
         ++faceCount;
     EXPECT_EQ(12u, faceCount);
 
-    const std::string path = ::testing::TempDir() + "host_gi_picture.svg";
+    // One file per process: other test runs may write theirs at the same time.
+    const std::string path = ::testing::TempDir() + "host_gi_picture_" + std::to_string(getpid()) + ".svg";
     ASSERT_TRUE(hostWriteSvg(rec, path.c_str()));
     std::ifstream in(path);
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "host/gi.h"
 #include "host/hatch.h"
@@ -348,7 +350,8 @@ TEST(HostPicture, HostEntitiesRegenerateIntoAPicture)
     EXPECT_EQ(1, rec.count(HostGiPrimitive::kShell));    // the solid's box
     EXPECT_EQ(3, rec.count(HostGiPrimitive::kText));     // two lines of text and the measurement
     EXPECT_EQ(3, rec.count(HostGiPrimitive::kPolygon));  // two dimension arrows, the leader's
-    const std::string path = ::testing::TempDir() + "host_entities.svg";
+    // One file per process: other test runs may write theirs at the same time.
+    const std::string path = ::testing::TempDir() + "host_entities_" + std::to_string(getpid()) + ".svg";
     ASSERT_TRUE(hostWriteSvg(rec, path.c_str()));
     std::printf("picture written to %s\n", path.c_str());
 }

@@ -154,7 +154,9 @@ private:
     int createDome(const CGeomPoint3d& ptCentre, const CGeomVector3d& vPole, double fStep, bool bHalf);
     int createBoxWith(const CGeomPoint3d& ptCentre, const CGeomVector3d& vU, const CGeomVector3d& vV,
                       double fDepth, bool bPrism);
-    void cutByPlane(const CGeomPlane& plane);
+    // aHeld: what addPoint answered for each vertex already held, -1 while not asked; it stays
+    // true from one plane of a cross-section to the next.
+    void cutByPlane(const CGeomPlane& plane, AcMemArray<int>& aHeld);
     void mergeHoles();
 
     CGeomShellIndex* m_pIndex;

@@ -31,6 +31,18 @@ bool meetPlane(const CGeomPlane& plane, const CGeomPoint3d& a, const CGeomPoint3
     return plane.intersectWith(CGeomLine3d(a, b), pt, CGeomFunc3d::g_fTolerance);
 }
 
+// Drops the marked edges in one pass; the others keep their order.
+void dropEdges(AcObjArray<CGeomEdge>& aEdges, const std::vector<char>& aDrop)
+{
+    int nKept = 0;
+    for (int i = 0; i < aEdges.length(); ++i) {
+        if (aDrop[static_cast<size_t>(i)]) continue;
+        if (nKept != i) aEdges[nKept] = aEdges[i];
+        ++nKept;
+    }
+    aEdges.setLogicalLength(nKept);
+}
+
 int findIn(const AcMemArray<short>& a, short n)
 {
     for (int i = 0; i < a.length(); ++i) {
@@ -41,7 +53,7 @@ int findIn(const AcMemArray<short>& a, short n)
 
 }  // namespace
 
-void CGeomShell::cutByPlane(const CGeomPlane& plane)
+void CGeomShell::cutByPlane(const CGeomPlane& plane, AcMemArray<int>& aHeld)
 {
     const double tol = CGeomFunc3d::g_fTolerance;
     // The side of the plane a point lies on, as signedDistanceTo finds it, with the normal made once.
@@ -76,25 +88,19 @@ void CGeomShell::cutByPlane(const CGeomPlane& plane)
         else
             e.m_nPoint1 = n;
     }
-    int nKept = 0;
-    for (int i = 0; i < nEdges; ++i) {
-        if (aDrop[static_cast<size_t>(i)]) continue;
-        if (nKept != i) m_aEdges[nKept] = m_aEdges[i];
-        ++nKept;
-    }
-    m_aEdges.setLogicalLength(nKept);
+    dropEdges(m_aEdges, aDrop);
     // Edges were removed and rewritten in place: the cut edges below must see them as they are.
     // Vertices are only ever appended here, so their index stays.
     if (m_pIndex) m_pIndex->clearEdges();
 
-    // addPoint of a vertex already held answers the same index for the whole pass: a vertex it
-    // appends is equal to no vertex held before, so none of those finds it. Each such answer is
-    // taken once per vertex.
+    // addPoint of a vertex already held answers the same index for the whole cross-section: the
+    // vertices are only ever appended, and a vertex it appends is equal to no vertex held before,
+    // so none of those finds it. Each such answer is asked for once.
     const int nHeld = m_aPoints.length();
-    std::vector<int> aHeld(static_cast<size_t>(nHeld), -1);
+    for (int n = aHeld.length(); n < nHeld; ++n) aHeld.append(-1);
     auto vertexAt = [&](const CGeomPoint3d& pt, int nVertex) {
         if (nVertex < 0 || nVertex >= nHeld) return addPoint(pt, 0);
-        int& nKnown = aHeld[static_cast<size_t>(nVertex)];
+        int& nKnown = aHeld[nVertex];
         if (nKnown >= 0) return static_cast<short>(nKnown);
         const int nBefore = m_aPoints.length();
         const short n = addPoint(pt, 0);
@@ -195,12 +201,14 @@ void CGeomShell::mergeHoles()
             };
             // The index that follows a vertex in the outer loop, cyclically.
             auto following = [&outer](int nPos) { return outer[(nPos + 1) % outer.length()]; };
+            // Edges between two noted vertices are dropped in one pass after the others moved.
+            std::vector<char> aDrop(static_cast<size_t>(m_aEdges.length()), 0);
             for (int i = m_aEdges.length() - 1; i >= 0; --i) {
                 CGeomEdge& e = m_aEdges[i];
                 if ((e.m_nFace1 != f && e.m_nFace2 != f) || e.m_nPoint1 < 0 || e.m_nPoint2 < 0) continue;
                 const bool b1 = noted(e.m_nPoint1), b2 = noted(e.m_nPoint2);
                 if (b1 && b2) {
-                    m_aEdges.removeAt(i);
+                    aDrop[static_cast<size_t>(i)] = 1;
                 } else if (b2) {
                     const int nPos = findIn(outer, e.m_nPoint1);
                     if (nPos >= 0) e.m_nPoint2 = following(nPos);
@@ -209,6 +217,7 @@ void CGeomShell::mergeHoles()
                     if (nPos >= 0) e.m_nPoint1 = following(nPos);
                 }
             }
+            dropEdges(m_aEdges, aDrop);
         }
     }
 }
@@ -217,16 +226,17 @@ bool CGeomShell::makeCrossSection(const CGeomAxis& axis, double w, double h, dou
 {
     const CGeomPoint3d O = axis.m_ptOrigin;
     const CGeomVector3d X = axis.m_vXDir, Z = axis.m_vZDir, Y = axis.vYDir();
-    cutByPlane(CGeomPlane(O, Z));
+    AcMemArray<int> aHeld;
+    cutByPlane(CGeomPlane(O, Z), aHeld);
     if (w >= GeomConst::kFixedEps) {
-        cutByPlane(CGeomPlane(O + X * (w / 2.0), -X));
-        cutByPlane(CGeomPlane(O - X * (w / 2.0), X));
+        cutByPlane(CGeomPlane(O + X * (w / 2.0), -X), aHeld);
+        cutByPlane(CGeomPlane(O - X * (w / 2.0), X), aHeld);
     }
     if (h >= GeomConst::kFixedEps) {
-        cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y));
-        cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y));
+        cutByPlane(CGeomPlane(O + Y * (h / 2.0), -Y), aHeld);
+        cutByPlane(CGeomPlane(O - Y * (h / 2.0), Y), aHeld);
     }
-    if (d >= GeomConst::kFixedEps) cutByPlane(CGeomPlane(O + Z * d, -Z));
+    if (d >= GeomConst::kFixedEps) cutByPlane(CGeomPlane(O + Z * d, -Z), aHeld);
     mergeHoles();
     // Edges were removed and rewritten in place.
     invalidateIndex();

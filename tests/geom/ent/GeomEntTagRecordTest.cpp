@@ -12,6 +12,7 @@
 #include "GeomAccTagSize.h"
 #include "GeomEntTag.h"
 #include "GeomPoint2d.h"
+#include "GeomShell.h"
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
 #include "TagTestUtil.h"
@@ -229,4 +230,20 @@ TEST(GeomEntTagRecord, EveryFilerCallCanFail)
         EXPECT_EQ(back.GetTagType() != 0, back.GetTagInfo() != nullptr);
         return nOk;
     });
+}
+
+TEST(GeomEntTagRecord, StandAloneRecordCarriesBothBlocks)
+{
+    CGeomEntTag tag = tagOfKind(5);
+    tag.m_pShell->m_ptOrigin = CGeomPoint3d(3, 4, 5);
+    tag.m_dwKind = 0x22;
+    CMemoryFiler f;
+    ASSERT_EQ(1, tag.Save(&f));
+    f.rewind();
+    CGeomEntTag back;
+    ASSERT_EQ(1, back.Open(&f));
+    EXPECT_TRUE(f.atEnd());
+    expectSameTag(tag, back);
+    EXPECT_EQ(0x22u, back.m_dwKind);
+    EXPECT_EQ(CGeomPoint3d(3, 4, 5), back.pointHold());
 }

@@ -316,7 +316,10 @@ TEST(GeomEntity, CopiesAreDeepAndCopyChecksTheClass)
     CTestEntity t;
     CGeomEntity base;
     fillVars(base);
-    t.copy(&base);
+    // Handed over through a volatile pointer: an optimiser that sees the base object whole warns
+    // (-Warray-bounds) about the cast copySame makes only for an entity of the same class.
+    CGeomEntity* volatile pBase = &base;
+    t.copy(pBase);
     EXPECT_EQ(0, t.getVars(1)->Size());
     t.copy(nullptr);
     t.copy(&a);

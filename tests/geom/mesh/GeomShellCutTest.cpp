@@ -135,6 +135,40 @@ TEST(GeomShellCut, CrossSectionMergesHolesTouchingTheOutline)
     EXPECT_EQ(4, s.m_aEdges[5].m_nPoint2);
 }
 
+// A hole sharing a side with the outline: the edge between the two shared corners goes, the
+// others move to the outline's next vertex and keep their order.
+TEST(GeomShellCut, CrossSectionDropsTheSideAHoleShares)
+{
+    CGeomShell s;
+    const CGeomPoint3d corners[] = {{0, 0, 1}, {4, 0, 1}, {4, 4, 1}, {0, 4, 1}, {2, 1, 1}};
+    for (const CGeomPoint3d& p : corners) s.m_aPoints.append(p);
+    CGeomFace f;
+    f.m_vNormal = CGeomVector3d(0, 0, 1);
+    for (int i = 0; i < 4; ++i) f.m_aLoop.append(static_cast<short>(i));
+    f.m_aHoles.append(new AcMemArray<short>());
+    for (short n : {0, 1, 4}) f.m_aHoles[0]->append(n);
+    s.addFace(f);
+    const int pairs[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 0}};
+    for (const auto& pr : pairs) {
+        CGeomEdge e;
+        e.m_nPoint1 = static_cast<short>(pr[0]);
+        e.m_nPoint2 = static_cast<short>(pr[1]);
+        e.m_nFace1 = 0;
+        e.m_cKind1 = kEdgeSharp;
+        s.m_aEdges.append(e);
+    }
+
+    EXPECT_TRUE(s.makeCrossSection(CGeomAxis(), 0, 0, 0));
+    EXPECT_EQ((std::vector<int>{4, 2, 3}), asVector(s.m_aFaces[0].m_aLoop));
+    EXPECT_EQ(0, s.m_aFaces[0].m_aHoles.length());
+    const int expected[][2] = {{3, 2}, {2, 3}, {3, 4}, {2, 4}, {4, 2}};
+    ASSERT_EQ(5, s.m_aEdges.length());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(expected[i][0], s.m_aEdges[i].m_nPoint1) << i;
+        EXPECT_EQ(expected[i][1], s.m_aEdges[i].m_nPoint2) << i;
+    }
+}
+
 TEST(GeomShellCut, ModifyFaceTrimsWhereTheFaceEntersAnotherMesh)
 {
     // A square whose corner 2 lies inside a box.

@@ -1,0 +1,149 @@
+#include "GeomPlacePoint.h"
+
+#include "GeomAxis.h"
+#include "GeomEntDuct.h"
+#include "GeomFiler.h"
+#include "GeomPlaceUtil.h"
+
+namespace {
+
+using GeomPlaceUtil::getByte;
+
+const char kVersion = 0;
+
+// The int read from one byte, 0 to 255.
+
+}  // namespace
+
+CGeomPlacePoint::CGeomPlacePoint() : m_nKind(0), m_nValue1(0), m_nValue2(0), m_nValue3(0) {}
+
+CGeomPlacePoint::CGeomPlacePoint(const CGeomPlacePoint& other)
+    : CGeomPoint3d(other),
+      m_nKind(other.m_nKind),
+      m_nValue1(other.m_nValue1),
+      m_nValue2(other.m_nValue2),
+      m_nValue3(other.m_nValue3)
+{}
+
+CGeomPlacePoint::CGeomPlacePoint(const CGeomPoint3d& pt)
+    : CGeomPoint3d(pt), m_nKind(0), m_nValue1(0), m_nValue2(0), m_nValue3(0)
+{}
+
+CGeomPlacePoint& CGeomPlacePoint::operator=(const CGeomPlacePoint& other)
+{
+    CGeomPoint3d::operator=(other);
+    m_nKind = other.m_nKind;
+    m_nValue1 = other.m_nValue1;
+    m_nValue2 = other.m_nValue2;
+    m_nValue3 = other.m_nValue3;
+    return *this;
+}
+
+CGeomPlacePoint& CGeomPlacePoint::operator=(const CGeomPoint3d& pt)
+{
+    CGeomPoint3d::operator=(pt);
+    return *this;
+}
+
+CGeomPlacePoint::~CGeomPlacePoint() {}
+
+int CGeomPlacePoint::Open(IGeomFiler* pFiler)
+{
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
+    CGeomPoint3d pt;
+    if (!pFiler->get(&pt)) return 0;
+    CGeomPoint3d::operator=(pt);
+    return getByte(pFiler, m_nKind) && getByte(pFiler, m_nValue1) && getByte(pFiler, m_nValue2) &&
+                   getByte(pFiler, m_nValue3)
+               ? 1
+               : 0;
+}
+
+int CGeomPlacePoint::Save(IGeomFiler* pFiler) const
+{
+    if (!pFiler) return 0;
+    const CGeomPoint3d& pt = *this;
+    return pFiler->set(kVersion) && pFiler->set(pt) && pFiler->set(static_cast<char>(m_nKind)) &&
+                   pFiler->set(static_cast<char>(m_nValue1)) && pFiler->set(static_cast<char>(m_nValue2)) &&
+                   pFiler->set(static_cast<char>(m_nValue3))
+               ? 1
+               : 0;
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject,
+                                       _OBJECTTYPE nType, const wchar_t* szName)
+{
+    if (!pObject) return GetPointView(view, nKind);
+    switch (nType) {
+        case kObjectDuct:
+            return GetPointFitting(view, nKind, CGeomEntDuct::cast(pObject));
+        case kObjectDamper:
+            return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        default:
+            // Pipes, flexible ducts, hangers, members and block references resolve their own kinds
+            // with their classes; until then they answer the centre and the view points.
+            return GetPointEntity(view, nKind, pObject);
+    }
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointFitting(const CGeomAxis& view, _PLACEPOINT nKind,
+                                              const CGeomEntDuct* pDuct)
+{
+    if (!pDuct) return GetPointView(view, nKind);
+    switch (static_cast<int>(nKind)) {
+        case 3:
+            return GetPointFitConn(view, pDuct, 0);
+        case 5:
+        case 6:
+        case 7:
+            return GetPointFitConn(view, pDuct, nKind - 4);
+        case 8:
+        case 9:
+        case 10:
+            return GetPointFitFlow(view, pDuct, nKind - 7);
+        default:
+            break;
+    }
+    if (nKind >= 11 && nKind <= 16)
+        return GetPointFitPoint(view, pDuct, static_cast<_TEXTPOSITION>(nKind - 6));
+    return GetPointEntity(view, nKind, pDuct);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointDamper(const CGeomAxis& view, _PLACEPOINT nKind,
+                                             const CGeomEntDuct* pDuct, const wchar_t* szName)
+{
+    if (nKind != kPlacePointDamper || !pDuct) return GetPointFitting(view, nKind, pDuct);
+    const CGeomAccFitBase* pAcc = pDuct->GetAccessory(kObjectDamper, szName);
+    return pAcc ? pAcc->m_ptOrigin : GetPointEntity(view, kPlacePointCentre, pDuct);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind,
+                                             const CGeomEntity* pObject)
+{
+    if (pObject && nKind == kPlacePointCentre) return pObject->m_pShell->Center();
+    return GetPointView(view, nKind);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointView(const CGeomAxis& view, _PLACEPOINT nKind)
+{
+    return nKind == kPlacePointView ? view.m_ptOrigin : CGeomPoint3d::kOrigin;
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointFitConn(const CGeomAxis&, const CGeomEntDuct* pDuct, int nConn)
+{
+    return pDuct->Connector(nConn)->m_ptOrigin;
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointFitFlow(const CGeomAxis&, const CGeomEntDuct* pDuct, int nConn)
+{
+    return CGeomPoint3d::middle(pDuct->Connector(0)->m_ptOrigin, pDuct->Connector(nConn)->m_ptOrigin);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointFitPoint(const CGeomAxis& view, const CGeomEntDuct* pDuct,
+                                               _TEXTPOSITION nPosition)
+{
+    const CGeomPoint* pPoint = pDuct->FindTagPoint(nPosition);
+    return pPoint ? pPoint->m_ptPoint : GetPointEntity(view, kPlacePointCentre, pDuct);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The base point of a label position: a point plus the kind that says where on the labelled
+// object it belongs. The static GetPoint operations resolve a kind against an object and the
+// current view; the outside application calls them when a user picks a kind. The three further
+// ints are the outside application's: they are kept, copied and filed only.
+//
+// The virtual operations follow no base table (CGeomPoint3d has none); keep their order.
+
+#include "GeomObjectType.h"
+#include "GeomPoint3d.h"
+#include "GeomTextPosition.h"
+#include "ZoltGeomExport.h"
+
+class CGeomAxis;
+class CGeomEntDuct;
+class CGeomEntity;
+class IGeomFiler;
+
+// 1 world origin; 2 view origin; 3, 5, 6, 7 origin of connector 0-3; 4 centre of the object;
+// 8, 9, 10 midpoint of connector 0 and connector 1-3; 11-16 the fitting's tag points 5-10;
+// 17 the damper's origin; 18, 19 start and end of a member; 20-22 hanger points.
+enum _PLACEPOINT : int
+{
+    kPlacePointNone = 0,
+    kPlacePointWorld = 1,
+    kPlacePointView = 2,
+    kPlacePointConn0 = 3,
+    kPlacePointCentre = 4,
+    kPlacePointConn1 = 5,
+    kPlacePointMiddle1 = 8,
+    kPlacePointTagPoint5 = 11,
+    kPlacePointDamper = 17,
+};
+
+class ZOLTGEOM_API CGeomPlacePoint : public CGeomPoint3d
+{
+public:
+    CGeomPlacePoint();
+    CGeomPlacePoint(const CGeomPlacePoint& other);
+    CGeomPlacePoint(const CGeomPoint3d& pt);
+    CGeomPlacePoint& operator=(const CGeomPlacePoint& other);
+    // The point only; the kind and values stay.
+    CGeomPlacePoint& operator=(const CGeomPoint3d& pt);
+
+    virtual ~CGeomPlacePoint();
+    virtual int Open(IGeomFiler* pFiler);
+    virtual int Save(IGeomFiler* pFiler) const;
+
+    static CGeomPoint3d GetPoint(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject,
+                                 _OBJECTTYPE nType, const wchar_t* szName);
+    static CGeomPoint3d GetPointFitting(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntDuct* pDuct);
+    // The object is the fitting that holds the damper of that name.
+    static CGeomPoint3d GetPointDamper(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntDuct* pDuct,
+                                       const wchar_t* szName);
+    static CGeomPoint3d GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject);
+    static CGeomPoint3d GetPointView(const CGeomAxis& view, _PLACEPOINT nKind);
+
+    int m_nKind;  // _PLACEPOINT
+    int m_nValue1;
+    int m_nValue2;
+    int m_nValue3;
+
+protected:
+    static CGeomPoint3d GetPointFitConn(const CGeomAxis& view, const CGeomEntDuct* pDuct, int nConn);
+    static CGeomPoint3d GetPointFitFlow(const CGeomAxis& view, const CGeomEntDuct* pDuct, int nConn);
+    static CGeomPoint3d GetPointFitPoint(const CGeomAxis& view, const CGeomEntDuct* pDuct,
+                                         _TEXTPOSITION nPosition);
+};

@@ -1,0 +1,280 @@
+#include "GeomPlaceVector.h"
+
+#include "GeomAxis.h"
+#include "GeomConst.h"
+#include "GeomEntDuct.h"
+#include "GeomFiler.h"
+#include "GeomMeasure.h"
+#include "GeomPlane.h"
+
+#include <cmath>
+
+namespace {
+
+const char kVersion = 0;
+const double kTol = GeomConst::kFixedEps;
+
+CGeomVector3d unit(const CGeomVector3d& v)
+{
+    return v.normal(kTol);
+}
+
+bool isZero(const CGeomVector3d& v)
+{
+    return v.isZeroLength(kTol);
+}
+
+// The layout kinds of connectors 1 to 3 by variant 0 to 3.
+const int kLayoutKinds[3][4] = {{34, 57, 35, 36}, {37, 58, 38, 39}, {40, 59, 41, 42}};
+
+// Connector and variant of a layout kind; false for any other kind.
+bool decodeLayout(int nKind, int& nConn, int& nVariant)
+{
+    for (int c = 0; c < 3; ++c) {
+        for (int v = 0; v < 4; ++v) {
+            if (kLayoutKinds[c][v] != nKind) continue;
+            nConn = c + 1;
+            nVariant = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// v turned towards +vFirst, or towards +vSecond when it is square to vFirst. A section line
+// turns round also when the test is exactly 0; a layout or flow direction keeps its way then.
+CGeomVector3d orient(const CGeomVector3d& v, const CGeomVector3d& vFirst, const CGeomVector3d& vSecond,
+                     bool bKeepSquare)
+{
+    double s = v.dotProduct(vFirst);
+    if (std::fabs(s) < kTol) s = v.dotProduct(vSecond);
+    if (s == 0.0) return bKeepSquare ? v : -v;
+    return s > 0.0 ? v : -v;
+}
+
+}  // namespace
+
+CGeomPlaceVector::CGeomPlaceVector() : m_nKind(0), m_dLength(0.0) {}
+
+CGeomPlaceVector::CGeomPlaceVector(const CGeomPlaceVector& other)
+    : CGeomVector3d(other), m_nKind(other.m_nKind), m_dLength(other.m_dLength)
+{}
+
+CGeomPlaceVector::CGeomPlaceVector(const CGeomVector3d& v) : CGeomVector3d(v), m_nKind(0), m_dLength(0.0) {}
+
+CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomPlaceVector& other)
+{
+    CGeomVector3d::operator=(other);
+    m_nKind = other.m_nKind;
+    m_dLength = other.m_dLength;
+    return *this;
+}
+
+CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomVector3d& v)
+{
+    CGeomVector3d::operator=(v);
+    return *this;
+}
+
+CGeomPlaceVector::~CGeomPlaceVector() {}
+
+int CGeomPlaceVector::Open(IGeomFiler* pFiler)
+{
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
+    CGeomVector3d v;
+    if (!pFiler->get(&v)) return 0;
+    CGeomVector3d::operator=(v);
+    char cKind = 0;
+    if (!pFiler->get(&cKind)) return 0;
+    m_nKind = static_cast<unsigned char>(cKind);
+    return pFiler->get(&m_dLength);
+}
+
+int CGeomPlaceVector::Save(IGeomFiler* pFiler) const
+{
+    if (!pFiler) return 0;
+    const CGeomVector3d& v = *this;
+    const char cKind = static_cast<char>(m_nKind);
+    return pFiler->set(kVersion) && pFiler->set(v) && pFiler->set(cKind) && pFiler->set(m_dLength) ? 1 : 0;
+}
+
+CGeomVector3d CGeomPlaceVector::GetVector() const
+{
+    return unit(*this) * (CGeomMeasure::ScaleLength() * m_dLength);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                          const CGeomEntity* pObject, _OBJECTTYPE nType,
+                                          const wchar_t* szName)
+{
+    switch (nType) {
+        case kObjectDuct:
+            return GetVectorFitting(view, nKind, CGeomEntDuct::cast(pObject));
+        case kObjectDamper:
+            return GetVectorDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        case kObjectBlockRef:
+            return GetVectorBlockRef(view, nKind, pObject);
+        default:
+            // Pipes, flexible ducts and members resolve their own families with their classes; until
+            // then their objects answer the frame and view kinds like every other object.
+            return GetVectorEntity(view, nKind, pObject);
+    }
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorFitting(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                                 const CGeomEntDuct* pDuct)
+{
+    if (!pDuct) return GetVectorView(view, nKind);
+    const int k = nKind;
+    if (k >= 10 && k <= 33) return GetVectorFitConn(view, (k - 10) % 6, pDuct, (k - 10) / 6);
+    int nConn = 0, nVariant = 0;
+    if (decodeLayout(k, nConn, nVariant)) return GetVectorFitLayout(view, nVariant, pDuct, nConn);
+    if (k >= 43 && k <= 48) return GetVectorFitPoint(view, pDuct, static_cast<_TEXTPOSITION>(k - 38));
+    if (k >= 60 && k <= 71) return GetVectorFitFlow(view, (k - 60) % 4, pDuct, 1 + (k - 60) / 4);
+    return GetVectorEntity(view, nKind, pDuct);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorDamper(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                                const CGeomEntDuct* pDuct, const wchar_t* szName)
+{
+    const int k = nKind;
+    if (k < 51 || k > 56) return GetVectorFitting(view, nKind, pDuct);
+    const CGeomAccFitBase* pAcc = pDuct ? pDuct->GetAccessory(kObjectDamper, szName) : nullptr;
+    if (!pAcc) return CGeomVector3d();
+    if (k == 51) return pAcc->m_vXDir;
+    if (k == 52) return pAcc->vYDir();
+    if (k == 53) return pAcc->m_vZDir;
+    // The section line only where the damper's plane actually cuts the fitting.
+    AcMemArray<CGeomPoint3d> aCut;
+    if (!pDuct->m_pShell->intersectWith(CGeomPlane(pAcc->m_ptOrigin, pAcc->m_vZDir), aCut))
+        return CGeomVector3d();
+    return SectionLine(view, pAcc->m_vZDir, k - 51);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                                  const CGeomEntity* pObject)
+{
+    return GetVectorEntity(view, nKind, pObject);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                                const CGeomEntity* pObject)
+{
+    if (pObject) {
+        const CGeomShell& shell = *pObject->m_pShell;
+        if (nKind == kPlaceVectorObjectX) return shell.m_vXDir;
+        if (nKind == kPlaceVectorObjectY) return shell.vYDir();
+        if (nKind == kPlaceVectorObjectZ) return shell.m_vZDir;
+    }
+    return GetVectorView(view, nKind);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorView(const CGeomAxis& view, _PLACEVECTOR nKind)
+{
+    switch (nKind) {
+        case kPlaceVectorWorldX:
+            return CGeomVector3d::kXAxis;
+        case kPlaceVectorWorldY:
+            return CGeomVector3d::kYAxis;
+        case kPlaceVectorWorldZ:
+            return CGeomVector3d::kZAxis;
+        case kPlaceVectorViewX:
+            return view.m_vXDir;
+        case kPlaceVectorViewY:
+            return view.vYDir();
+        case kPlaceVectorViewZ:
+            return view.m_vZDir;
+        default:
+            return CGeomVector3d();
+    }
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorFitConn(const CGeomAxis& view, int nVariant,
+                                                 const CGeomEntDuct* pDuct, int nConn)
+{
+    const CGeomConnDuct* pConn = pDuct ? pDuct->Connector(nConn) : nullptr;
+    if (!pConn) return CGeomVector3d();
+    switch (nVariant) {
+        case 0:
+            return pConn->m_vXDir;
+        case 1:
+            return pConn->vYDir();
+        case 2:
+            return pConn->m_vZDir;
+        case 3:
+        case 4:
+        case 5:
+            // The first end of a fitting faces into it: its section normal is the other way round.
+            return SectionLine(view, pConn->m_bStartEnd ? -pConn->m_vZDir : pConn->m_vZDir, nVariant);
+        default:
+            return CGeomVector3d();
+    }
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorFitLayout(const CGeomAxis& view, int nVariant,
+                                                   const CGeomEntDuct* pDuct, int nConn)
+{
+    if (!pDuct) return CGeomVector3d();
+    const CGeomConnDuct* p0 = pDuct->Connector(0);
+    CGeomVector3d a = unit(pDuct->Connector(nConn)->m_ptOrigin - p0->m_ptOrigin);
+    if (isZero(a)) a = -p0->m_vZDir;
+    return DirectionVariant(view, a, nVariant);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorFitFlow(const CGeomAxis& view, int nVariant,
+                                                 const CGeomEntDuct* pDuct, int nConn)
+{
+    if (!pDuct) return CGeomVector3d();
+    const CGeomConnDuct* p0 = pDuct->Connector(0);
+    CGeomVector3d a = unit((pDuct->Connector(nConn)->m_vZDir - p0->m_vZDir) / 2.0);
+    if (isZero(a)) a = -p0->m_vZDir;
+    return DirectionVariant(view, a, nVariant);
+}
+
+CGeomVector3d CGeomPlaceVector::GetVectorFitPoint(const CGeomAxis&, const CGeomEntDuct* pDuct,
+                                                  _TEXTPOSITION nPosition)
+{
+    const CGeomPoint* pPoint = pDuct ? pDuct->FindTagPoint(nPosition) : nullptr;
+    return pPoint ? unit(pPoint->m_vDirection) : CGeomVector3d();
+}
+
+CGeomVector3d CGeomPlaceVector::SectionLine(const CGeomAxis& view, const CGeomVector3d& vNormal, int nVariant)
+{
+    const CGeomVector3d vZ = view.m_vZDir;
+    const CGeomVector3d d = unit(vNormal.crossProduct(vZ));
+    if (isZero(d)) return view.m_vXDir;
+    switch (nVariant) {
+        case 3:
+            return d.crossProduct(vNormal).dotProduct(vZ) > 0.0 ? d : -d;
+        case 4:
+            return orient(d, view.m_vXDir, view.vYDir(), false);
+        case 5:
+            return orient(d, view.vYDir(), view.m_vXDir, false);
+        default:
+            return CGeomVector3d();
+    }
+}
+
+CGeomVector3d CGeomPlaceVector::DirectionVariant(const CGeomAxis& view, const CGeomVector3d& vBase,
+                                                 int nVariant)
+{
+    const CGeomVector3d vZ = view.m_vZDir;
+    switch (nVariant) {
+        case 0:
+            return vBase;
+        case 1:
+            return unit(vBase.crossProduct(vZ));
+        case 2:
+        case 3: {
+            const CGeomVector3d p = vBase.orthoProject(unit(vZ));
+            if (isZero(p)) return CGeomVector3d();
+            const CGeomVector3d u = unit(p);
+            return nVariant == 2 ? orient(u, view.m_vXDir, view.vYDir(), true)
+                                 : orient(u, view.vYDir(), view.m_vXDir, true);
+        }
+        default:
+            return CGeomVector3d();
+    }
+}

@@ -1,0 +1,313 @@
+// CVrexEntity: the variables of the size scope (Prop) and of the identification scope (ExProp)
+// by name, and the display values the property palette shows.
+
+#include "GeomEntity.h"
+#include "GeomMeasure.h"
+#include "GeomVarDesc.h"
+#include "GeomVarScope.h"
+#include "VrexEntity.h"
+#include "VrexVarRecord.h"
+
+namespace {
+
+const int kSizeScope = 1;
+const int kIdentScope = 2;
+
+const wchar_t kGroupName[] = L"GroupName";
+const wchar_t kEntityId[] = L"EntityId";
+
+bool SameName(const wchar_t* a, const wchar_t* b)
+{
+    return a != nullptr && b != nullptr && CString(a).CompareNoCase(b) == 0;
+}
+
+// The row's first flag byte: the variable is an extended (identification) one.
+bool IsExtended(const tagVARDESCRIPTION* pDesc)
+{
+    return (pDesc->dwFlags & 0xFF) != 0;
+}
+
+// The drawing's length unit is current for the life of the guard.
+class CDrawingLength
+{
+public:
+    explicit CDrawingLength(const AcDbObject* pObject)
+    {
+        AcDbDatabase* pDb = pObject->database();
+        CGeomMeasure::PushLength(pDb != nullptr ? VrexDb::LengthValue(pDb->insunits())
+                                                : VrexDb::kLengthInches);
+    }
+    ~CDrawingLength() { CGeomMeasure::PopLength(); }
+    CDrawingLength(const CDrawingLength&) = delete;
+    CDrawingLength& operator=(const CDrawingLength&) = delete;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ scopes
+
+const CGeomVarScope* CVrexEntity::readScope(int nWhich) const
+{
+    const CGeomEntity* pGeometry = getGeometry();
+    return pGeometry != nullptr ? pGeometry->getVars(nWhich) : nullptr;
+}
+
+CGeomVarScope* CVrexEntity::writeScope(int nWhich)
+{
+    CGeomEntity* pGeometry = setGeometry();
+    return pGeometry != nullptr ? pGeometry->getVars(nWhich) : nullptr;
+}
+
+int CVrexEntity::getScopeValue(int nWhich, const wchar_t* szName, CGeomVariable& var) const
+{
+    const CGeomVarScope* pScope = readScope(nWhich);
+    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
+    if (pVar == nullptr) return 0;
+    var = *pVar;
+    return 1;
+}
+
+int CVrexEntity::setScopeValue(int nWhich, const CGeomVariable& var)
+{
+    CGeomVarScope* pScope = writeScope(nWhich);
+    return pScope != nullptr && pScope->SetVariable(var) != nullptr ? 1 : 0;
+}
+
+int CVrexEntity::addScopeValue(int nWhich, const CGeomVariable& var)
+{
+    CGeomVarScope* pScope = writeScope(nWhich);
+    return pScope != nullptr && pScope->AddVariable(var) != nullptr ? 1 : 0;
+}
+
+// ------------------------------------------------------------------ size scope
+
+int CVrexEntity::GetPropValue(const wchar_t* szName, CGeomVariable& var) const
+{
+    return getScopeValue(kSizeScope, szName, var);
+}
+
+int CVrexEntity::GetPropInteger(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetPropValue(szName, var) ? var.getInteger() : 0;
+}
+
+double CVrexEntity::GetPropDouble(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetPropValue(szName, var) ? var.getDouble() : 0.0;
+}
+
+CString CVrexEntity::GetPropString(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetPropValue(szName, var) ? var.getString() : CString();
+}
+
+tagSIZEVAR CVrexEntity::GetPropSize(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    if (GetPropValue(szName, var)) return var.getSize();
+    tagSIZEVAR none = {0.0, 0};
+    return none;
+}
+
+int CVrexEntity::SetPropString(const wchar_t* szName, const wchar_t* szValue)
+{
+    return setScopeValue(kSizeScope, CGeomVariable(szName, szValue));
+}
+
+int CVrexEntity::SetPropDouble(const wchar_t* szName, double fValue)
+{
+    return setScopeValue(kSizeScope, CGeomVariable(szName, fValue));
+}
+
+int CVrexEntity::SetPropInteger(const wchar_t* szName, int nValue)
+{
+    return setScopeValue(kSizeScope, CGeomVariable(szName, nValue));
+}
+
+int CVrexEntity::SetPropSize(const wchar_t* szName, tagSIZEVAR& size)
+{
+    return setScopeValue(kSizeScope, CGeomVariable(szName, size));
+}
+
+int CVrexEntity::AddPropString(const wchar_t* szName, const wchar_t* szValue)
+{
+    return addScopeValue(kSizeScope, CGeomVariable(szName, szValue));
+}
+
+int CVrexEntity::AddPropDouble(const wchar_t* szName, double fValue)
+{
+    return addScopeValue(kSizeScope, CGeomVariable(szName, fValue));
+}
+
+int CVrexEntity::AddPropInteger(const wchar_t* szName, int nValue)
+{
+    return addScopeValue(kSizeScope, CGeomVariable(szName, nValue));
+}
+
+int CVrexEntity::AddPropSize(const wchar_t* szName, tagSIZEVAR& size)
+{
+    return addScopeValue(kSizeScope, CGeomVariable(szName, size));
+}
+
+int CVrexEntity::DelProperty(const wchar_t* szName)
+{
+    CGeomVarScope* pScope = writeScope(kSizeScope);
+    return pScope != nullptr ? pScope->DelVariable(szName) : 0;
+}
+
+// ------------------------------------------------------------------ identification scope
+
+int CVrexEntity::GetExPropValue(const wchar_t* szName, CGeomVariable& var) const
+{
+    // The drawing's groups answer the group name; until they are kept, no group holds the entity.
+    if (SameName(szName, kGroupName)) return 0;
+    if (SameName(szName, kEntityId)) {
+        AcDbHandle handle;
+        getAcDbHandle(handle);
+        ACHAR szHandle[32] = {0};
+        handle.getIntoAsciiBuffer(szHandle, sizeof(szHandle) / sizeof(szHandle[0]));
+        var.setName(szName);
+        var.setString(szHandle);
+        return 1;
+    }
+    return getScopeValue(kIdentScope, szName, var);
+}
+
+int CVrexEntity::GetExPropInteger(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetExPropValue(szName, var) ? var.getInteger() : 0;
+}
+
+double CVrexEntity::GetExPropDouble(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetExPropValue(szName, var) ? var.getDouble() : 0.0;
+}
+
+CString CVrexEntity::GetExPropString(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    return GetExPropValue(szName, var) ? var.getString() : CString();
+}
+
+tagSIZEVAR CVrexEntity::GetExPropSize(const wchar_t* szName) const
+{
+    CGeomVariable var;
+    if (GetExPropValue(szName, var)) return var.getSize();
+    tagSIZEVAR none = {0.0, 0};
+    return none;
+}
+
+int CVrexEntity::SetExPropString(const wchar_t* szName, const wchar_t* szValue)
+{
+    return setScopeValue(kIdentScope, CGeomVariable(szName, szValue));
+}
+
+int CVrexEntity::SetExPropDouble(const wchar_t* szName, double fValue)
+{
+    return setScopeValue(kIdentScope, CGeomVariable(szName, fValue));
+}
+
+int CVrexEntity::SetExPropInteger(const wchar_t* szName, int nValue)
+{
+    return setScopeValue(kIdentScope, CGeomVariable(szName, nValue));
+}
+
+int CVrexEntity::SetExPropSize(const wchar_t* szName, tagSIZEVAR& size)
+{
+    return setScopeValue(kIdentScope, CGeomVariable(szName, size));
+}
+
+int CVrexEntity::AddExPropString(const wchar_t* szName, const wchar_t* szValue)
+{
+    return addScopeValue(kIdentScope, CGeomVariable(szName, szValue));
+}
+
+int CVrexEntity::AddExPropDouble(const wchar_t* szName, double fValue)
+{
+    return addScopeValue(kIdentScope, CGeomVariable(szName, fValue));
+}
+
+int CVrexEntity::AddExPropInteger(const wchar_t* szName, int nValue)
+{
+    return addScopeValue(kIdentScope, CGeomVariable(szName, nValue));
+}
+
+int CVrexEntity::AddExPropSize(const wchar_t* szName, tagSIZEVAR& size)
+{
+    return addScopeValue(kIdentScope, CGeomVariable(szName, size));
+}
+
+int CVrexEntity::DelExProperty(const wchar_t* szName)
+{
+    CGeomVarScope* pScope = writeScope(kIdentScope);
+    return pScope != nullptr ? pScope->DelVariable(szName) : 0;
+}
+
+int CVrexEntity::IsExPropReadOnly(const wchar_t* szName) const
+{
+    const CGeomVarScope* pScope = readScope(kIdentScope);
+    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
+    return pVar != nullptr && pVar->getLock() == 0 ? 0 : 1;
+}
+
+int CVrexEntity::IsExPropExist(const wchar_t* szName) const
+{
+    const CGeomVarScope* pScope = readScope(kIdentScope);
+    return pScope != nullptr && pScope->Variable(szName) != nullptr ? 1 : 0;
+}
+
+// ------------------------------------------------------------------ display values
+
+int CVrexEntity::IsDisplayPropExist(tagVARDESCRIPTION* pDesc)
+{
+    if (pDesc == nullptr) return 0;
+    if (IsExtended(pDesc)) return 1;
+    const CGeomVarScope* pScope = readScope(kSizeScope);
+    if (pScope == nullptr || pScope->Size() == 0) return 1;
+    return pScope->Variable(pDesc->lpszName) != nullptr ? 1 : 0;
+}
+
+int CVrexEntity::GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
+{
+    if (pDesc == nullptr) return 0;
+    CGeomVariable var;
+    if (IsExtended(pDesc))
+        GetExPropValue(pDesc->lpszName, var);
+    else
+        GetPropValue(pDesc->lpszName, var);
+    CDrawingLength units(this);
+    return CVrexVarRecord::ValueToDisplay(var, pDesc, value);
+}
+
+int CVrexEntity::GetDisplayTapValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
+{
+    return GetDisplayPropValue(pDesc, value);
+}
+
+int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
+{
+    if (pDesc == nullptr || pDesc->lpszName == nullptr) return 0;
+    _ELEVATIONTYPE nType;
+    if (SameName(pDesc->lpszName, L"TopAbs"))
+        nType = kElevationTop;
+    else if (SameName(pDesc->lpszName, L"CenterAbs"))
+        nType = kElevationCentre;
+    else if (SameName(pDesc->lpszName, L"BottomAbs"))
+        nType = kElevationBottom;
+    else
+        return 0;
+    const double fInternal = GetElevation(nType);
+    double fDisplay = 0.0;
+    {
+        CDrawingLength units(this);
+        const tagMEASUREDESCRIPTION length = {1, 0, 0, 0, 0, 0};
+        fDisplay = CGeomMeasure::InternalToScreen(fInternal, &length);
+    }
+    value = fDisplay;
+    return 1;
+}

@@ -1,0 +1,144 @@
+#include "VrexGeomShell.h"
+
+#include <memory>
+#include <vector>
+
+#include "GeomFunc3d.h"
+#include "GeomLayerSet.h"
+#include "GeomMatrix3d.h"
+#include "GeomSegm.h"
+#include "GeomShell.h"
+#include "GeomShellDuct.h"
+#include "VrexGeomMap.h"
+#include "VrexLayerTable.h"
+#include "host/entities.h"
+#include "host/gi.h"
+
+namespace {
+
+// The display record of connector edges in the duct layer table.
+const _OBJECTTYPE kConnectorKind = _OBJECTTYPE(9);
+
+bool InList(const AcMemArray<short>& aList, int nEdge)
+{
+    for (int i = 0; i < aList.length(); ++i) {
+        if (aList[i] == nEdge) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CVrexGeomShell::CVrexGeomShell(const CGeomShell* pShell) : m_pShell(pShell) {}
+CVrexGeomShell::CVrexGeomShell(const CVrexGeomShell& other) : m_pShell(other.m_pShell) {}
+
+CVrexGeomShell& CVrexGeomShell::operator=(const CVrexGeomShell& other)
+{
+    m_pShell = other.m_pShell;
+    return *this;
+}
+
+CVrexGeomShell::~CVrexGeomShell() {}
+
+int CVrexGeomShell::worldDraw(AcGiWorldDraw* pDraw)
+{
+    if (m_pShell == nullptr || pDraw == nullptr) return 1;
+    const int n = m_pShell->m_aPoints.length();
+    std::vector<AcGePoint3d> aVertices(size_t(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) aVertices[size_t(i)] = CVrexGeomMap::point(m_pShell->m_aPoints[i]);
+    AcMemArray<int> aFaces;
+    m_pShell->Faces2Array(aFaces);
+    std::vector<Adesk::Int32> aList(size_t(aFaces.length()));
+    for (int i = 0; i < aFaces.length(); ++i) aList[size_t(i)] = aFaces[i];
+    pDraw->geometry().shell(n, aVertices.empty() ? nullptr : aVertices.data(), Adesk::Int32(aList.size()),
+                            aList.empty() ? nullptr : aList.data(), nullptr, nullptr, nullptr, nullptr, true);
+    return 1;
+}
+
+void CVrexGeomShell::eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>& aSegms,
+                                 CGeomMatrix3d& toWorld) const
+{
+    AcGeMatrix3d worldToEye;
+    AcGeMatrix3d eyeToWorld;
+    pDraw->viewport().getWorldToEyeTransform(worldToEye);
+    pDraw->viewport().getEyeToWorldTransform(eyeToWorld);
+    toWorld = CVrexGeomMap::matrix(eyeToWorld);
+    m_pShell->getViewportEyePolylines(CVrexGeomMap::matrix(worldToEye), aSegms);
+}
+
+void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSegm>& aSegms,
+                               const CGeomMatrix3d& toWorld, const AcMemArray<short>* pList, bool bInList)
+{
+    for (int i = 0; i < aSegms.length(); ++i) {
+        if (!aSegms[i].m_bVisible) continue;
+        if (pList != nullptr && InList(*pList, i) != bInList) continue;
+        CGeomSegm segm = aSegms[i];
+        segm.transformBy(toWorld);
+        const AcGePoint3d aPoints[2] = {CVrexGeomMap::point(segm.m_ptStart),
+                                        CVrexGeomMap::point(segm.m_ptEnd)};
+        pDraw->geometry().polyline(2, aPoints, nullptr, -1);
+    }
+}
+
+void CVrexGeomShell::viewportDraw(AcGiViewportDraw* pDraw)
+{
+    if (m_pShell == nullptr || pDraw == nullptr) return;
+    AcMemArray<CGeomSegm> aSegms;
+    CGeomMatrix3d toWorld;
+    eyeSegments(pDraw, aSegms, toWorld);
+    drawEdges(pDraw, aSegms, toWorld, nullptr, false);
+}
+
+void CVrexGeomShell::viewportDrawDuct(AcGiViewportDraw* pDraw, CVrexLayerTable* pTable)
+{
+    if (m_pShell == nullptr || pDraw == nullptr) return;
+    const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
+    const AcMemArray<short>& aConnEdges = static_cast<const CGeomShellDuct*>(m_pShell)->getConnEdges();
+    AcMemArray<CGeomSegm> aSegms;
+    CGeomMatrix3d toWorld;
+    eyeSegments(pDraw, aSegms, toWorld);
+    drawEdges(pDraw, aSegms, toWorld, &aConnEdges, false);
+    if (!CGeomLayerSet::IsVisible(pSet, kConnectorKind)) return;
+    CVrexLayerTable::PushLayerTrait(pTable, kConnectorKind, pDraw->subEntityTraits());
+    drawEdges(pDraw, aSegms, toWorld, &aConnEdges, true);
+    CVrexLayerTable::PopLayerTrait(pTable, kConnectorKind, pDraw->subEntityTraits());
+}
+
+void CVrexGeomShell::commonDraw(AcGiCommonDraw* pDraw)
+{
+    if (m_pShell == nullptr || pDraw == nullptr || pDraw->isA() == nullptr) return;
+    if (pDraw->isA()->isDerivedFrom(AcGiViewportDraw::desc()))
+        viewportDraw(static_cast<AcGiViewportDraw*>(pDraw));
+    else if (pDraw->isA()->isDerivedFrom(AcGiWorldDraw::desc()))
+        worldDraw(static_cast<AcGiWorldDraw*>(pDraw));
+}
+
+void CVrexGeomShell::explode(AcMemArray<AcDbEntity*>& aEntities) const
+{
+    if (m_pShell == nullptr) return;
+    const AcMemArray<CGeomPoint3d>& aPoints = m_pShell->m_aPoints;
+    for (int i = 0; i < m_pShell->m_aEdges.length(); ++i) {
+        const CGeomEdge& edge = m_pShell->m_aEdges[i];
+        if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= aPoints.length() ||
+            edge.m_nPoint2 >= aPoints.length())
+            continue;
+        const CGeomPoint3d& p1 = aPoints[edge.m_nPoint1];
+        const CGeomPoint3d& p2 = aPoints[edge.m_nPoint2];
+        if (p1.isEqualTo(p2, CGeomFunc3d::g_fTolerance)) continue;
+        aEntities.append(new AcDbLine(CVrexGeomMap::point(p1), CVrexGeomMap::point(p2)));
+    }
+}
+
+void CVrexGeomShell::getOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                    const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                    const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                    AcDbIntArray& geomIds) const
+{
+    AcMemArray<AcDbEntity*> aLines;
+    explode(aLines);
+    for (int i = 0; i < aLines.length(); ++i) {
+        std::unique_ptr<AcDbEntity> pLine(aLines[i]);
+        pLine->getOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                              geomIds);
+    }
+}

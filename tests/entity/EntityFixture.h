@@ -1,0 +1,48 @@
+#pragma once
+
+// The ground of ZoltEntity's class tests: the module's host classes registered, a drawing that is
+// the working drawing, and the units, the preview snap type and the assert count put back after.
+
+#include <gtest/gtest.h>
+
+#include "StateGuard.h"
+#include "ZoltEntityArx.h"
+#include "host/hooks.h"
+#include "host/services.h"
+
+class CEntityFixture : public ::testing::Test
+{
+protected:
+    CEntityFixture() : m_pDb(new AcDbDatabase())
+    {
+        CZoltEntityArx::InitRXClasses();
+        m_pSavedDb = acdbHostApplicationServices()->workingDatabase();
+        acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
+        HostHooks::resetAssertFailures();
+    }
+    ~CEntityFixture() override
+    {
+        acdbHostApplicationServices()->setWorkingDatabase(m_pSavedDb);
+        delete m_pDb;
+        CZoltEntityArx::SetJigSnapType(kObjectBase);
+        CZoltEntityArx::DoneRXClasses();
+    }
+
+    // Appends a new entity to model space; it stays open for write for the test to close.
+    AcDbObjectId addEntity(AcDbEntity* pEntity)
+    {
+        AcDbBlockTable* pTable = nullptr;
+        m_pDb->getBlockTable(pTable, AcDb::kForRead);
+        AcDbBlockTableRecord* pSpace = nullptr;
+        pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForWrite);
+        AcDbObjectId id;
+        pSpace->appendAcDbEntity(id, pEntity);
+        pSpace->close();
+        pTable->close();
+        return id;
+    }
+
+    MeasureGuard m_units;
+    AcDbDatabase* m_pDb;
+    AcDbDatabase* m_pSavedDb;
+};
