@@ -114,7 +114,7 @@ public:
     void getExtents(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const;
 
     // Deepest nesting of nodes (children and taps alike) a record may carry.
-    static const int kMaxDepth = 1000;
+    static constexpr int kMaxDepth = 1000;
 
     int m_nKind;
     CGeomPoint3d m_ptNode;

@@ -5,8 +5,10 @@
 #include "GeomDuctBase.h"
 #include "GeomDuctTap.h"
 #include "GeomEntDuct.h"
+#include "GeomVarEnumList.h"
 #include "GeomVarScope.h"
 #include "GeomVariable.h"
+#include "StateGuard.h"
 
 // A fitting with host reference nId, its hold connector at a and one list connector at b.
 inline CGeomEntDuct* newDuct(__int64 nId, const CGeomPoint3d& a, const CGeomPoint3d& b)
@@ -67,3 +69,18 @@ inline tagDUCTNODELINK* newLink(int nValue)
 {
     return new tagDUCTNODELINK{testGuid(nValue), testGuid(nValue + 100), nValue};
 }
+
+// The section shape names, which the outside application fills in, for one test.
+class ShapeListGuard
+{
+public:
+    ShapeListGuard() : m_guard(CGeomVarEnumList::g_listShape)
+    {
+        CGeomVarEnumList::g_listShape.RemoveAll();
+        for (const wchar_t* szName : {L"Rectangular", L"Round", L"Oval"})
+            CGeomVarEnumList::g_listShape.AddName(szName);
+    }
+
+private:
+    StateGuard<CGeomVarEnumList> m_guard;
+};

@@ -240,7 +240,9 @@ TEST(GeomDuctNodeRecord, OlderNodeVersions)
         putHead(f, v);
         putPiece(f, *pFitting, nForm);
         if (v >= 1) putLink(f, *pLink);
-        if (v == 1) ASSERT_EQ(1, CGeomImage().Save(&f));  // read and discarded
+        if (v == 1) {
+            ASSERT_EQ(1, CGeomImage().Save(&f));  // read and discarded
+        }
         putBody(f, nForm);
 
         CGeomDuctNode node;
@@ -349,7 +351,9 @@ TEST(GeomDuctNodeRecord, EveryFailedFilerCallFailsTheRecord)
         putHead(old, v);
         putPiece(old, *pFitting, v <= 2 ? 0 : 1);
         putLink(old, *pLink);
-        if (v == 1) ASSERT_EQ(1, CGeomImage().Save(&old));
+        if (v == 1) {
+            ASSERT_EQ(1, CGeomImage().Save(&old));
+        }
         putBody(old, v <= 2 ? 0 : 1);
         expectEveryReadFailure(old, [](CMemoryFiler& r) {
             CGeomDuctNode back;

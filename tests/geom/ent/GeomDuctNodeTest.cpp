@@ -158,8 +158,9 @@ TEST(GeomDuctNode, OwnPiecesAndTheirNames)
 
 TEST(GeomDuctNode, SegmentConnectorRunsFromStartToNodePoint)
 {
+    ShapeListGuard shapes;
     const CString strRound = CGeomVarEnumList::GetShape(kGeomNodeRound);
-    ASSERT_FALSE(strRound.IsEmpty());
+    ASSERT_STREQ(L"Round", strRound.GetString());
     CGeomDuctNode parent;
     parent.m_ptNode = CGeomPoint3d(10, 0, 0);
     CGeomDuctNode& node = *addChild(parent, CGeomPoint3d(10, 20, 0));
@@ -369,13 +370,18 @@ TEST(GeomDuctNode, AssignmentKeepsOwnParentAndMayTakeFromItsSubtree)
     ASSERT_EQ(1, pChild->m_aDuct.length());
     EXPECT_EQ(30, pChild->m_aDuct[0]->m_pId->m_nValue);
 
-    // From itself: unchanged.
+    // From itself: the same contents, its subtree now held as fresh copies.
     SampleTree u;
     CGeomDuctNode& self = *u.pChild;
     self = *u.pChild;
     EXPECT_EQ(&u.root, self.parent());
+    EXPECT_EQ(2, self.m_nValue);
     ASSERT_EQ(1, self.sizeNodeLine());
-    EXPECT_EQ(&self, self.nodeLine(0)->parent());
+    ASSERT_EQ(1, self.sizeNodeTap());
+    u.pGrandChild = self.nodeLine(0);
+    EXPECT_EQ(&self, u.pGrandChild->parent());
+    EXPECT_EQ(3, u.pGrandChild->m_nValue);
+    EXPECT_EQ(&self, self.nodeTap(0)->parent());
 
     // From another tree: the target keeps its parent, the copied children hang from it.
     *u.pGrandChild = t.root;

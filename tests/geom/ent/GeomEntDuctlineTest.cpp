@@ -169,6 +169,7 @@ TEST(GeomEntDuctline, FreeEnds)
 TEST(GeomEntDuctline, ElevationOfTheSelectedSegment)
 {
     MeasureGuard measure;
+    ShapeListGuard shapes;
     ASSERT_DOUBLE_EQ(1.0, CGeomMeasure::ScaleLength());
     CGeomMatrix3d up;
     up.setToTranslation(CGeomVector3d(0, 0, 5));
