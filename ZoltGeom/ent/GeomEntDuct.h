@@ -106,6 +106,9 @@ public:
     CGeomPoint3d getDuctExtend() const;
     // 1 when the fitting has exactly two ends that face each other on one line.
     int IsAxisSymmetrical() const;
+    // Appends the insulation-gap half sides of the hold and list connectors, merged into pieces,
+    // to the gap mesh (which is not emptied first).
+    void AddGapHalfObject(double fGap);
 
     double m_fInnerThickness;
     CGeomSubId m_subId;

@@ -2,6 +2,8 @@
 // elevation, end-point snaps, damper labels and the geometry queries of placing and fabrication.
 
 #include "GeomCell.h"
+#include "GeomCombine.h"
+#include "GeomDrawSide.h"
 #include "GeomConst.h"
 #include "GeomEntDuct.h"
 #include "GeomFunc3d.h"
@@ -298,4 +300,14 @@ int CGeomEntDuct::IsAxisSymmetrical() const
                    CGeomRay3d(c.m_ptOrigin, -c.m_vZDir).isOn(h.m_ptOrigin, tol)
                ? 1
                : 0;
+}
+
+void CGeomEntDuct::AddGapHalfObject(double fGap)
+{
+    AcObjArray<CGeomDrawSide> aSides;
+    m_connHold.CreateGapHalfSides(fGap, aSides);
+    for (int i = 0; i < m_aConn.length(); ++i) m_aConn[i].CreateGapHalfSides(fGap, aSides);
+    AcObjArray<CGeomCombine> aCombines;
+    CGeomCombine::MakeCombines(aSides, aCombines);
+    for (int i = 0; i < aCombines.length(); ++i) m_shellGap.AppendToShell(aCombines[i], 1);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GeomEntity.h"
+#include "GeomConst.h"
 #include "GeomObjId.h"
 #include "GeomFunc3d.h"
 #include "GeomImage.h"
@@ -50,7 +51,7 @@ const _OBJECTTYPE kExplodeTypes[] = {kObjectSlab,    kObjectWall,   kObjectAirDe
                                      kObjectCeiling, kObjectColumn, kObjectGrill,     kObjectFlexDuct,
                                      kObjectLight,   kObjectPipe,   kObjectHanger,    kObjectEquipment};
 
-const double kViewTolerance = 1e-6;
+const double kViewTolerance = GeomConst::kFixedEps;
 
 // Nothing escapes into the host: a failure inside a callback (memory) ends it with the fallback
 // answer. The host's own abort is the host's to finish.

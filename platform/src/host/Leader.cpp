@@ -218,6 +218,7 @@ bool AcDbMLeader::fileFields(ZHostFields& f)
     return f.list(91, int(mLines.size()), [&](int i) {
         Line line = f.reading() ? Line() : mLines[size_t(i)];
         if (!f.vector(11, line.dogleg) || !filePoints(f, 10, line.vertices)) return false;
+        if (!std::isfinite(line.dogleg.x + line.dogleg.y + line.dogleg.z)) return false;
         if (f.reading()) mLines.push_back(line);
         return true;
     });

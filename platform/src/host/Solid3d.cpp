@@ -73,7 +73,7 @@ bool AcDb3dSolid::fileFields(ZHostFields& f)
         if (f.reading()) v.clear();
         if (!f.list(91, int(v.size()), [&](int k) {
                 double d = f.reading() ? 0.0 : v[size_t(k)];
-                if (!f.real(40, d)) return false;
+                if (!f.finite(40, d)) return false;
                 if (f.reading()) v.push_back(d);
                 return true;
             }))

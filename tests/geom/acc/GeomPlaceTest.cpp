@@ -600,3 +600,48 @@ TEST(GeomOldTextPlace, ReadsVersionZeroOnlyAndKeepsItsOldIntervalRules)
     EXPECT_EQ(1, CGeomOldTextPlace::g_dwTextHold[0]);
     EXPECT_EQ(7u, CGeomOldTextPlace::g_dwDirFitting[6]);
 }
+
+TEST(GeomPlacePos, NormalAndOffsetVectorsResolveTheirKinds)
+{
+    MeasureGuard units;
+    const CGeomAxis view = planView();
+    CGeomEntDuct duct;
+    setFrame(*duct.m_pShell, CGeomPoint3d(), CGeomVector3d(0, 0, 1), CGeomVector3d(1, 0, 0));
+    CGeomPlacePos pos;
+    CGeomAxis out(CGeomPoint3d(1, 1, 1), CGeomVector3d(0, 1, 0), CGeomVector3d(0, 1, 0));
+    ASSERT_EQ(1, pos.InitNormVector(view, &duct, kObjectDuct, nullptr, out));
+    EXPECT_TRUE(out == view);
+    // The object's Z as the normal: the label's X becomes the next axis round, the object's X.
+    pos.m_vecNorm.m_nKind = kPlaceVectorObjectZ;
+    ASSERT_EQ(1, pos.InitNormVector(view, &duct, kObjectDuct, nullptr, out));
+    expectVec(CGeomVector3d(1, 0, 0), pos.m_vecNorm);
+    expectVec(CGeomVector3d(0, 0, 1), out.m_vXDir);
+    pos.m_vecNorm.m_nKind = kPlaceVectorViewY;  // not an object axis: the view's X stays
+    ASSERT_EQ(1, pos.InitNormVector(view, &duct, kObjectDuct, nullptr, out));
+    expectVec(view.m_vXDir, out.m_vXDir);
+    pos.m_vecNorm.m_nKind = 49;
+    EXPECT_EQ(0, pos.InitNormVector(view, &duct, kObjectDuct, nullptr, out));
+
+    CGeomPlaceVector offset;
+    offset.m_nKind = kPlaceVectorObjectX;
+    offset.m_dLength = 3.0;
+    pos.m_arrOffsets.append(offset);
+    offset.m_nKind = kPlaceVectorViewY;
+    offset.m_dLength = -1.0;
+    pos.m_arrOffsets.append(offset);
+    pos.m_ptBase = CGeomPoint3d(1, 1, 1);
+    ASSERT_EQ(1, pos.InitOffsetVectors(view, &duct, kObjectDuct, nullptr));
+    EXPECT_EQ(3.0, pos.m_arrOffsets[0].m_dLength);
+    expectPt(CGeomPoint3d(1, 0, 4), pos.GetPosition());
+    pos.OffsetBasePoint();
+    expectPt(CGeomPoint3d(1, 0, 4), pos.m_ptBase);
+
+    // The text direction turns by the angle about the view Z.
+    pos.m_vecText.m_nKind = kPlaceVectorWorldX;
+    pos.m_vecText.m_dLength = 1.0;
+    pos.m_dAngle = 90.0;
+    ASSERT_EQ(1, pos.InitTextVector(view, &duct, kObjectDuct, nullptr));
+    expectVec(CGeomVector3d(0, 1, 0), pos.m_vecText);
+    pos.m_vecText.m_nKind = kPlaceVectorWorldZ;
+    EXPECT_EQ(0, pos.InitTextVector(view, &duct, kObjectDuct, nullptr));
+}

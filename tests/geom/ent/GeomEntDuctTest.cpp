@@ -541,3 +541,76 @@ TEST(GeomEntDuct, TransformMovesEveryPart)
     EXPECT_EQ(7.0, duct.m_shellGap.m_ptOrigin.z);
     EXPECT_EQ(22.0, duct.m_pShell->m_ptOrigin.z);  // the box's centre
 }
+
+TEST(GeomEntDuct, GapHalfObjectWrapsTheEnds)
+{
+    CGeomEntDuct duct;
+    CGeomConnDuct& h = duct.m_connHold;
+    h.m_nShape = 1;
+    h.m_fDimensionX = 20;
+    h.m_fDimensionY = 10;
+    h.m_fLength[0] = 3;
+    h.m_fLength[1] = 5;
+    duct.m_shellGap = accBox(CGeomPoint3d(50, 0, 0));  // kept: the mesh is not emptied
+    const int nBefore = duct.m_shellGap.m_aFaces.length();
+    duct.AddGapHalfObject(1.0);
+    EXPECT_GT(duct.m_shellGap.m_aFaces.length(), nBefore);
+    CGeomPoint3d lo, hi;
+    duct.m_shellGap.MinMaxBox(lo, hi);
+    expectPt(CGeomPoint3d(-11, -6, -1), lo, 1e-6);  // z: the kept box
+    EXPECT_NEAR(5.0, hi.z, 1e-6);
+    EXPECT_NEAR(6.0, hi.y, 1e-6);
+
+    // The list connectors bring theirs; an end of no shape brings none.
+    CGeomEntDuct two;
+    two.m_connHold = h;
+    CGeomConnDuct other(h);
+    setFrame(other, CGeomPoint3d(0, 0, 100), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1));
+    two.m_aConn.append(other);
+    two.AddGapHalfObject(1.0);
+    two.m_shellGap.MinMaxBox(lo, hi);
+    EXPECT_NEAR(105.0, hi.z, 1e-6);
+    CGeomEntDuct none;
+    none.AddGapHalfObject(1.0);
+    EXPECT_TRUE(none.m_shellGap.isEmpty());
+}
+
+TEST(GeomEntDuct, ViewportDrawsVisibleAccessoriesAndStiffenerMembers)
+{
+    // Polylines drawn at or beyond x = 50: those of the accessories placed out there.
+    auto farLines = [](const CRecordingWorld& w, double fFrom) {
+        int n = 0;
+        for (const auto& p : w.primitives()) {
+            if (p.kind == CRecordingWorld::kPolyline && !p.points.empty() && p.points[0].x >= fFrom) ++n;
+        }
+        return n;
+    };
+    CGeomEntDuct duct = straightFitting();
+    CRecordingWorld body;
+    body.setWorldDrawMode(false);
+    duct.viewportDraw(&body);
+    EXPECT_GT(body.count(CRecordingWorld::kPolyline), 0u);
+    EXPECT_EQ(0, farLines(body, 50));
+
+    CGeomAccRod rod;
+    rod.CGeomShell::operator=(accBox(CGeomPoint3d(100, 0, 0)));
+    duct.m_aRod.append(rod);
+    CGeomAccStifInt set;
+    set.CGeomShell::operator=(accBox(CGeomPoint3d(300, 0, 0)));  // the set's own mesh is not drawn
+    set.m_aRod.append(rod);
+    set.m_aRod[0].CGeomShell::operator=(accBox(CGeomPoint3d(200, 0, 0)));
+    duct.m_aStifInt.append(set);
+    CRecordingWorld w;
+    w.setWorldDrawMode(false);
+    duct.viewportDraw(&w);
+    EXPECT_GT(farLines(w, 50), 0);
+    EXPECT_GT(farLines(w, 150), 0);
+    EXPECT_EQ(0, farLines(w, 250));
+
+    duct.m_aRod[0].m_bVisible = 0;
+    duct.m_aStifInt[0].m_bVisible = 0;
+    CRecordingWorld hidden;
+    hidden.setWorldDrawMode(false);
+    duct.viewportDraw(&hidden);
+    EXPECT_EQ(0, farLines(hidden, 50));
+}
