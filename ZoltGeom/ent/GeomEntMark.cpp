@@ -1,6 +1,7 @@
 #include "GeomEntMark.h"
 
 #include "GeomFiler.h"
+#include "GeomFilerField.h"
 #include "GeomPoint2d.h"
 #include "GeomShell.h"
 #include "GeomTagId.h"
@@ -16,15 +17,6 @@ enum
     kKindValue = 1,  // the kind that files a value
     kKindFlag = 2,   // the kind that files a flag
 };
-
-// A byte of the record into an int, 0 to 255.
-int getByte(IGeomFiler* pFiler, int& nOut)
-{
-    char c = 0;
-    if (!pFiler->get(&c)) return 0;
-    nOut = static_cast<unsigned char>(c);
-    return 1;
-}
 
 }  // namespace
 
@@ -100,7 +92,7 @@ int CGeomEntMark::OpenInternal(IGeomFiler* pFiler)
     double fValue = m_fValue;
     CGeomObjId id1 = m_id1, id2 = m_id2;
     CGeomTagId tagId(*m_pTagId);
-    if (!getByte(pFiler, nKind) || !pFiler->get(&id1) || !pFiler->get(&id2) ||
+    if (!GeomGetLowByte(pFiler, nKind) || !pFiler->get(&id1) || !pFiler->get(&id2) ||
         !openByKind(pFiler, nKind, fValue, nFlag) || !tagId.Open(pFiler))
         return 0;
     m_nKind = nKind;
@@ -134,7 +126,7 @@ int CGeomEntMark::openOld(IGeomFiler* pFiler, char cVersion)
         bSize = true;
         fSize = nSize;
     } else {
-        if (!getByte(pFiler, nKind) || !pFiler->getAdesk(&id1) || !pFiler->getAdesk(&id2)) return 0;
+        if (!GeomGetLowByte(pFiler, nKind) || !pFiler->getAdesk(&id1) || !pFiler->getAdesk(&id2)) return 0;
         if (cVersion == 1) {
             if (!pFiler->get(&fSize)) return 0;
             bSize = true;
@@ -157,7 +149,10 @@ int CGeomEntMark::openOld(IGeomFiler* pFiler, char cVersion)
 int CGeomEntMark::openByKind(IGeomFiler* pFiler, int nKind, double& fValue, int& nFlag)
 {
     if (nKind == kKindValue) return pFiler->get(&fValue);
-    if (nKind == kKindFlag) return getByte(pFiler, nFlag);
+    if (nKind == kKindFlag) {
+        nFlag = 0;
+        return GeomGetLowByte(pFiler, nFlag);
+    }
     return 1;
 }
 
