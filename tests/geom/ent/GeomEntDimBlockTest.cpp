@@ -223,7 +223,8 @@ TEST(GeomEntBlock, ConnectorsAreCopiedButNeitherMovedNorFiled)
     ASSERT_EQ(1, c.m_aConnDuct.length());
     ASSERT_EQ(1, c.m_aConnPipe.length());
     expectNear(CGeomPoint3d(0, 1, 0), c.m_aConnPipe[0].m_ptOrigin);
-    c = c;
+    const CGeomEntBlock& self = c;
+    c = self;
     EXPECT_EQ(1, c.m_aConnDuct.length());
 
     CMemoryFiler f;

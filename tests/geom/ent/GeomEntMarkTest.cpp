@@ -60,7 +60,8 @@ TEST(GeomEntMark, TagIdIsAssignedInPlaceAndClearKeepsTheReferences)
     EXPECT_EQ(11, b.m_id1);
     EXPECT_EQ(12, b.m_id2);
 
-    b = b;
+    const CGeomEntMark& self = b;
+    b = self;
     EXPECT_EQ(3, b.m_pTagId->m_nIndex);
 
     CGeomEntity* pClone = a.clone();
