@@ -18,6 +18,7 @@
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
+#include "VrexViewPort.h"
 #include "ZoltEntityArx.h"
 #include "host/gi.h"
 #include "host/grip.h"
@@ -163,8 +164,8 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
     GuardedVoid([&]() {
         const CGeomEntity* pGeometry = getGeometry();
         if (pGeometry == nullptr || pVd == nullptr) return;
-        // The stored view, when the object carries one, is drawn by the stored-view drawing once it
-        // is kept; until then the object draws its own representation.
+        // The stored view, when it was made for this viewing direction, stands for the object.
+        if (CVrexViewPort(pGeometry->m_pView).viewportDraw(pVd, database())) return;
         const int nDrawType = pGeometry->m_nDrawType;
         const tagDRAWORDER& order = nDrawType == kDrawTypePlanWire
                                         ? (IsPlanView(pVd) ? kWireFirst : kShellFirst)
