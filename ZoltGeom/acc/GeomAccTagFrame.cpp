@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GeomArc.h"
+#include "GeomConst.h"
 #include "GeomCut.h"
 #include "GeomFiler.h"
 #include "GeomLayerInfo.h"
@@ -75,7 +76,7 @@ int CGeomAccTagFrame::ExtendTag(const CString& strName, tagDOUBLE2& size)
 {
     const double w = size.cx;
     const double h = size.cy;
-    if (std::fabs(w) < 1e-6 || std::fabs(h) < 1e-6) return 0;
+    if (std::fabs(w) < GeomConst::kFixedEps || std::fabs(h) < GeomConst::kFixedEps) return 0;
     const double d = std::sqrt(w * w + h * h);
     const double root2 = std::sqrt(2.0);
     auto is = [&strName](const wchar_t* psz) { return strName.CompareNoCase(psz) == 0; };

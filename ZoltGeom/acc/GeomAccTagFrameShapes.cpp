@@ -5,11 +5,12 @@
 
 #include "GeomAccTagFrame.h"
 #include "GeomArc.h"
+#include "GeomConst.h"
 #include "GeomCut.h"
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
+using GeomConst::kPi;
 
 // The box between a top-left and a bottom-right corner.
 struct FrameBox
@@ -116,7 +117,7 @@ bool CGeomAccTagFrame::createFrameBubble(CGeomCut& cut, tagDOUBLE2 pt1, tagDOUBL
 {
     const FrameBox b(pt1, pt2);
     // Each side is bulged by the arc through its two corners whose centre lies on the far side.
-    if (std::fabs(b.w) < 1e-6 || std::fabs(b.h) < 1e-6) return true;
+    if (std::fabs(b.w) < GeomConst::kFixedEps || std::fabs(b.h) < GeomConst::kFixedEps) return true;
     const double a = b.w * b.w / (2.0 * b.h);
     const double m = std::sqrt(b.w * b.w / 4.0 + a * a);
     const double c = b.h * b.h / (2.0 * b.w);

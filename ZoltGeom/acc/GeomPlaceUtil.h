@@ -6,6 +6,7 @@
 // range in one step.
 
 #include "GeomArray.h"
+#include "GeomConst.h"
 #include "GeomDouble2.h"
 #include "GeomFiler.h"
 
@@ -23,7 +24,7 @@ inline int getByte(IGeomFiler* pFiler, int& nOut)
     return 1;
 }
 
-constexpr double kTol = 1e-6;
+constexpr double kTol = GeomConst::kFixedEps;
 
 // Into [0, 360).
 inline double toHalfOpen(double a)

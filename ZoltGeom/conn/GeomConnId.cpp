@@ -1,6 +1,8 @@
 #include "GeomConnId.h"
 
+#include "GeomConst.h"
 #include "GeomCut.h"
+#include "GeomEntDuct.h"
 #include "GeomEntPipe.h"
 #include "GeomEntity.h"
 #include "GeomFiler.h"
@@ -11,8 +13,6 @@ namespace {
 
 const char kVersion = 1;
 const int kNoConn = 255;
-// The distance every candidate path beats at first.
-const double kFarAway = 2147483647.0;
 
 // The cache as a round section on the joint's frame.
 void setRound(CGeomConnNeck& neck, const CGeomConnPipe& joint)
@@ -25,22 +25,38 @@ void setRound(CGeomConnNeck& neck, const CGeomConnPipe& joint)
     neck.m_fDimensionY = joint.m_fDiameter;
 }
 
-// Keeps the air path from a to b when it passes closer to q than the best so far.
-void tryAirPath(const CGeomAxis& a, const CGeomAxis& b, int nIndex, const CGeomPoint3d& q, double& fBest,
-                int& nBest, CGeomCut& path, CGeomPoint3d& point)
+// Of the air paths from connector 0 of the entity to each other connector, keeps the one that
+// passes closest to the referenced connector's origin moved by the offset, divided at the point
+// nearest to it; 0 when no path can be built. An empty path was not built.
+template <class Entity>
+int closestAirPath(const Entity& entity, int nConn, const CGeomVector3d& vOffset, CGeomCut& path,
+                   CGeomPoint3d& point, CGeomVector3d& vStartDir, CGeomVector3d& vEndDir)
 {
-    CGeomCut candidate;
-    candidate.createAirPath(a, b);
-    // An empty path was not built.
-    if (candidate.length() == 0) return;
-    const CGeomPoint3d closest = candidate.closestPointTo(q);
-    const double fDistance = closest.distanceTo(q);
-    if (fDistance < fBest - 1e-6) {
-        fBest = fDistance;
-        nBest = nIndex;
-        point = closest;
-        path = candidate;
+    // A single connector has no path to another.
+    const int n = entity.ConnectorSize();
+    if (n < 2) return 0;
+    const CGeomAxis& start = *entity.Connector(0);
+    const CGeomPoint3d q = entity.Connector(nConn)->m_ptOrigin + vOffset;
+    double fBest = GeomConst::kBoxStart;
+    int nBest = -1;
+    for (int i = 1; i < n; ++i) {
+        CGeomCut candidate;
+        candidate.createAirPath(start, *entity.Connector(i));
+        if (candidate.length() == 0) continue;
+        const CGeomPoint3d closest = candidate.closestPointTo(q);
+        const double fDistance = closest.distanceTo(q);
+        if (fDistance < fBest - GeomConst::kFixedEps) {
+            fBest = fDistance;
+            nBest = i;
+            point = closest;
+            path = candidate;
+        }
     }
+    if (nBest < 0) return 0;
+    path.Divide(point);
+    vStartDir = start.m_vZDir;
+    vEndDir = entity.Connector(nBest)->m_vZDir;
+    return 1;
 }
 
 }  // namespace
@@ -103,6 +119,18 @@ int CGeomConnId::InitConnAxis(const CGeomEntity* pEntity)
 {
     m_neck.reset();
     if (!isUsable(pEntity)) return 0;
+    if (m_nType == kObjectDuct) {
+        // The connector's own frame (not its end point) and its outside section, insulation gap
+        // included whichever wall is current.
+        const CGeomConnDuct& conn = *CGeomEntDuct::cast(pEntity)->Connector(m_nConn);
+        m_neck.m_ptOrigin = conn.m_ptOrigin;
+        m_neck.m_vXDir = conn.m_vXDir;
+        m_neck.m_vZDir = conn.m_vZDir;
+        m_neck.m_nShape = conn.m_nShape;
+        m_neck.m_fDimensionX = conn.GetOutputX(1);
+        m_neck.m_fDimensionY = conn.GetOutputY(1);
+        return 1;
+    }
     if (m_nType == kObjectPipe) {
         const CGeomConnPipe* pJoint = CGeomEntPipe::cast(pEntity)->Connector(m_nConn);
         if (!pJoint) return 0;
@@ -149,24 +177,13 @@ int CGeomConnId::InitClosestAirPath(const CGeomEntity* pEntity, const CGeomVecto
         static_cast<signed char>(m_nConn & 0xFF) < 0)
         return 0;
 
-    double fBest = kFarAway;
-    int nBest = -1;
-    if (m_nType == kObjectPipe) {
-        const CGeomEntPipe* pPipe = CGeomEntPipe::cast(pEntity);
-        const int n = pPipe->ConnectorSize();
-        // A single joint has no path to another.
-        if (n < 2) return 0;
-        const CGeomConnPipe& start = *pPipe->Connector(0);
-        const CGeomPoint3d q = pPipe->Connector(m_nConn)->m_ptOrigin + vOffset;
-        for (int i = 1; i < n; ++i) tryAirPath(start, *pPipe->Connector(i), i, q, fBest, nBest, path, point);
-        if (nBest < 0) return 0;
-        vStartDir = start.m_vZDir;
-        vEndDir = pPipe->Connector(nBest)->m_vZDir;
-    } else {
-        return 0;
-    }
-    path.Divide(point);
-    return 1;
+    if (m_nType == kObjectDuct)
+        return closestAirPath(*CGeomEntDuct::cast(pEntity), m_nConn, vOffset, path, point, vStartDir,
+                              vEndDir);
+    if (m_nType == kObjectPipe)
+        return closestAirPath(*CGeomEntPipe::cast(pEntity), m_nConn, vOffset, path, point, vStartDir,
+                              vEndDir);
+    return 0;
 }
 
 int CGeomConnId::Save(IGeomFiler* pFiler) const

@@ -2,65 +2,34 @@
 // meshes and thickness. Every list is filed as a signed-byte count and its elements' records.
 
 #include "GeomEntDuct.h"
+#include "GeomEntListFiling.h"
 #include "GeomFiler.h"
 
 namespace {
 
 const char kVersion = 4;
-// What a signed-byte count describes.
-const int kMaxList = 127;
-
-template <class T>
-int saveList(IGeomFiler* pFiler, const AcObjArray<T>& a)
-{
-    const char cCount = static_cast<char>(a.length());
-    if (!pFiler->set(cCount)) return 0;
-    for (int i = 0; i < a.length(); ++i) {
-        if (!a[i].Save(pFiler)) return 0;
-    }
-    return 1;
-}
-
-// Elements already in the list are read over in place, further ones are appended one by one;
-// a negative count reads as an empty list. A failed element ends the list before it.
-template <class T>
-int openList(IGeomFiler* pFiler, AcObjArray<T>& a)
-{
-    char cCount = 0;
-    if (!pFiler->get(&cCount)) return 0;
-    const int n = cCount < 0 ? 0 : cCount;
-    for (int i = 0; i < n; ++i) {
-        if (i >= a.length()) a.append(T());
-        if (!a[i].Open(pFiler)) {
-            a.setLogicalLength(i);
-            return 0;
-        }
-    }
-    a.setLogicalLength(n);
-    return 1;
-}
-
 }  // namespace
 
 int CGeomEntDuct::SaveInternal(IGeomFiler* pFiler) const
 {
     if (!pFiler) return 0;
     // A longer list would be filed with a count that reads back as something else.
-    bool bFits = m_aConn.length() <= kMaxList && m_aMulti.length() <= kMaxList &&
-                 m_aTap.length() <= kMaxList && m_aTagPoint.length() <= kMaxList;
-    visitAccessories(*this, [&](_OBJECTTYPE, const auto& a) { bFits = bFits && a.length() <= kMaxList; });
+    bool bFits = m_aConn.length() <= kGeomMaxByteList && m_aMulti.length() <= kGeomMaxByteList &&
+                 m_aTap.length() <= kGeomMaxByteList && m_aTagPoint.length() <= kGeomMaxByteList;
+    visitAccessories(*this,
+                     [&](_OBJECTTYPE, const auto& a) { bFits = bFits && a.length() <= kGeomMaxByteList; });
     if (!bFits) return 0;
 
     const char cMarker = 1;
-    return pFiler->set(kVersion) && m_connHold.Save(pFiler) && saveList(pFiler, m_aConn) &&
-                   saveList(pFiler, m_aMulti) && m_subId.Save(pFiler) && pFiler->set(cMarker) &&
-                   saveList(pFiler, m_aTap) && saveList(pFiler, m_aRod) && saveList(pFiler, m_aCollar) &&
-                   saveList(pFiler, m_aDuctGrill) && saveList(pFiler, m_aAccessDoor) &&
-                   saveList(pFiler, m_aVaneTurn) && saveList(pFiler, m_aVaneRad) &&
-                   saveList(pFiler, m_aVaneRound) && saveList(pFiler, m_aDamper) &&
-                   saveList(pFiler, m_aTagPoint) && saveList(pFiler, m_aStifInt) &&
-                   saveList(pFiler, m_aStifExt) && m_shellInner.Save(pFiler) &&
-                   pFiler->set(m_fInnerThickness) && m_shellGap.Save(pFiler)
+    return pFiler->set(kVersion) && m_connHold.Save(pFiler) && GeomSaveByteList(pFiler, m_aConn) &&
+                   GeomSaveByteList(pFiler, m_aMulti) && m_subId.Save(pFiler) && pFiler->set(cMarker) &&
+                   GeomSaveByteList(pFiler, m_aTap) && GeomSaveByteList(pFiler, m_aRod) &&
+                   GeomSaveByteList(pFiler, m_aCollar) && GeomSaveByteList(pFiler, m_aDuctGrill) &&
+                   GeomSaveByteList(pFiler, m_aAccessDoor) && GeomSaveByteList(pFiler, m_aVaneTurn) &&
+                   GeomSaveByteList(pFiler, m_aVaneRad) && GeomSaveByteList(pFiler, m_aVaneRound) &&
+                   GeomSaveByteList(pFiler, m_aDamper) && GeomSaveByteList(pFiler, m_aTagPoint) &&
+                   GeomSaveByteList(pFiler, m_aStifInt) && GeomSaveByteList(pFiler, m_aStifExt) &&
+                   m_shellInner.Save(pFiler) && pFiler->set(m_fInnerThickness) && m_shellGap.Save(pFiler)
                ? 1
                : 0;
 }
@@ -70,8 +39,8 @@ int CGeomEntDuct::OpenInternal(IGeomFiler* pFiler)
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
-    if (!m_connHold.Open(pFiler) || !openList(pFiler, m_aConn)) return 0;
-    if (cVersion >= 4 && !openList(pFiler, m_aMulti)) return 0;
+    if (!m_connHold.Open(pFiler) || !GeomOpenByteList(pFiler, m_aConn)) return 0;
+    if (cVersion >= 4 && !GeomOpenByteList(pFiler, m_aMulti)) return 0;
     // The identity: whole from version 3; before it only the owner, in the forms of its time.
     CGeomObjId& owner = m_subId;
     int bOk = 0;
@@ -85,12 +54,17 @@ int CGeomEntDuct::OpenInternal(IGeomFiler* pFiler)
         bOk = pFiler->getAdesk(&owner);
     char cMarker = 0;
     if (!bOk || !pFiler->get(&cMarker)) return 0;
-    if (!openList(pFiler, m_aTap) || !openList(pFiler, m_aRod) || !openList(pFiler, m_aCollar)) return 0;
-    if (cVersion >= 1 && (!openList(pFiler, m_aDuctGrill) || !openList(pFiler, m_aAccessDoor))) return 0;
-    return openList(pFiler, m_aVaneTurn) && openList(pFiler, m_aVaneRad) && openList(pFiler, m_aVaneRound) &&
-                   openList(pFiler, m_aDamper) && openList(pFiler, m_aTagPoint) &&
-                   openList(pFiler, m_aStifInt) && openList(pFiler, m_aStifExt) &&
-                   m_shellInner.Open(pFiler) && pFiler->get(&m_fInnerThickness) && m_shellGap.Open(pFiler)
+    if (!GeomOpenByteList(pFiler, m_aTap) || !GeomOpenByteList(pFiler, m_aRod) ||
+        !GeomOpenByteList(pFiler, m_aCollar))
+        return 0;
+    if (cVersion >= 1 &&
+        (!GeomOpenByteList(pFiler, m_aDuctGrill) || !GeomOpenByteList(pFiler, m_aAccessDoor)))
+        return 0;
+    return GeomOpenByteList(pFiler, m_aVaneTurn) && GeomOpenByteList(pFiler, m_aVaneRad) &&
+                   GeomOpenByteList(pFiler, m_aVaneRound) && GeomOpenByteList(pFiler, m_aDamper) &&
+                   GeomOpenByteList(pFiler, m_aTagPoint) && GeomOpenByteList(pFiler, m_aStifInt) &&
+                   GeomOpenByteList(pFiler, m_aStifExt) && m_shellInner.Open(pFiler) &&
+                   pFiler->get(&m_fInnerThickness) && m_shellGap.Open(pFiler)
                ? 1
                : 0;
 }

@@ -21,21 +21,22 @@ int GeomSaveByteList(IGeomFiler* pFiler, const AcObjArray<T>& a)
     return 1;
 }
 
-// Empties the list, then appends the elements one by one as they are read, so the count never
-// sizes anything by itself; a negative count reads as an empty list. A failed element is dropped
-// and ends the read.
+// Elements already in the list are read over in place, further ones are appended one by one as
+// they are read, so the count never sizes anything by itself; a negative count reads as an empty
+// list. A failed element ends the list before it.
 template <class T>
 int GeomOpenByteList(IGeomFiler* pFiler, AcObjArray<T>& a)
 {
-    a.setLogicalLength(0);
     char cCount = 0;
     if (!pFiler->get(&cCount)) return 0;
-    for (int i = 0; i < cCount; ++i) {
-        a.append(T());
+    const int n = cCount < 0 ? 0 : cCount;
+    for (int i = 0; i < n; ++i) {
+        if (i >= a.length()) a.append(T());
         if (!a[i].Open(pFiler)) {
             a.setLogicalLength(i);
             return 0;
         }
     }
+    a.setLogicalLength(n);
     return 1;
 }

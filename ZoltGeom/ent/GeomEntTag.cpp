@@ -10,13 +10,14 @@
 #include "GeomAccTagLead.h"
 #include "GeomAccTagProp.h"
 #include "GeomAccTagSize.h"
+#include "GeomConst.h"
 #include "GeomMatrix3d.h"
 #include "GeomShell.h"
 #include "GeomTagId.h"
 
 namespace {
 
-const double kTiny = 1e-6;
+const double kTiny = GeomConst::kFixedEps;
 
 template <class T>
 CGeomAccTagInfo* copyAs(const CGeomAccTagInfo* pInfo)

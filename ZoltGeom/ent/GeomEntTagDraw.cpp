@@ -6,6 +6,7 @@
 #include "GeomAccTagFrame.h"
 #include "GeomCell.h"
 #include "GeomColor.h"
+#include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomCut.h"
 #include "GeomEntTag.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const double kTiny = 1e-6;
-const double kPi = 3.14159265358979323846;
+const double kTiny = GeomConst::kFixedEps;
+using GeomConst::kPi;
 
 CGeomPoint3d tagPoint(const CGeomMatrix3d& m, double x, double y)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GeomEntity.h"
+#include "GeomConst.h"
 #include "GeomObjId.h"
 #include "GeomFunc3d.h"
 #include "GeomImage.h"
@@ -17,6 +18,7 @@
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
+#include "VrexViewPort.h"
 #include "ZoltEntityArx.h"
 #include "host/gi.h"
 #include "host/grip.h"
@@ -50,7 +52,7 @@ const _OBJECTTYPE kExplodeTypes[] = {kObjectSlab,    kObjectWall,   kObjectAirDe
                                      kObjectCeiling, kObjectColumn, kObjectGrill,     kObjectFlexDuct,
                                      kObjectLight,   kObjectPipe,   kObjectHanger,    kObjectEquipment};
 
-const double kViewTolerance = 1e-6;
+const double kViewTolerance = GeomConst::kFixedEps;
 
 // Nothing escapes into the host: a failure inside a callback (memory) ends it with the fallback
 // answer. The host's own abort is the host's to finish.
@@ -162,8 +164,8 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
     GuardedVoid([&]() {
         const CGeomEntity* pGeometry = getGeometry();
         if (pGeometry == nullptr || pVd == nullptr) return;
-        // The stored view, when the object carries one, is drawn by the stored-view drawing once it
-        // is kept; until then the object draws its own representation.
+        // The stored view, when it was made for this viewing direction, stands for the object.
+        if (CVrexViewPort(pGeometry->m_pView).viewportDraw(pVd, database())) return;
         const int nDrawType = pGeometry->m_nDrawType;
         const tagDRAWORDER& order = nDrawType == kDrawTypePlanWire
                                         ? (IsPlanView(pVd) ? kWireFirst : kShellFirst)

@@ -5,6 +5,7 @@
 
 #include "GeomConnId.h"
 #include "GeomCut.h"
+#include "GeomEntDuct.h"
 #include "GeomEntPipe.h"
 #include "GeomMatrix3d.h"
 #include "GeomMeasure.h"
@@ -33,6 +34,20 @@ CGeomEntPipe tee()
     pipe.m_aConn.append(pipeJoint(CGeomPoint3d(10, 0, 0), CGeomVector3d::kXAxis, 4.0));
     pipe.m_aConn.append(pipeJoint(CGeomPoint3d(0, 10, 0), CGeomVector3d::kYAxis, 2.0));
     return pipe;
+}
+
+// A duct connector of that section at p, Z (out of the fitting) along z.
+CGeomConnDuct ductEnd(const CGeomPoint3d& p, const CGeomVector3d& z, double fWidth = 12.0,
+                      double fHeight = 8.0)
+{
+    CGeomConnDuct c;
+    c.m_ptOrigin = p;
+    c.m_vZDir = z;
+    c.m_vXDir = z.perpVector();
+    c.m_nShape = 1;
+    c.m_fDimensionX = fWidth;
+    c.m_fDimensionY = fHeight;
+    return c;
 }
 
 CGeomConnId refTo(int nType, int nConn)
@@ -289,4 +304,66 @@ TEST(GeomConnId, ClosestAirPathOfAPipe)
     ASSERT_EQ(1, run.InitClosestAirPath(&t, CGeomVector3d(-1, 0, 0), path, pt, vStart, vEnd));
     expectNear(CGeomVector3d::kXAxis, vEnd);
     expectNear(CGeomPoint3d(9, 0, 0), pt, 1e-9);
+}
+
+TEST(GeomConnId, FittingConnectorSections)
+{
+    CGeomEntDuct fitting;
+    static_cast<CGeomConnNeck&>(fitting.m_connHold) = ductEnd(CGeomPoint3d(0, 0, 0), -CGeomVector3d::kXAxis);
+    CGeomConnDuct end = ductEnd(CGeomPoint3d(30, 0, 0), CGeomVector3d::kXAxis, 20.0, 10.0);
+    end.setInsulationGap(1.5);
+    end.m_fLength[0] = 2.0;  // the frame is the connector's own, not its end point
+    fitting.m_aConn.append(end);
+
+    CGeomConnId id = refTo(kObjectDuct, 1);
+    ASSERT_EQ(1, id.InitConnAxis(&fitting));
+    EXPECT_EQ(1, id.m_neck.m_nShape);
+    EXPECT_DOUBLE_EQ(23.0, id.m_neck.m_fDimensionX);
+    EXPECT_DOUBLE_EQ(13.0, id.m_neck.m_fDimensionY);
+    expectNear(CGeomPoint3d(30, 0, 0), id.m_neck.m_ptOrigin);
+    expectNear(CGeomVector3d::kXAxis, id.m_neck.m_vZDir);
+    // The index wraps round the hold connector and the list.
+    id.m_nConn = 2;
+    ASSERT_EQ(1, id.InitConnAxis(&fitting));
+    expectNear(CGeomPoint3d(0, 0, 0), id.m_neck.m_ptOrigin);
+    EXPECT_DOUBLE_EQ(12.0, id.m_neck.m_fDimensionX);
+
+    // A pipe reference on a fitting, and a fitting reference without a face.
+    CGeomConnId joint = refTo(kObjectPipe, 1);
+    EXPECT_EQ(0, joint.InitConnAxis(&fitting));
+    EXPECT_EQ(0, id.InitPipeFaceAxis(&fitting));
+    EXPECT_EQ(0, joint.InitPipeFaceAxis(&fitting));
+}
+
+TEST(GeomConnId, ClosestAirPathOfAFitting)
+{
+    CGeomCut path;
+    CGeomPoint3d pt;
+    CGeomVector3d vStart, vEnd;
+
+    CGeomEntDuct fitting;
+    static_cast<CGeomConnNeck&>(fitting.m_connHold) =
+        ductEnd(CGeomPoint3d(100, 0, 0), -CGeomVector3d::kXAxis);
+    CGeomConnId id = refTo(kObjectDuct, 0);
+    EXPECT_EQ(0, id.InitClosestAirPath(&fitting, CGeomVector3d(), path, pt, vStart, vEnd));
+
+    // The first list connector sits on connector 0 facing away: an empty path, which loses to the
+    // second's even from a point nearer the world origin.
+    fitting.m_aConn.append(ductEnd(CGeomPoint3d(100, 0, 0), CGeomVector3d::kXAxis));
+    fitting.m_aConn.append(ductEnd(CGeomPoint3d(130, 0, 0), CGeomVector3d::kXAxis));
+    id.m_nConn = 2;
+    ASSERT_EQ(1, id.InitClosestAirPath(&fitting, CGeomVector3d(-125, 3, 0), path, pt, vStart, vEnd));
+    expectNear(CGeomPoint3d(100, 0, 0), pt, 1e-9);
+    ASSERT_EQ(1, path.length());
+    expectNear(CGeomPoint3d(130, 0, 0), path[0]->GetFinish(), 1e-9);
+    expectNear(-CGeomVector3d::kXAxis, vStart);
+    expectNear(CGeomVector3d::kXAxis, vEnd);
+
+    ASSERT_EQ(1, id.InitClosestAirPath(&fitting, CGeomVector3d(-10, 1, 0), path, pt, vStart, vEnd));
+    expectNear(CGeomPoint3d(120, 0, 0), pt, 1e-9);
+    EXPECT_EQ(2, path.length());
+
+    // The index byte 255 names no connector.
+    id.m_nConn = 255;
+    EXPECT_EQ(0, id.InitClosestAirPath(&fitting, CGeomVector3d(), path, pt, vStart, vEnd));
 }
