@@ -13,6 +13,7 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
 class CGeomEntFlex;
 class CGeomEntHang;
@@ -65,6 +66,10 @@ public:
     static CGeomPoint3d GetPointFlex(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntFlex* pFlex);
     // A rod whose size variable "Rod1" or "Rod2" is "No" has no point of its own.
     static CGeomPoint3d GetPointHanger(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntHang* pHang);
+    // 4 the middle of the wire's box ((0,0,0) without line work), 17 the frame origin, every
+    // other kind the view points.
+    static CGeomPoint3d GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                         const CGeomEntBlock* pBlock);
     static CGeomPoint3d GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject);
     static CGeomPoint3d GetPointView(const CGeomAxis& view, _PLACEPOINT nKind);
 

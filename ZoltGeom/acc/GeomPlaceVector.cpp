@@ -2,6 +2,7 @@
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
+#include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
 #include "GeomEntFlex.h"
 #include "GeomEntPipe.h"
@@ -107,7 +108,7 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
             return CGeomEntFlex::cast(pObject) ? GetVectorFlex(view, nKind, CGeomEntFlex::cast(pObject))
                                                : GetVectorEntity(view, nKind, pObject);
         case kObjectBlockRef:
-            return GetVectorBlockRef(view, nKind, pObject);
+            return GetVectorBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
             // Members resolve their own families with their classes; until then their objects
             // answer the frame and view kinds like every other object.
@@ -146,9 +147,9 @@ CGeomVector3d CGeomPlaceVector::GetVectorDamper(const CGeomAxis& view, _PLACEVEC
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                                  const CGeomEntity* pObject)
+                                                  const CGeomEntBlock* pBlock)
 {
-    return GetVectorEntity(view, nKind, pObject);
+    return GetVectorEntity(view, nKind, pBlock);
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,

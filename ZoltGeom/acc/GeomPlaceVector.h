@@ -13,6 +13,7 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
 class CGeomEntFlex;
 class CGeomEntPipe;
@@ -75,8 +76,9 @@ public:
     static CGeomVector3d GetVectorPipe(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntPipe* pPipe);
     // Ends 0 (the start) and 1 (the finish) only, and the one path between them.
     static CGeomVector3d GetVectorFlex(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntFlex* pFlex);
+    // The block's own frame, then the view kinds.
     static CGeomVector3d GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                           const CGeomEntity* pObject);
+                                           const CGeomEntBlock* pBlock);
     static CGeomVector3d GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
                                          const CGeomEntity* pObject);
     static CGeomVector3d GetVectorView(const CGeomAxis& view, _PLACEVECTOR nKind);
