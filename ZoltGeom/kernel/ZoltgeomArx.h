@@ -34,6 +34,16 @@ struct tagARXREQUEST
     void* m_pData;
 };
 
+// The data of the requests about one object (kinds 3 to 5). The sender fills it; kind 3 is
+// answered in the same record: the object becomes a pointer to the joined object's id (null when
+// none) and the value a pointer to the joined connector (0 when the end is free).
+struct tagARXREQUESTDATA
+{
+    void* m_pObject;  // the sender's object, or the answer
+    __int64 m_nValue;
+    int m_nIndex;  // a connector index, as the kind says
+};
+
 // Answers a request: nonzero when it handled it.
 typedef int (*ARXREQUESTPROC)(tagARXREQUEST* pRequest);
 
