@@ -1,8 +1,11 @@
 #include "ZoltEntityArx.h"
 
+#include <new>
+
 #include "GeomMeasure.h"
 #include "GeomVarEnumList.h"
 #include "VrexElev.h"
+#include "VrexGripRoom.h"
 #include "VrexEntity.h"
 #include "VrexFitting.h"
 #include "VrexLayerTable.h"
@@ -112,7 +115,15 @@ CZoltEntityArx s_arx;
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
-    if (dwReason == DLL_PROCESS_ATTACH) s_arx.m_hInstance = hInstance;
+    if (dwReason == DLL_PROCESS_ATTACH) {
+        s_arx.m_hInstance = hInstance;
+        VrexRegisterMenus(hInstance);
+        s_arx.m_pGrips = new (std::nothrow) CVrexGripRoom();
+    } else if (dwReason == DLL_PROCESS_DETACH) {
+        VrexFreeGripMenu();
+        delete s_arx.m_pGrips;
+        s_arx.m_pGrips = nullptr;
+    }
     return TRUE;
 }
 
