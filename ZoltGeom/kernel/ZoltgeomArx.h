@@ -34,16 +34,6 @@ struct tagARXREQUEST
     void* m_pData;
 };
 
-<<<<<<< HEAD
-// The data of the requests about one object (kinds 3 to 5). The sender fills it; kind 3 is
-// answered in the same record: the object becomes a pointer to the joined object's id (null when
-// none) and the value a pointer to the joined connector (0 when the end is free).
-struct tagARXREQUESTDATA
-{
-    void* m_pObject;  // the sender's object, or the answer
-    __int64 m_nValue;
-    int m_nIndex;  // a connector index, as the kind says
-=======
 // The data of kinds 3, 4, 5 and 20. What each field holds on the way out and on the way back is
 // fixed by each sender.
 struct tagARXREQUESTDATA
@@ -51,7 +41,6 @@ struct tagARXREQUESTDATA
     void* m_pObject;
     __int64 m_nValue;
     int m_nIndex;
->>>>>>> main
 };
 
 // Answers a request: nonzero when it handled it.
