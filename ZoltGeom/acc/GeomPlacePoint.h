@@ -13,6 +13,7 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
 class CGeomEntity;
 class IGeomFiler;
@@ -53,6 +54,10 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomPoint3d GetPointDamper(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntDuct* pDuct,
                                        const wchar_t* szName);
+    // 4 the middle of the wire's box ((0,0,0) without line work), 17 the frame origin, every
+    // other kind the view points.
+    static CGeomPoint3d GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                         const CGeomEntBlock* pBlock);
     static CGeomPoint3d GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject);
     static CGeomPoint3d GetPointView(const CGeomAxis& view, _PLACEPOINT nKind);
 

@@ -2,6 +2,7 @@
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
+#include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
@@ -115,7 +116,7 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
         case kObjectDamper:
             return GetVectorDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
         case kObjectBlockRef:
-            return GetVectorBlockRef(view, nKind, pObject);
+            return GetVectorBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
             // Pipes, flexible ducts and members resolve their own families with their classes; until
             // then their objects answer the frame and view kinds like every other object.
@@ -154,9 +155,9 @@ CGeomVector3d CGeomPlaceVector::GetVectorDamper(const CGeomAxis& view, _PLACEVEC
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                                  const CGeomEntity* pObject)
+                                                  const CGeomEntBlock* pBlock)
 {
-    return GetVectorEntity(view, nKind, pObject);
+    return GetVectorEntity(view, nKind, pBlock);
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,

@@ -13,6 +13,7 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
 class CGeomEntity;
 class IGeomFiler;
@@ -70,8 +71,9 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomVector3d GetVectorDamper(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntDuct* pDuct,
                                          const wchar_t* szName);
+    // The block's own frame, then the view kinds.
     static CGeomVector3d GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                           const CGeomEntity* pObject);
+                                           const CGeomEntBlock* pBlock);
     static CGeomVector3d GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
                                          const CGeomEntity* pObject);
     static CGeomVector3d GetVectorView(const CGeomAxis& view, _PLACEVECTOR nKind);
