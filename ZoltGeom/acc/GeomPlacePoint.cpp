@@ -3,6 +3,9 @@
 #include "GeomAxis.h"
 #include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
+#include "GeomEntFlex.h"
+#include "GeomEntHang.h"
+#include "GeomEntPipe.h"
 #include "GeomFiler.h"
 #include "GeomPlaceUtil.h"
 #include "GeomWire.h"
@@ -83,11 +86,21 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
             return GetPointFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        // An object of another class under these types still answers its centre and the view.
+        case kObjectFlexDuct:
+            return CGeomEntFlex::cast(pObject) ? GetPointFlex(view, nKind, CGeomEntFlex::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectPipe:
+            return CGeomEntPipe::cast(pObject) ? GetPointPipe(view, nKind, CGeomEntPipe::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectHanger:
+            return CGeomEntHang::cast(pObject) ? GetPointHanger(view, nKind, CGeomEntHang::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
         case kObjectBlockRef:
             return GetPointBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Pipes, flexible ducts, hangers and members resolve their own kinds
-            // with their classes; until then they answer the centre and the view points.
+            // Members resolve their own kinds with their classes; until then they answer the
+            // centre and the view points.
             return GetPointEntity(view, nKind, pObject);
     }
 }
