@@ -8,6 +8,7 @@
 #include "VrexGripRoom.h"
 #include "VrexGroup.h"
 #include "VrexEntity.h"
+#include "VrexFitting.h"
 #include "VrexLayerTable.h"
 #include "VrexRxClass.h"
 #include "VrexStub.h"
@@ -41,6 +42,7 @@ static const tagVREXCLASSROW s_aClassTable[] = {
     VREX_CLASS_ROW(CVrexVarRecord, 23),
     VREX_CLASS_ROW(CVrexVarListRecord, 24),
     VREX_CLASS_ROW(CVrexEntity, 21),
+    VREX_CLASS_ROW(CVrexFitting, 4),
     {nullptr, nullptr, 0}  // end of the table
 };
 static const int s_nClassRows = int(sizeof(s_aClassTable) / sizeof(s_aClassTable[0])) - 1;
