@@ -2,11 +2,16 @@
 
 #include "GeomAxis.h"
 #include "GeomEntBar.h"
+#include "GeomEntBlock.h"
 #include "GeomEntColumn.h"
 #include "GeomEntDuct.h"
+#include "GeomEntFlex.h"
+#include "GeomEntHang.h"
+#include "GeomEntPipe.h"
 #include "GeomEntSteel.h"
 #include "GeomFiler.h"
 #include "GeomPlaceUtil.h"
+#include "GeomWire.h"
 
 namespace {
 
@@ -84,15 +89,28 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
             return GetPointFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        // An object of another class under these types still answers its centre and the view.
         case kObjectSteel:
-            return GetPointSteel(view, nKind, CGeomEntSteel::cast(pObject));
+            return CGeomEntSteel::cast(pObject) ? GetPointSteel(view, nKind, CGeomEntSteel::cast(pObject))
+                                                : GetPointEntity(view, nKind, pObject);
         case kObjectColumn:
-            return GetPointColumn(view, nKind, CGeomEntColumn::cast(pObject));
+            return CGeomEntColumn::cast(pObject) ? GetPointColumn(view, nKind, CGeomEntColumn::cast(pObject))
+                                                 : GetPointEntity(view, nKind, pObject);
         case kObjectBarJoist:
-            return GetPointBar(view, nKind, CGeomEntBar::cast(pObject));
+            return CGeomEntBar::cast(pObject) ? GetPointBar(view, nKind, CGeomEntBar::cast(pObject))
+                                              : GetPointEntity(view, nKind, pObject);
+        case kObjectFlexDuct:
+            return CGeomEntFlex::cast(pObject) ? GetPointFlex(view, nKind, CGeomEntFlex::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectPipe:
+            return CGeomEntPipe::cast(pObject) ? GetPointPipe(view, nKind, CGeomEntPipe::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectHanger:
+            return CGeomEntHang::cast(pObject) ? GetPointHanger(view, nKind, CGeomEntHang::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectBlockRef:
+            return GetPointBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Pipes, flexible ducts, hangers and block references resolve their own kinds with their
-            // classes; until then they answer the centre and the view points.
             return GetPointEntity(view, nKind, pObject);
     }
 }
@@ -126,6 +144,21 @@ CGeomPoint3d CGeomPlacePoint::GetPointDamper(const CGeomAxis& view, _PLACEPOINT 
     if (nKind != kPlacePointDamper || !pDuct) return GetPointFitting(view, nKind, pDuct);
     const CGeomAccFitBase* pAcc = pDuct->GetAccessory(kObjectDamper, szName);
     return pAcc ? pAcc->m_ptOrigin : GetPointEntity(view, kPlacePointCentre, pDuct);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                               const CGeomEntBlock* pBlock)
+{
+    if (!pBlock) return GetPointView(view, nKind);
+    if (nKind == kPlacePointCentre) {
+        // The line work gives a block its extent; its mesh may be empty.
+        CGeomPoint3d ptMin, ptMax;
+        if (!CGeomWire::MinMaxBox(pBlock->getWire(), ptMin, ptMax)) return CGeomPoint3d::kOrigin;
+        return ptMin + (ptMax - ptMin) / 2.0;
+    }
+    // The damper's kind names a block's insertion point.
+    if (nKind == kPlacePointDamper) return pBlock->m_pShell->m_ptOrigin;
+    return GetPointView(view, nKind);
 }
 
 CGeomPoint3d CGeomPlacePoint::GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind,

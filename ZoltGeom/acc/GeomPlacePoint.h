@@ -14,8 +14,12 @@
 
 class CGeomAxis;
 class CGeomEntBar;
+class CGeomEntBlock;
 class CGeomEntColumn;
 class CGeomEntDuct;
+class CGeomEntFlex;
+class CGeomEntHang;
+class CGeomEntPipe;
 class CGeomEntSteel;
 class CGeomEntity;
 class IGeomFiler;
@@ -34,6 +38,9 @@ enum _PLACEPOINT : int
     kPlacePointMiddle1 = 8,
     kPlacePointTagPoint5 = 11,
     kPlacePointDamper = 17,
+    kPlacePointHanger = 20,
+    kPlacePointRod1 = 21,
+    kPlacePointRod2 = 22,
 };
 
 class ZOLTGEOM_API CGeomPlacePoint : public CGeomPoint3d
@@ -62,6 +69,16 @@ public:
                                        const CGeomEntColumn* pColumn);
     static CGeomPoint3d GetPointSteel(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntSteel* pSteel);
     static CGeomPoint3d GetPointBar(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntBar* pBar);
+    // A missing joint gives the centre.
+    static CGeomPoint3d GetPointPipe(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntPipe* pPipe);
+    // The centre is the point halfway along the path start, inner points, finish.
+    static CGeomPoint3d GetPointFlex(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntFlex* pFlex);
+    // A rod whose size variable "Rod1" or "Rod2" is "No" has no point of its own.
+    static CGeomPoint3d GetPointHanger(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntHang* pHang);
+    // 4 the middle of the wire's box ((0,0,0) without line work), 17 the frame origin, every
+    // other kind the view points.
+    static CGeomPoint3d GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                         const CGeomEntBlock* pBlock);
     static CGeomPoint3d GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject);
     static CGeomPoint3d GetPointView(const CGeomAxis& view, _PLACEPOINT nKind);
 
@@ -79,4 +96,6 @@ protected:
     // other kind as any entity.
     static CGeomPoint3d GetPointMember(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject,
                                        const CGeomVector3d& vAxis, double fLength);
+    static CGeomPoint3d GetPointPipeConn(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
+    static CGeomPoint3d GetPointPipeFlow(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
 };

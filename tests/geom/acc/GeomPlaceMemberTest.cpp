@@ -70,14 +70,17 @@ TEST(GeomPlaceMember, DirectionsAlongAndAcrossMembers)
         expectVec(CGeomVector3d(0, 0, 1), vectorOf(p, t, 3));
         for (int k : {10, 37, 58, 60, 43, 51}) expectVec(CGeomVector3d(), vectorOf(p, t, k));
     }
-    // Without a member (none, or an object of another class under the member's type) only the
-    // view and world kinds resolve.
+    // Without a member only the view and world kinds resolve; an object of another class under a
+    // member's type answers its own frame as well.
     CGeomEntWall wall;
+    setFrame(*wall.m_pShell, CGeomPoint3d(), CGeomVector3d(0, 0, 1), CGeomVector3d(1, 0, 0));
     for (int t : {kObjectColumn, kObjectSteel, kObjectBarJoist}) {
         const _OBJECTTYPE nType = static_cast<_OBJECTTYPE>(t);
         expectVec(CGeomVector3d(0, 1, 0), vectorOf(nullptr, nType, 5));
         expectVec(CGeomVector3d(), vectorOf(nullptr, nType, 34));
-        expectVec(CGeomVector3d(), vectorOf(&wall, nType, 9));
+        expectVec(CGeomVector3d(), vectorOf(nullptr, nType, 9));
+        expectVec(CGeomVector3d(1, 0, 0), vectorOf(&wall, nType, 9));
+        expectVec(CGeomVector3d(), vectorOf(&wall, nType, 34));
         expectVec(CGeomVector3d(), vectorOf(&wall, nType, 57));
     }
 }
@@ -111,13 +114,16 @@ TEST(GeomPlaceMember, StartEndAndMiddlePoints)
     expectPt(CGeomPoint3d(0, 240, 100), pointOf(&bar, kObjectBarJoist, 19, view));
     expectPt(CGeomPoint3d(7, 7, 7), pointOf(&bar, kObjectBarJoist, 2, view));
 
-    // No member, or another class under a member's type: the view points.
+    // No member: the view points; another class under a member's type: its centre and the view
+    // points.
     CGeomEntWall wall;
-    wall.m_pShell->m_ptOrigin = CGeomPoint3d(3, 3, 3);
+    wall.m_pShell->createBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(2, 4, 6));
     for (int t : {kObjectColumn, kObjectSteel, kObjectBarJoist}) {
         const _OBJECTTYPE nType = static_cast<_OBJECTTYPE>(t);
         expectPt(CGeomPoint3d(), pointOf(nullptr, nType, 18, view));
+        expectPt(CGeomPoint3d(), pointOf(nullptr, nType, 4, view));
         expectPt(CGeomPoint3d(7, 7, 7), pointOf(&wall, nType, 2, view));
         expectPt(CGeomPoint3d(), pointOf(&wall, nType, 18, view));
+        expectPt(CGeomPoint3d(1, 2, 3), pointOf(&wall, nType, 4, view));
     }
 }
