@@ -30,10 +30,7 @@ CGeomEntLight::~CGeomEntLight() {}
 void CGeomEntLight::transformBy(const CGeomMatrix3d& m)
 {
     CGeomEntity::transformBy(m);
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        AcMemArray<CGeomPoint3d>& aLine = m_aOutline[i];
-        for (int k = 0; k < aLine.length(); ++k) aLine[k].transformBy(m);
-    }
+    GeomTransformPolylines(m_aOutline, m);
 }
 
 void CGeomEntLight::clear()
@@ -79,31 +76,15 @@ int CGeomEntLight::OpenInternal(IGeomFiler* pFiler)
 {
     char cVersion = 0;
     if (!pFiler || !pFiler->get(&cVersion) || cVersion != kInternalVersion) return 0;
-    short nCount = 0;
-    if (!pFiler->get(&m_fHeight) || !pFiler->get(&nCount)) return 0;
-    // Polylines are appended as they are read: the count of a damaged record sizes nothing.
-    m_aOutline.setLogicalLength(0);
-    for (int i = 0; i < nCount; ++i) {
-        m_aOutline.append(AcMemArray<CGeomPoint3d>());
-        if (!GeomOpenPointList(pFiler, m_aOutline[i])) return 0;
-    }
-    return 1;
+    return pFiler->get(&m_fHeight) && GeomOpenPolylines(pFiler, m_aOutline) ? 1 : 0;
 }
 
 int CGeomEntLight::SaveInternal(IGeomFiler* pFiler) const
 {
-    // Every count is checked before anything is written, so that a refused list leaves no half
-    // record.
-    if (!pFiler || m_aOutline.length() > kGeomMaxShortList) return 0;
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        if (m_aOutline[i].length() > kGeomMaxShortList) return 0;
-    }
-    const short nCount = static_cast<short>(m_aOutline.length());
-    if (!pFiler->set(kInternalVersion) || !pFiler->set(m_fHeight) || !pFiler->set(nCount)) return 0;
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        if (!GeomSavePointList(pFiler, m_aOutline[i])) return 0;
-    }
-    return 1;
+    if (!pFiler || !GeomFitsShortCounts(m_aOutline)) return 0;
+    return pFiler->set(kInternalVersion) && pFiler->set(m_fHeight) && GeomSavePolylines(pFiler, m_aOutline)
+               ? 1
+               : 0;
 }
 
 CGeomEntLight* CGeomEntLight::cast(CGeomEntity* pEntity)
