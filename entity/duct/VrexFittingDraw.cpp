@@ -97,6 +97,21 @@ void DrawConnAccessory(const CGeomConnAcc& item, AcGiCommonDraw* pDraw, CVrexLay
     CVrexGeomShell(&item).commonDraw(pDraw);
 }
 
+// The drawing's duct table (or the fallback table) for one drawing call.
+class CTableForDraw
+{
+public:
+    explicit CTableForDraw(AcDbDatabase* pDb) : m_pTable(CVrexLayerTable::openLayerForDraw(kObjectDuct, pDb))
+    {}
+    ~CTableForDraw() { CVrexLayerTable::closeLayerForDraw(m_pTable); }
+    CTableForDraw(const CTableForDraw&) = delete;
+    CTableForDraw& operator=(const CTableForDraw&) = delete;
+    CVrexLayerTable* get() const { return m_pTable; }
+
+private:
+    CVrexLayerTable* m_pTable;
+};
+
 // Draws one shown accessory of a kind through the form its kind has.
 void DrawAccessory(_OBJECTTYPE nKind, const CGeomAccFitBase* pItem, const CGeomEntDuct* pDuct,
                    AcGiCommonDraw* pDraw)
@@ -184,10 +199,9 @@ Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
         if (pDuct->m_nDrawType == kDrawTypeWire || pDuct->m_nDrawType == kDrawTypeImage)
             return CVrexEntity::subWorldDraw(pWd);
 
-        CVrexLayerTable* pTable = CVrexLayerTable::openLayerForDraw(kObjectDuct, database());
+        CTableForDraw table(database());
+        CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
-        std::unique_ptr<CVrexLayerTable, void (*)(CVrexLayerTable*)> closer(
-            pTable, &CVrexLayerTable::closeLayerForDraw);
         CGeomShellDuct shell;
         buildDuctShell(shell);
         CVrexGeomShell(&shell).worldDraw(pWd);
@@ -221,10 +235,9 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
             return;
         }
 
-        CVrexLayerTable* pTable = CVrexLayerTable::openLayerForDraw(kObjectDuct, database());
+        CTableForDraw table(database());
+        CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
-        std::unique_ptr<CVrexLayerTable, void (*)(CVrexLayerTable*)> closer(
-            pTable, &CVrexLayerTable::closeLayerForDraw);
         CGeomShellDuct shell;
         buildDuctShell(shell);
         AddCapForDraw(shell, kObjectDuct);
