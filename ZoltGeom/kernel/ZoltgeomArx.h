@@ -34,6 +34,15 @@ struct tagARXREQUEST
     void* m_pData;
 };
 
+// The data of kinds 3, 4, 5 and 20. What each field holds on the way out and on the way back is
+// fixed by each sender.
+struct tagARXREQUESTDATA
+{
+    void* m_pObject;
+    __int64 m_nValue;
+    int m_nIndex;
+};
+
 // Answers a request: nonzero when it handled it.
 typedef int (*ARXREQUESTPROC)(tagARXREQUEST* pRequest);
 
