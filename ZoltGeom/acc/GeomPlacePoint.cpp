@@ -1,9 +1,14 @@
 #include "GeomPlacePoint.h"
 
 #include "GeomAxis.h"
+#include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
+#include "GeomEntFlex.h"
+#include "GeomEntHang.h"
+#include "GeomEntPipe.h"
 #include "GeomFiler.h"
 #include "GeomPlaceUtil.h"
+#include "GeomWire.h"
 
 namespace {
 
@@ -81,9 +86,21 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
             return GetPointFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        // An object of another class under these types still answers its centre and the view.
+        case kObjectFlexDuct:
+            return CGeomEntFlex::cast(pObject) ? GetPointFlex(view, nKind, CGeomEntFlex::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectPipe:
+            return CGeomEntPipe::cast(pObject) ? GetPointPipe(view, nKind, CGeomEntPipe::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectHanger:
+            return CGeomEntHang::cast(pObject) ? GetPointHanger(view, nKind, CGeomEntHang::cast(pObject))
+                                               : GetPointEntity(view, nKind, pObject);
+        case kObjectBlockRef:
+            return GetPointBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Pipes, flexible ducts, hangers, members and block references resolve their own kinds
-            // with their classes; until then they answer the centre and the view points.
+            // Members resolve their own kinds with their classes; until then they answer the
+            // centre and the view points.
             return GetPointEntity(view, nKind, pObject);
     }
 }
@@ -117,6 +134,21 @@ CGeomPoint3d CGeomPlacePoint::GetPointDamper(const CGeomAxis& view, _PLACEPOINT 
     if (nKind != kPlacePointDamper || !pDuct) return GetPointFitting(view, nKind, pDuct);
     const CGeomAccFitBase* pAcc = pDuct->GetAccessory(kObjectDamper, szName);
     return pAcc ? pAcc->m_ptOrigin : GetPointEntity(view, kPlacePointCentre, pDuct);
+}
+
+CGeomPoint3d CGeomPlacePoint::GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                               const CGeomEntBlock* pBlock)
+{
+    if (!pBlock) return GetPointView(view, nKind);
+    if (nKind == kPlacePointCentre) {
+        // The line work gives a block its extent; its mesh may be empty.
+        CGeomPoint3d ptMin, ptMax;
+        if (!CGeomWire::MinMaxBox(pBlock->getWire(), ptMin, ptMax)) return CGeomPoint3d::kOrigin;
+        return ptMin + (ptMax - ptMin) / 2.0;
+    }
+    // The damper's kind names a block's insertion point.
+    if (nKind == kPlacePointDamper) return pBlock->m_pShell->m_ptOrigin;
+    return GetPointView(view, nKind);
 }
 
 CGeomPoint3d CGeomPlacePoint::GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind,

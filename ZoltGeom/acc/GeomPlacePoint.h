@@ -13,7 +13,11 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
+class CGeomEntFlex;
+class CGeomEntHang;
+class CGeomEntPipe;
 class CGeomEntity;
 class IGeomFiler;
 
@@ -31,6 +35,9 @@ enum _PLACEPOINT : int
     kPlacePointMiddle1 = 8,
     kPlacePointTagPoint5 = 11,
     kPlacePointDamper = 17,
+    kPlacePointHanger = 20,
+    kPlacePointRod1 = 21,
+    kPlacePointRod2 = 22,
 };
 
 class ZOLTGEOM_API CGeomPlacePoint : public CGeomPoint3d
@@ -53,6 +60,16 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomPoint3d GetPointDamper(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntDuct* pDuct,
                                        const wchar_t* szName);
+    // A missing joint gives the centre.
+    static CGeomPoint3d GetPointPipe(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntPipe* pPipe);
+    // The centre is the point halfway along the path start, inner points, finish.
+    static CGeomPoint3d GetPointFlex(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntFlex* pFlex);
+    // A rod whose size variable "Rod1" or "Rod2" is "No" has no point of its own.
+    static CGeomPoint3d GetPointHanger(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntHang* pHang);
+    // 4 the middle of the wire's box ((0,0,0) without line work), 17 the frame origin, every
+    // other kind the view points.
+    static CGeomPoint3d GetPointBlockRef(const CGeomAxis& view, _PLACEPOINT nKind,
+                                         const CGeomEntBlock* pBlock);
     static CGeomPoint3d GetPointEntity(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject);
     static CGeomPoint3d GetPointView(const CGeomAxis& view, _PLACEPOINT nKind);
 
@@ -66,4 +83,6 @@ protected:
     static CGeomPoint3d GetPointFitFlow(const CGeomAxis& view, const CGeomEntDuct* pDuct, int nConn);
     static CGeomPoint3d GetPointFitPoint(const CGeomAxis& view, const CGeomEntDuct* pDuct,
                                          _TEXTPOSITION nPosition);
+    static CGeomPoint3d GetPointPipeConn(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
+    static CGeomPoint3d GetPointPipeFlow(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
 };

@@ -2,7 +2,10 @@
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
+#include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
+#include "GeomEntFlex.h"
+#include "GeomEntPipe.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomPlane.h"
@@ -22,23 +25,6 @@ CGeomVector3d unit(const CGeomVector3d& v)
 bool isZero(const CGeomVector3d& v)
 {
     return v.isZeroLength(kTol);
-}
-
-// The layout kinds of connectors 1 to 3 by variant 0 to 3.
-const int kLayoutKinds[3][4] = {{34, 57, 35, 36}, {37, 58, 38, 39}, {40, 59, 41, 42}};
-
-// Connector and variant of a layout kind; false for any other kind.
-bool decodeLayout(int nKind, int& nConn, int& nVariant)
-{
-    for (int c = 0; c < 3; ++c) {
-        for (int v = 0; v < 4; ++v) {
-            if (kLayoutKinds[c][v] != nKind) continue;
-            nConn = c + 1;
-            nVariant = v;
-            return true;
-        }
-    }
-    return false;
 }
 
 // v turned towards +vFirst, or towards +vSecond when it is square to vFirst. A section line
@@ -114,11 +100,18 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
             return GetVectorFitting(view, nKind, CGeomEntDuct::cast(pObject));
         case kObjectDamper:
             return GetVectorDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
+        // An object of another class under these types still answers its frame and the view.
+        case kObjectPipe:
+            return CGeomEntPipe::cast(pObject) ? GetVectorPipe(view, nKind, CGeomEntPipe::cast(pObject))
+                                               : GetVectorEntity(view, nKind, pObject);
+        case kObjectFlexDuct:
+            return CGeomEntFlex::cast(pObject) ? GetVectorFlex(view, nKind, CGeomEntFlex::cast(pObject))
+                                               : GetVectorEntity(view, nKind, pObject);
         case kObjectBlockRef:
-            return GetVectorBlockRef(view, nKind, pObject);
+            return GetVectorBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Pipes, flexible ducts and members resolve their own families with their classes; until
-            // then their objects answer the frame and view kinds like every other object.
+            // Members resolve their own families with their classes; until then their objects
+            // answer the frame and view kinds like every other object.
             return GetVectorEntity(view, nKind, pObject);
     }
 }
@@ -130,7 +123,7 @@ CGeomVector3d CGeomPlaceVector::GetVectorFitting(const CGeomAxis& view, _PLACEVE
     const int k = nKind;
     if (k >= 10 && k <= 33) return GetVectorFitConn(view, (k - 10) % 6, pDuct, (k - 10) / 6);
     int nConn = 0, nVariant = 0;
-    if (decodeLayout(k, nConn, nVariant)) return GetVectorFitLayout(view, nVariant, pDuct, nConn);
+    if (DecodeLayout(k, nConn, nVariant)) return GetVectorFitLayout(view, nVariant, pDuct, nConn);
     if (k >= 43 && k <= 48) return GetVectorFitPoint(view, pDuct, static_cast<_TEXTPOSITION>(k - 38));
     if (k >= 60 && k <= 71) return GetVectorFitFlow(view, (k - 60) % 4, pDuct, 1 + (k - 60) / 4);
     return GetVectorEntity(view, nKind, pDuct);
@@ -154,9 +147,9 @@ CGeomVector3d CGeomPlaceVector::GetVectorDamper(const CGeomAxis& view, _PLACEVEC
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                                  const CGeomEntity* pObject)
+                                                  const CGeomEntBlock* pBlock)
 {
-    return GetVectorEntity(view, nKind, pObject);
+    return GetVectorEntity(view, nKind, pBlock);
 }
 
 CGeomVector3d CGeomPlaceVector::GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
@@ -238,6 +231,21 @@ CGeomVector3d CGeomPlaceVector::GetVectorFitPoint(const CGeomAxis&, const CGeomE
 {
     const CGeomPoint* pPoint = pDuct ? pDuct->FindTagPoint(nPosition) : nullptr;
     return pPoint ? unit(pPoint->m_vDirection) : CGeomVector3d();
+}
+
+bool CGeomPlaceVector::DecodeLayout(int nKind, int& nConn, int& nVariant)
+{
+    // The layout kinds of connectors 1 to 3 by variant 0 to 3.
+    static const int kLayoutKinds[3][4] = {{34, 57, 35, 36}, {37, 58, 38, 39}, {40, 59, 41, 42}};
+    for (int c = 0; c < 3; ++c) {
+        for (int v = 0; v < 4; ++v) {
+            if (kLayoutKinds[c][v] != nKind) continue;
+            nConn = c + 1;
+            nVariant = v;
+            return true;
+        }
+    }
+    return false;
 }
 
 CGeomVector3d CGeomPlaceVector::SectionLine(const CGeomAxis& view, const CGeomVector3d& vNormal, int nVariant)

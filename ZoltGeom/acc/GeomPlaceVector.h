@@ -13,7 +13,10 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBlock;
 class CGeomEntDuct;
+class CGeomEntFlex;
+class CGeomEntPipe;
 class CGeomEntity;
 class IGeomFiler;
 
@@ -70,8 +73,12 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomVector3d GetVectorDamper(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntDuct* pDuct,
                                          const wchar_t* szName);
+    static CGeomVector3d GetVectorPipe(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntPipe* pPipe);
+    // Ends 0 (the start) and 1 (the finish) only, and the one path between them.
+    static CGeomVector3d GetVectorFlex(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntFlex* pFlex);
+    // The block's own frame, then the view kinds.
     static CGeomVector3d GetVectorBlockRef(const CGeomAxis& view, _PLACEVECTOR nKind,
-                                           const CGeomEntity* pObject);
+                                           const CGeomEntBlock* pBlock);
     static CGeomVector3d GetVectorEntity(const CGeomAxis& view, _PLACEVECTOR nKind,
                                          const CGeomEntity* pObject);
     static CGeomVector3d GetVectorView(const CGeomAxis& view, _PLACEVECTOR nKind);
@@ -88,6 +95,18 @@ protected:
                                           int nConn);
     static CGeomVector3d GetVectorFitPoint(const CGeomAxis& view, const CGeomEntDuct* pDuct,
                                            _TEXTPOSITION nPosition);
+    static CGeomVector3d GetVectorPipeConn(const CGeomAxis& view, int nVariant, const CGeomEntPipe* pPipe,
+                                           int nConn);
+    static CGeomVector3d GetVectorPipeLayout(const CGeomAxis& view, int nVariant, const CGeomEntPipe* pPipe,
+                                             int nConn);
+    static CGeomVector3d GetVectorPipeFlow(const CGeomAxis& view, int nVariant, const CGeomEntPipe* pPipe,
+                                           int nConn);
+    static CGeomVector3d GetVectorFlexConn(const CGeomAxis& view, int nVariant, const CGeomEntFlex* pFlex,
+                                           int nEnd);
+    static CGeomVector3d GetVectorFlexLayout(const CGeomAxis& view, int nVariant, const CGeomEntFlex* pFlex);
+    static CGeomVector3d GetVectorFlexFlow(const CGeomAxis& view, int nVariant, const CGeomEntFlex* pFlex);
+    // Connector (1-3) and variant (0-3) of a layout kind; false for any other kind.
+    static bool DecodeLayout(int nKind, int& nConn, int& nVariant);
     // The line where the plane through a point with normal N crosses the view plane, as a unit
     // direction chosen by the section-line variant 3, 4 or 5; the view X when the planes are parallel.
     static CGeomVector3d SectionLine(const CGeomAxis& view, const CGeomVector3d& vNormal, int nVariant);

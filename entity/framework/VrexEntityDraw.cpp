@@ -15,9 +15,12 @@
 #include "GeomViewPort.h"
 #include "GeomWire.h"
 #include "VrexEntity.h"
+#include "VrexGeomImage.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
+#include "VrexGripRoom.h"
+#include "VrexViewPort.h"
 #include "ZoltEntityArx.h"
 #include "host/gi.h"
 #include "host/grip.h"
@@ -149,9 +152,10 @@ Adesk::Boolean CVrexEntity::subWorldDraw(AcGiWorldDraw* pWd)
             case kWire:
                 CVrexGeomWire(pGeometry->m_pWire).commonDraw(pWd);
                 break;
+            case kImage:
+                CVrexGeomImage(pGeometry->m_pImage).worldDraw(pWd);
+                break;
             default:
-                // The image is drawn by the image adapter of the drawing of pictures; it stands
-                // first for its draw type, so nothing else is drawn in its place.
                 break;
         }
         return true;
@@ -163,8 +167,8 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
     GuardedVoid([&]() {
         const CGeomEntity* pGeometry = getGeometry();
         if (pGeometry == nullptr || pVd == nullptr) return;
-        // The stored view, when the object carries one, is drawn by the stored-view drawing once it
-        // is kept; until then the object draws its own representation.
+        // The stored view, when it was made for this viewing direction, stands for the object.
+        if (CVrexViewPort(pGeometry->m_pView).viewportDraw(pVd, database())) return;
         const int nDrawType = pGeometry->m_nDrawType;
         const tagDRAWORDER& order = nDrawType == kDrawTypePlanWire
                                         ? (IsPlanView(pVd) ? kWireFirst : kShellFirst)
@@ -175,6 +179,9 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
                 break;
             case kWire:
                 CVrexGeomWire(pGeometry->m_pWire).commonDraw(pVd);
+                break;
+            case kImage:
+                CVrexGeomImage(pGeometry->m_pImage).viewportDraw(pVd);
                 break;
             default:
                 break;
@@ -331,9 +338,12 @@ Acad::ErrorStatus CVrexEntity::subGetGripPoints(AcDbGripDataPtrArray& grips, dou
         } else {
             CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
         }
-        // The grip pool of the module gives each grip its pooled data and glyph; until it is kept
-        // the grips carry their points only.
-        for (int i = 0; i < aPoints.length(); ++i) grips.append(new AcDbGripData(aPoints[i], nullptr));
+        CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
+        if (pRoom == nullptr) return Acad::eOk;
+        for (int i = 0; i < aPoints.length(); ++i) {
+            AcDbGripData* pGrip = pRoom->AllocateAcadData(CVrexGeomMap::point(aPoints[i]), kGripGeneral, i);
+            if (pGrip != nullptr) grips.append(pGrip);
+        }
         return Acad::eOk;
     });
 }
@@ -346,9 +356,14 @@ Acad::ErrorStatus CVrexEntity::subMoveGripPointsAt(const AcDbVoidPtrArray& gripA
         if (offset.isZeroLength()) return Acad::eInvalidOffset;
         if (gripAppData.isEmpty()) return Acad::eInvalidContext;
         if (gripAppData[0] != nullptr) {
-            // A grip of the pool moves through the outside application, which needs the pool's
-            // actual grip; without a pool there is none.
-            if (CZoltEntityArx::GetGrips() == nullptr) return Acad::eInvalidContext;
+            // A grip of the pool moves through the outside application when it answers.
+            CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
+            tagVREXGRIPPOINT* pActual = pRoom != nullptr ? pRoom->GetActualGrip() : nullptr;
+            if (pActual == nullptr) return Acad::eInvalidContext;
+            pActual->m_vOffset = offset;
+            tagARXREQUESTDATA data = {this, 0, 0};
+            tagARXREQUEST request = {ARXREQ_GRIPMOVE, int(GetType()), &data};
+            if (CZoltEntityArx::GetArx()->SendRequest(&request)) return Acad::eOk;
         }
         AcGeMatrix3d translation;
         translation.setToTranslation(offset);

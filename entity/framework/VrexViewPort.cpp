@@ -1,11 +1,17 @@
 #include "VrexViewPort.h"
 
+#include "GeomCell.h"
+#include "GeomFunc3d.h"
 #include "GeomLayerParam.h"
+#include "GeomLayerSet.h"
 #include "GeomViewPort.h"
 #include "GeomViewSet.h"
 #include "GeomViewText.h"
 #include "VrexFiler.h"
+#include "VrexGeomMap.h"
+#include "VrexGeomText.h"
 #include "VrexLayerTable.h"
+#include "host/gi.h"
 
 namespace {
 
@@ -36,6 +42,60 @@ CVrexViewPort& CVrexViewPort::operator=(const CVrexViewPort& other)
 }
 
 CVrexViewPort::~CVrexViewPort() {}
+
+int CVrexViewPort::viewportDraw(AcGiViewportDraw* pDraw, AcDbDatabase* pDb)
+{
+    if (m_pView == nullptr || !m_pView->m_bActive || pDraw == nullptr) return 0;
+    AcGePoint3d ptCamera;
+    AcGePoint3d ptTarget;
+    pDraw->viewport().getCameraLocation(ptCamera);
+    pDraw->viewport().getCameraTarget(ptTarget);
+    const AcGeVector3d vView = (ptCamera - ptTarget).normal();
+    // Only the direction counts: a plan view is drawn however it is twisted.
+    if (!CVrexGeomMap::vector(vView).isEqualTo(m_pView->m_vNormal, CGeomFunc3d::g_fTolerance)) return 0;
+
+    CVrexLayerTable* pTable = CVrexLayerTable::openLayerForDraw(kObjectDuct, pDb);
+    const CGeomLayerSet* pLayers = pTable != nullptr ? pTable->getGeometry() : nullptr;
+    for (const AcObjArray<CGeomViewSet>* pSets : {&m_pView->m_aHiddenSets, &m_pView->m_aVisibleSets}) {
+        for (int i = 0; i < pSets->length(); ++i) {
+            const CGeomViewSet& set = (*pSets)[i];
+            if (CGeomLayerSet::IsVisible(pLayers, static_cast<_OBJECTTYPE>(set.m_nType)))
+                viewportDraw(set, pDraw);
+        }
+    }
+    CVrexLayerTable::closeLayerForDraw(pTable);
+    for (const AcObjArray<CGeomViewText>* pTexts : {&m_pView->m_aHiddenTexts, &m_pView->m_aVisibleTexts}) {
+        for (int i = 0; i < pTexts->length(); ++i) viewportDraw((*pTexts)[i], pDraw);
+    }
+    return 1;
+}
+
+void CVrexViewPort::viewportDraw(const CGeomViewSet& set, AcGiViewportDraw* pDraw)
+{
+    if (pDraw == nullptr || set.m_aLines.length() == 0) return;
+    AcGiSubEntityTraits& traits = pDraw->subEntityTraits();
+    CVrexLayerTable record;
+    record.PushLayerTrait(set, traits);
+    for (int i = 0; i < set.m_aLines.length(); ++i) {
+        AcGePoint3d aPoints[2] = {CVrexGeomMap::point(set.m_aLines[i].first),
+                                  CVrexGeomMap::point(set.m_aLines[i].second)};
+        pDraw->geometry().polyline(2, aPoints, nullptr, -1);
+    }
+    record.PopLayerTrait(traits);
+}
+
+void CVrexViewPort::viewportDraw(const CGeomViewText& text, AcGiViewportDraw* pDraw)
+{
+    if (pDraw == nullptr || text.m_aTexts.length() == 0) return;
+    AcGiSubEntityTraits& traits = pDraw->subEntityTraits();
+    const Adesk::UInt16 nSaved = traits.color();
+    traits.setColor(Adesk::UInt16(text.m_nColor));
+    for (int i = 0; i < text.m_aTexts.length(); ++i) {
+        const CGeomCell cell(text.m_aTexts[i]);
+        CVrexGeomText(&cell).commonDrawSingle(pDraw, nullptr);
+    }
+    traits.setColor(nSaved);
+}
 
 int CVrexViewPort::OpenOldItem(CGeomLayerParam& record, CVrexFiler* pFiler)
 {

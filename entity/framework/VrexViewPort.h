@@ -6,6 +6,8 @@
 
 #include "ZoltEntityExport.h"
 
+class AcDbDatabase;
+class AcGiViewportDraw;
 class CGeomLayerParam;
 class CGeomViewPort;
 class CGeomViewSet;
@@ -17,6 +19,15 @@ class ZOLTENTITY_API CVrexViewPort
 public:
     explicit CVrexViewPort(const CGeomViewPort* pView);
     virtual ~CVrexViewPort();
+
+    // The whole view, when the viewport looks along the view's normal: hidden line sets, then
+    // visible ones, each unless its part is switched off in the drawing's duct table; then the
+    // hidden and the visible texts. 1 when drawn, 0 when the object must draw itself.
+    int viewportDraw(AcGiViewportDraw* pDraw, AcDbDatabase* pDb);
+    // One line set under its own display record.
+    static void viewportDraw(const CGeomViewSet& set, AcGiViewportDraw* pDraw);
+    // One text set in its colour.
+    static void viewportDraw(const CGeomViewText& text, AcGiViewportDraw* pDraw);
 
     // The old view record (versions 0 to 2); the valid flag is left as it is. In versions 0 and 1
     // each line set is merged on the view's plane as it is read.

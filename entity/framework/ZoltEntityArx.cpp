@@ -1,9 +1,13 @@
 #include "ZoltEntityArx.h"
 
+#include <new>
+
 #include "GeomMeasure.h"
 #include "GeomVarEnumList.h"
 #include "VrexElev.h"
+#include "VrexGripRoom.h"
 #include "VrexEntity.h"
+#include "VrexFitting.h"
 #include "VrexLayerTable.h"
 #include "VrexRxClass.h"
 #include "VrexStub.h"
@@ -29,10 +33,15 @@
 // CVrexLight, CVrexMark, CVrexPipe, CVrexRDev, CVrexReport, CVrexSpool, CVrexSlab, CVrexBar,
 // CVrexSteel, CVrexTag, CVrexWall, CVrexBlockRef, CVrexAlignedDim, CVrexRotatedDim, CVrexDuctline.
 static const tagVREXCLASSROW s_aClassTable[] = {
-    VREX_CLASS_ROW(CVrexWork, 25),      VREX_CLASS_ROW(CVrexLayerTable, 26),
-    VREX_CLASS_ROW(CVrexElev, 27),      VREX_CLASS_ROW(CVrexStub, 28),
-    VREX_CLASS_ROW(CVrexVarRecord, 23), VREX_CLASS_ROW(CVrexVarListRecord, 24),
-    VREX_CLASS_ROW(CVrexEntity, 21),    {nullptr, nullptr, 0}  // end of the table
+    VREX_CLASS_ROW(CVrexWork, 25),
+    VREX_CLASS_ROW(CVrexLayerTable, 26),
+    VREX_CLASS_ROW(CVrexElev, 27),
+    VREX_CLASS_ROW(CVrexStub, 28),
+    VREX_CLASS_ROW(CVrexVarRecord, 23),
+    VREX_CLASS_ROW(CVrexVarListRecord, 24),
+    VREX_CLASS_ROW(CVrexEntity, 21),
+    VREX_CLASS_ROW(CVrexFitting, 4),
+    {nullptr, nullptr, 0}  // end of the table
 };
 static const int s_nClassRows = int(sizeof(s_aClassTable) / sizeof(s_aClassTable[0])) - 1;
 
@@ -106,7 +115,15 @@ CZoltEntityArx s_arx;
 
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 {
-    if (dwReason == DLL_PROCESS_ATTACH) s_arx.m_hInstance = hInstance;
+    if (dwReason == DLL_PROCESS_ATTACH) {
+        s_arx.m_hInstance = hInstance;
+        VrexRegisterMenus(hInstance);
+        s_arx.m_pGrips = new (std::nothrow) CVrexGripRoom();
+    } else if (dwReason == DLL_PROCESS_DETACH) {
+        VrexFreeGripMenu();
+        delete s_arx.m_pGrips;
+        s_arx.m_pGrips = nullptr;
+    }
     return TRUE;
 }
 

@@ -9,6 +9,9 @@
 #include "GeomViewPort.h"
 #include "VrexEntity.h"
 #include "VrexFiler.h"
+#include "VrexLayerTable.h"
+#include "GeomLayerSet.h"
+#include "host/gi.h"
 #include "VrexViewPort.h"
 #include "host/filer.h"
 
@@ -138,4 +141,124 @@ TEST_F(VrexViewPortTest, EntityOfVersion7TakesItsOldView)
     ASSERT_NE(nullptr, pView);
     EXPECT_EQ(1, pView->m_bActive);
     EXPECT_TRUE(pView->m_vUp == CGeomVector3d(0, 1, 0));
+}
+
+// ------------------------------------------------------------------ drawing the stored view
+
+namespace {
+
+CGeomViewSet LineSet(int nKind, double fY)
+{
+    CGeomViewSet set;
+    set.m_nType = char(nKind);
+    set.m_bVisible = 1;
+    set.m_aLines.append(AcTwoObject<CGeomPoint3d>(CGeomPoint3d(0, fY, 0), CGeomPoint3d(1, fY, 0)));
+    return set;
+}
+
+CGeomViewText TextSet(int nColor, const wchar_t* szText)
+{
+    CGeomViewText set;
+    set.m_nColor = nColor;
+    CGeomText text;
+    text.m_vXDir = CGeomVector3d(1, 0, 0);
+    text.m_vZDir = CGeomVector3d(0, 0, 1);
+    text.m_strText = szText;
+    text.m_font.m_strStyle = L"Standard";
+    set.m_aTexts.append(text);
+    return set;
+}
+
+// A plan view: a hidden set (y 1), a visible set (y 2), a visible set of a switched-off kind
+// (y 3) and of a kind the table lacks (y 4), one hidden and one visible text.
+CGeomViewPort PlanView()
+{
+    CGeomViewPort view;
+    view.m_bActive = 1;
+    view.m_vNormal = CGeomVector3d(0, 0, 1);
+    view.m_vUp = CGeomVector3d(0, 1, 0);
+    view.m_aVisibleSets.append(LineSet(25, 2));
+    view.m_aVisibleSets.append(LineSet(26, 3));
+    view.m_aVisibleSets.append(LineSet(99, 4));
+    view.m_aHiddenSets.append(LineSet(25, 1));
+    view.m_aVisibleTexts.append(TextSet(3, L"seen"));
+    view.m_aHiddenTexts.append(TextSet(5, L"hidden"));
+    return view;
+}
+
+}  // namespace
+
+TEST_F(VrexViewPortTest, TheViewIsDrawnOnlyAlongItsNormalHiddenBeforeVisible)
+{
+    CVrexLayerTable* pTable = CVrexLayerTable::openLayerTable(kObjectDuct, AcDb::kForWrite, m_pDb);
+    ASSERT_NE(nullptr, pTable);
+    CGeomLayerParam* pOff = pTable->setGeometry()->AddRecord(_OBJECTTYPE(26));
+    ASSERT_NE(nullptr, pOff);
+    pOff->m_bVisible = 0;
+    ASSERT_EQ(nullptr, pTable->getGeometry()->GetRecord(_OBJECTTYPE(99)));
+    pTable->close();
+
+    const CGeomViewPort view = PlanView();
+    struct Case
+    {
+        AcGePoint3d camera;
+        AcGeVector3d up;
+        int drawn;
+    } cases[] = {
+        {AcGePoint3d(0, 0, 10), AcGeVector3d(0, 1, 0), 1},
+        {AcGePoint3d(0, 0, 10), AcGeVector3d(1, 1, 0), 1},     // twisted plan view
+        {AcGePoint3d(2e-5, 0, 10), AcGeVector3d(0, 1, 0), 0},  // 2e-6 off in x
+        {AcGePoint3d(10, 10, 10), AcGeVector3d(0, 0, 1), 0},   // isometric
+        {AcGePoint3d(0, 0, -10), AcGeVector3d(0, 1, 0), 0},    // from below
+    };
+    for (const Case& c : cases) {
+        HostViewportDraw vd;
+        vd.hostViewport().setCamera(c.camera, AcGePoint3d(0, 0, 0), c.up);
+        vd.subEntityTraits().setColor(7);
+        EXPECT_EQ(c.drawn, CVrexViewPort(&view).viewportDraw(&vd, m_pDb));
+        const auto& prims = vd.recording().primitives();
+        if (!c.drawn) {
+            EXPECT_TRUE(prims.empty());
+            continue;
+        }
+        ASSERT_EQ(5u, prims.size());
+        EXPECT_DOUBLE_EQ(1.0, prims[0].points[0].y);  // hidden first
+        EXPECT_DOUBLE_EQ(2.0, prims[1].points[0].y);
+        EXPECT_DOUBLE_EQ(4.0, prims[2].points[0].y);  // kind 26 is off, kind 99 has no record
+        EXPECT_EQ(L"hidden", prims[3].text);
+        EXPECT_EQ(5, prims[3].traits.color);
+        EXPECT_EQ(L"seen", prims[4].text);
+        EXPECT_EQ(3, prims[4].traits.color);
+        EXPECT_EQ(7, vd.subEntityTraits().color());  // the colour is put back
+    }
+
+    CGeomViewPort invalid = PlanView();
+    invalid.m_bActive = 0;
+    HostViewportDraw vd;
+    vd.hostViewport().setCamera(AcGePoint3d(0, 0, 10), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0));
+    EXPECT_EQ(0, CVrexViewPort(&invalid).viewportDraw(&vd, m_pDb));
+    EXPECT_EQ(0, CVrexViewPort(nullptr).viewportDraw(&vd, m_pDb));
+    EXPECT_TRUE(vd.recording().primitives().empty());
+}
+
+TEST_F(VrexViewPortTest, TheEntityDrawsItsStoredViewInsteadOfItself)
+{
+    CVrexEntity entity;
+    CGeomEntity* pGeometry = entity.setGeometry();
+    ASSERT_NE(nullptr, pGeometry);
+    pGeometry->m_pShell->createBox(CGeomPoint3d(0, 0, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 1, 0),
+                                   1.0);
+    const CGeomViewPort view = PlanView();
+    pGeometry->setView(&view);
+
+    HostViewportDraw plan;
+    plan.hostViewport().setCamera(AcGePoint3d(0, 0, 10), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 1, 0));
+    entity.viewportDraw(&plan);
+    EXPECT_EQ(6u, plan.recording().primitives().size());  // every set is on in the fallback table
+
+    HostViewportDraw side;
+    side.hostViewport().setCamera(AcGePoint3d(10, 0, 0), AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1));
+    entity.viewportDraw(&side);
+    EXPECT_EQ(0, side.recording().count(HostGiPrimitive::kText));
+    EXPECT_GT(side.recording().count(HostGiPrimitive::kPolyline), 0);
 }

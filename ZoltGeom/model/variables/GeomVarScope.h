@@ -23,6 +23,10 @@ public:
     virtual int Open(IGeomFiler* pFiler);
     virtual int Save(IGeomFiler* pFiler) const;
 
+    // The name is kept and filed for the outside application; lookups never use it.
+    const wchar_t* getName() const { return m_strName; }
+    void setName(const wchar_t* szName) { m_strName = szName ? szName : L""; }
+
     int Size() const { return m_aVars.length(); }
     // Null when the index is out of range, or when no variable has the name.
     CGeomVariable* Variable(int nIndex);

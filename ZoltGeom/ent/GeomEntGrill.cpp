@@ -1,0 +1,220 @@
+#include "GeomEntGrill.h"
+
+#include "GeomEntNeckUtil.h"
+#include "GeomFiler.h"
+#include "GeomMeasure.h"
+#include "GeomSetting.h"
+#include "GeomVarScope.h"
+
+#include <algorithm>
+
+using GeomEntNeckUtil::isVertical;
+
+namespace {
+
+const char kInternalVersion = 3;
+const int kMaxShortCount = 32767;
+
+}  // namespace
+
+CGeomEntGrill::CGeomEntGrill()
+    : m_fNeckSize(0.0),
+      m_fHeight(0.0),
+      m_fNeckHeight(0.0),
+      m_fPlenumHeight(0.0),
+      m_fValue5(0.0),
+      m_fValue6(0.0)
+{}
+
+CGeomEntGrill::CGeomEntGrill(const CGeomEntGrill& other) : CGeomEntGrill()
+{
+    *this = other;
+}
+
+CGeomEntGrill& CGeomEntGrill::operator=(const CGeomEntGrill& other)
+{
+    if (&other == this) return *this;
+    CGeomEntity::operator=(other);
+    m_id = other.m_id;
+    m_neck = other.m_neck;
+    m_fNeckSize = other.m_fNeckSize;
+    m_fHeight = other.m_fHeight;
+    m_fNeckHeight = other.m_fNeckHeight;
+    m_fPlenumHeight = other.m_fPlenumHeight;
+    m_fValue5 = other.m_fValue5;
+    m_fValue6 = other.m_fValue6;
+    m_aOutline = other.m_aOutline;
+    return *this;
+}
+
+CGeomEntGrill::~CGeomEntGrill() {}
+
+void CGeomEntGrill::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
+                                   AcMemArray<CGeomPoint3d>& aPoints)
+{
+    if (nMode == kGeomOsnapEnd) getSnapEndPoints(nMode, ptPick, matView, aPoints);
+}
+
+void CGeomEntGrill::getSnapEndPoints(_GEOMOSNAPMODE, const CGeomPoint3d&, const CGeomMatrix3d&,
+                                     AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    aPoints.append(m_neck.m_ptOrigin);
+}
+
+void CGeomEntGrill::transformBy(const CGeomMatrix3d& m)
+{
+    CGeomEntity::transformBy(m);
+    m_neck.transformBy(m);
+    for (int i = 0; i < m_aOutline.length(); ++i) {
+        AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
+        for (int k = 0; k < line.length(); ++k) line[k].transformBy(m);
+    }
+}
+
+void CGeomEntGrill::clear()
+{
+    CGeomEntity::clear();
+    m_fNeckSize = m_fHeight = m_fNeckHeight = m_fPlenumHeight = m_fValue5 = m_fValue6 = 0.0;
+    m_id.clearAll();
+    m_neck.clear();
+    m_aOutline.setLogicalLength(0);
+}
+
+_OBJECTTYPE CGeomEntGrill::getType() const
+{
+    return kObjectGrill;
+}
+
+CGeomEntity* CGeomEntGrill::clone() const
+{
+    return new CGeomEntGrill(*this);
+}
+
+void CGeomEntGrill::copy(const CGeomEntity* pOther)
+{
+    copySame(*this, pOther);
+}
+
+CGeomEntGrill* CGeomEntGrill::cast(CGeomEntity* pEntity)
+{
+    return pEntity && pEntity->getType() == kObjectGrill ? static_cast<CGeomEntGrill*>(pEntity) : nullptr;
+}
+
+const CGeomEntGrill* CGeomEntGrill::cast(const CGeomEntity* pEntity)
+{
+    return pEntity && pEntity->getType() == kObjectGrill ? static_cast<const CGeomEntGrill*>(pEntity)
+                                                         : nullptr;
+}
+
+CGeomPoint3d CGeomEntGrill::pointHold() const
+{
+    const CGeomShell& axis = *m_pShell;
+    CGeomPoint3d pt = axis.m_ptOrigin;
+    const CGeomSetting* pSetting = CGeomSetting::GetSetting();
+    if (!pSetting) return pt;
+    const tagHOLDSETTING& hold = pSetting->m_aHold[kObjectGrill];
+    const CGeomVarScope& vars = *m_pSizeVars;
+    const double s = CGeomMeasure::ScaleLength();
+
+    if (isVertical(m_neck)) {
+        const double fHeight = vars.GetVarDblValue(L"Height") + vars.GetVarDblValue(L"PlenumHeight");
+        if (hold.nVertical == 0) pt += axis.m_vZDir * ((vars.GetVarDblValue(L"NeckHeight") + fHeight) * s);
+        if (hold.nVertical == 1) pt += axis.m_vZDir * (fHeight * s);
+    } else if (hold.nVertical == 0 || hold.nVertical == 1) {
+        double e = 0.0;
+        if (m_neck.getElevation(static_cast<_ELEVATIONTYPE>(hold.nVertical), e))
+            pt += axis.m_vZDir * (e * s - axis.m_ptOrigin.z);
+    }
+    const double fLength = std::max(vars.GetVarDblValue(L"Length"), vars.GetVarDblValue(L"PlenumLength"));
+    const double fWidth = std::max(vars.GetVarDblValue(L"Width"), vars.GetVarDblValue(L"PlenumWidth"));
+    return GeomEntNeckUtil::holdAcross(pt, axis, hold.nLength, hold.nWidth, fLength, fWidth);
+}
+
+double CGeomEntGrill::GetElevation(_ELEVATIONTYPE nType) const
+{
+    const double s = CGeomMeasure::ScaleLength();
+    const double z = m_pShell->m_ptOrigin.z / s;
+    if (isVertical(m_neck)) {
+        if (nType == kElevationTop) return z + (m_fNeckHeight + m_fHeight + m_fPlenumHeight) / s;
+        if (nType == kElevationCentre) return z + (m_fPlenumHeight + m_fHeight) / s;
+        return z;
+    }
+    if (nType == kElevationBottom) return z;
+    double e = 0.0;
+    return m_neck.getElevation(nType, e) ? e : m_neck.m_ptOrigin.z / s;
+}
+
+void CGeomEntGrill::SetElevation(_ELEVATIONTYPE nType, double fValue)
+{
+    const double s = CGeomMeasure::ScaleLength();
+    const double zOld = m_pShell->m_ptOrigin.z;
+    double z = zOld;
+    if (isVertical(m_neck)) {
+        if (nType == kElevationTop) z = fValue * s - (m_fNeckHeight + m_fHeight + m_fPlenumHeight);
+        if (nType == kElevationCentre) z = fValue * s - (m_fPlenumHeight + m_fHeight);
+        if (nType == kElevationBottom) z = fValue * s;
+    } else if (nType == kElevationBottom) {
+        z = fValue * s;
+    } else {
+        double e = 0.0;
+        if (!m_neck.getElevation(nType, e)) return;
+        z = zOld + (fValue - e) * s;
+    }
+    CGeomMatrix3d m;
+    m.setToTranslation(CGeomVector3d(0, 0, z - zOld));
+    transformBy(m);
+}
+
+int CGeomEntGrill::SaveInternal(IGeomFiler* pFiler) const
+{
+    if (!pFiler) return 0;
+    // Checked before anything is written: a count that does not fit a short would read back as
+    // another number.
+    if (m_aOutline.length() > kMaxShortCount) return 0;
+    for (int i = 0; i < m_aOutline.length(); ++i) {
+        if (m_aOutline[i].length() > kMaxShortCount) return 0;
+    }
+    if (!pFiler->set(kInternalVersion) || !m_neck.Save(pFiler) || !m_id.Save(pFiler) ||
+        !pFiler->set(m_fNeckSize) || !pFiler->set(m_fHeight) || !pFiler->set(m_fNeckHeight) ||
+        !pFiler->set(m_fPlenumHeight) || !pFiler->set(m_fValue5) || !pFiler->set(m_fValue6))
+        return 0;
+    if (!pFiler->set(static_cast<short>(m_aOutline.length()))) return 0;
+    for (int i = 0; i < m_aOutline.length(); ++i) {
+        const AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
+        if (!pFiler->set(static_cast<short>(line.length()))) return 0;
+        for (int k = 0; k < line.length(); ++k) {
+            if (!pFiler->set(line[k])) return 0;
+        }
+    }
+    return 1;
+}
+
+int CGeomEntGrill::OpenInternal(IGeomFiler* pFiler)
+{
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
+    if (!m_neck.Open(pFiler)) return 0;
+    // Versions 0 and 1 filed the owner as an old object reference, version 2 as an id.
+    if (!GeomEntNeckUtil::openReference(pFiler, m_id, cVersion <= 1 ? 0 : cVersion - 1)) return 0;
+    if (!pFiler->get(&m_fNeckSize) || !pFiler->get(&m_fHeight) || !pFiler->get(&m_fNeckHeight) ||
+        !pFiler->get(&m_fPlenumHeight))
+        return 0;
+    if (cVersion > 0 && (!pFiler->get(&m_fValue5) || !pFiler->get(&m_fValue6))) return 0;
+
+    m_aOutline.setLogicalLength(0);
+    short nLines = 0;
+    if (!pFiler->get(&nLines)) return 0;
+    for (int i = 0; i < nLines; ++i) {
+        short nPoints = 0;
+        if (!pFiler->get(&nPoints)) return 0;
+        m_aOutline.append(AcMemArray<CGeomPoint3d>());
+        AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
+        for (int k = 0; k < nPoints; ++k) {
+            CGeomPoint3d pt;
+            if (!pFiler->get(&pt)) return 0;
+            line.append(pt);
+        }
+    }
+    return 1;
+}

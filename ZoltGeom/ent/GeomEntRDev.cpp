@@ -1,0 +1,165 @@
+#include "GeomEntRDev.h"
+
+#include "GeomEntNeckUtil.h"
+#include "GeomFiler.h"
+#include "GeomMeasure.h"
+#include "GeomSetting.h"
+#include "GeomVarScope.h"
+
+#include <algorithm>
+
+using GeomEntNeckUtil::isVertical;
+
+namespace {
+
+const char kInternalVersion = 2;
+
+}  // namespace
+
+CGeomEntRDev::CGeomEntRDev() : m_fNeckSize(0.0), m_fHeight(0.0), m_fNeckHeight(0.0) {}
+
+CGeomEntRDev::CGeomEntRDev(const CGeomEntRDev& other) : CGeomEntRDev()
+{
+    *this = other;
+}
+
+CGeomEntRDev& CGeomEntRDev::operator=(const CGeomEntRDev& other)
+{
+    if (&other == this) return *this;
+    CGeomEntity::operator=(other);
+    m_id = other.m_id;
+    m_neck = other.m_neck;
+    m_fNeckSize = other.m_fNeckSize;
+    m_fHeight = other.m_fHeight;
+    m_fNeckHeight = other.m_fNeckHeight;
+    return *this;
+}
+
+CGeomEntRDev::~CGeomEntRDev() {}
+
+void CGeomEntRDev::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
+                                  AcMemArray<CGeomPoint3d>& aPoints)
+{
+    if (nMode == kGeomOsnapEnd) getSnapEndPoints(nMode, ptPick, matView, aPoints);
+}
+
+void CGeomEntRDev::getSnapEndPoints(_GEOMOSNAPMODE, const CGeomPoint3d&, const CGeomMatrix3d&,
+                                    AcMemArray<CGeomPoint3d>& aPoints) const
+{
+    aPoints.append(m_neck.m_ptOrigin);
+}
+
+void CGeomEntRDev::transformBy(const CGeomMatrix3d& m)
+{
+    CGeomEntity::transformBy(m);
+    m_neck.transformBy(m);
+}
+
+void CGeomEntRDev::clear()
+{
+    CGeomEntity::clear();
+    m_fNeckSize = m_fHeight = m_fNeckHeight = 0.0;
+    m_id.clearAll();
+    m_neck.clear();
+}
+
+_OBJECTTYPE CGeomEntRDev::getType() const
+{
+    return kObjectAirDevice;
+}
+
+CGeomEntity* CGeomEntRDev::clone() const
+{
+    return new CGeomEntRDev(*this);
+}
+
+void CGeomEntRDev::copy(const CGeomEntity* pOther)
+{
+    copySame(*this, pOther);
+}
+
+CGeomEntRDev* CGeomEntRDev::cast(CGeomEntity* pEntity)
+{
+    return pEntity && pEntity->getType() == kObjectAirDevice ? static_cast<CGeomEntRDev*>(pEntity) : nullptr;
+}
+
+const CGeomEntRDev* CGeomEntRDev::cast(const CGeomEntity* pEntity)
+{
+    return pEntity && pEntity->getType() == kObjectAirDevice ? static_cast<const CGeomEntRDev*>(pEntity)
+                                                             : nullptr;
+}
+
+CGeomPoint3d CGeomEntRDev::pointHold() const
+{
+    const CGeomShell& axis = *m_pShell;
+    CGeomPoint3d pt = axis.m_ptOrigin;
+    const CGeomSetting* pSetting = CGeomSetting::GetSetting();
+    if (!pSetting) return pt;
+    const tagHOLDSETTING& hold = pSetting->m_aHold[kObjectAirDevice];
+    const CGeomVarScope& vars = *m_pSizeVars;
+    const double s = CGeomMeasure::ScaleLength();
+
+    // The body's heights, whatever the neck's direction.
+    const double fHeight = vars.GetVarDblValue(L"Height");
+    if (hold.nVertical == 0) pt += axis.m_vZDir * ((vars.GetVarDblValue(L"NeckHeight") + fHeight) * s);
+    if (hold.nVertical == 1) pt += axis.m_vZDir * (fHeight * s);
+    const double fDiameter = vars.GetVarDblValue(L"Diameter");
+    const double fLength = std::max(vars.GetVarDblValue(L"Length"), fDiameter);
+    const double fWidth = std::max(vars.GetVarDblValue(L"Width"), fDiameter);
+    return GeomEntNeckUtil::holdAcross(pt, axis, hold.nLength, hold.nWidth, fLength, fWidth);
+}
+
+double CGeomEntRDev::GetElevation(_ELEVATIONTYPE nType) const
+{
+    const double s = CGeomMeasure::ScaleLength();
+    const double z = m_pShell->m_ptOrigin.z / s;
+    if (isVertical(m_neck)) {
+        if (nType == kElevationTop) return z + (m_fHeight + m_fNeckHeight) / s;
+        if (nType == kElevationCentre) return z + m_fHeight / s;
+        return z;
+    }
+    double e = 0.0;
+    return m_neck.getElevation(nType, e) ? e : m_neck.m_ptOrigin.z / s;
+}
+
+void CGeomEntRDev::SetElevation(_ELEVATIONTYPE nType, double fValue)
+{
+    const double s = CGeomMeasure::ScaleLength();
+    const double zOld = m_pShell->m_ptOrigin.z;
+    double z = zOld;
+    if (isVertical(m_neck)) {
+        // Vertically only, as the grille: a neck off the insertion axis does not shift the
+        // device sideways.
+        if (nType == kElevationTop) z = fValue * s - (m_fNeckHeight + m_fHeight);
+        if (nType == kElevationCentre) z = fValue * s - m_fHeight;
+        if (nType == kElevationBottom) z = fValue * s;
+    } else {
+        double e = 0.0;
+        if (!m_neck.getElevation(nType, e)) return;
+        z = zOld + (fValue - e) * s;
+    }
+    CGeomMatrix3d m;
+    m.setToTranslation(CGeomVector3d(0, 0, z - zOld));
+    transformBy(m);
+}
+
+int CGeomEntRDev::SaveInternal(IGeomFiler* pFiler) const
+{
+    if (!pFiler) return 0;
+    return pFiler->set(kInternalVersion) && m_neck.Save(pFiler) && m_id.Save(pFiler) &&
+                   pFiler->set(m_fNeckSize) && pFiler->set(m_fHeight) && pFiler->set(m_fNeckHeight)
+               ? 1
+               : 0;
+}
+
+int CGeomEntRDev::OpenInternal(IGeomFiler* pFiler)
+{
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
+    // Version 0 filed the owner as an old object reference, version 1 as an id.
+    return m_neck.Open(pFiler) && GeomEntNeckUtil::openReference(pFiler, m_id, cVersion) &&
+                   pFiler->get(&m_fNeckSize) && pFiler->get(&m_fHeight) && pFiler->get(&m_fNeckHeight)
+               ? 1
+               : 0;
+}

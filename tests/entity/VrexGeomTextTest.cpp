@@ -1,0 +1,264 @@
+// The text and font adapters: the font fallback chain, typefaces and font files, drawing,
+// measuring, boxes and the absolute text style of tags.
+
+#include <cmath>
+
+#include "EntityFixture.h"
+#include "GeomCell.h"
+#include "GeomEntTag.h"
+#include "VrexGeomFont.h"
+#include "VrexGeomText.h"
+#include "host/entities.h"
+#include "host/gi.h"
+#include "platform_hooks.h"
+
+namespace {
+
+class VrexGeomTextTest : public CEntityFixture
+{
+protected:
+    ~VrexGeomTextTest() override { ZoltTest::ResetInstalledFonts(); }
+
+    // A text style record of the working drawing.
+    AcDbObjectId addStyle(const wchar_t* szName, double fSize, const wchar_t* szFile = L"txt.shx")
+    {
+        AcDbTextStyleTable* pTable = nullptr;
+        m_pDb->getTextStyleTable(pTable, AcDb::kForWrite);
+        AcDbTextStyleTableRecord* pRecord = new AcDbTextStyleTableRecord();
+        pRecord->setName(szName);
+        pRecord->setTextSize(fSize);
+        pRecord->setFileName(szFile);
+        AcDbObjectId id;
+        pTable->add(id, pRecord);
+        pRecord->close();
+        pTable->close();
+        return id;
+    }
+
+    static CGeomCell Cell(const wchar_t* szText, const wchar_t* szStyle, double fHeight,
+                          const wchar_t* szFace, const wchar_t* szStyle2 = L"", double fHeight2 = 0.0,
+                          const wchar_t* szFace2 = L"")
+    {
+        CGeomCell cell;
+        cell.m_ptOrigin = CGeomPoint3d(1, 2, 0);
+        cell.m_vXDir = CGeomVector3d(1, 0, 0);
+        cell.m_vZDir = CGeomVector3d(0, 0, 1);
+        cell.m_strText = szText;
+        cell.m_font.m_strStyle = szStyle;
+        cell.m_font.m_fHeight = fHeight;
+        cell.m_font.m_strFace = szFace;
+        cell.m_fontSecond.m_strStyle = szStyle2;
+        cell.m_fontSecond.m_fHeight = fHeight2;
+        cell.m_fontSecond.m_strFace = szFace2;
+        return cell;
+    }
+
+    static std::wstring Contents(const AcDbMText& text)
+    {
+        ACHAR* p = text.contents();
+        std::wstring s = p != nullptr ? p : L"";
+        acutDelBuffer(p);
+        return s;
+    }
+};
+
+TEST_F(VrexGeomTextTest, MissingStylesFallBackToStandardWithTheFirstHeightAndFace)
+{
+    addStyle(L"STANDARD2", 9.0);
+    // Neither style exists: "STANDARD" with the second font's height (the first is 0) and the
+    // first font's face, which is installed.
+    const CGeomCell cell = Cell(L"AB", L"Missing", 0.0, L"Arial", L"Gone", 3.5, L"Courier New");
+    AcGiTextStyle style;
+    ASSERT_EQ(1, CVrexGeomText(&cell).createtGiStyle(style));
+    EXPECT_DOUBLE_EQ(3.5, style.textSize());
+    ACHAR* pFace = nullptr;
+    bool bBold = true, bItalic = true;
+    int nCharset = -1, nPitch = -1;
+    style.font(pFace, bBold, bItalic, nCharset, nPitch);
+    EXPECT_STREQ(L"Arial", pFace);
+    EXPECT_FALSE(bBold);
+    acutDelBuffer(pFace);
+
+    HostWorldDraw wd;
+    CVrexGeomText(&cell).commonDrawSingle(&wd, nullptr);
+    ASSERT_EQ(1, wd.recording().count(HostGiPrimitive::kText));
+    const HostGiPrimitive& text = wd.recording().primitives()[0];
+    EXPECT_EQ(L"AB", text.text);
+    EXPECT_DOUBLE_EQ(3.5, text.height);
+    EXPECT_EQ(L"Arial", text.typeface);
+    EXPECT_TRUE(text.points[0].isEqualTo(AcGePoint3d(1, 2, 0)));
+}
+
+TEST_F(VrexGeomTextTest, TheTextFontIsLoadedWithoutOverrideAndTheSecondFontNext)
+{
+    addStyle(L"Tag", 2.0);
+    addStyle(L"Second", 4.0);
+    struct Case
+    {
+        const wchar_t* first;
+        const wchar_t* second;
+        double size;
+    } cases[] = {{L"Tag", L"Second", 2.0}, {L"Missing", L"Second", 4.0}, {L"", L"Second", 4.0}};
+    for (const Case& c : cases) {
+        // The fonts' own heights and faces do not override a style that loads.
+        const CGeomCell cell = Cell(L"x", c.first, 7.0, L"Arial", c.second, 8.0, L"Arial");
+        AcGiTextStyle style;
+        EXPECT_EQ(1, CVrexGeomText(&cell).createtGiStyle(style)) << c.first;
+        EXPECT_DOUBLE_EQ(c.size, style.textSize()) << c.first;
+        AcDbMText mtext;
+        EXPECT_EQ(1, CVrexGeomText(&cell).createtDbText(mtext)) << c.first;
+        EXPECT_DOUBLE_EQ(c.size, mtext.textHeight()) << c.first;
+        EXPECT_EQ(L"x", Contents(mtext)) << c.first;
+    }
+}
+
+TEST_F(VrexGeomTextTest, AFaceNotInstalledBecomesAFontFileOrAnFCode)
+{
+    const CGeomCell cell = Cell(L"Duct", L"Missing", 2.5, L"romans.shx");
+    AcGiTextStyle style;
+    ASSERT_EQ(1, CVrexGeomText(&cell).createtGiStyle(style));
+    EXPECT_STREQ(L"romans.shx", style.fileName());
+
+    AcDbMText mtext;
+    ASSERT_EQ(1, CVrexGeomText(&cell).createtDbText(mtext));
+    EXPECT_EQ(L"\\Fromans.shx;Duct", Contents(mtext));
+    EXPECT_DOUBLE_EQ(2.5, mtext.textHeight());
+    EXPECT_TRUE(mtext.location().isEqualTo(AcGePoint3d(1, 2, 0)));
+
+    // An installed TrueType face becomes the face code with its weight, italic, set and pitch.
+    ZoltTest::SetInstalledFonts({{L"Bahn", true, ANSI_CHARSET, 34}});
+    const CGeomCell face = Cell(L"Duct", L"Missing", 0.0, L"Bahn");
+    AcDbMText mface;
+    ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
+    EXPECT_EQ(L"\\fBahn|b0|i0|c0|p34;Duct", Contents(mface));
+}
+
+TEST_F(VrexGeomTextTest, AFontWithoutHeightOrFaceKeepsTheRecordAsItIs)
+{
+    addStyle(L"Plain", 6.0, L"simplex.shx");
+    CGeomFont font;
+    font.m_strStyle = L"Plain";
+    AcGiTextStyle style;
+    ASSERT_EQ(1, CVrexGeomFont(&font).LoadStyle(style, 1));
+    EXPECT_DOUBLE_EQ(6.0, style.textSize());
+    EXPECT_STREQ(L"simplex.shx", style.fileName());
+    EXPECT_EQ(1, style.loadCount());
+    AcDbMText mtext;
+    mtext.setContents(L"a");
+    ASSERT_EQ(1, CVrexGeomFont(&font).LoadMText(mtext, 1));
+    EXPECT_EQ(L"a", Contents(mtext));
+    EXPECT_DOUBLE_EQ(6.0, mtext.textHeight());
+
+    CGeomFont unnamed;
+    EXPECT_EQ(0, CVrexGeomFont(&unnamed).LoadStyle(style, 1));
+    EXPECT_EQ(0, CVrexGeomFont(nullptr).LoadMText(mtext, 1));
+    EXPECT_TRUE(CVrexGeomFont::GetTextStyleId(L"Nowhere").isNull());
+}
+
+TEST_F(VrexGeomTextTest, AnEmptyStringDrawsNothingAndMeasuresNothing)
+{
+    const CGeomCell cell = Cell(L"", L"Standard", 2.0, L"");
+    HostWorldDraw wd;
+    CVrexGeomText(&cell).commonDrawSingle(&wd, nullptr);
+    CVrexGeomText(nullptr).commonDrawSingle(&wd, nullptr);
+    CVrexGeomText(&cell).commonDrawSingle(nullptr, nullptr);
+    EXPECT_EQ(0u, wd.recording().primitives().size());
+    double fHeight = -5.0;
+    const tagDOUBLE2 size = CVrexGeomText(&cell).getExtentsSingle(fHeight);
+    EXPECT_EQ(0.0, size.cx);
+    EXPECT_EQ(0.0, size.cy);
+    EXPECT_EQ(-5.0, fHeight);
+}
+
+TEST_F(VrexGeomTextTest, WithoutAWorkingDrawingNothingLoadsAndTheDefaultStyleIsMeasured)
+{
+    acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const CGeomCell cell = Cell(L"abc", L"Standard", 2.0, L"");
+    AcGiTextStyle style;
+    EXPECT_EQ(0, CVrexGeomText(&cell).createtGiStyle(style));
+    HostWorldDraw wd;
+    CVrexGeomText(&cell).commonDrawSingle(&wd, nullptr);
+    EXPECT_EQ(0u, wd.recording().primitives().size());
+    double fHeight = 0.0;
+    const AcGiTextStyle unloaded;
+    const AcGePoint2d expected = unloaded.extents(L"abc", false, 3, false);
+    const tagDOUBLE2 size = CVrexGeomText(&cell).getExtentsSingle(fHeight);
+    EXPECT_DOUBLE_EQ(expected.x, size.cx);
+    EXPECT_DOUBLE_EQ(expected.y, size.cy);
+    acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
+}
+
+TEST_F(VrexGeomTextTest, ExtentsBoxesAndTheMeasuredCell)
+{
+    addStyle(L"Tag", 2.0);
+    CGeomCell cell = Cell(L"abcd", L"Tag", 0.0, L"");
+    cell.m_vXDir = CGeomVector3d(0, 1, 0);  // text runs up the Y axis, its height towards -X
+    double fHeight = 0.0;
+    const tagDOUBLE2 single = CVrexGeomText(&cell).getExtentsSingle(fHeight);
+    EXPECT_DOUBLE_EQ(4 * 0.6 * 2.0, single.cx);
+    EXPECT_DOUBLE_EQ(2.0, single.cy);
+    EXPECT_DOUBLE_EQ(2.0, fHeight);
+
+    AcGePoint3d ptMin, ptMax;
+    CVrexGeomText(&cell).MinMaxBoxSingle(ptMin, ptMax);
+    EXPECT_TRUE(ptMin.isEqualTo(AcGePoint3d(1 - 2.0, 2, 0)));
+    EXPECT_TRUE(ptMax.isEqualTo(AcGePoint3d(1, 2 + 4.8, 0)));
+    EXPECT_TRUE(CVrexGeomText(&cell).CenterSingle().isEqualTo(AcGePoint3d(0, 4.4, 0)));
+
+    ASSERT_EQ(1, CVrexGeomText::CalcTextSize(cell));
+    EXPECT_DOUBLE_EQ(4.8, cell.m_fWidth);
+    EXPECT_DOUBLE_EQ(2.0, cell.m_fHeight);
+    EXPECT_DOUBLE_EQ(2.0, cell.m_fFontHeight);
+
+    CVrexGeomText(nullptr).MinMaxBoxMulti(ptMin, ptMax);
+    EXPECT_GT(ptMin.x, ptMax.x);
+    EXPECT_GT(ptMin.y, ptMax.y);
+    EXPECT_GT(ptMin.z, ptMax.z);
+    EXPECT_DOUBLE_EQ(2147483647.0, ptMin.x);
+}
+
+TEST_F(VrexGeomTextTest, MultiLineDrawingAndExplodeAppendOneText)
+{
+    const CGeomCell cell = Cell(L"Hi", L"Standard", 3.0, L"");
+    AcDbLine source;
+    source.setColorIndex(5);
+    HostWorldDraw wd;
+    CVrexGeomText(&cell).commonDrawMulti(&wd, &source);
+    ASSERT_EQ(1, wd.recording().count(HostGiPrimitive::kText));
+    EXPECT_EQ(L"Hi", wd.recording().primitives()[0].text);
+
+    AcMemArray<AcDbEntity*> aEntities;
+    CVrexGeomText(&cell).explode(aEntities);
+    CVrexGeomText(nullptr).explode(aEntities);
+    ASSERT_EQ(1, aEntities.length());
+    EXPECT_NE(nullptr, AcDbMText::cast(aEntities[0]));
+    delete aEntities[0];
+}
+
+TEST_F(VrexGeomTextTest, AbsoluteStyleWritesTheResolvedHeightAndFace)
+{
+    const AcDbObjectId id = addStyle(L"Face", 2.0);
+    AcDbTextStyleTableRecord* pRecord = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRecord, id, AcDb::kForWrite));
+    pRecord->setFont(L"Arial", false, false, 0, 34);
+    pRecord->close();
+
+    CGeomText text;
+    text.m_strText = L"A";
+    text.m_font.m_strStyle = L"Missing";
+    CGeomFont fallback;
+    fallback.m_strStyle = L"Face";
+    CVrexGeomText::AbsoluteTextStyle(text, fallback);
+    EXPECT_DOUBLE_EQ(2.0, text.m_font.m_fHeight);
+    EXPECT_EQ(CString(L"Arial"), text.m_font.m_strFace);
+    EXPECT_EQ(CString(L"Missing"), text.m_font.m_strStyle);
+
+    CGeomText untouched;
+    untouched.m_strText = L"A";
+    untouched.m_font.m_fHeight = 9.0;
+    CVrexGeomText::AbsoluteTextStyle(untouched, CGeomFont());
+    EXPECT_DOUBLE_EQ(9.0, untouched.m_font.m_fHeight);
+    CVrexGeomText::ConvertToAbsolute(nullptr);
+}
+
+}  // namespace
