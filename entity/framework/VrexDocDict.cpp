@@ -9,12 +9,18 @@ const wchar_t kDocumentDict[] = L"VREX_DOCUMENTDICT";
 
 AcDbDictionary* CVrexDocDict::OpenDocumentDictionary(AcDb::OpenMode nMode, AcDbDatabase* pDb)
 {
+    return OpenNamedDictionary(kDocumentDict, nMode, pDb);
+}
+
+AcDbDictionary* CVrexDocDict::OpenNamedDictionary(const wchar_t* szDict, AcDb::OpenMode nMode,
+                                                  AcDbDatabase* pDb)
+{
     if (pDb == nullptr) return nullptr;
     AcDbDictionary* pNamed = nullptr;
     if (pDb->getNamedObjectsDictionary(pNamed, AcDb::kForRead) != Acad::eOk || pNamed == nullptr)
         return nullptr;
     AcDbObject* pObject = nullptr;
-    const Acad::ErrorStatus es = pNamed->getAt(kDocumentDict, pObject, nMode);
+    const Acad::ErrorStatus es = pNamed->getAt(szDict, pObject, nMode);
     pNamed->close();
     if (es == Acad::eOk) {
         AcDbDictionary* pDict = AcDbDictionary::cast(pObject);
@@ -27,7 +33,7 @@ AcDbDictionary* CVrexDocDict::OpenDocumentDictionary(AcDb::OpenMode nMode, AcDbD
         return nullptr;
     AcDbDictionary* pDict = new AcDbDictionary();
     AcDbObjectId id;
-    if (pNamed->setAt(kDocumentDict, pDict, id) != Acad::eOk) {
+    if (pNamed->setAt(szDict, pDict, id) != Acad::eOk) {
         delete pDict;
         pDict = nullptr;
     }
@@ -38,6 +44,12 @@ AcDbDictionary* CVrexDocDict::OpenDocumentDictionary(AcDb::OpenMode nMode, AcDbD
 AcDbObject* CVrexDocDict::OpenRecord(const wchar_t* szKey, const AcRxClass* pClass, AcDb::OpenMode nMode,
                                      AcDbDatabase* pDb, PFNCREATE pfnCreate)
 {
+    return OpenRecordIn(kDocumentDict, szKey, pClass, nMode, pDb, pfnCreate);
+}
+
+AcDbObject* CVrexDocDict::OpenRecordIn(const wchar_t* szDict, const wchar_t* szKey, const AcRxClass* pClass,
+                                       AcDb::OpenMode nMode, AcDbDatabase* pDb, PFNCREATE pfnCreate)
+{
     if (pDb == nullptr) {
         AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
         pDb = pServices != nullptr ? pServices->workingDatabase() : nullptr;
@@ -46,7 +58,7 @@ AcDbObject* CVrexDocDict::OpenRecord(const wchar_t* szKey, const AcRxClass* pCla
     CVrexDocLock lock(pDb, nMode);
     if (lock.lockStatus() != Acad::eOk) return nullptr;
 
-    AcDbDictionary* pDict = OpenDocumentDictionary(nMode, pDb);
+    AcDbDictionary* pDict = OpenNamedDictionary(szDict, nMode, pDb);
     if (pDict == nullptr) return nullptr;
     AcDbObject* pRecord = nullptr;
     const Acad::ErrorStatus es = pDict->getAt(szKey, pRecord, nMode);

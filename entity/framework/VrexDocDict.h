@@ -13,6 +13,9 @@ public:
     // The document dictionary opened in the mode; created (and answered open for write) when it
     // is missing and the mode is write. Null without a database or on any failure.
     static AcDbDictionary* OpenDocumentDictionary(AcDb::OpenMode nMode, AcDbDatabase* pDb);
+    // The same for any dictionary of the named-object dictionary.
+    static AcDbDictionary* OpenNamedDictionary(const wchar_t* szDict, AcDb::OpenMode nMode,
+                                               AcDbDatabase* pDb);
 
     // Makes the record stored under a key when it is missing; null when it cannot.
     typedef AcDbObject* (*PFNCREATE)();
@@ -23,4 +26,7 @@ public:
     // pClass is closed and not answered. Null on any failure.
     static AcDbObject* OpenRecord(const wchar_t* szKey, const AcRxClass* pClass, AcDb::OpenMode nMode,
                                   AcDbDatabase* pDb, PFNCREATE pfnCreate);
+    // The same in another dictionary of the named-object dictionary.
+    static AcDbObject* OpenRecordIn(const wchar_t* szDict, const wchar_t* szKey, const AcRxClass* pClass,
+                                    AcDb::OpenMode nMode, AcDbDatabase* pDb, PFNCREATE pfnCreate);
 };

@@ -20,6 +20,7 @@
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
 #include "VrexGripRoom.h"
+#include "VrexGuarded.h"
 #include "VrexViewPort.h"
 #include "ZoltEntityArx.h"
 #include "host/gi.h"
@@ -55,30 +56,6 @@ const _OBJECTTYPE kExplodeTypes[] = {kObjectSlab,    kObjectWall,   kObjectAirDe
                                      kObjectLight,   kObjectPipe,   kObjectHanger,    kObjectEquipment};
 
 const double kViewTolerance = GeomConst::kFixedEps;
-
-// Nothing escapes into the host: a failure inside a callback (memory) ends it with the fallback
-// answer. The host's own abort is the host's to finish.
-template <class R, class F>
-R Guarded(R fallback, F body)
-{
-    try {
-        return body();
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {
-        return fallback;
-    }
-}
-
-template <class F>
-void GuardedVoid(F body)
-{
-    try {
-        body();
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {}
-}
 
 bool IsEmpty(const CGeomEntity& geometry, Representation nPart)
 {

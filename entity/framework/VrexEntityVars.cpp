@@ -6,6 +6,7 @@
 #include "GeomVarDesc.h"
 #include "GeomVarScope.h"
 #include "VrexEntity.h"
+#include "VrexGroup.h"
 #include "VrexVarRecord.h"
 
 namespace {
@@ -162,15 +163,17 @@ int CVrexEntity::DelProperty(const wchar_t* szName)
 
 int CVrexEntity::GetExPropValue(const wchar_t* szName, CGeomVariable& var) const
 {
-    // The drawing's groups answer the group name; until they are kept, no group holds the entity.
-    if (SameName(szName, kGroupName)) return 0;
-    if (SameName(szName, kEntityId)) {
-        AcDbHandle handle;
-        getAcDbHandle(handle);
-        ACHAR szHandle[32] = {0};
-        handle.getIntoAsciiBuffer(szHandle, sizeof(szHandle) / sizeof(szHandle[0]));
+    if (SameName(szName, kGroupName)) {
+        CVrexGroup* pGroup = CVrexGroup::findObjectAndOpenGroup(objectId(), AcDb::kForRead, database());
+        if (pGroup == nullptr) return 0;
         var.setName(szName);
-        var.setString(szHandle);
+        var.setString(pGroup->GetName());
+        pGroup->close();
+        return 1;
+    }
+    if (SameName(szName, kEntityId)) {
+        var.setName(szName);
+        var.setString(CVrexGroup::getEntityDbHandle(const_cast<CVrexEntity*>(this)));
         return 1;
     }
     return getScopeValue(kIdentScope, szName, var);

@@ -2,6 +2,7 @@
 
 #include "GeomPoint3d.h"
 #include "VrexGeomMap.h"
+#include "VrexGuarded.h"
 #include "ZoltEntityArx.h"
 #include "ZoltgeomArx.h"
 #include "windows.h"
@@ -56,19 +57,6 @@ int SendGripCommand(int nSubject, void* pObject, int nIndex)
     tagARXREQUESTDATA data = {pObject, 0, nIndex};
     tagARXREQUEST request = {ARXREQ_GRIPCOMMAND, nSubject, &data};
     return CZoltEntityArx::GetArx()->SendRequest(&request);
-}
-
-// Nothing escapes into the host.
-template <class R, class F>
-R Guarded(R fallback, F body)
-{
-    try {
-        return body();
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {
-        return fallback;
-    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "GeomVarEnumList.h"
 #include "VrexElev.h"
 #include "VrexGripRoom.h"
+#include "VrexGroup.h"
 #include "VrexEntity.h"
 #include "VrexFitting.h"
 #include "VrexLayerTable.h"
@@ -33,6 +34,7 @@
 // CVrexLight, CVrexMark, CVrexPipe, CVrexRDev, CVrexReport, CVrexSpool, CVrexSlab, CVrexBar,
 // CVrexSteel, CVrexTag, CVrexWall, CVrexBlockRef, CVrexAlignedDim, CVrexRotatedDim, CVrexDuctline.
 static const tagVREXCLASSROW s_aClassTable[] = {
+    VREX_CLASS_ROW(CVrexGroup, 32),
     VREX_CLASS_ROW(CVrexWork, 25),
     VREX_CLASS_ROW(CVrexLayerTable, 26),
     VREX_CLASS_ROW(CVrexElev, 27),
