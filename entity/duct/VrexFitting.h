@@ -7,12 +7,18 @@
 //
 // Record, after the entity base record: the class marker, version 22, the duct's internal block.
 
+#include "GeomArray.h"
 #include "GeomConnDuct.h"
 #include "GeomObjectType.h"
 #include "VrexEntity.h"
 #include "ZoltEntityExport.h"
 
+class AcGiCommonDraw;
 class CGeomEntDuct;
+class CGeomLine;
+class CGeomShell;
+class CGeomShellDuct;
+class CVrexLayerTable;
 
 class ZOLTENTITY_API CVrexFitting : public CVrexEntity
 {
@@ -24,6 +30,10 @@ public:
     CVrexFitting(const CVrexFitting& other);
     ~CVrexFitting() override;
 
+    // False, drawing nothing, only in the host's 2D display, which then asks for the viewport pass.
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    void subViewportDraw(AcGiViewportDraw* pVd) override;
+
 protected:
     CGeomEntity* allocGeometry() override;
 
@@ -32,12 +42,46 @@ public:
     // 0 without geometry or when a part cannot be written.
     int Save(CVrexFiler* pFiler) const override;
     _OBJECTTYPE GetType() const override;
+    // The palette's rows: a tap row only on a tap fitting, a connection row only for an existing
+    // connector, rotated names under the name they are stored with.
+    int IsDisplayPropExist(tagVARDESCRIPTION* pDesc) override;
+    // "Orientation" of a tap fitting, the object joined at a connection, and values stored under
+    // the name (and sign) the fitting's turn in plan gives them.
+    int GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value) override;
 
     // Read access to the connectors of the duct; null (or 0) without geometry. Connector indices
     // wrap round the connector count.
     const CGeomConnDuct* ConnectorHold() const;
     const CGeomConnDuct* Connector(int nIndex) const;
     int ConnectorSize() const;
+
+    // Whether a connection row's name ("ConnectionIn", "ConnectionOut<n>") names a connector.
+    int IsConnectionExist(CString strName) const;
+    // The handle, as hexadecimal text, of the object joined at the named connection; an empty
+    // string when none is known.
+    void GetConnection(const wchar_t* szName, CGeomVariable& var);
+    // The turn of a tap fitting on its owner's duct in degrees, in [0, 360); 0 when it is no tap.
+    double CalcDisplayOrient() const;
+
+    // The outside application's answer about the end at a connector index: nonzero when it
+    // handled the request; the joined object's id and its connector, each null when not given.
+    int SendIsConnected(int nIndex, const AcDbObjectId*& pJoinedId, const CGeomConnDuct*& pJoinedConn) const;
+    // Handled, with the joined object and its connector both given.
+    int IsJoined(int nIndex) const;
+
+    // Appends the closing caps of the joined ends to a shell drawn under the display key (3 the
+    // body, 10 and 11 the extra shells).
+    void AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey);
+    // The accessories of the connectors and, at a joint drawn by this fitting, its couplings.
+    void commonDrawConnAccessory(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
+    // A circle on every free end, when the settings ask for it.
+    void viewportDrawFreeConn(AcGiViewportDraw* pVd);
+    // The up/down mark of every end that faces or leaves the viewer.
+    void viewportDrawUpDnMark(AcGiViewportDraw* pVd);
+    // The curves of one up/down mark (the caller deletes them) for the view direction, the
+    // camera's up direction, the end and the mark style.
+    void getDrawUpDnMark(const CGeomVector3d& vView, const CGeomVector3d& vUp, const CGeomConnDuct& conn,
+                         char cStyle, AcMemArray<CGeomLine*>& aCurves);
 
     // Repair of old records: taps that never got a section take it from connector 0 of their
     // branch fitting; a tap fitting of the two settler patterns turns its connector 0 round and
@@ -49,5 +93,13 @@ public:
     CGeomEntDuct* setDuct();
 
 private:
+    // The body with the meshes of its drawn ends merged in.
+    void buildDuctShell(CGeomShellDuct& shell) const;
+    // The accessory lists in their drawing order, each under its display record.
+    void drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
+    // The up/down mark of one end, when its record is there and visible.
+    void drawUpDnMark(AcGiViewportDraw* pVd, const CGeomVector3d& vView, const CGeomVector3d& vUp,
+                      const CGeomConnDuct& conn);
+
     CVrexFitting& operator=(const CVrexFitting& other);
 };

@@ -5,6 +5,7 @@
 #include "GeomMeasure.h"
 #include "GeomVarDesc.h"
 #include "GeomVarScope.h"
+#include "VrexDrawingLength.h"
 #include "VrexEntity.h"
 #include "VrexGroup.h"
 #include "VrexVarRecord.h"
@@ -27,21 +28,6 @@ bool IsExtended(const tagVARDESCRIPTION* pDesc)
 {
     return (pDesc->dwFlags & 0xFF) != 0;
 }
-
-// The drawing's length unit is current for the life of the guard.
-class CDrawingLength
-{
-public:
-    explicit CDrawingLength(const AcDbObject* pObject)
-    {
-        AcDbDatabase* pDb = pObject->database();
-        CGeomMeasure::PushLength(pDb != nullptr ? VrexDb::LengthValue(pDb->insunits())
-                                                : VrexDb::kLengthInches);
-    }
-    ~CDrawingLength() { CGeomMeasure::PopLength(); }
-    CDrawingLength(const CDrawingLength&) = delete;
-    CDrawingLength& operator=(const CDrawingLength&) = delete;
-};
 
 }  // namespace
 
@@ -283,7 +269,7 @@ int CVrexEntity::GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value
         GetExPropValue(pDesc->lpszName, var);
     else
         GetPropValue(pDesc->lpszName, var);
-    CDrawingLength units(this);
+    CVrexDrawingLength units(this);
     return CVrexVarRecord::ValueToDisplay(var, pDesc, value);
 }
 
@@ -307,7 +293,7 @@ int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value
     const double fInternal = GetElevation(nType);
     double fDisplay = 0.0;
     {
-        CDrawingLength units(this);
+        CVrexDrawingLength units(this);
         const tagMEASUREDESCRIPTION length = {1, 0, 0, 0, 0, 0};
         fDisplay = CGeomMeasure::InternalToScreen(fInternal, &length);
     }

@@ -97,7 +97,8 @@ TEST_F(VrexGripRoomTest, GripsOfOneTypeAndIndexShareOnePooledEntry)
     EXPECT_EQ(m_pRoom->GetPoolSize(), copy.GetPoolSize());
     EXPECT_EQ(nullptr, copy.GetActualGrip());
     EXPECT_NE(a->appData(), copy.AllocateZoltData(kGripFitting, 2));
-    copy = copy;
+    const CVrexGripRoom& same = copy;
+    copy = same;
     EXPECT_EQ(m_pRoom->GetPoolSize(), copy.GetPoolSize());
 }
 

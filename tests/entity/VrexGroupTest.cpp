@@ -263,7 +263,8 @@ TEST_F(VrexGroupTest, CopiesAreDeep)
     group.Clear();
     EXPECT_EQ(1, copy.GetSize());
     group = copy;
-    group = group;
+    const CVrexGroup& same = group;
+    group = same;
     EXPECT_EQ(1, group.GetSize());
     EXPECT_EQ(CString(L"G"), group.GetName());
 }
