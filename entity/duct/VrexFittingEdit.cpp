@@ -12,6 +12,7 @@
 #include "VrexGeomShell.h"
 #include "VrexGeomWire.h"
 #include "VrexGripRoom.h"
+#include "VrexGuarded.h"
 #include "ZoltEntityArx.h"
 
 namespace {
@@ -34,18 +35,6 @@ const int kRectNodes = 9;
 int DamperGripIndex(int nHandle, int nDamper)
 {
     return (nHandle << 8) | (nDamper & 0xFF);
-}
-
-template <class R, class F>
-R Guarded(R fallback, F body)
-{
-    try {
-        return body();
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {
-        return fallback;
-    }
 }
 
 void ExplodeShell(const CGeomShell& shell, AcDbVoidPtrArray& entitySet)
