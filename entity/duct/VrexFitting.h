@@ -7,12 +7,18 @@
 //
 // Record, after the entity base record: the class marker, version 22, the duct's internal block.
 
+#include "GeomArray.h"
 #include "GeomConnDuct.h"
 #include "GeomObjectType.h"
 #include "VrexEntity.h"
 #include "ZoltEntityExport.h"
 
+class AcGiCommonDraw;
 class CGeomEntDuct;
+class CGeomLine;
+class CGeomShell;
+class CGeomShellDuct;
+class CVrexLayerTable;
 
 class ZOLTENTITY_API CVrexFitting : public CVrexEntity
 {
@@ -23,6 +29,10 @@ public:
     // written.
     CVrexFitting(const CVrexFitting& other);
     ~CVrexFitting() override;
+
+    // False, drawing nothing, only in the host's 2D display, which then asks for the viewport pass.
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    void subViewportDraw(AcGiViewportDraw* pVd) override;
 
 protected:
     CGeomEntity* allocGeometry() override;
@@ -59,6 +69,20 @@ public:
     // Handled, with the joined object and its connector both given.
     int IsJoined(int nIndex) const;
 
+    // Appends the closing caps of the joined ends to a shell drawn under the display key (3 the
+    // body, 10 and 11 the extra shells).
+    void AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey);
+    // The accessories of the connectors and, at a joint drawn by this fitting, its couplings.
+    void commonDrawConnAccessory(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
+    // A circle on every free end, when the settings ask for it.
+    void viewportDrawFreeConn(AcGiViewportDraw* pVd);
+    // The up/down mark of every end that faces or leaves the viewer.
+    void viewportDrawUpDnMark(AcGiViewportDraw* pVd);
+    // The curves of one up/down mark (the caller deletes them) for the view direction, the
+    // camera's up direction, the end and the mark style.
+    void getDrawUpDnMark(const CGeomVector3d& vView, const CGeomVector3d& vUp, const CGeomConnDuct& conn,
+                         char cStyle, AcMemArray<CGeomLine*>& aCurves);
+
     // Repair of old records: taps that never got a section take it from connector 0 of their
     // branch fitting; a tap fitting of the two settler patterns turns its connector 0 round and
     // its settler rotation by half a turn.
@@ -69,5 +93,13 @@ public:
     CGeomEntDuct* setDuct();
 
 private:
+    // The body with the meshes of its drawn ends merged in.
+    void buildDuctShell(CGeomShellDuct& shell) const;
+    // The accessory lists in their drawing order, each under its display record.
+    void drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
+    // The up/down mark of one end, when its record is there and visible.
+    void drawUpDnMark(AcGiViewportDraw* pVd, const CGeomVector3d& vView, const CGeomVector3d& vUp,
+                      const CGeomConnDuct& conn);
+
     CVrexFitting& operator=(const CVrexFitting& other);
 };

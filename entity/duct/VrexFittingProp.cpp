@@ -12,6 +12,7 @@
 #include "GeomVarScope.h"
 #include "VrexDrawingLength.h"
 #include "VrexFitting.h"
+#include "VrexGroup.h"
 #include "VrexVarRecord.h"
 #include "ZoltEntityArx.h"
 
@@ -188,16 +189,14 @@ void CVrexFitting::GetConnection(const wchar_t* szName, CGeomVariable& var)
     const CGeomConnDuct* pJoinedConn = nullptr;
     if (!SendIsConnected(nIndex, pJoinedId, pJoinedConn) || pJoinedId == nullptr) return;
 
-    AcDbHandle handle;
     CVrexEntity* pJoined = nullptr;
     if (acdbOpenObject(pJoined, *pJoinedId, AcDb::kForRead) == Acad::eOk && pJoined != nullptr) {
-        pJoined->getAcDbHandle(handle);
+        var.setString(CVrexGroup::getEntityDbHandle(pJoined));
         pJoined->close();
-    } else {
-        handle = pJoinedId->handle();
+        return;
     }
     ACHAR szHandle[32] = {0};
-    handle.getIntoAsciiBuffer(szHandle, sizeof(szHandle) / sizeof(szHandle[0]));
+    pJoinedId->handle().getIntoAsciiBuffer(szHandle, sizeof(szHandle) / sizeof(szHandle[0]));
     var.setString(szHandle);
 }
 
