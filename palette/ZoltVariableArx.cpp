@@ -66,6 +66,26 @@ bool IsOffered(const tagVARDESCRIPTION& row)
     return row.nAccess != kVarAccessHidden2 && row.nAccess != kVarAccessHidden3;
 }
 
+// Every row offered on the palette of every type whose class has a manager: the standard rows,
+// then the custom rows, each table in row order; the manager is released after each type.
+template <class Fn>
+void WalkRows(Fn fn)
+{
+    for (int nType = 0; nType <= kLastType; ++nType) {
+        CComPtr<IPropertyManager> pManager;
+        pManager.Attach(ManagerOf(_OBJECTTYPE(nType)));
+        if (!pManager) continue;
+        for (bool bCustom : {false, true}) {
+            int nCount = 0;
+            tagVARDESCRIPTION* pRows = bCustom ? CGeomVarDesc::GetCustomVariables(_OBJECTTYPE(nType), nCount)
+                                               : CGeomVarDesc::GetVariables(_OBJECTTYPE(nType), nCount);
+            for (int i = 0; pRows != nullptr && i < nCount; ++i) {
+                if (IsOffered(pRows[i])) fn(pRows[i], bCustom, pManager.p, _OBJECTTYPE(nType));
+            }
+        }
+    }
+}
+
 // A new property object of the class, with one reference for the row.
 template <class T>
 CVarSimpleVar* NewProperty()
@@ -129,41 +149,18 @@ void CZoltVariableArx::Done()
 
 int CZoltVariableArx::InitVariables()
 {
-    for (int nType = 0; nType <= kLastType; ++nType) {
-        CComPtr<IPropertyManager> pManager;
-        pManager.Attach(ManagerOf(_OBJECTTYPE(nType)));
-        if (!pManager) continue;
-        int nCount = 0;
-        tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(_OBJECTTYPE(nType), nCount);
-        for (int i = 0; pRows != nullptr && i < nCount; ++i) {
-            if (!IsOffered(pRows[i]) || pRows[i].pProperty != nullptr) continue;
-            InitVariable(&pRows[i], pManager, _OBJECTTYPE(nType));
-        }
+    WalkRows([](tagVARDESCRIPTION& row, bool bCustom, IPropertyManager* pManager, _OBJECTTYPE nType) {
         // Custom rows are bound again each time: the outside application may have replaced them.
-        pRows = CGeomVarDesc::GetCustomVariables(_OBJECTTYPE(nType), nCount);
-        for (int i = 0; pRows != nullptr && i < nCount; ++i) {
-            if (IsOffered(pRows[i])) InitVariable(&pRows[i], pManager, _OBJECTTYPE(nType));
-        }
-    }
+        if (bCustom || row.pProperty == nullptr) InitVariable(&row, pManager, nType);
+    });
     return 1;
 }
 
 void CZoltVariableArx::DoneVariables()
 {
-    for (int nType = 0; nType <= kLastType; ++nType) {
-        CComPtr<IPropertyManager> pManager;
-        pManager.Attach(ManagerOf(_OBJECTTYPE(nType)));
-        if (!pManager) continue;
-        int nCount = 0;
-        tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(_OBJECTTYPE(nType), nCount);
-        for (int i = 0; pRows != nullptr && i < nCount; ++i) {
-            if (IsOffered(pRows[i]) && pRows[i].pProperty != nullptr) DoneVariable(&pRows[i], pManager);
-        }
-        pRows = CGeomVarDesc::GetCustomVariables(_OBJECTTYPE(nType), nCount);
-        for (int i = 0; pRows != nullptr && i < nCount; ++i) {
-            if (IsOffered(pRows[i]) && pRows[i].pProperty != nullptr) DoneVariable(&pRows[i], pManager);
-        }
-    }
+    WalkRows([](tagVARDESCRIPTION& row, bool, IPropertyManager* pManager, _OBJECTTYPE) {
+        if (row.pProperty != nullptr) DoneVariable(&row, pManager);
+    });
 }
 
 int CZoltVariableArx::InitVariable(tagVARDESCRIPTION* pDesc, IPropertyManager* pManager, _OBJECTTYPE nType)

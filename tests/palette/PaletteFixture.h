@@ -11,6 +11,7 @@
 
 #include "ArxGuard.h"
 #include "GeomVarDesc.h"
+#include "ModelSpace.h"
 #include "StateGuard.h"
 #include "ZoltEntityArx.h"
 #include "ZoltVariableArx.h"
@@ -85,18 +86,7 @@ protected:
         return m_custom.back().data();
     }
 
-    AcDbObjectId addEntity(AcDbEntity* pEntity)
-    {
-        AcDbBlockTable* pTable = nullptr;
-        m_pDb->getBlockTable(pTable, AcDb::kForRead);
-        AcDbBlockTableRecord* pSpace = nullptr;
-        pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForWrite);
-        AcDbObjectId id;
-        pSpace->appendAcDbEntity(id, pEntity);
-        pSpace->close();
-        pTable->close();
-        return id;
-    }
+    AcDbObjectId addEntity(AcDbEntity* pEntity) { return AppendToModelSpace(m_pDb, pEntity); }
 
     static tagVARDESCRIPTION Row(const wchar_t* szName, int nKind, int nAccess = 0,
                                  tagCATEGORYDESCRIPTION* pCategory = nullptr)

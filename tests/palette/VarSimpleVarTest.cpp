@@ -34,10 +34,11 @@ private:
 class VarSimpleVarTest : public CPaletteFixture
 {
 protected:
-    LONG_PTR addFitting(CVrexFitting* pFitting)
+    // A host entity of the drawing, closed.
+    LONG_PTR addHostEntity(AcDbEntity* pEntity)
     {
-        const AcDbObjectId id = addEntity(pFitting);
-        pFitting->close();
+        const AcDbObjectId id = addEntity(pEntity);
+        pEntity->close();
         return LONG_PTR(id.asOldId());
     }
 };
@@ -234,13 +235,9 @@ TEST_F(VarSimpleVarTest, EnabledOnlyForObjectsOfItsOwnType)
 {
     CVrexFitting* pFitting = new CVrexFitting();
     pFitting->AddPropDouble(L"Width", 10.0);
-    const LONG_PTR fitting = addFitting(pFitting);
-    AcDbLine* pLine = new AcDbLine();
-    const LONG_PTR line = LONG_PTR(addEntity(pLine).asOldId());
-    pLine->close();
-    AcDbBlockReference* pRef = new AcDbBlockReference();
-    const LONG_PTR ref = LONG_PTR(addEntity(pRef).asOldId());
-    pRef->close();
+    const LONG_PTR fitting = addHostEntity(pFitting);
+    const LONG_PTR line = addHostEntity(new AcDbLine());
+    const LONG_PTR ref = addHostEntity(new AcDbBlockReference());
 
     tagVARDESCRIPTION width = Row(L"Width", 5);
     tagVARDESCRIPTION height = Row(L"Height", 5);
@@ -271,10 +268,8 @@ TEST_F(VarSimpleVarTest, ValuesByCategoryFromTheObjectsOwnOperations)
 {
     CVrexFitting* pFitting = new CVrexFitting();
     pFitting->AddPropDouble(L"Width", 10.0);
-    const LONG_PTR fitting = addFitting(pFitting);
-    AcDbLine* pLine = new AcDbLine();
-    const LONG_PTR line = LONG_PTR(addEntity(pLine).asOldId());
-    pLine->close();
+    const LONG_PTR fitting = addHostEntity(pFitting);
+    const LONG_PTR line = addHostEntity(new AcDbLine());
 
     CProp<CVarSimpleVar> p;
     _variant_t value;
@@ -340,7 +335,7 @@ TEST_F(VarSimpleVarTest, PerObjectListsAnswerTheObjectsItem)
 {
     CVrexFitting* pFitting = new CVrexFitting();
     pFitting->setDuct();
-    const LONG_PTR fitting = addFitting(pFitting);
+    const LONG_PTR fitting = addHostEntity(pFitting);
     CProp<CVarPerObjEnumVar> p;
     tagVARDESCRIPTION row = Row(L"Profile", 13);
     p->Bind(&row, _OBJECTTYPE(3));
