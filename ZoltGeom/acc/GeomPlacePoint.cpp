@@ -1,11 +1,14 @@
 #include "GeomPlacePoint.h"
 
 #include "GeomAxis.h"
+#include "GeomEntBar.h"
 #include "GeomEntBlock.h"
+#include "GeomEntColumn.h"
 #include "GeomEntDuct.h"
 #include "GeomEntFlex.h"
 #include "GeomEntHang.h"
 #include "GeomEntPipe.h"
+#include "GeomEntSteel.h"
 #include "GeomFiler.h"
 #include "GeomPlaceUtil.h"
 #include "GeomWire.h"
@@ -87,6 +90,15 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
         case kObjectDamper:
             return GetPointDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
         // An object of another class under these types still answers its centre and the view.
+        case kObjectSteel:
+            return CGeomEntSteel::cast(pObject) ? GetPointSteel(view, nKind, CGeomEntSteel::cast(pObject))
+                                                : GetPointEntity(view, nKind, pObject);
+        case kObjectColumn:
+            return CGeomEntColumn::cast(pObject) ? GetPointColumn(view, nKind, CGeomEntColumn::cast(pObject))
+                                                 : GetPointEntity(view, nKind, pObject);
+        case kObjectBarJoist:
+            return CGeomEntBar::cast(pObject) ? GetPointBar(view, nKind, CGeomEntBar::cast(pObject))
+                                              : GetPointEntity(view, nKind, pObject);
         case kObjectFlexDuct:
             return CGeomEntFlex::cast(pObject) ? GetPointFlex(view, nKind, CGeomEntFlex::cast(pObject))
                                                : GetPointEntity(view, nKind, pObject);
@@ -99,8 +111,6 @@ CGeomPoint3d CGeomPlacePoint::GetPoint(const CGeomAxis& view, _PLACEPOINT nKind,
         case kObjectBlockRef:
             return GetPointBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Members resolve their own kinds with their classes; until then they answer the
-            // centre and the view points.
             return GetPointEntity(view, nKind, pObject);
     }
 }

@@ -13,11 +13,14 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBar;
 class CGeomEntBlock;
+class CGeomEntColumn;
 class CGeomEntDuct;
 class CGeomEntFlex;
 class CGeomEntHang;
 class CGeomEntPipe;
+class CGeomEntSteel;
 class CGeomEntity;
 class IGeomFiler;
 
@@ -60,6 +63,12 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomPoint3d GetPointDamper(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntDuct* pDuct,
                                        const wchar_t* szName);
+    // Members: 18 the start (the frame's origin), 19 the end (along Z by the height or length; a
+    // bar joist's along X by its length, whose kind 4 is its middle).
+    static CGeomPoint3d GetPointColumn(const CGeomAxis& view, _PLACEPOINT nKind,
+                                       const CGeomEntColumn* pColumn);
+    static CGeomPoint3d GetPointSteel(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntSteel* pSteel);
+    static CGeomPoint3d GetPointBar(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntBar* pBar);
     // A missing joint gives the centre.
     static CGeomPoint3d GetPointPipe(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntPipe* pPipe);
     // The centre is the point halfway along the path start, inner points, finish.
@@ -83,6 +92,10 @@ protected:
     static CGeomPoint3d GetPointFitFlow(const CGeomAxis& view, const CGeomEntDuct* pDuct, int nConn);
     static CGeomPoint3d GetPointFitPoint(const CGeomAxis& view, const CGeomEntDuct* pDuct,
                                          _TEXTPOSITION nPosition);
+    // Kinds 18 and 19 of a member running from the frame's origin along vAxis for fLength; every
+    // other kind as any entity.
+    static CGeomPoint3d GetPointMember(const CGeomAxis& view, _PLACEPOINT nKind, const CGeomEntity* pObject,
+                                       const CGeomVector3d& vAxis, double fLength);
     static CGeomPoint3d GetPointPipeConn(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
     static CGeomPoint3d GetPointPipeFlow(const CGeomAxis& view, const CGeomEntPipe* pPipe, int nConn);
 };

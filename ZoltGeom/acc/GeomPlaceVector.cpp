@@ -2,10 +2,13 @@
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
+#include "GeomEntBar.h"
 #include "GeomEntBlock.h"
+#include "GeomEntColumn.h"
 #include "GeomEntDuct.h"
 #include "GeomEntFlex.h"
 #include "GeomEntPipe.h"
+#include "GeomEntSteel.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomPlane.h"
@@ -101,6 +104,15 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
         case kObjectDamper:
             return GetVectorDamper(view, nKind, CGeomEntDuct::cast(pObject), szName);
         // An object of another class under these types still answers its frame and the view.
+        case kObjectColumn:
+            return CGeomEntColumn::cast(pObject) ? GetVectorColumn(view, nKind, CGeomEntColumn::cast(pObject))
+                                                 : GetVectorEntity(view, nKind, pObject);
+        case kObjectSteel:
+            return CGeomEntSteel::cast(pObject) ? GetVectorSteel(view, nKind, CGeomEntSteel::cast(pObject))
+                                                : GetVectorEntity(view, nKind, pObject);
+        case kObjectBarJoist:
+            return CGeomEntBar::cast(pObject) ? GetVectorBar(view, nKind, CGeomEntBar::cast(pObject))
+                                              : GetVectorEntity(view, nKind, pObject);
         case kObjectPipe:
             return CGeomEntPipe::cast(pObject) ? GetVectorPipe(view, nKind, CGeomEntPipe::cast(pObject))
                                                : GetVectorEntity(view, nKind, pObject);
@@ -110,8 +122,6 @@ CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nK
         case kObjectBlockRef:
             return GetVectorBlockRef(view, nKind, CGeomEntBlock::cast(pObject));
         default:
-            // Members resolve their own families with their classes; until then their objects
-            // answer the frame and view kinds like every other object.
             return GetVectorEntity(view, nKind, pObject);
     }
 }

@@ -13,10 +13,13 @@
 #include "ZoltGeomExport.h"
 
 class CGeomAxis;
+class CGeomEntBar;
 class CGeomEntBlock;
+class CGeomEntColumn;
 class CGeomEntDuct;
 class CGeomEntFlex;
 class CGeomEntPipe;
+class CGeomEntSteel;
 class CGeomEntity;
 class IGeomFiler;
 
@@ -73,6 +76,13 @@ public:
     // The object is the fitting that holds the damper of that name.
     static CGeomVector3d GetVectorDamper(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntDuct* pDuct,
                                          const wchar_t* szName);
+    // Members: 34 the member's axis (Z; a bar joist's X), 35 and 36 that axis in the view plane
+    // turned towards +view X or +view Y, 57 the frame's X (a bar joist's -Y).
+    static CGeomVector3d GetVectorColumn(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                         const CGeomEntColumn* pColumn);
+    static CGeomVector3d GetVectorSteel(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                        const CGeomEntSteel* pSteel);
+    static CGeomVector3d GetVectorBar(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntBar* pBar);
     static CGeomVector3d GetVectorPipe(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntPipe* pPipe);
     // Ends 0 (the start) and 1 (the finish) only, and the one path between them.
     static CGeomVector3d GetVectorFlex(const CGeomAxis& view, _PLACEVECTOR nKind, const CGeomEntFlex* pFlex);
@@ -112,4 +122,8 @@ protected:
     static CGeomVector3d SectionLine(const CGeomAxis& view, const CGeomVector3d& vNormal, int nVariant);
     // Variants 0-3 of a layout or flow base direction.
     static CGeomVector3d DirectionVariant(const CGeomAxis& view, const CGeomVector3d& vBase, int nVariant);
+    // The member kinds of a member along vAxis whose kind 57 is vSide; every other kind as any entity.
+    static CGeomVector3d GetVectorMember(const CGeomAxis& view, _PLACEVECTOR nKind,
+                                         const CGeomEntity* pObject, const CGeomVector3d& vAxis,
+                                         const CGeomVector3d& vSide);
 };

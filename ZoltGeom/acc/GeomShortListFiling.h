@@ -10,6 +10,7 @@
 #include "GeomArray.h"
 #include "GeomFiler.h"
 #include "GeomObjId.h"
+#include "GeomVarFiling.h"
 
 inline int GeomOpenShorts(IGeomFiler* pFiler, AcMemArray<short>& a)
 {
@@ -63,22 +64,12 @@ int GeomOpenShortRecords(IGeomFiler* pFiler, AcObjArray<T>& a)
 {
     a.setLogicalLength(0);
     short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        T item;
-        if (!item.Open(pFiler)) return 0;
-        a.append(item);
-    }
-    return 1;
+    return pFiler->get(&nCount) && GeomOpenElements(pFiler, a, nCount) ? 1 : 0;
 }
 
 template <class T>
 int GeomSaveShortRecords(IGeomFiler* pFiler, const AcObjArray<T>& a)
 {
     if (a.length() > SHRT_MAX) return 0;
-    if (!pFiler->set(static_cast<short>(a.length()))) return 0;
-    for (int i = 0; i < a.length(); ++i) {
-        if (!a[i].Save(pFiler)) return 0;
-    }
-    return 1;
+    return pFiler->set(static_cast<short>(a.length())) && GeomSaveElements(pFiler, a, a.length()) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "GeomEntGrill.h"
 
+#include "GeomEntListFiling.h"
 #include "GeomEntNeckUtil.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
@@ -13,7 +14,6 @@ using GeomEntNeckUtil::isVertical;
 namespace {
 
 const char kInternalVersion = 3;
-const int kMaxShortCount = 32767;
 
 }  // namespace
 
@@ -65,10 +65,7 @@ void CGeomEntGrill::transformBy(const CGeomMatrix3d& m)
 {
     CGeomEntity::transformBy(m);
     m_neck.transformBy(m);
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
-        for (int k = 0; k < line.length(); ++k) line[k].transformBy(m);
-    }
+    GeomTransformPolylines(m_aOutline, m);
 }
 
 void CGeomEntGrill::clear()
@@ -168,25 +165,13 @@ void CGeomEntGrill::SetElevation(_ELEVATIONTYPE nType, double fValue)
 int CGeomEntGrill::SaveInternal(IGeomFiler* pFiler) const
 {
     if (!pFiler) return 0;
-    // Checked before anything is written: a count that does not fit a short would read back as
-    // another number.
-    if (m_aOutline.length() > kMaxShortCount) return 0;
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        if (m_aOutline[i].length() > kMaxShortCount) return 0;
-    }
+    // A count that does not fit a short would read back as another number.
+    if (!GeomFitsShortCounts(m_aOutline)) return 0;
     if (!pFiler->set(kInternalVersion) || !m_neck.Save(pFiler) || !m_id.Save(pFiler) ||
         !pFiler->set(m_fNeckSize) || !pFiler->set(m_fHeight) || !pFiler->set(m_fNeckHeight) ||
         !pFiler->set(m_fPlenumHeight) || !pFiler->set(m_fValue5) || !pFiler->set(m_fValue6))
         return 0;
-    if (!pFiler->set(static_cast<short>(m_aOutline.length()))) return 0;
-    for (int i = 0; i < m_aOutline.length(); ++i) {
-        const AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
-        if (!pFiler->set(static_cast<short>(line.length()))) return 0;
-        for (int k = 0; k < line.length(); ++k) {
-            if (!pFiler->set(line[k])) return 0;
-        }
-    }
-    return 1;
+    return GeomSavePolylines(pFiler, m_aOutline);
 }
 
 int CGeomEntGrill::OpenInternal(IGeomFiler* pFiler)
@@ -202,19 +187,5 @@ int CGeomEntGrill::OpenInternal(IGeomFiler* pFiler)
         return 0;
     if (cVersion > 0 && (!pFiler->get(&m_fValue5) || !pFiler->get(&m_fValue6))) return 0;
 
-    m_aOutline.setLogicalLength(0);
-    short nLines = 0;
-    if (!pFiler->get(&nLines)) return 0;
-    for (int i = 0; i < nLines; ++i) {
-        short nPoints = 0;
-        if (!pFiler->get(&nPoints)) return 0;
-        m_aOutline.append(AcMemArray<CGeomPoint3d>());
-        AcMemArray<CGeomPoint3d>& line = m_aOutline[i];
-        for (int k = 0; k < nPoints; ++k) {
-            CGeomPoint3d pt;
-            if (!pFiler->get(&pt)) return 0;
-            line.append(pt);
-        }
-    }
-    return 1;
+    return GeomOpenPolylines(pFiler, m_aOutline);
 }

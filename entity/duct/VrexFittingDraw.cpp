@@ -21,6 +21,7 @@
 #include "VrexGeomLine.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
+#include "VrexGuarded.h"
 #include "VrexLayerTable.h"
 #include "VrexViewPort.h"
 #include "host/gi.h"
@@ -191,7 +192,7 @@ void CVrexFitting::drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTabl
 
 Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
 {
-    try {
+    return Guarded(Adesk::Boolean(true), [&]() -> Adesk::Boolean {
         if (pWd == nullptr) return true;
         if (is2DRegenMode(pWd)) return false;
         const CGeomEntDuct* pDuct = getDuct();
@@ -215,18 +216,14 @@ Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
         }
         drawAccessories(pWd, pTable);
         return true;
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {
-        return true;
-    }
+    });
 }
 
 // ------------------------------------------------------------------ viewport pass
 
 void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 {
-    try {
+    GuardedVoid([&]() {
         const CGeomEntDuct* pDuct = getDuct();
         if (pDuct == nullptr || pVd == nullptr) return;
         if (CVrexViewPort(pDuct->getView()).viewportDraw(pVd, database())) return;
@@ -256,9 +253,7 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
             CVrexLayerTable::PopLayerTrait(pTable, extra.second, pVd->subEntityTraits());
         }
         drawAccessories(pVd, pTable);
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {}
+    });
 }
 
 // ------------------------------------------------------------------ caps

@@ -5,6 +5,7 @@
 
 #include "EntityFixture.h"
 #include "GeomCell.h"
+#include "GeomAccTagArrow.h"
 #include "GeomEntTag.h"
 #include "VrexGeomFont.h"
 #include "VrexGeomText.h"
@@ -259,6 +260,41 @@ TEST_F(VrexGeomTextTest, AbsoluteStyleWritesTheResolvedHeightAndFace)
     CVrexGeomText::AbsoluteTextStyle(untouched, CGeomFont());
     EXPECT_DOUBLE_EQ(9.0, untouched.m_font.m_fHeight);
     CVrexGeomText::ConvertToAbsolute(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VrexGeomTextTest, ConvertToAbsoluteFillsTheCellsOfTextTagsOnly)
+{
+    const AcDbObjectId id = addStyle(L"Cells", 1.5);
+    AcDbTextStyleTableRecord* pRecord = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRecord, id, AcDb::kForWrite));
+    pRecord->setFont(L"Arial", false, false, 0, 34);
+    pRecord->close();
+
+    CGeomEntTag tag;
+    tag.m_font.m_strStyle = L"Cells";
+    CGeomSketchFieldTag filled;
+    filled.m_text.m_strText = L"12x8";
+    filled.m_text.m_font.m_strStyle = L"Missing";  // falls back to the tag's font
+    CGeomSketchFieldTag empty;
+    empty.m_text.m_font.m_fHeight = 4.0;
+    tag.m_aFields.append(filled);
+    tag.m_aFields.append(empty);
+
+    CGeomEntTag arrow(tag);
+    arrow.SetTagInfo(CGeomAccTagArrow());
+    ASSERT_EQ(5, arrow.GetTagType());
+    CVrexGeomText::ConvertToAbsolute(&arrow);
+    EXPECT_EQ(0.0, arrow.m_aFields[0].m_text.m_font.m_fHeight);
+
+    CVrexGeomText::ConvertToAbsolute(&tag);
+    EXPECT_DOUBLE_EQ(1.5, tag.m_aFields[0].m_text.m_font.m_fHeight);
+    EXPECT_EQ(CString(L"Arial"), tag.m_aFields[0].m_text.m_font.m_strFace);
+    EXPECT_DOUBLE_EQ(4.0, tag.m_aFields[1].m_text.m_font.m_fHeight);  // an empty cell stays
+    EXPECT_TRUE(tag.m_aFields[1].m_text.m_font.m_strFace.IsEmpty());
 }
 
 }  // namespace

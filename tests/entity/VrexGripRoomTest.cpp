@@ -5,6 +5,8 @@
 
 #include "EntityFixture.h"
 #include "GeomAccTagLead.h"
+#include "GeomConnDuct.h"
+#include "GeomEntDuct.h"
 #include "GeomEntTag.h"
 #include "GeomEntity.h"
 #include "ScriptedArx.h"
@@ -387,6 +389,68 @@ TEST_F(VrexGripRoomTest, TheEntityOffersPooledGripsAndMovesThemThroughTheOutside
     EXPECT_EQ(Acad::eOk, e.moveGripPointsAt(data, AcGeVector3d(2, 0, 0), 0));
     EXPECT_EQ(CGeomPoint3d(6, 5, 6), e.getGeometry()->m_aPoints[1]);
     for (int i = 0; i < grips.length(); ++i) delete grips[i];
+}
+
+}  // namespace
+
+namespace {
+
+class CDuctEntity : public CVrexEntity
+{
+public:
+    CGeomEntity* allocGeometry() override { return new CGeomEntDuct(); }
+};
+
+void SetConn(CGeomConnDuct& conn, const CGeomPoint3d& origin, const CGeomVector3d& z)
+{
+    conn.m_ptOrigin = origin;
+    conn.m_vZDir = z;
+    conn.m_vXDir = z.perpVector();
+}
+
+TEST_F(VrexGripRoomTest, FittingGripsPointAlongTheirConnectors)
+{
+    CDuctEntity* pFitting = new CDuctEntity();
+    CGeomEntDuct* pDuct = CGeomEntDuct::cast(pFitting->setGeometry());
+    ASSERT_NE(nullptr, pDuct);
+    SetConn(pDuct->m_connHold, CGeomPoint3d(0, 0, 0), CGeomVector3d(-1, 0, 0));
+    CGeomConnDuct end;
+    SetConn(end, CGeomPoint3d(10, 0, 0), CGeomVector3d(1, 0, 0));
+    pDuct->m_aConn.append(end);
+    ASSERT_EQ(2, pDuct->ConnectorSize());
+    const AcDbObjectId id = addEntity(pFitting);
+    pFitting->close();
+
+    // Connector 1: one arrow with its tip s along +X.
+    std::unique_ptr<AcDbGripData> conn(Grip(m_pRoom, kGripFitting, 1, CGeomPoint3d(10, 0, 0)));
+    CPixelDraw arrow(10.0);
+    DrawGripGlyph(conn.get(), &arrow, id, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    ASSERT_EQ(1, arrow.recording().count(HostGiPrimitive::kPolygon));
+    ASSERT_EQ(8u, arrow.recording().primitives()[0].points.size());
+    EXPECT_TRUE(arrow.recording().primitives()[0].points[3].isEqualTo(AcGePoint3d(10.5, 0, 0)));
+
+    // A straight piece: a double arrow, the two arrows half a size either side of the grip.
+    std::unique_ptr<AcDbGripData> move(Grip(m_pRoom, kGripFittingMove, 0, CGeomPoint3d(5, 0, 0)));
+    CPixelDraw twoEnds(10.0);
+    DrawGripGlyph(move.get(), &twoEnds, id, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    ASSERT_EQ(2, twoEnds.recording().count(HostGiPrimitive::kPolygon));
+    EXPECT_TRUE(twoEnds.recording().primitives()[0].points[3].isEqualTo(AcGePoint3d(4.25, 0, 0)));
+    EXPECT_TRUE(twoEnds.recording().primitives()[1].points[3].isEqualTo(AcGePoint3d(5.75, 0, 0)));
+
+    // A third connector: the move grip falls back to the square.
+    CVrexEntity* pEntity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, id, AcDb::kForWrite));
+    CGeomEntDuct* pOpen = CGeomEntDuct::cast(pEntity->setGeometry());
+    ASSERT_NE(nullptr, pOpen);
+    CGeomConnDuct branch;
+    SetConn(branch, CGeomPoint3d(5, 5, 0), CGeomVector3d(0, 1, 0));
+    pOpen->m_aConn.append(branch);
+    pEntity->close();
+    CPixelDraw three(10.0);
+    DrawGripGlyph(move.get(), &three, id, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    EXPECT_EQ(1, three.recording().count(HostGiPrimitive::kPolygon));
+    EXPECT_EQ(1, three.recording().count(HostGiPrimitive::kPolyline));
+    EXPECT_EQ(5u, three.recording().primitives()[0].points.size());
 }
 
 }  // namespace

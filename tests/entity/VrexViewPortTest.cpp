@@ -262,3 +262,33 @@ TEST_F(VrexViewPortTest, TheEntityDrawsItsStoredViewInsteadOfItself)
     EXPECT_EQ(0, side.recording().count(HostGiPrimitive::kText));
     EXPECT_GT(side.recording().count(HostGiPrimitive::kPolyline), 0);
 }
+
+TEST_F(VrexViewPortTest, OldViewCountsSizeNothingAndNegativeCountsReadAsEmpty)
+{
+    // Negative counts of sets and texts: an empty view that reads.
+    HostDwgFiler negative;
+    Write(negative, [&](CVrexFiler& f) {
+        ViewHead(f, 1);
+        for (int i = 0; i < 4; ++i) f.set(int(-7));
+    });
+    CGeomViewPort view;
+    CVrexFiler in(&negative);
+    ASSERT_EQ(1, CVrexViewPort::Open(view, &in));
+    EXPECT_EQ(0, view.m_aVisibleSets.length());
+    EXPECT_EQ(0, view.m_aHiddenSets.length());
+    EXPECT_EQ(0, view.m_aVisibleTexts.length());
+    EXPECT_EQ(0, view.m_aHiddenTexts.length());
+
+    // A count far beyond what follows: the read fails at the first missing set, having kept only
+    // what was read.
+    HostDwgFiler huge;
+    Write(huge, [&](CVrexFiler& f) {
+        ViewHead(f, 2);
+        f.set(int(0x7FFFFFFF));
+        OldSet(f, 0, {{CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 0, 0)}});
+    });
+    CGeomViewPort partial;
+    CVrexFiler inHuge(&huge);
+    EXPECT_EQ(0, CVrexViewPort::Open(partial, &inHuge));
+    EXPECT_EQ(1, partial.m_aVisibleSets.length());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The geometry of a light fixture in a ceiling: its height above the insertion point (the
+// fixture's bottom), in drawing units, and its outline polylines in drawing coordinates, which
+// move with it.
+//
+// The virtual operations continue the table of CGeomEntity; do not reorder.
+
+#include "GeomArray.h"
+#include "GeomEntity.h"
+#include "GeomPoint3d.h"
+
+class ZOLTGEOM_API CGeomEntLight : public CGeomEntity
+{
+public:
+    CGeomEntLight();
+    CGeomEntLight(const CGeomEntLight& other);
+    CGeomEntLight& operator=(const CGeomEntLight& other);
+
+    ~CGeomEntLight() override;
+    // The entity part, then every point of every polyline.
+    void transformBy(const CGeomMatrix3d& m) override;
+    // The entity part, height 0, no polylines.
+    void clear() override;
+    _OBJECTTYPE getType() const override;
+    CGeomEntity* clone() const override;
+    void copy(const CGeomEntity* pOther) override;
+    // In inches: the top is the height above the insertion point only while the light is upright.
+    double GetElevation(_ELEVATIONTYPE nType) const override;
+    // The top puts the insertion point the height below the value whatever the frame; centre and
+    // bottom put it at the value.
+    void SetElevation(_ELEVATIONTYPE nType, double fValue) override;
+    // Version 0 only. 0 on saving more polylines, or more points in one, than a short counts.
+    int OpenInternal(IGeomFiler* pFiler) override;
+    int SaveInternal(IGeomFiler* pFiler) const override;
+
+    static CGeomEntLight* cast(CGeomEntity* pEntity);
+    static const CGeomEntLight* cast(const CGeomEntity* pEntity);
+
+    double m_fHeight;  // drawing units
+    AcObjArray<AcMemArray<CGeomPoint3d>> m_aOutline;
+};
