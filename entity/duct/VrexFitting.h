@@ -82,6 +82,12 @@ public:
     const CGeomConnDuct* Connector(int nIndex) const;
     int ConnectorSize() const;
 
+    // Freezes the hidden-line view of the fitting for a viewing direction into its geometry: the
+    // body with its ends, couplings and up/down marks, the extra shells and the accessories, each
+    // under its display record. 0 without geometry.
+    int CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal, CGeomVector3d vUp,
+                           const AcMemArray<CGeomViewShell*>& aHiders) override;
+
     // Whether a connection row's name ("ConnectionIn", "ConnectionOut<n>") names a connector.
     int IsConnectionExist(CString strName) const;
     // The handle, as hexadecimal text, of the object joined at the named connection; an empty
