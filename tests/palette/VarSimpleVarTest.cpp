@@ -210,7 +210,9 @@ TEST_F(VarSimpleVarTest, WritesGoToTheApplicationAndNotifyOnlyWhenHandled)
         double seenValue = 0;
         tagVARDESCRIPTION* pSeenRow = nullptr;
         int nAnswer = 0;
+        bool bThrow = false;
         app.on(ARXREQ_SETPROPERTY, [&](tagARXREQUEST* r) {
+            if (bThrow) throw std::runtime_error("the application failed");
             EXPECT_EQ(0, r->m_nSubject);
             tagARXPROPERTYDATA* pData = static_cast<tagARXPROPERTYDATA*>(r->m_pData);
             seenId = *pData->m_pObjectId;
@@ -221,6 +223,13 @@ TEST_F(VarSimpleVarTest, WritesGoToTheApplicationAndNotifyOnlyWhenHandled)
         EXPECT_EQ(E_FAIL, p->SetCurrentValueData(objectID, value));
         EXPECT_EQ(1, app.count(ARXREQ_SETPROPERTY));
         EXPECT_TRUE(pSink->changes().empty());
+        // What the application raises stays on its side: handled nothing.
+        bThrow = true;
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = p->SetCurrentValueData(objectID, value));
+        EXPECT_EQ(E_FAIL, hr);
+        EXPECT_TRUE(pSink->changes().empty());
+        bThrow = false;
         nAnswer = 1;
         EXPECT_EQ(S_OK, p->SetCurrentValueData(objectID, value));
         EXPECT_EQ(Adesk::Int64(objectID), seenId.asOldId());
@@ -372,26 +381,6 @@ TEST_F(VarSimpleVarTest, PerObjectListsAnswerTheObjectsItem)
     VariantInit(&id);
     // No control class is installed on this machine.
     EXPECT_EQ(E_NOTIMPL, p->GetCustomPropertyCtrl(id, 0, s.out()));
-}
-
-TEST_F(VarSimpleVarTest, AnApplicationThatThrowsHandledNothing)
-{
-    CProp<CVarSimpleVar> p;
-    tagVARDESCRIPTION row = Row(L"Width", 5);
-    p->Bind(&row, _OBJECTTYPE(3));
-    CComObject<CHostPaletteSink>* pSink = nullptr;
-    ASSERT_EQ(S_OK, CComObject<CHostPaletteSink>::CreateInstance(&pSink));
-    pSink->AddRef();
-    p->Connect(pSink);
-    CScriptedArx app(CZoltVariableArx::GetArx());
-    app.on(ARXREQ_SETPROPERTY, [](tagARXREQUEST*) -> int { throw std::runtime_error("application failed"); });
-    _variant_t value(1.0);
-    HRESULT hr = S_OK;
-    EXPECT_NO_THROW(hr = p->SetCurrentValueData(5, value));
-    EXPECT_EQ(E_FAIL, hr);
-    EXPECT_TRUE(pSink->changes().empty());
-    p->Disconnect();
-    pSink->Release();
 }
 
 TEST_F(VarSimpleVarTest, ControlClassesByKindWithTheFallback)
