@@ -146,8 +146,6 @@ private:
 
     int openFields(IGeomFiler* pFiler);
     int saveFields(IGeomFiler* pFiler) const;
-    static int openUnits(IGeomFiler* pFiler, AcMemArray<short>& aUnits);
-    static int saveUnits(IGeomFiler* pFiler, const AcMemArray<short>& aUnits);
     int openParts(IGeomFiler* pFiler);
     int saveParts(IGeomFiler* pFiler) const;
 

@@ -9,6 +9,7 @@
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 #include "GeomPoint2d.h"
+#include "GeomShortListFiling.h"
 #include "GeomTagId.h"
 
 namespace {
@@ -47,29 +48,6 @@ int CGeomEntTag::saveFields(IGeomFiler* pFiler) const
     if (!pFiler->set(static_cast<short>(m_aFields.length()))) return 0;
     for (int i = 0; i < m_aFields.length(); ++i) {
         if (!m_aFields[i].Save(pFiler)) return 0;
-    }
-    return 1;
-}
-
-int CGeomEntTag::openUnits(IGeomFiler* pFiler, AcMemArray<short>& aUnits)
-{
-    aUnits.setLogicalLength(0);
-    short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        short nUnits = 0;
-        if (!pFiler->get(&nUnits)) return 0;
-        aUnits.append(nUnits);
-    }
-    return 1;
-}
-
-int CGeomEntTag::saveUnits(IGeomFiler* pFiler, const AcMemArray<short>& aUnits)
-{
-    if (aUnits.length() > SHRT_MAX) return 0;
-    if (!pFiler->set(static_cast<short>(aUnits.length()))) return 0;
-    for (int i = 0; i < aUnits.length(); ++i) {
-        if (!pFiler->set(aUnits[i])) return 0;
     }
     return 1;
 }
@@ -120,7 +98,7 @@ int CGeomEntTag::OpenInternal(IGeomFiler* pFiler)
         return 0;
     }
     if (cVersion >= 4 && !openSize(pFiler, m_sizeReal)) return 0;
-    if (!openUnits(pFiler, m_aColumns) || !openUnits(pFiler, m_aRows)) return 0;
+    if (!GeomOpenShorts(pFiler, m_aColumns) || !GeomOpenShorts(pFiler, m_aRows)) return 0;
     return cVersion < 2 || openParts(pFiler) ? 1 : 0;
 }
 
@@ -132,8 +110,8 @@ int CGeomEntTag::SaveInternal(IGeomFiler* pFiler) const
     if (!pFiler->set(kVersion) || !GeomSetByte(pFiler, nType)) return 0;
     if (nType != kTagNone && !m_pTagInfo->Save(pFiler)) return 0;
     return GeomSetByte(pFiler, m_nOption) && saveFields(pFiler) && saveSize(pFiler, m_sizeLayout) &&
-                   saveSize(pFiler, m_sizeReal) && saveUnits(pFiler, m_aColumns) &&
-                   saveUnits(pFiler, m_aRows) && saveParts(pFiler)
+                   saveSize(pFiler, m_sizeReal) && GeomSaveShorts(pFiler, m_aColumns) &&
+                   GeomSaveShorts(pFiler, m_aRows) && saveParts(pFiler)
                ? 1
                : 0;
 }

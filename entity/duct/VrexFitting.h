@@ -33,6 +33,28 @@ public:
     // False, drawing nothing, only in the host's 2D display, which then asks for the viewport pass.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     void subViewportDraw(AcGiViewportDraw* pVd) override;
+    // Ends (1), end-face nodes (4) and near points (10) of its own; other modes as the base.
+    using CVrexEntity::subGetOsnapPoints;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    // The main shell, the extra shells, the ends, then the shells of the accessories that have one.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // The hold end; with the outside application also the middle of a straight piece, the other
+    // ends and the damper labels.
+    using CVrexEntity::subGetGripPoints;
+    Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                       const AcGeVector3d& curViewDir, int bitflags) const override;
+    // A damper label moves by itself; every other grip moves as the entity's grips do.
+    using CVrexEntity::subMoveGripPointsAt;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
+                                          int bitflags) override;
+    // No points between a tap branch and the fitting it is cut into.
+    using CVrexEntity::subIntersectWith;
+    Acad::ErrorStatus subIntersectWith(const AcDbEntity* pEnt, AcDb::Intersect intType,
+                                       AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
+                                       Adesk::GsMarker otherGsMarker) const override;
 
 protected:
     CGeomEntity* allocGeometry() override;
@@ -42,6 +64,11 @@ public:
     // 0 without geometry or when a part cannot be written.
     int Save(CVrexFiler* pFiler) const override;
     _OBJECTTYPE GetType() const override;
+    Acad::ErrorStatus GetOsnapPointByObject(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                            const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                            const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                            AcDbIntArray& geomIds,
+                                            const AcDbObjectId& objectId) const override;
     // The palette's rows: a tap row only on a tap fitting, a connection row only for an existing
     // connector, rotated names under the name they are stored with.
     int IsDisplayPropExist(tagVARDESCRIPTION* pDesc) override;
@@ -54,6 +81,12 @@ public:
     const CGeomConnDuct* ConnectorHold() const;
     const CGeomConnDuct* Connector(int nIndex) const;
     int ConnectorSize() const;
+
+    // Freezes the hidden-line view of the fitting for a viewing direction into its geometry: the
+    // body with its ends, couplings and up/down marks, the extra shells and the accessories, each
+    // under its display record. 0 without geometry.
+    int CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal, CGeomVector3d vUp,
+                           const AcMemArray<CGeomViewShell*>& aHiders) override;
 
     // Whether a connection row's name ("ConnectionIn", "ConnectionOut<n>") names a connector.
     int IsConnectionExist(CString strName) const;
@@ -91,6 +124,18 @@ public:
     // The duct geometry for reading or writing; null without (reading) or when none can be made.
     const CGeomEntDuct* getDuct() const;
     CGeomEntDuct* setDuct();
+
+protected:
+    // The snap points of one mode, appended to the host's list and handed to the preview snap
+    // cache under the given id; 506 without geometry.
+    Acad::ErrorStatus getOsnapEndPoints(AcDb::OsnapMode osnapMode, AcGePoint3dArray& snapPoints,
+                                        const AcDbObjectId& objectId) const;
+    Acad::ErrorStatus getOsnapNodePoints(AcDb::OsnapMode osnapMode, AcGePoint3dArray& snapPoints,
+                                         const AcDbObjectId& objectId) const;
+    Acad::ErrorStatus getOsnapNearPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                         const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                         AcDbIntArray& geomIds, const AcDbObjectId& objectId) const;
 
 private:
     // The body with the meshes of its drawn ends merged in.

@@ -14,6 +14,7 @@
 #include "GeomMeasure.h"
 #include "GeomSetting.h"
 #include "GeomShellDuct.h"
+#include "GeomText.h"
 #include "GeomViewPort.h"
 #include "VrexDrawingLength.h"
 #include "VrexFitting.h"
@@ -21,6 +22,7 @@
 #include "VrexGeomLine.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
+#include "VrexGuarded.h"
 #include "VrexLayerTable.h"
 #include "VrexViewPort.h"
 #include "host/gi.h"
@@ -191,7 +193,7 @@ void CVrexFitting::drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTabl
 
 Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
 {
-    try {
+    return Guarded(Adesk::Boolean(true), [&]() -> Adesk::Boolean {
         if (pWd == nullptr) return true;
         if (is2DRegenMode(pWd)) return false;
         const CGeomEntDuct* pDuct = getDuct();
@@ -215,18 +217,14 @@ Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
         }
         drawAccessories(pWd, pTable);
         return true;
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {
-        return true;
-    }
+    });
 }
 
 // ------------------------------------------------------------------ viewport pass
 
 void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 {
-    try {
+    GuardedVoid([&]() {
         const CGeomEntDuct* pDuct = getDuct();
         if (pDuct == nullptr || pVd == nullptr) return;
         if (CVrexViewPort(pDuct->getView()).viewportDraw(pVd, database())) return;
@@ -256,9 +254,7 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
             CVrexLayerTable::PopLayerTrait(pTable, extra.second, pVd->subEntityTraits());
         }
         drawAccessories(pVd, pTable);
-    } catch (const AcRxAbortError&) {
-        throw;
-    } catch (...) {}
+    });
 }
 
 // ------------------------------------------------------------------ caps
@@ -443,4 +439,128 @@ void CVrexFitting::getDrawUpDnMark(const CGeomVector3d& vView, const CGeomVector
         default:
             break;
     }
+}
+
+// ------------------------------------------------------------------ stored view
+
+int CVrexFitting::CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal, CGeomVector3d vUp,
+                                     const AcMemArray<CGeomViewShell*>& aHiders)
+{
+    if (getDuct() == nullptr) return 0;
+    CGeomEntDuct* pDuct = setDuct();
+    pDuct->setView(nullptr);
+    CTableForDraw table(database());
+    const CGeomLayerSet* pSet = table.get() != nullptr ? table.get()->getGeometry() : nullptr;
+
+    CGeomLayerParam own;
+    InitOwnRecord(own);
+    // The record of one kind of part: the entity's own look, completed from the drawing's table.
+    auto partRecord = [&](_OBJECTTYPE nKind) {
+        CGeomLayerParam record = own;
+        record.m_nType = char(nKind);
+        CGeomLayerSet::InitRecord(pSet, record);
+        return record;
+    };
+
+    CGeomViewPort view;
+    view.m_ptOrigin = ptOrigin;
+    view.m_vUp = vUp;
+    view.m_vNormal = vNormal;
+
+    CGeomShell work(*pDuct->m_pShell);
+    const AcDbObjectId idSelf = objectId();
+    CGeomSetting* pSetting = CGeomSetting::GetSetting();
+    const CString strZone = GetExPropString(kZone);
+    auto addConnector = [&](const CGeomConnDuct& conn, int c) {
+        if (!conn.m_bHasData) return;
+        if (conn.m_bDraw && CGeomLayerSet::IsVisible(pSet, kRecordConnector)) work.CombineShells(conn);
+        for (int w = 0; w < 2; ++w) {
+            for (int k = 0; k < conn.m_aAcc[w].length(); ++k) work.CombineShells(conn.m_aAcc[w][k]);
+        }
+        if (idSelf.isNull()) return;
+        if (!conn.m_aLink[0].isEmpty() || !conn.m_aLink[1].isEmpty()) {
+            const AcDbObjectId* pJoinedId = nullptr;
+            const CGeomConnDuct* pJoinedConn = nullptr;
+            if (SendIsConnected(c, pJoinedId, pJoinedConn) && pJoinedId != nullptr &&
+                pJoinedConn != nullptr && !(idSelf > *pJoinedId)) {
+                for (int w = 0; w < 2; ++w) {
+                    for (int k = 0; k < conn.m_aLink[w].length(); ++k) {
+                        if (conn.m_aLink[w][k].m_strMateName.CompareNoCase(pJoinedConn->m_strName[w]) == 0)
+                            work.CombineShells(conn.m_aLink[w][k]);
+                    }
+                }
+            }
+        }
+        if (!conn.m_vZDir.isParallelTo(vNormal, CGeomFunc3d::g_fTolerance)) return;
+        const CGeomLayerParam* pMark =
+            pSetting != nullptr ? pSetting->GetConnMark(strZone, conn.m_vZDir.dotProduct(vNormal) > 0.0)
+                                : nullptr;
+        if (pMark == nullptr) return;
+        AcMemArray<CGeomLine*> aCurves;
+        getDrawUpDnMark(vNormal, vUp, conn, pMark->m_nType, aCurves);
+        for (int i = 0; i < aCurves.length(); ++i) {
+            std::unique_ptr<CGeomLine> pCurve(aCurves[i]);
+            AcMemArray<CGeomPoint3d> aPoints;
+            pCurve->Approximate(aPoints);
+            short nLast = -1;
+            for (int k = 0; k < aPoints.length(); ++k) {
+                const short nPoint = work.addPoint(aPoints[k], 0);
+                if (k > 0) work.addEdge(kEdgeCut, -1, nLast, nPoint);
+                nLast = nPoint;
+            }
+        }
+    };
+    addConnector(pDuct->m_connHold, 0);
+    for (int i = 0; i < pDuct->m_aConn.length(); ++i) addConnector(pDuct->m_aConn[i], i + 1);
+    for (int m = 0; m < pDuct->m_aMulti.length(); ++m) {
+        for (int i = 0; i < pDuct->m_aMulti[m].m_aConn.length(); ++i)
+            addConnector(pDuct->m_aMulti[m].m_aConn[i], i);
+    }
+    AddCapForDraw(work, kObjectDuct);
+    view.CreateViewportSet(kObjectDuct, work, aHiders, &own);
+
+    for (const auto& extra : {std::make_pair(&pDuct->m_shellInner, kRecordInner),
+                              std::make_pair(&pDuct->m_shellGap, kRecordGap)}) {
+        if (extra.first->isEmpty() || !CGeomLayerSet::IsVisible(pSet, extra.second)) continue;
+        CGeomShell shell(*extra.first);
+        AddCapForDraw(shell, extra.second);
+        const CGeomLayerParam record = partRecord(extra.second);
+        view.CreateViewportSet(extra.second, shell, aHiders, &record);
+    }
+
+    // The accessories of the view, in its own order; access doors and duct grilles are left out.
+    const _OBJECTTYPE kViewOrder[] = {
+        kObjectRod,       kObjectCollar, kObjectTurningVane,       kObjectRadiusVane,
+        kObjectRoundVane, kObjectDamper, kObjectInternalStiffener, kObjectExternalStiffener};
+    for (_OBJECTTYPE nKind : kViewOrder) {
+        const int nCount = pDuct->AccessorySize(nKind);
+        if (nCount == 0 || !CGeomLayerSet::IsVisible(pSet, nKind)) continue;
+        const CGeomLayerParam record = partRecord(nKind);
+        CGeomShell shell;
+        AcObjArray<CGeomText> aTexts;
+        for (int i = 0; i < nCount; ++i) {
+            const CGeomAccFitBase* pItem = pDuct->GetAccessory(nKind, i);
+            if (pItem == nullptr || !pItem->m_bVisible) continue;
+            if (nKind == kObjectDamper) {
+                const CGeomAccDamper* pDamper = static_cast<const CGeomAccDamper*>(pItem);
+                CGeomShell full;
+                pDamper->CreateFullShell(full);
+                shell.CombineShells(full);
+                pDamper->CreateFullText(aTexts, pDuct);
+            } else if (nKind == kObjectInternalStiffener) {
+                const CGeomAccStifInt* pStif = static_cast<const CGeomAccStifInt*>(pItem);
+                for (int k = 0; k < pStif->m_aRod.length(); ++k) shell.CombineShells(pStif->m_aRod[k]);
+            } else if (nKind == kObjectExternalStiffener) {
+                const CGeomAccStifExt* pStif = static_cast<const CGeomAccStifExt*>(pItem);
+                for (int k = 0; k < pStif->m_aStif.length(); ++k) shell.CombineShells(pStif->m_aStif[k]);
+            } else {
+                shell.CombineShells(*pItem);
+            }
+        }
+        view.CreateViewportSet(nKind, shell, aHiders, &record);
+        if (aTexts.length() > 0) view.CreateViewportText(nKind, aTexts, aHiders, &record);
+    }
+
+    if (view.m_bActive) pDuct->setView(&view);
+    return 1;
 }

@@ -23,6 +23,7 @@
 #include "host/db.h"
 
 class CGeomEntity;
+class CGeomLayerParam;
 class CGeomVarScope;
 class CGeomViewShell;
 class CVrexFiler;
@@ -157,6 +158,10 @@ public:
     CGeomEntity* m_pGeometry;  // owned; null until created
 
 protected:
+    // The display record of the entity's own look (colour, linetype, lineweight, linetype scale),
+    // visible and keyed by its type: the record of a stored view's body.
+    void InitOwnRecord(CGeomLayerParam& record) const;
+
     // Only the saved colour is copied: a copy starts without geometry, an assignment keeps its own.
     CVrexEntity(const CVrexEntity& other);
     CVrexEntity& operator=(const CVrexEntity& other);

@@ -382,14 +382,8 @@ void CVrexEntity::SetElevation(_ELEVATIONTYPE nType, double fValue)
 
 // ------------------------------------------------------------------ stored view
 
-int CVrexEntity::CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal, CGeomVector3d vUp,
-                                    const AcMemArray<CGeomViewShell*>& aHiders)
+void CVrexEntity::InitOwnRecord(CGeomLayerParam& record) const
 {
-    CGeomEntity* pGeometry = setGeometry();
-    if (pGeometry == nullptr) return 0;
-    pGeometry->setView(nullptr);
-
-    CGeomLayerParam record;
     record.m_bVisible = 1;
     record.m_nColor = colorIndex();
     ACHAR* pLinetype = linetype();
@@ -398,6 +392,17 @@ int CVrexEntity::CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal
     record.m_nLineWeight = VrexDb::LineWeight(lineWeight());
     record.m_fLineTypeScale = linetypeScale();
     record.m_nType = char(GetType());
+}
+
+int CVrexEntity::CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNormal, CGeomVector3d vUp,
+                                    const AcMemArray<CGeomViewShell*>& aHiders)
+{
+    CGeomEntity* pGeometry = setGeometry();
+    if (pGeometry == nullptr) return 0;
+    pGeometry->setView(nullptr);
+
+    CGeomLayerParam record;
+    InitOwnRecord(record);
 
     CGeomViewPort view;
     view.m_ptOrigin = ptOrigin;

@@ -13,6 +13,8 @@
 #include "GeomLine.h"
 #include "GeomSetting.h"
 #include "GeomShell.h"
+#include "GeomViewPort.h"
+#include "GeomViewShell.h"
 #include "GeomWire.h"
 #include "ScriptedArx.h"
 #include "StateGuard.h"
@@ -508,4 +510,152 @@ TEST_F(VrexFittingDrawTest, PictureInPlanAndIsometric)
         EXPECT_TRUE(hostWriteSvg(plan.recording(), (std::string(szStem) + "-plan.svg").c_str()));
         EXPECT_TRUE(hostWriteSvg(iso.recording(), (std::string(szStem) + "-iso.svg").c_str()));
     }
+}
+
+TEST_F(VrexFittingDrawTest, StoredViewHoldsTheBodyMarksExtraShellsAndAccessories)
+{
+    StateGuard<CGeomSetting> settings(*CGeomSetting::GetSetting());
+    CGeomLayerParam* pUp = CGeomSetting::GetSetting()->GetConnMark(L"", 1);
+    ASSERT_NE(nullptr, pUp);
+    pUp->m_nType = 0;     // a cross
+    pUp->m_bVisible = 0;  // not consulted by the stored view
+    CGeomLayerParam* pDown = CGeomSetting::GetSetting()->GetConnMark(L"", 0);
+    ASSERT_NE(nullptr, pDown);
+    pDown->m_nType = 1;  // one diagonal
+
+    // A riser with an upper end facing the viewer, an inner shell and a rod, under a ceiling panel
+    // that hides ducts.
+    auto build = [](CVrexFitting& fitting) {
+        CGeomEntDuct* pDuct = fitting.setDuct();
+        pDuct->m_pShell->createBox(CGeomPoint3d(-10, -5, 0), CGeomPoint3d(10, 5, 30));
+        // The lower end turned a quarter, so that its mark does not fall on the upper one's.
+        pDuct->m_connHold = End(CGeomPoint3d(0, 0, 0), CGeomVector3d(0, 1, 0), CGeomVector3d(0, 0, -1));
+        pDuct->m_aConn.append(End(CGeomPoint3d(0, 0, 30), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1)));
+        pDuct->m_shellInner.createBox(CGeomPoint3d(-9, -4, 0), CGeomPoint3d(9, 4, 30));
+        CGeomAccRod rod;
+        rod.createBox(CGeomPoint3d(-10, -0.5, 14.5), CGeomPoint3d(10, 0.5, 15.5));
+        pDuct->m_aRod.append(rod);
+        CGeomAccAccessDoor door;
+        door.createBox(CGeomPoint3d(-10, -6, 5), CGeomPoint3d(-5, -5, 10));
+        pDuct->m_aAccessDoor.append(door);
+    };
+    CGeomShell panel;
+    // Over the right edge only, so that it shortens lines there but splits none.
+    panel.createPlane(CGeomPoint3d(10, 0, 40), CGeomVector3d(0.5, 0, 0), CGeomVector3d(0, 20, 0));
+    CGeomViewShell ceiling;
+    ceiling.CreateViewShell(CGeomPoint3d::kOrigin, CGeomVector3d::kZAxis, CGeomVector3d::kYAxis, panel);
+    ceiling.m_nType = kObjectCeiling;
+    for (_OBJECTTYPE nHidden : {kObjectDuct, _OBJECTTYPE(10), kObjectRod, kObjectAccessDoor}) {
+        CGeomLayerParam hide;
+        hide.m_nType = char(nHidden);
+        ceiling.m_aHideRecords.append(hide);
+    }
+    AcMemArray<CGeomViewShell*> hiders;
+    hiders.append(&ceiling);
+
+    CVrexFitting loose;  // in no drawing: no id, so no marks and no couplings
+    build(loose);
+    CVrexFitting* pPlaced = new CVrexFitting();
+    build(*pPlaced);
+    addEntity(pPlaced);
+
+    auto linesOf = [](const CGeomViewPort* pView, int nType) {
+        int n = 0;
+        for (int i = 0; pView != nullptr && i < pView->m_aVisibleSets.length(); ++i) {
+            if (pView->m_aVisibleSets[i].m_nType == nType) n += pView->m_aVisibleSets[i].m_aLines.length();
+        }
+        return n;
+    };
+    for (CVrexFitting* p : {&loose, pPlaced}) {
+        ASSERT_EQ(1, p->CreateViewportView(CGeomPoint3d::kOrigin, CGeomVector3d::kZAxis,
+                                           CGeomVector3d::kYAxis, hiders));
+        const CGeomViewPort* pView = p->getDuct()->getView();
+        ASSERT_NE(nullptr, pView);
+        EXPECT_TRUE(pView->m_bActive);
+        EXPECT_GT(linesOf(pView, kObjectDuct), 0);
+        EXPECT_GT(linesOf(pView, 10), 0);
+        EXPECT_GT(linesOf(pView, kObjectRod), 0);
+        EXPECT_EQ(0, linesOf(pView, kObjectAccessDoor));  // not part of the view
+    }
+    // The cross on the upper end and the diagonal on connector 0 (marked here whatever the kind
+    // word says) add their lines to the body.
+    EXPECT_EQ(linesOf(loose.getDuct()->getView(), kObjectDuct) + 3,
+              linesOf(pPlaced->getDuct()->getView(), kObjectDuct));
+
+    // Looking along X no end faces the viewer: no marks.
+    CVrexFitting side;
+    build(side);
+    CGeomShell wall;
+    wall.createPlane(CGeomPoint3d(40, 0, 15), CGeomVector3d(0, 3, 0), CGeomVector3d(0, 0, 20));
+    CGeomViewShell cover;
+    cover.CreateViewShell(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis, CGeomVector3d::kZAxis, wall);
+    cover.m_aHideRecords = ceiling.m_aHideRecords;
+    AcMemArray<CGeomViewShell*> sideHiders;
+    sideHiders.append(&cover);
+    ASSERT_EQ(1, pPlaced->CreateViewportView(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis,
+                                             CGeomVector3d::kZAxis, sideHiders));
+    ASSERT_EQ(1, side.CreateViewportView(CGeomPoint3d::kOrigin, CGeomVector3d::kXAxis, CGeomVector3d::kZAxis,
+                                         sideHiders));
+    EXPECT_EQ(linesOf(side.getDuct()->getView(), kObjectDuct),
+              linesOf(pPlaced->getDuct()->getView(), kObjectDuct));
+    pPlaced->close();
+
+    CVrexFitting empty;
+    EXPECT_EQ(0, empty.CreateViewportView(CGeomPoint3d::kOrigin, CGeomVector3d::kZAxis, CGeomVector3d::kYAxis,
+                                          hiders));
+}
+
+TEST_F(VrexFittingDrawTest, AccessoryListsAreDrawnInTheirOrder)
+{
+    // Each list's member is a box placed at x = 100 times its place in the drawing order; the shells
+    // drawn must come in ascending x.
+    CVrexFitting fitting;
+    CGeomEntDuct* pDuct = fitting.setDuct();
+    pDuct->m_pShell->createBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 1, 1));
+    auto box = [](CGeomShell& shell, int nPlace) {
+        shell.createBox(CGeomPoint3d(100.0 * nPlace, 0, 0), CGeomPoint3d(100.0 * nPlace + 1, 1, 1));
+    };
+    // Appended in another order than the drawing order on purpose.
+    CGeomAccDuctGrill grill;
+    box(grill, 10);
+    pDuct->m_aDuctGrill.append(grill);
+    CGeomAccAccessDoor door;
+    box(door, 9);
+    pDuct->m_aAccessDoor.append(door);
+    CGeomAccStifExt external;
+    external.m_aStif.append(CGeomAccStif());
+    box(external.m_aStif[0], 8);
+    pDuct->m_aStifExt.append(external);
+    CGeomAccStifInt internal;
+    internal.m_aRod.append(CGeomAccRod());
+    box(internal.m_aRod[0], 7);
+    pDuct->m_aStifInt.append(internal);
+    CGeomAccVaneTurn turning;
+    box(turning, 6);
+    pDuct->m_aVaneTurn.append(turning);
+    CGeomAccVaneRound round;
+    box(round, 5);
+    pDuct->m_aVaneRound.append(round);
+    CGeomAccVaneRad radius;
+    box(radius, 4);
+    pDuct->m_aVaneRad.append(radius);
+    CGeomAccCollar collar;
+    box(collar, 2);
+    pDuct->m_aCollar.append(collar);
+    CGeomAccRod rod;
+    box(rod, 1);
+    pDuct->m_aRod.append(rod);
+
+    HostWorldDraw world;
+    WorldDraw(fitting, world);
+    std::vector<int> places;
+    for (const HostGiPrimitive& p : world.recording().primitives()) {
+        if (p.kind != HostGiPrimitive::kShell || p.points.empty()) continue;
+        double fMinX = p.points[0].x;
+        for (const AcGePoint3d& pt : p.points) fMinX = std::min(fMinX, pt.x);
+        const int nPlace = int(std::lround(fMinX / 100.0));
+        if (nPlace > 0 && (places.empty() || places.back() != nPlace)) places.push_back(nPlace);
+    }
+    const std::vector<int> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(expected, places);
 }

@@ -129,7 +129,8 @@ TEST(GeomAccCrossObj, DefaultsAndDeepCopies)
     obj.m_aShell[0].m_layer.m_nColor = 9;
     EXPECT_EQ(4, copy.m_aShell[0].m_layer.m_nColor);
     EXPECT_EQ(42, copy.m_id.get());
-    copy = copy;
+    const CGeomAccCrossObj& self = copy;
+    copy = self;
     EXPECT_EQ(1, copy.m_aText.length());
 }
 

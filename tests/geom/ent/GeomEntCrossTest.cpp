@@ -85,7 +85,8 @@ TEST(GeomEntCross, DefaultsCopiesAndCasts)
     cross.copy(&view);
     EXPECT_EQ(1, cross.m_aCross.length());
     EXPECT_EQ(2.0, cross.m_fDepth);
-    cross = cross;
+    const CGeomEntCross& self = cross;
+    cross = self;
     EXPECT_EQ(1, cross.m_aCross.length());
 
     cross.m_nLineWeight = 30;

@@ -1,0 +1,49 @@
+#include "GeomAccSpoolFaceReport.h"
+
+#include "GeomFiler.h"
+
+namespace {
+
+const char kVersion = 0;
+
+}  // namespace
+
+CGeomAccSpoolFaceReport::CGeomAccSpoolFaceReport() {}
+
+CGeomAccSpoolFaceReport::CGeomAccSpoolFaceReport(const CGeomAccSpoolFaceReport& other)
+    : CGeomAccSpoolFaceReport()
+{
+    *this = other;
+}
+
+CGeomAccSpoolFaceReport& CGeomAccSpoolFaceReport::operator=(const CGeomAccSpoolFaceReport& other)
+{
+    if (&other == this) return *this;
+    CGeomAccSpoolFace::operator=(other);
+    m_head = other.m_head;
+    m_page = other.m_page;
+    return *this;
+}
+
+CGeomAccSpoolFaceReport::~CGeomAccSpoolFaceReport() {}
+
+_SKETCHFACETYPE CGeomAccSpoolFaceReport::getType() const
+{
+    return kSketchFaceReport;
+}
+
+int CGeomAccSpoolFaceReport::Open(IGeomFiler* pFiler)
+{
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
+    return CGeomAccSpoolFace::Open(pFiler) && m_head.Open(pFiler) && m_page.Open(pFiler) ? 1 : 0;
+}
+
+int CGeomAccSpoolFaceReport::Save(IGeomFiler* pFiler) const
+{
+    return pFiler && pFiler->set(kVersion) && CGeomAccSpoolFace::Save(pFiler) && m_head.Save(pFiler) &&
+                   m_page.Save(pFiler)
+               ? 1
+               : 0;
+}
