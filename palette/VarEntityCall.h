@@ -8,6 +8,8 @@
 // above it and calls the first exported definition it finds: the derived class's override is the
 // one that answers, as a virtual call would make it.
 
+#include <new>
+
 #include "GeomObjectType.h"
 #include "com/comutil.h"
 #include "host/db.h"
@@ -51,3 +53,19 @@ public:
 private:
     AcDbEntity* m_pEnt;
 };
+
+// Runs a palette operation that calls into ZoltEntity: nothing raised there reaches the host's
+// palette; it becomes the operation's result code.
+template <class Fn>
+HRESULT VarGuarded(Fn fn)
+{
+    try {
+        return fn();
+    } catch (const _com_error& e) {
+        return e.Error();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}

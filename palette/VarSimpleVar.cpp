@@ -97,12 +97,14 @@ STDMETHODIMP CVarSimpleVar::IsPropertyEnabled(LONG_PTR objectID, BOOL* pbEnabled
     if (pbEnabled == nullptr) return E_POINTER;
     if (m_pDesc == nullptr) return E_FAIL;
     *pbEnabled = FALSE;
-    CVarOpenEntity ent(objectID);
-    if (ent.get() == nullptr) return S_OK;
-    const _OBJECTTYPE nType = CVarEntityCall::GetType(ent.get());
-    if (nType != 0 && nType == m_nType)
-        *pbEnabled = CVarEntityCall::IsDisplayPropExist(ent.get(), m_pDesc) != 0;
-    return S_OK;
+    return VarGuarded([&]() -> HRESULT {
+        CVarOpenEntity ent(objectID);
+        if (ent.get() == nullptr) return S_OK;
+        const _OBJECTTYPE nType = CVarEntityCall::GetType(ent.get());
+        if (nType != 0 && nType == m_nType)
+            *pbEnabled = CVarEntityCall::IsDisplayPropExist(ent.get(), m_pDesc) != 0;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CVarSimpleVar::IsPropertyReadOnly(BOOL* pbReadonly)
@@ -150,7 +152,7 @@ STDMETHODIMP CVarSimpleVar::GetCurrentValueData(LONG_PTR objectID, VARIANT* pvar
 {
     if (pvarData == nullptr) return E_POINTER;
     if (m_pDesc == nullptr) return E_FAIL;
-    try {
+    return VarGuarded([&]() -> HRESULT {
         CVarOpenEntity ent(objectID);
         if (ent.get() == nullptr) return E_FAIL;
         const int nCategory = m_pDesc->pCategory != nullptr ? m_pDesc->pCategory->nCategory : 0;
@@ -161,13 +163,7 @@ STDMETHODIMP CVarSimpleVar::GetCurrentValueData(LONG_PTR objectID, VARIANT* pvar
         _variant_t value;
         if (CVarEntityCall::GetDisplayValue(ent.get(), nWhich, m_pDesc, value) == 0) return E_FAIL;
         return VariantCopy(pvarData, &value);
-    } catch (const _com_error& e) {
-        return e.Error();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
 STDMETHODIMP CVarSimpleVar::SetCurrentValueData(LONG_PTR objectID, const VARIANT varData)

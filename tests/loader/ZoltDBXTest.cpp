@@ -271,3 +271,22 @@ TEST_F(LoaderTest, RealLibrariesOfTheBuildFolder)
     EXPECT_FALSE(IsLoaded(variable));
     EXPECT_TRUE(FreeLibrary(hLoader));
 }
+
+TEST_F(LoaderTest, RealPaletteLibraryRefusesToLoadWithoutItsComModule)
+{
+    const fs::path variable = BinDir() / "libZoltVariable.so";
+    ZoltComSetModuleInitFails(true);
+    HMODULE hVariable = LoadLibraryW(variable.wstring().c_str());
+    ZoltComSetModuleInitFails(false);
+    EXPECT_EQ(nullptr, hVariable);
+    EXPECT_FALSE(IsLoaded(variable));
+
+    hVariable = LoadLibraryW(variable.wstring().c_str());
+    ASSERT_NE(nullptr, hVariable);
+    typedef HRESULT (*PFNCANUNLOAD)();
+    FARPROC pfn = GetProcAddress(hVariable, "DllCanUnloadNow");
+    ASSERT_NE(nullptr, pfn);
+    EXPECT_EQ(S_OK, reinterpret_cast<PFNCANUNLOAD>(pfn)());
+    EXPECT_TRUE(FreeLibrary(hVariable));
+    EXPECT_FALSE(IsLoaded(variable));
+}

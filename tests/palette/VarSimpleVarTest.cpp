@@ -1,7 +1,12 @@
 // The palette property objects: result codes, read-only rules, writes through the outside
 // application, the enabled rule, values by category and the list faces.
 
+#include <stdexcept>
+
+#include "GeomEntity.h"
 #include "GeomVarEnumList.h"
+#include "GeomVarListItem.h"
+#include "GeomVarListScope.h"
 #include "PaletteFixture.h"
 #include "ScriptedArx.h"
 #include "VarEnumVar.h"
@@ -205,7 +210,9 @@ TEST_F(VarSimpleVarTest, WritesGoToTheApplicationAndNotifyOnlyWhenHandled)
         double seenValue = 0;
         tagVARDESCRIPTION* pSeenRow = nullptr;
         int nAnswer = 0;
+        bool bThrow = false;
         app.on(ARXREQ_SETPROPERTY, [&](tagARXREQUEST* r) {
+            if (bThrow) throw std::runtime_error("the application failed");
             EXPECT_EQ(0, r->m_nSubject);
             tagARXPROPERTYDATA* pData = static_cast<tagARXPROPERTYDATA*>(r->m_pData);
             seenId = *pData->m_pObjectId;
@@ -216,6 +223,13 @@ TEST_F(VarSimpleVarTest, WritesGoToTheApplicationAndNotifyOnlyWhenHandled)
         EXPECT_EQ(E_FAIL, p->SetCurrentValueData(objectID, value));
         EXPECT_EQ(1, app.count(ARXREQ_SETPROPERTY));
         EXPECT_TRUE(pSink->changes().empty());
+        // What the application raises stays on its side: handled nothing.
+        bThrow = true;
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = p->SetCurrentValueData(objectID, value));
+        EXPECT_EQ(E_FAIL, hr);
+        EXPECT_TRUE(pSink->changes().empty());
+        bThrow = false;
         nAnswer = 1;
         EXPECT_EQ(S_OK, p->SetCurrentValueData(objectID, value));
         EXPECT_EQ(Adesk::Int64(objectID), seenId.asOldId());
@@ -333,24 +347,40 @@ TEST_F(VarSimpleVarTest, FixedListsAnswerTheirEntriesByIndex)
 
 TEST_F(VarSimpleVarTest, PerObjectListsAnswerTheObjectsItem)
 {
-    CVrexFitting* pFitting = new CVrexFitting();
-    pFitting->setDuct();
-    const LONG_PTR fitting = addHostEntity(pFitting);
+    CVrexFitting* pBare = new CVrexFitting();
+    pBare->setDuct();
+    const LONG_PTR bare = addHostEntity(pBare);
+    CVrexFitting* pListed = new CVrexFitting();
+    CGeomVarListItem item(L"profile");  // names compare ignoring case
+    item.m_aValues.append(CString(L"P1"));
+    item.m_aValues.append(CString(L"P2"));
+    pListed->setGeometry()->getList()->AddVariable(item);
+    const LONG_PTR listed = addHostEntity(pListed);
+    const LONG_PTR line = addHostEntity(new AcDbLine());
+
     CProp<CVarPerObjEnumVar> p;
     tagVARDESCRIPTION row = Row(L"Profile", 13);
     p->Bind(&row, _OBJECTTYPE(3));
     LONG n = 9;
-    EXPECT_EQ(S_OK, p->GetNumPropertyValues(fitting, &n));
+    EXPECT_EQ(S_OK, p->GetNumPropertyValues(bare, &n));
     EXPECT_EQ(0, n);
-    BSTR s = nullptr;
-    EXPECT_EQ(E_INVALIDARG, p->GetPropValueName(fitting, 0, &s));
+    CBstr s;
+    EXPECT_EQ(E_INVALIDARG, p->GetPropValueName(bare, 0, s.out()));
+    EXPECT_EQ(S_OK, p->GetNumPropertyValues(listed, &n));
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(S_OK, p->GetPropValueName(listed, 1, s.out()));
+    EXPECT_EQ(L"P2", s.str());
+    for (LONG bad : {-1L, 2L}) EXPECT_EQ(E_INVALIDARG, p->GetPropValueName(listed, bad, s.out()));
+    n = 9;
+    EXPECT_EQ(E_FAIL, p->GetNumPropertyValues(line, &n));
+    EXPECT_EQ(0, n);
     EXPECT_EQ(E_FAIL, p->GetNumPropertyValues(0, &n));
-    EXPECT_EQ(E_NOTIMPL, p->GetPropValueData(fitting, 0, nullptr));
-    BSTR ctrl = nullptr;
+    EXPECT_EQ(E_FAIL, p->GetPropValueName(line, 0, s.out()));
+    EXPECT_EQ(E_NOTIMPL, p->GetPropValueData(listed, 0, nullptr));
     VARIANT id;
     VariantInit(&id);
     // No control class is installed on this machine.
-    EXPECT_EQ(E_NOTIMPL, p->GetCustomPropertyCtrl(id, 0, &ctrl));
+    EXPECT_EQ(E_NOTIMPL, p->GetCustomPropertyCtrl(id, 0, s.out()));
 }
 
 TEST_F(VarSimpleVarTest, ControlClassesByKindWithTheFallback)
