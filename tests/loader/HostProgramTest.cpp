@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/dbfile.h"
 #include "host/filer.h"
 
 namespace fs = std::filesystem;
@@ -49,23 +50,9 @@ int run(const std::string& args, std::string* pOut = nullptr)
 // objects other handles, the drawing is the same.
 std::string canonical(const std::string& text)
 {
-    HostDxfFiler f;
-    EXPECT_TRUE(f.setText(text));
-    std::map<std::string, int> numbers;
-    std::string out;
-    bool seed = false;
-    for (const auto& item : f.items()) {
-        std::string v = item.value;
-        const int c = item.code;
-        const bool handle = c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399);
-        if (seed)
-            v = "seed";
-        else if (handle && v != "0")
-            v = "#" + std::to_string(numbers.emplace(v, int(numbers.size()) + 1).first->second);
-        seed = c == 9 && item.value == "$HANDSEED";
-        out += std::to_string(c) + "|" + v + "\n";
-    }
-    return out;
+    const std::string comparable = ZHostDrawing::comparableDxf(text);
+    EXPECT_NE(std::string::npos, comparable.find("0|EOF"));
+    return comparable;
 }
 
 // The records of the ENTITIES section, one string each.
