@@ -16,6 +16,7 @@
 #include <string>
 
 #include "host/dbfile.h"
+#include "host/entities.h"
 #include "host/filer.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,14 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
     ASSERT_EQ(6u, records.size());  // three fittings and their labels
+    // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
+    // proxy flags, instances, not a proxy, an entity.
+    const std::string fittingRow =
+        "0|CLASS\n1|VREX_FITTING\n2|CVrexFitting\n3|\"Aerolinth                        |Product Desc : "
+        "Aerolinth                        |Company :  Quorvex                        |WEB Address : "
+        "www.quorvex.com\"\n90|3071\n91|3\n280|0\n281|1\n";
+    EXPECT_NE(std::string::npos, original.find(fittingRow));
+    EXPECT_NE(std::string::npos, original.find("0|CLASS\n1|VREX_ELEVATION\n2|CVrexElev\n"));
     for (const char* form : {"dxf", "dwg"}) {
         SCOPED_TRACE(form);
         const fs::path out = m_dir / (std::string("out-") + form);
@@ -122,19 +131,23 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
             const auto count =
                 std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator());
             EXPECT_GT(count, 20) << picture;
-            const std::regex pts("points=\"([^\"]*)\"");
-            for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pts); it != std::sregex_iterator();
+            // Every path point ("M x y L x y ...") lies on the page.
+            const std::regex paths("d=\"([^\"]*)\"");
+            int checked = 0;
+            for (auto it = std::sregex_iterator(svg.begin(), svg.end(), paths); it != std::sregex_iterator();
                  ++it) {
                 std::istringstream in((*it)[1].str());
-                double x, y;
-                char comma;
-                while (in >> x >> comma >> y) {
-                    EXPECT_GE(x, 0.0);
-                    EXPECT_LE(x, 1000.0);
-                    EXPECT_GE(y, 0.0);
-                    EXPECT_LE(y, 750.0);
+                std::string word;
+                while (in >> word) {
+                    if (word == "Z") continue;
+                    const bool x = word[0] == 'M' || word[0] == 'L';
+                    const double v = std::atof(x ? word.c_str() + 1 : word.c_str());
+                    EXPECT_GE(v, 0.0) << picture;
+                    EXPECT_LE(v, x ? 1000.0 : 750.0) << picture;
+                    ++checked;
                 }
             }
+            EXPECT_GT(checked, 40) << picture;
         }
     }
     // In Russian the same objects are listed under their Russian names.
@@ -194,4 +207,32 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
         EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log)) << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
+}
+
+TEST_F(HostProgramTest, ManyObjectsShowProgress)
+{
+    AcDbDatabase db;
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable));
+    ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite));
+    for (int i = 0; i < 120; ++i) {
+        AcDbLine* pLine = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 50, 0));
+        ASSERT_EQ(Acad::eOk, pModel->appendAcDbEntity(pLine));
+        pLine->close();
+    }
+    pModel->close();
+    pTable->close();
+    const fs::path path = m_dir / "many.dxf";
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.string().c_str(), ZHostDrawing::kDxf));
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --out " + (m_dir / "many").string() + " " + path.string(), &log)) << log;
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 12 of 120 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 120 of 120 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("120 primitives in plan")) << log;  // one line each
+    // One picture element per drawn line.
+    const std::string svg = readFile(m_dir / "many" / "plan.svg");
+    const std::regex element("<(path|polyline|polygon|line)\\b");
+    EXPECT_EQ(120,
+              std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator()));
 }
