@@ -1,11 +1,14 @@
 // The host's DXF filer interface and the stand-in's group-code text filer.
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -34,7 +37,7 @@ enum Kind
     kId
 };
 
-Kind kindOf(int code)
+Kind kindByRanges(int code)
 {
     if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
         (code >= 1010 && code <= 1013))
@@ -66,6 +69,23 @@ Kind kindOf(int code)
     if (code >= 1060 && code <= 1070) return kInt16;
     if (code == 1071) return kLong;
     return kString;
+}
+
+// Every value read asks for its code's kind (twice, with the caller's check): the codes of the
+// format are looked up in a table made once from the ranges.
+Kind kindOf(int code)
+{
+    constexpr int kTableSize = 1072;
+    struct Table
+    {
+        unsigned char kinds[kTableSize];
+        Table()
+        {
+            for (int c = 0; c < kTableSize; ++c) kinds[c] = static_cast<unsigned char>(kindByRanges(c));
+        }
+    };
+    static const Table table;
+    return code >= 0 && code < kTableSize ? static_cast<Kind>(table.kinds[code]) : kindByRanges(code);
 }
 
 AcDb::DwgDataType dataTypeOf(int code)
@@ -166,6 +186,44 @@ std::string trimmed(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The fast readers below take the common value, a plain decimal with nothing after it but
+// spaces, tabs or a carriage return, through from_chars: no copy, no locale, and the same
+// correctly rounded value strtod gives. Anything else (leading blanks, "+", hex, overflow, an
+// embedded NUL...) goes the general way above, so what is accepted and its value do not change.
+bool onlyTrailingBlanks(const char* p, const char* end)
+{
+    for (; p != end; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r') return false;
+    return true;
+}
+
+bool startsDecimal(const char* p, const char* end, bool allowPoint)
+{
+    if (p != end && *p == '-') ++p;
+    return p != end && ((*p >= '0' && *p <= '9') || (allowPoint && *p == '.'));
+}
+
+bool readInt(std::string_view s, long long& v)
+{
+    const char *p = s.data(), *end = p + s.size();
+    if (startsDecimal(p, end, false)) {
+        std::from_chars_result r = std::from_chars(p, end, v);
+        if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
+    }
+    return parseInt(trimmed(std::string(s)), v);
+}
+
+bool readReal(std::string_view s, double& v)
+{
+    const char *p = s.data(), *end = p + s.size();
+    // Only digits or a point start the fast path: "inf" and "nan(...)" keep strtod's reading.
+    if (startsDecimal(p, end, true)) {
+        std::from_chars_result r = std::from_chars(p, end, v);
+        if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
+    }
+    return parseReal(trimmed(std::string(s)), v);
 }
 
 std::string realText(double v, int precision)
@@ -340,25 +398,23 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     std::memset(&rb, 0, sizeof rb);
     rb.restype = short(item.code);
     size_t used = 1;
-    const std::string value = trimmed(item.value);
     switch (kindOf(item.code)) {
         case kString:
             mLastString = unescape(item.value);
             rb.resval.rstring = &mLastString[0];
             break;
         case kReal:
-            if (!parseReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+            if (!readReal(item.value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
             break;
         case kPoint: {
             // y follows under code + 10; z, when present, under code + 20.
-            if (!parseReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
+            if (!readReal(item.value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
             if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
-                !parseReal(trimmed(mItems[mPos + 1].value), rb.resval.rpoint[1]))
+                !readReal(mItems[mPos + 1].value, rb.resval.rpoint[1]))
                 return fail(Acad::eWrongDataType);
             used = 2;
             if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
-                if (!parseReal(trimmed(mItems[mPos + 2].value), rb.resval.rpoint[2]))
-                    return fail(Acad::eWrongDataType);
+                if (!readReal(mItems[mPos + 2].value, rb.resval.rpoint[2])) return fail(Acad::eWrongDataType);
                 used = 3;
             }
             break;
@@ -366,7 +422,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt16:
         case kBool: {
             long long v;
-            if (!parseInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+            if (!readInt(item.value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
             rb.resval.rint = short(v);
             break;
         }
@@ -374,15 +430,16 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt64: {
             long long v;
             unsigned long long u;
-            if (parseInt(value, v))
+            if (readInt(item.value, v))
                 rb.resval.mnLongLong = v;
-            else if (parseUnsigned(value, u))
+            else if (parseUnsigned(trimmed(item.value), u))
                 rb.resval.mnLongLong = Adesk::Int64(u);
             else
                 return fail(Acad::eWrongDataType);
             break;
         }
         case kBinary: {
+            const std::string value = trimmed(item.value);
             if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
             mLastBinary.assign(value.size() / 2, 0);
             for (size_t i = 0; i < mLastBinary.size(); ++i) {
@@ -395,6 +452,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
             break;
         }
         case kId: {
+            const std::string value = trimmed(item.value);
             errno = 0;
             char* end = nullptr;
             unsigned long long v = std::strtoull(value.c_str(), &end, 16);
@@ -461,23 +519,27 @@ bool HostDxfFiler::setText(const std::string& text)
 {
     std::vector<Item> items;
     size_t pos = 0;
-    auto nextLine = [&](std::string& line) {
+    // Lines are views into the text: only the value an item keeps is copied.
+    auto nextLine = [&](std::string_view& line) {
         if (pos >= text.size()) return false;
         size_t nl = text.find('\n', pos);
-        line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        line = std::string_view(text).substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = nl == std::string::npos ? text.size() : nl + 1;
         return true;
     };
-    std::string codeLine, valueLine;
+    std::string_view codeLine, valueLine;
     while (nextLine(codeLine)) {
+        // The code is right-aligned ("%3d"): its leading blanks go before the fast read.
+        codeLine.remove_prefix(std::min(codeLine.find_first_not_of(" \t"), codeLine.size()));
         long long code;
-        if (!parseInt(trimmed(codeLine), code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
+        if (!readInt(codeLine, code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
             mItems.clear();
             rewind();
             return false;
         }
-        items.push_back(Item{int(code), valueLine});
+        items.push_back(Item{int(code), std::string(valueLine)});
     }
     mItems.swap(items);
     rewind();
