@@ -26,9 +26,6 @@ const wchar_t kOrientation[] = L"Orientation";
 const DWORD kRotatedName = 0x100;
 const DWORD kRotatedValue = 0x200;
 
-const int kSizeScope = 1;
-const int kIdentScope = 2;
-
 bool IsExtended(const tagVARDESCRIPTION* pDesc)
 {
     return (pDesc->dwFlags & 0xFF) != 0;

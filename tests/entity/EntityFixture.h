@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ModelSpace.h"
 #include "StateGuard.h"
 #include "ZoltEntityArx.h"
 #include "host/hooks.h"
@@ -29,18 +30,7 @@ protected:
     }
 
     // Appends a new entity to model space; it stays open for write for the test to close.
-    AcDbObjectId addEntity(AcDbEntity* pEntity)
-    {
-        AcDbBlockTable* pTable = nullptr;
-        m_pDb->getBlockTable(pTable, AcDb::kForRead);
-        AcDbBlockTableRecord* pSpace = nullptr;
-        pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForWrite);
-        AcDbObjectId id;
-        pSpace->appendAcDbEntity(id, pEntity);
-        pSpace->close();
-        pTable->close();
-        return id;
-    }
+    AcDbObjectId addEntity(AcDbEntity* pEntity) { return AppendToModelSpace(m_pDb, pEntity); }
 
     MeasureGuard m_units;
     AcDbDatabase* m_pDb;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/rx.h"
+#include "opm/palette.h"
 #include "platform_hooks.h"
 #include "windows.h"
 
@@ -244,6 +245,7 @@ TEST_F(LoaderTest, RealLibrariesOfTheBuildFolder)
 {
     const fs::path loader = BinDir() / kLoaderFile;
     const fs::path entity = BinDir() / "libZoltEntity.so";
+    const fs::path variable = BinDir() / "libZoltVariable.so";
     ZoltTest::RegistryClear();
     HMODULE hLoader = LoadLibraryW(loader.wstring().c_str());
     ASSERT_NE(nullptr, hLoader);
@@ -253,6 +255,11 @@ TEST_F(LoaderTest, RealLibrariesOfTheBuildFolder)
 
     EXPECT_EQ(0, pfnEntry(AcRx::kInitAppMsg, nullptr));
     EXPECT_TRUE(IsLoaded(entity));
+    // ZoltVariable bound its palette properties to the classes ZoltEntity registered.
+    EXPECT_TRUE(IsLoaded(variable));
+    const AcRxClass* pFitting = AcRxClass::cast(acrxClassDictionary()->at(L"CVrexFitting"));
+    ASSERT_NE(nullptr, pFitting);
+    EXPECT_FALSE(HostPalette::propertiesOf(pFitting).empty());
     // ZoltEntity's start wrote the thread's language back, there being none in the registry.
     DWORD dwLanguage = 0;
     EXPECT_TRUE(ZoltTest::RegistryGetDword(HKEY_CURRENT_USER, L"Software\\Tessaron\\Aerolinth",
@@ -261,5 +268,25 @@ TEST_F(LoaderTest, RealLibrariesOfTheBuildFolder)
     EXPECT_EQ(0, pfnEntry(AcRx::kLoadDwgMsg, nullptr));
     EXPECT_EQ(0, pfnEntry(AcRx::kUnloadAppMsg, nullptr));
     EXPECT_FALSE(IsLoaded(entity));
+    EXPECT_FALSE(IsLoaded(variable));
     EXPECT_TRUE(FreeLibrary(hLoader));
+}
+
+TEST_F(LoaderTest, RealPaletteLibraryRefusesToLoadWithoutItsComModule)
+{
+    const fs::path variable = BinDir() / "libZoltVariable.so";
+    ZoltComSetModuleInitFails(true);
+    HMODULE hVariable = LoadLibraryW(variable.wstring().c_str());
+    ZoltComSetModuleInitFails(false);
+    EXPECT_EQ(nullptr, hVariable);
+    EXPECT_FALSE(IsLoaded(variable));
+
+    hVariable = LoadLibraryW(variable.wstring().c_str());
+    ASSERT_NE(nullptr, hVariable);
+    typedef HRESULT (*PFNCANUNLOAD)();
+    FARPROC pfn = GetProcAddress(hVariable, "DllCanUnloadNow");
+    ASSERT_NE(nullptr, pfn);
+    EXPECT_EQ(S_OK, reinterpret_cast<PFNCANUNLOAD>(pfn)());
+    EXPECT_TRUE(FreeLibrary(hVariable));
+    EXPECT_FALSE(IsLoaded(variable));
 }

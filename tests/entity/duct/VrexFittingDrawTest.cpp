@@ -604,3 +604,58 @@ TEST_F(VrexFittingDrawTest, StoredViewHoldsTheBodyMarksExtraShellsAndAccessories
     EXPECT_EQ(0, empty.CreateViewportView(CGeomPoint3d::kOrigin, CGeomVector3d::kZAxis, CGeomVector3d::kYAxis,
                                           hiders));
 }
+
+TEST_F(VrexFittingDrawTest, AccessoryListsAreDrawnInTheirOrder)
+{
+    // Each list's member is a box placed at x = 100 times its place in the drawing order; the shells
+    // drawn must come in ascending x.
+    CVrexFitting fitting;
+    CGeomEntDuct* pDuct = fitting.setDuct();
+    pDuct->m_pShell->createBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 1, 1));
+    auto box = [](CGeomShell& shell, int nPlace) {
+        shell.createBox(CGeomPoint3d(100.0 * nPlace, 0, 0), CGeomPoint3d(100.0 * nPlace + 1, 1, 1));
+    };
+    // Appended in another order than the drawing order on purpose.
+    CGeomAccDuctGrill grill;
+    box(grill, 10);
+    pDuct->m_aDuctGrill.append(grill);
+    CGeomAccAccessDoor door;
+    box(door, 9);
+    pDuct->m_aAccessDoor.append(door);
+    CGeomAccStifExt external;
+    external.m_aStif.append(CGeomAccStif());
+    box(external.m_aStif[0], 8);
+    pDuct->m_aStifExt.append(external);
+    CGeomAccStifInt internal;
+    internal.m_aRod.append(CGeomAccRod());
+    box(internal.m_aRod[0], 7);
+    pDuct->m_aStifInt.append(internal);
+    CGeomAccVaneTurn turning;
+    box(turning, 6);
+    pDuct->m_aVaneTurn.append(turning);
+    CGeomAccVaneRound round;
+    box(round, 5);
+    pDuct->m_aVaneRound.append(round);
+    CGeomAccVaneRad radius;
+    box(radius, 4);
+    pDuct->m_aVaneRad.append(radius);
+    CGeomAccCollar collar;
+    box(collar, 2);
+    pDuct->m_aCollar.append(collar);
+    CGeomAccRod rod;
+    box(rod, 1);
+    pDuct->m_aRod.append(rod);
+
+    HostWorldDraw world;
+    WorldDraw(fitting, world);
+    std::vector<int> places;
+    for (const HostGiPrimitive& p : world.recording().primitives()) {
+        if (p.kind != HostGiPrimitive::kShell || p.points.empty()) continue;
+        double fMinX = p.points[0].x;
+        for (const AcGePoint3d& pt : p.points) fMinX = std::min(fMinX, pt.x);
+        const int nPlace = int(std::lround(fMinX / 100.0));
+        if (nPlace > 0 && (places.empty() || places.back() != nPlace)) places.push_back(nPlace);
+    }
+    const std::vector<int> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(expected, places);
+}

@@ -1,0 +1,251 @@
+#include "ZoltVariableArx.h"
+
+#include <new>
+
+#include "GeomVarDesc.h"
+#include "VarEnumVar.h"
+#include "VarPerObjEnumVar.h"
+#include "VarSimpleVar.h"
+#include "VarStringVar.h"
+#include "VrexFitting.h"
+#include "ZoltEntityArx.h"
+#include "com/com.h"
+#include "com/comutil.h"
+#include "host/entities.h"
+#include "opm/opm.h"
+#include "windows.h"
+
+namespace {
+
+const int kLastType = 53;
+
+// Object type to host class. Classes ZoltEntity does not build yet are found by their registered
+// name, which is what their desc() does; a class not registered yields none.
+struct tagTYPECLASS
+{
+    int nType;
+    AcRxClass* (*pfnDesc)();
+    const wchar_t* szName;
+};
+const tagTYPECLASS kTypeClasses[] = {
+    {3, &CVrexFitting::desc, nullptr}, {4, nullptr, L"CVrexSlab"},          {5, nullptr, L"CVrexWall"},
+    {11, nullptr, L"CVrexLayout"},     {12, nullptr, L"CVrexRDev"},         {13, nullptr, L"CVrexTag"},
+    {14, nullptr, L"CVrexSteel"},      {15, nullptr, L"CVrexCeil"},         {18, nullptr, L"CVrexColumn"},
+    {23, nullptr, L"CVrexReport"},     {24, nullptr, L"CVrexGrill"},        {28, nullptr, L"CVrexFlex"},
+    {33, nullptr, L"CVrexMark"},       {34, nullptr, L"CVrexLight"},        {35, nullptr, L"CVrexCrossSec"},
+    {36, nullptr, L"CVrexPipe"},       {40, &AcDbDimension::desc, nullptr}, {41, nullptr, L"CVrexBar"},
+    {42, nullptr, L"CVrexBlockRef"},   {44, nullptr, L"CVrexSpool"},        {47, nullptr, L"CVrexHanger"},
+    {51, nullptr, L"CVrexDuctline"},   {52, nullptr, L"CVrexEquip"},
+};
+
+// The in-process server module; its class table is empty.
+class CZoltVariableModule : public CAtlDllModuleT<CZoltVariableModule>
+{};
+CZoltVariableModule s_module;
+
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved)
+{
+    if (dwReason == DLL_PROCESS_ATTACH) CZoltVariableArx::GetArx()->m_hInstance = hInstance;
+    return s_module.DllMain(dwReason, pReserved);
+}
+
+// The property manager of a type's class, with a reference; null without a class or a palette.
+IPropertyManager* ManagerOf(_OBJECTTYPE nType)
+{
+    AcRxClass* pClass = CZoltVariableArx::GetRxClass(nType);
+    if (pClass == nullptr) return nullptr;
+    AcRxObject* pX = AcDbDatabase::desc()->queryX(OPMPropertyExtensionFactory::desc());
+    if (pX == nullptr || !pX->isKindOf(OPMPropertyExtensionFactory::desc())) return nullptr;
+    OPMPropertyExtension* pProtocol =
+        static_cast<OPMPropertyExtensionFactory*>(pX)->CreateOPMObjectProtocol(pClass, 0);
+    return pProtocol != nullptr ? pProtocol->GetPropertyManager() : nullptr;
+}
+
+bool IsOffered(const tagVARDESCRIPTION& row)
+{
+    return row.nAccess != kVarAccessHidden2 && row.nAccess != kVarAccessHidden3;
+}
+
+// Every row offered on the palette of every type whose class has a manager: the standard rows,
+// then the custom rows, each table in row order; the manager is released after each type.
+template <class Fn>
+void WalkRows(Fn fn)
+{
+    for (int nType = 0; nType <= kLastType; ++nType) {
+        CComPtr<IPropertyManager> pManager;
+        pManager.Attach(ManagerOf(_OBJECTTYPE(nType)));
+        if (!pManager) continue;
+        for (bool bCustom : {false, true}) {
+            int nCount = 0;
+            tagVARDESCRIPTION* pRows = bCustom ? CGeomVarDesc::GetCustomVariables(_OBJECTTYPE(nType), nCount)
+                                               : CGeomVarDesc::GetVariables(_OBJECTTYPE(nType), nCount);
+            for (int i = 0; pRows != nullptr && i < nCount; ++i) {
+                if (IsOffered(pRows[i])) fn(pRows[i], bCustom, pManager.p, _OBJECTTYPE(nType));
+            }
+        }
+    }
+}
+
+// A new property object of the class, with one reference for the row.
+template <class T>
+CVarSimpleVar* NewProperty()
+{
+    CComObject<T>* p = nullptr;
+    const HRESULT hr = CComObject<T>::CreateInstance(&p);
+    if (FAILED(hr)) _com_issue_error(hr);
+    p->AddRef();
+    return p;
+}
+
+// Runs a walk for an export; a failure of the palette ends it there.
+template <class Fn>
+bool RunGuarded(Fn fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const AcRxAbortError&) {
+        throw;  // the host stops itself
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+ZOLT_DECLARE_DLL_ENTRY(DllMain)
+
+CZoltVariableArx* CZoltVariableArx::GetArx()
+{
+    // Built on first use, which the library's entry routine makes at load.
+    static CZoltVariableArx s_arx;
+    return &s_arx;
+}
+
+AcRxClass* CZoltVariableArx::GetRxClass(_OBJECTTYPE nType)
+{
+    for (const tagTYPECLASS& row : kTypeClasses) {
+        if (row.nType != int(nType)) continue;
+        if (row.pfnDesc != nullptr) return row.pfnDesc();
+        return AcRxClass::cast(acrxClassDictionary()->at(row.szName));
+    }
+    return nullptr;
+}
+
+int CZoltVariableArx::Init(tagARXDESCRIPTION* pDesc)
+{
+    if (pDesc != nullptr) {
+        m_pfnRequest = pDesc->m_pfnRequest;
+        m_nValue = pDesc->m_nValue;
+        m_pValue = pDesc->m_pValue;
+    }
+    return RunGuarded([] { InitVariables(); }) ? 1 : 0;
+}
+
+void CZoltVariableArx::Done()
+{
+    RunGuarded([] { DoneVariables(); });
+}
+
+int CZoltVariableArx::InitVariables()
+{
+    WalkRows([](tagVARDESCRIPTION& row, bool bCustom, IPropertyManager* pManager, _OBJECTTYPE nType) {
+        // Custom rows are bound again each time: the outside application may have replaced them.
+        if (bCustom || row.pProperty == nullptr) InitVariable(&row, pManager, nType);
+    });
+    return 1;
+}
+
+void CZoltVariableArx::DoneVariables()
+{
+    WalkRows([](tagVARDESCRIPTION& row, bool, IPropertyManager* pManager, _OBJECTTYPE) {
+        if (row.pProperty != nullptr) DoneVariable(&row, pManager);
+    });
+}
+
+int CZoltVariableArx::InitVariable(tagVARDESCRIPTION* pDesc, IPropertyManager* pManager, _OBJECTTYPE nType)
+{
+    CVarSimpleVar* pProperty = nullptr;
+    switch (pDesc->nKind) {
+        case kVarKindText:
+        case kVarKindDateTime:
+        case kVarKindFileName:
+            pProperty = NewProperty<CVarStringVar>();
+            break;
+        case kVarKindEnum:
+        case kVarKindEnumFree:
+        case kVarKindEnumProject:
+            // The object enabler has no outside application to write a choice back: plain text there.
+            pProperty =
+                CZoltEntityArx::g_bArx != 0 ? NewProperty<CVarEnumVar>() : NewProperty<CVarStringVar>();
+            break;
+        case kVarKindObjectList:
+            pProperty = NewProperty<CVarPerObjEnumVar>();
+            break;
+        case kVarKindInteger:
+        case kVarKindMeasure:
+        case kVarKindLength:
+        case kVarKindAngle:
+        case kVarKindLengthList:
+        case kVarKindAngleList:
+        case kVarKindSize:
+        case kVarKindLineWeight:
+            pProperty = NewProperty<CVarSimpleVar>();
+            break;
+        default:
+            // Dialog rows get their property with the dialog hooks.
+            return 0;
+    }
+    const HRESULT hr = pManager->AddProperty(pProperty);
+    if (FAILED(hr)) {
+        pProperty->Release();
+        _com_issue_error(hr);
+    }
+    pProperty->Bind(pDesc, nType);
+    // A custom row bound again keeps its first property registered; only the row's hold moves.
+    if (IUnknown* pOld = static_cast<IDynamicProperty*>(pDesc->pProperty)) pOld->Release();
+    pDesc->pProperty = static_cast<IDynamicProperty*>(pProperty);
+    return 1;
+}
+
+void CZoltVariableArx::DoneVariable(tagVARDESCRIPTION* pDesc, IPropertyManager* pManager)
+{
+    if (pDesc->nKind < kVarKindInteger || pDesc->nKind > kVarKindLineWeight) return;
+    IDynamicProperty* pProperty = static_cast<IDynamicProperty*>(pDesc->pProperty);
+    const HRESULT hr = pManager->RemoveProperty(pProperty);
+    if (FAILED(hr)) _com_issue_error(hr);
+    pDesc->pProperty = nullptr;
+    pProperty->Release();
+}
+
+// ------------------------------------------------------------- exported entries
+
+int InitAsDbx()
+{
+    return RunGuarded([] { CZoltVariableArx::InitVariables(); }) ? 1 : 0;
+}
+
+void DoneAsDbx()
+{
+    RunGuarded([] { CZoltVariableArx::DoneVariables(); });
+}
+
+STDAPI ZOLTVARIABLE_API DllCanUnloadNow()
+{
+    return s_module.DllCanUnloadNow();
+}
+
+STDAPI ZOLTVARIABLE_API DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    return s_module.DllGetClassObject(rclsid, riid, ppv);
+}
+
+STDAPI ZOLTVARIABLE_API DllRegisterServer()
+{
+    return s_module.DllRegisterServer();
+}
+
+STDAPI ZOLTVARIABLE_API DllUnregisterServer()
+{
+    return s_module.DllUnregisterServer();
+}

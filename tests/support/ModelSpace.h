@@ -1,0 +1,20 @@
+#pragma once
+
+// Appends a new entity to a drawing's model space, as the suites of the host classes do to give
+// an entity an id. The entity stays open for write for the test to close. Only suites that see
+// the host include it.
+
+#include "host/db.h"
+
+inline AcDbObjectId AppendToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEntity)
+{
+    AcDbBlockTable* pTable = nullptr;
+    pDb->getBlockTable(pTable, AcDb::kForRead);
+    AcDbBlockTableRecord* pSpace = nullptr;
+    pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForWrite);
+    AcDbObjectId id;
+    pSpace->appendAcDbEntity(id, pEntity);
+    pSpace->close();
+    pTable->close();
+    return id;
+}
