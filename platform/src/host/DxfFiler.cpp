@@ -398,7 +398,8 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     std::memset(&rb, 0, sizeof rb);
     rb.restype = short(item.code);
     size_t used = 1;
-    switch (kindOf(item.code)) {
+    const Kind kind = kindOf(item.code);
+    switch (kind) {
         case kString:
             mLastString = unescape(item.value);
             rb.resval.rstring = &mLastString[0];
@@ -465,8 +466,35 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     mPos += used;
     mbCanPushBack = true;
     if (pRb) {
-        rb.rbnext = pRb->rbnext;  // the caller's chain stays as it was
-        *pRb = rb;
+        // The caller's chain (rbnext) stays as it was. The value goes over member by member: the
+        // union copied whole would read back as wide words the narrow stores just made, and stall.
+        pRb->restype = rb.restype;
+        std::memset(&pRb->resval, 0, sizeof pRb->resval);
+        switch (kind) {
+            case kString:
+                pRb->resval.rstring = rb.resval.rstring;
+                break;
+            case kReal:
+                pRb->resval.rreal = rb.resval.rreal;
+                break;
+            case kPoint:
+                for (int i = 0; i < 3; ++i) pRb->resval.rpoint[i] = rb.resval.rpoint[i];
+                break;
+            case kInt16:
+            case kBool:
+                pRb->resval.rint = rb.resval.rint;
+                break;
+            case kLong:
+            case kInt64:
+                pRb->resval.mnLongLong = rb.resval.mnLongLong;
+                break;
+            case kBinary:
+                pRb->resval.rbinary = rb.resval.rbinary;
+                break;
+            case kId:
+                pRb->resval.rlname[0] = rb.resval.rlname[0];
+                break;
+        }
     }
     return Acad::eOk;
 }
