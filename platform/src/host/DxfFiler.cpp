@@ -37,7 +37,7 @@ enum Kind
     kId
 };
 
-Kind kindByRanges(int code)
+constexpr Kind kindByRanges(int code)
 {
     if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
         (code >= 1010 && code <= 1013))
@@ -71,26 +71,9 @@ Kind kindByRanges(int code)
     return kString;
 }
 
-// Every value read asks for its code's kind (twice, with the caller's check): the codes of the
-// format are looked up in a table made once from the ranges.
-Kind kindOf(int code)
+constexpr AcDb::DwgDataType dataTypeByRanges(int code)
 {
-    constexpr int kTableSize = 1072;
-    struct Table
-    {
-        unsigned char kinds[kTableSize];
-        Table()
-        {
-            for (int c = 0; c < kTableSize; ++c) kinds[c] = static_cast<unsigned char>(kindByRanges(c));
-        }
-    };
-    static const Table table;
-    return code >= 0 && code < kTableSize ? static_cast<Kind>(table.kinds[code]) : kindByRanges(code);
-}
-
-AcDb::DwgDataType dataTypeOf(int code)
-{
-    switch (kindOf(code)) {
+    switch (kindByRanges(code)) {
         case kString:
             return AcDb::kDwgText;
         case kReal:
@@ -115,6 +98,33 @@ AcDb::DwgDataType dataTypeOf(int code)
             return AcDb::kDwgHardPointerId;
     }
     return AcDb::kDwgNotRecognized;
+}
+
+// Every value read asks for its code's kind and value class (twice, with the caller's check): the
+// codes of the format are looked up in tables made at compile time from the ranges.
+constexpr int kCodeTableSize = 1072;
+struct CodeTable
+{
+    unsigned char kinds[kCodeTableSize] = {};
+    AcDb::DwgDataType types[kCodeTableSize] = {};
+    constexpr CodeTable()
+    {
+        for (int c = 0; c < kCodeTableSize; ++c) {
+            kinds[c] = static_cast<unsigned char>(kindByRanges(c));
+            types[c] = dataTypeByRanges(c);
+        }
+    }
+};
+constexpr CodeTable kCodes;
+
+inline Kind kindOf(int code)
+{
+    return code >= 0 && code < kCodeTableSize ? static_cast<Kind>(kCodes.kinds[code]) : kindByRanges(code);
+}
+
+inline AcDb::DwgDataType dataTypeOf(int code)
+{
+    return code >= 0 && code < kCodeTableSize ? kCodes.types[code] : dataTypeByRanges(code);
 }
 
 // Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
@@ -208,9 +218,15 @@ bool startsDecimal(const char* p, const char* end, bool allowPoint)
 bool readInt(std::string_view s, long long& v)
 {
     const char *p = s.data(), *end = p + s.size();
-    if (startsDecimal(p, end, false)) {
-        std::from_chars_result r = std::from_chars(p, end, v);
-        if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
+    const bool bNegative = p != end && *p == '-';
+    const char *digits = p + (bNegative ? 1 : 0), *q = digits;
+    // Up to 18 digits cannot overflow; a longer number takes the general path.
+    unsigned long long n = 0;
+    while (q != end && q - digits < 18 && static_cast<unsigned>(*q - '0') < 10)
+        n = n * 10 + unsigned(*q++ - '0');
+    if (q != digits && onlyTrailingBlanks(q, end)) {
+        v = bNegative ? -static_cast<long long>(n) : static_cast<long long>(n);
+        return true;
     }
     return parseInt(trimmed(std::string(s)), v);
 }
