@@ -11,6 +11,7 @@
 // sets the status eEndOfObject.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/ge.h"
@@ -135,8 +136,14 @@ public:
     void clearFailure();
     int callCount() const { return mnCalls; }
     void resetCallCount() { mnCalls = 0; }
+    // Reading a drawing file: the handles of the file become the ids of the
+    // objects made for them; a handle the map lacks reads as the null id.
+    typedef std::unordered_map<Adesk::Int64, Adesk::Int64> HandleMap;
+    void setHandleMap(const HandleMap* pMap) { mpHandleMap = pMap; }
 
 protected:
+    Adesk::Int64 mapHandle(Adesk::Int64 handle) const;
+
     // Counts one call; answers eOk or the injected status.
     Acad::ErrorStatus countCall(bool& setStatus);
 
@@ -146,6 +153,7 @@ private:
     bool mbFailFrom;
     bool mbSetStatus;
     Acad::ErrorStatus mFailStatus;
+    const HandleMap* mpHandleMap = nullptr;
 };
 
 class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults
@@ -238,6 +246,8 @@ public:
     bool atEnd() const { return mPos >= mData.size(); }
     // The type tags of the values in the stream, in order (empty when the stream is damaged).
     std::vector<Type> types() const;
+    // Each value's type and the offset of its tag (empty when the stream is damaged).
+    std::vector<std::pair<Type, size_t>> layout() const;
     bool saveToFile(const char* path) const;
     bool loadFromFile(const char* path);  // and rewinds
 
@@ -308,6 +318,11 @@ public:
     const std::vector<Item>& items() const { return mItems; }
     std::string text() const;
     bool setText(const std::string& text);  // and rewinds; false (and no items) for malformed text
+    void setItems(const std::vector<Item>& items)
+    {
+        mItems = items;
+        rewind();
+    }
     void rewind();
     size_t position() const { return mPos; }
     bool saveToFile(const char* path) const;

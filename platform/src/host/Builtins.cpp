@@ -7,6 +7,7 @@
 #include "host/solid3d.h"
 #include "host/filer.h"
 #include "host/gi.h"
+#include "host/dbfile.h"
 
 namespace {
 template <class T>
@@ -61,6 +62,8 @@ void zhost::registerBuiltinClasses()
         {L"AcDbLeader", L"AcDbCurve", make<AcDbLeader>, L"LEADER"},
         {L"AcDbMLeader", L"AcDbEntity", make<AcDbMLeader>, L"MULTILEADER"},
         {L"AcDbMLeaderStyle", L"AcDbObject", make<AcDbMLeaderStyle>, L"MLEADERSTYLE"},
+        {L"AcDbProxyObject", L"AcDbObject", nullptr, L"ACAD_PROXY_OBJECT"},
+        {L"AcDbProxyEntity", L"AcDbEntity", nullptr, L"ACAD_PROXY_ENTITY"},
         {L"AcDbHatch", L"AcDbEntity", make<AcDbHatch>, L"HATCH"},
         {L"AcDb3dSolid", L"AcDbEntity", make<AcDb3dSolid>, L"3DSOLID"},
         {L"AcDbPolyFaceMesh", L"AcDbEntity", make<AcDbPolyFaceMesh>, L"POLYLINE"},

@@ -32,6 +32,25 @@ void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj)
     auto it = std::find(v.begin(), v.end(), pObj);
     if (it != v.end()) v.erase(it);
 }
+const std::vector<AcDbObject*>& databaseObjects(AcDbDatabase* pDb)
+{
+    return pDb->impl()->objects;
+}
+void databaseSetDefaults(AcDbDatabase* pDb)
+{
+    AcDbDatabase::Impl* p = pDb->impl();
+    for (AcDbObject* pObj : p->objects) {
+        const ACHAR* name = ZHostRecordAccess::name(pObj->objectId().asOldId());
+        if (!name || pObj->isErased()) continue;
+        std::wstring key = upperKey(name);
+        if (AcDbLinetypeTableRecord::cast(pObj)) {
+            if (key == L"BYLAYER") p->byLayer = p->celtype = pObj->objectId();
+            if (key == L"BYBLOCK") p->byBlock = pObj->objectId();
+        } else if (AcDbLayerTableRecord::cast(pObj) && key == L"0") {
+            p->clayer = pObj->objectId();
+        }
+    }
+}
 }  // namespace zhost
 
 namespace {

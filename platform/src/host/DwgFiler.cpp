@@ -11,6 +11,13 @@ HostFilerFaults::HostFilerFaults()
     : mnCalls(0), mnFailAt(0), mbFailFrom(false), mbSetStatus(false), mFailStatus(Acad::eOk)
 {}
 
+Adesk::Int64 HostFilerFaults::mapHandle(Adesk::Int64 handle) const
+{
+    if (!mpHandleMap || handle == 0) return handle;
+    auto it = mpHandleMap->find(handle);
+    return it == mpHandleMap->end() ? 0 : it->second;
+}
+
 void HostFilerFaults::failAt(int nthCall, Acad::ErrorStatus es, bool setStatus)
 {
     mnFailAt = nthCall;
@@ -154,7 +161,7 @@ Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
 {
     Adesk::Int64 v;
     Acad::ErrorStatus es = get(t, &v, sizeof v);
-    if (es == Acad::eOk && p) p->setFromOldId(v);
+    if (es == Acad::eOk && p) p->setFromOldId(mapHandle(v));
     return es;
 }
 Acad::ErrorStatus HostDwgFiler::readSoftPointerId(AcDbSoftPointerId* p)
@@ -289,6 +296,13 @@ void HostDwgFiler::setData(const std::vector<unsigned char>& data)
 std::vector<HostDwgFiler::Type> HostDwgFiler::types() const
 {
     std::vector<Type> out;
+    for (const auto& v : layout()) out.push_back(v.first);
+    return out;
+}
+
+std::vector<std::pair<HostDwgFiler::Type, size_t>> HostDwgFiler::layout() const
+{
+    std::vector<std::pair<Type, size_t>> out;
     size_t pos = 0;
     while (pos < mData.size()) {
         Type t = Type(mData[pos]);
@@ -336,7 +350,7 @@ std::vector<HostDwgFiler::Type> HostDwgFiler::types() const
                 return {};
         }
         if (mData.size() - pos - 1 < n) return {};
-        out.push_back(t);
+        out.emplace_back(t, pos);
         pos += 1 + n;
     }
     return out;

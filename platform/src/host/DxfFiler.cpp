@@ -474,7 +474,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
             char* end = nullptr;
             unsigned long long v = std::strtoull(value.c_str(), &end, 16);
             if (value.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
-            rb.resval.rlname[0] = Adesk::LongPtr(v);
+            rb.resval.rlname[0] = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
             break;
         }
     }

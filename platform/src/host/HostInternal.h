@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <vector>
 
 #include "host/rx.h"
 
@@ -55,6 +56,10 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
 // Database bookkeeping of its objects (Database.cpp).
 void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj);
 void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj);
+// The database's objects in the order they were added.
+const std::vector<AcDbObject*>& databaseObjects(AcDbDatabase* pDb);
+// After a drawing was read: its current layer and linetypes by name.
+void databaseSetDefaults(AcDbDatabase* pDb);
 // Marks an object erased whatever its open state (a replaced dictionary entry).
 void forceErase(AcDbObject* pObj);
 // Case-insensitive key of a name.

@@ -1,0 +1,78 @@
+#pragma once
+
+// Drawing files: a database saved to and read from a file, as DXF group-code
+// text or as the stand-in's own binary DWG form (a named, versioned header,
+// then one checked chunk per object written through the DWG filer).
+//
+// Reading reports each object it could not take in and still opens the rest;
+// an object of a class that is not registered is kept as a proxy holding its
+// record as read, and written back unchanged in the same form.
+
+#include <string>
+#include <vector>
+
+#include "host/db.h"
+#include "host/filer.h"
+
+namespace ZHostDrawing {
+enum Form
+{
+    kDwg,
+    kDxf
+};
+
+// What a read found: one line per object it could not take in, and whether
+// the file as a whole was refused (foreign, of another version, empty).
+struct Report
+{
+    std::vector<std::wstring> damaged;
+    std::wstring refused;
+};
+
+// The DWG form's file header.
+constexpr char kDwgMagic[8] = {'Z', 'O', 'L', 'T', 'D', 'W', 'G', '\0'};
+constexpr Adesk::UInt32 kDwgVersion = 1;
+// The drawing version written to a DXF header.
+constexpr const char* kDxfVersion = "AC1032";
+
+// eOk, or the status of the first failure (eFileNotFound when the file cannot be written).
+PLATFORM_API Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form);
+PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes);
+// Reads into a database (normally made without the default drawing). Records
+// and dictionary entries whose names the database already has are taken as
+// those. eOk with damaged objects listed in the report; eFileNotFound,
+// eInvalidInput (a foreign file or another version) or eEndOfFile (a header
+// cut short) when nothing could be read.
+PLATFORM_API Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport = nullptr);
+PLATFORM_API Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport);
+// The form a file's first bytes show.
+PLATFORM_API Form formOf(const std::string& bytes);
+}  // namespace ZHostDrawing
+
+// An object whose class is not registered, kept as read: its record's
+// references follow the objects they named when the drawing is read again.
+class PLATFORM_API AcDbProxyObject : public AcDbObject
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbProxyObject)
+public:
+    AcDbProxyObject();
+    ~AcDbProxyObject() override;
+    std::wstring originalClassName, originalDxfName, originalAppName;
+    int originalProxyFlags = 0;
+    ZHostDrawing::Form form = ZHostDrawing::kDwg;
+    std::string dwgRecord;                      // the record's bytes as read (DWG form)
+    std::vector<HostDxfFiler::Item> dxfRecord;  // its group codes as read (DXF form)
+};
+
+class PLATFORM_API AcDbProxyEntity : public AcDbEntity
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbProxyEntity)
+public:
+    AcDbProxyEntity();
+    ~AcDbProxyEntity() override;
+    std::wstring originalClassName, originalDxfName, originalAppName;
+    int originalProxyFlags = 0;
+    ZHostDrawing::Form form = ZHostDrawing::kDwg;
+    std::string dwgRecord;
+    std::vector<HostDxfFiler::Item> dxfRecord;
+};

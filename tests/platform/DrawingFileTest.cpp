@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/filer.h"
+#include "host/services.h"
+
+namespace {
+
+// A custom entity of an outside application: a value and a reference to another object.
+class TestDuct : public AcDbEntity
+{
+public:
+    static AcRxClass* gpDesc;
+    static AcRxClass* desc() { return gpDesc; }
+    AcRxClass* isA() const override { return gpDesc; }
+    static AcRxObject* create() { return new TestDuct; }
+    double width = 0;
+    AcDbObjectId partner;
+
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override
+    {
+        Acad::ErrorStatus es = AcDbEntity::dwgOutFields(f);
+        if (es == Acad::eOk) es = f->writeDouble(width);
+        if (es == Acad::eOk) es = f->writeSoftPointerId(AcDbSoftPointerId(partner));
+        return es;
+    }
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override
+    {
+        Acad::ErrorStatus es = AcDbEntity::dwgInFields(f);
+        if (es == Acad::eOk) es = f->readDouble(&width);
+        AcDbSoftPointerId id;
+        if (es == Acad::eOk) es = f->readSoftPointerId(&id);
+        partner = id;
+        return es;
+    }
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override
+    {
+        Acad::ErrorStatus es = AcDbEntity::dxfOutFields(f);
+        if (es == Acad::eOk) es = f->writeString(AcDb::DxfCode(100), L"TestDuct");
+        if (es == Acad::eOk) es = f->writeDouble(AcDb::DxfCode(40), width);
+        if (es == Acad::eOk) es = f->writeObjectId(AcDb::DxfCode(330), partner);
+        return es;
+    }
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* f) override
+    {
+        Acad::ErrorStatus es = AcDbEntity::dxfInFields(f);
+        if (es != Acad::eOk) return es;
+        if (!f->atSubclassData(L"TestDuct")) return Acad::eDwgObjectImproperlyRead;
+        resbuf rb;
+        if (f->readResBuf(&rb) != Acad::eOk || rb.restype != 40) return Acad::eDwgObjectImproperlyRead;
+        width = rb.resval.rreal;
+        if (f->readResBuf(&rb) != Acad::eOk || rb.restype != 330) return Acad::eDwgObjectImproperlyRead;
+        partner.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
+        return Acad::eOk;
+    }
+};
+AcRxClass* TestDuct::gpDesc = nullptr;
+
+// Registers the test class for a test's life (or until dropped, to read it as a proxy).
+struct TestDuctClass
+{
+    TestDuctClass()
+    {
+        TestDuct::gpDesc = newAcRxClass(L"TestDuct", L"AcDbEntity", 0, 0, AcDb::kAllAllowedBits,
+                                        TestDuct::create, L"TESTDUCT", L"TestApp|Test duct");
+    }
+    ~TestDuctClass() { drop(); }
+    void drop()
+    {
+        if (TestDuct::gpDesc) deleteAcRxClass(TestDuct::gpDesc);
+        TestDuct::gpDesc = nullptr;
+    }
+};
+
+std::vector<AcDbObjectId> modelSpace(AcDbDatabase& db)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    if (db.getBlockTable(pTable) != Acad::eOk) return ids;
+    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        pModel->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            ids.push_back(id);
+        }
+        delete it;
+        pModel->close();
+    }
+    pTable->close();
+    return ids;
+}
+
+AcDbObjectId append(AcDbDatabase& db, AcDbEntity* p)
+{
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    AcDbObjectId id;
+    db.getBlockTable(pTable);
+    pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite);
+    pModel->appendAcDbEntity(id, p);
+    p->close();
+    pModel->close();
+    pTable->close();
+    return id;
+}
+
+// A small drawing: a layer, three lines, a circle and two ducts pointing at each other.
+void fill(AcDbDatabase& db, bool withDucts)
+{
+    db.setInsunits(AcDb::kUnitsMillimeters);
+    AcDbLayerTable* pLayers = nullptr;
+    db.getLayerTable(pLayers, AcDb::kForWrite);
+    AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
+    pLayer->setName(L"Ducts");
+    AcCmColor c;
+    c.setColorIndex(3);
+    pLayer->setColor(c);
+    AcDbObjectId layerId;
+    pLayers->add(layerId, pLayer);
+    pLayer->close();
+    pLayers->close();
+    for (int i = 0; i < 3; ++i) {
+        AcDbLine* pLine = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 10, 0));
+        pLine->setLayer(layerId);
+        append(db, pLine);
+    }
+    append(db, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.5));
+    if (!withDucts) return;
+    TestDuct* a = new TestDuct;
+    a->width = 400;
+    AcDbObjectId aId = append(db, a);
+    TestDuct* b = new TestDuct;
+    b->width = 250;
+    b->partner = aId;
+    append(db, b);
+}
+
+bool isHandleCode(int code)
+{
+    return code == 5 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 105;
+}
+
+// The text with its handles numbered by first appearance: two sessions give
+// their objects other handles, the drawing is the same.
+std::string canonical(const std::string& text)
+{
+    HostDxfFiler f;
+    EXPECT_TRUE(f.setText(text));
+    std::map<std::string, int> numbers;
+    std::string out;
+    bool seed = false;
+    for (const auto& item : f.items()) {
+        std::string v = item.value;
+        if (seed)
+            v = "seed";
+        else if (isHandleCode(item.code) && v != "0") {
+            auto it = numbers.emplace(v, int(numbers.size()) + 1).first;
+            v = "#" + std::to_string(it->second);
+        }
+        seed = item.code == 9 && item.value == "$HANDSEED";
+        out += std::to_string(item.code) + "|" + v + "\n";
+    }
+    return out;
+}
+
+std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
+{
+    std::string bytes;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(DrawingFile, DxfHasItsSectionsUniqueHandlesAndOwnersThatResolve)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    HostDxfFiler f;
+    ASSERT_TRUE(f.setText(saved(db, ZHostDrawing::kDxf)));
+    std::vector<std::string> sections;
+    std::set<std::string> handles;
+    std::vector<std::string> owners;
+    std::map<std::string, std::string> classRow;
+    const auto& items = f.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].code == 0 && items[i].value == "SECTION") sections.push_back(items[i + 1].value);
+        if (items[i].code == 5 && !(i > 0 && items[i - 1].value == "$HANDSEED")) {
+            EXPECT_TRUE(handles.insert(items[i].value).second) << items[i].value;
+        }
+        // The owner right after an object's handle.
+        if (items[i].code == 330 && i > 0 && items[i - 1].code == 5 && items[i].value != "0")
+            owners.push_back(items[i].value);
+        if (items[i].code == 0 && items[i].value == "CLASS")
+            for (size_t k = i + 1; k < items.size() && items[k].code != 0; ++k)
+                classRow[std::to_string(items[k].code)] = items[k].value;
+    }
+    EXPECT_EQ((std::vector<std::string>{"HEADER", "CLASSES", "TABLES", "BLOCKS", "ENTITIES", "OBJECTS"}),
+              sections);
+    EXPECT_EQ("EOF", items.back().value);
+    for (const std::string& o : owners) EXPECT_TRUE(handles.count(o)) << "owner " << o;
+    EXPECT_GT(owners.size(), 10u);
+    // The registered custom class: DXF name, C++ name, application, proxy flags, count, was-a-proxy, entity.
+    EXPECT_EQ("TESTDUCT", classRow["1"]);
+    EXPECT_EQ("TestDuct", classRow["2"]);
+    EXPECT_EQ("TestApp|Test duct", classRow["3"]);
+    EXPECT_EQ(std::to_string(int(AcDb::kAllAllowedBits)), classRow["90"]);
+    EXPECT_EQ("2", classRow["91"]);
+    EXPECT_EQ("0", classRow["280"]);
+    EXPECT_EQ("1", classRow["281"]);
+    // The handle seed lies past every handle.
+    std::string seed;
+    for (size_t i = 0; i + 1 < items.size(); ++i)
+        if (items[i].value == "$HANDSEED") seed = items[i + 1].value;
+    for (const std::string& h : handles)
+        EXPECT_LT(std::stoull(h, nullptr, 16), std::stoull(seed, nullptr, 16));
+}
+
+TEST(DrawingFile, BothFormsReadBackTheDrawingAndDxfRoundTripsToTheSameText)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(AcDb::kUnitsMillimeters, back.insunits());
+        std::vector<AcDbObjectId> ids = modelSpace(back);
+        ASSERT_EQ(6u, ids.size());
+        AcDbLine* pLine = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, ids[2]));
+        EXPECT_EQ(AcGePoint3d(2, 10, 0), pLine->endPoint());
+        ACHAR* layer = pLine->layer();
+        EXPECT_STREQ(L"Ducts", layer);
+        acutDelBuffer(layer);
+        pLine->close();
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[5], AcDb::kForRead));
+        TestDuct* pDuct = static_cast<TestDuct*>(pObj);
+        ASSERT_EQ(TestDuct::desc(), pDuct->isA());
+        EXPECT_EQ(250, pDuct->width);
+        EXPECT_EQ(ids[4], pDuct->partner);  // the reference now names the object read for it
+        pDuct->close();
+        EXPECT_EQ(canonical(dxf), canonical(saved(back, ZHostDrawing::kDxf)));
+    }
+}
+
+TEST(DrawingFile, UnregisteredClassIsKeptAsProxyAndWrittenBackUnchanged)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    const std::string dxf = saved(db, ZHostDrawing::kDxf), dwg = saved(db, ZHostDrawing::kDwg);
+    cls.drop();
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk,
+                  ZHostDrawing::readFromBytes(&back, form == ZHostDrawing::kDxf ? dxf : dwg, &report));
+        EXPECT_TRUE(report.damaged.empty());
+        std::vector<AcDbObjectId> ids = modelSpace(back);
+        ASSERT_EQ(6u, ids.size());
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[5], AcDb::kForRead));
+        EXPECT_TRUE(AcDbProxyEntity::cast(pObj));
+        pObj->close();
+        const std::string again = saved(back, form);
+        if (form == ZHostDrawing::kDxf) {
+            // The same text but for the class row, which now says it was a proxy.
+            std::string expect = canonical(dxf), got = canonical(again);
+            const std::string wasProxy = "280|0\n281|1", nowProxy = "280|1\n281|1";
+            ASSERT_NE(std::string::npos, expect.find(wasProxy));
+            expect.replace(expect.find(wasProxy), wasProxy.size(), nowProxy);
+            EXPECT_EQ(expect, got);
+        } else {
+            // Read with the class registered again, the proxy's record gives the object back.
+            TestDuctClass again2;
+            AcDbDatabase third(false, true);
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&third, again, &report));
+            for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+            std::vector<AcDbObjectId> ids3 = modelSpace(third);
+            ASSERT_EQ(6u, ids3.size());
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids3[5], AcDb::kForRead));
+            ASSERT_EQ(TestDuct::desc(), pObj->isA());
+            EXPECT_EQ(250, static_cast<TestDuct*>(pObj)->width);
+            EXPECT_EQ(ids3[4], static_cast<TestDuct*>(pObj)->partner);
+            pObj->close();
+            again2.drop();
+        }
+    }
+}
+
+TEST(DrawingFile, DamagedObjectIsReportedAndTheRestOpens)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    std::string dwg = saved(db, ZHostDrawing::kDwg);
+    // A byte of the circle's radius (2.5, found nowhere else in the drawing) flipped.
+    const double radius = 2.5;
+    const std::string pattern(reinterpret_cast<const char*>(&radius), sizeof radius);
+    size_t pos = dwg.find(pattern);
+    ASSERT_NE(std::string::npos, pos);
+    std::string flipped = dwg;
+    flipped[pos + 6] = char(flipped[pos + 6] ^ 0x10);
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, flipped, &report));
+    ASSERT_EQ(1u, report.damaged.size());
+    EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"AcDbCircle"));
+    EXPECT_EQ(3u, modelSpace(back).size());  // the three lines, nothing else lost
+
+    // Cut short in the middle: what came before opens, the cut is reported.
+    AcDbDatabase cut(false, true);
+    ZHostDrawing::Report cutReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cut, dwg.substr(0, pos + 10), &cutReport));
+    EXPECT_FALSE(cutReport.damaged.empty());
+    EXPECT_EQ(3u, modelSpace(cut).size());
+
+    // DXF cut inside the circle's record.
+    std::string dxf = saved(db, ZHostDrawing::kDxf);
+    size_t circle = dxf.find("CIRCLE\n");
+    ASSERT_NE(std::string::npos, circle);
+    AcDbDatabase cutDxf(false, true);
+    ZHostDrawing::Report dxfReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cutDxf, dxf.substr(0, circle + 60), &dxfReport));
+    EXPECT_EQ(2u, dxfReport.damaged.size());  // the circle, and the end of the file
+    EXPECT_EQ(3u, modelSpace(cutDxf).size());
+}
+
+TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
+{
+    struct Case
+    {
+        std::string bytes;
+        Acad::ErrorStatus es;
+    };
+    std::string otherVersion(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic);
+    otherVersion += std::string("\x07\0\0\0", 4);
+    const Case cases[] = {
+        {"PK\x03\x04 a zip file", Acad::eInvalidInput},
+        {"", Acad::eInvalidInput},
+        {"  0\nLINE\n", Acad::eInvalidInput},
+        {otherVersion, Acad::eInvalidInput},
+        {std::string(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic) + "\x01", Acad::eEndOfFile},
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(c.es, ZHostDrawing::readFromBytes(&db, c.bytes, &report)) << c.bytes;
+        EXPECT_FALSE(report.refused.empty());
+    }
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::read(&db, "/nonexistent/drawing.dwg"));
+}
