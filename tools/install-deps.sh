@@ -14,6 +14,8 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 # Locale sources: a test builds a decimal-comma locale from them.
 [ -f /usr/share/i18n/locales/de_DE ] || need+=(locales)
+# rsvg-convert turns the main job's pictures into PNG.
+command -v rsvg-convert >/dev/null 2>&1 || need+=(librsvg2-bin)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# The main job: builds the four deliverables and the stand-in platform.
+# The main job: builds everything, makes the sample drawing with the sample
+# tool (the system's own classes, in full-application mode), opens it with the
+# stand-in host program through ZoltDBX, and leaves the drawing, its pictures
+# and its property listing in one output folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset default
 cmake --build --preset default -j "$jobs"
-echo "Built the libraries into build/default/bin (the stand-in host program that opens drawings is not built yet):"
-ls build/default/bin | grep -E '\.so$' || true
+bin=build/default/bin
+out="$PWD/build/main-job"
+rm -rf "$out"
+mkdir -p "$out"
+"$bin/zoltsample" "$out"
+"$bin/zolthost" --out "$out" --save "$out/sample-saved-again.dxf" "$out/sample.dxf"
+if command -v rsvg-convert >/dev/null 2>&1; then
+  for picture in plan isometric; do rsvg-convert "$out/$picture.svg" -o "$out/$picture.png"; done
+fi
+echo
+echo "The main job's output is in $out:"
+echo "  sample.dxf and sample.dwg      the sample drawing in both forms"
+echo "  plan.svg, isometric.svg (.png) the drawing as the host program regenerated it"
+echo "  properties.txt                 every object's palette properties"
+echo "  sample-saved-again.dxf         the drawing as the host program saved it again"

@@ -12,20 +12,23 @@
 #include "GeomObjId.h"
 #include "GeomVarFiling.h"
 
-inline int GeomOpenShorts(IGeomFiler* pFiler, AcMemArray<short>& a)
+// The values of a short-counted list, each taken by get(value).
+template <class T, class Get>
+int GeomOpenShortValues(IGeomFiler* pFiler, AcMemArray<T>& a, Get get)
 {
     a.setLogicalLength(0);
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
     for (int i = 0; i < nCount; ++i) {
-        short n = 0;
-        if (!pFiler->get(&n)) return 0;
-        a.append(n);
+        T value;
+        if (!get(value)) return 0;
+        a.append(value);
     }
     return 1;
 }
 
-inline int GeomSaveShorts(IGeomFiler* pFiler, const AcMemArray<short>& a)
+template <class T>
+int GeomSaveShortValues(IGeomFiler* pFiler, const AcMemArray<T>& a)
 {
     if (a.length() > SHRT_MAX) return 0;
     if (!pFiler->set(static_cast<short>(a.length()))) return 0;
@@ -33,30 +36,29 @@ inline int GeomSaveShorts(IGeomFiler* pFiler, const AcMemArray<short>& a)
         if (!pFiler->set(a[i])) return 0;
     }
     return 1;
+}
+
+inline int GeomOpenShorts(IGeomFiler* pFiler, AcMemArray<short>& a)
+{
+    return GeomOpenShortValues(pFiler, a, [pFiler](short& n) { return pFiler->get(&n); });
+}
+
+inline int GeomSaveShorts(IGeomFiler* pFiler, const AcMemArray<short>& a)
+{
+    return GeomSaveShortValues(pFiler, a);
 }
 
 // Old records keep their ids in the host's own form (getAdesk).
 inline int GeomOpenObjIds(IGeomFiler* pFiler, AcMemArray<CGeomObjId>& a, bool bOldForm)
 {
-    a.setLogicalLength(0);
-    short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        CGeomObjId id;
-        if (!(bOldForm ? pFiler->getAdesk(&id) : pFiler->get(&id))) return 0;
-        a.append(id);
-    }
-    return 1;
+    return GeomOpenShortValues(pFiler, a, [pFiler, bOldForm](CGeomObjId& id) {
+        return bOldForm ? pFiler->getAdesk(&id) : pFiler->get(&id);
+    });
 }
 
 inline int GeomSaveObjIds(IGeomFiler* pFiler, const AcMemArray<CGeomObjId>& a)
 {
-    if (a.length() > SHRT_MAX) return 0;
-    if (!pFiler->set(static_cast<short>(a.length()))) return 0;
-    for (int i = 0; i < a.length(); ++i) {
-        if (!pFiler->set(a[i])) return 0;
-    }
-    return 1;
+    return GeomSaveShortValues(pFiler, a);
 }
 
 template <class T>

@@ -143,32 +143,13 @@ void fill(AcDbDatabase& db, bool withDucts)
     append(db, b);
 }
 
-bool isHandleCode(int code)
-{
-    return code == 5 || (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 105;
-}
-
 // The text with its handles numbered by first appearance: two sessions give
 // their objects other handles, the drawing is the same.
 std::string canonical(const std::string& text)
 {
-    HostDxfFiler f;
-    EXPECT_TRUE(f.setText(text));
-    std::map<std::string, int> numbers;
-    std::string out;
-    bool seed = false;
-    for (const auto& item : f.items()) {
-        std::string v = item.value;
-        if (seed)
-            v = "seed";
-        else if (isHandleCode(item.code) && v != "0") {
-            auto it = numbers.emplace(v, int(numbers.size()) + 1).first;
-            v = "#" + std::to_string(it->second);
-        }
-        seed = item.code == 9 && item.value == "$HANDSEED";
-        out += std::to_string(item.code) + "|" + v + "\n";
-    }
-    return out;
+    const std::string comparable = ZHostDrawing::comparableDxf(text);
+    EXPECT_NE(std::string::npos, comparable.find("0|EOF"));
+    return comparable;
 }
 
 std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)

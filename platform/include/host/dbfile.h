@@ -45,6 +45,10 @@ PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::st
 // cut short) when nothing could be read.
 PLATFORM_API Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport = nullptr);
 PLATFORM_API Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport);
+// DXF text as "code|value" lines with its handles numbered by first
+// appearance and the handle seed left out: two sessions give their objects
+// other handles, the drawing is the same. Empty for malformed text.
+PLATFORM_API std::string comparableDxf(const std::string& text);
 // The form a file's first bytes show.
 PLATFORM_API Form formOf(const std::string& bytes);
 }  // namespace ZHostDrawing

@@ -890,6 +890,27 @@ Form formOf(const std::string& bytes)
                : kDxf;
 }
 
+std::string comparableDxf(const std::string& text)
+{
+    HostDxfFiler f;
+    if (!f.setText(text)) return std::string();
+    std::map<std::string, int> numbers;
+    std::string out;
+    bool seed = false;
+    for (const Item& item : f.items()) {
+        std::string v = item.value;
+        const int c = item.code;
+        const bool handle = c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399);
+        if (seed)
+            v = "seed";
+        else if (handle && v != "0")
+            v = "#" + std::to_string(numbers.emplace(v, int(numbers.size()) + 1).first->second);
+        seed = c == 9 && item.value == "$HANDSEED";
+        out += std::to_string(c) + "|" + v + "\n";
+    }
+    return out;
+}
+
 Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes)
 {
     if (!pDb) return Acad::eNullObjectPointer;

@@ -1,0 +1,197 @@
+// The whole road: the sample drawing made in full-application mode, opened by the stand-in host
+// program in a fresh process through ZoltDBX, drawn, listed and saved again; damaged drawings and
+// bad command lines end with their exit codes.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "host/dbfile.h"
+#include "host/filer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path binFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs a program of the build folder; its exit code (-1 when it did not exit).
+int run(const std::string& args, std::string* pOut = nullptr)
+{
+    const fs::path out = fs::temp_directory_path() / ("zolthost-out-" + std::to_string(getpid()));
+    const std::string cmd = (binFolder() / "").string() + args + " >" + out.string() + " 2>&1";
+    int status = std::system(cmd.c_str());
+    if (pOut) *pOut = readFile(out);
+    fs::remove(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// DXF text with its handles numbered by first appearance: two processes give the
+// objects other handles, the drawing is the same.
+std::string canonical(const std::string& text)
+{
+    const std::string comparable = ZHostDrawing::comparableDxf(text);
+    EXPECT_NE(std::string::npos, comparable.find("0|EOF"));
+    return comparable;
+}
+
+// The records of the ENTITIES section, one string each.
+std::vector<std::string> entityRecords(const std::string& canon)
+{
+    std::vector<std::string> out;
+    size_t at = canon.find("2|ENTITIES\n"), end = canon.find("0|ENDSEC\n", at);
+    std::istringstream in(canon.substr(at, end - at));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("0|", 0) == 0) out.emplace_back();
+        if (!out.empty()) out.back() += line + "\n";
+    }
+    return out;
+}
+
+class HostProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("zolthost-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+        ASSERT_EQ(0, run("zoltsample " + m_dir.string()));
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
+{
+    const std::string original = canonical(readFile(m_dir / "sample.dxf"));
+    const std::vector<std::string> records = entityRecords(original);
+    ASSERT_EQ(6u, records.size());  // three fittings and their labels
+    for (const char* form : {"dxf", "dwg"}) {
+        SCOPED_TRACE(form);
+        const fs::path out = m_dir / (std::string("out-") + form);
+        const fs::path again = m_dir / (std::string("again-") + form + ".dxf");
+        std::string log;
+        ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " + again.string() + " " +
+                             (m_dir / ("sample." + std::string(form))).string(),
+                         &log))
+            << log;
+        // Record by record, what the host read and saved is what the tool wrote.
+        const std::string back = canonical(readFile(again));
+        const std::vector<std::string> backRecords = entityRecords(back);
+        ASSERT_EQ(records.size(), backRecords.size());
+        for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], backRecords[i]) << "record " << i;
+        EXPECT_EQ(original, back);
+
+        // The listing names every fitting by its class and shows its properties.
+        const std::string list = readFile(out / "properties.txt");
+        size_t fittings = 0;
+        for (size_t at = list.find("(CVrexFitting)"); at != std::string::npos;
+             at = list.find("(CVrexFitting)", at + 1))
+            ++fittings;
+        EXPECT_EQ(3u, fittings);
+        EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+        EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
+
+        // Every picture holds drawn elements, each inside the page.
+        for (const char* picture : {"plan.svg", "isometric.svg"}) {
+            const std::string svg = readFile(out / picture);
+            const std::regex element("<(polyline|polygon|circle|path|text|line)\\b");
+            const auto count =
+                std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator());
+            EXPECT_GT(count, 20) << picture;
+            const std::regex pts("points=\"([^\"]*)\"");
+            for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pts); it != std::sregex_iterator();
+                 ++it) {
+                std::istringstream in((*it)[1].str());
+                double x, y;
+                char comma;
+                while (in >> x >> comma >> y) {
+                    EXPECT_GE(x, 0.0);
+                    EXPECT_LE(x, 1000.0);
+                    EXPECT_GE(y, 0.0);
+                    EXPECT_LE(y, 750.0);
+                }
+            }
+        }
+    }
+    // In Russian the same objects are listed under their Russian names.
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --quiet --lang ru --out " + (m_dir / "ru").string() + " " +
+                         (m_dir / "sample.dwg").string(),
+                     &log))
+        << log;
+    EXPECT_NE(std::string::npos, readFile(m_dir / "ru" / "properties.txt").find("Геометрия"));
+}
+
+TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
+{
+    const std::string dwg = readFile(m_dir / "sample.dwg");
+    // A flipped byte inside the tee's record (the last fitting: its class name in wide characters
+    // heads its record), and the drawing cut in half.
+    std::string wideName;
+    for (char c : std::string("CVrexFitting")) wideName += std::string(1, c) + std::string(3, '\0');
+    std::string flipped = dwg;
+    size_t tee = dwg.rfind(wideName);
+    ASSERT_NE(std::string::npos, tee);
+    flipped[tee + 200] = char(flipped[tee + 200] ^ 0x40);
+    std::ofstream(m_dir / "flipped.dwg", std::ios::binary) << flipped;
+    std::ofstream(m_dir / "cut.dwg", std::ios::binary) << dwg.substr(0, dwg.size() / 2);
+    std::ofstream(m_dir / "foreign.dwg", std::ios::binary) << "PK\x03\x04 something else";
+
+    std::string log;
+    EXPECT_EQ(3,
+              run("zolthost --quiet --out " + (m_dir / "f").string() + " " + (m_dir / "flipped.dwg").string(),
+                  &log));
+    EXPECT_NE(std::string::npos, log.find("damaged")) << log;
+    // The rest of the drawing is still drawn and listed: the straight piece and the elbow.
+    const std::string list = readFile(m_dir / "f" / "properties.txt");
+    EXPECT_NE(std::string::npos, list.find("Name = Straight"));
+    EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+    EXPECT_EQ(std::string::npos, list.find("Name = Tee"));
+
+    EXPECT_EQ(3, run("zolthost --quiet --out " + (m_dir / "c").string() + " " + (m_dir / "cut.dwg").string(),
+                     &log));
+    EXPECT_NE(std::string::npos, log.find("cut short")) << log;
+    EXPECT_NE(std::string::npos, readFile(m_dir / "c" / "properties.txt").find("Name = Straight"));
+
+    const struct
+    {
+        std::string args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option"},
+        {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language"},
+        {"--out", 1, "needs a value"},
+        {"", 1, "no drawing given"},
+        {(m_dir / "missing.dxf").string(), 2, "no such drawing file"},
+        {(m_dir / "foreign.dwg").string(), 3, "cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log)) << c.args;
+        EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+    }
+}
