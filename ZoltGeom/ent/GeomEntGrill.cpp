@@ -129,34 +129,22 @@ CGeomPoint3d CGeomEntGrill::pointHold() const
 
 double CGeomEntGrill::GetElevation(_ELEVATIONTYPE nType) const
 {
-    const double s = CGeomMeasure::ScaleLength();
-    const double z = m_pShell->m_ptOrigin.z / s;
-    if (isVertical(m_neck)) {
-        if (nType == kElevationTop) return z + (m_fNeckHeight + m_fHeight + m_fPlenumHeight) / s;
-        if (nType == kElevationCentre) return z + (m_fPlenumHeight + m_fHeight) / s;
-        return z;
-    }
-    if (nType == kElevationBottom) return z;
-    double e = 0.0;
-    return m_neck.getElevation(nType, e) ? e : m_neck.m_ptOrigin.z / s;
+    // The bottom is the insertion point's whichever way the neck points.
+    if (nType == kElevationBottom) return m_pShell->m_ptOrigin.z / CGeomMeasure::ScaleLength();
+    return GeomEntNeckUtil::elevation(m_neck, m_pShell->m_ptOrigin.z,
+                                      m_fNeckHeight + m_fHeight + m_fPlenumHeight,
+                                      m_fPlenumHeight + m_fHeight, nType);
 }
 
 void CGeomEntGrill::SetElevation(_ELEVATIONTYPE nType, double fValue)
 {
-    const double s = CGeomMeasure::ScaleLength();
     const double zOld = m_pShell->m_ptOrigin.z;
     double z = zOld;
-    if (isVertical(m_neck)) {
-        if (nType == kElevationTop) z = fValue * s - (m_fNeckHeight + m_fHeight + m_fPlenumHeight);
-        if (nType == kElevationCentre) z = fValue * s - (m_fPlenumHeight + m_fHeight);
-        if (nType == kElevationBottom) z = fValue * s;
-    } else if (nType == kElevationBottom) {
-        z = fValue * s;
-    } else {
-        double e = 0.0;
-        if (!m_neck.getElevation(nType, e)) return;
-        z = zOld + (fValue - e) * s;
-    }
+    if (nType == kElevationBottom)
+        z = fValue * CGeomMeasure::ScaleLength();
+    else if (!GeomEntNeckUtil::originForElevation(m_neck, zOld, m_fNeckHeight + m_fHeight + m_fPlenumHeight,
+                                                  m_fPlenumHeight + m_fHeight, nType, fValue, z))
+        return;
     CGeomMatrix3d m;
     m.setToTranslation(CGeomVector3d(0, 0, z - zOld));
     transformBy(m);

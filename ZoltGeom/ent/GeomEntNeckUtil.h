@@ -1,11 +1,13 @@
 #pragma once
 
-// What the grille and the air device share: whether their neck stands vertical, the horizontal
-// steps of their hold point, and the reference of their older records.
+// What the grille and the air device share: whether their neck stands vertical, their elevations,
+// the horizontal steps of their hold point, and the reference of their older records.
 
 #include "GeomConnNeck.h"
 #include "GeomConst.h"
+#include "GeomElevationType.h"
 #include "GeomFiler.h"
+#include "GeomMeasure.h"
 #include "GeomSubId.h"
 
 #include <cmath>
@@ -17,6 +19,43 @@ inline bool isVertical(const CGeomConnNeck& neck)
 {
     const double a = neck.m_vZDir.angleTo(CGeomVector3d::kZAxis);
     return a < 1e-6 || std::fabs(a - GeomConst::kPi) < 1e-6;
+}
+
+// The elevation of kind nType of a body inserted at Z zOrigin. With the neck vertical the top
+// stands fTop above the insertion point and the centre fCentre (both in the units of zOrigin), any
+// other kind at it; off vertical the neck tells, or else its origin does.
+inline double elevation(const CGeomConnNeck& neck, double zOrigin, double fTop, double fCentre,
+                        _ELEVATIONTYPE nType)
+{
+    const double s = CGeomMeasure::ScaleLength();
+    const double z = zOrigin / s;
+    if (isVertical(neck)) {
+        if (nType == kElevationTop) return z + fTop / s;
+        if (nType == kElevationCentre) return z + fCentre / s;
+        return z;
+    }
+    double e = 0.0;
+    return neck.getElevation(nType, e) ? e : neck.m_ptOrigin.z / s;
+}
+
+// The insertion Z that puts the elevation of kind nType at fValue, the inverse of elevation();
+// false, zOrigin left, where a neck off vertical cannot tell that elevation. Vertically only: a
+// neck off the insertion axis does not shift the body sideways.
+inline bool originForElevation(const CGeomConnNeck& neck, double zOrigin, double fTop, double fCentre,
+                               _ELEVATIONTYPE nType, double fValue, double& z)
+{
+    const double s = CGeomMeasure::ScaleLength();
+    z = zOrigin;
+    if (isVertical(neck)) {
+        if (nType == kElevationTop) z = fValue * s - fTop;
+        if (nType == kElevationCentre) z = fValue * s - fCentre;
+        if (nType == kElevationBottom) z = fValue * s;
+        return true;
+    }
+    double e = 0.0;
+    if (!neck.getElevation(nType, e)) return false;
+    z = zOrigin + (fValue - e) * s;
+    return true;
 }
 
 // The hold point's steps along X by the length and along Y by the width: setting 0 moves back by

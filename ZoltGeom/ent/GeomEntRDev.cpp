@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-using GeomEntNeckUtil::isVertical;
-
 namespace {
 
 const char kInternalVersion = 2;
@@ -111,33 +109,17 @@ CGeomPoint3d CGeomEntRDev::pointHold() const
 
 double CGeomEntRDev::GetElevation(_ELEVATIONTYPE nType) const
 {
-    const double s = CGeomMeasure::ScaleLength();
-    const double z = m_pShell->m_ptOrigin.z / s;
-    if (isVertical(m_neck)) {
-        if (nType == kElevationTop) return z + (m_fHeight + m_fNeckHeight) / s;
-        if (nType == kElevationCentre) return z + m_fHeight / s;
-        return z;
-    }
-    double e = 0.0;
-    return m_neck.getElevation(nType, e) ? e : m_neck.m_ptOrigin.z / s;
+    return GeomEntNeckUtil::elevation(m_neck, m_pShell->m_ptOrigin.z, m_fHeight + m_fNeckHeight, m_fHeight,
+                                      nType);
 }
 
 void CGeomEntRDev::SetElevation(_ELEVATIONTYPE nType, double fValue)
 {
-    const double s = CGeomMeasure::ScaleLength();
     const double zOld = m_pShell->m_ptOrigin.z;
     double z = zOld;
-    if (isVertical(m_neck)) {
-        // Vertically only, as the grille: a neck off the insertion axis does not shift the
-        // device sideways.
-        if (nType == kElevationTop) z = fValue * s - (m_fNeckHeight + m_fHeight);
-        if (nType == kElevationCentre) z = fValue * s - m_fHeight;
-        if (nType == kElevationBottom) z = fValue * s;
-    } else {
-        double e = 0.0;
-        if (!m_neck.getElevation(nType, e)) return;
-        z = zOld + (fValue - e) * s;
-    }
+    if (!GeomEntNeckUtil::originForElevation(m_neck, zOld, m_fNeckHeight + m_fHeight, m_fHeight, nType,
+                                             fValue, z))
+        return;
     CGeomMatrix3d m;
     m.setToTranslation(CGeomVector3d(0, 0, z - zOld));
     transformBy(m);

@@ -17,12 +17,21 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "GeomAccCollar.h"
+#include "GeomAccDamper.h"
+#include "GeomEntDuct.h"
+#include "GeomEntity.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
 #include "GeomPoint2d.h"
 #include "GeomPoint3d.h"
+#include "GeomShell.h"
+#include "GeomVarScope.h"
 #include "GeomVector2d.h"
 #include "GeomVector3d.h"
+#include "GeomViewPort.h"
+#include "VrexEntity.h"
+#include "VrexFitting.h"
 #include "afx.h"
 
 namespace {
@@ -200,6 +209,82 @@ std::string ScriptRecord(const ScriptedFiler& script, FuzzWay way)
     return dxf.text();
 }
 
+// Host objects open from no script, and a default entity holds no geometry to save: these
+// classes get the records of a populated object as well.
+void FillEntity(CGeomEntity& g)
+{
+    g.m_Id = {0x12345678u, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
+    g.m_dwKind = 0x55AA;
+    g.m_pShell->createBox(CGeomPoint3d(1, 2, 3), CGeomVector3d(2, 0, 0), CGeomVector3d(0, 3, 0), 4.0);
+    g.m_aPoints.append(CGeomPoint3d(7, 8, 9));
+    g.m_pSizeVars->AddVariable(CGeomVariable(L"Width", 12.5));
+    g.m_pIdentVars->AddVariable(CGeomVariable(L"Zone", L"North"));
+    g.m_nDrawType = 2;
+    CGeomViewPort view;
+    view.m_bActive = 1;
+    g.setView(&view);
+}
+
+// A straight rectangular piece: two connectors, a damper with a text handle and a collar.
+void FillFitting(CVrexFitting& fitting)
+{
+    CGeomEntDuct* pDuct = fitting.setDuct();
+    if (pDuct == nullptr) return;
+    pDuct->m_connHold.m_nShape = 1;
+    pDuct->m_connHold.m_fDimensionX = 20;
+    pDuct->m_connHold.m_fDimensionY = 10;
+    pDuct->m_connHold.m_vXDir = CGeomVector3d(0, 1, 0);
+    pDuct->m_connHold.m_vZDir = CGeomVector3d(-1, 0, 0);
+    CGeomConnDuct end = pDuct->m_connHold;
+    end.m_ptOrigin = CGeomPoint3d(40, 0, 0);
+    end.m_vXDir = CGeomVector3d(0, -1, 0);
+    end.m_vZDir = CGeomVector3d(1, 0, 0);
+    pDuct->m_aConn.append(end);
+    CGeomAccDamper damper;
+    damper.m_strName = L"VD";
+    damper.m_pHandles[0].setType(kDamperHandleText);
+    damper.m_pHandles[0].m_vars.AddVariable(CGeomVariable(L"Contents", L"VD-1"));
+    damper.m_pHandles[0].m_ptOrigin = CGeomPoint3d(20, 12, 0);
+    pDuct->m_aDamper.append(damper);
+    CGeomAccCollar collar;
+    collar.m_strName = L"Collar";
+    collar.m_dSize1 = 8;
+    collar.m_strInstall = L"Shop";
+    pDuct->m_aCollar.append(collar);
+    pDuct->m_pSizeVars->AddVariable(CGeomVariable(L"Width", 20.0));
+    fitting.m_nSystemColor = 3;
+}
+
+std::unique_ptr<AcDbObject> PopulatedHostObject(const std::string& name)
+{
+    if (name == "CVrexEntity") {
+        auto pEntity = std::make_unique<CVrexEntity>();
+        if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
+        pEntity->m_nSystemColor = 5;
+        return pEntity;
+    }
+    if (name == "CVrexFitting") {
+        auto pFitting = std::make_unique<CVrexFitting>();
+        FillFitting(*pFitting);
+        return pFitting;
+    }
+    return nullptr;
+}
+
+bool SaveHostObject(const AcDbObject& object, FuzzWay way, std::string& out)
+{
+    if (way == kFuzzDwg) {
+        HostDwgFiler dwg;
+        if (object.dwgOutFields(&dwg) != Acad::eOk) return false;
+        out.assign(dwg.data().begin(), dwg.data().end());
+        return true;
+    }
+    HostDxfFiler dxf;
+    if (object.dxfOutFields(&dxf) != Acad::eOk) return false;
+    out = dxf.text();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -232,8 +317,16 @@ int main(int argc, char** argv)
             }
         }
         // A class no script opens still gets its default object's record.
+        const std::unique_ptr<AcDbObject> pPopulated = PopulatedHostObject(cls.szName);
         for (int way = kFuzzDwg; way <= kFuzzDxf; ++way) {
             std::string saved;
+            if (pPopulated) {
+                if (SaveHostObject(*pPopulated, FuzzWay(way), saved))
+                    seeds[way].insert(saved);
+                else
+                    std::fprintf(stderr, "fuzz_seeds: the populated %s does not save (%s)\n", cls.szName,
+                                 aWay[way]);
+            }
             if (seeds[way].empty() && FuzzSave(*cls.pfnMake(), FuzzWay(way), saved)) seeds[way].insert(saved);
             int n = 0;
             for (const std::string& seed : seeds[way]) {

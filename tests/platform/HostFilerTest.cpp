@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "host/filer.h"
@@ -344,4 +345,56 @@ TEST(HostDxfFiler, GroupCodeValueClasses)
     };
     for (const auto& c : cases)
         EXPECT_EQ(acdbGroupCodeToType(AcDb::DxfCode(c.code)), c.type) << "group " << c.code;
+}
+
+// Plain decimals take a fast reader; blanks, signs, hex and overflow take the general one. Both
+// must accept and reject exactly the same texts with the same values.
+TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {" 40\n1.5\n", true, 1.5},
+        {"40\n-0.1 \t\r\n", true, -0.1},
+        {"40\n  2\n", true, 2.0},
+        {"40\n+3\n", true, 3.0},
+        {"40\n.5\n", true, 0.5},
+        {"40\n0x10\n", true, 16.0},
+        {"40\n1e999\n", true, inf},
+        {"40\n0.30000000000000004\n", true, 0.30000000000000004},
+        {"40\n12abc\n", false, 0},
+        {"40\n1.5 x\n", false, 0},
+        {"40\n \n", false, 0},
+        {"70\n42\n", true, 42},
+        {"70\n  -7 \n", true, -7},
+        {"70\n+5\n", true, 5},
+        {"70\n70000\n", false, 0},
+        {"70\n4 2\n", false, 0},
+        {"70\n99999999999999999999\n", false, 0},
+        {"90\n18446744073709551615\n", true, -1},  // unsigned text keeps its bits
+        {"90\n-\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        HostDxfFiler in;
+        ASSERT_TRUE(in.setText(c.text)) << c.text;
+        resbuf rb{};
+        const bool ok = in.readResBuf(&rb) == Acad::eOk;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        if (!ok || !c.ok) continue;
+        if (rb.restype == 40)
+            EXPECT_EQ(rb.resval.rreal, c.value) << c.text;
+        else if (rb.restype == 70)
+            EXPECT_EQ(rb.resval.rint, short(c.value)) << c.text;
+        else
+            EXPECT_EQ(rb.resval.mnLongLong, static_cast<long long>(c.value)) << c.text;
+    }
+    // A group code line read fast or not: blanks around it, a sign, junk after it.
+    HostDxfFiler in;
+    EXPECT_TRUE(in.setText("\t+40 \r\n1\n"));
+    EXPECT_FALSE(in.setText("40x\n1\n"));
+    EXPECT_FALSE(in.setText("40000\n1\n"));
 }

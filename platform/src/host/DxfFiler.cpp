@@ -1,11 +1,14 @@
 // The host's DXF filer interface and the stand-in's group-code text filer.
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -34,7 +37,7 @@ enum Kind
     kId
 };
 
-Kind kindOf(int code)
+constexpr Kind kindByRanges(int code)
 {
     if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
         (code >= 1010 && code <= 1013))
@@ -68,9 +71,9 @@ Kind kindOf(int code)
     return kString;
 }
 
-AcDb::DwgDataType dataTypeOf(int code)
+constexpr AcDb::DwgDataType dataTypeByRanges(int code)
 {
-    switch (kindOf(code)) {
+    switch (kindByRanges(code)) {
         case kString:
             return AcDb::kDwgText;
         case kReal:
@@ -95,6 +98,33 @@ AcDb::DwgDataType dataTypeOf(int code)
             return AcDb::kDwgHardPointerId;
     }
     return AcDb::kDwgNotRecognized;
+}
+
+// Every value read asks for its code's kind and value class (twice, with the caller's check): the
+// codes of the format are looked up in tables made at compile time from the ranges.
+constexpr int kCodeTableSize = 1072;
+struct CodeTable
+{
+    unsigned char kinds[kCodeTableSize] = {};
+    AcDb::DwgDataType types[kCodeTableSize] = {};
+    constexpr CodeTable()
+    {
+        for (int c = 0; c < kCodeTableSize; ++c) {
+            kinds[c] = static_cast<unsigned char>(kindByRanges(c));
+            types[c] = dataTypeByRanges(c);
+        }
+    }
+};
+constexpr CodeTable kCodes;
+
+inline Kind kindOf(int code)
+{
+    return code >= 0 && code < kCodeTableSize ? static_cast<Kind>(kCodes.kinds[code]) : kindByRanges(code);
+}
+
+inline AcDb::DwgDataType dataTypeOf(int code)
+{
+    return code >= 0 && code < kCodeTableSize ? kCodes.types[code] : dataTypeByRanges(code);
 }
 
 // Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
@@ -166,6 +196,50 @@ std::string trimmed(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// The fast readers below take the common value, a plain decimal with nothing after it but
+// spaces, tabs or a carriage return, through from_chars: no copy, no locale, and the same
+// correctly rounded value strtod gives. Anything else (leading blanks, "+", hex, overflow, an
+// embedded NUL...) goes the general way above, so what is accepted and its value do not change.
+bool onlyTrailingBlanks(const char* p, const char* end)
+{
+    for (; p != end; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r') return false;
+    return true;
+}
+
+bool startsDecimal(const char* p, const char* end, bool allowPoint)
+{
+    if (p != end && *p == '-') ++p;
+    return p != end && ((*p >= '0' && *p <= '9') || (allowPoint && *p == '.'));
+}
+
+bool readInt(std::string_view s, long long& v)
+{
+    const char *p = s.data(), *end = p + s.size();
+    const bool bNegative = p != end && *p == '-';
+    const char *digits = p + (bNegative ? 1 : 0), *q = digits;
+    // Up to 18 digits cannot overflow; a longer number takes the general path.
+    unsigned long long n = 0;
+    while (q != end && q - digits < 18 && static_cast<unsigned>(*q - '0') < 10)
+        n = n * 10 + unsigned(*q++ - '0');
+    if (q != digits && onlyTrailingBlanks(q, end)) {
+        v = bNegative ? -static_cast<long long>(n) : static_cast<long long>(n);
+        return true;
+    }
+    return parseInt(trimmed(std::string(s)), v);
+}
+
+bool readReal(std::string_view s, double& v)
+{
+    const char *p = s.data(), *end = p + s.size();
+    // Only digits or a point start the fast path: "inf" and "nan(...)" keep strtod's reading.
+    if (startsDecimal(p, end, true)) {
+        std::from_chars_result r = std::from_chars(p, end, v);
+        if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
+    }
+    return parseReal(trimmed(std::string(s)), v);
 }
 
 std::string realText(double v, int precision)
@@ -340,25 +414,24 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     std::memset(&rb, 0, sizeof rb);
     rb.restype = short(item.code);
     size_t used = 1;
-    const std::string value = trimmed(item.value);
-    switch (kindOf(item.code)) {
+    const Kind kind = kindOf(item.code);
+    switch (kind) {
         case kString:
             mLastString = unescape(item.value);
             rb.resval.rstring = &mLastString[0];
             break;
         case kReal:
-            if (!parseReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+            if (!readReal(item.value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
             break;
         case kPoint: {
             // y follows under code + 10; z, when present, under code + 20.
-            if (!parseReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
+            if (!readReal(item.value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
             if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
-                !parseReal(trimmed(mItems[mPos + 1].value), rb.resval.rpoint[1]))
+                !readReal(mItems[mPos + 1].value, rb.resval.rpoint[1]))
                 return fail(Acad::eWrongDataType);
             used = 2;
             if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
-                if (!parseReal(trimmed(mItems[mPos + 2].value), rb.resval.rpoint[2]))
-                    return fail(Acad::eWrongDataType);
+                if (!readReal(mItems[mPos + 2].value, rb.resval.rpoint[2])) return fail(Acad::eWrongDataType);
                 used = 3;
             }
             break;
@@ -366,7 +439,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt16:
         case kBool: {
             long long v;
-            if (!parseInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+            if (!readInt(item.value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
             rb.resval.rint = short(v);
             break;
         }
@@ -374,15 +447,16 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt64: {
             long long v;
             unsigned long long u;
-            if (parseInt(value, v))
+            if (readInt(item.value, v))
                 rb.resval.mnLongLong = v;
-            else if (parseUnsigned(value, u))
+            else if (parseUnsigned(trimmed(item.value), u))
                 rb.resval.mnLongLong = Adesk::Int64(u);
             else
                 return fail(Acad::eWrongDataType);
             break;
         }
         case kBinary: {
+            const std::string value = trimmed(item.value);
             if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
             mLastBinary.assign(value.size() / 2, 0);
             for (size_t i = 0; i < mLastBinary.size(); ++i) {
@@ -395,6 +469,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
             break;
         }
         case kId: {
+            const std::string value = trimmed(item.value);
             errno = 0;
             char* end = nullptr;
             unsigned long long v = std::strtoull(value.c_str(), &end, 16);
@@ -407,8 +482,35 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     mPos += used;
     mbCanPushBack = true;
     if (pRb) {
-        rb.rbnext = pRb->rbnext;  // the caller's chain stays as it was
-        *pRb = rb;
+        // The caller's chain (rbnext) stays as it was. The value goes over member by member: the
+        // union copied whole would read back as wide words the narrow stores just made, and stall.
+        pRb->restype = rb.restype;
+        std::memset(&pRb->resval, 0, sizeof pRb->resval);
+        switch (kind) {
+            case kString:
+                pRb->resval.rstring = rb.resval.rstring;
+                break;
+            case kReal:
+                pRb->resval.rreal = rb.resval.rreal;
+                break;
+            case kPoint:
+                for (int i = 0; i < 3; ++i) pRb->resval.rpoint[i] = rb.resval.rpoint[i];
+                break;
+            case kInt16:
+            case kBool:
+                pRb->resval.rint = rb.resval.rint;
+                break;
+            case kLong:
+            case kInt64:
+                pRb->resval.mnLongLong = rb.resval.mnLongLong;
+                break;
+            case kBinary:
+                pRb->resval.rbinary = rb.resval.rbinary;
+                break;
+            case kId:
+                pRb->resval.rlname[0] = rb.resval.rlname[0];
+                break;
+        }
     }
     return Acad::eOk;
 }
@@ -461,23 +563,27 @@ bool HostDxfFiler::setText(const std::string& text)
 {
     std::vector<Item> items;
     size_t pos = 0;
-    auto nextLine = [&](std::string& line) {
+    // Lines are views into the text: only the value an item keeps is copied.
+    auto nextLine = [&](std::string_view& line) {
         if (pos >= text.size()) return false;
         size_t nl = text.find('\n', pos);
-        line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        line = std::string_view(text).substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = nl == std::string::npos ? text.size() : nl + 1;
         return true;
     };
-    std::string codeLine, valueLine;
+    std::string_view codeLine, valueLine;
     while (nextLine(codeLine)) {
+        // The code is right-aligned ("%3d"): its leading blanks go before the fast read.
+        codeLine.remove_prefix(std::min(codeLine.find_first_not_of(" \t"), codeLine.size()));
         long long code;
-        if (!parseInt(trimmed(codeLine), code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
+        if (!readInt(codeLine, code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
             mItems.clear();
             rewind();
             return false;
         }
-        items.push_back(Item{int(code), valueLine});
+        items.push_back(Item{int(code), std::string(valueLine)});
     }
     mItems.swap(items);
     rewind();
