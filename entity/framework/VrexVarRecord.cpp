@@ -20,7 +20,7 @@ const char kVersion = 3;
 // ZoltGeom's "Undefined", in the language of the thread.
 const UINT kUndefinedId = 101;
 
-// The misspelt name that the first records gave the specification of a piece.
+// The misspelt name that the first records gave the "Specification" variable of a piece.
 const wchar_t kMisspeltSpec[] = L"Specificaton";
 const wchar_t kSpec[] = L"Specification";
 
