@@ -1,0 +1,545 @@
+// Drawings of thousands of fittings as a user waits on them, each beside a baseline measured in
+// the same run:
+//   opening the DWG form through ZoltDBX      reading the file's bytes into memory
+//   opening the DXF form                      one pass of a plain group-code tokenizer over its text
+//   saving either form                        writing as many bytes to a file
+//   regenerating in plan and isometric        recording the same primitives directly
+//   memory held after opening, per fitting    the size of the fitting's stored record
+// The drawings are the sample tool's repeating run (zoltsample --fittings N), made beside this
+// program in bench-drawings/ when missing or older than the tool. ZoltDBX is loaded as the host
+// loads it; nothing here links the system's libraries directly.
+// Run: build/default/bin/drawing_bench (Release-like build; the sanitizer build skips benchmarks).
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/gi.h"
+#include "host/services.h"
+#include "windows.h"
+
+namespace {
+
+typedef int (*PFNENTRYPOINT)(int, void*);
+
+std::string programFolder()
+{
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    std::string path(buf, size_t(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+long long modified(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_mtime) : -1;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        struct stat st;
+        if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+            bytes.resize(size_t(st.st_size));
+            bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The sample drawing of n fittings in the given form, made by the sample tool when needed.
+std::string drawing(int n, ZHostDrawing::Form form)
+{
+    const std::string bin = programFolder(), folder = bin + "/bench-drawings";
+    const std::string stem = folder + "/sample-" + std::to_string(n);
+    const std::string path = stem + (form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
+    const std::string tool = bin + "/zoltsample";
+    if (modified(path) < modified(tool)) {
+        mkdir(folder.c_str(), 0777);
+        const std::string cmd =
+            "'" + tool + "' --fittings " + std::to_string(n) + " '" + folder + "' >/dev/null";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "drawing_bench: %s failed\n", cmd.c_str());
+    }
+    return path;
+}
+
+// ZoltDBX loaded once, as the host loads an object enabler, and left loaded.
+bool loadEnabler()
+{
+    static const bool bLoaded = [] {
+        const std::string path = programFolder() + "/libZoltDBX.so";
+        const std::wstring wPath(path.begin(), path.end());
+        HMODULE h = LoadLibraryW(wPath.c_str());
+        PFNENTRYPOINT pfn =
+            h ? reinterpret_cast<PFNENTRYPOINT>(GetProcAddress(h, "acrxEntryPoint")) : nullptr;
+        if (!pfn) return false;
+        static int appId = 0;
+        pfn(AcRx::kInitAppMsg, &appId);
+        pfn(AcRx::kLoadDwgMsg, &appId);
+        return true;
+    }();
+    return bLoaded;
+}
+
+// An opened drawing, the working database while it lives.
+struct Opened
+{
+    AcDbDatabase* pDb = new AcDbDatabase(false, true);
+    Acad::ErrorStatus es;
+    explicit Opened(const std::string& path)
+    {
+        acdbHostApplicationServices()->setWorkingDatabase(pDb);
+        ZHostDrawing::Report report;
+        es = ZHostDrawing::read(pDb, path.c_str(), &report);
+        if (es == Acad::eOk && !report.damaged.empty()) es = Acad::eInvalidInput;
+    }
+    ~Opened()
+    {
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        delete pDb;
+    }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+};
+
+std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    if (pDb->getBlockTable(pTable) != Acad::eOk) return ids;
+    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (pModel->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+            }
+            delete it;
+        }
+        pModel->close();
+    }
+    pTable->close();
+    return ids;
+}
+
+bool isFitting(AcDbEntity* pEnt)
+{
+    return std::wcscmp(pEnt->isA()->name(), L"CVrexFitting") == 0;
+}
+
+void perFitting(benchmark::State& st, int n)
+{
+    st.counters["fittings"] = n;
+    st.counters["per_fitting"] =
+        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+bool ready(benchmark::State& st, const std::string& path)
+{
+    if (!loadEnabler()) {
+        st.SkipWithError("ZoltDBX cannot be loaded");
+        return false;
+    }
+    if (modified(path) < 0) {
+        st.SkipWithError("the sample drawing cannot be made");
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void openForm(benchmark::State& st, ZHostDrawing::Form form)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, form);
+    if (!ready(st, path)) return;
+    for (auto _ : st) {
+        Opened* p = new Opened(path);
+        if (p->es != Acad::eOk) st.SkipWithError("the drawing does not open cleanly");
+        st.PauseTiming();
+        delete p;
+        st.ResumeTiming();
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(readFile(path).size()));
+    perFitting(st, n);
+}
+
+void BM_OpenDwg(benchmark::State& st)
+{
+    openForm(st, ZHostDrawing::kDwg);
+}
+
+void BM_OpenDwgBaselineReadBytes(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    size_t nBytes = 0;
+    for (auto _ : st) {
+        std::string bytes = readFile(path);
+        nBytes = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * nBytes));
+    perFitting(st, n);
+}
+
+void BM_OpenDxf(benchmark::State& st)
+{
+    openForm(st, ZHostDrawing::kDxf);
+}
+
+// A plain group-code tokenizer: a code line, then a value line, over the whole text.
+size_t tokenize(std::string_view text, long long& sum)
+{
+    size_t nItems = 0;
+    const char *p = text.data(), *end = p + text.size();
+    auto line = [&](const char*& from) {
+        const char* eol = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+        if (!eol) eol = end;
+        std::string_view s(from, size_t(eol - from));
+        if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+        from = eol < end ? eol + 1 : end;
+        return s;
+    };
+    while (p < end) {
+        std::string_view code = line(p);
+        std::string_view value = line(p);
+        int nCode = 0;
+        bool bNeg = false;
+        size_t i = 0;
+        while (i < code.size() && code[i] == ' ') ++i;
+        if (i < code.size() && code[i] == '-') bNeg = (++i, true);
+        for (; i < code.size() && code[i] >= '0' && code[i] <= '9'; ++i) nCode = nCode * 10 + (code[i] - '0');
+        sum += (bNeg ? -nCode : nCode) + static_cast<long long>(value.size());
+        ++nItems;
+    }
+    return nItems;
+}
+
+void BM_OpenDxfBaselineTokenize(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string text = readFile(drawing(n, ZHostDrawing::kDxf));
+    size_t nItems = 0;
+    for (auto _ : st) {
+        long long sum = 0;
+        nItems = tokenize(text, sum);
+        benchmark::DoNotOptimize(sum);
+    }
+    st.counters["items"] = static_cast<double>(nItems);
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * text.size()));
+    perFitting(st, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+std::string scratchPath(const char* szExt)
+{
+    return programFolder() + "/bench-drawings/saved-" + std::to_string(getpid()) + szExt;
+}
+
+void saveForm(benchmark::State& st, ZHostDrawing::Form form)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, form);
+    if (!ready(st, path)) return;
+    Opened drawingOpen(path);
+    if (drawingOpen.es != Acad::eOk) {
+        st.SkipWithError("the drawing does not open cleanly");
+        return;
+    }
+    const std::string out = scratchPath(form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
+    for (auto _ : st) {
+        if (ZHostDrawing::save(drawingOpen.pDb, out.c_str(), form) != Acad::eOk)
+            st.SkipWithError("the drawing cannot be saved");
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(readFile(out).size()));
+    std::remove(out.c_str());
+    perFitting(st, n);
+}
+
+void BM_SaveDwg(benchmark::State& st)
+{
+    saveForm(st, ZHostDrawing::kDwg);
+}
+
+void BM_SaveDxf(benchmark::State& st)
+{
+    saveForm(st, ZHostDrawing::kDxf);
+}
+
+// Writes a file of the size the form's save writes (the sample file's size: a drawing saved
+// again comes out the same size).
+void writeBaseline(benchmark::State& st, ZHostDrawing::Form form)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string bytes = readFile(drawing(n, form));
+    const std::string out = scratchPath(form == ZHostDrawing::kDwg ? ".dwg-bytes" : ".dxf-bytes");
+    for (auto _ : st) {
+        FILE* f = std::fopen(out.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+            st.SkipWithError("cannot write the bytes");
+        if (f) std::fclose(f);
+    }
+    std::remove(out.c_str());
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
+    perFitting(st, n);
+}
+
+void BM_SaveDwgBaselineWriteBytes(benchmark::State& st)
+{
+    writeBaseline(st, ZHostDrawing::kDwg);
+}
+
+void BM_SaveDxfBaselineWriteBytes(benchmark::State& st)
+{
+    writeBaseline(st, ZHostDrawing::kDxf);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Regenerating
+
+enum View
+{
+    kPlan,
+    kIsometric
+};
+
+// The views as the host program sets them: plan from above, isometric from the south-west
+// looking at the middle of the drawing.
+void setView(HostViewportDraw& vd, View view, const AcDbExtents& ext)
+{
+    if (view == kPlan) return;
+    const AcGePoint3d target = ext.minPoint() + (ext.maxPoint() - ext.minPoint()) * 0.5;
+    vd.hostViewport().setCamera(target + AcGeVector3d(-1, -1, 1) * 1000.0, target, AcGeVector3d(0, 0, 1));
+}
+
+// Every object drawn as the host regenerates it; ends[i] is the primitive count after object i.
+void regenerate(const std::vector<AcDbObjectId>& ids, View view, const AcDbExtents& ext, HostGiRecording& rec,
+                std::vector<size_t>* pEnds)
+{
+    HostViewportDraw vd(&rec);
+    setView(vd, view, ext);
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* pEnt = nullptr;
+        if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+        HostWorldDraw wd(&rec);
+        hostRegenEntity(pEnt, wd, vd);
+        pEnt->close();
+        if (pEnds) pEnds->push_back(rec.primitives().size());
+    }
+}
+
+// Draws one recorded primitive again through a context's geometry and traits.
+void replay(const HostGiPrimitive& p, AcGiGeometry& g, AcGiSubEntityTraits& t)
+{
+    t.setColor(p.traits.color);
+    t.setLayer(p.traits.layer);
+    t.setLineType(p.traits.linetype);
+    t.setLineTypeScale(p.traits.linetypeScale);
+    t.setLineWeight(p.traits.lineWeight);
+    t.setFillType(p.traits.fillType);
+    t.setSelectionMarker(p.traits.marker);
+    const Adesk::UInt32 nPoints = static_cast<Adesk::UInt32>(p.points.size());
+    switch (p.kind) {
+        case HostGiPrimitive::kPolyline:
+            g.polyline(nPoints, p.points.data(), p.hasNormal ? &p.normal : nullptr, p.baseMarker);
+            break;
+        case HostGiPrimitive::kPolygon:
+            g.polygon(nPoints, p.points.data());
+            break;
+        case HostGiPrimitive::kCircle:
+            g.circle(p.center, p.radius, p.normal);
+            break;
+        case HostGiPrimitive::kArc:
+            g.circularArc(p.center, p.radius, p.normal, p.startVector, p.sweep, p.arcType);
+            break;
+        case HostGiPrimitive::kShell:
+            g.shell(static_cast<Adesk::Int32>(nPoints), p.points.data(),
+                    static_cast<Adesk::Int32>(p.faces.size()), p.faces.data());
+            break;
+        case HostGiPrimitive::kText:
+            if (!p.points.empty())
+                g.text(p.points[0], p.normal, p.direction, p.height, p.widthFactor, p.oblique,
+                       p.text.c_str());
+            break;
+        case HostGiPrimitive::kImage: {
+            std::vector<AcGiPixelBGRA32> pixels = p.pixels;
+            AcGiImageBGRA32 img(p.imageWidth, p.imageHeight, pixels.data());
+            if (!p.points.empty())
+                g.image(img, p.points[0], p.u, p.v,
+                        static_cast<AcGiGeometry::TransparencyMode>(p.transparency));
+            break;
+        }
+    }
+}
+
+void regen(benchmark::State& st, View view, bool bBaseline)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    if (!ready(st, path)) return;
+    Opened drawingOpen(path);
+    if (drawingOpen.es != Acad::eOk) {
+        st.SkipWithError("the drawing does not open cleanly");
+        return;
+    }
+    const std::vector<AcDbObjectId> ids = modelSpace(drawingOpen.pDb);
+    HostGiRecording plan;
+    regenerate(ids, kPlan, AcDbExtents(), plan, nullptr);
+    const AcDbExtents ext = plan.extents();
+    HostGiRecording once;
+    std::vector<size_t> ends;
+    regenerate(ids, view, ext, once, &ends);
+    for (auto _ : st) {
+        HostGiRecording rec;
+        if (!bBaseline) {
+            regenerate(ids, view, ext, rec, nullptr);
+        } else {
+            // The same primitives, object by object through fresh world contexts as above.
+            HostViewportDraw vd(&rec);
+            setView(vd, view, ext);
+            size_t i = 0;
+            for (size_t nEnd : ends) {
+                HostWorldDraw wd(&rec);
+                for (; i < nEnd; ++i) {
+                    const HostGiPrimitive& p = once.primitives()[i];
+                    if (p.viewportPass)
+                        replay(p, vd.geometry(), vd.subEntityTraits());
+                    else
+                        replay(p, wd.geometry(), wd.subEntityTraits());
+                }
+            }
+        }
+        if (rec.primitives().size() != once.primitives().size())
+            st.SkipWithError("a regeneration drew another number of primitives");
+        benchmark::DoNotOptimize(rec.primitives().data());
+    }
+    st.counters["primitives"] = static_cast<double>(once.primitives().size());
+    perFitting(st, n);
+}
+
+void BM_RegenPlan(benchmark::State& st)
+{
+    regen(st, kPlan, false);
+}
+void BM_RegenPlanBaselineRecord(benchmark::State& st)
+{
+    regen(st, kPlan, true);
+}
+void BM_RegenIsometric(benchmark::State& st)
+{
+    regen(st, kIsometric, false);
+}
+void BM_RegenIsometricBaselineRecord(benchmark::State& st)
+{
+    regen(st, kIsometric, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Memory
+
+size_t heapInUse()
+{
+    const struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+}
+
+// Heap held by the opened drawing per fitting (each with its label and the database's share),
+// beside the file's bytes per fitting; and the heap one fitting object holds once read from its
+// record, beside that record's size.
+void BM_MemoryAfterOpen(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    if (!ready(st, path)) return;
+    const size_t nFileBytes = readFile(path).size();
+    double fHeap = 0, fRecord = 0, fObject = 0;
+    for (auto _ : st) {
+        malloc_trim(0);
+        const size_t nBefore = heapInUse();
+        Opened drawingOpen(path);
+        const size_t nAfter = heapInUse();
+        if (drawingOpen.es != Acad::eOk) {
+            st.SkipWithError("the drawing does not open cleanly");
+            break;
+        }
+        fHeap = (static_cast<double>(nAfter) - static_cast<double>(nBefore)) / n;
+        // The first few hundred fittings (each kind alike): a heap reading walks the allocator's
+        // free lists, too slow to take twice for every fitting of a large drawing.
+        const size_t kSample = 300;
+        size_t nRecords = 0, nRecordBytes = 0, nObjectBytes = 0;
+        for (AcDbObjectId id : modelSpace(drawingOpen.pDb)) {
+            if (nRecords == kSample) break;
+            AcDbEntity* pEnt = nullptr;
+            if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+            if (isFitting(pEnt)) {
+                HostDwgFiler out(AcDb::kFileFiler, drawingOpen.pDb);
+                pEnt->dwgOutFields(&out);
+                HostDwgFiler in(AcDb::kFileFiler, drawingOpen.pDb);
+                in.setData(out.data());
+                const size_t nStart = heapInUse();
+                AcDbObject* pCopy = AcDbObject::cast(pEnt->isA()->create());
+                if (pCopy && pCopy->dwgInFields(&in) == Acad::eOk) {
+                    nObjectBytes += heapInUse() - nStart;
+                    nRecordBytes += out.data().size();
+                    ++nRecords;
+                }
+                delete pCopy;
+            }
+            pEnt->close();
+        }
+        if (nRecords) {
+            fRecord = static_cast<double>(nRecordBytes) / static_cast<double>(nRecords);
+            fObject = static_cast<double>(nObjectBytes) / static_cast<double>(nRecords);
+        }
+    }
+    st.counters["fittings"] = n;
+    st.counters["heap_per_fitting"] = fHeap;
+    st.counters["file_bytes_per_fitting"] = static_cast<double>(nFileBytes) / n;
+    st.counters["fitting_object_heap"] = fObject;
+    st.counters["fitting_record_bytes"] = fRecord;
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_OpenDwg)->Apply(sizes);
+BENCHMARK(BM_OpenDwgBaselineReadBytes)->Apply(sizes);
+BENCHMARK(BM_OpenDxf)->Apply(sizes);
+BENCHMARK(BM_OpenDxfBaselineTokenize)->Apply(sizes);
+BENCHMARK(BM_SaveDwg)->Apply(sizes);
+BENCHMARK(BM_SaveDwgBaselineWriteBytes)->Apply(sizes);
+BENCHMARK(BM_SaveDxf)->Apply(sizes);
+BENCHMARK(BM_SaveDxfBaselineWriteBytes)->Apply(sizes);
+BENCHMARK(BM_RegenPlan)->Apply(sizes);
+BENCHMARK(BM_RegenPlanBaselineRecord)->Apply(sizes);
+BENCHMARK(BM_RegenIsometric)->Apply(sizes);
+BENCHMARK(BM_RegenIsometricBaselineRecord)->Apply(sizes);
+BENCHMARK(BM_MemoryAfterOpen)->Apply(sizes)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
