@@ -1,34 +1,25 @@
 #include "GeomLineSeg3d.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// A box round a segment holding every point that the intersection test can answer on it: one
-// within the tolerance of an end, or one whose distances to the ends add up to less than the
-// length and the tolerance (isOn), which lies within sqrt(2 L tol + tol^2) / 2 of the segment.
-// The box is wider than that by twice and by a margin for the rounding of those sums. A
-// coordinate that is not finite gives a box that is apart from nothing.
-struct Reach
+// How far beyond its box a segment reaches for the intersection test: a point it can answer lies
+// within the tolerance of an end, or its distances to the ends add up to less than the length and
+// the tolerance (isOn), which keeps it within sqrt(2 L tol + tol^2) / 2 of the segment. The
+// reach is twice that, with L taken as the sum of the sides (not below the length), and a margin
+// for the rounding of those sums at large coordinates. Not finite for a coordinate that is not.
+double reachOf(const CGeomPoint3d& a, const CGeomPoint3d& b, double tol)
 {
-    double lo[3];
-    double hi[3];
-};
+    const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
+    const double fMagnitude = std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + fSides;
+    return std::sqrt(2.0 * fSides * tol + tol * tol) + 2.0 * tol + 1e-9 * (fSides + fMagnitude);
+}
 
-Reach reach(const CGeomPoint3d& a, const CGeomPoint3d& b, double tol)
+// One segment's coordinates on an axis lie more than r below the other's.
+bool below(double a1, double a2, double b1, double b2, double r)
 {
-    const double fLength = a.distanceTo(b);
-    const double fMagnitude = std::max(
-        {std::fabs(a.x), std::fabs(a.y), std::fabs(a.z), std::fabs(b.x), std::fabs(b.y), std::fabs(b.z)});
-    const double r = std::sqrt(2.0 * fLength * tol + tol * tol) + 2.0 * tol + 1e-9 * (fLength + fMagnitude);
-    const double ca[3] = {a.x, a.y, a.z}, cb[3] = {b.x, b.y, b.z};
-    Reach box;
-    for (int i = 0; i < 3; ++i) {
-        box.lo[i] = std::min(ca[i], cb[i]) - r;
-        box.hi[i] = std::max(ca[i], cb[i]) + r;
-    }
-    return box;
+    return b1 - a1 > r && b1 - a2 > r && b2 - a1 > r && b2 - a2 > r;
 }
 
 }  // namespace
@@ -74,9 +65,10 @@ bool CGeomLineSeg3d::isEqualTo(const CGeomLineSeg3d& other, const double& tol) c
 bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, const double& tol) const
 {
     if (!(tol >= 0.0)) return false;
-    const Reach a = reach(m_ptStart, m_ptEnd, tol), b = reach(other.m_ptStart, other.m_ptEnd, tol);
-    for (int i = 0; i < 3; ++i) {
-        if (a.hi[i] < b.lo[i] || b.hi[i] < a.lo[i]) return true;
-    }
-    return false;
+    // Comparisons with a reach that is not finite are all false: such segments are never apart.
+    const double r = reachOf(m_ptStart, m_ptEnd, tol) + reachOf(other.m_ptStart, other.m_ptEnd, tol);
+    const CGeomPoint3d &a1 = m_ptStart, &a2 = m_ptEnd, &b1 = other.m_ptStart, &b2 = other.m_ptEnd;
+    return below(a1.x, a2.x, b1.x, b2.x, r) || below(b1.x, b2.x, a1.x, a2.x, r) ||
+           below(a1.y, a2.y, b1.y, b2.y, r) || below(b1.y, b2.y, a1.y, a2.y, r) ||
+           below(a1.z, a2.z, b1.z, b2.z, r) || below(b1.z, b2.z, a1.z, a2.z, r);
 }
