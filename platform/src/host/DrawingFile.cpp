@@ -54,13 +54,35 @@ std::wstring hexHandle(Adesk::Int64 h)
 
 // --- CRC of a DWG chunk -----------------------------------------------------
 
+// Table-driven, eight bytes a step (each table carries a byte's remainder one byte further):
+// the check sum runs over every byte of a drawing on open and on save.
+struct CrcTables
+{
+    Adesk::UInt32 t[8][256];
+    CrcTables()
+    {
+        for (Adesk::UInt32 b = 0; b < 256; ++b) {
+            Adesk::UInt32 c = b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            t[0][b] = c;
+        }
+        for (int j = 1; j < 8; ++j)
+            for (int b = 0; b < 256; ++b) t[j][b] = (t[j - 1][b] >> 8) ^ t[0][t[j - 1][b] & 0xFF];
+    }
+};
+
 Adesk::UInt32 crc32(const unsigned char* p, size_t n)
 {
+    static const CrcTables tables;
+    const auto& t = tables.t;
     Adesk::UInt32 c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    for (; n >= 8; n -= 8, p += 8) {
+        const Adesk::UInt32 lo = c ^ (Adesk::UInt32(p[0]) | Adesk::UInt32(p[1]) << 8 |
+                                      Adesk::UInt32(p[2]) << 16 | Adesk::UInt32(p[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; n > 0; --n, ++p) c = (c >> 8) ^ t[0][(c ^ *p) & 0xFF];
     return ~c;
 }
 
