@@ -236,7 +236,7 @@ public:
 
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
-    void setData(const std::vector<unsigned char>& data);  // and rewinds
+    void setData(std::vector<unsigned char> data);  // and rewinds
     void rewind()
     {
         mPos = 0;

@@ -28,9 +28,9 @@ using Item = HostDxfFiler::Item;
 struct FileObject
 {
     Adesk::Int64 handle = 0, owner = 0;
-    std::wstring cls;  // the C++ class name (DWG) or the DXF name (DXF)
-    std::wstring key;  // its name in its owner: a record's name or a dictionary key
-    std::string dwg;   // the record (DWG form)
+    std::wstring cls;                // the C++ class name (DWG) or the DXF name (DXF)
+    std::wstring key;                // its name in its owner: a record's name or a dictionary key
+    std::vector<unsigned char> dwg;  // the record (DWG form)
     std::vector<Item> dxf;
     std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
     AcDbObject* pObj = nullptr;
@@ -179,7 +179,7 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
         // The record as it was read, value for value.
         std::vector<unsigned char> data = f.data();
         data.insert(data.end(), pKept->begin(), pKept->end());
-        f.setData(data);
+        f.setData(std::move(data));
         return Acad::eOk;
     }
     if (AcDbSymbolTableRecord::cast(p))
@@ -495,11 +495,11 @@ AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form)
 }
 
 // The handles a kept record holds are turned into the ids of the objects read for them.
-std::string remapDwg(const std::string& raw, const HostFilerFaults::HandleMap& map)
+std::string remapDwg(const std::vector<unsigned char>& raw, const HostFilerFaults::HandleMap& map)
 {
     HostDwgFiler f;
-    f.setData(std::vector<unsigned char>(raw.begin(), raw.end()));
-    std::string out = raw;
+    f.setData(raw);
+    std::string out(raw.begin(), raw.end());
     for (const auto& v : f.layout()) {
         if (v.first < HostDwgFiler::kTSoftPointerId || v.first > HostDwgFiler::kTHardOwnershipId) continue;
         Adesk::Int64 h;
@@ -679,7 +679,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         } else if (isContainer(p)) {
         } else if (form == ZHostDrawing::kDwg) {
             HostDwgFiler f(AcDb::kFileFiler, pDb);
-            f.setData(std::vector<unsigned char>(o.dwg.begin(), o.dwg.end()));
+            f.setData(std::move(o.dwg));
             f.setHandleMap(&map);
             if (AcDbSymbolTableRecord::cast(p))
                 es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
@@ -722,13 +722,15 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                          L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersion);
         return Acad::eInvalidInput;
     }
-    // A chunk: its size, its check sum, its bytes. False when the file ends inside it.
+    // A chunk: its size, its check sum, its bytes (checked where they lie in the file, copied
+    // once into the filer that reads them). False when the file ends inside it.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.data());
     auto chunk = [&](std::vector<unsigned char>& data, bool& intact) {
         Adesk::UInt32 size = 0, crc = 0;
         if (!getU32(in, pos, size) || !getU32(in, pos, crc) || in.size() - pos < size) return false;
-        data.assign(in.begin() + std::ptrdiff_t(pos), in.begin() + std::ptrdiff_t(pos + size));
+        intact = crc32(bytes + pos, size) == crc;
+        data.assign(bytes + pos, bytes + pos + size);
         pos += size;
-        intact = crc32(data.data(), data.size()) == crc;
         return true;
     };
     std::vector<unsigned char> data;
@@ -738,7 +740,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
         return intact ? Acad::eEndOfFile : Acad::eInvalidInput;
     }
     HostDwgFiler head(AcDb::kFileFiler, pDb);
-    head.setData(data);
+    head.setData(std::move(data));
     Adesk::Int32 units = 0, nClasses = 0, nObjects = 0;
     Adesk::Int64 handseed = 0;
     head.readInt32(&units);
@@ -776,7 +778,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
         }
         FileObject o;
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.setData(data);
+        f.setData(std::move(data));
         ACHAR *cls = nullptr, *key = nullptr;
         f.readInt64(&o.handle);
         f.readString(&cls);
@@ -791,7 +793,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                                      L"): its record is damaged (check sum)");
             continue;
         }
-        o.dwg.assign(data.begin() + std::ptrdiff_t(f.position()), data.end());
+        o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
         objs.push_back(std::move(o));
     }
     adopt(pDb, objs, ZHostDrawing::kDwg, fileClasses, report);

@@ -1,6 +1,7 @@
 // The host's DWG filer interface and the stand-in's binary stream filer.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -286,9 +287,9 @@ Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
     return Acad::eOk;
 }
 
-void HostDwgFiler::setData(const std::vector<unsigned char>& data)
+void HostDwgFiler::setData(std::vector<unsigned char> data)
 {
-    mData = data;
+    mData = std::move(data);
     mPos = 0;
     mBytesDone = 0;
 }
@@ -374,6 +375,6 @@ bool HostDwgFiler::loadFromFile(const char* path)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    if (ok) setData(data);
+    if (ok) setData(std::move(data));
     return ok;
 }
