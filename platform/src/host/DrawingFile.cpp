@@ -6,7 +6,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -972,9 +971,22 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         if (pReport) pReport->refused = L"the file cannot be opened";
         return Acad::eFileNotFound;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return readFromBytes(pDb, ss.str(), pReport);
+    // Read straight into storage of the file's size rather than through a growing stream and a
+    // copy of it; a file without a size (a pipe) or one still growing gives the rest as it comes.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    in.clear();
+    if (size > 0) {
+        bytes.resize(size_t(size));
+        in.read(&bytes[0], size);
+        bytes.resize(size_t(in.gcount()));
+    }
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, size_t(in.gcount()));
+    return readFromBytes(pDb, bytes, pReport);
 }
 
 }  // namespace ZHostDrawing
