@@ -36,11 +36,9 @@ void HostFilerFaults::clearFailure()
     mnFailAt = 0;
     mbFailFrom = false;
 }
-Acad::ErrorStatus HostFilerFaults::countCall(bool& setStatus)
+Acad::ErrorStatus HostFilerFaults::injectedFailure(bool& setStatus) const
 {
-    ++mnCalls;
-    setStatus = false;
-    if (mnFailAt <= 0 || mFailStatus == Acad::eOk) return Acad::eOk;
+    if (mFailStatus == Acad::eOk) return Acad::eOk;
     if (mnCalls == mnFailAt || (mbFailFrom && mnCalls > mnFailAt)) {
         setStatus = mbSetStatus;
         return mFailStatus;
@@ -83,7 +81,8 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
+// Inline (it is used only here): each read call becomes one body with a fixed-size copy.
+inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 {
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
@@ -99,7 +98,7 @@ Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \
     Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) \
     {                                                   \
-        TYPE v;                                         \
+        TYPE v{};                                       \
         Acad::ErrorStatus es = get(TAG, &v, sizeof v);  \
         if (es == Acad::eOk && p) *p = v;               \
         return es;                                      \
@@ -121,7 +120,7 @@ ZHOST_DWG_PLAIN(Double, double, kTDouble)
 
 Acad::ErrorStatus HostDwgFiler::readBool(bool* p)
 {
-    unsigned char v;
+    unsigned char v = 0;
     Acad::ErrorStatus es = get(kTBool, &v, 1);
     if (es == Acad::eOk && p) *p = v != 0;
     return es;
@@ -160,7 +159,7 @@ Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id)
 }
 Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
 {
-    Adesk::Int64 v;
+    Adesk::Int64 v = 0;
     Acad::ErrorStatus es = get(t, &v, sizeof v);
     if (es == Acad::eOk && p) p->setFromOldId(mapHandle(v));
     return es;
