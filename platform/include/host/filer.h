@@ -260,6 +260,7 @@ public:
     bool loadFromFile(const char* path);  // and rewinds
 
 private:
+    Acad::ErrorStatus room(Type t, size_t n, unsigned char*& pBytes);
     Acad::ErrorStatus put(Type t, const void* p, size_t n);
     Acad::ErrorStatus get(Type t, void* p, size_t n);
     Acad::ErrorStatus getCount(Type t, size_t unit, Adesk::UInt32& count);
