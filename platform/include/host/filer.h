@@ -245,6 +245,7 @@ public:
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
     void setData(std::vector<unsigned char> data);  // and rewinds
+    std::vector<unsigned char> takeData();          // hands the stream over; the filer is left empty
     void rewind()
     {
         mPos = 0;

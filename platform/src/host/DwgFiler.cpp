@@ -309,6 +309,14 @@ void HostDwgFiler::setData(std::vector<unsigned char> data)
     mBytesDone = 0;
 }
 
+std::vector<unsigned char> HostDwgFiler::takeData()
+{
+    std::vector<unsigned char> data;
+    data.swap(mData);
+    rewind();
+    return data;
+}
+
 std::vector<HostDwgFiler::Type> HostDwgFiler::types() const
 {
     std::vector<Type> out;
