@@ -209,6 +209,39 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     }
 }
 
+TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
+{
+    // Three fittings are the sample drawing itself.
+    ASSERT_EQ(0, run("zoltsample --fittings 3 " + m_dir.string()));
+    EXPECT_EQ(canonical(readFile(m_dir / "sample.dxf")), canonical(readFile(m_dir / "sample-3.dxf")));
+
+    // Seven: two whole runs side by side and the straight piece of a third, each with its label.
+    ASSERT_EQ(0, run("zoltsample --fittings 7 " + m_dir.string()));
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --out " + (m_dir / "seven").string() + " " + (m_dir / "sample-7.dwg").string(),
+                     &log))
+        << log;
+    EXPECT_NE(std::string::npos, log.find(": 14 objects")) << log;
+    const std::string list = readFile(m_dir / "seven" / "properties.txt");
+    std::vector<std::string> names;
+    const std::string key = "Identification: Name = ", end = " (read-only)\n";
+    for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
+        const size_t from = at + key.size();
+        names.push_back(list.substr(from, list.find(end, from) - from));
+    }
+    const std::vector<std::string> cycle = {"Straight", "Elbow", "Tee",     "Straight",
+                                            "Elbow",    "Tee",   "Straight"};
+    EXPECT_EQ(cycle, names);
+    // The runs lie apart: no two fittings' records are the same.
+    const std::vector<std::string> records = entityRecords(canonical(readFile(m_dir / "sample-7.dxf")));
+    ASSERT_EQ(14u, records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        for (size_t j = i + 1; j < records.size(); ++j) EXPECT_NE(records[i], records[j]) << i << " " << j;
+
+    for (const char* bad : {"--fittings 0 ", "--fittings 12x ", "--fittings ", "--fittings 5 --fittings "})
+        EXPECT_EQ(1, run("zoltsample " + std::string(bad) + m_dir.string())) << bad;
+}
+
 TEST_F(HostProgramTest, ManyObjectsShowProgress)
 {
     AcDbDatabase db;

@@ -347,3 +347,45 @@ TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
     AcDbDatabase db(false, true);
     EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::read(&db, "/nonexistent/drawing.dwg"));
 }
+
+// Every chunk of the DWG form carries the CRC-32 of its bytes (reflected polynomial 0xEDB88320,
+// all ones in and out), whatever the length of the chunk: checked against the plain bit-by-bit
+// definition, so a faster check sum cannot change the bytes a drawing is stored as.
+TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
+{
+    auto bitwiseCrc = [](const unsigned char* p, size_t n) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        }
+        return ~c;
+    };
+    auto u32 = [](const std::string& s, size_t pos) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(s[pos + i])) << (8 * i);
+        return v;
+    };
+    const unsigned char check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    ASSERT_EQ(0xCBF43926u, bitwiseCrc(check, sizeof check));  // the usual check value of CRC-32
+
+    AcDbDatabase db;
+    TestDuctClass cls;
+    fill(db, true);
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
+    std::set<size_t> lengthsMod8;
+    int nChunks = 0;
+    while (pos + 8 <= dwg.size()) {
+        const uint32_t size = u32(dwg, pos), crc = u32(dwg, pos + 4);
+        ASSERT_LE(size, dwg.size() - pos - 8);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dwg.data() + pos + 8);
+        EXPECT_EQ(bitwiseCrc(bytes, size), crc) << "chunk " << nChunks;
+        lengthsMod8.insert(size % 8);
+        pos += 8 + size;
+        ++nChunks;
+    }
+    EXPECT_EQ(dwg.size(), pos);
+    EXPECT_GT(nChunks, 10);
+    EXPECT_GT(lengthsMod8.size(), 3u);  // tails of several lengths after the eight-byte steps
+}

@@ -145,10 +145,18 @@ public:
 protected:
     Adesk::Int64 mapHandle(Adesk::Int64 handle) const;
 
-    // Counts one call; answers eOk or the injected status.
-    Acad::ErrorStatus countCall(bool& setStatus);
+    // Counts one call; answers eOk or the injected status. Inline: every value read or written
+    // passes here, and nearly always nothing is to fail.
+    Acad::ErrorStatus countCall(bool& setStatus)
+    {
+        ++mnCalls;
+        setStatus = false;
+        return mnFailAt <= 0 ? Acad::eOk : injectedFailure(setStatus);
+    }
 
 private:
+    Acad::ErrorStatus injectedFailure(bool& setStatus) const;
+
     int mnCalls;
     int mnFailAt;
     bool mbFailFrom;
@@ -237,7 +245,7 @@ public:
 
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
-    void setData(const std::vector<unsigned char>& data);  // and rewinds
+    void setData(std::vector<unsigned char> data);  // and rewinds
     void rewind()
     {
         mPos = 0;

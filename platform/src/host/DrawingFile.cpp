@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -29,9 +28,9 @@ using Item = HostDxfFiler::Item;
 struct FileObject
 {
     Adesk::Int64 handle = 0, owner = 0;
-    std::wstring cls;  // the C++ class name (DWG) or the DXF name (DXF)
-    std::wstring key;  // its name in its owner: a record's name or a dictionary key
-    std::string dwg;   // the record (DWG form)
+    std::wstring cls;                // the C++ class name (DWG) or the DXF name (DXF)
+    std::wstring key;                // its name in its owner: a record's name or a dictionary key
+    std::vector<unsigned char> dwg;  // the record (DWG form)
     // The record (DXF form): items [dxfFirst, dxfEnd) of the file's filer.
     const HostDxfFiler* pDxf = nullptr;
     size_t dxfFirst = 0, dxfEnd = 0;
@@ -57,13 +56,35 @@ std::wstring hexHandle(Adesk::Int64 h)
 
 // --- CRC of a DWG chunk -----------------------------------------------------
 
+// Table-driven, eight bytes a step (each table carries a byte's remainder one byte further):
+// the check sum runs over every byte of a drawing on open and on save.
+struct CrcTables
+{
+    Adesk::UInt32 t[8][256];
+    CrcTables()
+    {
+        for (Adesk::UInt32 b = 0; b < 256; ++b) {
+            Adesk::UInt32 c = b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            t[0][b] = c;
+        }
+        for (int j = 1; j < 8; ++j)
+            for (int b = 0; b < 256; ++b) t[j][b] = (t[j - 1][b] >> 8) ^ t[0][t[j - 1][b] & 0xFF];
+    }
+};
+
 Adesk::UInt32 crc32(const unsigned char* p, size_t n)
 {
+    static const CrcTables tables;
+    const auto& t = tables.t;
     Adesk::UInt32 c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    for (; n >= 8; n -= 8, p += 8) {
+        const Adesk::UInt32 lo = c ^ (Adesk::UInt32(p[0]) | Adesk::UInt32(p[1]) << 8 |
+                                      Adesk::UInt32(p[2]) << 16 | Adesk::UInt32(p[3]) << 24);
+        c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+            t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; n > 0; --n, ++p) c = (c >> 8) ^ t[0][(c ^ *p) & 0xFF];
     return ~c;
 }
 
@@ -160,7 +181,7 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
         // The record as it was read, value for value.
         std::vector<unsigned char> data = f.data();
         data.insert(data.end(), pKept->begin(), pKept->end());
-        f.setData(data);
+        f.setData(std::move(data));
         return Acad::eOk;
     }
     if (AcDbSymbolTableRecord::cast(p))
@@ -471,11 +492,11 @@ AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form)
 }
 
 // The handles a kept record holds are turned into the ids of the objects read for them.
-std::string remapDwg(const std::string& raw, const HostFilerFaults::HandleMap& map)
+std::string remapDwg(const std::vector<unsigned char>& raw, const HostFilerFaults::HandleMap& map)
 {
     HostDwgFiler f;
-    f.setData(std::vector<unsigned char>(raw.begin(), raw.end()));
-    std::string out = raw;
+    f.setData(raw);
+    std::string out(raw.begin(), raw.end());
     for (const auto& v : f.layout()) {
         if (v.first < HostDwgFiler::kTSoftPointerId || v.first > HostDwgFiler::kTHardOwnershipId) continue;
         Adesk::Int64 h;
@@ -670,7 +691,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         } else if (isContainer(p)) {
         } else if (form == ZHostDrawing::kDwg) {
             HostDwgFiler f(AcDb::kFileFiler, pDb);
-            f.setData(std::vector<unsigned char>(o.dwg.begin(), o.dwg.end()));
+            f.setData(std::move(o.dwg));
             f.setHandleMap(&map);
             if (AcDbSymbolTableRecord::cast(p))
                 es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
@@ -713,13 +734,15 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                          L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersion);
         return Acad::eInvalidInput;
     }
-    // A chunk: its size, its check sum, its bytes. False when the file ends inside it.
+    // A chunk: its size, its check sum, its bytes (checked where they lie in the file, copied
+    // once into the filer that reads them). False when the file ends inside it.
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.data());
     auto chunk = [&](std::vector<unsigned char>& data, bool& intact) {
         Adesk::UInt32 size = 0, crc = 0;
         if (!getU32(in, pos, size) || !getU32(in, pos, crc) || in.size() - pos < size) return false;
-        data.assign(in.begin() + std::ptrdiff_t(pos), in.begin() + std::ptrdiff_t(pos + size));
+        intact = crc32(bytes + pos, size) == crc;
+        data.assign(bytes + pos, bytes + pos + size);
         pos += size;
-        intact = crc32(data.data(), data.size()) == crc;
         return true;
     };
     std::vector<unsigned char> data;
@@ -729,7 +752,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
         return intact ? Acad::eEndOfFile : Acad::eInvalidInput;
     }
     HostDwgFiler head(AcDb::kFileFiler, pDb);
-    head.setData(data);
+    head.setData(std::move(data));
     Adesk::Int32 units = 0, nClasses = 0, nObjects = 0;
     Adesk::Int64 handseed = 0;
     head.readInt32(&units);
@@ -767,7 +790,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
         }
         FileObject o;
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.setData(data);
+        f.setData(std::move(data));
         ACHAR *cls = nullptr, *key = nullptr;
         f.readInt64(&o.handle);
         f.readString(&cls);
@@ -782,7 +805,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                                      L"): its record is damaged (check sum)");
             continue;
         }
-        o.dwg.assign(data.begin() + std::ptrdiff_t(f.position()), data.end());
+        o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
         objs.push_back(std::move(o));
     }
     adopt(pDb, objs, ZHostDrawing::kDwg, fileClasses, report);
@@ -980,21 +1003,21 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         if (pReport) pReport->refused = L"the file cannot be opened";
         return Acad::eFileNotFound;
     }
-    // The whole file in one read where its size is known.
+    // Read straight into storage of the file's size rather than through a growing stream and a
+    // copy of it; a file without a size (a pipe) or one still growing gives the rest as it comes.
     std::string bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
+    in.clear();
     in.seekg(0, std::ios::beg);
-    if (size > 0 && in) {
+    in.clear();
+    if (size > 0) {
         bytes.resize(size_t(size));
         in.read(&bytes[0], size);
         bytes.resize(size_t(in.gcount()));
-    } else {
-        in.clear();
-        std::stringstream ss;
-        ss << in.rdbuf();
-        bytes = ss.str();
     }
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, size_t(in.gcount()));
     return readFromBytes(pDb, bytes, pReport);
 }
 

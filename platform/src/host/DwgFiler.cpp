@@ -1,6 +1,7 @@
 // The host's DWG filer interface and the stand-in's binary stream filer.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -35,11 +36,9 @@ void HostFilerFaults::clearFailure()
     mnFailAt = 0;
     mbFailFrom = false;
 }
-Acad::ErrorStatus HostFilerFaults::countCall(bool& setStatus)
+Acad::ErrorStatus HostFilerFaults::injectedFailure(bool& setStatus) const
 {
-    ++mnCalls;
-    setStatus = false;
-    if (mnFailAt <= 0 || mFailStatus == Acad::eOk) return Acad::eOk;
+    if (mFailStatus == Acad::eOk) return Acad::eOk;
     if (mnCalls == mnFailAt || (mbFailFrom && mnCalls > mnFailAt)) {
         setStatus = mbSetStatus;
         return mFailStatus;
@@ -82,7 +81,8 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
     return Acad::eOk;
 }
 
-Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
+// Inline (it is used only here): each read call becomes one body with a fixed-size copy.
+inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 {
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
@@ -98,7 +98,7 @@ Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \
     Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) \
     {                                                   \
-        TYPE v;                                         \
+        TYPE v{};                                       \
         Acad::ErrorStatus es = get(TAG, &v, sizeof v);  \
         if (es == Acad::eOk && p) *p = v;               \
         return es;                                      \
@@ -120,7 +120,7 @@ ZHOST_DWG_PLAIN(Double, double, kTDouble)
 
 Acad::ErrorStatus HostDwgFiler::readBool(bool* p)
 {
-    unsigned char v;
+    unsigned char v = 0;
     Acad::ErrorStatus es = get(kTBool, &v, 1);
     if (es == Acad::eOk && p) *p = v != 0;
     return es;
@@ -159,7 +159,7 @@ Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id)
 }
 Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
 {
-    Adesk::Int64 v;
+    Adesk::Int64 v = 0;
     Acad::ErrorStatus es = get(t, &v, sizeof v);
     if (es == Acad::eOk && p) p->setFromOldId(mapHandle(v));
     return es;
@@ -286,9 +286,9 @@ Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
     return Acad::eOk;
 }
 
-void HostDwgFiler::setData(const std::vector<unsigned char>& data)
+void HostDwgFiler::setData(std::vector<unsigned char> data)
 {
-    mData = data;
+    mData = std::move(data);
     mPos = 0;
     mBytesDone = 0;
 }
@@ -374,6 +374,6 @@ bool HostDwgFiler::loadFromFile(const char* path)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    if (ok) setData(data);
+    if (ok) setData(std::move(data));
     return ok;
 }

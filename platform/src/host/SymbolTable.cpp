@@ -1,4 +1,5 @@
 // Symbol tables, their records and iterators, and the block table record.
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -182,7 +183,12 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (pEntity->database()) return Acad::eAlreadyInDb;
     Acad::ErrorStatus es = zhost::addObject(database(), pEntity, objectId(), entityId);
-    if (es == Acad::eOk) mEntities.append(entityId);
+    if (es != Acad::eOk) return es;
+    // The list grows by half its length, not by a fixed step: a drawing of many thousand entities
+    // would otherwise copy its whole list again every few entities while it is read.
+    if (mEntities.length() == mEntities.physicalLength())
+        mEntities.setGrowLength(std::max(mEntities.growLength(), mEntities.length() / 2));
+    mEntities.append(entityId);
     return es;
 }
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator,
