@@ -360,6 +360,33 @@ TEST(HostDxfFiler, ItemsReadInPlaceReadAsACopyDoes)
     EXPECT_EQ(0u, inPlace.itemCount());
 }
 
+// Items written are read back whenever the filer is read, between writes too; a group code the
+// text cannot hold is refused and writes nothing.
+TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
+{
+    HostDxfFiler f;
+    ASSERT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, 1));
+    ASSERT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, 2));
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(1, rb.resval.rint);
+    EXPECT_EQ(Acad::eInvalidInput, f.writeInt16(AcDb::DxfCode(40000), 5));
+    EXPECT_EQ(Acad::eInvalidInput, f.writePoint3d(AcDb::DxfCode(32760), AcGePoint3d(1, 2, 3)));
+    ASSERT_EQ(Acad::eOk, f.writeString(AcDb::kDxfText, L"three"));
+    EXPECT_EQ(3u, f.itemCount());
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(2, rb.resval.rint);
+    EXPECT_FALSE(f.atEOF());
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_STREQ(L"three", rb.resval.rstring);
+    EXPECT_TRUE(f.atEOF());
+    EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.text());
+    EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.takeText());
+    EXPECT_EQ(0u, f.itemCount());
+    EXPECT_EQ("", f.text());
+}
+
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 {
     HostDxfFiler f;

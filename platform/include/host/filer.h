@@ -329,8 +329,16 @@ public:
 
     // The items (views, see Item), their count and one of them.
     std::vector<Item> items() const;
-    size_t itemCount() const { return mnSlots; }
-    Item item(size_t i) const { return Item{mpSlots[i].code, valueOf(mpSlots[i])}; }
+    size_t itemCount() const
+    {
+        sync();
+        return mnSlots;
+    }
+    Item item(size_t i) const
+    {
+        sync();
+        return Item{mpSlots[i].code, valueOf(mpSlots[i])};
+    }
     // The text ("%3d" group code line, value line, UTF-8).
     std::string text() const;
     // The text, leaving the filer without items.
@@ -339,6 +347,7 @@ public:
     // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.
     bool readText(std::string_view text);
     // Appends an item as it stands (no escaping, no call counted): a kept record written back.
+    // The value is one line of text.
     void appendItem(int code, std::string_view value);
     // Appends the items of group-code text; false (and nothing appended) for malformed text.
     bool appendText(std::string_view text);
@@ -366,17 +375,24 @@ private:
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     // Reads from the filer's own items again (copying borrowed ones first), and after a change.
     void own();
-    void refresh();
-    bool tokenize(const char* base, size_t from, size_t to);
+    void refresh() const;
+    bool tokenize(const char* base, size_t from, size_t to) const;
+    // Written text is not split into items until something reads them.
+    void sync() const
+    {
+        if (!mbBorrowed && mnTokenized != mText.size()) tokenizeWritten();
+    }
+    void tokenizeWritten() const;
 
-    std::string mText;         // the filer's own text, which its own items are views of
-    std::vector<Slot> mSlots;  // its own items
-    bool mbCanonical = true;   // mText is exactly what text() gives
+    std::string mText;                 // the filer's own text, which its own items are views of
+    mutable std::vector<Slot> mSlots;  // its own items, of the text up to mnTokenized
+    mutable size_t mnTokenized = 0;
+    bool mbCanonical = true;  // mText is exactly what text() gives
     // The items reads walk: the filer's own, or views of text it does not own (readText,
     // readItemsOf), copied before anything is written.
-    const char* mpText = nullptr;
-    const Slot* mpSlots = nullptr;
-    size_t mnSlots = 0;
+    mutable const char* mpText = nullptr;
+    mutable const Slot* mpSlots = nullptr;
+    mutable size_t mnSlots = 0;
     bool mbBorrowed = false;
     size_t mPos;
     size_t mLastItemStart;  // where the item last read began

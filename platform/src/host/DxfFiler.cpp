@@ -358,12 +358,19 @@ Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus)
     return countCall(setStatus);
 }
 
-void HostDxfFiler::refresh()
+void HostDxfFiler::refresh() const
 {
     mpText = mText.data();
     mpSlots = mSlots.data();
     mnSlots = mSlots.size();
-    mbBorrowed = false;
+}
+
+void HostDxfFiler::tokenizeWritten() const
+{
+    // What the filer wrote always splits into the items written.
+    tokenize(mText.data(), mnTokenized, mText.size());
+    mnTokenized = mText.size();
+    refresh();
 }
 
 void HostDxfFiler::own()
@@ -378,20 +385,22 @@ void HostDxfFiler::own()
     }
     mText.swap(text);
     mSlots.swap(slots);
+    mnTokenized = mText.size();
     mbCanonical = true;
+    mbBorrowed = false;
     refresh();
 }
 
 void HostDxfFiler::appendItem(int code, std::string_view value)
 {
     own();
-    const size_t at = appendLines(mText, code, value);
-    mSlots.push_back(Slot{at, code, Adesk::UInt32(value.size())});
-    refresh();
+    appendLines(mText, code, value);
 }
 
 Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
 {
+    // A code the text cannot read back would make all of it unreadable.
+    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -402,6 +411,7 @@ Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
 // A point or vector: x under the code, y under code + 10, z under code + 20.
 Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision)
 {
+    if (code < -32768 || code + 10 * (n - 1) > 32767) return Acad::eInvalidInput;
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -534,6 +544,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     Acad::ErrorStatus es = begin(setStatus);
     mbCanPushBack = false;
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    sync();
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
@@ -653,10 +664,12 @@ void HostDxfFiler::pushBackItem()
 
 bool HostDxfFiler::atEOF()
 {
+    sync();
     return mPos >= mnSlots;
 }
 bool HostDxfFiler::atEndOfObject()
 {
+    sync();
     return mPos >= mnSlots || mpSlots[mPos].code == 0;
 }
 
@@ -668,6 +681,7 @@ bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
         if (setStatus) fail(es);
         return false;
     }
+    sync();
     if (!subClassName || mPos >= mnSlots || mpSlots[mPos].code != AcDb::kDxfSubclass) return false;
     const std::string_view value = valueOf(mpSlots[mPos]);
     if (isPlainText(value)) {
@@ -687,6 +701,7 @@ bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
 
 std::vector<HostDxfFiler::Item> HostDxfFiler::items() const
 {
+    sync();
     std::vector<Item> out;
     out.reserve(mnSlots);
     for (size_t i = 0; i < mnSlots; ++i) out.push_back(item(i));
@@ -696,6 +711,7 @@ std::vector<HostDxfFiler::Item> HostDxfFiler::items() const
 std::string HostDxfFiler::text() const
 {
     if (!mbBorrowed && mbCanonical) return mText;
+    sync();
     std::string out;
     for (size_t i = 0; i < mnSlots; ++i) {
         appendLines(out, mpSlots[i].code, valueOf(mpSlots[i]));
@@ -712,7 +728,9 @@ std::string HostDxfFiler::takeText()
         out = text();
     mText.clear();
     mSlots.clear();
+    mnTokenized = 0;
     mbCanonical = true;
+    mbBorrowed = false;
     refresh();
     rewind();
     return out;
@@ -720,7 +738,7 @@ std::string HostDxfFiler::takeText()
 
 // Appends the items of the text [from, to) of base, their values where they stand there; false,
 // and the items as they were, for malformed text.
-bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to)
+bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
 {
     const size_t slotStart = mSlots.size();
     // No item is shorter than three characters ("0", newline, empty value, newline): room for the
@@ -767,12 +785,20 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to)
 bool HostDxfFiler::appendText(std::string_view text)
 {
     own();
-    const size_t start = mText.size();
+    sync();
+    const size_t start = mText.size(), slotStart = mSlots.size();
     mText.append(text);
     const bool ok = tokenize(mText.data(), start, mText.size());
     if (!ok) mText.resize(start);
+    mnTokenized = mText.size();
     // Text from outside may have other line ends or code widths than text() writes.
-    if (ok && !text.empty()) mbCanonical = false;
+    if (ok && mbCanonical) {
+        std::string again;
+        for (size_t i = slotStart; i < mSlots.size(); ++i)
+            appendLines(again, mSlots[i].code,
+                        std::string_view(mText.data() + mSlots[i].offset, mSlots[i].size));
+        mbCanonical = again == text;
+    }
     refresh();
     return ok;
 }
@@ -783,7 +809,9 @@ bool HostDxfFiler::setText(std::string text)
     mSlots.clear();
     const bool ok = tokenize(mText.data(), 0, mText.size());
     if (!ok) mText.clear();
+    mnTokenized = mText.size();
     mbCanonical = mText.empty();
+    mbBorrowed = false;
     refresh();
     rewind();
     return ok;
@@ -793,7 +821,9 @@ bool HostDxfFiler::readText(std::string_view text)
 {
     mText.clear();
     mSlots.clear();
+    mnTokenized = 0;
     mbCanonical = true;
+    mbBorrowed = false;
     const bool ok = tokenize(text.data(), 0, text.size());
     refresh();
     if (ok) {
@@ -806,10 +836,11 @@ bool HostDxfFiler::readText(std::string_view text)
 
 void HostDxfFiler::readItemsOf(const HostDxfFiler& source, size_t first, size_t last)
 {
-    last = std::min(last, source.mnSlots);
+    last = std::min(last, source.itemCount());
     first = std::min(first, last);
     mText.clear();
     mSlots.clear();
+    mnTokenized = 0;
     mbCanonical = true;
     mpText = source.mpText;
     mpSlots = source.mpSlots + first;
