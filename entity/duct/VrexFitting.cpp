@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GeomEntDuct.h"
+#include "GeomShellDuct.h"
 #include "VrexFiler.h"
 
 VREX_DEFINE_MEMBERS(CVrexFitting, CVrexEntity, L"VREX_FITTING", CVrexRxClass::kProxyEntity)
@@ -42,6 +43,11 @@ CVrexFitting::CVrexFitting(const CVrexFitting& other) : CVrexEntity()
 }
 
 CVrexFitting::~CVrexFitting() {}
+
+void CVrexFitting::geometryChanging()
+{
+    m_pDuctShell.reset();
+}
 
 CGeomEntity* CVrexFitting::allocGeometry()
 {

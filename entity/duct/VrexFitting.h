@@ -7,6 +7,8 @@
 //
 // Record, after the entity base record: the class marker, version 22, the duct's internal block.
 
+#include <memory>
+
 #include "GeomArray.h"
 #include "GeomConnDuct.h"
 #include "GeomObjectType.h"
@@ -137,9 +139,12 @@ protected:
                                          const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                          AcDbIntArray& geomIds, const AcDbObjectId& objectId) const;
 
+    void geometryChanging() override;
+
 private:
-    // The body with the meshes of its drawn ends merged in.
-    void buildDuctShell(CGeomShellDuct& shell) const;
+    // The body with the meshes of its drawn ends merged in: built on the first drawing after a
+    // change of the geometry and kept until the next (merging the ends is most of a redraw).
+    const CGeomShellDuct& ductShell() const;
     // The accessory lists in their drawing order, each under its display record.
     void drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
     // The up/down mark of one end, when its record is there and visible.
@@ -147,4 +152,7 @@ private:
                       const CGeomConnDuct& conn);
 
     CVrexFitting& operator=(const CVrexFitting& other);
+
+    mutable std::unique_ptr<CGeomShellDuct> m_pDuctShell;  // see ductShell(); null until drawn
+    mutable double m_fDuctShellTolerance = 0.0;            // the point tolerance it was merged with
 };

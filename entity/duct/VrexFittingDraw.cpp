@@ -161,8 +161,12 @@ int Farthest(const CGeomVector3d* aOffsets, const CGeomVector3d& vDirection)
 
 // ------------------------------------------------------------------ world pass
 
-void CVrexFitting::buildDuctShell(CGeomShellDuct& shell) const
+const CGeomShellDuct& CVrexFitting::ductShell() const
 {
+    const double fTolerance = CGeomFunc3d::g_fTolerance;
+    if (m_pDuctShell && m_fDuctShellTolerance == fTolerance) return *m_pDuctShell;
+    m_pDuctShell.reset();
+    CGeomShellDuct shell;
     const CGeomEntDuct* pDuct = getDuct();
     shell = *pDuct->m_pShell;
     auto merge = [&shell](const CGeomConnDuct& conn) {
@@ -173,6 +177,10 @@ void CVrexFitting::buildDuctShell(CGeomShellDuct& shell) const
     for (int m = 0; m < pDuct->m_aMulti.length(); ++m) {
         for (int i = 0; i < pDuct->m_aMulti[m].m_aConn.length(); ++i) merge(pDuct->m_aMulti[m].m_aConn[i]);
     }
+    // Kept as a copy: its arrays at their length and without the search index of the merging.
+    m_pDuctShell.reset(new CGeomShellDuct(shell));
+    m_fDuctShellTolerance = fTolerance;
+    return *m_pDuctShell;
 }
 
 void CVrexFitting::drawAccessories(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable)
@@ -204,9 +212,7 @@ Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
         CTableForDraw table(database());
         CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
-        CGeomShellDuct shell;
-        buildDuctShell(shell);
-        CVrexGeomShell(&shell).worldDraw(pWd);
+        CVrexGeomShell(&ductShell()).worldDraw(pWd);
         if (CGeomLayerSet::IsVisible(pSet, kRecordConnAccessory)) commonDrawConnAccessory(pWd, pTable);
         for (const auto& extra : {std::make_pair(&pDuct->m_shellInner, kRecordInner),
                                   std::make_pair(&pDuct->m_shellGap, kRecordGap)}) {
@@ -236,8 +242,7 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
         CTableForDraw table(database());
         CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
-        CGeomShellDuct shell;
-        buildDuctShell(shell);
+        CGeomShellDuct shell(ductShell());  // the caps depend on the joined objects: this drawing's own
         AddCapForDraw(shell, kObjectDuct);
         CVrexGeomShell(&shell).viewportDrawDuct(pVd, pTable);
         viewportDrawUpDnMark(pVd);

@@ -96,6 +96,7 @@ const CGeomEntity* CVrexEntity::getGeometry() const
 CGeomEntity* CVrexEntity::setGeometry()
 {
     assertWriteEnabled();
+    geometryChanging();
     if (m_pGeometry == nullptr) m_pGeometry = allocGeometry();
     return m_pGeometry;
 }
@@ -230,6 +231,7 @@ int CVrexEntity::openOldVersion(CVrexFiler* pFiler, char cVersion)
 void CVrexEntity::readOldVariable()
 {
     if (m_pGeometry == nullptr) return;
+    geometryChanging();
     const AcDbObjectId dictId = extensionDictionary();
     if (dictId.isNull()) return;
     AcDbDictionary* pDict = nullptr;

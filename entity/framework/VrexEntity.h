@@ -166,6 +166,9 @@ protected:
     CVrexEntity(const CVrexEntity& other);
     CVrexEntity& operator=(const CVrexEntity& other);
 
+    // Called whenever the geometry is opened for change: a class drops what it keeps built from it.
+    virtual void geometryChanging() {}
+
 private:
     // The fields of the record versions before 14.
     int openOldVersion(CVrexFiler* pFiler, char cVersion);

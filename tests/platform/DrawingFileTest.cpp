@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -21,9 +24,11 @@ public:
     static AcRxObject* create() { return new TestDuct; }
     double width = 0;
     AcDbObjectId partner;
+    bool failSave = false;  // its record cannot be written
 
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override
     {
+        if (failSave) return Acad::eFilerError;
         Acad::ErrorStatus es = AcDbEntity::dwgOutFields(f);
         if (es == Acad::eOk) es = f->writeDouble(width);
         if (es == Acad::eOk) es = f->writeSoftPointerId(AcDbSoftPointerId(partner));
@@ -40,6 +45,7 @@ public:
     }
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override
     {
+        if (failSave) return Acad::eFilerError;
         Acad::ErrorStatus es = AcDbEntity::dxfOutFields(f);
         if (es == Acad::eOk) es = f->writeString(AcDb::DxfCode(100), L"TestDuct");
         if (es == Acad::eOk) es = f->writeDouble(AcDb::DxfCode(40), width);
@@ -388,4 +394,43 @@ TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
     EXPECT_EQ(dwg.size(), pos);
     EXPECT_GT(nChunks, 10);
     EXPECT_GT(lengthsMod8.size(), 3u);  // tails of several lengths after the eight-byte steps
+}
+
+// Saving to a file writes what saving to memory gives, and the file opens again; a save that fails
+// leaves the file it would have replaced as it was.
+TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    auto fileBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+        const std::string path = std::string(dir) + (form == ZHostDrawing::kDxf ? "/d.dxf" : "/d.dwg");
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), form));
+        const std::string bytes = fileBytes(path);
+        EXPECT_EQ(saved(db, form), bytes);
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&back, path.c_str(), &report));
+        EXPECT_TRUE(report.damaged.empty());
+        EXPECT_EQ(6u, modelSpace(back).size());
+
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, modelSpace(db)[5], AcDb::kForWrite));
+        static_cast<TestDuct*>(pObj)->failSave = true;
+        pObj->close();
+        EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), form));
+        EXPECT_EQ(bytes, fileBytes(path));
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, modelSpace(db)[5], AcDb::kForWrite));
+        static_cast<TestDuct*>(pObj)->failSave = false;
+        pObj->close();
+        std::remove(path.c_str());
+    }
+    rmdir(dir);
 }

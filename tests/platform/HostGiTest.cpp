@@ -183,6 +183,24 @@ TEST(HostGi, ViewportCameraAndTransforms)
     EXPECT_TRUE(vd.recording().primitives()[0].viewportPass);
 }
 
+TEST(HostGi, ViewportPrimitivesRecordTheViewInForce)
+{
+    HostViewportDraw vd;
+    AcGePoint3d pts[2] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)};
+    AcGeMatrix3d plan, iso;
+    vd.viewport().getWorldToEyeTransform(plan);
+    vd.geometry().polyline(2, pts);
+    vd.hostViewport().setCamera(AcGePoint3d(-1, -1, 1), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis);
+    vd.viewport().getWorldToEyeTransform(iso);
+    vd.geometry().polyline(2, pts);
+    const std::vector<HostGiPrimitive>& items = vd.recording().primitives();
+    ASSERT_EQ(2u, items.size());
+    EXPECT_TRUE(items[0].worldToEye.isEqualTo(plan));
+    EXPECT_TRUE(items[1].worldToEye.isEqualTo(iso));
+    EXPECT_FALSE(iso.isEqualTo(plan));
+    EXPECT_TRUE((iso * AcGePoint3d(-1, -1, 1)).isEqualTo(AcGePoint3d(0, 0, std::sqrt(3.0))));
+}
+
 TEST(HostGi, RegenerationAsksTheViewportPassWhenTheWorldPassDeclines)
 {
     HostGiRecording rec;

@@ -1,5 +1,29 @@
 #include "GeomLineSeg3d.h"
 
+#include <cmath>
+
+namespace {
+
+// How far beyond its box a segment reaches for the intersection test: a point it can answer lies
+// within the tolerance of an end, or its distances to the ends add up to less than the length and
+// the tolerance (isOn), which keeps it within sqrt(2 L tol + tol^2) / 2 of the segment. The
+// reach is twice that, with L taken as the sum of the sides (not below the length), and a margin
+// for the rounding of those sums at large coordinates. Not finite for a coordinate that is not.
+double reachOf(const CGeomPoint3d& a, const CGeomPoint3d& b, double tol)
+{
+    const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
+    const double fMagnitude = std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + fSides;
+    return std::sqrt(2.0 * fSides * tol + tol * tol) + 2.0 * tol + 1e-9 * (fSides + fMagnitude);
+}
+
+// One segment's coordinates on an axis lie more than r below the other's.
+bool below(double a1, double a2, double b1, double b2, double r)
+{
+    return b1 - a1 > r && b1 - a2 > r && b2 - a1 > r && b2 - a2 > r;
+}
+
+}  // namespace
+
 CGeomLineSeg3d& CGeomLineSeg3d::set(const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
     CGeomLine3d::set(p1, p2);
@@ -36,4 +60,15 @@ bool CGeomLineSeg3d::isEqualTo(const CGeomLineSeg3d& other, const double& tol) c
 {
     return (m_ptStart.isEqualTo(other.m_ptStart, tol) && m_ptEnd.isEqualTo(other.m_ptEnd, tol)) ||
            (m_ptStart.isEqualTo(other.m_ptEnd, tol) && m_ptEnd.isEqualTo(other.m_ptStart, tol));
+}
+
+bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, const double& tol) const
+{
+    if (!(tol >= 0.0)) return false;
+    // Comparisons with a reach that is not finite are all false: such segments are never apart.
+    const double r = reachOf(m_ptStart, m_ptEnd, tol) + reachOf(other.m_ptStart, other.m_ptEnd, tol);
+    const CGeomPoint3d &a1 = m_ptStart, &a2 = m_ptEnd, &b1 = other.m_ptStart, &b2 = other.m_ptEnd;
+    return below(a1.x, a2.x, b1.x, b2.x, r) || below(b1.x, b2.x, a1.x, a2.x, r) ||
+           below(a1.y, a2.y, b1.y, b2.y, r) || below(b1.y, b2.y, a1.y, a2.y, r) ||
+           below(a1.z, a2.z, b1.z, b2.z, r) || below(b1.z, b2.z, a1.z, a2.z, r);
 }

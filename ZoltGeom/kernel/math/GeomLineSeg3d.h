@@ -21,4 +21,7 @@ public:
     double length() const;
     // Either orientation counts.
     bool isEqualTo(const CGeomLineSeg3d& other, const double& tol) const;
+    // True only when intersectWith of the two segments cannot answer a point: a cheap test of
+    // their boxes that lets a caller skip most of the pairs that are far apart.
+    bool isApartFrom(const CGeomLineSeg3d& other, const double& tol) const;
 };

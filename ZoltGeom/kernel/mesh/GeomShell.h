@@ -134,9 +134,10 @@ public:
 
 protected:
     // Trims the edge's eye-space segment against the covers of this mesh; 0 when the edge is
-    // entirely hidden.
-    int edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
-                        CGeomSegm* pSegm) const;
+    // entirely hidden. pPlaneNormals, when given, holds normal() of each built cover, worked out
+    // once for all the edges of a view.
+    int edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers, CGeomSegm* pSegm,
+                        const CGeomVector3d* pPlaneNormals = nullptr) const;
     // The segments of the context's view (getViewportEyePolylines) and the matrix that takes them
     // back to world coordinates.
     void getContextEyeSegms(CGeomWorld* pWorld, AcMemArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;

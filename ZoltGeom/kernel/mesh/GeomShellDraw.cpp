@@ -4,6 +4,8 @@
 
 #include "GeomShell.h"
 
+#include <vector>
+
 #include "GeomConst.h"
 #include "GeomCover.h"
 #include "GeomFunc3d.h"
@@ -80,6 +82,16 @@ bool outsideBox(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d&
            (p1.y < c.m_fMinY && p2.y < c.m_fMinY) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
 }
 
+// The point moved along z onto the cover's plane, as CGeomPoint3d::project does it, given the
+// plane's normal.
+CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CGeomCover& c, const CGeomVector3d& n)
+{
+    const CGeomVector3d& dir = CGeomVector3d::kZAxis;
+    const double d = n.dotProduct(dir);
+    if (-CGeomFunc3d::g_fTolerance < d && d < CGeomFunc3d::g_fTolerance) return p;
+    return p - dir * ((n.dotProduct(p.asVector()) - n.dotProduct(c.m_ptOrigin.asVector())) / d);
+}
+
 bool insideCover(const CGeomCover& c, const CGeomPoint3d& pt)
 {
     return CGeomFunc3d::is_inside(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(), c.m_vNormal, pt, 0) != 0;
@@ -92,8 +104,11 @@ bool clipToBoundary(const CGeomCover& c, const CGeomPoint3d& ptFrom, CGeomPoint3
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     for (int e = 0; e < c.m_aEdges.length(); ++e) {
+        const CGeomLineSeg3d segm(ptFrom, ptTo);
+        // Most boundary edges are far from the segment: the box test spares their intersection.
+        if (c.m_aEdges[e].isApartFrom(segm, tol)) continue;
         CGeomPoint3d x;
-        if (!c.m_aEdges[e].intersectWith(CGeomLineSeg3d(ptFrom, ptTo), x, tol)) continue;
+        if (!c.m_aEdges[e].intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
         if (d < kEyeTol) return false;
         if (d < ptTo.distanceTo(ptFrom)) ptTo = x;
@@ -175,6 +190,11 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     getViewportEyeVerts(m, aEye);
     getViewportEyeCovers(m, aEye, aCovers);
 
+    std::vector<CGeomVector3d> aPlaneNormals(static_cast<size_t>(aCovers.length()));
+    for (int j = 0; j < aCovers.length(); ++j) {
+        if (aCovers[j].m_bBuilt) aPlaneNormals[static_cast<size_t>(j)] = aCovers[j].normal();
+    }
+
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
     const int nFaces = m_aFaces.length();
@@ -203,15 +223,17 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible =
-                    edgeToEyeSystem(&edge, aCovers.asArrayPtr(), aCovers.length(), &segm) ? 1 : 0;
+                segm.m_bVisible = edgeToEyeSystem(&edge, aCovers.asArrayPtr(), aCovers.length(), &segm,
+                                                  aPlaneNormals.data())
+                                      ? 1
+                                      : 0;
                 break;
         }
     }
 }
 
 int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
-                                CGeomSegm* pSegm) const
+                                CGeomSegm* pSegm, const CGeomVector3d* pPlaneNormals) const
 {
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
@@ -221,8 +243,9 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
                 continue;
             CGeomPoint3d& ptStart = pSegm->m_ptStart;
             CGeomPoint3d& ptEnd = pSegm->m_ptEnd;
-            CGeomPoint3d p1 = ptStart.project(cover, CGeomVector3d::kZAxis);
-            CGeomPoint3d p2 = ptEnd.project(cover, CGeomVector3d::kZAxis);
+            const CGeomVector3d n = pPlaneNormals ? pPlaneNormals[j] : cover.normal();
+            CGeomPoint3d p1 = projectAlongZ(ptStart, cover, n);
+            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover, n);
             if (outsideBox(cover, p1, p2)) continue;
             const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
             const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;

@@ -246,6 +246,7 @@ public:
     // The stream.
     const std::vector<unsigned char>& data() const { return mData; }
     void setData(std::vector<unsigned char> data);  // and rewinds
+    std::vector<unsigned char> takeData();          // hands the stream over; the filer is left empty
     void rewind()
     {
         mPos = 0;
@@ -261,6 +262,7 @@ public:
     bool loadFromFile(const char* path);  // and rewinds
 
 private:
+    Acad::ErrorStatus room(Type t, size_t n, unsigned char*& pBytes);
     Acad::ErrorStatus put(Type t, const void* p, size_t n);
     Acad::ErrorStatus get(Type t, void* p, size_t n);
     Acad::ErrorStatus getCount(Type t, size_t unit, Adesk::UInt32& count);

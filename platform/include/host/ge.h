@@ -200,7 +200,10 @@ PLATFORM_API AcGeVector3d operator*(const AcGeMatrix3d& m, const AcGeVector3d& v
 class PLATFORM_API AcGeMatrix3d
 {
 public:
-    AcGeMatrix3d();  // the identity
+    // The identity; made often (every product and inverse starts from one), so written out.
+    AcGeMatrix3d()
+        : entry{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}
+    {}
     static const AcGeMatrix3d kIdentity;
 
     AcGeMatrix3d operator*(const AcGeMatrix3d& m) const;

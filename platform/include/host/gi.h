@@ -424,9 +424,12 @@ public:
                                   bool includePerspective = true) const override;
 
 private:
+    // Every primitive of a viewport pass records the view, so it is kept, not rebuilt per call.
+    void updateView();
     AcGePoint3d mLocation, mTarget;
     AcGeVector3d mUp;
     AcGeMatrix3d mModel;
+    AcGeMatrix3d mWorldToEye, mEyeToWorld;  // from the camera, made when it changes
     AcGePoint2d mPixels;
 };
 

@@ -100,12 +100,46 @@ bool getU32(const std::string& in, size_t& pos, Adesk::UInt32& v)
     pos += 4;
     return true;
 }
-void putChunk(std::string& out, const std::vector<unsigned char>& data)
+
+// The DWG form as it is made: its head, then each chunk's size and check sum beside its bytes as
+// the filer wrote them. Joined only at the end, into a string of the exact size or straight into
+// the file: a drawing of many thousand objects is not copied again and again into a growing string
+// (nor is a block of that size mapped afresh at every save).
+struct DwgForm
 {
-    putU32(out, Adesk::UInt32(data.size()));
-    putU32(out, crc32(data.data(), data.size()));
-    out.append(reinterpret_cast<const char*>(data.data()), data.size());
-}
+    struct Chunk
+    {
+        std::string head;  // size and check sum
+        std::vector<unsigned char> data;
+    };
+    std::string head;
+    std::vector<Chunk> chunks;
+
+    void add(std::vector<unsigned char> data)
+    {
+        Chunk c;
+        putU32(c.head, Adesk::UInt32(data.size()));
+        putU32(c.head, crc32(data.data(), data.size()));
+        c.data = std::move(data);
+        chunks.push_back(std::move(c));
+    }
+    // Every piece in order to write(const char*, size_t).
+    template <class Write>
+    void each(Write write) const
+    {
+        write(head.data(), head.size());
+        for (const Chunk& c : chunks) {
+            write(c.head.data(), c.head.size());
+            write(reinterpret_cast<const char*>(c.data.data()), c.data.size());
+        }
+    }
+    size_t size() const
+    {
+        size_t n = 0;
+        each([&n](const char*, size_t k) { n += k; });
+        return n;
+    }
+};
 
 // --- what a record of the host's containers holds ----------------------------
 
@@ -314,10 +348,10 @@ std::vector<ClassRow> customClasses(const std::vector<Saved>& objs)
     return out;
 }
 
-Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, std::string& out)
+Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
 {
-    out.assign(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic);
-    putU32(out, ZHostDrawing::kDwgVersion);
+    out.head.assign(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic);
+    putU32(out.head, ZHostDrawing::kDwgVersion);
     std::vector<Saved> objs = liveObjects(pDb);
     HostDwgFiler head(AcDb::kFileFiler, pDb);
     head.writeInt32(Adesk::Int32(pDb->insunits()));
@@ -333,7 +367,7 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, std::string& out)
     }
     head.writeInt32(Adesk::Int32(objs.size()));
     if (head.filerStatus() != Acad::eOk) return head.filerStatus();
-    putChunk(out, head.data());
+    out.add(head.takeData());
     for (const Saved& s : objs) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
         f.writeInt64(s.pObj->objectId().asOldId());
@@ -343,7 +377,7 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, std::string& out)
         Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
         if (es == Acad::eOk) es = f.filerStatus();
         if (es != Acad::eOk) return es;
-        putChunk(out, f.data());
+        out.add(f.takeData());
     }
     return Acad::eOk;
 }
@@ -969,17 +1003,30 @@ std::string comparableDxf(const std::string& text)
 Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes)
 {
     if (!pDb) return Acad::eNullObjectPointer;
-    return form == kDwg ? saveDwg(pDb, bytes) : saveDxf(pDb, bytes);
+    if (form != kDwg) return saveDxf(pDb, bytes);
+    DwgForm dwg;
+    Acad::ErrorStatus es = saveDwg(pDb, dwg);
+    if (es != Acad::eOk) return es;
+    bytes.clear();
+    bytes.reserve(dwg.size());
+    dwg.each([&bytes](const char* p, size_t n) { bytes.append(p, n); });
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form)
 {
+    // The whole drawing is made before the file is touched: a save that fails leaves it as it was.
+    if (!pDb) return Acad::eNullObjectPointer;
     std::string bytes;
-    Acad::ErrorStatus es = saveToBytes(pDb, form, bytes);
+    DwgForm dwg;
+    Acad::ErrorStatus es = form == kDwg ? saveDwg(pDb, dwg) : saveDxf(pDb, bytes);
     if (es != Acad::eOk) return es;
     std::ofstream out(path ? path : "", std::ios::binary);
     if (!out) return Acad::eFileNotFound;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (form == kDwg)
+        dwg.each([&out](const char* p, size_t n) { out.write(p, std::streamsize(n)); });
+    else
+        out.write(bytes.data(), std::streamsize(bytes.size()));
     return out.good() ? Acad::eOk : Acad::eFileNotFound;
 }
 

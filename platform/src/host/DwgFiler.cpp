@@ -70,6 +70,19 @@ Acad::ErrorStatus HostDwgFiler::fail(Acad::ErrorStatus es)
 }
 
 // Every value is its tag byte, then its bytes as they lie in memory (little-endian here).
+// A counted value (string, bytes) takes room for its n bytes after its tag, then fills it.
+Acad::ErrorStatus HostDwgFiler::room(Type t, size_t n, unsigned char*& pBytes)
+{
+    bool setStatus;
+    Acad::ErrorStatus es = countCall(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    const size_t at = mData.size();
+    mData.resize(at + 1 + n);
+    mData[at] = (unsigned char)t;
+    pBytes = &mData[at + 1];
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
 {
     bool setStatus;
@@ -200,17 +213,18 @@ Acad::ErrorStatus HostDwgFiler::writeHardOwnershipId(const AcDbHardOwnershipId& 
 // A string: tag, 32-bit count of characters, then each character as 32 bits.
 Acad::ErrorStatus HostDwgFiler::writeString(const ACHAR* s)
 {
-    std::vector<unsigned char> bytes;
     size_t n = s ? std::wcslen(s) : 0;
     if (n > 0x7FFFFFFF) return Acad::eInvalidInput;
+    unsigned char* pBytes = nullptr;
+    Acad::ErrorStatus es = room(kTString, 4 + 4 * n, pBytes);
+    if (es != Acad::eOk) return es;
     Adesk::UInt32 count = Adesk::UInt32(n);
-    bytes.resize(4 + 4 * n);
-    std::memcpy(&bytes[0], &count, 4);
+    std::memcpy(pBytes, &count, 4);
     for (size_t i = 0; i < n; ++i) {
         Adesk::UInt32 c = Adesk::UInt32(s[i]);
-        std::memcpy(&bytes[4 + 4 * i], &c, 4);
+        std::memcpy(pBytes + 4 + 4 * i, &c, 4);
     }
-    return put(kTString, bytes.data(), bytes.size());
+    return Acad::eOk;
 }
 
 // The head of a counted value (strings, bytes): the call is counted, the tag
@@ -256,11 +270,13 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
 Acad::ErrorStatus HostDwgFiler::writeBytes(const void* p, Adesk::UIntPtr n)
 {
     if (n > 0xFFFFFFFFu || (n && !p)) return Acad::eInvalidInput;
-    std::vector<unsigned char> bytes(4 + n);
+    unsigned char* pBytes = nullptr;
+    Acad::ErrorStatus es = room(kTBytes, 4 + size_t(n), pBytes);
+    if (es != Acad::eOk) return es;
     Adesk::UInt32 count = Adesk::UInt32(n);
-    std::memcpy(&bytes[0], &count, 4);
-    if (n) std::memcpy(&bytes[4], p, n);
-    return put(kTBytes, bytes.data(), bytes.size());
+    std::memcpy(pBytes, &count, 4);
+    if (n) std::memcpy(pBytes + 4, p, size_t(n));
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
@@ -291,6 +307,14 @@ void HostDwgFiler::setData(std::vector<unsigned char> data)
     mData = std::move(data);
     mPos = 0;
     mBytesDone = 0;
+}
+
+std::vector<unsigned char> HostDwgFiler::takeData()
+{
+    std::vector<unsigned char> data;
+    data.swap(mData);
+    rewind();
+    return data;
 }
 
 std::vector<HostDwgFiler::Type> HostDwgFiler::types() const

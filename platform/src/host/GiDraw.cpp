@@ -84,6 +84,12 @@ public:
         return true;
     }
     AcGePoint3d point(const AcGePoint3d& p) const { return model() * p; }
+    void points(HostGiPrimitive& p, Adesk::UInt32 n, const AcGePoint3d* pts) const
+    {
+        if (!pts) return;
+        p.points.reserve(n);
+        for (Adesk::UInt32 i = 0; i < n; ++i) p.points.push_back(point(pts[i]));
+    }
     AcGeVector3d vector(const AcGeVector3d& v) const { return model() * v; }
     double length(double d) const { return d * model().scale(); }
 
@@ -180,7 +186,7 @@ public:
                             Adesk::LongPtr marker) const override
     {
         HostGiPrimitive p = c.start(HostGiPrimitive::kPolyline);
-        for (Adesk::UInt32 i = 0; pts && i < n; ++i) p.points.push_back(c.point(pts[i]));
+        c.points(p, n, pts);
         if (pNormal) {
             p.hasNormal = true;
             p.normal = c.vector(*pNormal);
@@ -191,7 +197,7 @@ public:
     Adesk::Boolean polygon(Adesk::UInt32 n, const AcGePoint3d* pts) const override
     {
         HostGiPrimitive p = c.start(HostGiPrimitive::kPolygon);
-        for (Adesk::UInt32 i = 0; pts && i < n; ++i) p.points.push_back(c.point(pts[i]));
+        c.points(p, n, pts);
         return c.add(std::move(p));
     }
     Adesk::Boolean shell(Adesk::Int32 nbVertex, const AcGePoint3d* pts, Adesk::Int32 faceListSize,
@@ -199,7 +205,7 @@ public:
                          const AcGiVertexData*, const resbuf*, bool) const override
     {
         HostGiPrimitive p = c.start(HostGiPrimitive::kShell);
-        for (Adesk::Int32 i = 0; pts && i < nbVertex; ++i) p.points.push_back(c.point(pts[i]));
+        if (nbVertex > 0) c.points(p, Adesk::UInt32(nbVertex), pts);
         if (pFaces && faceListSize > 0) p.faces.assign(pFaces, pFaces + faceListSize);
         return c.add(std::move(p));
     }
@@ -394,7 +400,9 @@ void HostGiRecording::clear()
 
 HostViewport::HostViewport()
     : mLocation(0, 0, 1), mTarget(0, 0, 0), mUp(AcGeVector3d::kYAxis), mPixels(10.0, 10.0)
-{}
+{
+    updateView();
+}
 HostViewport::~HostViewport() = default;
 
 void HostViewport::setCamera(const AcGePoint3d& location, const AcGePoint3d& target, const AcGeVector3d& up)
@@ -411,6 +419,15 @@ void HostViewport::setCamera(const AcGePoint3d& location, const AcGePoint3d& tar
     mLocation = location;
     mTarget = target;
     mUp = u.normal();
+    updateView();
+}
+void HostViewport::updateView()
+{
+    AcGeVector3d v = viewDir(), r = mUp.crossProduct(v);
+    mWorldToEye = AcGeMatrix3d::alignCoordSys(mTarget, r, mUp, v, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                              AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+    mEyeToWorld = AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                              AcGeVector3d::kYAxis, AcGeVector3d::kZAxis, mTarget, r, mUp, v);
 }
 void HostViewport::setPixelsPerUnit(double x, double y)
 {
@@ -422,15 +439,11 @@ AcGeVector3d HostViewport::viewDir() const
 }
 void HostViewport::getWorldToEyeTransform(AcGeMatrix3d& m) const
 {
-    AcGeVector3d v = viewDir(), r = mUp.crossProduct(v);
-    m = AcGeMatrix3d::alignCoordSys(mTarget, r, mUp, v, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
-                                    AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+    m = mWorldToEye;
 }
 void HostViewport::getEyeToWorldTransform(AcGeMatrix3d& m) const
 {
-    AcGeVector3d v = viewDir(), r = mUp.crossProduct(v);
-    m = AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
-                                    AcGeVector3d::kZAxis, mTarget, r, mUp, v);
+    m = mEyeToWorld;
 }
 void HostViewport::getModelToEyeTransform(AcGeMatrix3d& m) const
 {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <map>
 
 #include "EntityFixture.h"
@@ -161,6 +163,62 @@ TEST_F(VrexFittingDrawTest, DrawTypeRoutesBetweenTheFittingsDrawingAndTheBase)
     empty.subViewportDraw(&view);
     EXPECT_TRUE(world.recording().primitives().empty());
     EXPECT_TRUE(view.recording().primitives().empty());
+}
+
+// Same primitives with the same points, in the same order.
+bool SameDrawing(const HostGiRecording& a, const HostGiRecording& b)
+{
+    if (a.primitives().size() != b.primitives().size()) return false;
+    for (size_t i = 0; i < a.primitives().size(); ++i) {
+        const HostGiPrimitive& p = a.primitives()[i];
+        const HostGiPrimitive& q = b.primitives()[i];
+        if (p.kind != q.kind || p.points != q.points || p.faces != q.faces) return false;
+    }
+    return true;
+}
+
+TEST_F(VrexFittingDrawTest, TheDrawnBodyFollowsEveryChangeOfTheFitting)
+{
+    // The merged body is kept between drawings: a fitting drawn before a change must draw what a
+    // fitting changed before its first drawing draws, in both passes.
+    const std::function<void(CVrexFitting&)> changes[] = {
+        [](CVrexFitting& f) {
+            f.setDuct()->m_pShell->createBox(CGeomPoint3d(0, -12, -6), CGeomPoint3d(40, 12, 6));
+        },
+        [](CVrexFitting& f) { f.setDuct()->m_aConn[0].m_bDraw = 0; },
+        [](CVrexFitting& f) {
+            CVrexFitting other;
+            BuildStraight(other);
+            other.setDuct()->m_connHold.m_bDraw = 0;
+            EXPECT_EQ(Acad::eOk, f.copyFrom(&other));
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        CVrexFitting drawn, fresh;
+        BuildStraight(drawn);
+        BuildStraight(fresh);
+        HostViewportDraw before;
+        drawn.subViewportDraw(&before);
+        HostWorldDraw worldBefore;
+        WorldDraw(drawn, worldBefore);
+        HostViewportDraw again;
+        drawn.subViewportDraw(&again);
+        EXPECT_TRUE(SameDrawing(before.recording(), again.recording()));
+
+        changes[i](drawn);
+        changes[i](fresh);
+        HostViewportDraw after, expected;
+        drawn.subViewportDraw(&after);
+        fresh.subViewportDraw(&expected);
+        EXPECT_TRUE(SameDrawing(expected.recording(), after.recording()));
+        EXPECT_FALSE(SameDrawing(before.recording(), after.recording()));
+        HostWorldDraw worldAfter, worldExpected;
+        WorldDraw(drawn, worldAfter);
+        WorldDraw(fresh, worldExpected);
+        EXPECT_TRUE(SameDrawing(worldExpected.recording(), worldAfter.recording()));
+        EXPECT_FALSE(SameDrawing(worldBefore.recording(), worldAfter.recording()));
+    }
 }
 
 TEST_F(VrexFittingDrawTest, HiddenAccessoriesAreNotDrawn)

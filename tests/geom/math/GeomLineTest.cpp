@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -216,4 +217,59 @@ TEST(GeomLine, ProjectedIntersectionAlongADirection)
     EXPECT_TRUE(
         CGeomLine3d(low).projIntersectWith(CGeomLine3d(shortHigh), CGeomVector3d(0, 0, 1), o1, o2, kTol));
     expectNear(CGeomPoint3d(0.5, 0, 5), o2);
+}
+
+TEST(GeomLine, SegmentsApartNeverIntersect)
+{
+    // The box test may only turn away pairs that intersectWith would not join: pairs made to cross,
+    // touch at an end, pass within the tolerance, or miss by a little, long and short, near the
+    // origin and far from it, in every direction.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    auto vec = [&]() { return CGeomVector3d(unit(rng), unit(rng), unit(rng)); };
+    int nApart = 0, nMet = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double fScale = std::pow(10.0, int(i % 7) - 1);      // 0.1 .. 100000 long
+        const double fFar = (i % 3 == 0) ? 1e6 : 0.0;              // far from the origin
+        const double fGap = std::pow(10.0, -int(i % 9)) * fScale;  // from the scale down to below tol
+        const CGeomPoint3d a(fFar + unit(rng) * fScale, unit(rng) * fScale, unit(rng) * fScale);
+        const CGeomPoint3d b = a + vec() * fScale;
+        // The second segment crosses the first near a point of it, offset by the gap.
+        const CGeomPoint3d mid = a + (b - a) * (unit(rng) * 0.6 + 0.5) + vec().normal(kTol) * fGap * (i % 2);
+        const CGeomVector3d d = vec() * fScale;
+        const CGeomLineSeg3d s1(a, b);
+        const CGeomLineSeg3d s2 = (i % 5 == 0) ? CGeomLineSeg3d(b + vec() * kTol * 0.5, mid + d)
+                                               : CGeomLineSeg3d(mid - d * unit(rng), mid + d);
+        CGeomPoint3d x;
+        const bool bMeet = s1.intersectWith(s2, x, kTol);
+        const bool bApart = s1.isApartFrom(s2, kTol);
+        EXPECT_FALSE(bApart && bMeet) << i;
+        EXPECT_EQ(bApart, s2.isApartFrom(s1, kTol)) << i;
+        nApart += bApart ? 1 : 0;
+        nMet += bMeet ? 1 : 0;
+    }
+    // A segment along an axis has a flat box, yet a crossing a little off its line still meets it
+    // (the tolerance bounds the sine of the angle, not the distance): long segments, small offsets.
+    for (double fLength : {10.0, 1000.0, 100000.0}) {
+        for (double fOff : {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+            const CGeomLineSeg3d s1(CGeomPoint3d(0, 0, 0), CGeomPoint3d(fLength, 0, 0));
+            const CGeomLineSeg3d s2(CGeomPoint3d(fLength / 2, fOff, -1), CGeomPoint3d(fLength / 2, fOff, 1));
+            CGeomPoint3d x;
+            const bool bMeet = s1.intersectWith(s2, x, kTol);
+            EXPECT_FALSE(s1.isApartFrom(s2, kTol) && bMeet) << fLength << " " << fOff;
+            nMet += bMeet ? 1 : 0;
+        }
+    }
+    // Both answers occur, so the test above says something.
+    EXPECT_GT(nApart, 1000);
+    EXPECT_GT(nMet, 1000);
+
+    // Clearly apart; touching ends; not finite.
+    const CGeomLineSeg3d s(CGeomPoint3d(0, 0, 0), CGeomPoint3d(10, 0, 0));
+    EXPECT_TRUE(s.isApartFrom(CGeomLineSeg3d(CGeomPoint3d(0, 1, 0), CGeomPoint3d(10, 1, 0)), kTol));
+    EXPECT_FALSE(s.isApartFrom(CGeomLineSeg3d(CGeomPoint3d(10, 0, 0), CGeomPoint3d(20, 5, 0)), kTol));
+    EXPECT_FALSE(
+        s.isApartFrom(CGeomLineSeg3d(CGeomPoint3d(10 + 0.5 * kTol, 0, 0), CGeomPoint3d(20, 5, 0)), kTol));
+    const double fNaN = std::nan("");
+    EXPECT_FALSE(s.isApartFrom(CGeomLineSeg3d(CGeomPoint3d(fNaN, 5, 0), CGeomPoint3d(20, 5, 0)), kTol));
 }
