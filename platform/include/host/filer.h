@@ -373,6 +373,7 @@ private:
     std::string_view valueOf(const Slot& s) const { return std::string_view(mpText + s.offset, s.size); }
     Acad::ErrorStatus begin(bool& setStatus);
     Acad::ErrorStatus add(int code, std::string_view value);
+    Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     // Reads from the filer's own items again (copying borrowed ones first), and after a change.

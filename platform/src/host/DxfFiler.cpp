@@ -272,19 +272,26 @@ bool readReal(std::string_view s, double& v)
 // Enough for any double in fixed notation with 16 decimals.
 constexpr size_t kRealTextSize = 400;
 
-// The value as "%.17g" (precision < 0) or "%.*f" writes it; to_chars gives the same characters.
-std::string_view realText(double v, int precision, char (&buf)[kRealTextSize])
+// The value as "%.17g" (precision < 0) or "%.*f" writes it (to_chars gives the same characters)
+// into [first, last), which has room for kRealTextSize; where it ends.
+char* realText(double v, int precision, char* first, char* last)
 {
-    std::to_chars_result r = precision < 0
-                                 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17)
-                                 : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                                                 precision > 16 ? 16 : precision);
-    return std::string_view(buf, r.ec == std::errc() ? size_t(r.ptr - buf) : 0);
+    std::to_chars_result r = precision < 0 ? std::to_chars(first, last, v, std::chars_format::general, 17)
+                                           : std::to_chars(first, last, v, std::chars_format::fixed,
+                                                           precision > 16 ? 16 : precision);
+    return r.ec == std::errc() ? r.ptr : first;
 }
 
 // The group-code line ("%3d" and a newline) into buf, which has room for 16; its length.
 size_t codeLine(char* buf, int code)
 {
+    if (code >= 0 && code < 1000) {
+        buf[0] = code >= 100 ? char('0' + code / 100) : ' ';
+        buf[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+        buf[2] = char('0' + code % 10);
+        buf[3] = '\n';
+        return 4;
+    }
     char digits[12];
     const size_t len = size_t(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
     size_t n = 0;
@@ -315,11 +322,30 @@ size_t appendLines(std::string& out, int code, std::string_view value)
     return valueAt;
 }
 
-template <class T>
-std::string_view integerText(T v, char (&buf)[24])
+// An item being written: its code line, then its value formatted in place after it, so that a
+// number's two lines go into the text with one append.
+class ItemLines
 {
-    return std::string_view(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
-}
+public:
+    explicit ItemLines(int code) : mnCode(codeLine(mBuf, code)) {}
+    char* value() { return mBuf + mnCode; }
+    char* end() { return mBuf + sizeof mBuf - 1; }  // the newline's room kept
+    // Both lines, the value ending at valueEnd.
+    std::string_view finish(char* valueEnd)
+    {
+        *valueEnd++ = '\n';
+        return std::string_view(mBuf, size_t(valueEnd - mBuf));
+    }
+    template <class T>
+    std::string_view integer(T v)
+    {
+        return finish(std::to_chars(value(), end(), v).ptr);
+    }
+
+private:
+    char mBuf[16 + kRealTextSize + 1];
+    size_t mnCode;
+};
 
 // Where the line from p ends (its newline, or the end of the text). Lines are mostly a few
 // characters long: a plain loop finds their end before a library search would have started.
@@ -397,6 +423,17 @@ void HostDxfFiler::appendItem(int code, std::string_view value)
     appendLines(mText, code, value);
 }
 
+Acad::ErrorStatus HostDxfFiler::addLines(int code, std::string_view lines)
+{
+    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    own();
+    mText.append(lines);
+    return Acad::eOk;
+}
+
 Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
 {
     // A code the text cannot read back would make all of it unreadable.
@@ -415,8 +452,11 @@ Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int 
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    char buf[kRealTextSize];
-    for (int i = 0; i < n; ++i) appendItem(code + 10 * i, realText(v[i], precision, buf));
+    own();
+    for (int i = 0; i < n; ++i) {
+        ItemLines lines(code + 10 * i);
+        mText.append(lines.finish(realText(v[i], precision, lines.value(), lines.end())));
+    }
     return Acad::eOk;
 }
 
@@ -431,38 +471,38 @@ Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObje
 }
 Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v)
 {
-    char buf[24];
-    return add(code, integerText(int(v), buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(int(v)));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v)
 {
-    char buf[24];
-    return add(code, integerText(v, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v)
 {
-    char buf[24];
-    return add(code, integerText(v, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v)
 {
-    char buf[24];
-    return add(code, integerText(v, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v)
 {
-    char buf[24];
-    return add(code, integerText(unsigned(v), buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(unsigned(v)));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v)
 {
-    char buf[24];
-    return add(code, integerText(v, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v)
 {
-    char buf[24];
-    return add(code, integerText(v, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 {
@@ -470,8 +510,8 @@ Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 }
 Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
 {
-    char buf[kRealTextSize];
-    return add(code, realText(v, precision, buf));
+    ItemLines lines(code);
+    return addLines(code, lines.finish(realText(v, precision, lines.value(), lines.end())));
 }
 Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s)
 {
