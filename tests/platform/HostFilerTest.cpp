@@ -387,6 +387,36 @@ TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
     EXPECT_EQ("", f.text());
 }
 
+// A value longer than an item's size field holds is measured again when read: written, read from
+// text with either line end, and as a range of another filer's items.
+TEST(HostDxfFiler, LongValuesReadWhole)
+{
+    for (size_t n : {size_t(65534), size_t(65535), size_t(70000)}) {
+        const std::wstring wide(n, L'a');
+        HostDxfFiler out;
+        ASSERT_EQ(Acad::eOk, out.writeString(AcDb::kDxfText, wide.c_str()));
+        ASSERT_EQ(Acad::eOk, out.writeInt16(AcDb::kDxfInt16, 5));
+        EXPECT_EQ(n, out.item(0).value.size());
+        const std::string text = out.text();
+        std::string crlf = text;
+        crlf.insert(crlf.find('\n', 4), "\r");
+        HostDxfFiler in, inCrlf, range;
+        ASSERT_TRUE(in.readText(text));
+        ASSERT_TRUE(inCrlf.setText(crlf));
+        range.readItemsOf(inCrlf, 0, 2);
+        for (HostDxfFiler* f : {&out, &in, &inCrlf, &range}) {
+            f->rewind();
+            resbuf rb;
+            std::memset(&rb, 0, sizeof rb);
+            ASSERT_EQ(Acad::eOk, f->readResBuf(&rb));
+            EXPECT_EQ(wide, rb.resval.rstring);
+            ASSERT_EQ(Acad::eOk, f->readResBuf(&rb));
+            EXPECT_EQ(5, rb.resval.rint);
+            EXPECT_EQ(text, f->text());
+        }
+    }
+}
+
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 {
     HostDxfFiler f;

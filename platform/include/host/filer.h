@@ -345,7 +345,8 @@ public:
     std::string text() const;
     // The text, leaving the filer without items.
     std::string takeText();
-    bool setText(std::string text);  // and rewinds; false (and no items) for malformed text
+    // And rewinds; false (and no items) for malformed text, or text of 4 GiB or more.
+    bool setText(std::string text);
     // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.
     bool readText(std::string_view text);
     // Appends an item as it stands (no escaping, no call counted): a kept record written back.
@@ -362,15 +363,22 @@ public:
     bool loadFromFile(const char* path);
 
 private:
-    // An item: its code and where its value stands in the text.
+    // An item: its code and where its value stands in the text, in eight bytes (a drawing has
+    // millions of items). A text is shorter than 4 GiB; a value too long for the size is measured
+    // again when it is read.
     struct Slot
     {
-        size_t offset;
-        int code;
-        Adesk::UInt32 size;
+        Adesk::UInt32 offset;
+        Adesk::Int16 code;
+        Adesk::UInt16 size;
     };
+    static constexpr Adesk::UInt16 kLongValue = 0xFFFF;
 
-    std::string_view valueOf(const Slot& s) const { return std::string_view(mpText + s.offset, s.size); }
+    std::string_view valueOf(const Slot& s) const
+    {
+        return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
+    }
+    std::string_view longValueOf(const Slot& s) const;
     Acad::ErrorStatus begin(bool& setStatus);
     Acad::ErrorStatus add(int code, std::string_view value);
     Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
@@ -394,6 +402,7 @@ private:
     // The items reads walk: the filer's own, or views of text it does not own (readText,
     // readItemsOf), copied before anything is written.
     mutable const char* mpText = nullptr;
+    mutable const char* mpTextEnd = nullptr;
     mutable const Slot* mpSlots = nullptr;
     mutable size_t mnSlots = 0;
     bool mbBorrowed = false;

@@ -387,8 +387,17 @@ Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus)
 void HostDxfFiler::refresh() const
 {
     mpText = mText.data();
+    mpTextEnd = mpText + mText.size();
     mpSlots = mSlots.data();
     mnSlots = mSlots.size();
+}
+
+std::string_view HostDxfFiler::longValueOf(const Slot& s) const
+{
+    const char* p = mpText + s.offset;
+    std::string_view line(p, size_t(lineEnd(p, mpTextEnd) - p));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 void HostDxfFiler::tokenizeWritten() const
@@ -407,7 +416,7 @@ void HostDxfFiler::own()
     slots.reserve(mnSlots);
     for (size_t i = 0; i < mnSlots; ++i) {
         const size_t at = appendLines(text, mpSlots[i].code, valueOf(mpSlots[i]));
-        slots.push_back(Slot{at, mpSlots[i].code, mpSlots[i].size});
+        slots.push_back(Slot{Adesk::UInt32(at), mpSlots[i].code, mpSlots[i].size});
     }
     mText.swap(text);
     mSlots.swap(slots);
@@ -781,6 +790,7 @@ std::string HostDxfFiler::takeText()
 bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
 {
     const size_t slotStart = mSlots.size();
+    if (to > UINT32_MAX) return false;
     // No item is shorter than three characters ("0", newline, empty value, newline): room for the
     // most there can be is taken at once, so the items are never moved while they are read.
     mSlots.reserve(slotStart + (to - from) / 3 + 1);
@@ -814,9 +824,11 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
             ok = readInt(codeLine, n) && n >= -32768 && n <= 32767;
             code = int(n);
         }
-        ok = ok && nextLine(valueLine) && valueLine.size() <= UINT32_MAX;
+        ok = ok && nextLine(valueLine);
         if (ok)
-            mSlots.push_back(Slot{size_t(valueLine.data() - base), code, Adesk::UInt32(valueLine.size())});
+            mSlots.push_back(
+                Slot{Adesk::UInt32(valueLine.data() - base), Adesk::Int16(code),
+                     valueLine.size() < kLongValue ? Adesk::UInt16(valueLine.size()) : kLongValue});
     }
     if (!ok) mSlots.resize(slotStart);
     return ok;
@@ -831,15 +843,13 @@ bool HostDxfFiler::appendText(std::string_view text)
     const bool ok = tokenize(mText.data(), start, mText.size());
     if (!ok) mText.resize(start);
     mnTokenized = mText.size();
+    refresh();
     // Text from outside may have other line ends or code widths than text() writes.
     if (ok && mbCanonical) {
         std::string again;
-        for (size_t i = slotStart; i < mSlots.size(); ++i)
-            appendLines(again, mSlots[i].code,
-                        std::string_view(mText.data() + mSlots[i].offset, mSlots[i].size));
+        for (size_t i = slotStart; i < mnSlots; ++i) appendLines(again, mpSlots[i].code, valueOf(mpSlots[i]));
         mbCanonical = again == text;
     }
-    refresh();
     return ok;
 }
 
@@ -868,6 +878,7 @@ bool HostDxfFiler::readText(std::string_view text)
     refresh();
     if (ok) {
         mpText = text.data();
+        mpTextEnd = mpText + text.size();
         mbBorrowed = true;
     }
     rewind();
@@ -883,6 +894,7 @@ void HostDxfFiler::readItemsOf(const HostDxfFiler& source, size_t first, size_t 
     mnTokenized = 0;
     mbCanonical = true;
     mpText = source.mpText;
+    mpTextEnd = source.mpTextEnd;
     mpSlots = source.mpSlots + first;
     mnSlots = last - first;
     mbBorrowed = true;
