@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "GeomArc.h"
 #include "GeomEntDuct.h"
@@ -157,6 +158,42 @@ int Farthest(const CGeomVector3d* aOffsets, const CGeomVector3d& vDirection)
     return nBest;
 }
 
+// The closing cap of one joined end: the connector and the cap's size.
+struct CCapForDraw
+{
+    const CGeomConnDuct* pConn;
+    double fX;
+    double fY;
+};
+
+// The caps of the joined ends of a shell drawn under the display key (3 the body, 10 and 11 the
+// extra shells), in the order they are appended; the outside application is asked once per end.
+std::vector<CCapForDraw> CapsForDraw(const CVrexFitting& fitting, _OBJECTTYPE nKey)
+{
+    std::vector<CCapForDraw> aCaps;
+    const CGeomEntDuct* pDuct = fitting.getDuct();
+    if (pDuct == nullptr) return aCaps;
+    for (int i = 0; i < pDuct->ConnectorSize(); ++i) {
+        const AcDbObjectId* pJoinedId = nullptr;
+        const CGeomConnDuct* pJoinedConn = nullptr;
+        if (!fitting.SendIsConnected(i, pJoinedId, pJoinedConn) || pJoinedConn == nullptr) continue;
+        // An answer without the joined object ends the caps here, as the application means it.
+        if (pJoinedId == nullptr) break;
+        const CGeomConnDuct& conn = *pDuct->Connector(i);
+        double fX = conn.GetOutputX(1);
+        double fY = conn.GetOutputY(1);
+        if (nKey == kRecordInner) {
+            fX -= 2.0 * pDuct->m_fInnerThickness;
+            fY -= 2.0 * pDuct->m_fInnerThickness;
+        } else {
+            // The width keeps its full size: only the height loses the deeper of the two insets.
+            fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
+        }
+        aCaps.push_back({&conn, fX, fY});
+    }
+    return aCaps;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ world pass
@@ -242,9 +279,15 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
         CTableForDraw table(database());
         CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
-        CGeomShellDuct shell(ductShell());  // the caps depend on the joined objects: this drawing's own
-        AddCapForDraw(shell, kObjectDuct);
-        CVrexGeomShell(&shell).viewportDrawDuct(pVd, pTable);
+        // The caps depend on the joined objects: they go on a copy of the kept body, made only
+        // when there are any.
+        const std::vector<CCapForDraw> aCaps = CapsForDraw(*this, kObjectDuct);
+        std::unique_ptr<CGeomShellDuct> pCapped;
+        if (!aCaps.empty()) {
+            pCapped.reset(new CGeomShellDuct(ductShell()));
+            for (const CCapForDraw& cap : aCaps) cap.pConn->AppendClosedCap(*pCapped, cap.fX, cap.fY);
+        }
+        CVrexGeomShell(pCapped ? pCapped.get() : &ductShell()).viewportDrawDuct(pVd, pTable);
         viewportDrawUpDnMark(pVd);
         viewportDrawFreeConn(pVd);
         if (CGeomLayerSet::IsVisible(pSet, kRecordConnAccessory)) commonDrawConnAccessory(pVd, pTable);
@@ -266,26 +309,7 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 
 void CVrexFitting::AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey)
 {
-    const CGeomEntDuct* pDuct = getDuct();
-    if (pDuct == nullptr) return;
-    for (int i = 0; i < pDuct->ConnectorSize(); ++i) {
-        const AcDbObjectId* pJoinedId = nullptr;
-        const CGeomConnDuct* pJoinedConn = nullptr;
-        if (!SendIsConnected(i, pJoinedId, pJoinedConn) || pJoinedConn == nullptr) continue;
-        // An answer without the joined object ends the caps here, as the application means it.
-        if (pJoinedId == nullptr) break;
-        const CGeomConnDuct& conn = *pDuct->Connector(i);
-        double fX = conn.GetOutputX(1);
-        double fY = conn.GetOutputY(1);
-        if (nKey == kRecordInner) {
-            fX -= 2.0 * pDuct->m_fInnerThickness;
-            fY -= 2.0 * pDuct->m_fInnerThickness;
-        } else {
-            // The width keeps its full size: only the height loses the deeper of the two insets.
-            fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
-        }
-        conn.AppendClosedCap(shell, fX, fY);
-    }
+    for (const CCapForDraw& cap : CapsForDraw(*this, nKey)) cap.pConn->AppendClosedCap(shell, cap.fX, cap.fY);
 }
 
 // ------------------------------------------------------------------ connector accessories

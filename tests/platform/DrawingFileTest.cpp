@@ -180,13 +180,13 @@ TEST(DrawingFile, DxfHasItsSectionsUniqueHandlesAndOwnersThatResolve)
     std::map<std::string, std::string> classRow;
     const auto& items = f.items();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].code == 0 && items[i].value == "SECTION") sections.push_back(items[i + 1].value);
+        if (items[i].code == 0 && items[i].value == "SECTION") sections.emplace_back(items[i + 1].value);
         if (items[i].code == 5 && !(i > 0 && items[i - 1].value == "$HANDSEED")) {
-            EXPECT_TRUE(handles.insert(items[i].value).second) << items[i].value;
+            EXPECT_TRUE(handles.emplace(items[i].value).second) << items[i].value;
         }
         // The owner right after an object's handle.
         if (items[i].code == 330 && i > 0 && items[i - 1].code == 5 && items[i].value != "0")
-            owners.push_back(items[i].value);
+            owners.emplace_back(items[i].value);
         if (items[i].code == 0 && items[i].value == "CLASS")
             for (size_t k = i + 1; k < items.size() && items[k].code != 0; ++k)
                 classRow[std::to_string(items[k].code)] = items[k].value;

@@ -54,6 +54,8 @@ void CGeomCover::CreateCover(const CGeomFace* pFace, const CGeomPoint3d* pEyeVer
     // The loop may come from a stored mesh: a cover naming a missing vertex is left empty.
     for (int i = 0; i < n; ++i)
         if (aLoop[i] < 0 || aLoop[i] >= nVertices) return;
+    m_aPoints.setPhysicalLength(n);
+    m_aEdges.setPhysicalLength(n);
     for (int i = 0; i < n; ++i) {
         const CGeomPoint3d& pt = pEyeVertices[aLoop[i]];
         m_aPoints.append(pt);

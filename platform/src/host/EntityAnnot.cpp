@@ -144,20 +144,30 @@ std::vector<std::wstring> AcDbMText::plainLines() const
     }
     return lines;
 }
-double AcDbMText::actualWidth() const
+namespace {
+// The widest of the lines by the style's size and width factor alone.
+double linesWidth(const std::vector<std::wstring>& lines, double height, AcDbObjectId styleId)
 {
     AcGiTextStyle style;
-    style.setTextSize(mHeight);
-    style.setXScale(styleWidthFactor(mStyle));
+    style.setTextSize(height);
+    style.setXScale(styleWidthFactor(styleId));
     double w = 0.0;
-    for (const std::wstring& line : plainLines())
-        w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
+    for (const std::wstring& line : lines) w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
     return w;
+}
+double linesHeight(size_t n, double height, bool bEmpty)
+{
+    return bEmpty ? 0.0 : height * (1.0 + (double(n) - 1.0) * 5.0 / 3.0);
+}
+}  // namespace
+
+double AcDbMText::actualWidth() const
+{
+    return linesWidth(plainLines(), mHeight, mStyle);
 }
 double AcDbMText::actualHeight() const
 {
-    size_t n = plainLines().size();
-    return mContents.empty() ? 0.0 : mHeight * (1.0 + (double(n) - 1.0) * 5.0 / 3.0);
+    return linesHeight(plainLines().size(), mHeight, mContents.empty());
 }
 Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
 {
@@ -174,10 +184,11 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
         acutDelBuffer(face);
     }
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
-    const double w = actualWidth(), h = actualHeight();
+    const std::vector<std::wstring> lines = plainLines();  // once for the sizes and the drawing
+    const double w = linesWidth(lines, mHeight, mStyle),
+                 h = linesHeight(lines.size(), mHeight, mContents.empty());
     const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
     const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
-    const std::vector<std::wstring> lines = plainLines();
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         double lw = style.extents(lines[i].c_str(), false, -1, false).x;

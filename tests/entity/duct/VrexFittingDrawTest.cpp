@@ -221,6 +221,41 @@ TEST_F(VrexFittingDrawTest, TheDrawnBodyFollowsEveryChangeOfTheFitting)
     }
 }
 
+TEST_F(VrexFittingDrawTest, CapsOfOneDrawingStayOutOfTheKeptBody)
+{
+    // Joined, the end gets its cap in the drawing; joined no longer, the next drawing is that of a
+    // fitting never drawn joined.
+    CScriptedArx app(CZoltEntityArx::GetArx());
+    tagJOINTS joints;
+    joints.install(app);
+    AcDbObjectId idMate;
+    idMate.setFromOldId(4242);
+    CGeomConnDuct mate;
+    CVrexFitting fitting, fresh;
+    for (CVrexFitting* p : {&fitting, &fresh}) {
+        BuildStraight(*p, false);
+        p->setDuct()->m_connHold.m_fInset[0] = 2;  // a cap lower than the end face, seen on it
+    }
+    // Looking at the end at the origin from above.
+    auto draw = [](CVrexFitting& f, HostViewportDraw& view) {
+        view.hostViewport().setCamera(AcGePoint3d(-100, -60, 80), AcGePoint3d(20, 0, 0),
+                                      AcGeVector3d(0, 0, 1));
+        f.subViewportDraw(&view);
+    };
+    HostViewportDraw free;
+    draw(fitting, free);
+    joints.answers[0] = {&idMate, &mate};
+    HostViewportDraw joined, joinedFresh;
+    draw(fitting, joined);
+    draw(fresh, joinedFresh);
+    EXPECT_FALSE(SameDrawing(free.recording(), joined.recording()));
+    EXPECT_TRUE(SameDrawing(joinedFresh.recording(), joined.recording()));
+    joints.answers.clear();
+    HostViewportDraw freeAgain;
+    draw(fitting, freeAgain);
+    EXPECT_TRUE(SameDrawing(free.recording(), freeAgain.recording()));
+}
+
 TEST_F(VrexFittingDrawTest, HiddenAccessoriesAreNotDrawn)
 {
     CVrexFitting fitting;
