@@ -92,12 +92,65 @@ void putU32(std::string& out, Adesk::UInt32 v)
 {
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
-bool getU32(const std::string& in, size_t& pos, Adesk::UInt32& v)
+// The bytes of a DWG form as a reader takes them: from memory, or from a file as they are needed
+// (a large drawing is not first read whole into memory).
+class DwgInput
 {
-    if (in.size() - pos < 4 || pos > in.size()) return false;
+public:
+    virtual ~DwgInput() = default;
+    // The next n bytes; false (and nothing to rely on in p) when fewer are left.
+    virtual bool take(void* p, size_t n) = 0;
+    // Whether n more bytes are there, asked before room is made for them.
+    virtual bool holds(size_t n) const = 0;
+};
+
+class DwgBytesInput : public DwgInput
+{
+public:
+    explicit DwgBytesInput(const std::string& bytes) : mBytes(bytes) {}
+    bool take(void* p, size_t n) override
+    {
+        if (!holds(n)) return false;
+        if (n) std::memcpy(p, mBytes.data() + mPos, n);
+        mPos += n;
+        return true;
+    }
+    bool holds(size_t n) const override { return mBytes.size() - mPos >= n; }
+
+private:
+    const std::string& mBytes;
+    size_t mPos = 0;
+};
+
+// A file of known size; one cut short while it is read ends where its bytes end.
+class DwgFileInput : public DwgInput
+{
+public:
+    DwgFileInput(std::istream& in, size_t size) : mIn(in), mLeft(size) {}
+    bool take(void* p, size_t n) override
+    {
+        if (!holds(n)) return false;
+        mIn.read(static_cast<char*>(p), std::streamsize(n));
+        if (size_t(mIn.gcount()) != n) {
+            mLeft = 0;
+            return false;
+        }
+        mLeft -= n;
+        return true;
+    }
+    bool holds(size_t n) const override { return mLeft >= n; }
+
+private:
+    std::istream& mIn;
+    size_t mLeft;
+};
+
+bool getU32(DwgInput& in, Adesk::UInt32& v)
+{
+    unsigned char b[4];
+    if (!in.take(b, 4)) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= Adesk::UInt32(static_cast<unsigned char>(in[pos + i])) << (8 * i);
-    pos += 4;
+    for (int i = 0; i < 4; ++i) v |= Adesk::UInt32(b[i]) << (8 * i);
     return true;
 }
 
@@ -751,15 +804,15 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::databaseSetDefaults(pDb);
 }
 
-Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing::Report& report)
+Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report& report)
 {
-    size_t pos = sizeof ZHostDrawing::kDwgMagic;
+    char magic[sizeof ZHostDrawing::kDwgMagic];
     Adesk::UInt32 version = 0;
-    if (in.size() < pos || std::memcmp(in.data(), ZHostDrawing::kDwgMagic, pos) != 0) {
+    if (!in.take(magic, sizeof magic) || std::memcmp(magic, ZHostDrawing::kDwgMagic, sizeof magic) != 0) {
         report.refused = L"not a drawing of this program";
         return Acad::eInvalidInput;
     }
-    if (!getU32(in, pos, version)) {
+    if (!getU32(in, version)) {
         report.refused = L"the file ends inside its header";
         return Acad::eEndOfFile;
     }
@@ -768,15 +821,14 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                          L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersion);
         return Acad::eInvalidInput;
     }
-    // A chunk: its size, its check sum, its bytes (checked where they lie in the file, copied
-    // once into the filer that reads them). False when the file ends inside it.
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    // A chunk: its size, its check sum, its bytes (taken straight into the storage of the filer
+    // that reads them). False when the file ends inside it.
     auto chunk = [&](std::vector<unsigned char>& data, bool& intact) {
         Adesk::UInt32 size = 0, crc = 0;
-        if (!getU32(in, pos, size) || !getU32(in, pos, crc) || in.size() - pos < size) return false;
-        intact = crc32(bytes + pos, size) == crc;
-        data.assign(bytes + pos, bytes + pos + size);
-        pos += size;
+        if (!getU32(in, size) || !getU32(in, crc) || !in.holds(size)) return false;
+        data.resize(size);
+        if (!in.take(data.data(), size)) return false;
+        intact = crc32(data.data(), size) == crc;
         return true;
     };
     std::vector<unsigned char> data;
@@ -1030,17 +1082,27 @@ Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form)
     return out.good() ? Acad::eOk : Acad::eFileNotFound;
 }
 
+// A read that runs out of memory is refused, not thrown.
+template <class Read>
+Acad::ErrorStatus guardedRead(Report& r, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception&) {
+        r.refused = L"out of memory while reading";
+        return Acad::eOutOfMemory;
+    }
+}
+
 Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport)
 {
     Report local;
     Report& r = pReport ? *pReport : local;
     if (!pDb) return Acad::eNullObjectPointer;
-    try {
-        return formOf(bytes) == kDwg ? readDwg(pDb, bytes, r) : readDxf(pDb, bytes, r);
-    } catch (const std::exception&) {
-        r.refused = L"out of memory while reading";
-        return Acad::eOutOfMemory;
-    }
+    return guardedRead(r, [&] {
+        DwgBytesInput dwg(bytes);
+        return formOf(bytes) == kDwg ? readDwg(pDb, dwg, r) : readDxf(pDb, bytes, r);
+    });
 }
 
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
@@ -1050,14 +1112,27 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         if (pReport) pReport->refused = L"the file cannot be opened";
         return Acad::eFileNotFound;
     }
-    // Read straight into storage of the file's size rather than through a growing stream and a
-    // copy of it; a file without a size (a pipe) or one still growing gives the rest as it comes.
     std::string bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.clear();
     in.seekg(0, std::ios::beg);
     in.clear();
+    // The DWG form of a file of known size is read chunk by chunk as the objects need it.
+    char magic[sizeof kDwgMagic];
+    if (size > 0 && in.read(magic, sizeof magic) && std::memcmp(magic, kDwgMagic, sizeof magic) == 0) {
+        Report local;
+        Report& r = pReport ? *pReport : local;
+        if (!pDb) return Acad::eNullObjectPointer;
+        in.seekg(0, std::ios::beg);
+        DwgFileInput dwg(in, size_t(size));
+        return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    // Other files are read straight into storage of the file's size rather than through a growing
+    // stream and a copy of it; a file without a size (a pipe) or one still growing gives the rest
+    // as it comes.
     if (size > 0) {
         bytes.resize(size_t(size));
         in.read(&bytes[0], size);
