@@ -180,13 +180,13 @@ TEST(DrawingFile, DxfHasItsSectionsUniqueHandlesAndOwnersThatResolve)
     std::map<std::string, std::string> classRow;
     const auto& items = f.items();
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].code == 0 && items[i].value == "SECTION") sections.push_back(items[i + 1].value);
+        if (items[i].code == 0 && items[i].value == "SECTION") sections.emplace_back(items[i + 1].value);
         if (items[i].code == 5 && !(i > 0 && items[i - 1].value == "$HANDSEED")) {
-            EXPECT_TRUE(handles.insert(items[i].value).second) << items[i].value;
+            EXPECT_TRUE(handles.emplace(items[i].value).second) << items[i].value;
         }
         // The owner right after an object's handle.
         if (items[i].code == 330 && i > 0 && items[i - 1].code == 5 && items[i].value != "0")
-            owners.push_back(items[i].value);
+            owners.emplace_back(items[i].value);
         if (items[i].code == 0 && items[i].value == "CLASS")
             for (size_t k = i + 1; k < items.size() && items[k].code != 0; ++k)
                 classRow[std::to_string(items[k].code)] = items[k].value;
@@ -432,5 +432,42 @@ TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
         pObj->close();
         std::remove(path.c_str());
     }
+    rmdir(dir);
+}
+
+// A DWG file is read from the file chunk by chunk, bytes in memory from memory: whole, cut short
+// anywhere or with a byte changed, both give the same drawing and the same report.
+TEST(DrawingFile, DwgFileReadsAsItsBytesDo)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/d.dwg";
+    std::vector<std::string> cases;
+    for (size_t n :
+         {size_t(0), size_t(3), size_t(12), size_t(20), dwg.size() / 3, dwg.size() / 2, dwg.size() - 1})
+        cases.push_back(dwg.substr(0, n));
+    for (size_t at : {size_t(9), size_t(14), dwg.size() / 2, dwg.size() - 2}) {
+        cases.push_back(dwg);
+        cases.back()[at] = char(cases.back()[at] ^ 0x5A);
+    }
+    cases.push_back(dwg);
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        AcDbDatabase fromFile(false, true), fromBytes(false, true);
+        ZHostDrawing::Report fileReport, bytesReport;
+        EXPECT_EQ(ZHostDrawing::readFromBytes(&fromBytes, bytes, &bytesReport),
+                  ZHostDrawing::read(&fromFile, path.c_str(), &fileReport));
+        EXPECT_TRUE(fileReport.refused == bytesReport.refused);
+        EXPECT_TRUE(fileReport.damaged == bytesReport.damaged);
+        EXPECT_EQ(modelSpace(fromBytes).size(), modelSpace(fromFile).size());
+    }
+    std::remove(path.c_str());
     rmdir(dir);
 }

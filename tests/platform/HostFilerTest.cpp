@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -241,6 +243,180 @@ TEST(HostDxfFiler, ItemsRoundTripInOrder)
     EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
 }
 
+// Reals are written as "%.17g" writes them (or "%.*f" for a precision), whatever the value.
+TEST(HostDxfFiler, RealsAreWrittenAsPrintfWritesThem)
+{
+    const double values[] = {0.0,
+                             -0.0,
+                             0.1,
+                             -0.30000000000000004,
+                             1.5,
+                             1e16,
+                             1e17,
+                             1e-5,
+                             1e-4,
+                             123456789.123456789,
+                             5e-324,
+                             -2.2250738585072014e-308,
+                             1e21,
+                             1e300,
+                             -1.7976931348623157e308,
+                             1.0 / 3.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (int precision : {-1, 0, 3, 16, 40}) {
+        HostDxfFiler f;
+        for (double v : values) ASSERT_EQ(Acad::eOk, f.writeDouble(AcDb::kDxfReal, v, precision));
+        ASSERT_EQ(std::size(values), f.itemCount());
+        for (size_t i = 0; i < std::size(values); ++i) {
+            // Room for the widest fixed text: a value near the largest double with 16 decimals.
+            char expect[400];
+            if (precision < 0)
+                std::snprintf(expect, sizeof expect, "%.17g", values[i]);
+            else
+                std::snprintf(expect, sizeof expect, "%.*f", precision > 16 ? 16 : precision, values[i]);
+            EXPECT_EQ(expect, f.item(i).value) << "precision " << precision;
+        }
+    }
+}
+
+// The items of a file are read in place: from text the filer does not own, or as a range of
+// another filer's items. Either way they read as the same text copied into a filer of its own,
+// and writing to such a filer copies its items first.
+TEST(HostDxfFiler, ItemsReadInPlaceReadAsACopyDoes)
+{
+    HostDxfFiler out;
+    out.writeString(AcDb::DxfCode(0), L"FIRST");
+    out.writeString(AcDb::kDxfSubclass, L"CVrexEntity");
+    out.writeInt16(AcDb::kDxfInt16, -300);
+    out.writeString(AcDb::kDxfText, L"caret ^ and\ttab \u0416");
+    out.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(1, 0.1, 3));
+    const ads_binary chunk{3, const_cast<char*>("\x01\x00\xFF")};
+    out.writeBChunk(AcDb::kDxfBinaryChunk, chunk);
+    out.writeObjectId(AcDb::kDxfSoftPointerId, AcDbObjectId().setFromOldId(0xBEEF));
+    out.writeString(AcDb::DxfCode(0), L"NEXT");
+    const std::string text = out.text();
+
+    // Everything read through readResBuf, as "code|value" lines.
+    auto readAll = [](HostDxfFiler& f) {
+        std::string got;
+        f.rewind();
+        resbuf rb;
+        std::memset(&rb, 0, sizeof rb);
+        while (!f.atEOF()) {
+            if (f.readResBuf(&rb) != Acad::eOk) return got + "failed at " + std::to_string(f.position());
+            got += std::to_string(rb.restype) + "|";
+            if (rb.restype == 100 || rb.restype == 1)
+                got += std::string(rb.resval.rstring, rb.resval.rstring + std::wcslen(rb.resval.rstring));
+            else if (rb.restype == 10)
+                got += std::to_string(rb.resval.rpoint[1]);
+            else if (rb.restype == 310)
+                got += std::to_string(rb.resval.rbinary.clen);
+            else if (rb.restype == 330)
+                got += std::to_string(rb.resval.rlname[0]);
+            else
+                got += std::to_string(rb.resval.rint);
+            got += "\n";
+        }
+        return got;
+    };
+    HostDxfFiler copied, inPlace;
+    ASSERT_TRUE(copied.setText(text));
+    ASSERT_TRUE(inPlace.readText(text));
+    EXPECT_EQ(text, inPlace.text());
+    ASSERT_EQ(copied.itemCount(), inPlace.itemCount());
+
+    // One object's items: those between the two 0 groups.
+    const size_t first = 1, last = copied.itemCount() - 1;
+    HostDxfFiler range, rangeCopied;
+    range.readItemsOf(inPlace, first, last);
+    std::string rangeText;
+    for (size_t i = first; i < last; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%3d\n", copied.item(i).code);
+        rangeText += code + std::string(copied.item(i).value) + "\n";
+    }
+    ASSERT_TRUE(rangeCopied.setText(rangeText));
+    EXPECT_EQ(rangeText, range.text());
+    const std::string expect = readAll(rangeCopied);
+    EXPECT_NE(std::string::npos, expect.find("1|caret ^ and\ttab "));
+    EXPECT_EQ(expect, readAll(range));
+
+    // Written to, the range becomes the filer's own; what it read from stays as it was.
+    range.rewind();
+    ASSERT_EQ(Acad::eOk, range.writeInt16(AcDb::kDxfInt16, 7));
+    EXPECT_EQ(rangeText + " 70\n7\n", range.text());
+    EXPECT_EQ(text, inPlace.text());
+    ASSERT_EQ(Acad::eOk, inPlace.writeInt16(AcDb::kDxfInt16, 8));
+    EXPECT_EQ(text + " 70\n8\n", inPlace.text());
+
+    // Malformed text appends nothing and reads as no items.
+    HostDxfFiler kept;
+    ASSERT_TRUE(kept.appendText(" 70\n1\n"));
+    EXPECT_FALSE(kept.appendText(" 70\n2\n 70\n"));
+    EXPECT_EQ(" 70\n1\n", kept.text());
+    EXPECT_FALSE(inPlace.readText("90\n"));
+    EXPECT_EQ(0u, inPlace.itemCount());
+}
+
+// Items written are read back whenever the filer is read, between writes too; a group code the
+// text cannot hold is refused and writes nothing.
+TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
+{
+    HostDxfFiler f;
+    ASSERT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, 1));
+    ASSERT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, 2));
+    resbuf rb;
+    std::memset(&rb, 0, sizeof rb);
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(1, rb.resval.rint);
+    EXPECT_EQ(Acad::eInvalidInput, f.writeInt16(AcDb::DxfCode(40000), 5));
+    EXPECT_EQ(Acad::eInvalidInput, f.writePoint3d(AcDb::DxfCode(32760), AcGePoint3d(1, 2, 3)));
+    ASSERT_EQ(Acad::eOk, f.writeString(AcDb::kDxfText, L"three"));
+    EXPECT_EQ(3u, f.itemCount());
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_EQ(2, rb.resval.rint);
+    EXPECT_FALSE(f.atEOF());
+    ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+    EXPECT_STREQ(L"three", rb.resval.rstring);
+    EXPECT_TRUE(f.atEOF());
+    EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.text());
+    EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.takeText());
+    EXPECT_EQ(0u, f.itemCount());
+    EXPECT_EQ("", f.text());
+}
+
+// A value longer than an item's size field holds is measured again when read: written, read from
+// text with either line end, and as a range of another filer's items.
+TEST(HostDxfFiler, LongValuesReadWhole)
+{
+    for (size_t n : {size_t(65534), size_t(65535), size_t(70000)}) {
+        const std::wstring wide(n, L'a');
+        HostDxfFiler out;
+        ASSERT_EQ(Acad::eOk, out.writeString(AcDb::kDxfText, wide.c_str()));
+        ASSERT_EQ(Acad::eOk, out.writeInt16(AcDb::kDxfInt16, 5));
+        EXPECT_EQ(n, out.item(0).value.size());
+        const std::string text = out.text();
+        std::string crlf = text;
+        crlf.insert(crlf.find('\n', 4), "\r");
+        HostDxfFiler in, inCrlf, range;
+        ASSERT_TRUE(in.readText(text));
+        ASSERT_TRUE(inCrlf.setText(crlf));
+        range.readItemsOf(inCrlf, 0, 2);
+        for (HostDxfFiler* f : {&out, &in, &inCrlf, &range}) {
+            f->rewind();
+            resbuf rb;
+            std::memset(&rb, 0, sizeof rb);
+            ASSERT_EQ(Acad::eOk, f->readResBuf(&rb));
+            EXPECT_EQ(wide, rb.resval.rstring);
+            ASSERT_EQ(Acad::eOk, f->readResBuf(&rb));
+            EXPECT_EQ(5, rb.resval.rint);
+            EXPECT_EQ(text, f->text());
+        }
+    }
+}
+
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 {
     HostDxfFiler f;
@@ -397,4 +573,17 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
     EXPECT_TRUE(in.setText("\t+40 \r\n1\n"));
     EXPECT_FALSE(in.setText("40x\n1\n"));
     EXPECT_FALSE(in.setText("40000\n1\n"));
+    const struct
+    {
+        const char* text;
+        int code;  // 1 when refused
+    } codes[] = {{"  70\n1\n", 70},     {"070\n1\n", 70},  {" 70\r\n1\n", 70}, {"-5\n1\n", -5},
+                 {"32767\n1\n", 32767}, {"32768\n1\n", 1}, {"123456\n1\n", 1}, {"   \n1\n", 1},
+                 {"70 \n1\n", 70},      {" \t 9\n1\n", 9}, {"1e1\n1\n", 1}};
+    for (const auto& c : codes) {
+        EXPECT_EQ(c.code != 1, in.setText(c.text)) << c.text;
+        if (c.code != 1) {
+            EXPECT_EQ(c.code, in.item(0).code) << c.text;
+        }
+    }
 }

@@ -64,8 +64,8 @@ public:
     std::wstring originalClassName, originalDxfName, originalAppName;
     int originalProxyFlags = 0;
     ZHostDrawing::Form form = ZHostDrawing::kDwg;
-    std::string dwgRecord;                      // the record's bytes as read (DWG form)
-    std::vector<HostDxfFiler::Item> dxfRecord;  // its group codes as read (DXF form)
+    std::string dwgRecord;  // the record's bytes as read (DWG form)
+    std::string dxfRecord;  // its group codes as read, as DXF text (DXF form)
 };
 
 class PLATFORM_API AcDbProxyEntity : public AcDbEntity
@@ -78,5 +78,5 @@ public:
     int originalProxyFlags = 0;
     ZHostDrawing::Form form = ZHostDrawing::kDwg;
     std::string dwgRecord;
-    std::vector<HostDxfFiler::Item> dxfRecord;
+    std::string dxfRecord;
 };

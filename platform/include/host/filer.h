@@ -11,6 +11,7 @@
 // sets the status eEndOfObject.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -280,15 +281,19 @@ private:
 class PLATFORM_API HostDxfFiler : public AcDbDxfFiler, public HostFilerFaults
 {
 public:
-    // One group-code line and its value line as they stand in the text.
+    // One group-code line and its value line as they stand in the text. The value is a view of
+    // the text the filer holds: valid until the filer is written to, given new text or destroyed.
     struct Item
     {
         int code;
-        std::string value;
+        std::string_view value;
     };
 
     explicit HostDxfFiler(AcDb::FilerType type = AcDb::kFileFiler, AcDbDatabase* pDb = nullptr);
     ~HostDxfFiler() override;
+    // Items may be views of another filer's text: a copy would share them unseen.
+    HostDxfFiler(const HostDxfFiler&) = delete;
+    HostDxfFiler& operator=(const HostDxfFiler&) = delete;
 
     Acad::ErrorStatus filerStatus() const override { return mStatus; }
     AcDb::FilerType filerType() const override { return mType; }
@@ -324,27 +329,83 @@ public:
                                     int precision = AcDb::kDfltPrec) override;
     Acad::ErrorStatus writeBChunk(AcDb::DxfCode code, const ads_binary& chunk) override;
 
-    // The items and their text ("%3d" group code line, value line, UTF-8).
-    const std::vector<Item>& items() const { return mItems; }
-    std::string text() const;
-    bool setText(const std::string& text);  // and rewinds; false (and no items) for malformed text
-    void setItems(const std::vector<Item>& items)
+    // The items (views, see Item), their count and one of them.
+    std::vector<Item> items() const;
+    size_t itemCount() const
     {
-        mItems = items;
-        rewind();
+        sync();
+        return mnSlots;
     }
+    Item item(size_t i) const
+    {
+        sync();
+        return Item{mpSlots[i].code, valueOf(mpSlots[i])};
+    }
+    // The text ("%3d" group code line, value line, UTF-8).
+    std::string text() const;
+    // The text, leaving the filer without items.
+    std::string takeText();
+    // And rewinds; false (and no items) for malformed text, or text of 4 GiB or more.
+    bool setText(std::string text);
+    // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.
+    bool readText(std::string_view text);
+    // Appends an item as it stands (no escaping, no call counted): a kept record written back.
+    // The value is one line of text.
+    void appendItem(int code, std::string_view value);
+    // Appends the items of group-code text; false (and nothing appended) for malformed text.
+    bool appendText(std::string_view text);
+    // Reads items [first, last) of another filer without copying them; the other filer must
+    // outlive this one unchanged. Rewinds.
+    void readItemsOf(const HostDxfFiler& source, size_t first, size_t last);
     void rewind();
     size_t position() const { return mPos; }
     bool saveToFile(const char* path) const;
     bool loadFromFile(const char* path);
 
 private:
+    // An item: its code and where its value stands in the text, in eight bytes (a drawing has
+    // millions of items). A text is shorter than 4 GiB; a value too long for the size is measured
+    // again when it is read.
+    struct Slot
+    {
+        Adesk::UInt32 offset;
+        Adesk::Int16 code;
+        Adesk::UInt16 size;
+    };
+    static constexpr Adesk::UInt16 kLongValue = 0xFFFF;
+
+    std::string_view valueOf(const Slot& s) const
+    {
+        return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
+    }
+    std::string_view longValueOf(const Slot& s) const;
     Acad::ErrorStatus begin(bool& setStatus);
-    Acad::ErrorStatus add(int code, const std::string& value);
+    Acad::ErrorStatus add(int code, std::string_view value);
+    Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
+    // Reads from the filer's own items again (copying borrowed ones first), and after a change.
+    void own();
+    void refresh() const;
+    bool tokenize(const char* base, size_t from, size_t to) const;
+    // Written text is not split into items until something reads them.
+    void sync() const
+    {
+        if (!mbBorrowed && mnTokenized != mText.size()) tokenizeWritten();
+    }
+    void tokenizeWritten() const;
 
-    std::vector<Item> mItems;
+    std::string mText;                 // the filer's own text, which its own items are views of
+    mutable std::vector<Slot> mSlots;  // its own items, of the text up to mnTokenized
+    mutable size_t mnTokenized = 0;
+    bool mbCanonical = true;  // mText is exactly what text() gives
+    // The items reads walk: the filer's own, or views of text it does not own (readText,
+    // readItemsOf), copied before anything is written.
+    mutable const char* mpText = nullptr;
+    mutable const char* mpTextEnd = nullptr;
+    mutable const Slot* mpSlots = nullptr;
+    mutable size_t mnSlots = 0;
+    bool mbBorrowed = false;
     size_t mPos;
     size_t mLastItemStart;  // where the item last read began
     bool mbCanPushBack;

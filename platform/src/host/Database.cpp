@@ -1,5 +1,6 @@
 // The drawing database.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "HostInternal.h"
@@ -28,9 +29,11 @@ void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj)
 }
 void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj)
 {
+    // Searched from the back: a closing database deletes its objects last first, which would
+    // otherwise search the whole list for each of them.
     auto& v = pDb->impl()->objects;
-    auto it = std::find(v.begin(), v.end(), pObj);
-    if (it != v.end()) v.erase(it);
+    auto it = std::find(v.rbegin(), v.rend(), pObj);
+    if (it != v.rend()) v.erase(std::next(it).base());
 }
 const std::vector<AcDbObject*>& databaseObjects(AcDbDatabase* pDb)
 {

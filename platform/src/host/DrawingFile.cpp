@@ -1,5 +1,6 @@
 // Drawing files: DXF text and the stand-in's binary DWG form.
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,9 @@ struct FileObject
     std::wstring cls;                // the C++ class name (DWG) or the DXF name (DXF)
     std::wstring key;                // its name in its owner: a record's name or a dictionary key
     std::vector<unsigned char> dwg;  // the record (DWG form)
-    std::vector<Item> dxf;
+    // The record (DXF form): items [dxfFirst, dxfEnd) of the file's filer.
+    const HostDxfFiler* pDxf = nullptr;
+    size_t dxfFirst = 0, dxfEnd = 0;
     std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
     AcDbObject* pObj = nullptr;
     bool added = false, existing = false;
@@ -89,12 +92,65 @@ void putU32(std::string& out, Adesk::UInt32 v)
 {
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
-bool getU32(const std::string& in, size_t& pos, Adesk::UInt32& v)
+// The bytes of a DWG form as a reader takes them: from memory, or from a file as they are needed
+// (a large drawing is not first read whole into memory).
+class DwgInput
 {
-    if (in.size() - pos < 4 || pos > in.size()) return false;
+public:
+    virtual ~DwgInput() = default;
+    // The next n bytes; false (and nothing to rely on in p) when fewer are left.
+    virtual bool take(void* p, size_t n) = 0;
+    // Whether n more bytes are there, asked before room is made for them.
+    virtual bool holds(size_t n) const = 0;
+};
+
+class DwgBytesInput : public DwgInput
+{
+public:
+    explicit DwgBytesInput(const std::string& bytes) : mBytes(bytes) {}
+    bool take(void* p, size_t n) override
+    {
+        if (!holds(n)) return false;
+        if (n) std::memcpy(p, mBytes.data() + mPos, n);
+        mPos += n;
+        return true;
+    }
+    bool holds(size_t n) const override { return mBytes.size() - mPos >= n; }
+
+private:
+    const std::string& mBytes;
+    size_t mPos = 0;
+};
+
+// A file of known size; one cut short while it is read ends where its bytes end.
+class DwgFileInput : public DwgInput
+{
+public:
+    DwgFileInput(std::istream& in, size_t size) : mIn(in), mLeft(size) {}
+    bool take(void* p, size_t n) override
+    {
+        if (!holds(n)) return false;
+        mIn.read(static_cast<char*>(p), std::streamsize(n));
+        if (size_t(mIn.gcount()) != n) {
+            mLeft = 0;
+            return false;
+        }
+        mLeft -= n;
+        return true;
+    }
+    bool holds(size_t n) const override { return mLeft >= n; }
+
+private:
+    std::istream& mIn;
+    size_t mLeft;
+};
+
+bool getU32(DwgInput& in, Adesk::UInt32& v)
+{
+    unsigned char b[4];
+    if (!in.take(b, 4)) return false;
     v = 0;
-    for (int i = 0; i < 4; ++i) v |= Adesk::UInt32(static_cast<unsigned char>(in[pos + i])) << (8 * i);
-    pos += 4;
+    for (int i = 0; i < 4; ++i) v |= Adesk::UInt32(b[i]) << (8 * i);
     return true;
 }
 
@@ -223,7 +279,7 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
 
 Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
 {
-    const std::vector<Item>* pKept = nullptr;
+    const std::string* pKept = nullptr;
     if (AcDbProxyObject* px = AcDbProxyObject::cast(p)) {
         if (px->form != ZHostDrawing::kDxf) return Acad::eNotApplicable;
         pKept = &px->dxfRecord;
@@ -231,12 +287,7 @@ Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
         if (px->form != ZHostDrawing::kDxf) return Acad::eNotApplicable;
         pKept = &px->dxfRecord;
     }
-    if (pKept) {
-        std::vector<Item> items = f.items();
-        items.insert(items.end(), pKept->begin(), pKept->end());
-        f.setItems(items);
-        return Acad::eOk;
-    }
+    if (pKept) return f.appendText(*pKept) ? Acad::eOk : Acad::eInvalidInput;
     if (AcDbSymbolTableRecord::cast(p))
         return zhost::dxfOut(&f, [p](ZHostFields& fl) { return recordFields(p, fl, nullptr); });
     if (AcDbDictionary* pDict = AcDbDictionary::cast(p)) {
@@ -497,7 +548,7 @@ Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out)
     f.writeString(AcDb::DxfCode(0), L"EOF");
     if (es == Acad::eOk) es = f.filerStatus();
     if (es != Acad::eOk) return es;
-    out = f.text();
+    out = f.takeText();
     return Acad::eOk;
 }
 
@@ -543,22 +594,27 @@ std::string remapDwg(const std::vector<unsigned char>& raw, const HostFilerFault
     }
     return out;
 }
-std::vector<Item> remapDxf(std::vector<Item> items, const HostFilerFaults::HandleMap& map)
+std::string remapDxf(const FileObject& o, const HostFilerFaults::HandleMap& map)
 {
-    for (Item& item : items) {
+    HostDxfFiler kept;
+    for (size_t k = o.dxfFirst; k < o.dxfEnd; ++k) {
+        const Item item = o.pDxf->item(k);
         int c = item.code;
         bool handle =
             c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005;
-        if (!handle) continue;
+        const std::string value(item.value);
         char* end = nullptr;
-        unsigned long long h = std::strtoull(item.value.c_str(), &end, 16);
-        if (item.value.empty() || !end || *end || h == 0) continue;
+        unsigned long long h = handle ? std::strtoull(value.c_str(), &end, 16) : 0;
+        if (!handle || value.empty() || !end || *end || h == 0) {
+            kept.appendItem(c, item.value);
+            continue;
+        }
         auto it = map.find(Adesk::Int64(h));
         char buf[32];
         std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(it == map.end() ? 0 : it->second));
-        item.value = buf;
+        kept.appendItem(c, buf);
     }
-    return items;
+    return kept.takeText();
 }
 
 // Takes the file's objects into the database: containers first by owner, then every record read.
@@ -569,9 +625,19 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     auto describe = [](const FileObject& o) {
         return L"object " + hexHandle(o.handle) + L" (" + o.cls + L")";
     };
+    // Many objects of few classes: each DXF name is looked up once.
+    std::map<std::wstring, AcRxClass*> classesByDxfName;
     for (FileObject& o : objs) {
         bool byName = form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0;
-        AcRxClass* c = byName ? zhost::findClass(o.cls.c_str()) : classByDxfName(o.cls);
+        AcRxClass* c = nullptr;
+        if (byName) {
+            c = zhost::findClass(o.cls.c_str());
+        } else {
+            auto found = classesByDxfName.find(o.cls);
+            if (found == classesByDxfName.end())
+                found = classesByDxfName.emplace(o.cls, classByDxfName(o.cls)).first;
+            c = found->second;
+        }
         AcRxObject* made = c ? c->create() : nullptr;
         o.pObj = AcDbObject::cast(made);
         if (made && !o.pObj) delete made;
@@ -585,9 +651,9 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
             bool entity = row.entity;
             if (it == fileClasses.end() && form == ZHostDrawing::kDxf) {
                 // A DXF entity's record starts with the entity's section.
-                for (const Item& item : o.dxf)
-                    if (item.code == 100) {
-                        entity = item.value == "AcDbEntity";
+                for (size_t k = o.dxfFirst; k < o.dxfEnd; ++k)
+                    if (o.pDxf->item(k).code == 100) {
+                        entity = o.pDxf->item(k).value == "AcDbEntity";
                         break;
                     }
             }
@@ -706,7 +772,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         AcDbProxyEntity* pe = AcDbProxyEntity::cast(p);
         if (po || pe) {
             std::string dwg = remapDwg(o.dwg, map);
-            std::vector<Item> dxf = remapDxf(o.dxf, map);
+            std::string dxf = o.pDxf ? remapDxf(o, map) : std::string();
             if (po) po->dwgRecord = dwg, po->dxfRecord = dxf;
             if (pe) pe->dwgRecord = dwg, pe->dxfRecord = dxf;
         } else if (isContainer(p)) {
@@ -721,7 +787,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
             if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
         } else {
             HostDxfFiler f(AcDb::kFileFiler, pDb);
-            f.setItems(o.dxf);
+            if (o.pDxf) f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
             f.setHandleMap(&map);
             if (AcDbSymbolTableRecord::cast(p))
                 es = zhost::dxfIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
@@ -738,15 +804,15 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::databaseSetDefaults(pDb);
 }
 
-Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing::Report& report)
+Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report& report)
 {
-    size_t pos = sizeof ZHostDrawing::kDwgMagic;
+    char magic[sizeof ZHostDrawing::kDwgMagic];
     Adesk::UInt32 version = 0;
-    if (in.size() < pos || std::memcmp(in.data(), ZHostDrawing::kDwgMagic, pos) != 0) {
+    if (!in.take(magic, sizeof magic) || std::memcmp(magic, ZHostDrawing::kDwgMagic, sizeof magic) != 0) {
         report.refused = L"not a drawing of this program";
         return Acad::eInvalidInput;
     }
-    if (!getU32(in, pos, version)) {
+    if (!getU32(in, version)) {
         report.refused = L"the file ends inside its header";
         return Acad::eEndOfFile;
     }
@@ -755,15 +821,14 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
                          L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersion);
         return Acad::eInvalidInput;
     }
-    // A chunk: its size, its check sum, its bytes (checked where they lie in the file, copied
-    // once into the filer that reads them). False when the file ends inside it.
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    // A chunk: its size, its check sum, its bytes (taken straight into the storage of the filer
+    // that reads them). False when the file ends inside it.
     auto chunk = [&](std::vector<unsigned char>& data, bool& intact) {
         Adesk::UInt32 size = 0, crc = 0;
-        if (!getU32(in, pos, size) || !getU32(in, pos, crc) || in.size() - pos < size) return false;
-        intact = crc32(bytes + pos, size) == crc;
-        data.assign(bytes + pos, bytes + pos + size);
-        pos += size;
+        if (!getU32(in, size) || !getU32(in, crc) || !in.holds(size)) return false;
+        data.resize(size);
+        if (!in.take(data.data(), size)) return false;
+        intact = crc32(data.data(), size) == crc;
         return true;
     };
     std::vector<unsigned char> data;
@@ -833,98 +898,116 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
     return Acad::eOk;
 }
 
+// A handle's hexadecimal text; 0 when it is none.
+Adesk::Int64 parseHandle(std::string_view v)
+{
+    unsigned long long h = 0;
+    const char* end = v.data() + v.size();
+    std::from_chars_result r = std::from_chars(v.data(), end, h, 16);
+    if (!v.empty() && r.ec == std::errc() && r.ptr == end) return Adesk::Int64(h);
+    // Anything else reads as strtoull reads it.
+    const std::string text(v);
+    char* stop = nullptr;
+    h = std::strtoull(text.c_str(), &stop, 16);
+    return (text.empty() || !stop || *stop) ? 0 : Adesk::Int64(h);
+}
+
+int parseInt(std::string_view v)
+{
+    return std::atoi(std::string(v).c_str());
+}
+
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, const std::string& in, ZHostDrawing::Report& report)
 {
+    // The items are views of the bytes, which outlive every filer reading them.
     HostDxfFiler all(AcDb::kFileFiler, pDb);
     // A file cut short may end inside a group: what comes before it still reads.
-    std::string text = in;
-    bool parsed = all.setText(text);
+    std::string_view text(in);
+    bool parsed = all.readText(text);
     for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
         size_t nl = text.find_last_of('\n', text.size() - 2);
-        text.resize(nl == std::string::npos ? 0 : nl + 1);
-        parsed = all.setText(text);
+        text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
+        parsed = all.readText(text);
     }
+    const size_t nItems = all.itemCount();
     if (!parsed || text.empty()) {
         report.refused = L"not DXF group-code text";
         return Acad::eInvalidInput;
     }
-    const std::vector<Item>& items = all.items();
-    if (items.empty() || items[0].code != 0 || items[0].value != "SECTION") {
+    if (nItems == 0 || all.item(0).code != 0 || all.item(0).value != "SECTION") {
         report.refused = L"not a DXF drawing";
         return Acad::eInvalidInput;
     }
+    auto code = [&](size_t k) { return all.item(k).code; };
+    auto value = [&](size_t k) { return all.item(k).value; };
     std::vector<FileObject> objs;
     std::map<std::wstring, ClassRow> fileClasses;
-    std::string section;
+    std::string_view section;
     bool sawEof = false;
-    auto parseHandle = [](const std::string& v) -> Adesk::Int64 {
-        char* end = nullptr;
-        unsigned long long h = std::strtoull(v.c_str(), &end, 16);
-        return (v.empty() || !end || *end) ? 0 : Adesk::Int64(h);
-    };
     size_t i = 0;
-    while (i < items.size()) {
-        const Item& it = items[i];
-        if (it.code != 0) {  // stray items between objects are skipped
+    while (i < nItems) {
+        if (code(i) != 0) {  // stray items between objects are skipped
             ++i;
             continue;
         }
         // One group: from this 0 to the next.
         size_t end = i + 1;
-        while (end < items.size() && items[end].code != 0) ++end;
-        const std::string& type = it.value;
+        while (end < nItems && code(end) != 0) ++end;
+        const std::string_view type = value(i);
         if (type == "SECTION") {
-            section = (i + 1 < end && items[i + 1].code == 2) ? items[i + 1].value : "";
+            section = (i + 1 < end && code(i + 1) == 2) ? value(i + 1) : std::string_view();
             // The header's variables are 9 groups inside the section's own group.
             for (size_t k = i + 2; section == "HEADER" && k + 1 < end; ++k)
-                if (items[k].code == 9 && items[k].value == "$INSUNITS" && items[k + 1].code == 70) {
-                    int u = std::atoi(items[k + 1].value.c_str());
+                if (code(k) == 9 && value(k) == "$INSUNITS" && code(k + 1) == 70) {
+                    int u = parseInt(value(k + 1));
                     if (u >= 0 && u <= 24) pDb->setInsunits(AcDb::UnitsValue(u));
                 }
         } else if (type == "ENDSEC") {
-            section.clear();
+            section = std::string_view();
         } else if (type == "EOF") {
             sawEof = true;
             break;
         } else if (section == "CLASSES" && type == "CLASS") {
             ClassRow row;
             for (size_t k = i + 1; k < end; ++k) {
-                const std::string& v = items[k].value;
-                if (items[k].code == 1) row.dxfName = zhost::fromUtf8(v);
-                if (items[k].code == 2) row.name = zhost::fromUtf8(v);
-                if (items[k].code == 3) row.appName = zhost::fromUtf8(v);
-                if (items[k].code == 90) row.proxyFlags = std::atoi(v.c_str());
-                if (items[k].code == 281) row.entity = std::atoi(v.c_str()) != 0;
+                const std::string v(value(k));
+                if (code(k) == 1) row.dxfName = zhost::fromUtf8(v);
+                if (code(k) == 2) row.name = zhost::fromUtf8(v);
+                if (code(k) == 3) row.appName = zhost::fromUtf8(v);
+                if (code(k) == 90) row.proxyFlags = std::atoi(v.c_str());
+                if (code(k) == 281) row.entity = std::atoi(v.c_str()) != 0;
             }
             fileClasses[row.dxfName] = row;
         } else if (section == "BLOCKS" || type == "ENDTAB") {
             // Block begin and end entities are made again from the block records.
         } else if (section == "TABLES" || section == "ENTITIES" || section == "OBJECTS") {
             FileObject o;
-            o.cls = zhost::fromUtf8(type == "TABLE" ? "TABLE" : type);
+            o.cls = zhost::fromUtf8(std::string(type));
             size_t k = i + 1;
-            if (k < end && items[k].code == 5) o.handle = parseHandle(items[k++].value);
-            if (k < end && items[k].code == 330) o.owner = parseHandle(items[k++].value);
+            if (k < end && code(k) == 5) o.handle = parseHandle(value(k++));
+            if (k < end && code(k) == 330) o.owner = parseHandle(value(k++));
             if (type == "TABLE") {
                 // The table's kind names the class.
-                std::string kind = (k < end && items[k].code == 2) ? items[k].value : "";
+                std::string_view kind = (k < end && code(k) == 2) ? value(k) : std::string_view();
                 o.cls = kind == "LTYPE"      ? L"AcDbLinetypeTable"
                         : kind == "LAYER"    ? L"AcDbLayerTable"
                         : kind == "STYLE"    ? L"AcDbTextStyleTable"
                         : kind == "DIMSTYLE" ? L"AcDbDimStyleTable"
                                              : L"AcDbBlockTable";
-                if (k < end && items[k].code == 2) ++k;
+                if (k < end && code(k) == 2) ++k;
             }
-            o.dxf.assign(items.begin() + std::ptrdiff_t(k), items.begin() + std::ptrdiff_t(end));
+            o.pDxf = &all;
+            o.dxfFirst = k;
+            o.dxfEnd = end;
             if (type == "DICTIONARY")
                 for (size_t e = k; e + 1 < end; ++e)
-                    if (items[e].code == 3 && items[e + 1].code == 350)
-                        o.entries.emplace_back(zhost::fromUtf8(items[e].value),
-                                               parseHandle(items[e + 1].value));
+                    if (code(e) == 3 && code(e + 1) == 350)
+                        o.entries.emplace_back(zhost::fromUtf8(std::string(value(e))),
+                                               parseHandle(value(e + 1)));
             if (section == "TABLES" && type != "TABLE")
-                for (const Item& r : o.dxf)
-                    if (r.code == 2) {
-                        o.key = zhost::fromUtf8(r.value);
+                for (size_t r = k; r < end; ++r)
+                    if (code(r) == 2) {
+                        o.key = zhost::fromUtf8(std::string(value(r)));
                         break;
                     }
             objs.push_back(std::move(o));
@@ -954,8 +1037,9 @@ std::string comparableDxf(const std::string& text)
     std::map<std::string, int> numbers;
     std::string out;
     bool seed = false;
-    for (const Item& item : f.items()) {
-        std::string v = item.value;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const Item item = f.item(i);
+        std::string v(item.value);
         const int c = item.code;
         const bool handle = c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399);
         if (seed)
@@ -998,17 +1082,27 @@ Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form)
     return out.good() ? Acad::eOk : Acad::eFileNotFound;
 }
 
+// A read that runs out of memory is refused, not thrown.
+template <class Read>
+Acad::ErrorStatus guardedRead(Report& r, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception&) {
+        r.refused = L"out of memory while reading";
+        return Acad::eOutOfMemory;
+    }
+}
+
 Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport)
 {
     Report local;
     Report& r = pReport ? *pReport : local;
     if (!pDb) return Acad::eNullObjectPointer;
-    try {
-        return formOf(bytes) == kDwg ? readDwg(pDb, bytes, r) : readDxf(pDb, bytes, r);
-    } catch (const std::exception&) {
-        r.refused = L"out of memory while reading";
-        return Acad::eOutOfMemory;
-    }
+    return guardedRead(r, [&] {
+        DwgBytesInput dwg(bytes);
+        return formOf(bytes) == kDwg ? readDwg(pDb, dwg, r) : readDxf(pDb, bytes, r);
+    });
 }
 
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
@@ -1018,14 +1112,27 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         if (pReport) pReport->refused = L"the file cannot be opened";
         return Acad::eFileNotFound;
     }
-    // Read straight into storage of the file's size rather than through a growing stream and a
-    // copy of it; a file without a size (a pipe) or one still growing gives the rest as it comes.
     std::string bytes;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.clear();
     in.seekg(0, std::ios::beg);
     in.clear();
+    // The DWG form of a file of known size is read chunk by chunk as the objects need it.
+    char magic[sizeof kDwgMagic];
+    if (size > 0 && in.read(magic, sizeof magic) && std::memcmp(magic, kDwgMagic, sizeof magic) == 0) {
+        Report local;
+        Report& r = pReport ? *pReport : local;
+        if (!pDb) return Acad::eNullObjectPointer;
+        in.seekg(0, std::ios::beg);
+        DwgFileInput dwg(in, size_t(size));
+        return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    // Other files are read straight into storage of the file's size rather than through a growing
+    // stream and a copy of it; a file without a size (a pipe) or one still growing gives the rest
+    // as it comes.
     if (size > 0) {
         bytes.resize(size_t(size));
         in.read(&bytes[0], size);

@@ -127,11 +127,21 @@ inline AcDb::DwgDataType dataTypeOf(int code)
     return code >= 0 && code < kCodeTableSize ? kCodes.types[code] : dataTypeByRanges(code);
 }
 
-// Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
-std::string escape(const std::wstring& s)
+// Plain text (printable ASCII without a caret) stands in the file as it is, the common case.
+bool isPlain(wchar_t c)
 {
+    return c >= 32 && c < 127 && c != L'^';
+}
+
+// Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
+std::string escape(const wchar_t* s)
+{
+    const wchar_t* p = s;
+    while (*p && isPlain(*p)) ++p;
+    if (!*p) return std::string(s, p);
     std::wstring e;
-    for (wchar_t c : s) {
+    for (; *s; ++s) {
+        const wchar_t c = *s;
         if (c == L'^')
             e += L"^ ";
         else if (c >= 0 && c < 32) {
@@ -143,9 +153,21 @@ std::string escape(const std::wstring& s)
     return zhost::toUtf8(e);
 }
 
-std::wstring unescape(const std::string& text)
+bool isPlainText(std::string_view text)
 {
-    std::wstring s = zhost::fromUtf8(text), out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 128 || c == '^') return false;
+    return true;
+}
+
+void unescapeInto(std::string_view text, std::wstring& out)
+{
+    out.clear();
+    if (isPlainText(text)) {
+        out.assign(text.begin(), text.end());
+        return;
+    }
+    std::wstring s = zhost::fromUtf8(std::string(text));
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == L'^' && i + 1 < s.size()) {
             wchar_t n = s[++i];
@@ -153,7 +175,6 @@ std::wstring unescape(const std::string& text)
         } else
             out += s[i];
     }
-    return out;
 }
 
 bool parseInt(const std::string& s, long long& v)
@@ -215,7 +236,13 @@ bool startsDecimal(const char* p, const char* end, bool allowPoint)
     return p != end && ((*p >= '0' && *p <= '9') || (allowPoint && *p == '.'));
 }
 
-bool readInt(std::string_view s, long long& v)
+// Everything but the plain decimal: kept out of line so that the fast path stays small.
+[[gnu::noinline]] bool readIntInGeneral(std::string_view s, long long& v)
+{
+    return parseInt(trimmed(std::string(s)), v);
+}
+
+inline bool readInt(std::string_view s, long long& v)
 {
     const char *p = s.data(), *end = p + s.size();
     const bool bNegative = p != end && *p == '-';
@@ -228,7 +255,7 @@ bool readInt(std::string_view s, long long& v)
         v = bNegative ? -static_cast<long long>(n) : static_cast<long long>(n);
         return true;
     }
-    return parseInt(trimmed(std::string(s)), v);
+    return readIntInGeneral(s, v);
 }
 
 bool readReal(std::string_view s, double& v)
@@ -242,14 +269,94 @@ bool readReal(std::string_view s, double& v)
     return parseReal(trimmed(std::string(s)), v);
 }
 
-std::string realText(double v, int precision)
+// Enough for any double in fixed notation with 16 decimals.
+constexpr size_t kRealTextSize = 400;
+
+// The value as "%.17g" (precision < 0) or "%.*f" writes it (to_chars gives the same characters)
+// into [first, last), which has room for kRealTextSize; where it ends.
+char* realText(double v, int precision, char* first, char* last)
 {
-    char buf[64];
-    if (precision < 0)
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-    else
-        std::snprintf(buf, sizeof buf, "%.*f", precision > 16 ? 16 : precision, v);
-    return buf;
+    std::to_chars_result r = precision < 0 ? std::to_chars(first, last, v, std::chars_format::general, 17)
+                                           : std::to_chars(first, last, v, std::chars_format::fixed,
+                                                           precision > 16 ? 16 : precision);
+    return r.ec == std::errc() ? r.ptr : first;
+}
+
+// The group-code line ("%3d" and a newline) into buf, which has room for 16; its length.
+size_t codeLine(char* buf, int code)
+{
+    if (code >= 0 && code < 1000) {
+        buf[0] = code >= 100 ? char('0' + code / 100) : ' ';
+        buf[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+        buf[2] = char('0' + code % 10);
+        buf[3] = '\n';
+        return 4;
+    }
+    char digits[12];
+    const size_t len = size_t(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+    size_t n = 0;
+    for (; n + len < 3; ++n) buf[n] = ' ';
+    std::memcpy(buf + n, digits, len);
+    n += len;
+    buf[n++] = '\n';
+    return n;
+}
+
+// One item's two lines at the end of the text; answers where its value stands. A short item
+// goes in with one append: a text of a million items is written item by item.
+size_t appendLines(std::string& out, int code, std::string_view value)
+{
+    char line[96];
+    size_t n = codeLine(line, code);
+    const size_t valueAt = out.size() + n;
+    if (value.size() < sizeof line - n) {
+        if (!value.empty()) std::memcpy(line + n, value.data(), value.size());
+        n += value.size();
+        line[n++] = '\n';
+        out.append(line, n);
+    } else {
+        out.append(line, n);
+        out.append(value);
+        out += '\n';
+    }
+    return valueAt;
+}
+
+// An item being written: its code line, then its value formatted in place after it, so that a
+// number's two lines go into the text with one append.
+class ItemLines
+{
+public:
+    explicit ItemLines(int code) : mnCode(codeLine(mBuf, code)) {}
+    char* value() { return mBuf + mnCode; }
+    char* end() { return mBuf + sizeof mBuf - 1; }  // the newline's room kept
+    // Both lines, the value ending at valueEnd.
+    std::string_view finish(char* valueEnd)
+    {
+        *valueEnd++ = '\n';
+        return std::string_view(mBuf, size_t(valueEnd - mBuf));
+    }
+    template <class T>
+    std::string_view integer(T v)
+    {
+        return finish(std::to_chars(value(), end(), v).ptr);
+    }
+
+private:
+    char mBuf[16 + kRealTextSize + 1];
+    size_t mnCode;
+};
+
+// Where the line from p ends (its newline, or the end of the text). Lines are mostly a few
+// characters long: a plain loop finds their end before a library search would have started.
+inline const char* lineEnd(const char* p, const char* end)
+{
+    const char* stop = end - p > 16 ? p + 16 : end;
+    for (; p != stop; ++p)
+        if (*p == '\n') return p;
+    if (p == end) return end;
+    const void* nl = std::memchr(p, '\n', size_t(end - p));
+    return nl ? static_cast<const char*>(nl) : end;
 }
 
 }  // namespace
@@ -261,7 +368,9 @@ AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code)
 
 HostDxfFiler::HostDxfFiler(AcDb::FilerType type, AcDbDatabase* pDb)
     : mPos(0), mLastItemStart(0), mbCanPushBack(false), mStatus(Acad::eOk), mType(type), mpDb(pDb)
-{}
+{
+    refresh();
+}
 HostDxfFiler::~HostDxfFiler() = default;
 
 Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es)
@@ -275,58 +384,134 @@ Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus)
     return countCall(setStatus);
 }
 
-Acad::ErrorStatus HostDxfFiler::add(int code, const std::string& value)
+void HostDxfFiler::refresh() const
 {
+    mpText = mText.data();
+    mpTextEnd = mpText + mText.size();
+    mpSlots = mSlots.data();
+    mnSlots = mSlots.size();
+}
+
+std::string_view HostDxfFiler::longValueOf(const Slot& s) const
+{
+    const char* p = mpText + s.offset;
+    std::string_view line(p, size_t(lineEnd(p, mpTextEnd) - p));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+void HostDxfFiler::tokenizeWritten() const
+{
+    // What the filer wrote always splits into the items written.
+    tokenize(mText.data(), mnTokenized, mText.size());
+    mnTokenized = mText.size();
+    refresh();
+}
+
+void HostDxfFiler::own()
+{
+    if (!mbBorrowed) return;
+    std::string text;
+    std::vector<Slot> slots;
+    slots.reserve(mnSlots);
+    for (size_t i = 0; i < mnSlots; ++i) {
+        const size_t at = appendLines(text, mpSlots[i].code, valueOf(mpSlots[i]));
+        slots.push_back(Slot{Adesk::UInt32(at), mpSlots[i].code, mpSlots[i].size});
+    }
+    mText.swap(text);
+    mSlots.swap(slots);
+    mnTokenized = mText.size();
+    mbCanonical = true;
+    mbBorrowed = false;
+    refresh();
+}
+
+void HostDxfFiler::appendItem(int code, std::string_view value)
+{
+    own();
+    appendLines(mText, code, value);
+}
+
+Acad::ErrorStatus HostDxfFiler::addLines(int code, std::string_view lines)
+{
+    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    mItems.push_back(Item{code, value});
+    own();
+    mText.append(lines);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
+{
+    // A code the text cannot read back would make all of it unreadable.
+    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    appendItem(code, value);
     return Acad::eOk;
 }
 
 // A point or vector: x under the code, y under code + 10, z under code + 20.
 Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision)
 {
+    if (code < -32768 || code + 10 * (n - 1) > 32767) return Acad::eInvalidInput;
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    for (int i = 0; i < n; ++i) mItems.push_back(Item{code + 10 * i, realText(v[i], precision)});
+    own();
+    for (int i = 0; i < n; ++i) {
+        ItemLines lines(code + 10 * i);
+        mText.append(lines.finish(realText(v[i], precision, lines.value(), lines.end())));
+    }
     return Acad::eOk;
 }
 
 Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObjectId& id)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(id.asOldId()));
-    return add(code, buf);
+    // Upper-case hexadecimal, as "%X" writes it.
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, uint64_t(id.asOldId()), 16).ptr;
+    for (char* p = buf; p != end; ++p)
+        if (*p >= 'a' && *p <= 'f') *p = char(*p - 'a' + 'A');
+    return add(code, std::string_view(buf, size_t(end - buf)));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(int(v)));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(unsigned(v)));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v)
 {
-    return add(code, std::to_string(v));
+    ItemLines lines(code);
+    return addLines(code, lines.integer(v));
 }
 Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 {
@@ -334,7 +519,8 @@ Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 }
 Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
 {
-    return add(code, realText(v, precision));
+    ItemLines lines(code);
+    return addLines(code, lines.finish(realText(v, precision, lines.value(), lines.end())));
 }
 Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s)
 {
@@ -407,9 +593,11 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     Acad::ErrorStatus es = begin(setStatus);
     mbCanPushBack = false;
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    sync();
     // Group 0 starts the next object: this object's data ends before it.
-    if (mPos >= mItems.size() || mItems[mPos].code == 0) return fail(Acad::eEndOfObject);
-    const Item& item = mItems[mPos];
+    if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
+    const Slot& item = mpSlots[mPos];
+    const std::string_view value = valueOf(item);
     resbuf rb;
     std::memset(&rb, 0, sizeof rb);
     rb.restype = short(item.code);
@@ -417,21 +605,22 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     const Kind kind = kindOf(item.code);
     switch (kind) {
         case kString:
-            mLastString = unescape(item.value);
+            unescapeInto(value, mLastString);
             rb.resval.rstring = &mLastString[0];
             break;
         case kReal:
-            if (!readReal(item.value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+            if (!readReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
             break;
         case kPoint: {
             // y follows under code + 10; z, when present, under code + 20.
-            if (!readReal(item.value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
-            if (mPos + 1 >= mItems.size() || mItems[mPos + 1].code != item.code + 10 ||
-                !readReal(mItems[mPos + 1].value, rb.resval.rpoint[1]))
+            if (!readReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
+            if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != item.code + 10 ||
+                !readReal(valueOf(mpSlots[mPos + 1]), rb.resval.rpoint[1]))
                 return fail(Acad::eWrongDataType);
             used = 2;
-            if (mPos + 2 < mItems.size() && mItems[mPos + 2].code == item.code + 20) {
-                if (!readReal(mItems[mPos + 2].value, rb.resval.rpoint[2])) return fail(Acad::eWrongDataType);
+            if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == item.code + 20) {
+                if (!readReal(valueOf(mpSlots[mPos + 2]), rb.resval.rpoint[2]))
+                    return fail(Acad::eWrongDataType);
                 used = 3;
             }
             break;
@@ -439,7 +628,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt16:
         case kBool: {
             long long v;
-            if (!readInt(item.value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+            if (!readInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
             rb.resval.rint = short(v);
             break;
         }
@@ -447,20 +636,20 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kInt64: {
             long long v;
             unsigned long long u;
-            if (readInt(item.value, v))
+            if (readInt(value, v))
                 rb.resval.mnLongLong = v;
-            else if (parseUnsigned(trimmed(item.value), u))
+            else if (parseUnsigned(trimmed(std::string(value)), u))
                 rb.resval.mnLongLong = Adesk::Int64(u);
             else
                 return fail(Acad::eWrongDataType);
             break;
         }
         case kBinary: {
-            const std::string value = trimmed(item.value);
-            if (value.size() % 2 || value.size() / 2 > 32767) return fail(Acad::eWrongDataType);
-            mLastBinary.assign(value.size() / 2, 0);
+            const std::string text = trimmed(std::string(value));
+            if (text.size() % 2 || text.size() / 2 > 32767) return fail(Acad::eWrongDataType);
+            mLastBinary.assign(text.size() / 2, 0);
             for (size_t i = 0; i < mLastBinary.size(); ++i) {
-                int hi = hexDigit(value[2 * i]), lo = hexDigit(value[2 * i + 1]);
+                int hi = hexDigit(text[2 * i]), lo = hexDigit(text[2 * i + 1]);
                 if (hi < 0 || lo < 0) return fail(Acad::eWrongDataType);
                 mLastBinary[i] = char(hi * 16 + lo);
             }
@@ -469,11 +658,11 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
             break;
         }
         case kId: {
-            const std::string value = trimmed(item.value);
+            const std::string text = trimmed(std::string(value));
             errno = 0;
             char* end = nullptr;
-            unsigned long long v = std::strtoull(value.c_str(), &end, 16);
-            if (value.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
+            unsigned long long v = std::strtoull(text.c_str(), &end, 16);
+            if (text.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
             rb.resval.rlname[0] = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
             break;
         }
@@ -524,11 +713,13 @@ void HostDxfFiler::pushBackItem()
 
 bool HostDxfFiler::atEOF()
 {
-    return mPos >= mItems.size();
+    sync();
+    return mPos >= mnSlots;
 }
 bool HostDxfFiler::atEndOfObject()
 {
-    return mPos >= mItems.size() || mItems[mPos].code == 0;
+    sync();
+    return mPos >= mnSlots || mpSlots[mPos].code == 0;
 }
 
 bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
@@ -539,55 +730,175 @@ bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
         if (setStatus) fail(es);
         return false;
     }
-    if (!subClassName || mPos >= mItems.size() || mItems[mPos].code != AcDb::kDxfSubclass) return false;
-    if (unescape(mItems[mPos].value) != subClassName) return false;
+    sync();
+    if (!subClassName || mPos >= mnSlots || mpSlots[mPos].code != AcDb::kDxfSubclass) return false;
+    const std::string_view value = valueOf(mpSlots[mPos]);
+    if (isPlainText(value)) {
+        // Compared in place: the marker is read for every object's every section.
+        size_t i = 0;
+        for (; i < value.size() && subClassName[i] == wchar_t(value[i]); ++i) {}
+        if (i != value.size() || subClassName[i] != 0) return false;
+    } else {
+        std::wstring name;
+        unescapeInto(value, name);
+        if (name != subClassName) return false;
+    }
     mLastItemStart = mPos++;
     mbCanPushBack = true;
     return true;
 }
 
+std::vector<HostDxfFiler::Item> HostDxfFiler::items() const
+{
+    sync();
+    std::vector<Item> out;
+    out.reserve(mnSlots);
+    for (size_t i = 0; i < mnSlots; ++i) out.push_back(item(i));
+    return out;
+}
+
 std::string HostDxfFiler::text() const
 {
+    if (!mbBorrowed && mbCanonical) return mText;
+    sync();
     std::string out;
-    char code[16];
-    for (const Item& item : mItems) {
-        std::snprintf(code, sizeof code, "%3d\n", item.code);
-        out += code;
-        out += item.value;
-        out += '\n';
+    for (size_t i = 0; i < mnSlots; ++i) {
+        appendLines(out, mpSlots[i].code, valueOf(mpSlots[i]));
     }
     return out;
 }
 
-bool HostDxfFiler::setText(const std::string& text)
+std::string HostDxfFiler::takeText()
 {
-    std::vector<Item> items;
-    size_t pos = 0;
-    // Lines are views into the text: only the value an item keeps is copied.
+    std::string out;
+    if (!mbBorrowed && mbCanonical)
+        out.swap(mText);
+    else
+        out = text();
+    mText.clear();
+    mSlots.clear();
+    mnTokenized = 0;
+    mbCanonical = true;
+    mbBorrowed = false;
+    refresh();
+    rewind();
+    return out;
+}
+
+// Appends the items of the text [from, to) of base, their values where they stand there; false,
+// and the items as they were, for malformed text.
+bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
+{
+    const size_t slotStart = mSlots.size();
+    if (to > UINT32_MAX) return false;
+    // No item is shorter than three characters ("0", newline, empty value, newline): room for the
+    // most there can be is taken at once, so the items are never moved while they are read.
+    mSlots.reserve(slotStart + (to - from) / 3 + 1);
+    const char *p = base + from, *const end = base + to;
     auto nextLine = [&](std::string_view& line) {
-        if (pos >= text.size()) return false;
-        size_t nl = text.find('\n', pos);
-        size_t end = nl == std::string::npos ? text.size() : nl;
-        line = std::string_view(text).substr(pos, end - pos);
+        if (p >= end) return false;
+        const char* eol = lineEnd(p, end);
+        line = std::string_view(p, size_t(eol - p));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos = nl == std::string::npos ? text.size() : nl + 1;
+        p = eol == end ? end : eol + 1;
         return true;
     };
+    bool ok = true;
     std::string_view codeLine, valueLine;
-    while (nextLine(codeLine)) {
-        // The code is right-aligned ("%3d"): its leading blanks go before the fast read.
-        codeLine.remove_prefix(std::min(codeLine.find_first_not_of(" \t"), codeLine.size()));
-        long long code;
-        if (!readInt(codeLine, code) || code < -32768 || code > 32767 || !nextLine(valueLine)) {
-            mItems.clear();
-            rewind();
-            return false;
+    while (ok && p < end) {
+        // The common code line, right-aligned digits ("%3d") and a newline, is read as it is
+        // scanned; any other goes the general way.
+        const char* q = p;
+        while (q != end && *q == ' ') ++q;
+        const char* digits = q;
+        int code = 0;
+        while (q != end && q - digits < 5 && static_cast<unsigned>(*q - '0') < 10)
+            code = code * 10 + (*q++ - '0');
+        if (q != digits && q != end && *q == '\n' && code <= 32767) {
+            p = q + 1;
+        } else {
+            nextLine(codeLine);
+            // Its leading blanks go before the fast read.
+            codeLine.remove_prefix(std::min(codeLine.find_first_not_of(" \t"), codeLine.size()));
+            long long n;
+            ok = readInt(codeLine, n) && n >= -32768 && n <= 32767;
+            code = int(n);
         }
-        items.push_back(Item{int(code), std::string(valueLine)});
+        ok = ok && nextLine(valueLine);
+        if (ok)
+            mSlots.push_back(
+                Slot{Adesk::UInt32(valueLine.data() - base), Adesk::Int16(code),
+                     valueLine.size() < kLongValue ? Adesk::UInt16(valueLine.size()) : kLongValue});
     }
-    mItems.swap(items);
+    if (!ok) mSlots.resize(slotStart);
+    return ok;
+}
+
+bool HostDxfFiler::appendText(std::string_view text)
+{
+    own();
+    sync();
+    const size_t start = mText.size(), slotStart = mSlots.size();
+    mText.append(text);
+    const bool ok = tokenize(mText.data(), start, mText.size());
+    if (!ok) mText.resize(start);
+    mnTokenized = mText.size();
+    refresh();
+    // Text from outside may have other line ends or code widths than text() writes.
+    if (ok && mbCanonical) {
+        std::string again;
+        for (size_t i = slotStart; i < mnSlots; ++i) appendLines(again, mpSlots[i].code, valueOf(mpSlots[i]));
+        mbCanonical = again == text;
+    }
+    return ok;
+}
+
+bool HostDxfFiler::setText(std::string text)
+{
+    mText = std::move(text);
+    mSlots.clear();
+    const bool ok = tokenize(mText.data(), 0, mText.size());
+    if (!ok) mText.clear();
+    mnTokenized = mText.size();
+    mbCanonical = mText.empty();
+    mbBorrowed = false;
+    refresh();
     rewind();
-    return true;
+    return ok;
+}
+
+bool HostDxfFiler::readText(std::string_view text)
+{
+    mText.clear();
+    mSlots.clear();
+    mnTokenized = 0;
+    mbCanonical = true;
+    mbBorrowed = false;
+    const bool ok = tokenize(text.data(), 0, text.size());
+    refresh();
+    if (ok) {
+        mpText = text.data();
+        mpTextEnd = mpText + text.size();
+        mbBorrowed = true;
+    }
+    rewind();
+    return ok;
+}
+
+void HostDxfFiler::readItemsOf(const HostDxfFiler& source, size_t first, size_t last)
+{
+    last = std::min(last, source.itemCount());
+    first = std::min(first, last);
+    mText.clear();
+    mSlots.clear();
+    mnTokenized = 0;
+    mbCanonical = true;
+    mpText = source.mpText;
+    mpTextEnd = source.mpTextEnd;
+    mpSlots = source.mpSlots + first;
+    mnSlots = last - first;
+    mbBorrowed = true;
+    rewind();
 }
 
 void HostDxfFiler::rewind()
@@ -615,5 +926,5 @@ bool HostDxfFiler::loadFromFile(const char* path)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) t.append(buf, n);
     bool ok = !std::ferror(f);
     std::fclose(f);
-    return ok && setText(t);
+    return ok && setText(std::move(t));
 }
