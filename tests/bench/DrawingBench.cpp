@@ -433,7 +433,7 @@ void regen(benchmark::State& st, View view, bool bBaseline)
         }
         if (rec.primitives().size() != once.primitives().size())
             st.SkipWithError("a regeneration drew another number of primitives");
-        benchmark::DoNotOptimize(rec.primitives().data());
+        benchmark::DoNotOptimize(rec.primitives().size());
     }
     st.counters["primitives"] = static_cast<double>(once.primitives().size());
     perFitting(st, n);

@@ -193,7 +193,7 @@ TEST(HostGi, ViewportPrimitivesRecordTheViewInForce)
     vd.hostViewport().setCamera(AcGePoint3d(-1, -1, 1), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis);
     vd.viewport().getWorldToEyeTransform(iso);
     vd.geometry().polyline(2, pts);
-    const std::vector<HostGiPrimitive>& items = vd.recording().primitives();
+    const HostGiRecording::List& items = vd.recording().primitives();
     ASSERT_EQ(2u, items.size());
     EXPECT_TRUE(items[0].worldToEye.isEqualTo(plan));
     EXPECT_TRUE(items[1].worldToEye.isEqualTo(iso));

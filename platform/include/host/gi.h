@@ -8,6 +8,7 @@
 // coordinates (the geometry's model transforms already applied), so tests can
 // inspect what was drawn and a person can look at it as SVG (host/gisvg.h).
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -383,8 +384,11 @@ class PLATFORM_API HostGiRecording
 {
 public:
     HostGiRecording();
-    const std::vector<HostGiPrimitive>& primitives() const { return mItems; }
-    std::vector<HostGiPrimitive>& primitives() { return mItems; }
+    // A deque: a regeneration of a large drawing records hundreds of thousands of primitives,
+    // which a vector would copy to fresh memory every time it grows.
+    typedef std::deque<HostGiPrimitive> List;
+    const List& primitives() const { return mItems; }
+    List& primitives() { return mItems; }
     int count(HostGiPrimitive::Kind kind) const;
     bool hasExtents() const { return mbExtents; }
     AcDbExtents extents() const { return mExtents; }
@@ -392,7 +396,7 @@ public:
     void clear();
 
 private:
-    std::vector<HostGiPrimitive> mItems;
+    List mItems;
     AcDbExtents mExtents;
     bool mbExtents;
 };
