@@ -19,12 +19,14 @@ namespace {
 // The display record of connector edges in the duct layer table.
 const _OBJECTTYPE kConnectorKind = _OBJECTTYPE(9);
 
-bool InList(const AcMemArray<short>& aList, int nEdge)
+// For each of n edges, whether the list names it.
+std::vector<bool> InList(const AcMemArray<short>& aList, int n)
 {
+    std::vector<bool> bIn(static_cast<size_t>(n > 0 ? n : 0), false);
     for (int i = 0; i < aList.length(); ++i) {
-        if (aList[i] == nEdge) return true;
+        if (aList[i] >= 0 && aList[i] < n) bIn[static_cast<size_t>(aList[i])] = true;
     }
-    return false;
+    return bIn;
 }
 
 }  // namespace
@@ -69,9 +71,11 @@ void CVrexGeomShell::eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>&
 void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSegm>& aSegms,
                                const CGeomMatrix3d& toWorld, const AcMemArray<short>* pList, bool bInList)
 {
+    const std::vector<bool> bListed =
+        pList != nullptr ? InList(*pList, aSegms.length()) : std::vector<bool>();
     for (int i = 0; i < aSegms.length(); ++i) {
         if (!aSegms[i].m_bVisible) continue;
-        if (pList != nullptr && InList(*pList, i) != bInList) continue;
+        if (pList != nullptr && bListed[static_cast<size_t>(i)] != bInList) continue;
         CGeomSegm segm = aSegms[i];
         segm.transformBy(toWorld);
         const AcGePoint3d aPoints[2] = {CVrexGeomMap::point(segm.m_ptStart),

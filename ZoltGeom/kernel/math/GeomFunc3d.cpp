@@ -244,16 +244,22 @@ int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3
 {
     if (n <= 1) return 0;
     double sum = 0.0;
+    // The vector from p to a corner, and its length, serve both edges that meet there.
+    CGeomVector3d va = points[0] - p;
+    double la = va.length();
     for (int i = 1; i <= n; ++i) {
-        const CGeomVector3d va = points[i - 1] - p;
-        const CGeomVector3d vb = points[i == n ? 0 : i] - p;
-        const double edge = points[i == n ? 0 : i].distanceTo(points[i - 1]);
-        if (nearZero(va.length() + vb.length() - edge)) return excludeBoundary ? 0 : 1;
-        const double angle = va.angleTo(vb);
+        const CGeomPoint3d& b = points[i == n ? 0 : i];
+        const CGeomVector3d vb = b - p;
+        const double lb = vb.length();
+        const double edge = b.distanceTo(points[i - 1]);
+        if (nearZero(la + lb - edge)) return excludeBoundary ? 0 : 1;
+        const double angle = va.angleTo(vb, la, lb);
         if (va.crossProduct(vb).dotProduct(normal) > 0.0)
             sum += angle;
         else
             sum -= angle;
+        va = vb;
+        la = lb;
     }
     return nearZero(sum - kTwoPi) || nearZero(sum + kTwoPi) ? 1 : 0;
 }

@@ -80,8 +80,11 @@ CGeomVector3d& CGeomVector3d::rotateBy(double angle, const CGeomVector3d& axis)
 
 double CGeomVector3d::angleTo(const CGeomVector3d& v) const
 {
-    const double l1 = length();
-    const double l2 = v.length();
+    return angleTo(v, length(), v.length());
+}
+
+double CGeomVector3d::angleTo(const CGeomVector3d& v, double l1, double l2) const
+{
     if (l1 < CGeomFunc3d::g_fTolerance || l2 < CGeomFunc3d::g_fTolerance) return 0.0;
     return std::acos(std::clamp(dotProduct(v) / (l1 * l2), -1.0, 1.0));
 }

@@ -103,6 +103,8 @@ public:
     CGeomVector3d perpVector() const;
     CGeomVector3d& rotateBy(double angle, const CGeomVector3d& axis);
     double angleTo(const CGeomVector3d& v) const;
+    // angleTo for a caller that already has both lengths (length() of this and of v).
+    double angleTo(const CGeomVector3d& v, double fLength, double fLengthV) const;
     double angleTo(const CGeomVector3d& v, const CGeomVector3d& reference) const;
     bool isParallelTo(const CGeomVector3d& v, double tol) const;
     bool isCodirectionalTo(const CGeomVector3d& v, double tol) const;

@@ -94,6 +94,20 @@ struct tagJOINTS
     }
 };
 
+// The outside application answering from a joints table, and a joined object to name in it.
+struct CJointApp
+{
+    CScriptedArx app{CZoltEntityArx::GetArx()};
+    tagJOINTS joints;
+    AcDbObjectId idMate;
+    CGeomConnDuct mate;
+    CJointApp()
+    {
+        joints.install(app);
+        idMate.setFromOldId(4242);
+    }
+};
+
 bool SamePoints(const CGeomShell& a, const CGeomShell& b)
 {
     if (a.m_aPoints.length() != b.m_aPoints.length()) return false;
@@ -225,12 +239,10 @@ TEST_F(VrexFittingDrawTest, CapsOfOneDrawingStayOutOfTheKeptBody)
 {
     // Joined, the end gets its cap in the drawing; joined no longer, the next drawing is that of a
     // fitting never drawn joined.
-    CScriptedArx app(CZoltEntityArx::GetArx());
-    tagJOINTS joints;
-    joints.install(app);
-    AcDbObjectId idMate;
-    idMate.setFromOldId(4242);
-    CGeomConnDuct mate;
+    CJointApp outside;
+    tagJOINTS& joints = outside.joints;
+    const AcDbObjectId& idMate = outside.idMate;
+    const CGeomConnDuct& mate = outside.mate;
     CVrexFitting fitting, fresh;
     for (CVrexFitting* p : {&fitting, &fresh}) {
         BuildStraight(*p, false);
@@ -277,12 +289,10 @@ TEST_F(VrexFittingDrawTest, CapsOfJoinedEndsBySizeAndKey)
     pDuct->m_fInnerThickness = 0.5;
     pDuct->m_aConn.append(End(CGeomPoint3d(20, 10, 0), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 1, 0)));
 
-    CScriptedArx app(CZoltEntityArx::GetArx());
-    tagJOINTS joints;
-    joints.install(app);
-    AcDbObjectId idMate;
-    idMate.setFromOldId(4242);
-    CGeomConnDuct mate;
+    CJointApp outside;
+    tagJOINTS& joints = outside.joints;
+    const AcDbObjectId& idMate = outside.idMate;
+    const CGeomConnDuct& mate = outside.mate;
     joints.answers[0] = {&idMate, &mate};
 
     CGeomShell base;
@@ -321,7 +331,7 @@ TEST_F(VrexFittingDrawTest, CapsOfJoinedEndsBySizeAndKey)
     EXPECT_TRUE(SamePoints(expectedSecond, second));
 
     // Without the outside application nothing is joined.
-    app.on(ARXREQ_ISCONNECTED, [](tagARXREQUEST*) { return 0; });
+    outside.app.on(ARXREQ_ISCONNECTED, [](tagARXREQUEST*) { return 0; });
     CGeomShell none(base);
     fitting.AddCapForDraw(none, kObjectDuct);
     EXPECT_TRUE(SamePoints(base, none));
