@@ -438,6 +438,25 @@ TEST(HostDxfFiler, PushBackAndSubclassMarkers)
     EXPECT_EQ(9, rb.resval.rint);
 }
 
+// A subclass marker is compared in place with the name asked for: a marker with characters after
+// the name (a NUL among them) is another marker, and the name is not read past its end.
+TEST(HostDxfFiler, SubclassMarkerComparedWhole)
+{
+    const std::string withNul("100\nAcDbEntity\0\0X\n", 18);
+    const struct
+    {
+        std::string text;
+        bool same;
+    } cases[] = {{"100\nAcDbEntity\n", true},   {withNul, false},   {"100\nAcDbEnt\n", false},
+                 {"100\nAcDbEntityX\n", false}, {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false}};
+    for (const auto& c : cases) {
+        HostDxfFiler f;
+        ASSERT_TRUE(f.setText(c.text));
+        EXPECT_EQ(c.same, f.atSubclassData(L"AcDbEntity")) << c.text;
+        EXPECT_EQ(c.same ? 1u : 0u, f.position());
+    }
+}
+
 TEST(HostDxfFiler, BinaryChunksRoundTrip)
 {
     // 600 bytes in chunks of 256, 256 and 88.

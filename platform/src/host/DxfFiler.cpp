@@ -736,7 +736,7 @@ bool HostDxfFiler::atSubclassData(const ACHAR* subClassName)
     if (isPlainText(value)) {
         // Compared in place: the marker is read for every object's every section.
         size_t i = 0;
-        for (; i < value.size() && subClassName[i] == wchar_t(value[i]); ++i) {}
+        for (; i < value.size() && subClassName[i] != 0 && subClassName[i] == wchar_t(value[i]); ++i) {}
         if (i != value.size() || subClassName[i] != 0) return false;
     } else {
         std::wstring name;
