@@ -155,27 +155,6 @@ void setUserLanguage(DWORD language)
     RegCloseKey(hKey);
 }
 
-std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb)
-{
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* pTable = nullptr;
-    AcDbBlockTableRecord* pModel = nullptr;
-    if (pDb->getBlockTable(pTable) != Acad::eOk) return ids;
-    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (pModel->newIterator(it) == Acad::eOk) {
-            for (; !it->done(); it->step()) {
-                AcDbObjectId id;
-                if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
-            }
-            delete it;
-        }
-        pModel->close();
-    }
-    pTable->close();
-    return ids;
-}
-
 // Progress on drawings with many objects: a line at every tenth.
 void progress(const char* what, size_t done, size_t total, bool quiet)
 {
@@ -253,7 +232,7 @@ int main(int argc, char** argv)
         if (!report.damaged.empty()) rc = 3;
         pfnEntry(AcRx::kLoadDwgMsg, &appId);
 
-        std::vector<AcDbObjectId> ids = modelSpace(pDb);
+        std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(pDb);
         if (!opt.quiet) std::printf("zolthost: %s: %zu objects\n", opt.drawing.c_str(), ids.size());
 
         // Plan: the world passes as they are and the viewport passes from above.

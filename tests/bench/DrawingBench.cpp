@@ -118,27 +118,6 @@ struct Opened
     Opened& operator=(const Opened&) = delete;
 };
 
-std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb)
-{
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* pTable = nullptr;
-    AcDbBlockTableRecord* pModel = nullptr;
-    if (pDb->getBlockTable(pTable) != Acad::eOk) return ids;
-    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockTableRecordIterator* it = nullptr;
-        if (pModel->newIterator(it) == Acad::eOk) {
-            for (; !it->done(); it->step()) {
-                AcDbObjectId id;
-                if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
-            }
-            delete it;
-        }
-        pModel->close();
-    }
-    pTable->close();
-    return ids;
-}
-
 bool isFitting(AcDbEntity* pEnt)
 {
     return std::wcscmp(pEnt->isA()->name(), L"CVrexFitting") == 0;
@@ -404,7 +383,7 @@ void regen(benchmark::State& st, View view, bool bBaseline)
         st.SkipWithError("the drawing does not open cleanly");
         return;
     }
-    const std::vector<AcDbObjectId> ids = modelSpace(drawingOpen.pDb);
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(drawingOpen.pDb);
     HostGiRecording plan;
     regenerate(ids, kPlan, AcDbExtents(), plan, nullptr);
     const AcDbExtents ext = plan.extents();
@@ -489,7 +468,7 @@ void BM_MemoryAfterOpen(benchmark::State& st)
         // free lists, too slow to take twice for every fitting of a large drawing.
         const size_t kSample = 300;
         size_t nRecords = 0, nRecordBytes = 0, nObjectBytes = 0;
-        for (AcDbObjectId id : modelSpace(drawingOpen.pDb)) {
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(drawingOpen.pDb)) {
             if (nRecords == kSample) break;
             AcDbEntity* pEnt = nullptr;
             if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;

@@ -83,27 +83,6 @@ struct TestDuctClass
     }
 };
 
-std::vector<AcDbObjectId> modelSpace(AcDbDatabase& db)
-{
-    std::vector<AcDbObjectId> ids;
-    AcDbBlockTable* pTable = nullptr;
-    AcDbBlockTableRecord* pModel = nullptr;
-    if (db.getBlockTable(pTable) != Acad::eOk) return ids;
-    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockTableRecordIterator* it = nullptr;
-        pModel->newIterator(it);
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            ids.push_back(id);
-        }
-        delete it;
-        pModel->close();
-    }
-    pTable->close();
-    return ids;
-}
-
 AcDbObjectId append(AcDbDatabase& db, AcDbEntity* p)
 {
     AcDbBlockTable* pTable = nullptr;
@@ -225,7 +204,7 @@ TEST(DrawingFile, BothFormsReadBackTheDrawingAndDxfRoundTripsToTheSameText)
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
         for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
         EXPECT_EQ(AcDb::kUnitsMillimeters, back.insunits());
-        std::vector<AcDbObjectId> ids = modelSpace(back);
+        std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&back);
         ASSERT_EQ(6u, ids.size());
         AcDbLine* pLine = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, ids[2]));
@@ -259,7 +238,7 @@ TEST(DrawingFile, UnregisteredClassIsKeptAsProxyAndWrittenBackUnchanged)
         ASSERT_EQ(Acad::eOk,
                   ZHostDrawing::readFromBytes(&back, form == ZHostDrawing::kDxf ? dxf : dwg, &report));
         EXPECT_TRUE(report.damaged.empty());
-        std::vector<AcDbObjectId> ids = modelSpace(back);
+        std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&back);
         ASSERT_EQ(6u, ids.size());
         AcDbObject* pObj = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[5], AcDb::kForRead));
@@ -279,7 +258,7 @@ TEST(DrawingFile, UnregisteredClassIsKeptAsProxyAndWrittenBackUnchanged)
             AcDbDatabase third(false, true);
             ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&third, again, &report));
             for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
-            std::vector<AcDbObjectId> ids3 = modelSpace(third);
+            std::vector<AcDbObjectId> ids3 = ZHostDrawing::modelSpace(&third);
             ASSERT_EQ(6u, ids3.size());
             ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids3[5], AcDb::kForRead));
             ASSERT_EQ(TestDuct::desc(), pObj->isA());
@@ -308,14 +287,14 @@ TEST(DrawingFile, DamagedObjectIsReportedAndTheRestOpens)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, flipped, &report));
     ASSERT_EQ(1u, report.damaged.size());
     EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"AcDbCircle"));
-    EXPECT_EQ(3u, modelSpace(back).size());  // the three lines, nothing else lost
+    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&back).size());  // the three lines, nothing else lost
 
     // Cut short in the middle: what came before opens, the cut is reported.
     AcDbDatabase cut(false, true);
     ZHostDrawing::Report cutReport;
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cut, dwg.substr(0, pos + 10), &cutReport));
     EXPECT_FALSE(cutReport.damaged.empty());
-    EXPECT_EQ(3u, modelSpace(cut).size());
+    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&cut).size());
 
     // DXF cut inside the circle's record.
     std::string dxf = saved(db, ZHostDrawing::kDxf);
@@ -325,7 +304,7 @@ TEST(DrawingFile, DamagedObjectIsReportedAndTheRestOpens)
     ZHostDrawing::Report dxfReport;
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cutDxf, dxf.substr(0, circle + 60), &dxfReport));
     EXPECT_EQ(2u, dxfReport.damaged.size());  // the circle, and the end of the file
-    EXPECT_EQ(3u, modelSpace(cutDxf).size());
+    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&cutDxf).size());
 }
 
 TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
@@ -419,15 +398,15 @@ TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&back, path.c_str(), &report));
         EXPECT_TRUE(report.damaged.empty());
-        EXPECT_EQ(6u, modelSpace(back).size());
+        EXPECT_EQ(6u, ZHostDrawing::modelSpace(&back).size());
 
         AcDbObject* pObj = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, modelSpace(db)[5], AcDb::kForWrite));
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
         static_cast<TestDuct*>(pObj)->failSave = true;
         pObj->close();
         EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), form));
         EXPECT_EQ(bytes, fileBytes(path));
-        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, modelSpace(db)[5], AcDb::kForWrite));
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
         static_cast<TestDuct*>(pObj)->failSave = false;
         pObj->close();
         std::remove(path.c_str());
@@ -466,7 +445,7 @@ TEST(DrawingFile, DwgFileReadsAsItsBytesDo)
                   ZHostDrawing::read(&fromFile, path.c_str(), &fileReport));
         EXPECT_TRUE(fileReport.refused == bytesReport.refused);
         EXPECT_TRUE(fileReport.damaged == bytesReport.damaged);
-        EXPECT_EQ(modelSpace(fromBytes).size(), modelSpace(fromFile).size());
+        EXPECT_EQ(ZHostDrawing::modelSpace(&fromBytes).size(), ZHostDrawing::modelSpace(&fromFile).size());
     }
     std::remove(path.c_str());
     rmdir(dir);

@@ -51,6 +51,8 @@ PLATFORM_API Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::strin
 PLATFORM_API std::string comparableDxf(const std::string& text);
 // The form a file's first bytes show.
 PLATFORM_API Form formOf(const std::string& bytes);
+// The entities of the model space in their drawing order (empty when it cannot be opened).
+PLATFORM_API std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb);
 }  // namespace ZHostDrawing
 
 // An object whose class is not registered, kept as read: its record's

@@ -1023,6 +1023,27 @@ Acad::ErrorStatus readDxf(AcDbDatabase* pDb, const std::string& in, ZHostDrawing
 
 namespace ZHostDrawing {
 
+std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    if (!pDb || pDb->getBlockTable(pTable) != Acad::eOk) return ids;
+    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (pModel->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) {
+                AcDbObjectId id;
+                if (it->getEntityId(id) == Acad::eOk) ids.push_back(id);
+            }
+            delete it;
+        }
+        pModel->close();
+    }
+    pTable->close();
+    return ids;
+}
+
 Form formOf(const std::string& bytes)
 {
     return bytes.size() >= sizeof kDwgMagic && std::memcmp(bytes.data(), kDwgMagic, sizeof kDwgMagic) == 0
