@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "AccTestUtil.h"
+#include "acc/AccTestUtil.h"
 #include "GeomAccRod.h"
 #include "GeomAccStif.h"
 #include "GeomAccStifExt.h"

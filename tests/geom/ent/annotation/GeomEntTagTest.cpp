@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "EntTestUtil.h"
+#include "ent/EntTestUtil.h"
 #include "GeomAccTagArea.h"
 #include "GeomAccTagArrow.h"
 #include "GeomAccTagElev.h"

@@ -8,7 +8,7 @@
 #include "GeomPlaceVector.h"
 #include "GeomTestUtil.h"
 #include "GeomWire.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 
 namespace {
 

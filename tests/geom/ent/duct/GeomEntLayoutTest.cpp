@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EntTestUtil.h"
+#include "ent/EntTestUtil.h"
 #include "GeomEntLayout.h"
 #include "GeomMatrix3d.h"
 #include "GeomMeasure.h"

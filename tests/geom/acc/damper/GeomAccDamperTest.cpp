@@ -5,14 +5,14 @@
 #include <cmath>
 #include <set>
 
-#include "AccTestUtil.h"
+#include "acc/AccTestUtil.h"
 #include "GeomAccCollar.h"
 #include "GeomMeasure.h"
 #include "GeomPlace.h"
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
 #include "StateGuard.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "RecordFailures.h"
 #include "RecordingWorld.h"
 #include "StateGuard.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "AccTestUtil.h"
+#include "acc/AccTestUtil.h"
 #include "GeomAccAccessDoor.h"
 #include "GeomAccDuctGrill.h"
 #include "RecordFailures.h"

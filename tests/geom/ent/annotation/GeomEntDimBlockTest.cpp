@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EntTestUtil.h"
+#include "ent/EntTestUtil.h"
 #include "GeomArc.h"
 #include "GeomEntBlock.h"
 #include "GeomEntDim.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "AccTestUtil.h"
+#include "acc/AccTestUtil.h"
 #include "CrossTestUtil.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 #include "GeomAccCrossObj.h"
 #include "GeomAccSpoolObj.h"
 #include "GeomEntDuct.h"

@@ -12,7 +12,7 @@
 #include "GeomPlacePoint.h"
 #include "GeomPlaceVector.h"
 #include "GeomShell.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 
 namespace {
 

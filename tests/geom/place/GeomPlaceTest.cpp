@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 #include "GeomMeasure.h"
 #include "GeomOldTextPlace.h"
 #include "GeomPlace.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AccTestUtil.h"
+#include "acc/AccTestUtil.h"
 #include "GeomAccVaneRad.h"
 #include "GeomAccVaneRound.h"
 #include "GeomAccVaneTurn.h"

@@ -14,7 +14,7 @@
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
 #include "ScriptedArx.h"
-#include "ent/DuctTestUtil.h"
+#include "ent/duct/DuctTestUtil.h"
 
 namespace {
 
