@@ -4,6 +4,7 @@
 
 #include "GeomMeasure.h"
 #include "GeomVarEnumList.h"
+#include "VrexDuctline.h"
 #include "VrexElev.h"
 #include "VrexGripRoom.h"
 #include "VrexGroup.h"
@@ -43,6 +44,7 @@ static const tagVREXCLASSROW s_aClassTable[] = {
     VREX_CLASS_ROW(CVrexVarListRecord, 24),
     VREX_CLASS_ROW(CVrexEntity, 21),
     VREX_CLASS_ROW(CVrexFitting, 4),
+    VREX_CLASS_ROW(CVrexDuctline, 33),
     {nullptr, nullptr, 0}  // end of the table
 };
 static const int s_nClassRows = int(sizeof(s_aClassTable) / sizeof(s_aClassTable[0])) - 1;
