@@ -179,8 +179,8 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, Host
             try {
                 hostRegenEntity(pEnt, wd, vd);
             } catch (...) {
-                std::fprintf(stderr, "zolthost: object %llx could not be drawn\n",
-                             static_cast<unsigned long long>(id.asOldId()));
+                std::fprintf(stderr, "zolthost: object %llX could not be drawn\n",
+                             static_cast<unsigned long long>(id.handle().value()));
             }
             pEnt->close();
         }
@@ -281,8 +281,9 @@ int main(int argc, char** argv)
                 pEnt->close();
             }
             char head[96];
+            // Objects are named by their handles, which the drawing file keeps.
             std::snprintf(head, sizeof head, "== object %llX (%s)\n",
-                          static_cast<unsigned long long>(id.asOldId()), cls.c_str());
+                          static_cast<unsigned long long>(id.handle().value()), cls.c_str());
             list << head;
             CHostPalette palette;
             list << narrow(CHostPalette::format(palette.inspect(id))) << "\n";
