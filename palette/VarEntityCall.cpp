@@ -97,11 +97,11 @@ int CVarEntityCall::GetDisplayValue(AcDbEntity* pEnt, DisplayValue nWhich, tagVA
     return (pEnt->*pmf)(pDesc, value);
 }
 
-CVarOpenEntity::CVarOpenEntity(LONG_PTR objectID) : m_pEnt(nullptr)
+CVarOpenEntity::CVarOpenEntity(LONG_PTR objectID, AcDb::OpenMode nMode) : m_pEnt(nullptr)
 {
     AcDbObjectId id;
     id.setFromOldId(Adesk::Int64(objectID));
-    if (acdbOpenObject(m_pEnt, id, AcDb::kForRead) != Acad::eOk) m_pEnt = nullptr;
+    if (acdbOpenObject(m_pEnt, id, nMode) != Acad::eOk) m_pEnt = nullptr;
 }
 
 CVarOpenEntity::~CVarOpenEntity()

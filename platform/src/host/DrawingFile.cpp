@@ -12,6 +12,7 @@
 
 #include "Fields.h"
 #include "HostInternal.h"
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/services.h"
 
@@ -1078,7 +1079,9 @@ std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
 // The records, read into the objects placed for them; the file's handles become their ids.
 void readRecords(Reading& r)
 {
+    size_t nRead = 0;
     for (FileObject& o : r.objs) {
+        if (r.report.progress) r.report.progress(nRead++, r.objs.size());
         // The database's own containers take what the file's held beyond their entries.
         if (!o.pObj && !(o.existing && isContainer(zhost::objectOf(o.id.asOldId())))) continue;
         AcDbObject* p = nullptr;
@@ -1128,8 +1131,8 @@ void readRecords(Reading& r)
                 zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
         }
         if (es != Acad::eOk) {
-            r.report.damaged.push_back(describe(o) + L": its record is damaged (status " +
-                                       std::to_wstring(int(es)) + L")");
+            r.report.damaged.push_back(describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
+                                       L")");
             p->erase();
         } else {
             if (!o.head.empty() || !o.blockBegin.empty() || !o.blockEnd.empty()) {
@@ -1143,6 +1146,7 @@ void readRecords(Reading& r)
         }
         p->close();
     }
+    if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
@@ -1688,6 +1692,21 @@ Acad::ErrorStatus guardedRead(Report& r, Read read)
     }
 }
 
+namespace {
+
+// A file of the binary form whose magic is damaged or cut short: binary bytes (text never holds a
+// NUL) with the magic's bytes mostly in place. Reported as such rather than as text that is not DXF.
+bool damagedDwgHead(const std::string& bytes)
+{
+    const size_t n = std::min(bytes.size(), sizeof kDwgMagic);
+    size_t same = 0;
+    for (size_t i = 0; i < n; ++i) same += bytes[i] == kDwgMagic[i] ? 1 : 0;
+    const bool binary = bytes.find('\0') < 64 || bytes.size() < sizeof kDwgMagic;
+    return n > 0 && binary && same * 2 >= n;
+}
+
+}  // namespace
+
 Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport)
 {
     Report local;
@@ -1695,7 +1714,14 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     if (!pDb) return Acad::eNullObjectPointer;
     return guardedRead(r, [&] {
         DwgBytesInput dwg(bytes);
-        return formOf(bytes) == kDwg ? readDwg(pDb, dwg, r) : readDxf(pDb, bytes, r);
+        if (formOf(bytes) == kDwg) return readDwg(pDb, dwg, r);
+        if (damagedDwgHead(bytes)) {
+            r.refused = bytes.size() < sizeof kDwgMagic
+                            ? L"a drawing of the binary form cut short in its header"
+                            : L"a drawing of the binary form whose header is damaged";
+            return Acad::eInvalidInput;
+        }
+        return readDxf(pDb, bytes, r);
     });
 }
 
