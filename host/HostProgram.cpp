@@ -3,21 +3,26 @@
 // object into pictures, lists each object's palette properties and, when asked,
 // saves the drawing again.
 //
-// Exit codes: 0 done; 1 unknown or incomplete options; 2 the drawing file is
-// missing; 3 the drawing is refused or has damaged objects (what could be read
-// is still drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output cannot
-// be written.
+// Exit codes: 0 done; 1 unknown or incomplete options (a save name that is not
+// .dxf or .dwg among them: nothing is written); 2 the drawing file is missing;
+// 3 the drawing is refused or has damaged objects (what could be read is still
+// drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output cannot be written
+// (each output written says so, each one that failed says why).
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/gi.h"
@@ -40,9 +45,22 @@ struct Options
     std::string drawing;
     std::string outDir = ".";
     std::string savePath;
+    ZHostDrawing::Form saveForm = ZHostDrawing::kDxf;
     DWORD language = kLanguageEnglish;
     bool quiet = false;
 };
+
+// The form a file name asks for by its extension (either case); false for another extension.
+bool formOfName(const std::string& path, ZHostDrawing::Form& form)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != "dxf" && ext != "dwg") return false;
+    form = ext == "dxf" ? ZHostDrawing::kDxf : ZHostDrawing::kDwg;
+    return true;
+}
 
 void usage(FILE* f)
 {
@@ -85,6 +103,11 @@ int parse(int argc, char** argv, Options& o)
             if (!value(o.outDir)) return 1;
         } else if (a == "--save") {
             if (!value(o.savePath)) return 1;
+            if (!formOfName(o.savePath, o.saveForm)) {
+                std::fprintf(stderr, "zolthost: cannot save as \"%s\": the name must end in .dxf or .dwg\n",
+                             o.savePath.c_str());
+                return 1;
+            }
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -155,20 +178,36 @@ void setUserLanguage(DWORD language)
     RegCloseKey(hKey);
 }
 
-// Progress on drawings with many objects: a line at every tenth.
-void progress(const char* what, size_t done, size_t total, bool quiet)
+// Progress of a long phase on standard error: a line at every tenth of the work, once the work has
+// 50 steps or more.
+class Progress
 {
-    if (quiet || total < 50) return;
-    size_t step = total / 10;
-    if (done % step == 0 || done == total)
-        std::fprintf(stderr, "zolthost: %s %zu of %zu objects\n", what, done, total);
-}
+public:
+    Progress(const char* szWhat, const char* szUnit, size_t nTotal, bool bQuiet)
+        : m_szWhat(szWhat), m_szUnit(szUnit), m_nTotal(nTotal), m_bShow(!bQuiet && nTotal >= 50)
+    {}
+    void step(size_t nDone)
+    {
+        if (!m_bShow || nDone == 0 || nDone == m_nLast) return;
+        if (nDone % (m_nTotal / 10) != 0 && nDone != m_nTotal) return;
+        m_nLast = nDone;
+        std::fprintf(stderr, "zolthost: %s %zu of %zu %s\n", m_szWhat, nDone, m_nTotal, m_szUnit);
+    }
+
+private:
+    const char* m_szWhat;
+    const char* m_szUnit;
+    size_t m_nTotal;
+    bool m_bShow;
+    size_t m_nLast = 0;
+};
 
 // Draws each entity as the host regenerates it (the world pass, then the
 // viewport pass when the world pass leaves the work to it).
 void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, HostViewportDraw& vd,
                 const char* what, bool quiet)
 {
+    Progress progress(what, "objects", ids.size(), quiet);
     size_t n = 0;
     for (AcDbObjectId id : ids) {
         AcDbEntity* pEnt = nullptr;
@@ -184,8 +223,49 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, Host
             }
             pEnt->close();
         }
-        progress(what, ++n, ids.size(), quiet);
+        progress.step(++n);
     }
+}
+
+// The palette's listing of every object that shows properties of the system; false when the file
+// cannot be written.
+bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path, bool quiet)
+{
+    std::ofstream list(path);
+    if (!bPalette) list << "No property palette: ZoltVariable is not beside ZoltDBX.\n";
+    Progress progress("listed", "objects", ids.size(), quiet);
+    size_t n = 0;
+    for (AcDbObjectId id : ids) {
+        if (!bPalette || !list) break;
+        CHostPalette palette;
+        const std::vector<HostPaletteRow> rows = palette.inspect(id);
+        if (!rows.empty()) {
+            AcDbEntity* pEnt = nullptr;
+            std::string cls = "?";
+            if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) == Acad::eOk) {
+                cls = narrow(pEnt->isA()->name());
+                pEnt->close();
+            }
+            char head[96];
+            std::snprintf(head, sizeof head, "== object %llX (%s)\n",
+                          static_cast<unsigned long long>(id.asOldId()), cls.c_str());
+            list << head << narrow(CHostPalette::format(rows)) << "\n";
+        }
+        progress.step(++n);
+    }
+    list.close();
+    return bool(list);
+}
+
+void wrote(const std::string& path, bool quiet)
+{
+    if (!quiet) std::printf("zolthost: wrote %s\n", path.c_str());
+}
+
+void cannotWrite(const std::string& path, int nError)
+{
+    std::fprintf(stderr, "zolthost: cannot write %s (%s)\n", path.c_str(),
+                 nError ? std::strerror(nError) : "the write failed");
 }
 
 }  // namespace
@@ -198,7 +278,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zolthost: %s: no such drawing file\n", opt.drawing.c_str());
         return 2;
     }
-    mkdir(opt.outDir.c_str(), 0777);
+    std::error_code ec;
+    std::filesystem::create_directories(opt.outDir, ec);
+    if (ec || !std::filesystem::is_directory(opt.outDir)) {
+        std::fprintf(stderr, "zolthost: cannot make the output folder %s (%s)\n", opt.outDir.c_str(),
+                     ec ? ec.message().c_str() : "a file of that name is in the way");
+        return 5;
+    }
 
     // The host's start: the user language in the registry, then ZoltDBX and its messages.
     setUserLanguage(opt.language);
@@ -221,6 +307,12 @@ int main(int argc, char** argv)
     AcDbDatabase* pDb = new AcDbDatabase(false, true);
     acdbHostApplicationServices()->setWorkingDatabase(pDb);
     ZHostDrawing::Report report;
+    if (!opt.quiet) std::fprintf(stderr, "zolthost: reading %s\n", opt.drawing.c_str());
+    Progress reading("read", "objects", 0, opt.quiet);
+    report.progress = [&](size_t nDone, size_t nTotal) {
+        if (nDone == 0) reading = Progress("read", "objects", nTotal, opt.quiet);
+        reading.step(nDone);
+    };
     Acad::ErrorStatus es = ZHostDrawing::read(pDb, opt.drawing.c_str(), &report);
     if (es != Acad::eOk) {
         std::fprintf(stderr, "zolthost: %s: the drawing cannot be opened: %s\n", opt.drawing.c_str(),
@@ -258,56 +350,38 @@ int main(int argc, char** argv)
                 p.viewportPass = true;
                 p.worldToEye = isoEye;
             }
+        if (!opt.quiet)
+            std::printf("zolthost: %zu primitives in plan, %zu in isometric\n", plan.primitives().size(),
+                        iso.primitives().size());
         HostSvgOptions svg;
         svg.width = 1000;
         svg.height = 750;
-        const std::string planPath = opt.outDir + "/plan.svg", isoPath = opt.outDir + "/isometric.svg";
-        if (!hostWriteSvg(plan, planPath.c_str(), svg) || !hostWriteSvg(iso, isoPath.c_str(), svg)) {
-            std::fprintf(stderr, "zolthost: cannot write the pictures into %s\n", opt.outDir.c_str());
-            rc = 5;
+        const std::pair<const HostGiRecording*, std::string> pictures[] = {
+            {&plan, opt.outDir + "/plan.svg"}, {&iso, opt.outDir + "/isometric.svg"}};
+        for (const auto& picture : pictures) {
+            errno = 0;
+            if (hostWriteSvg(*picture.first, picture.second.c_str(), svg)) {
+                wrote(picture.second, opt.quiet);
+            } else {
+                cannotWrite(picture.second, errno);
+                rc = 5;
+            }
         }
 
-        // The palette's listing of every object.
         const std::string listPath = opt.outDir + "/properties.txt";
-        std::ofstream list(listPath);
-        if (!bPalette) list << "No property palette: ZoltVariable is not beside ZoltDBX.\n";
-        size_t n = 0;
-        for (AcDbObjectId id : ids) {
-            if (!bPalette) break;
-            AcDbEntity* pEnt = nullptr;
-            std::string cls = "?";
-            if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) == Acad::eOk) {
-                cls = narrow(pEnt->isA()->name());
-                pEnt->close();
-            }
-            char head[96];
-            std::snprintf(head, sizeof head, "== object %llX (%s)\n",
-                          static_cast<unsigned long long>(id.asOldId()), cls.c_str());
-            list << head;
-            CHostPalette palette;
-            list << narrow(CHostPalette::format(palette.inspect(id))) << "\n";
-            progress("listed", ++n, ids.size(), opt.quiet);
-        }
-        list.close();
-        if (!list) {
-            std::fprintf(stderr, "zolthost: cannot write %s\n", listPath.c_str());
+        errno = 0;
+        if (writeListing(ids, bPalette, listPath, opt.quiet)) {
+            wrote(listPath, opt.quiet);
+        } else {
+            cannotWrite(listPath, errno);
             rc = 5;
-        }
-        if (!opt.quiet) {
-            std::printf("zolthost: %zu primitives in plan, %zu in isometric\n", plan.primitives().size(),
-                        iso.primitives().size());
-            std::printf("zolthost: wrote %s, %s and %s\n", planPath.c_str(), isoPath.c_str(),
-                        listPath.c_str());
         }
 
         if (!opt.savePath.empty()) {
-            const bool dxf =
-                opt.savePath.size() >= 4 && (opt.savePath.compare(opt.savePath.size() - 4, 4, ".dxf") == 0 ||
-                                             opt.savePath.compare(opt.savePath.size() - 4, 4, ".DXF") == 0);
-            es = ZHostDrawing::save(pDb, opt.savePath.c_str(), dxf ? ZHostDrawing::kDxf : ZHostDrawing::kDwg);
+            es = ZHostDrawing::save(pDb, opt.savePath.c_str(), opt.saveForm);
             if (es != Acad::eOk) {
-                std::fprintf(stderr, "zolthost: %s: the drawing cannot be saved (status %d)\n",
-                             opt.savePath.c_str(), int(es));
+                std::fprintf(stderr, "zolthost: %s: the drawing cannot be saved: %s\n", opt.savePath.c_str(),
+                             narrow(zhost::statusWords(es)).c_str());
                 rc = 5;
             } else if (!opt.quiet) {
                 std::printf("zolthost: saved %s\n", opt.savePath.c_str());

@@ -11,6 +11,7 @@
 
 #include "SampleBuild.h"
 #include "ZoltEntityArx.h"
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/services.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
             const std::string path = stem + (form == ZHostDrawing::kDxf ? ".dxf" : ".dwg");
             Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form);
             if (es != Acad::eOk) {
-                std::fprintf(stderr, "zoltsample: %s cannot be saved (status %d)\n", path.c_str(), int(es));
+                std::fprintf(stderr, "zoltsample: %s cannot be saved: %ls\n", path.c_str(),
+                             zhost::statusWords(es).c_str());
                 rc = 5;
             } else {
                 std::printf("zoltsample: wrote %s\n", path.c_str());

@@ -209,6 +209,55 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     }
 }
 
+TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
+{
+    const fs::path sample = m_dir / "sample.dxf";
+    // A picture that cannot be written: a folder stands where it would go.
+    fs::create_directories(m_dir / "blocked" / "plan.svg");
+    // The binary form with a byte of its magic flipped.
+    std::string dwg = readFile(m_dir / "sample.dwg");
+    dwg[2] = char(dwg[2] ^ 0x20);
+    std::ofstream(m_dir / "magic.dwg", std::ios::binary) << dwg;
+    const struct
+    {
+        std::string args;
+        int code;
+        std::string message;  // in the log
+        std::string absent;   // not in the log
+        fs::path written;     // a file there afterwards, or not ("!" before the name)
+    } cases[] = {
+        {"--out " + (m_dir / "blocked").string() + " " + sample.string(), 5,
+         "cannot write " + (m_dir / "blocked" / "plan.svg").string() + " (Is a directory)",
+         "wrote " + (m_dir / "blocked" / "plan.svg").string(), m_dir / "blocked" / "isometric.svg"},
+        {"--out " + (m_dir / "new" / "deeper" / "out").string() + " " + sample.string(), 0,
+         "wrote " + (m_dir / "new" / "deeper" / "out" / "plan.svg").string(), "cannot",
+         m_dir / "new" / "deeper" / "out" / "properties.txt"},
+        {"--out " + (m_dir / "unsaved").string() + " --save " + (m_dir / "x.xyz").string() + " " +
+             sample.string(),
+         1, "cannot save as \"" + (m_dir / "x.xyz").string() + "\": the name must end in .dxf or .dwg",
+         "wrote", "!" + (m_dir / "unsaved").string()},
+        {"--out " + (m_dir / "nowhere").string() + " --save " + (m_dir / "missing" / "x.dwg").string() + " " +
+             sample.string(),
+         5, "the drawing cannot be saved: file not found (status 70)", "zolthost: saved",
+         "!" + (m_dir / "missing").string()},
+        {"--out " + (m_dir / "m").string() + " " + (m_dir / "magic.dwg").string(), 3,
+         "the drawing cannot be opened: a drawing of the binary form whose header is damaged", "DXF",
+         "!" + (m_dir / "m" / "plan.svg").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string log;
+        EXPECT_EQ(c.code, run("zolthost " + c.args, &log)) << log;
+        EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+        EXPECT_EQ(std::string::npos, log.find(c.absent)) << log;
+        const std::string name = c.written.string();
+        if (name[0] == '!')
+            EXPECT_FALSE(fs::exists(name.substr(1))) << name;
+        else
+            EXPECT_TRUE(fs::is_regular_file(name)) << name;
+    }
+}
+
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 {
     // Three fittings are the sample drawing itself.
@@ -260,6 +309,10 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.string().c_str(), ZHostDrawing::kDxf));
     std::string log;
     ASSERT_EQ(0, run("zolthost --out " + (m_dir / "many").string() + " " + path.string(), &log)) << log;
+    // Every long phase shows how far it has come: reading, drawing, listing.
+    EXPECT_TRUE(std::regex_search(log, std::regex("zolthost: read [0-9]+ of [0-9]+ objects"))) << log;
+    EXPECT_NE(std::string::npos, log.find("drawn in isometric 120 of 120 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("listed 120 of 120 objects")) << log;
     EXPECT_NE(std::string::npos, log.find("drawn in plan 12 of 120 objects")) << log;
     EXPECT_NE(std::string::npos, log.find("drawn in plan 120 of 120 objects")) << log;
     EXPECT_NE(std::string::npos, log.find("120 primitives in plan")) << log;  // one line each

@@ -8,6 +8,7 @@
 // an object of a class that is not registered is kept as a proxy holding its
 // record as read, and written back unchanged in the same form.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Report
 {
     std::vector<std::wstring> damaged;
     std::wstring refused;
+    // When set, called as the objects' records are read: how many of how many so far.
+    std::function<void(size_t done, size_t total)> progress;
 };
 
 // The DWG form's file header.

@@ -97,8 +97,8 @@ public:
 
     CHostPaletteSink* sink() const { return m_pSink; }
 
-    // "Category: Name = value", one line per row, " (read-only)" after
-    // read-only values.
+    // "Category: Name = value", one line per row, " (dialog)" after the
+    // values edited in a dialog, " (read-only)" after read-only values.
     static std::wstring format(const std::vector<HostPaletteRow>& rows);
 
 private:

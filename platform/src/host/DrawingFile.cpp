@@ -10,6 +10,7 @@
 
 #include "Fields.h"
 #include "HostInternal.h"
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/services.h"
 
@@ -760,7 +761,9 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         }
 
     // The records, with the file's handles turned into the new ids.
+    size_t nRead = 0;
     for (FileObject& o : objs) {
+        if (report.progress) report.progress(nRead++, objs.size());
         if (!o.pObj) continue;
         AcDbObject* p = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.pObj->objectId(), AcDb::kForWrite);
@@ -795,12 +798,13 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
                 es = p->dxfInFields(&f);
         }
         if (es != Acad::eOk) {
-            report.damaged.push_back(describe(o) + L": its record is damaged (status " +
-                                     std::to_wstring(int(es)) + L")");
+            report.damaged.push_back(describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
+                                     L")");
             p->erase();
         }
         p->close();
     }
+    if (report.progress) report.progress(objs.size(), objs.size());
     zhost::databaseSetDefaults(pDb);
 }
 
@@ -1115,6 +1119,21 @@ Acad::ErrorStatus guardedRead(Report& r, Read read)
     }
 }
 
+namespace {
+
+// A file of the binary form whose magic is damaged or cut short: binary bytes (text never holds a
+// NUL) with the magic's bytes mostly in place. Reported as such rather than as text that is not DXF.
+bool damagedDwgHead(const std::string& bytes)
+{
+    const size_t n = std::min(bytes.size(), sizeof kDwgMagic);
+    size_t same = 0;
+    for (size_t i = 0; i < n; ++i) same += bytes[i] == kDwgMagic[i] ? 1 : 0;
+    const bool binary = bytes.find('\0') < 64 || bytes.size() < sizeof kDwgMagic;
+    return n > 0 && binary && same * 2 >= n;
+}
+
+}  // namespace
+
 Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport)
 {
     Report local;
@@ -1122,7 +1141,14 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     if (!pDb) return Acad::eNullObjectPointer;
     return guardedRead(r, [&] {
         DwgBytesInput dwg(bytes);
-        return formOf(bytes) == kDwg ? readDwg(pDb, dwg, r) : readDxf(pDb, bytes, r);
+        if (formOf(bytes) == kDwg) return readDwg(pDb, dwg, r);
+        if (damagedDwgHead(bytes)) {
+            r.refused = bytes.size() < sizeof kDwgMagic
+                            ? L"a drawing of the binary form cut short in its header"
+                            : L"a drawing of the binary form whose header is damaged";
+            return Acad::eInvalidInput;
+        }
+        return readDxf(pDb, bytes, r);
     });
 }
 

@@ -271,6 +271,7 @@ std::wstring CHostPalette::format(const std::vector<HostPaletteRow>& rows)
     for (const HostPaletteRow& row : rows) {
         out += row.categoryName.empty() ? L"General" : row.categoryName;
         out += L": " + row.name + L" = " + row.valueText;
+        if (row.hasDialog) out += L" (dialog)";
         if (row.readOnly) out += L" (read-only)";
         out += L'\n';
     }
