@@ -1,10 +1,16 @@
 #include "SampleBuild.h"
 
+#include <algorithm>
+
 #include "GeomAccCollar.h"
 #include "GeomAccDamper.h"
 #include "GeomConnTap.h"
+#include "GeomDuctTap.h"
 #include "GeomEntDuct.h"
+#include "GeomEntDuctline.h"
 #include "GeomShell.h"
+#include "GeomVarScope.h"
+#include "VrexDuctline.h"
 #include "VrexFitting.h"
 #include "host/entities.h"
 
@@ -147,7 +153,74 @@ void Tee(AcDbDatabase* pDb, const Place& at)
     Label(pDb, at, 3400, -500, L"Tee with a tap");
 }
 
+// A straight duct of the duct line from a to b (along X or Y), a box with its two ends.
+CGeomEntDuct* LinePiece(const CGeomPoint3d& a, const CGeomPoint3d& b, double fWidth)
+{
+    CGeomEntDuct* pDuct = new CGeomEntDuct();
+    const CGeomVector3d vAlong = (b - a).normal(1e-9);
+    const CGeomVector3d vAcross = CGeomVector3d(0, 0, 1).crossProduct(vAlong);
+    const CGeomPoint3d p = a - vAcross * (fWidth / 2), q = b + vAcross * (fWidth / 2);
+    pDuct->m_pShell->createBox(CGeomPoint3d(std::min(p.x, q.x), std::min(p.y, q.y), -kDepth / 2),
+                               CGeomPoint3d(std::max(p.x, q.x), std::max(p.y, q.y), kDepth / 2));
+    pDuct->m_connHold = End<CGeomConnDuct>(a, -vAlong, -vAcross);
+    pDuct->m_aConn.append(End<CGeomConnDuct>(b, vAlong, vAcross));
+    return pDuct;
+}
+
+void Section(CGeomDuctNode& node, double fWidth)
+{
+    node.m_pVars->AddVariable(CGeomVariable(L"DimensionX", mm(fWidth)));
+    node.m_pVars->AddVariable(CGeomVariable(L"DimensionY", mm(kDepth)));
+    node.m_pVars->AddVariable(CGeomVariable(L"ShapeBody", L"Rectangular"));
+}
+
 }  // namespace
+
+void BuildSampleDuctline(AcDbDatabase* pDb)
+{
+    // It continues the run from the tee's outlet at (4400, 0).
+    CVrexDuctline* pLine = new CVrexDuctline();
+    CGeomEntDuctline* pGeometry = pLine->setDuctline();
+    pGeometry->m_pShell->m_ptOrigin = CGeomPoint3d(4400, 0, 0);
+    CGeomDuctBase* pRoot = pGeometry->m_pBase;
+    pRoot->m_nValue = 1;
+    pRoot->m_bHost = false;
+    pRoot->m_ptNode = CGeomPoint3d(6800, 0, 0);
+    Section(*pRoot, kWidth);
+    pRoot->m_aDuct.append(LinePiece(CGeomPoint3d(4400, 0, 0), CGeomPoint3d(5600, 0, 0), kWidth));
+    pRoot->m_aDuct.append(LinePiece(CGeomPoint3d(5600, 0, 0), CGeomPoint3d(6600, 0, 0), kWidth));
+    // The elbow at the node point, a square corner, turns the run to +Y.
+    CGeomEntDuct* pElbow = new CGeomEntDuct();
+    pElbow->m_pShell->createBox(CGeomPoint3d(6600, -kWidth / 2, -kDepth / 2),
+                                CGeomPoint3d(6800 + kWidth / 2, kWidth / 2, kDepth / 2));
+    pElbow->m_connHold = End<CGeomConnDuct>(CGeomPoint3d(6600, 0, 0), -vX, -vY);
+    pElbow->m_aConn.append(End<CGeomConnDuct>(CGeomPoint3d(6800, 200, 0), vY, -vX));
+    pRoot->m_pNodeDuct = pElbow;
+
+    CGeomDuctNode* pTurn = pRoot->addNodeLine(new CGeomDuctNode());
+    pTurn->m_nValue = 2;
+    pTurn->m_bHost = false;
+    pTurn->m_ptNode = CGeomPoint3d(6800, 1800, 0);
+    Section(*pTurn, kWidth);
+    pTurn->m_aDuct.append(LinePiece(CGeomPoint3d(6800, 200, 0), CGeomPoint3d(6800, 1800, 0), kWidth));
+
+    // A branch of 300 leaving the first duct to -Y.
+    const double fBranch = 300;
+    CGeomDuctTap* pTap = pRoot->addNodeTap(new CGeomDuctTap());
+    pTap->m_nValue = 3;
+    pTap->m_bHost = false;
+    pTap->m_ptTap = CGeomPoint3d(5000, 0, 0);
+    pTap->m_ptNode = CGeomPoint3d(5000, -1500, 0);
+    Section(*pTap, fBranch);
+    pTap->m_pTapDuct = LinePiece(CGeomPoint3d(5000, -kWidth / 2, 0), CGeomPoint3d(5000, -1500, 0), fBranch);
+
+    pLine->AddPropString(L"Name", L"Supply run");
+    pLine->AddExPropString(L"Zone", L"North");
+    pLine->writeGsMarker(1);  // the palette shows the root's section
+    append(pDb, pLine);
+    const Place at{0, 0};
+    Label(pDb, at, 4500, 1200, L"Duct line: ducts, elbow, tap");
+}
 
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings)
 {

@@ -9,3 +9,6 @@ class AcDbDatabase;
 // Appends nFittings fittings (and as many labels) to the model space: the run
 // repeats every three fittings, ten runs to a row.
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
+// Appends a duct line that continues the first run from the tee's outlet: two straight ducts, an
+// elbow turning to +Y with a duct after it, and a branch tap off the first duct, with its label.
+void BuildSampleDuctline(AcDbDatabase* pDb);

@@ -1,6 +1,7 @@
 // Makes the sample drawing: ZoltEntity started in full-application mode, as
 // the product's outside application starts it, a straight piece, an elbow with
-// a damper and a collar and a tee with a tap, each with its label, saved as
+// a damper and a collar and a tee with a tap, each with its label, and a duct
+// line continuing the run from the tee, saved as
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the run repeats
 // to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg.
 
@@ -23,8 +24,9 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: zoltsample [--fittings N] OUTDIR\n"
-                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (three fittings), or with --fittings\n"
-                 "  a repeating run of N fittings (1 to %d) as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg\n",
+                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (three fittings and a duct line),\n"
+                 "  or with --fittings a repeating run of N fittings (1 to %d) as OUTDIR/sample-N.dxf\n"
+                 "  and OUTDIR/sample-N.dwg\n",
                  kMaxFittings);
     return 1;
 }
@@ -62,6 +64,7 @@ int main(int argc, char** argv)
         db.setInsunits(AcDb::kUnitsMillimeters);
         acdbHostApplicationServices()->setWorkingDatabase(&db);
         BuildSampleRun(&db, nFittings ? nFittings : 3);
+        if (nFittings == 0) BuildSampleDuctline(&db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             const std::string path = stem + (form == ZHostDrawing::kDxf ? ".dxf" : ".dwg");
             Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form);
