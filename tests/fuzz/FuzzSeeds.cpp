@@ -17,9 +17,6 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "GeomAccCollar.h"
-#include "GeomAccDamper.h"
-#include "GeomEntDuct.h"
 #include "GeomEntity.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
@@ -30,8 +27,8 @@
 #include "GeomVector2d.h"
 #include "GeomVector3d.h"
 #include "GeomViewPort.h"
+#include "SampleBuild.h"
 #include "VrexEntity.h"
-#include "VrexFitting.h"
 #include "afx.h"
 
 namespace {
@@ -225,50 +222,20 @@ void FillEntity(CGeomEntity& g)
     g.setView(&view);
 }
 
-// A straight rectangular piece: two connectors, a damper with a text handle and a collar.
-void FillFitting(CVrexFitting& fitting)
+// The populated objects of a class: its sample objects, and a filled entity of the base class.
+std::vector<std::unique_ptr<AcDbObject>> PopulatedHostObjects(const std::string& name)
 {
-    CGeomEntDuct* pDuct = fitting.setDuct();
-    if (pDuct == nullptr) return;
-    pDuct->m_connHold.m_nShape = 1;
-    pDuct->m_connHold.m_fDimensionX = 20;
-    pDuct->m_connHold.m_fDimensionY = 10;
-    pDuct->m_connHold.m_vXDir = CGeomVector3d(0, 1, 0);
-    pDuct->m_connHold.m_vZDir = CGeomVector3d(-1, 0, 0);
-    CGeomConnDuct end = pDuct->m_connHold;
-    end.m_ptOrigin = CGeomPoint3d(40, 0, 0);
-    end.m_vXDir = CGeomVector3d(0, -1, 0);
-    end.m_vZDir = CGeomVector3d(1, 0, 0);
-    pDuct->m_aConn.append(end);
-    CGeomAccDamper damper;
-    damper.m_strName = L"VD";
-    damper.m_pHandles[0].setType(kDamperHandleText);
-    damper.m_pHandles[0].m_vars.AddVariable(CGeomVariable(L"Contents", L"VD-1"));
-    damper.m_pHandles[0].m_ptOrigin = CGeomPoint3d(20, 12, 0);
-    pDuct->m_aDamper.append(damper);
-    CGeomAccCollar collar;
-    collar.m_strName = L"Collar";
-    collar.m_dSize1 = 8;
-    collar.m_strInstall = L"Shop";
-    pDuct->m_aCollar.append(collar);
-    pDuct->m_pSizeVars->AddVariable(CGeomVariable(L"Width", 20.0));
-    fitting.m_nSystemColor = 3;
-}
-
-std::unique_ptr<AcDbObject> PopulatedHostObject(const std::string& name)
-{
+    std::vector<std::unique_ptr<AcDbObject>> out;
     if (name == "CVrexEntity") {
         auto pEntity = std::make_unique<CVrexEntity>();
         if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
         pEntity->m_nSystemColor = 5;
-        return pEntity;
+        out.push_back(std::move(pEntity));
     }
-    if (name == "CVrexFitting") {
-        auto pFitting = std::make_unique<CVrexFitting>();
-        FillFitting(*pFitting);
-        return pFitting;
-    }
-    return nullptr;
+    const std::wstring wide(name.begin(), name.end());
+    for (std::unique_ptr<AcDbEntity>& pSample : SampleObjectsOf(wide.c_str()))
+        out.emplace_back(pSample.release());
+    return out;
 }
 
 bool SaveHostObject(const AcDbObject& object, FuzzWay way, std::string& out)
@@ -317,10 +284,10 @@ int main(int argc, char** argv)
             }
         }
         // A class no script opens still gets its default object's record.
-        const std::unique_ptr<AcDbObject> pPopulated = PopulatedHostObject(cls.szName);
+        const std::vector<std::unique_ptr<AcDbObject>> aPopulated = PopulatedHostObjects(cls.szName);
         for (int way = kFuzzDwg; way <= kFuzzDxf; ++way) {
             std::string saved;
-            if (pPopulated) {
+            for (const std::unique_ptr<AcDbObject>& pPopulated : aPopulated) {
                 if (SaveHostObject(*pPopulated, FuzzWay(way), saved))
                     seeds[way].insert(saved);
                 else

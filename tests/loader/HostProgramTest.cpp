@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,9 +261,13 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 {
-    // Three fittings are the sample drawing itself.
+    // Three fittings are the fittings' row of the sample drawing, which comes first there.
     ASSERT_EQ(0, run("zoltsample --fittings 3 " + m_dir.string()));
-    EXPECT_EQ(canonical(readFile(m_dir / "sample.dxf")), canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> three = entityRecords(canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
+    ASSERT_EQ(6u, three.size());
+    ASSERT_GE(sample.size(), three.size());
+    EXPECT_TRUE(std::equal(three.begin(), three.end(), sample.begin()));
 
     // Seven: two whole runs side by side and the straight piece of a third, each with its label.
     ASSERT_EQ(0, run("zoltsample --fittings 7 " + m_dir.string()));

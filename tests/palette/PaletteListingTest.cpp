@@ -1,9 +1,13 @@
 // A fitting's properties as the host's palette lists them, in English and in Russian.
 
+#include <map>
+
 #include "GeomEntDuct.h"
 #include "PaletteFixture.h"
+#include "SampleBuild.h"
 #include "ScriptedArx.h"
 #include "VrexFitting.h"
+#include "host/dbfile.h"
 #include "windows.h"
 
 namespace {
@@ -90,4 +94,48 @@ TEST_F(PaletteListingTest, WithTheApplicationRowsAreWritableThroughIt)
     EXPECT_EQ(1, app.count(ARXREQ_SETPROPERTY));
     EXPECT_EQ(1u, palette.sink()->changes().size());
     SetThreadLocale(saved);
+}
+
+TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawingsUnit)
+{
+    // Every fitting of the sample is a 400 x 300 mm run centred at height 0: in a millimetre
+    // drawing the palette shows those numbers, in an inch drawing the same lengths in inches.
+    CZoltEntityArx::g_bArx = 0;
+    const struct
+    {
+        AcDb::UnitsValue nUnits;
+        double fPerMillimetre;
+    } cases[] = {{AcDb::kUnitsMillimeters, 1.0}, {AcDb::kUnitsInches, 1.0 / 25.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.nUnits));
+        AcDbDatabase db;
+        db.setInsunits(c.nUnits);
+        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        ASSERT_EQ(1, InitAsDbx());
+        BuildSampleDrawing(&db);
+        const std::map<std::wstring, double> expected = {{L"Shell Width In", 400},
+                                                         {L"Shell Depth In", 300},
+                                                         {L"Center Elevation", 0},
+                                                         {L"Top Elevation", 150},
+                                                         {L"Bottom Elevation", -150}};
+        int nFittings = 0;
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            CHostPalette palette;
+            const std::vector<HostPaletteRow> rows = palette.inspect(id);
+            if (rows.empty()) continue;  // a label
+            ++nFittings;
+            std::map<std::wstring, double> shown;
+            for (const HostPaletteRow& row : rows) {
+                _variant_t value;
+                if (expected.count(row.name) && SUCCEEDED(VariantChangeType(&value, &row.value, 0, VT_R8)))
+                    shown[row.name] = value.dblVal;
+            }
+            ASSERT_EQ(expected.size(), shown.size());
+            for (const auto& e : expected)
+                EXPECT_NEAR(e.second * c.fPerMillimetre, shown[e.first], 1e-9) << e.first;
+        }
+        EXPECT_EQ(3, nFittings);
+        DoneAsDbx();
+        acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
+    }
 }
