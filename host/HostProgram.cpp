@@ -229,10 +229,15 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, Host
 
 // The palette's listing of every object that shows properties of the system; false when the file
 // cannot be written.
-bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path, bool quiet)
+bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path,
+                  DWORD language, bool quiet)
 {
+    // The listing's own words in the user's language, as the palette's.
+    const bool bRussian = language == kLanguageRussian;
     std::ofstream list(path);
-    if (!bPalette) list << "No property palette: ZoltVariable is not beside ZoltDBX.\n";
+    if (!bPalette)
+        list << (bRussian ? "Нет палитры свойств: ZoltVariable нет рядом с ZoltDBX.\n"
+                          : "No property palette: ZoltVariable is not beside ZoltDBX.\n");
     Progress progress("listed", "objects", ids.size(), quiet);
     size_t n = 0;
     for (AcDbObjectId id : ids) {
@@ -247,7 +252,7 @@ bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std
                 pEnt->close();
             }
             char head[96];
-            std::snprintf(head, sizeof head, "== object %llX (%s)\n",
+            std::snprintf(head, sizeof head, "== %s %llX (%s)\n", bRussian ? "объект" : "object",
                           static_cast<unsigned long long>(id.asOldId()), cls.c_str());
             list << head << narrow(CHostPalette::format(rows)) << "\n";
         }
@@ -370,7 +375,7 @@ int main(int argc, char** argv)
 
         const std::string listPath = opt.outDir + "/properties.txt";
         errno = 0;
-        if (writeListing(ids, bPalette, listPath, opt.quiet)) {
+        if (writeListing(ids, bPalette, listPath, opt.language, opt.quiet)) {
             wrote(listPath, opt.quiet);
         } else {
             cannotWrite(listPath, errno);
