@@ -38,11 +38,12 @@ public:
     static bool IsBlockRef(const AcDbEntity* pEnt);
 };
 
-// The object the palette names by its id number, open for read as an entity while this lives.
+// The object the palette names by its id number, open as an entity (for read unless asked) while
+// this lives.
 class CVarOpenEntity
 {
 public:
-    explicit CVarOpenEntity(LONG_PTR objectID);
+    explicit CVarOpenEntity(LONG_PTR objectID, AcDb::OpenMode nMode = AcDb::kForRead);
     ~CVarOpenEntity();
     CVarOpenEntity(const CVarOpenEntity&) = delete;
     CVarOpenEntity& operator=(const CVarOpenEntity&) = delete;

@@ -1,8 +1,12 @@
 #include "ZoltVariableArx.h"
 
+#include <memory>
 #include <new>
 
 #include "GeomVarDesc.h"
+#include "VarCOMVar.h"
+#include "VarDialogVar.h"
+#include "VarEntityCall.h"
 #include "VarEnumVar.h"
 #include "VarPerObjEnumVar.h"
 #include "VarSimpleVar.h"
@@ -12,6 +16,7 @@
 #include "com/com.h"
 #include "com/comutil.h"
 #include "host/entities.h"
+#include "host/services.h"
 #include "opm/opm.h"
 #include "windows.h"
 
@@ -192,8 +197,10 @@ int CZoltVariableArx::InitVariable(tagVARDESCRIPTION* pDesc, IPropertyManager* p
         case kVarKindLineWeight:
             pProperty = NewProperty<CVarSimpleVar>();
             break;
+        case kVarKindDialog:
+            pProperty = NewProperty<CVarDialogVar>();
+            break;
         default:
-            // Dialog rows get their property with the dialog hooks.
             return 0;
     }
     const HRESULT hr = pManager->AddProperty(pProperty);
@@ -228,6 +235,81 @@ int InitAsDbx()
 void DoneAsDbx()
 {
     RunGuarded([] { CZoltVariableArx::DoneVariables(); });
+}
+
+namespace {
+
+// The variables of the custom entity of the id as a new array into the caller's pointer; FALSE,
+// leaving it untouched, when the object does not open, is no custom entity or no array is made.
+int ExportVariables(const AcDbObjectId& id, SAFEARRAY** ppArray)
+{
+    CVarOpenEntity ent(LONG_PTR(id.asOldId()));
+    if (ent.get() == nullptr) return FALSE;
+    SAFEARRAY* psa = CVarCOMVar::NewArray(ent.get(), id);
+    if (psa == nullptr) return FALSE;
+    *ppArray = psa;
+    return TRUE;
+}
+
+}  // namespace
+
+int GetDynamicProperties(AcDbObjectId objId, SAFEARRAY** ppArray)
+{
+    if (ppArray == nullptr) return FALSE;
+    try {
+        return ExportVariables(objId, ppArray);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+int GetDynamicPropertiesForNavis(const wchar_t* szHandle, SAFEARRAY** ppArray)
+{
+    if (szHandle == nullptr || ppArray == nullptr) return 0;
+    try {
+        AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
+        AcDbDatabase* pDb = pServices != nullptr ? pServices->workingDatabase() : nullptr;
+        if (pDb == nullptr) return 0;
+        AcDbObjectId id;
+        if (pDb->getAcDbObjectId(id, false, CVarCOMVar::HandleFromText(szHandle)) != Acad::eOk) return 0;
+        return ExportVariables(id, ppArray);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int VrexLoadDwgDatabase(const wchar_t* szPath)
+{
+    AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
+    if (szPath == nullptr || pServices == nullptr) return 0;
+    try {
+        // The working database before stays its owner's; a database that failed to read is deleted
+        // and, being deleted, stops being the working one.
+        std::unique_ptr<AcDbDatabase> pDb(new AcDbDatabase(false, true));
+        pServices->setWorkingDatabase(pDb.get());
+        if (pDb->readDwgFile(szPath, AcDbDatabase::kForReadAndReadShare, false, nullptr) != Acad::eOk) {
+            pServices->setWorkingDatabase(nullptr);
+            return 0;
+        }
+        pDb.release();
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int VrexUnloadDwgDatabase()
+{
+    AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
+    if (pServices == nullptr) return 0;
+    try {
+        AcDbDatabase* pDb = pServices->workingDatabase();
+        pServices->setWorkingDatabase(nullptr);
+        delete pDb;
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 STDAPI ZOLTVARIABLE_API DllCanUnloadNow()

@@ -12,6 +12,8 @@
 #include "ZoltVariableExport.h"
 #include "ZoltgeomArx.h"
 #include "com/com.h"
+#include "com/oleauto.h"
+#include "host/db.h"
 #include "host/rx.h"
 #include "wintypes.h"
 
@@ -51,6 +53,19 @@ extern "C" {
 ZOLTVARIABLE_API int InitAsDbx();
 // Object-enabler stop: unbinds every property.
 ZOLTVARIABLE_API void DoneAsDbx();
+
+// For outside callers of the host's database engine. The array exports put a new array of the
+// custom entity's variables (CVarCOMVar, standard scope then extended scope) into the caller's
+// pointer, which then owns it, and answer 1; an object that is not found, does not open or is no
+// custom entity answers 0 and leaves the pointer untouched. Null arguments answer 0.
+ZOLTVARIABLE_API int GetDynamicProperties(AcDbObjectId objId, SAFEARRAY** ppArray);
+// The object of the handle (hexadecimal text) in the working database.
+ZOLTVARIABLE_API int GetDynamicPropertiesForNavis(const wchar_t* szHandle, SAFEARRAY** ppArray);
+// Reads the drawing file into a new database that becomes the working one (the one before is not
+// deleted); 1. A file that cannot be read leaves no working database and answers 0.
+ZOLTVARIABLE_API int VrexLoadDwgDatabase(const wchar_t* szPath);
+// Deletes the working database, whichever it is, leaving none; 1.
+ZOLTVARIABLE_API int VrexUnloadDwgDatabase();
 }
 
 // The in-process server entry points; the class table is empty.

@@ -72,7 +72,7 @@ TEST_F(ZoltVariableArxTest, AccessCodesAndValueKindsDecideWhatIsBound)
         Custom(3, {Row(L"A0", 1, 0), Row(L"A1", 1, 1), Row(L"A2", 1, 2), Row(L"A3", 1, 3), Row(L"A4", 1, 4),
                    Row(L"K0", 0), Row(L"K15", 15), Row(L"K17", 17), Row(L"K13", 13), Row(L"K16", 16)});
     ASSERT_EQ(1, InitAsDbx());
-    const bool expected[] = {true, true, false, false, true, false, false, false, true, true};
+    const bool expected[] = {true, true, false, false, true, false, true, false, true, true};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(rows[i].lpszName);
         EXPECT_EQ(expected[i], rows[i].pProperty != nullptr);
@@ -80,6 +80,7 @@ TEST_F(ZoltVariableArxTest, AccessCodesAndValueKindsDecideWhatIsBound)
             EXPECT_TRUE(Registered(CVrexFitting::desc(), Bound(rows[i])));
         }
     }
+    EXPECT_TRUE(Answers(rows[6], IID_IDynamicDialogProperty));
     EXPECT_TRUE(Answers(rows[8], IID_IDynamicPerObjEnumProperty));
     EXPECT_FALSE(Answers(rows[9], IID_IAcPiPropertyDisplay));
 }

@@ -735,6 +735,18 @@ public:
     Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound, const AcDbHandle& objHandle,
                                       Adesk::UInt32 xRefId = 0);
 
+    // How readDwgFile shares the file with other programs while it reads.
+    enum OpenMode
+    {
+        kForReadAndReadShare = 1
+    };
+    // Reads a drawing file of either form, told by its first bytes, into this database (normally
+    // made without the default drawing). The code-page flag and the password are not used: the
+    // stand-in's files are Unicode and never encrypted. eOk, or the failure status of the read
+    // (eFileNotFound, eInvalidInput, eEndOfFile; eInvalidInput for no name).
+    Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode shmode = kForReadAndReadShare,
+                                  bool bAllowCPConversion = false, const wchar_t* wszPassword = nullptr);
+
     AcDb::UnitsValue insunits() const;
     Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
     // How lengths and angles are shown: the linear format (1 scientific, 2 decimal, 3

@@ -26,7 +26,8 @@ PLATFORM_API int lastFindFileHint();  // the hint of the last findFile call, -1 
 // The document lock: while refused, every AcAxDocLock answers eLockViolation.
 PLATFORM_API void setDocLockRefused(bool refuse);
 PLATFORM_API bool docLockRefused();
-PLATFORM_API int docLocksHeld();  // granted locks not yet released
+PLATFORM_API int docLocksHeld();   // granted locks not yet released
+PLATFORM_API int docLocksAsked();  // locks asked for since the process started, granted or not
 
 // Objects queued for regeneration (acdbQueueForRegen), in call order.
 PLATFORM_API const std::vector<AcDbObjectId>& regenQueue();

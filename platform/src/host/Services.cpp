@@ -17,6 +17,7 @@ struct ServiceState
     int lastHint = -1;
     bool lockRefused = false;
     int locksHeld = 0;
+    int locksAsked = 0;
     std::vector<AcDbObjectId> regen;
 };
 
@@ -81,6 +82,7 @@ AcAxDocLock::AcAxDocLock(AcDbDatabase*, DocLockType) : mStatus(Acad::eOk)
 }
 void AcAxDocLock::take()
 {
+    ++state().locksAsked;
     if (state().lockRefused) {
         mStatus = Acad::eLockViolation;
         return;
@@ -156,6 +158,10 @@ bool docLockRefused()
 int docLocksHeld()
 {
     return state().locksHeld;
+}
+int docLocksAsked()
+{
+    return state().locksAsked;
 }
 const std::vector<AcDbObjectId>& regenQueue()
 {

@@ -281,6 +281,7 @@ std::wstring CHostPalette::format(const std::vector<HostPaletteRow>& rows)
                 category)
                 continue;
             out += L"    " + row.name + L" = " + row.valueText;
+            if (row.hasDialog) out += std::wstring(L" ") + zhost::paletteWord(zhost::kWordDialog);
             if (row.readOnly) out += std::wstring(L" ") + zhost::paletteWord(zhost::kWordReadOnly);
             out += L'\n';
         }

@@ -187,9 +187,9 @@ std::wstring paletteValueText(const HostPaletteRow& row, const PaletteFormats& f
 
 const wchar_t* paletteWord(PaletteWord nWord)
 {
-    static const wchar_t* const kEnglish[] = {L"General", L"(read-only)", L"ByLayer",
+    static const wchar_t* const kEnglish[] = {L"General", L"(read-only)", L"(dialog)", L"ByLayer",
                                               L"ByBlock", L"Default",     L"mm"};
-    static const wchar_t* const kRussian[] = {L"Общие",   L"(только чтение)", L"ПоСлою",
+    static const wchar_t* const kRussian[] = {L"Общие",   L"(только чтение)", L"(диалог)", L"ПоСлою",
                                               L"ПоБлоку", L"По умолчанию",    L"мм"};
     const bool bRussian = PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale())) == LANG_RUSSIAN;
     return (bRussian ? kRussian : kEnglish)[nWord];

@@ -32,6 +32,7 @@ enum PaletteWord
 {
     kWordGeneral,
     kWordReadOnly,
+    kWordDialog,
     kWordByLayer,
     kWordByBlock,
     kWordDefault,

@@ -1,0 +1,86 @@
+#include "GeomAccSpoolObj.h"
+
+#include "GeomEntDuct.h"
+#include "GeomEntPipe.h"
+#include "GeomFiler.h"
+#include "GeomListFiling.h"
+
+namespace {
+
+const char kVersion = 0;
+
+}  // namespace
+
+CGeomAccSpoolObj::CGeomAccSpoolObj() {}
+
+CGeomAccSpoolObj::CGeomAccSpoolObj(const CGeomAccSpoolObj& other) : CGeomAccSpoolObj()
+{
+    *this = other;
+}
+
+CGeomAccSpoolObj& CGeomAccSpoolObj::operator=(const CGeomAccSpoolObj& other)
+{
+    if (&other == this) return *this;
+    CGeomAccCrossObj::operator=(other);
+    m_aConnPipe = other.m_aConnPipe;
+    m_aConnDuct = other.m_aConnDuct;
+    return *this;
+}
+
+CGeomAccSpoolObj::~CGeomAccSpoolObj() {}
+
+void CGeomAccSpoolObj::transformBy(const CGeomMatrix3d& m)
+{
+    CGeomAccCrossObj::transformBy(m);
+    for (int i = 0; i < m_aConnPipe.length(); ++i) m_aConnPipe[i].transformBy(m);
+    for (int i = 0; i < m_aConnDuct.length(); ++i) m_aConnDuct[i].transformBy(m);
+}
+
+int CGeomAccSpoolObj::ConstructDuct(const CGeomEntDuct* pDuct, const CGeomLayerSet* pLayers,
+                                    const CGeomAxis& axis, double w, double h, double d)
+{
+    if (!CGeomAccCrossObj::ConstructDuct(pDuct, pLayers, axis, w, h, d)) return 0;
+    m_aConnDuct.setLogicalLength(0);
+    for (int i = 0; i < pDuct->ConnectorSize(); ++i) {
+        m_aConnDuct.append(*pDuct->Connector(i));
+        // The section and connector data are what the sheet needs; the body is in the pieces.
+        m_aConnDuct[m_aConnDuct.length() - 1].clear();
+    }
+    return 1;
+}
+
+int CGeomAccSpoolObj::ConstructPipe(const CGeomEntPipe* pPipe, const CGeomLayerSet* pLayers,
+                                    const CGeomAxis& axis, double w, double h, double d)
+{
+    if (!CGeomAccCrossObj::ConstructPipe(pPipe, pLayers, axis, w, h, d)) return 0;
+    m_aConnPipe = pPipe->m_aConn;
+    return 1;
+}
+
+int CGeomAccSpoolObj::Save(IGeomFiler* pFiler) const
+{
+    if (!pFiler) return 0;
+    if (!GeomListFits<char>(m_aShell) || !GeomListFits<char>(m_aText) || !GeomListFits<char>(m_aConnPipe) ||
+        !GeomListFits<char>(m_aConnDuct))
+        return 0;
+    return pFiler->set(kVersion) && CGeomAccCrossObj::Save(pFiler) &&
+                   GeomSaveRecords<char>(pFiler, m_aConnPipe) && GeomSaveRecords<char>(pFiler, m_aConnDuct)
+               ? 1
+               : 0;
+}
+
+int CGeomAccSpoolObj::Open(IGeomFiler* pFiler)
+{
+    m_aConnPipe.setLogicalLength(0);
+    m_aConnDuct.setLogicalLength(0);
+    if (!pFiler) return 0;
+    char cVersion = 0;
+    if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
+    return CGeomAccCrossObj::Open(pFiler) &&
+                   GeomOpenRecords<char>(pFiler, m_aConnPipe, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped) &&
+                   GeomOpenRecords<char>(pFiler, m_aConnDuct, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped)
+               ? 1
+               : 0;
+}
