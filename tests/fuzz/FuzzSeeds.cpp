@@ -10,6 +10,7 @@
 //   fuzz_seeds <dir>     writes <dir>/dwg/<class>-<n> and <dir>/dxf/<class>-<n>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -222,20 +223,30 @@ void FillEntity(CGeomEntity& g)
     g.setView(&view);
 }
 
-// The populated objects of a class: its sample objects, and a filled entity of the base class.
-std::vector<std::unique_ptr<AcDbObject>> PopulatedHostObjects(const std::string& name)
+}  // namespace
+
+// The populated object of each built class of the class list: a function of its own, beside what
+// fills it (tests/fuzz/seeds), named after the class; a host class with sample objects has its
+// function from its line among the sample classes (tools/sample/SampleClasses.cpp).
+#define VREX_BUILT(CLASS, REMOVE, TYPE) std::unique_ptr<AcDbObject> Populated##CLASS();
+#include "VrexClassList.h"
+
+std::unique_ptr<AcDbObject> PopulatedCVrexEntity()
 {
-    std::vector<std::unique_ptr<AcDbObject>> out;
-    if (name == "CVrexEntity") {
-        auto pEntity = std::make_unique<CVrexEntity>();
-        if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
-        pEntity->m_nSystemColor = 5;
-        out.push_back(std::move(pEntity));
-    }
-    const std::wstring wide(name.begin(), name.end());
-    for (std::unique_ptr<AcDbEntity>& pSample : SampleObjectsOf(wide.c_str()))
-        out.emplace_back(pSample.release());
-    return out;
+    auto pEntity = std::make_unique<CVrexEntity>();
+    if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
+    pEntity->m_nSystemColor = 5;
+    return pEntity;
+}
+
+namespace {
+
+std::unique_ptr<AcDbObject> PopulatedHostObject(const std::string& name)
+{
+#define VREX_BUILT(CLASS, REMOVE, TYPE) \
+    if (name == #CLASS) return Populated##CLASS();
+#include "VrexClassList.h"
+    return nullptr;
 }
 
 bool SaveHostObject(const AcDbObject& object, FuzzWay way, std::string& out)
@@ -283,11 +294,17 @@ int main(int argc, char** argv)
                 }
             }
         }
-        // A class no script opens still gets its default object's record.
-        const std::vector<std::unique_ptr<AcDbObject>> aPopulated = PopulatedHostObjects(cls.szName);
+        // A class no script opens still gets its default object's record; a class with sample
+        // objects gets the records of every one of them.
+        std::vector<std::unique_ptr<AcDbObject>> aPopulated;
+        aPopulated.push_back(PopulatedHostObject(cls.szName));
+        const std::wstring wideName(cls.szName, cls.szName + std::strlen(cls.szName));
+        for (std::unique_ptr<AcDbEntity>& pSample : SampleObjectsOf(wideName.c_str()))
+            aPopulated.emplace_back(pSample.release());
         for (int way = kFuzzDwg; way <= kFuzzDxf; ++way) {
             std::string saved;
             for (const std::unique_ptr<AcDbObject>& pPopulated : aPopulated) {
+                if (!pPopulated) continue;
                 if (SaveHostObject(*pPopulated, FuzzWay(way), saved))
                     seeds[way].insert(saved);
                 else

@@ -136,3 +136,9 @@ std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass)
     if (const CSampleClass* pClass = FindClass(szClass)) pClass->pfnBuild(site);
     return std::move(site.m_aObjects);
 }
+
+std::unique_ptr<AcDbObject> SampleFirstObjectOf(const wchar_t* szClass)
+{
+    std::vector<std::unique_ptr<AcDbEntity>> aObjects = SampleObjectsOf(szClass);
+    return aObjects.empty() ? nullptr : std::unique_ptr<AcDbObject>(aObjects.front().release());
+}

@@ -12,6 +12,7 @@
 
 class AcDbDatabase;
 class AcDbEntity;
+class AcDbObject;
 
 typedef void (*PFNSAMPLEBUILDER)(CSampleSite& site);
 
@@ -25,10 +26,16 @@ struct CSampleClass
     static std::vector<const CSampleClass*>& all();
 };
 
-// A class's line in SampleClasses.cpp: declares its builder and registers it.
-#define ZOLT_SAMPLE_CLASS(cls, builder) \
-    void builder(CSampleSite& site);    \
-    static const CSampleClass s_sample##cls(L## #cls, &builder);
+// A class's line in SampleClasses.cpp: declares its builder and registers it, and defines
+// Populated<Class>(), the class's first sample object, which the fuzz seeds ask every built class
+// of the class list for (VrexClassList.h).
+#define ZOLT_SAMPLE_CLASS(cls, builder)                          \
+    void builder(CSampleSite& site);                             \
+    static const CSampleClass s_sample##cls(L## #cls, &builder); \
+    std::unique_ptr<AcDbObject> Populated##cls()                 \
+    {                                                            \
+        return SampleFirstObjectOf(L## #cls);                    \
+    }
 
 // The registered classes, in the order of their lines.
 const std::vector<const CSampleClass*>& SampleClasses();
@@ -42,3 +49,5 @@ void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
 // A class's sample objects, in no drawing, built in the current length unit (the fuzz seeds and
 // the tests take them from here); none for a class without a builder.
 std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass);
+// The first of them; null for a class without a builder.
+std::unique_ptr<AcDbObject> SampleFirstObjectOf(const wchar_t* szClass);

@@ -2,6 +2,7 @@
 // The sample drawing lays the classes out in the order of these lines.
 
 #include "SampleBuild.h"
+#include "host/db.h"
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
 
