@@ -14,8 +14,10 @@
 template <class T>
 int GeomFindLastByName(const AcObjArray<T>& a, const wchar_t* szName)
 {
+    // Matching ignoring case is symmetric: the name sought is made a string once, not each element.
+    const CString strName(szName);
     for (int i = a.length() - 1; i >= 0; --i) {
-        if (CString(a[i].getName()).CompareNoCase(szName) == 0) return i;
+        if (strName.CompareNoCase(a[i].getName()) == 0) return i;
     }
     return -1;
 }
