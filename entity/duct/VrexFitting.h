@@ -6,6 +6,7 @@
 // must work for an object that is in no drawing.
 //
 // Record, after the entity base record: the class marker, version 22, the duct's internal block.
+// Every older version is read too and converted on the way in (VrexFittingOld.cpp).
 
 #include <memory>
 
@@ -119,8 +120,8 @@ public:
                          char cStyle, AcMemArray<CGeomLine*>& aCurves);
 
     // Repair of old records: taps that never got a section take it from connector 0 of their
-    // branch fitting; a tap fitting of the two settler patterns turns its connector 0 round and
-    // its settler rotation by half a turn.
+    // branch fitting; a tap fitting of the two settler patterns is then turned
+    // (PatchSettlerTurn).
     void PatchTapDimension();
 
     // The duct geometry for reading or writing; null without (reading) or when none can be made.
@@ -128,6 +129,21 @@ public:
     CGeomEntDuct* setDuct();
 
 protected:
+    // The body of the record after its version byte, every version from 0 to 22: the lists it
+    // fills are emptied first, even for a version that is then refused; older layouts are
+    // converted on the way in.
+    int OpenBody(CVrexFiler* pFiler, int nVersion);
+    // The positional layouts of versions 0 to 19.
+    int OpenOldBody(CVrexFiler* pFiler, int nVersion);
+    // Version 14 named two tap variables apart; a tap fitting takes the current names, as doubles.
+    void PatchTapNames();
+    // A tap fitting of the two settler patterns turns its connector 0 round and its settler
+    // rotation by half a turn.
+    void PatchSettlerTurn();
+    // Records before 22 kept one explode-name list for both ways of exploding: it is copied under
+    // the names of the ways the fitting has a variable for.
+    void PatchExplodeNames();
+
     // The snap points of one mode, appended to the host's list and handed to the preview snap
     // cache under the given id; 506 without geometry.
     Acad::ErrorStatus getOsnapEndPoints(AcDb::OsnapMode osnapMode, AcGePoint3dArray& snapPoints,

@@ -13,6 +13,7 @@
 #include "GeomVariable.h"
 #include "VrexAccDamperView.h"
 #include "VrexFiler.h"
+#include "OldFittingRecords.h"
 #include "host/filer.h"
 
 namespace {
@@ -30,8 +31,10 @@ struct DamperView : CVrexAccDamperView
 typedef std::function<void(CVrexFiler&)> Writer;
 typedef std::function<int(CVrexFiler&)> Reader;
 
+using namespace OldFittingRecords;
+typedef OldFittingRecords::Collar OldCollar;
+
 const int kSentinel = 4242;
-const _GUID kGuid = {0x12345678u, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
 
 // Writes the record and a sentinel through a host filer and reads it back: the reader's answer,
 // and, when it succeeded, whether the field after the record still reads right.
@@ -100,126 +103,6 @@ CGeomShell BoxShell(const CGeomPoint3d& ptCorner)
     return shell;
 }
 
-// Damper versions 0 to 4, with the damper's shell, old type code and stored angle.
-void WriteOldDamper(IGeomFiler& f, int nVersion, int nType, double fAngle, const CGeomShell& shell,
-                    int nPoints = 2)
-{
-    f.set(char(nVersion));
-    if (nVersion == 4) {
-        CGeomAccFitBase base;
-        base.m_strName = L"D4";
-        static_cast<CGeomShell&>(base) = shell;
-        base.Save(&f);
-        f.set(kGuid);  // the key is empty
-        f.set(char(6));
-        f.set(char(nType));
-        f.set(int(3));
-        f.set(0.3);
-        f.set(2.0);
-        f.set(fAngle);
-        f.set(1.5);
-    } else {
-        f.set(CString(L"D"));
-        if (nVersion == 0) f.set(char(nType));
-        f.set(kGuid);
-        if (nVersion == 0) f.set(99.0);
-        if (nVersion >= 2) f.set(char(6));
-        if (nVersion >= 1) f.set(char(nType));
-        f.set(1.5);
-        f.set(fAngle);
-        f.set(int(3));
-        f.set(0.3);
-        if (nVersion >= 2) f.set(2.0);
-        shell.Save(&f);
-        if (nVersion != 3) return;
-    }
-    // At most two points are there, whatever the count says.
-    f.set(nPoints);
-    for (int i = 0; i < nPoints && i < 2; ++i) f.set(CGeomPoint3d(i, 0, 0));
-    CGeomAxis().Save(&f);
-}
-
-// An old handle record of the version, with its type; text handles of versions 0 and 1 carry
-// the old placements given.
-void WriteOldHandle(IGeomFiler& f, int nVersion, int nType,
-                    const std::vector<CGeomOldTextPlace*>& aPlaces = {})
-{
-    f.set(char(nVersion));
-    CGeomAccDamperBase part;
-    part.m_vars.AddVariable(CGeomVariable(L"Diameter", 4.0));
-    part.Save(&f);
-    if (nVersion >= 1) f.set(CGeomVector3d(0, 0, 2));
-    f.set(char(nType));
-    if (nType != kDamperHandleText) return;
-    if (nVersion == 2) {
-        CGeomPlace rule;
-        rule.m_nView = 4;
-        rule.m_arrPos.append(CGeomPlacePos());
-        rule.Save(&f);
-        return;
-    }
-    f.set(char(3));  // view kind
-    f.set(char(aPlaces.size()));
-    for (const CGeomOldTextPlace* pPlace : aPlaces) {
-        // The record of the old placement, field by field.
-        f.set(char(0));
-        f.set(char(pPlace->m_nValue1));
-        f.set(char(pPlace->m_nValue2));
-        f.set(char(pPlace->m_nOffsetDir1));
-        f.set(char(pPlace->m_nOffsetDir2));
-        f.set(pPlace->m_dOffset1);
-        f.set(pPlace->m_dOffset2);
-        f.set(char(pPlace->m_nTextDir));
-        f.set(pPlace->m_dAngle);
-        f.set(char(pPlace->m_nAlignH));
-        f.set(char(pPlace->m_nAlignV));
-        f.set(pPlace->m_dShiftAlong);
-        f.set(pPlace->m_dShiftAcross);
-        f.set(char(pPlace->m_arrIntervals.length()));
-        for (int i = 0; i < pPlace->m_arrIntervals.length(); ++i)
-            f.set(CGeomPoint2d(pPlace->m_arrIntervals[i].cx, pPlace->m_arrIntervals[i].cy));
-    }
-    f.set(CGeomVector3d(0, 1, 0));
-    f.set(CGeomVector3d(0, 0, -1));
-}
-
-// Damper versions 5 to 7 with a parts block of the version given.
-void WriteNewerDamper(IGeomFiler& f, int nVersion, int nKind, int nView = 1)
-{
-    f.set(char(nVersion));
-    CGeomAccFitBase base;
-    base.m_strName = L"D5";
-    base.m_strKey = L"K";
-    base.Save(&f);
-    f.set(char(nKind));
-    if (nVersion <= 6) {
-        f.set(int(3));
-        f.set(0.4);
-        f.set(2.0);
-    }
-    f.set(14.0);
-    f.set(6.0);
-    f.set(30.0);
-    f.set(1.5);
-    if (nVersion == 5) f.set(char(4));
-    if (nVersion == 7) f.set(CString(L"TEXT"));
-    f.set(char(nView));
-    WriteOldHandle(f, 0, kDamperHandleSphere);
-    WriteOldHandle(f, 1, kDamperHandleCone);
-    if (nView == 1) {
-        CGeomAccDamperFrame frame;
-        frame.m_nStyle = 9;
-        frame.Save(&f);
-    }
-    CGeomAccDamperRod rod;
-    rod.m_nStyle = 3;
-    rod.Save(&f);
-    CGeomAccDamperRodAdd add0, add1;
-    add1.m_nStyle = 1;
-    add0.Save(&f);
-    add1.Save(&f);
-}
-
 const CGeomShell kBox = BoxShell(CGeomPoint3d(8, 12, 3));
 
 }  // namespace
@@ -251,7 +134,7 @@ TEST_F(VrexAccDamperViewTest, OldDampersMeasureTheirShellAndTakeTheTypePatch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.nVersion << ", type " << c.nType);
-        ForBothFilers([&](CVrexFiler& f) { WriteOldDamper(f, c.nVersion, c.nType, 0.5, kBox); },
+        ForBothFilers([&](CVrexFiler& f) { WriteDamper(f, c.nVersion, c.nType, 0.5, kBox); },
                       [&](CVrexFiler& f) {
                           CGeomAccDamper damper;
                           const int nOk = CVrexAccDamperView::Open(&damper, &f);
@@ -288,7 +171,7 @@ TEST_F(VrexAccDamperViewTest, TheMeasuredSectionIsInInchesWhateverTheDrawingUnit
 {
     CGeomMeasure::PushLength(VrexDb::kLengthMillimeters);
     const CGeomShell box = BoxShell(CGeomPoint3d(8 * 25.4, 12 * 25.4, 3 * 25.4));
-    ForBothFilers([&](CVrexFiler& f) { WriteOldDamper(f, 1, 0, 0.5, box); },
+    ForBothFilers([&](CVrexFiler& f) { WriteDamper(f, 1, 0, 0.5, box); },
                   [&](CVrexFiler& f) {
                       CGeomAccDamper damper;
                       const int nOk = CVrexAccDamperView::Open(&damper, &f);
@@ -304,7 +187,7 @@ TEST_F(VrexAccDamperViewTest, NewerOldDampersKeepTheirFiledKindAndReadTheirParts
     for (int nVersion : {5, 6, 7}) {
         for (int nView : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "version " << nVersion << ", parts block " << nView);
-            ForBothFilers([&](CVrexFiler& f) { WriteNewerDamper(f, nVersion, 3, nView); },
+            ForBothFilers([&](CVrexFiler& f) { WriteDamperWithParts(f, nVersion, 3, nView); },
                           [&](CVrexFiler& f) {
                               CGeomAccDamper damper;
                               const int nOk = CVrexAccDamperView::Open(&damper, &f);
@@ -357,7 +240,7 @@ TEST_F(VrexAccDamperViewTest, UnknownVersionsFail)
 TEST_F(VrexAccDamperViewTest, DroppedPointCountsSizeNothing)
 {
     // A negative count reads no point; the frame after it follows at once.
-    ForBothFilers([&](CVrexFiler& f) { WriteOldDamper(f, 3, 0, 0.5, kBox, -1); },
+    ForBothFilers([&](CVrexFiler& f) { WriteDamper(f, 3, 0, 0.5, kBox, -1); },
                   [&](CVrexFiler& f) {
                       CGeomAccDamper damper;
                       const int nOk = CVrexAccDamperView::Open(&damper, &f);
@@ -368,7 +251,7 @@ TEST_F(VrexAccDamperViewTest, DroppedPointCountsSizeNothing)
     // A huge count on a short stream fails at the first point that is not there.
     for (int nVersion : {3, 4}) {
         SCOPED_TRACE(nVersion);
-        ForBothFilers([&](CVrexFiler& f) { WriteOldDamper(f, nVersion, 0, 0.5, kBox, 2000000000); },
+        ForBothFilers([&](CVrexFiler& f) { WriteDamper(f, nVersion, 0, 0.5, kBox, 2000000000); },
                       [&](CVrexFiler& f) {
                           CGeomAccDamper damper;
                           const int nOk = CVrexAccDamperView::Open(&damper, &f);
@@ -386,9 +269,9 @@ TEST_F(VrexAccDamperViewTest, AFailedDamperReadConvertsNothing)
         ForEveryFailingRead(
             [&](CVrexFiler& f) {
                 if (nVersion <= 4)
-                    WriteOldDamper(f, nVersion, 2, 0.5, kBox);
+                    WriteDamper(f, nVersion, 2, 0.5, kBox);
                 else
-                    WriteNewerDamper(f, nVersion, 3);
+                    WriteDamperWithParts(f, nVersion, 3);
             },
             [&](CVrexFiler& f) {
                 CGeomAccDamper damper;
@@ -441,7 +324,7 @@ TEST_F(VrexAccDamperViewTest, OldTextHandlesTurnTheirPlacementsIntoPositions)
         SCOPED_TRACE(nVersion);
         ForBothFilers(
             [&](CVrexFiler& f) {
-                WriteOldHandle(f, nVersion, kDamperHandleText, {&first, &second, &third});
+                WriteHandle(f, nVersion, kDamperHandleText, {&first, &second, &third});
             },
             [&](CVrexFiler& f) {
                 CGeomAccDamperHandle handle;
@@ -469,7 +352,7 @@ TEST_F(VrexAccDamperViewTest, OldTextHandlesTurnTheirPlacementsIntoPositions)
     }
 
     // No old placement leaves the rule's built-in position as the new rule made it.
-    ForBothFilers([&](CVrexFiler& f) { WriteOldHandle(f, 0, kDamperHandleText); },
+    ForBothFilers([&](CVrexFiler& f) { WriteHandle(f, 0, kDamperHandleText); },
                   [&](CVrexFiler& f) {
                       CGeomAccDamperHandle handle;
                       const int nOk = CVrexAccDamperView::OpenHandle(&handle, &f);
@@ -487,7 +370,7 @@ TEST_F(VrexAccDamperViewTest, OldTextHandlesTurnTheirPlacementsIntoPositions)
 
 TEST_F(VrexAccDamperViewTest, HandleVersionTwoReadsItsRuleAndOtherTypesNone)
 {
-    ForBothFilers([&](CVrexFiler& f) { WriteOldHandle(f, 2, kDamperHandleText); },
+    ForBothFilers([&](CVrexFiler& f) { WriteHandle(f, 2, kDamperHandleText); },
                   [&](CVrexFiler& f) {
                       CGeomAccDamperHandle handle;
                       const int nOk = CVrexAccDamperView::OpenHandle(&handle, &f);
@@ -495,7 +378,7 @@ TEST_F(VrexAccDamperViewTest, HandleVersionTwoReadsItsRuleAndOtherTypesNone)
                                   handle.getTextInfo()->m_arrPos.length() == 1);
                       return nOk;
                   });
-    ForBothFilers([&](CVrexFiler& f) { WriteOldHandle(f, 2, kDamperHandleBox); },
+    ForBothFilers([&](CVrexFiler& f) { WriteHandle(f, 2, kDamperHandleBox); },
                   [&](CVrexFiler& f) {
                       CGeomAccDamperHandle handle;
                       handle.setType(kDamperHandleText);
@@ -508,7 +391,7 @@ TEST_F(VrexAccDamperViewTest, HandleVersionTwoReadsItsRuleAndOtherTypesNone)
     HostDwgFiler dwg;
     {
         CVrexFiler f(&dwg);
-        WriteOldHandle(f, 3, kDamperHandleText);
+        WriteHandle(f, 3, kDamperHandleText);
     }
     dwg.rewind();
     CVrexFiler f(&dwg);
@@ -524,7 +407,7 @@ TEST_F(VrexAccDamperViewTest, AFailedOldPlacementLeavesThePositionsUnconverted)
     place.m_nTextDir = 0;
     ForEveryFailingRead(
         [&](CVrexFiler& f) {
-            WriteOldHandle(f, 1, kDamperHandleText, {&place, &place});
+            WriteHandle(f, 1, kDamperHandleText, {&place, &place});
         },
         [&](CVrexFiler& f) {
             CGeomAccDamperHandle handle;
@@ -610,78 +493,30 @@ TEST_F(VrexAccDamperViewTest, OldPlacementsConvertByTheirCodes)
 
 namespace {
 
-struct OldCollar
+// The collar whose values the old collar records file.
+CGeomAccCollar SourceCollar()
 {
-    int nVersion;
-    CGeomPoint2d ptAngle{0.5, 0.0};  // versions 0 to 2
-    int nDefinition = 0;             // versions 5 to 9
-    int nMount = 0;                  // version 7
-};
+    CGeomAccCollar collar;
+    static_cast<CGeomShell&>(collar) = BoxShell(CGeomPoint3d(1, 1, 1));
+    collar.m_strName = L"C";
+    collar.m_nFlags = 5;
+    collar.m_dSize1 = 20;
+    collar.m_dSize2 = 10;
+    collar.m_dExitDiameter = 8;
+    collar.m_dExitLength = 6;
+    collar.m_strKind = L"Kind";
+    collar.m_strInstall = L"Roof";
+    collar.m_dSize5 = 33;
+    collar.m_dSize3 = 1;
+    collar.m_dSize4 = 2;
+    static_cast<CGeomShell&>(*collar.m_pDamper) = kBox;
+    collar.m_pDamper->m_dValue6 = 45;
+    return collar;
+}
 
 void WriteOldCollar(CVrexFiler& f, const OldCollar& c)
 {
-    const int v = c.nVersion;
-    f.set(char(v));
-    if (v <= 2) {
-        f.set(CString(L"C"));
-        f.set(char(5));
-        f.set(char(77));  // dropped
-        f.set(kGuid);
-        f.set(CGeomPoint2d(20, 10));
-        f.set(CGeomPoint2d(8, 99));
-        f.set(CGeomPoint2d(6, 99));
-        f.set(c.ptAngle);
-        f.set(CGeomPoint2d(1, 2));
-        BoxShell(CGeomPoint3d(1, 1, 1)).Save(&f);
-        if (v >= 1) {
-            f.set(CGeomPoint3d(10, 0, 0));
-            f.set(CGeomVector3d(1, 0, 0));
-        }
-        if (v == 2) f.set(int(55));
-        return;
-    }
-    if (v >= 9) {
-        CGeomAccFitBase base;
-        base.m_strName = L"C";
-        base.Save(&f);
-        f.set(kGuid);
-    } else {
-        f.set(CString(L"C"));
-        f.set(kGuid);
-    }
-    f.set(char(5));
-    if (v == 11) {
-        f.set(20.0);
-        f.set(10.0);
-    } else {
-        f.set(CGeomPoint2d(20, 10));
-    }
-    if (v == 3)
-        f.set(CGeomPoint2d(8, 99));
-    else
-        f.set(8.0);
-    if (v == 3 || v == 4) {
-        f.set(6.0);
-        f.set(99.0);
-    } else if (v == 5) {
-        f.set(99.0);
-        f.set(char(c.nDefinition));
-        f.set(6.0);
-    } else {
-        f.set(6.0);
-        if (v >= 10)
-            f.set(CString(L"Kind"));
-        else
-            f.set(char(c.nDefinition));
-        if (v == 7) f.set(char(c.nMount));
-        if (v >= 8) f.set(CString(L"Roof"));
-    }
-    f.set(33.0);
-    f.set(1.0);
-    f.set(2.0);
-    if (v >= 4) f.set(AcDbObjectId());
-    if (v <= 8) BoxShell(CGeomPoint3d(1, 1, 1)).Save(&f);
-    if (v >= 10) WriteOldDamper(f, 0, 2, 0.5, kBox);
+    WriteCollar(f, c, SourceCollar());
 }
 
 }  // namespace

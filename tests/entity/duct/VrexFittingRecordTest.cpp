@@ -177,11 +177,10 @@ TEST_F(VrexFittingRecordTest, FilledFittingRoundTripsThroughDwgAndDxf)
     EXPECT_EQ(0, std::memcmp(&kSettlerB, &fromDxf.getDuct()->m_Id, sizeof(_GUID)));
 }
 
-TEST_F(VrexFittingRecordTest, VersionsOtherThan22AreRefusedWith301)
+TEST_F(VrexFittingRecordTest, VersionsAbove22AreRefusedWith301)
 {
-    // Above 22 (23, and 255 read as a negative char) and, until old records are converted,
-    // below 22.
-    for (int nVersion : {23, 255, 21, 0}) {
+    // 255 reads as a negative char.
+    for (int nVersion : {23, 255}) {
         SCOPED_TRACE(nVersion);
         HostDwgFiler dwg;
         WriteWithVersion(dwg, char(nVersion));
