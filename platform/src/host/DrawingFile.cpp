@@ -777,13 +777,8 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
     head.writeInt32(Adesk::Int32(objs.size()));
     if (head.filerStatus() != Acad::eOk) return head.filerStatus();
     out.add(head.takeData());
-    // Every record is written into one block that keeps its room from object to object, then
-    // copied out at its exact size: one allocation an object, however large the drawing.
-    std::vector<unsigned char> block;
     for (const Saved& s : objs) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        block.clear();
-        f.setData(std::move(block));
         f.setWriteHandles(true);
         f.writeInt64(zhost::handleOf(s.pObj));
         f.writeString(s.cls.c_str());
@@ -792,8 +787,7 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
         Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
         if (es == Acad::eOk) es = f.filerStatus();
         if (es != Acad::eOk) return es;
-        block = f.takeData();
-        out.add(std::vector<unsigned char>(block.begin(), block.end()));
+        out.add(f.takeData());
     }
     return Acad::eOk;
 }
