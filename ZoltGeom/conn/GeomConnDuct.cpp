@@ -3,6 +3,7 @@
 #include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
+#include "GeomListFiling.h"
 #include "GeomMeasure.h"
 #include "GeomNodeType.h"
 #include "GeomPlane.h"
@@ -16,9 +17,6 @@ namespace {
 using GeomConst::kPi;
 using GeomConst::kTwoPi;
 
-// Each list of a wall files its count as one signed byte.
-const int kMaxItems = 127;
-
 enum : int
 {
     kFlagDraw = 1,
@@ -27,38 +25,12 @@ enum : int
     kFlagDoubleWall = 8
 };
 
-// Appends the records one by one: the count is untrusted and never sizes the list. A negative
-// count reads nothing. The failing item stays in the list.
-int readItems(IGeomFiler* pFiler, int nCount, AcObjArray<CGeomConnAcc>& aItems)
+// The lists of a wall replace what was there once their count is read; the failing item stays
+// in the list. Older records counted them in ints, newer ones in a signed byte.
+template <class Count>
+int readItems(IGeomFiler* pFiler, AcObjArray<CGeomConnAcc>& aItems)
 {
-    aItems.setPhysicalLength(0);
-    for (int i = 0; i < nCount; ++i) {
-        aItems.append(CGeomConnAcc());
-        if (!aItems[aItems.length() - 1].Open(pFiler)) return 0;
-    }
-    return 1;
-}
-
-int readItemsCharCount(IGeomFiler* pFiler, AcObjArray<CGeomConnAcc>& aItems)
-{
-    char c = 0;
-    return pFiler->get(&c) && readItems(pFiler, static_cast<signed char>(c), aItems) ? 1 : 0;
-}
-
-int readItemsIntCount(IGeomFiler* pFiler, AcObjArray<CGeomConnAcc>& aItems)
-{
-    int n = 0;
-    return pFiler->get(&n) && readItems(pFiler, n, aItems) ? 1 : 0;
-}
-
-int writeItems(IGeomFiler* pFiler, const AcObjArray<CGeomConnAcc>& aItems)
-{
-    const char c = static_cast<char>(aItems.length());
-    if (!pFiler->set(c)) return 0;
-    for (int i = 0; i < aItems.length(); ++i) {
-        if (!aItems[i].Save(pFiler)) return 0;
-    }
-    return 1;
+    return GeomOpenRecords<Count>(pFiler, aItems, GeomListStart::kClearOnCount, GeomListFailed::kKept);
 }
 
 // Reads and drops an int count and that many values, one by one.
@@ -317,7 +289,7 @@ int CGeomConnDuct::Save(IGeomFiler* pFiler) const
     if (!pFiler) return 0;
     // A count byte holds no more than 127 items: such a list cannot be written.
     for (int k = 0; k < 2; ++k) {
-        if (m_aAcc[k].length() > kMaxItems || m_aLink[k].length() > kMaxItems) return 0;
+        if (!GeomListFits<char>(m_aAcc[k]) || !GeomListFits<char>(m_aLink[k])) return 0;
     }
     const char cVersion = 13;
     const char cFlags =
@@ -329,8 +301,8 @@ int CGeomConnDuct::Save(IGeomFiler* pFiler) const
     for (int k = 0; k < 2; ++k) {
         if (!pFiler->set(m_strName[k]) || !pFiler->set(m_fLength[k]) || !pFiler->set(m_fProfileB[k]) ||
             !pFiler->set(m_fProfileA[k]) || !pFiler->set(m_fInset[k]) ||
-            !GeomSetByte(pFiler, m_nProfile[k]) || !writeItems(pFiler, m_aAcc[k]) ||
-            !writeItems(pFiler, m_aLink[k]))
+            !GeomSetByte(pFiler, m_nProfile[k]) || !GeomSaveRecords<char>(pFiler, m_aAcc[k]) ||
+            !GeomSaveRecords<char>(pFiler, m_aLink[k]))
             return 0;
     }
     return 1;
@@ -405,16 +377,16 @@ int CGeomConnDuct::openBody(IGeomFiler* pFiler, int nVersion)
                 !f->get(&m_fLength[1]))
                 return 0;
             if (nVersion <= 6) return 1;
-            return readItemsIntCount(f, m_aAcc[0]) && readItemsIntCount(f, m_aAcc[1]) ? 1 : 0;
+            return readItems<int>(f, m_aAcc[0]) && readItems<int>(f, m_aAcc[1]) ? 1 : 0;
         }
         for (int k = 0; k < 2; ++k) {
             if (nVersion == 8) {
                 if (!f->get(&m_strName[k]) || !f->get(&m_fLength[k]) || !f->get(&m_nProfile[k]) ||
-                    !readItemsIntCount(f, m_aAcc[k]))
+                    !readItems<int>(f, m_aAcc[k]))
                     return 0;
             } else if (!f->get(&m_strName[k]) || !f->get(&m_fLength[k]) || !f->get(&m_fProfileB[k]) ||
                        !f->get(&m_fProfileA[k]) || !f->get(&m_fInset[k]) ||
-                       !GeomGetLowByte(f, m_nProfile[k]) || !readItemsCharCount(f, m_aAcc[k])) {
+                       !GeomGetLowByte(f, m_nProfile[k]) || !readItems<char>(f, m_aAcc[k])) {
                 return 0;
             }
         }
@@ -437,9 +409,9 @@ int CGeomConnDuct::openBody(IGeomFiler* pFiler, int nVersion)
     for (int k = 0; k < 2; ++k) {
         if (!f->get(&m_strName[k]) || !f->get(&m_fLength[k]) || !f->get(&m_fProfileB[k]) ||
             !f->get(&m_fProfileA[k]) || !f->get(&m_fInset[k]) || !GeomGetLowByte(f, m_nProfile[k]) ||
-            !readItemsCharCount(f, m_aAcc[k]))
+            !readItems<char>(f, m_aAcc[k]))
             return 0;
-        if (nVersion >= 12 && !readItemsCharCount(f, m_aLink[k])) return 0;
+        if (nVersion >= 12 && !readItems<char>(f, m_aLink[k])) return 0;
     }
     if (nVersion < 13 && !GeomGetLowByte(f, m_bDraw)) return 0;
     return 1;

@@ -15,6 +15,8 @@
 //
 // Growing to n items allocates max(n, physical + max(grow, min(physical, 65536 / sizeof(T)))):
 // a list grown one item at a time doubles its block until a step would pass 64 KB.
+// Items whose move cannot throw (the arrays themselves, and faces) are moved, not copied, when the
+// block grows or items shift; the slots they leave stay constructed.
 // Bad indexes are not errors: insertAt and removeAt ignore them, and a negative length is 0.
 // Element access makes no bound test. A new block is filled before the array takes it, so an
 // allocation, construction or copy that throws while the array grows leaves it as it was.
@@ -67,7 +69,7 @@ public:
         std::unique_ptr<T[]> pNew;
         if (n > 0) {
             pNew.reset(new T[n]);
-            copyItems(pNew.get(), m_pData, nKeep);
+            shiftItems(pNew.get(), m_pData, nKeep);
         }
         // delete[] destroys every slot of the old block, used or not.
         delete[] m_pData;
@@ -138,6 +140,15 @@ protected:
         copyItems(m_pData, other.m_pData, other.m_nLogical);
     }
 
+    // Exchanges the blocks, lengths and grow lengths of the two arrays.
+    void swapWith(AcArrayBase& other) noexcept
+    {
+        std::swap(m_pData, other.m_pData);
+        std::swap(m_nPhysical, other.m_nPhysical);
+        std::swap(m_nLogical, other.m_nLogical);
+        std::swap(m_nGrow, other.m_nGrow);
+    }
+
     T* m_pData;
     int m_nPhysical;
     int m_nLogical;
@@ -157,12 +168,24 @@ private:
         }
     }
 
+    static constexpr bool kMoves = kObjects && std::is_nothrow_move_assignable<T>::value;
+
+    // Items taken over from a slot that will not be read again: moved where that cannot throw.
+    static void shiftItems(T* dst, T* src, int n)
+    {
+        if constexpr (kMoves) {
+            for (int k = 0; k < n; ++k) dst[k] = std::move(src[k]);
+        } else {
+            copyItems(dst, src, n);
+        }
+    }
+
     // Items i .. last-1 move one slot up, starting from the top.
     void moveUp(int i, int last)
     {
         if (last <= i) return;
         if constexpr (kObjects) {
-            for (int k = last; k > i; --k) m_pData[k] = m_pData[k - 1];
+            for (int k = last; k > i; --k) shiftItems(m_pData + k, m_pData + k - 1, 1);
         } else {
             std::memmove(static_cast<void*>(m_pData + i + 1), static_cast<const void*>(m_pData + i),
                          sizeof(T) * static_cast<size_t>(last - i));
@@ -174,7 +197,7 @@ private:
     {
         if (last - i <= 1) return;
         if constexpr (kObjects) {
-            for (int k = i; k < last - 1; ++k) m_pData[k] = m_pData[k + 1];
+            for (int k = i; k < last - 1; ++k) shiftItems(m_pData + k, m_pData + k + 1, 1);
         } else {
             std::memmove(static_cast<void*>(m_pData + i), static_cast<const void*>(m_pData + i + 1),
                          sizeof(T) * static_cast<size_t>(last - 1 - i));
@@ -198,9 +221,16 @@ class AcMemArray : public AcArrayBase<T, AcMemArray<T>, false>
 public:
     AcMemArray() {}
     AcMemArray(const AcMemArray& other) : Base() { this->assign(other); }
+    AcMemArray(AcMemArray&& other) noexcept : Base() { this->swapWith(other); }
     AcMemArray& operator=(const AcMemArray& other)
     {
         this->assign(other);
+        return *this;
+    }
+    // Takes the other's items; the other keeps this array's former ones.
+    AcMemArray& operator=(AcMemArray&& other) noexcept
+    {
+        this->swapWith(other);
         return *this;
     }
 
@@ -222,9 +252,16 @@ class AcObjArray : public AcArrayBase<T, AcObjArray<T>, true>
 public:
     AcObjArray() {}
     AcObjArray(const AcObjArray& other) : Base() { this->assign(other); }
+    AcObjArray(AcObjArray&& other) noexcept : Base() { this->swapWith(other); }
     AcObjArray& operator=(const AcObjArray& other)
     {
         this->assign(other);
+        return *this;
+    }
+    // Takes the other's items; the other keeps this array's former ones.
+    AcObjArray& operator=(AcObjArray&& other) noexcept
+    {
+        this->swapWith(other);
         return *this;
     }
 };

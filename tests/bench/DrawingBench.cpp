@@ -1,14 +1,15 @@
-// Drawings of thousands of fittings as a user waits on them, each beside a baseline measured in
-// the same run:
-//   opening the DWG form through ZoltDBX      reading the file's bytes into memory
+// Drawings of thousands of fittings as a user waits on them, each beside a baseline, the two
+// timed in turn in paired rounds (BenchPairs.h: the median of the per-round ratios):
+//   opening the DWG form through ZoltDBX      reading the file's bytes into a buffer touched before
 //   opening the DXF form                      one pass of a plain group-code tokenizer over its text
 //   saving either form                        writing as many bytes to a file
 //   regenerating in plan and isometric        recording the same primitives directly
-//   memory held after opening, per fitting    the size of the fitting's stored record
-// The drawings are the sample tool's repeating run (zoltsample --fittings N), made beside this
-// program in bench-drawings/ when missing or older than the tool. ZoltDBX is loaded as the host
-// loads it; nothing here links the system's libraries directly.
-// Run: build/default/bin/drawing_bench (Release-like build; the sanitizer build skips benchmarks).
+// and the memory held after opening, per fitting, beside the size of the fitting's stored record.
+// The drawings are the sample tool's repeating run (zoltsample --fittings N, N of 1,000, 10,000
+// and 30,000), made beside this program in bench-drawings/ when missing or older than the tool.
+// ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
+// Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
+// skips benchmarks). The table at the end gives each ratio and each growth exponent.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchPairs.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/gi.h"
@@ -123,13 +125,6 @@ bool isFitting(AcDbEntity* pEnt)
     return std::wcscmp(pEnt->isA()->name(), L"CVrexFitting") == 0;
 }
 
-void perFitting(benchmark::State& st, int n)
-{
-    st.counters["fittings"] = n;
-    st.counters["per_fitting"] =
-        benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 bool ready(benchmark::State& st, const std::string& path)
 {
     if (!loadEnabler()) {
@@ -146,44 +141,35 @@ bool ready(benchmark::State& st, const std::string& path)
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-void openForm(benchmark::State& st, ZHostDrawing::Form form)
+// One open of the drawing, its closing left out of the time.
+double openOnce(benchmark::State& st, const std::string& path)
 {
-    const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, form);
-    if (!ready(st, path)) return;
-    for (auto _ : st) {
-        Opened* p = new Opened(path);
-        if (p->es != Acad::eOk) st.SkipWithError("the drawing does not open cleanly");
-        st.PauseTiming();
-        delete p;
-        st.ResumeTiming();
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(readFile(path).size()));
-    perFitting(st, n);
+    Opened* p = nullptr;
+    const double t = bench::timeOf([&] { p = new Opened(path); });
+    if (p->es != Acad::eOk) st.SkipWithError("the drawing does not open cleanly");
+    delete p;
+    return t;
 }
 
 void BM_OpenDwg(benchmark::State& st)
 {
-    openForm(st, ZHostDrawing::kDwg);
-}
-
-void BM_OpenDwgBaselineReadBytes(benchmark::State& st)
-{
     const int n = static_cast<int>(st.range(0));
     const std::string path = drawing(n, ZHostDrawing::kDwg);
-    size_t nBytes = 0;
-    for (auto _ : st) {
-        std::string bytes = readFile(path);
-        nBytes = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * nBytes));
-    perFitting(st, n);
-}
-
-void BM_OpenDxf(benchmark::State& st)
-{
-    openForm(st, ZHostDrawing::kDxf);
+    if (!ready(st, path)) return;
+    // The file's bytes read into a buffer touched before: a fresh buffer of this size would
+    // measure the kernel's page faults, not the reading.
+    std::string buffer(readFile(path).size(), '\0');
+    auto readBytes = [&] {
+        return bench::timeOf([&] {
+            FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f || std::fread(&buffer[0], 1, buffer.size(), f) != buffer.size())
+                st.SkipWithError("cannot read the bytes");
+            if (f) std::fclose(f);
+            benchmark::DoNotOptimize(buffer.data());
+        });
+    };
+    bench::runPair(
+        st, "open DWG", "read bytes", n, 20, [&] { return openOnce(st, path); }, readBytes);
 }
 
 // A plain group-code tokenizer: a code line, then a value line, over the whole text.
@@ -214,19 +200,23 @@ size_t tokenize(std::string_view text, long long& sum)
     return nItems;
 }
 
-void BM_OpenDxfBaselineTokenize(benchmark::State& st)
+void BM_OpenDxf(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string text = readFile(drawing(n, ZHostDrawing::kDxf));
+    const std::string path = drawing(n, ZHostDrawing::kDxf);
+    if (!ready(st, path)) return;
+    const std::string text = readFile(path);
     size_t nItems = 0;
-    for (auto _ : st) {
-        long long sum = 0;
-        nItems = tokenize(text, sum);
-        benchmark::DoNotOptimize(sum);
-    }
+    auto tokenizeText = [&] {
+        return bench::timeOf([&] {
+            long long sum = 0;
+            nItems = tokenize(text, sum);
+            benchmark::DoNotOptimize(sum);
+        });
+    };
+    bench::runPair(
+        st, "open DXF", "tokenize", n, 5, [&] { return openOnce(st, path); }, tokenizeText);
     st.counters["items"] = static_cast<double>(nItems);
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * text.size()));
-    perFitting(st, n);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,6 +227,8 @@ std::string scratchPath(const char* szExt)
     return programFolder() + "/bench-drawings/saved-" + std::to_string(getpid()) + szExt;
 }
 
+// Saving the opened drawing, beside writing a file of the size the save writes (the sample
+// file's size: a drawing saved again comes out the same size).
 void saveForm(benchmark::State& st, ZHostDrawing::Form form)
 {
     const int n = static_cast<int>(st.range(0));
@@ -247,14 +239,27 @@ void saveForm(benchmark::State& st, ZHostDrawing::Form form)
         st.SkipWithError("the drawing does not open cleanly");
         return;
     }
-    const std::string out = scratchPath(form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
-    for (auto _ : st) {
-        if (ZHostDrawing::save(drawingOpen.pDb, out.c_str(), form) != Acad::eOk)
-            st.SkipWithError("the drawing cannot be saved");
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(readFile(out).size()));
+    const bool bDwg = form == ZHostDrawing::kDwg;
+    const std::string out = scratchPath(bDwg ? ".dwg" : ".dxf");
+    const std::string outBytes = scratchPath(bDwg ? ".dwg-bytes" : ".dxf-bytes");
+    const std::string bytes = readFile(path);
+    auto save = [&] {
+        return bench::timeOf([&] {
+            if (ZHostDrawing::save(drawingOpen.pDb, out.c_str(), form) != Acad::eOk)
+                st.SkipWithError("the drawing cannot be saved");
+        });
+    };
+    auto writeBytes = [&] {
+        return bench::timeOf([&] {
+            FILE* f = std::fopen(outBytes.c_str(), "wb");
+            if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+                st.SkipWithError("cannot write the bytes");
+            if (f) std::fclose(f);
+        });
+    };
+    bench::runPair(st, bDwg ? "save DWG" : "save DXF", "write bytes", n, 10, save, writeBytes);
     std::remove(out.c_str());
-    perFitting(st, n);
+    std::remove(outBytes.c_str());
 }
 
 void BM_SaveDwg(benchmark::State& st)
@@ -265,34 +270,6 @@ void BM_SaveDwg(benchmark::State& st)
 void BM_SaveDxf(benchmark::State& st)
 {
     saveForm(st, ZHostDrawing::kDxf);
-}
-
-// Writes a file of the size the form's save writes (the sample file's size: a drawing saved
-// again comes out the same size).
-void writeBaseline(benchmark::State& st, ZHostDrawing::Form form)
-{
-    const int n = static_cast<int>(st.range(0));
-    const std::string bytes = readFile(drawing(n, form));
-    const std::string out = scratchPath(form == ZHostDrawing::kDwg ? ".dwg-bytes" : ".dxf-bytes");
-    for (auto _ : st) {
-        FILE* f = std::fopen(out.c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-            st.SkipWithError("cannot write the bytes");
-        if (f) std::fclose(f);
-    }
-    std::remove(out.c_str());
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * bytes.size()));
-    perFitting(st, n);
-}
-
-void BM_SaveDwgBaselineWriteBytes(benchmark::State& st)
-{
-    writeBaseline(st, ZHostDrawing::kDwg);
-}
-
-void BM_SaveDxfBaselineWriteBytes(benchmark::State& st)
-{
-    writeBaseline(st, ZHostDrawing::kDxf);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,7 +350,10 @@ void replay(const HostGiPrimitive& p, AcGiGeometry& g, AcGiSubEntityTraits& t)
     }
 }
 
-void regen(benchmark::State& st, View view, bool bBaseline)
+// Regenerating in the view, beside recording the same primitives directly (object by object
+// through fresh world contexts, as the regeneration does). Both sides record into a fresh
+// recording and free it within their time.
+void regen(benchmark::State& st, View view)
 {
     const int n = static_cast<int>(st.range(0));
     const std::string path = drawing(n, ZHostDrawing::kDwg);
@@ -384,55 +364,59 @@ void regen(benchmark::State& st, View view, bool bBaseline)
         return;
     }
     const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(drawingOpen.pDb);
-    HostGiRecording plan;
-    regenerate(ids, kPlan, AcDbExtents(), plan, nullptr);
-    const AcDbExtents ext = plan.extents();
+    AcDbExtents ext;
+    {
+        HostGiRecording plan;
+        regenerate(ids, kPlan, AcDbExtents(), plan, nullptr);
+        ext = plan.extents();
+    }
     HostGiRecording once;
     std::vector<size_t> ends;
     regenerate(ids, view, ext, once, &ends);
-    for (auto _ : st) {
-        HostGiRecording rec;
-        if (!bBaseline) {
-            regenerate(ids, view, ext, rec, nullptr);
-        } else {
-            // The same primitives, object by object through fresh world contexts as above.
-            HostViewportDraw vd(&rec);
-            setView(vd, view, ext);
-            size_t i = 0;
-            for (size_t nEnd : ends) {
-                HostWorldDraw wd(&rec);
-                for (; i < nEnd; ++i) {
-                    const HostGiPrimitive& p = once.primitives()[i];
-                    if (p.viewportPass)
-                        replay(p, vd.geometry(), vd.subEntityTraits());
-                    else
-                        replay(p, wd.geometry(), wd.subEntityTraits());
-                }
-            }
-        }
+    auto check = [&](const HostGiRecording& rec) {
         if (rec.primitives().size() != once.primitives().size())
             st.SkipWithError("a regeneration drew another number of primitives");
         benchmark::DoNotOptimize(rec.primitives().size());
-    }
+    };
+    auto draw = [&] {
+        return bench::timeOf([&] {
+            HostGiRecording rec;
+            regenerate(ids, view, ext, rec, nullptr);
+            check(rec);
+        });
+    };
+    auto record = [&] {
+        return bench::timeOf([&] {
+            HostGiRecording rec;
+            {
+                HostViewportDraw vd(&rec);
+                setView(vd, view, ext);
+                size_t i = 0;
+                for (size_t nEnd : ends) {
+                    HostWorldDraw wd(&rec);
+                    for (; i < nEnd; ++i) {
+                        const HostGiPrimitive& p = once.primitives()[i];
+                        if (p.viewportPass)
+                            replay(p, vd.geometry(), vd.subEntityTraits());
+                        else
+                            replay(p, wd.geometry(), wd.subEntityTraits());
+                    }
+                }
+            }
+            check(rec);
+        });
+    };
+    bench::runPair(st, view == kPlan ? "regen plan" : "regen isometric", "record", n, 3, draw, record);
     st.counters["primitives"] = static_cast<double>(once.primitives().size());
-    perFitting(st, n);
 }
 
 void BM_RegenPlan(benchmark::State& st)
 {
-    regen(st, kPlan, false);
-}
-void BM_RegenPlanBaselineRecord(benchmark::State& st)
-{
-    regen(st, kPlan, true);
+    regen(st, kPlan);
 }
 void BM_RegenIsometric(benchmark::State& st)
 {
-    regen(st, kIsometric, false);
-}
-void BM_RegenIsometricBaselineRecord(benchmark::State& st)
-{
-    regen(st, kIsometric, true);
+    regen(st, kIsometric);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,23 +486,25 @@ void BM_MemoryAfterOpen(benchmark::State& st)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    bench::PairArgs(b, {1000, 10000, 30000});
+}
+
+void memorySizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_OpenDwg)->Apply(sizes);
-BENCHMARK(BM_OpenDwgBaselineReadBytes)->Apply(sizes);
 BENCHMARK(BM_OpenDxf)->Apply(sizes);
-BENCHMARK(BM_OpenDxfBaselineTokenize)->Apply(sizes);
 BENCHMARK(BM_SaveDwg)->Apply(sizes);
-BENCHMARK(BM_SaveDwgBaselineWriteBytes)->Apply(sizes);
 BENCHMARK(BM_SaveDxf)->Apply(sizes);
-BENCHMARK(BM_SaveDxfBaselineWriteBytes)->Apply(sizes);
 BENCHMARK(BM_RegenPlan)->Apply(sizes);
-BENCHMARK(BM_RegenPlanBaselineRecord)->Apply(sizes);
 BENCHMARK(BM_RegenIsometric)->Apply(sizes);
-BENCHMARK(BM_RegenIsometricBaselineRecord)->Apply(sizes);
-BENCHMARK(BM_MemoryAfterOpen)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_MemoryAfterOpen)->Apply(memorySizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runMain(argc, argv);
+}

@@ -1,12 +1,15 @@
-// What users wait on in the mesh kernel, each beside a baseline measured in the same run:
+// What users wait on in the mesh kernel, each beside a baseline, the two timed in turn in paired
+// rounds (BenchPairs.h: the median of the per-round ratios):
 //   building a mesh through addPoint/addFace/addEdge    the same mesh through plain hash maps
-//   opening and saving a shell through CVrexFiler       a deep copy of the shell (and a memcpy)
-//   a cross-section of a body                           a deep copy of the body
+//   opening and saving a shell through CVrexFiler       a deep copy of the shell
 //   crossing two meshes                                 every face pair tested, as before
-// Run: build/default/bin/mesh_bench (Release-like build; the sanitizer build skips benchmarks).
+// and, alone, a cross-section of a body, faces appended one by one and a memcpy of a shell's
+// bytes. Run: build/default/bin/mesh_bench [--rounds=N] (Release-like build; the sanitizer build
+// skips benchmarks).
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPairs.h"
 #include "CrossEveryPair.h"
 #include "GeomAxis.h"
 #include "GeomFunc3d.h"
@@ -132,29 +135,29 @@ struct HashMesh
     }
 };
 
+const char* const kBuildPaths[] = {"mesh build grid", "mesh build dense", "mesh build packed"};
+
 template <int kDensity>
 void BM_MeshBuild(benchmark::State& state)
 {
     const int side = sideOf(state.range(0));
-    for (auto _ : state) {
-        ShellMesh m;
-        buildGrid(m, side, stepOf(kDensity));
-        if (m.s.m_aPoints.length() != side * side) state.SkipWithError("vertices were not merged");
-        benchmark::DoNotOptimize(m.s.m_aEdges.length());
-    }
-    state.SetComplexityN(static_cast<long long>(side) * side);
-}
-
-template <int kDensity>
-void BM_MeshBuildHashBaseline(benchmark::State& state)
-{
-    const int side = sideOf(state.range(0));
-    for (auto _ : state) {
-        HashMesh m;
-        buildGrid(m, side, stepOf(kDensity));
-        benchmark::DoNotOptimize(m.aEdges.size());
-    }
-    state.SetComplexityN(static_cast<long long>(side) * side);
+    auto build = [&] {
+        return bench::timeOf([&] {
+            ShellMesh m;
+            buildGrid(m, side, stepOf(kDensity));
+            if (m.s.m_aPoints.length() != side * side) state.SkipWithError("vertices were not merged");
+            benchmark::DoNotOptimize(m.s.m_aEdges.length());
+        });
+    };
+    auto hash = [&] {
+        return bench::timeOf([&] {
+            HashMesh m;
+            buildGrid(m, side, stepOf(kDensity));
+            benchmark::DoNotOptimize(m.aEdges.size());
+        });
+    };
+    bench::runPair(state, kBuildPaths[kDensity], "hash maps", static_cast<long long>(side) * side, 4, build,
+                   hash);
 }
 
 void BM_AddFace(benchmark::State& state)
@@ -182,21 +185,31 @@ CGeomShell sphereOf(long long n, const CGeomPoint3d& ptCentre = CGeomPoint3d::kO
 // ---------------------------------------------------------------------------------------------
 // Filing
 
-// Saving and opening through CVrexFiler over the host's DWG or DXF filer.
-template <class HostFiler>
-void BM_Save(benchmark::State& state)
+// Saving and opening through CVrexFiler over the host's DWG or DXF filer, beside a deep copy.
+double deepCopy(const CGeomShell& s)
 {
-    const CGeomShell s = sphereOf(state.range(0));
-    for (auto _ : state) {
-        HostFiler host;
-        CVrexFiler f(&host);
-        if (!s.Save(&f)) state.SkipWithError("save failed");
-    }
-    state.SetComplexityN(s.m_aPoints.length());
+    return bench::timeOf([&] {
+        CGeomShell copy(s);
+        benchmark::DoNotOptimize(copy.m_aEdges.length());
+    });
 }
 
 template <class HostFiler>
-void BM_Open(benchmark::State& state)
+void BM_Save(benchmark::State& state, const char* szPath)
+{
+    const CGeomShell s = sphereOf(state.range(0));
+    auto save = [&] {
+        return bench::timeOf([&] {
+            HostFiler host;
+            CVrexFiler f(&host);
+            if (!s.Save(&f)) state.SkipWithError("save failed");
+        });
+    };
+    bench::runPair(state, szPath, "deep copy", s.m_aPoints.length(), 0, save, [&] { return deepCopy(s); });
+}
+
+template <class HostFiler>
+void BM_Open(benchmark::State& state, const char* szPath, double goal)
 {
     const CGeomShell s = sphereOf(state.range(0));
     HostFiler host;
@@ -204,24 +217,33 @@ void BM_Open(benchmark::State& state)
         CVrexFiler f(&host);
         s.Save(&f);
     }
-    for (auto _ : state) {
-        host.rewind();
-        CVrexFiler f(&host);
-        CGeomShell back;
-        if (!back.Open(&f)) state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(back.m_aEdges.length());
-    }
-    state.SetComplexityN(s.m_aPoints.length());
+    auto open = [&] {
+        return bench::timeOf([&] {
+            host.rewind();
+            CVrexFiler f(&host);
+            CGeomShell back;
+            if (!back.Open(&f)) state.SkipWithError("open failed");
+            benchmark::DoNotOptimize(back.m_aEdges.length());
+        });
+    };
+    bench::runPair(state, szPath, "deep copy", s.m_aPoints.length(), goal, open, [&] { return deepCopy(s); });
 }
 
-void BM_DeepCopyBaseline(benchmark::State& state)
+void BM_SaveDwgShell(benchmark::State& state)
 {
-    const CGeomShell s = sphereOf(state.range(0));
-    for (auto _ : state) {
-        CGeomShell copy(s);
-        benchmark::DoNotOptimize(copy.m_aEdges.length());
-    }
-    state.SetComplexityN(s.m_aPoints.length());
+    BM_Save<HostDwgFiler>(state, "shell save DWG");
+}
+void BM_SaveDxfShell(benchmark::State& state)
+{
+    BM_Save<HostDxfFiler>(state, "shell save DXF");
+}
+void BM_OpenDwgShell(benchmark::State& state)
+{
+    BM_Open<HostDwgFiler>(state, "shell open DWG", 0);
+}
+void BM_OpenDxfShell(benchmark::State& state)
+{
+    BM_Open<HostDxfFiler>(state, "shell open DXF", 8);
 }
 
 // The bytes of the shell's record, copied as one block.
@@ -263,86 +285,55 @@ void BM_CrossMeshes(benchmark::State& state)
     // A sphere of N segments has about N * N / 2 faces, as many as vertices.
     const CGeomShell a = sphereOf(state.range(0));
     const CGeomShell b = sphereOf(state.range(0), CGeomPoint3d(1.3, 0.2, 0.1));
-    for (auto _ : state) {
-        AcMemArray<CGeomPoint3d> aPoints;
-        a.intersectWith(b, aPoints);
-        if (aPoints.isEmpty()) state.SkipWithError("no crossing");
-        benchmark::DoNotOptimize(aPoints.length());
-    }
-    state.counters["faces"] = a.m_aFaces.length();
-}
-
-void BM_CrossMeshesAllPairsBaseline(benchmark::State& state)
-{
-    const CGeomShell a = sphereOf(state.range(0));
-    const CGeomShell b = sphereOf(state.range(0), CGeomPoint3d(1.3, 0.2, 0.1));
-    for (auto _ : state) {
-        AcMemArray<CGeomPoint3d> aPoints;
-        CrossEveryPair(a, b, CGeomFunc3d::g_fTolerance, aPoints);
-        benchmark::DoNotOptimize(aPoints.length());
-    }
-    state.counters["faces"] = a.m_aFaces.length();
+    auto cross = [&] {
+        return bench::timeOf([&] {
+            AcMemArray<CGeomPoint3d> aPoints;
+            a.intersectWith(b, aPoints);
+            if (aPoints.isEmpty()) state.SkipWithError("no crossing");
+            benchmark::DoNotOptimize(aPoints.length());
+        });
+    };
+    auto everyPair = [&] {
+        return bench::timeOf([&] {
+            AcMemArray<CGeomPoint3d> aPoints;
+            CrossEveryPair(a, b, CGeomFunc3d::g_fTolerance, aPoints);
+            benchmark::DoNotOptimize(aPoints.length());
+        });
+    };
+    bench::runPair(state, "cross meshes", "every face pair", a.m_aFaces.length(), 0, cross, everyPair);
 }
 
 // Shells of about 1k to 16k vertices; a sphere of 30k vertices has more edges than a record holds.
 void filingSizes(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1000, 2000, 4000, 8000, 16000}) b->Arg(n);
+    bench::PairArgs(b, {1000, 2000, 4000, 8000, 16000});
+}
+
+void buildSizes(benchmark::internal::Benchmark* b)
+{
+    bench::PairArgs(b, {1000, 3000, 10000, 30000});
+}
+
+void crossSizes(benchmark::internal::Benchmark* b)
+{
+    bench::PairArgs(b, {500, 2000});
 }
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_MeshBuild, 0)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 0)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MeshBuild, 1)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 1)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MeshBuild, 2)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_MeshBuildHashBaseline, 2)
-    ->Arg(1000)
-    ->Arg(3000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MeshBuild, 0)->Apply(buildSizes);
+BENCHMARK_TEMPLATE(BM_MeshBuild, 1)->Apply(buildSizes);
+BENCHMARK_TEMPLATE(BM_MeshBuild, 2)->Apply(buildSizes);
 BENCHMARK(BM_AddFace)->RangeMultiplier(2)->Range(1000, 32000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Save, HostDwgFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Open, HostDwgFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Save, HostDxfFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Open, HostDxfFiler)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeepCopyBaseline)->Apply(filingSizes)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDwgShell)->Apply(filingSizes);
+BENCHMARK(BM_OpenDwgShell)->Apply(filingSizes);
+BENCHMARK(BM_SaveDxfShell)->Apply(filingSizes);
+BENCHMARK(BM_OpenDxfShell)->Apply(filingSizes);
 BENCHMARK(BM_MemcpyBaseline)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossSection)->Arg(4000)->Arg(8000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrossMeshes)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrossMeshesAllPairsBaseline)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossMeshes)->Apply(crossSizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runMain(argc, argv);
+}

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchPairs.h"
+
 #include "GeomShell.h"
 
 #include <cmath>
@@ -116,4 +118,7 @@ BENCHMARK(BM_AddPointRepeat)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::runMain(argc, argv);
+}

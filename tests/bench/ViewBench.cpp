@@ -1,12 +1,14 @@
 // Hidden lines: a sphere's edges trimmed against its own covers, and line pieces of another object
 // hidden by a sphere. Run: build/default/bin/geom_bench --benchmark_filter=View
 //
-// Each is measured beside a baseline of the least work it cannot avoid: BM_ViewEyeCovers only
-// takes the mesh into eye space and builds its covers, which BM_ViewEyePolylines does first;
-// BM_ViewInsideBaseline makes one point-in-polygon test per piece and cover, which is what
-// BM_ViewHideLines must at least do for every pair it examines.
+// Each is measured in paired rounds (BenchPairs.h) beside a baseline of the least work it cannot
+// avoid: taking the mesh into eye space and building its covers, which the eye polylines do first;
+// one point-in-polygon test per piece and cover, which hiding lines must at least do for every
+// pair it examines.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchPairs.h"
 
 #include "GeomCover.h"
 #include "GeomFunc3d.h"
@@ -39,73 +41,79 @@ CGeomPointPairs pieces(int n)
     return out;
 }
 
-void BM_ViewEyeCovers(benchmark::State& state)
-{
-    const CGeomShell s = sphere(state.range(0));
-    const CGeomMatrix3d eye;
-    for (auto _ : state) {
-        AcMemArray<CGeomPoint3d> verts;
-        AcObjArray<CGeomCover> covers;
-        s.getViewportEyeVerts(eye, verts);
-        s.getViewportEyeCovers(eye, verts, covers);
-        benchmark::DoNotOptimize(covers.asArrayPtr());
-    }
-    state.SetComplexityN(state.range(0));
-}
-
+// Eye-space edges of a sphere with its hidden lines, beside taking it into eye space and building
+// its covers.
 void BM_ViewEyePolylines(benchmark::State& state)
 {
     const CGeomShell s = sphere(state.range(0));
     const CGeomMatrix3d eye;
-    for (auto _ : state) {
-        AcMemArray<CGeomSegm> segms;
-        s.getViewportEyePolylines(eye, segms);
-        benchmark::DoNotOptimize(segms.asArrayPtr());
-    }
-    state.SetComplexityN(state.range(0));
+    auto polylines = [&] {
+        return bench::timeOf([&] {
+            AcMemArray<CGeomSegm> segms;
+            s.getViewportEyePolylines(eye, segms);
+            benchmark::DoNotOptimize(segms.asArrayPtr());
+        });
+    };
+    auto covers = [&] {
+        return bench::timeOf([&] {
+            AcMemArray<CGeomPoint3d> verts;
+            AcObjArray<CGeomCover> aCovers;
+            s.getViewportEyeVerts(eye, verts);
+            s.getViewportEyeCovers(eye, verts, aCovers);
+            benchmark::DoNotOptimize(aCovers.asArrayPtr());
+        });
+    };
+    bench::runPair(state, "eye polylines", "eye covers", state.range(0), 0, polylines, covers);
 }
 
+// Pieces hidden by a sphere, beside one point-in-polygon test per piece and cover.
 void BM_ViewHideLines(benchmark::State& state)
 {
     CGeomShell s = sphere(16);
     CGeomViewShell view;
     view.CreateViewShell(CGeomPoint3d::kOrigin, CGeomVector3d::kZAxis, CGeomVector3d::kYAxis, s);
     const CGeomPointPairs given = pieces(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        CGeomPointPairs visible(given), hidden;
-        view.HideLines(visible, hidden);
-        benchmark::DoNotOptimize(hidden.asArrayPtr());
-    }
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_ViewInsideBaseline(benchmark::State& state)
-{
-    CGeomShell s = sphere(16);
     AcMemArray<CGeomPoint3d> verts;
     AcObjArray<CGeomCover> covers;
     s.getViewportEyeVerts(CGeomMatrix3d(), verts);
     s.getViewportEyeCovers(CGeomMatrix3d(), verts, covers);
-    const CGeomPointPairs given = pieces(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        int nInside = 0;
-        for (int i = 0; i < given.length(); ++i) {
-            const CGeomPoint3d mid = CGeomPoint3d::middle(given[i].first, given[i].second);
-            for (int j = 0; j < covers.length(); ++j) {
-                const CGeomCover& c = covers[j];
-                if (c.m_aPoints.length() > 2)
-                    nInside += CGeomFunc3d::is_inside(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(),
-                                                      c.m_vNormal, mid.project(c, CGeomVector3d::kZAxis), 0);
+    auto hide = [&] {
+        return bench::timeOf([&] {
+            CGeomPointPairs visible(given), hidden;
+            view.HideLines(visible, hidden);
+            benchmark::DoNotOptimize(hidden.asArrayPtr());
+        });
+    };
+    auto inside = [&] {
+        return bench::timeOf([&] {
+            int nInside = 0;
+            for (int i = 0; i < given.length(); ++i) {
+                const CGeomPoint3d mid = CGeomPoint3d::middle(given[i].first, given[i].second);
+                for (int j = 0; j < covers.length(); ++j) {
+                    const CGeomCover& c = covers[j];
+                    if (c.m_aPoints.length() > 2)
+                        nInside +=
+                            CGeomFunc3d::is_inside(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(),
+                                                   c.m_vNormal, mid.project(c, CGeomVector3d::kZAxis), 0);
+                }
             }
-        }
-        benchmark::DoNotOptimize(nInside);
-    }
-    state.SetComplexityN(state.range(0));
+            benchmark::DoNotOptimize(nInside);
+        });
+    };
+    bench::runPair(state, "hide lines", "inside tests", state.range(0), 0, hide, inside);
+}
+
+void polylineSizes(benchmark::internal::Benchmark* b)
+{
+    bench::PairArgs(b, {16, 32, 64, 128});
+}
+
+void pieceSizes(benchmark::internal::Benchmark* b)
+{
+    bench::PairArgs(b, {16, 64, 256, 1024});
 }
 
 }  // namespace
 
-BENCHMARK(BM_ViewEyeCovers)->RangeMultiplier(2)->Range(16, 128)->Complexity();
-BENCHMARK(BM_ViewEyePolylines)->RangeMultiplier(2)->Range(16, 128)->Complexity();
-BENCHMARK(BM_ViewHideLines)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
-BENCHMARK(BM_ViewInsideBaseline)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
+BENCHMARK(BM_ViewEyePolylines)->Apply(polylineSizes);
+BENCHMARK(BM_ViewHideLines)->Apply(pieceSizes);

@@ -3,11 +3,11 @@
 #include "GeomAccSpoolObj.h"
 #include "GeomConst.h"
 #include "GeomEntDuct.h"
-#include "GeomEntListFiling.h"
 #include "GeomEntPipe.h"
 #include "GeomEntity.h"
 #include "GeomFiler.h"
 #include "GeomLayerSet.h"
+#include "GeomListFiling.h"
 
 #include <algorithm>
 #include <vector>
@@ -197,9 +197,9 @@ int CGeomAccCrossObj::Save(IGeomFiler* pFiler) const
     if (!pFiler) return 0;
     // Checked before anything is written, so that no part of a record that cannot be read back
     // reaches the filer.
-    if (m_aShell.length() > kGeomMaxByteList || m_aText.length() > kGeomMaxByteList) return 0;
+    if (!GeomListFits<char>(m_aShell) || !GeomListFits<char>(m_aText)) return 0;
     return pFiler->set(kVersion) && pFiler->set(m_id) && pFiler->set(m_nState) &&
-                   GeomSaveByteList(pFiler, m_aShell) && GeomSaveByteList(pFiler, m_aText) &&
+                   GeomSaveRecords<char>(pFiler, m_aShell) && GeomSaveRecords<char>(pFiler, m_aText) &&
                    m_axis.Save(pFiler)
                ? 1
                : 0;
@@ -229,9 +229,11 @@ int CGeomAccCrossObj::Open(IGeomFiler* pFiler)
         m_aShell.append(piece);
         return 1;
     }
-    if (!pFiler->get(&m_nState) || !GeomOpenByteList(pFiler, m_aShell)) return 0;
+    if (!pFiler->get(&m_nState) ||
+        !GeomOpenRecords<char>(pFiler, m_aShell, GeomListStart::kReadOver, GeomListFailed::kDropped))
+        return 0;
     if (cVersion == 2) return 1;
-    if (!GeomOpenByteList(pFiler, m_aText)) return 0;
+    if (!GeomOpenRecords<char>(pFiler, m_aText, GeomListStart::kReadOver, GeomListFailed::kDropped)) return 0;
     if (cVersion == 3) return 1;
     return m_axis.Open(pFiler);
 }

@@ -11,7 +11,6 @@
 #include "GeomArray.h"
 #include "GeomFiler.h"
 #include "GeomShell.h"
-#include "GeomVarFiling.h"
 
 class GeomAccParamWriter
 {
@@ -90,21 +89,4 @@ template <class T>
 void GeomAccCombineElements(const AcObjArray<T>& a, CGeomShell& out)
 {
     for (int i = 0; i < a.length(); ++i) out.CombineShells(a[i]);
-}
-
-// An int count, then that many element records. The array is emptied first and grows only by
-// elements read whole, so a damaged count allocates nothing; a negative count reads as none.
-template <class T>
-int GeomAccOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a)
-{
-    a.setLogicalLength(0);
-    int nCount = 0;
-    return pFiler->get(&nCount) && GeomOpenElements(pFiler, a, nCount) ? 1 : 0;
-}
-
-template <class T>
-int GeomAccSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a)
-{
-    const int nCount = a.length();
-    return pFiler->set(nCount) && GeomSaveElements(pFiler, a, nCount) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "GeomAccStifExt.h"
 
 #include "GeomAccSetUtil.h"
+#include "GeomListFiling.h"
 
 namespace {
 const char kVersion = 2;
@@ -104,7 +105,10 @@ int CGeomAccStifExt::Open(IGeomFiler* pFiler)
     if (!OpenSetHead(pFiler)) return 0;
     GeomAccParamReader reader(pFiler);
     visitParams(*this, reader);
-    return reader.ok() && GeomAccOpenElements(pFiler, m_aStif) ? 1 : 0;
+    return reader.ok() &&
+                   GeomOpenRecords<int>(pFiler, m_aStif, GeomListStart::kClearFirst, GeomListFailed::kDropped)
+               ? 1
+               : 0;
 }
 
 int CGeomAccStifExt::Save(IGeomFiler* pFiler) const
@@ -112,5 +116,5 @@ int CGeomAccStifExt::Save(IGeomFiler* pFiler) const
     if (!pFiler || !pFiler->set(kVersion) || !CGeomAccFitBase::Save(pFiler)) return 0;
     GeomAccParamWriter writer(pFiler);
     visitParams(*this, writer);
-    return writer.ok() && GeomAccSaveElements(pFiler, m_aStif) ? 1 : 0;
+    return writer.ok() && GeomSaveRecords<int>(pFiler, m_aStif) ? 1 : 0;
 }

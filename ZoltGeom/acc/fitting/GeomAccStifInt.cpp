@@ -1,6 +1,7 @@
 #include "GeomAccStifInt.h"
 
 #include "GeomAccSetUtil.h"
+#include "GeomListFiling.h"
 
 namespace {
 const char kVersion = 2;
@@ -134,7 +135,10 @@ int CGeomAccStifInt::Open(IGeomFiler* pFiler)
     if (!OpenSetHead(pFiler)) return 0;
     GeomAccParamReader reader(pFiler);
     visitParams(*this, reader);
-    return reader.ok() && GeomAccOpenElements(pFiler, m_aRod) ? 1 : 0;
+    return reader.ok() &&
+                   GeomOpenRecords<int>(pFiler, m_aRod, GeomListStart::kClearFirst, GeomListFailed::kDropped)
+               ? 1
+               : 0;
 }
 
 int CGeomAccStifInt::Save(IGeomFiler* pFiler) const
@@ -142,5 +146,5 @@ int CGeomAccStifInt::Save(IGeomFiler* pFiler) const
     if (!pFiler || !pFiler->set(kVersion) || !CGeomAccFitBase::Save(pFiler)) return 0;
     GeomAccParamWriter writer(pFiler);
     visitParams(*this, writer);
-    return writer.ok() && GeomAccSaveElements(pFiler, m_aRod) ? 1 : 0;
+    return writer.ok() && GeomSaveRecords<int>(pFiler, m_aRod) ? 1 : 0;
 }

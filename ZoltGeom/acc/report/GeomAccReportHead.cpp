@@ -1,7 +1,7 @@
 #include "GeomAccReportHead.h"
 
 #include "GeomFiler.h"
-#include "GeomShortListFiling.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ int CGeomAccReportHead::Open(IGeomFiler* pFiler)
     m_fUnit = 0.0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
-    if (!GeomOpenShorts(pFiler, m_aColWidth) || !pFiler->get(&m_fUnit)) return 0;
+    if (!GeomOpenValues<short>(pFiler, m_aColWidth, GeomListStart::kClearFirst, GeomListFailed::kDropped) ||
+        !pFiler->get(&m_fUnit))
+        return 0;
     if (cVersion == kVersion) return pFiler->get(&m_nAlign) && m_font.Open(pFiler) ? 1 : 0;
     double fDropped = 0.0;
     if (cVersion == 0 && !pFiler->get(&fDropped)) return 0;
@@ -40,8 +42,8 @@ int CGeomAccReportHead::Open(IGeomFiler* pFiler)
 
 int CGeomAccReportHead::Save(IGeomFiler* pFiler) const
 {
-    if (!pFiler || m_aColWidth.length() > SHRT_MAX) return 0;
-    return pFiler->set(kVersion) && GeomSaveShorts(pFiler, m_aColWidth) && pFiler->set(m_fUnit) &&
+    if (!pFiler || !GeomListFits<short>(m_aColWidth)) return 0;
+    return pFiler->set(kVersion) && GeomSaveValues<short>(pFiler, m_aColWidth) && pFiler->set(m_fUnit) &&
                    pFiler->set(m_nAlign) && m_font.Save(pFiler)
                ? 1
                : 0;

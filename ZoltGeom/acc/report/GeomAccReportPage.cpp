@@ -1,7 +1,7 @@
 #include "GeomAccReportPage.h"
 
 #include "GeomFiler.h"
-#include "GeomShortListFiling.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -29,7 +29,9 @@ int CGeomAccReportPage::Open(IGeomFiler* pFiler)
     m_aRowHeight.setLogicalLength(0);
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
-    return GeomOpenShortRecords(pFiler, m_aCell) && GeomOpenShorts(pFiler, m_aRowHeight) &&
+    return GeomOpenRecords<short>(pFiler, m_aCell, GeomListStart::kClearFirst, GeomListFailed::kDropped) &&
+                   GeomOpenValues<short>(pFiler, m_aRowHeight, GeomListStart::kClearFirst,
+                                         GeomListFailed::kDropped) &&
                    pFiler->get(&m_vOffset)
                ? 1
                : 0;
@@ -37,9 +39,9 @@ int CGeomAccReportPage::Open(IGeomFiler* pFiler)
 
 int CGeomAccReportPage::Save(IGeomFiler* pFiler) const
 {
-    if (!pFiler || m_aCell.length() > SHRT_MAX || m_aRowHeight.length() > SHRT_MAX) return 0;
-    return pFiler->set(kVersion) && GeomSaveShortRecords(pFiler, m_aCell) &&
-                   GeomSaveShorts(pFiler, m_aRowHeight) && pFiler->set(m_vOffset)
+    if (!pFiler || !GeomListFits<short>(m_aCell) || !GeomListFits<short>(m_aRowHeight)) return 0;
+    return pFiler->set(kVersion) && GeomSaveRecords<short>(pFiler, m_aCell) &&
+                   GeomSaveValues<short>(pFiler, m_aRowHeight) && pFiler->set(m_vOffset)
                ? 1
                : 0;
 }

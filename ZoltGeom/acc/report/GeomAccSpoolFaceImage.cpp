@@ -1,7 +1,7 @@
 #include "GeomAccSpoolFaceImage.h"
 
-#include "GeomAccSetUtil.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -66,7 +66,10 @@ int CGeomAccSpoolFaceImage::Open(IGeomFiler* pFiler)
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kVersion) return 0;
     if (!CGeomAccSpoolFace::Open(pFiler)) return 0;
-    if (!(cVersion == kVersion ? GeomAccOpenElements(pFiler, m_aObj) : openOldItems(pFiler))) return 0;
+    if (!(cVersion == kVersion
+              ? GeomOpenRecords<int>(pFiler, m_aObj, GeomListStart::kClearFirst, GeomListFailed::kDropped)
+              : openOldItems(pFiler)))
+        return 0;
     if (!pFiler->get(&m_vView) || !pFiler->get(&m_vUp) || !pFiler->get(&m_ptBase)) return 0;
     if (cVersion >= 1 && !pFiler->get(&m_fScale)) return 0;
     return cVersion >= 3 || (skipGuids(pFiler) && skipGuids(pFiler)) ? 1 : 0;
@@ -75,7 +78,7 @@ int CGeomAccSpoolFaceImage::Open(IGeomFiler* pFiler)
 int CGeomAccSpoolFaceImage::Save(IGeomFiler* pFiler) const
 {
     return pFiler && pFiler->set(kVersion) && CGeomAccSpoolFace::Save(pFiler) &&
-                   GeomAccSaveElements(pFiler, m_aObj) && pFiler->set(m_vView) && pFiler->set(m_vUp) &&
+                   GeomSaveRecords<int>(pFiler, m_aObj) && pFiler->set(m_vView) && pFiler->set(m_vUp) &&
                    pFiler->set(m_ptBase) && pFiler->set(m_fScale)
                ? 1
                : 0;

@@ -1,9 +1,9 @@
 #include "GeomAccSpoolObj.h"
 
 #include "GeomEntDuct.h"
-#include "GeomEntListFiling.h"
 #include "GeomEntPipe.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -60,11 +60,11 @@ int CGeomAccSpoolObj::ConstructPipe(const CGeomEntPipe* pPipe, const CGeomLayerS
 int CGeomAccSpoolObj::Save(IGeomFiler* pFiler) const
 {
     if (!pFiler) return 0;
-    if (m_aShell.length() > kGeomMaxByteList || m_aText.length() > kGeomMaxByteList ||
-        m_aConnPipe.length() > kGeomMaxByteList || m_aConnDuct.length() > kGeomMaxByteList)
+    if (!GeomListFits<char>(m_aShell) || !GeomListFits<char>(m_aText) || !GeomListFits<char>(m_aConnPipe) ||
+        !GeomListFits<char>(m_aConnDuct))
         return 0;
-    return pFiler->set(kVersion) && CGeomAccCrossObj::Save(pFiler) && GeomSaveByteList(pFiler, m_aConnPipe) &&
-                   GeomSaveByteList(pFiler, m_aConnDuct)
+    return pFiler->set(kVersion) && CGeomAccCrossObj::Save(pFiler) &&
+                   GeomSaveRecords<char>(pFiler, m_aConnPipe) && GeomSaveRecords<char>(pFiler, m_aConnDuct)
                ? 1
                : 0;
 }
@@ -76,8 +76,11 @@ int CGeomAccSpoolObj::Open(IGeomFiler* pFiler)
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
-    return CGeomAccCrossObj::Open(pFiler) && GeomOpenByteList(pFiler, m_aConnPipe) &&
-                   GeomOpenByteList(pFiler, m_aConnDuct)
+    return CGeomAccCrossObj::Open(pFiler) &&
+                   GeomOpenRecords<char>(pFiler, m_aConnPipe, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped) &&
+                   GeomOpenRecords<char>(pFiler, m_aConnDuct, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped)
                ? 1
                : 0;
 }

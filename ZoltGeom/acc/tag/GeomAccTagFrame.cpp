@@ -1,6 +1,5 @@
 #include "GeomAccTagFrame.h"
 
-#include <climits>
 #include <cmath>
 
 #include "GeomArc.h"
@@ -8,8 +7,8 @@
 #include "GeomCut.h"
 #include "GeomFiler.h"
 #include "GeomLayerInfo.h"
+#include "GeomListFiling.h"
 #include "GeomMatrix3d.h"
-#include "GeomVarFiling.h"
 #include "GeomWorld.h"
 
 namespace {
@@ -48,20 +47,19 @@ int CGeomAccTagFrame::Open(IGeomFiler* pFiler)
     char cCurrent = 0;
     if (!pFiler->get(&cCurrent)) return 0;
     m_nCurrent = static_cast<signed char>(cCurrent);
-    return GeomOpenShortCounted(pFiler, m_aRecords) && pFiler->get(&m_fWidth) && pFiler->get(&m_fHeight) ? 1
-                                                                                                         : 0;
+    return GeomOpenRecords<short>(pFiler, m_aRecords, GeomListStart::kAppend, GeomListFailed::kDropped) &&
+                   pFiler->get(&m_fWidth) && pFiler->get(&m_fHeight)
+               ? 1
+               : 0;
 }
 
 int CGeomAccTagFrame::Save(IGeomFiler* pFiler) const
 {
     if (!pFiler) return 0;
-    const int nCount = m_aRecords.length();
-    if (nCount > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(m_aRecords)) return 0;
     const char cCurrent = static_cast<char>(m_nCurrent);
-    const short sCount = static_cast<short>(nCount);
-    return pFiler->set(kVersion) && pFiler->set(cCurrent) && pFiler->set(sCount) &&
-                   GeomSaveElements(pFiler, m_aRecords, nCount) && pFiler->set(m_fWidth) &&
-                   pFiler->set(m_fHeight)
+    return pFiler->set(kVersion) && pFiler->set(cCurrent) && GeomSaveRecords<short>(pFiler, m_aRecords) &&
+                   pFiler->set(m_fWidth) && pFiler->set(m_fHeight)
                ? 1
                : 0;
 }

@@ -1,6 +1,7 @@
 #include "GeomAccTagInfo.h"
 
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 
 CGeomAccTagInfo::~CGeomAccTagInfo() {}
 
@@ -18,26 +19,12 @@ int CGeomAccTagInfo::Save(IGeomFiler* pFiler) const
 
 int CGeomAccTagInfo::OpenCommands(IGeomFiler* pFiler, AcObjArray<CGeomSketchCmd>& aList)
 {
-    aList.setLogicalLength(0);
-    char cCount = 0;
-    if (!pFiler->get(&cCount)) return 0;
-    for (int i = 0; i < cCount; ++i) {
-        CGeomSketchCmd cmd;
-        if (!cmd.Open(pFiler)) return 0;
-        aList.append(cmd);
-    }
-    return 1;
+    return GeomOpenRecords<char>(pFiler, aList, GeomListStart::kClearFirst, GeomListFailed::kDropped);
 }
 
 int CGeomAccTagInfo::SaveCommands(IGeomFiler* pFiler, const AcObjArray<CGeomSketchCmd>& aList)
 {
-    if (aList.length() > kMaxCommands) return 0;
-    const char cCount = static_cast<char>(aList.length());
-    if (!pFiler->set(cCount)) return 0;
-    for (int i = 0; i < aList.length(); ++i) {
-        if (!aList[i].Save(pFiler)) return 0;
-    }
-    return 1;
+    return GeomSaveRecords<char>(pFiler, aList);
 }
 
 void CGeomAccTagInfo::SetNumber(double& fField, AcObjArray<CGeomSketchCmd>& aList, double fValue, int nParam1)

@@ -1,10 +1,8 @@
 #include "GeomEntReport.h"
 
-#include <climits>
-
 #include "GeomAxis.h"
 #include "GeomFiler.h"
-#include "GeomShortListFiling.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -69,7 +67,9 @@ int CGeomEntReport::openOld(IGeomFiler* pFiler, char cVersion)
 {
     int nDropped = 0;
     if (cVersion == 3 && !pFiler->get(&nDropped)) return 0;
-    if (!GeomOpenShortRecords(pFiler, m_aPage) || !GeomOpenShorts(pFiler, m_head.m_aColWidth) ||
+    if (!GeomOpenRecords<short>(pFiler, m_aPage, GeomListStart::kClearFirst, GeomListFailed::kDropped) ||
+        !GeomOpenValues<short>(pFiler, m_head.m_aColWidth, GeomListStart::kClearFirst,
+                               GeomListFailed::kDropped) ||
         !pFiler->get(&m_head.m_fUnit))
         return 0;
     double fDropped = 0.0;
@@ -90,17 +90,25 @@ int CGeomEntReport::OpenInternal(IGeomFiler* pFiler)
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
     if (cVersion <= 3) return openOld(pFiler, cVersion);
-    if (!m_head.Open(pFiler) || !GeomOpenShortRecords(pFiler, m_aPage)) return 0;
-    return cVersion == 4 || GeomOpenObjIds(pFiler, m_aObjId, cVersion == 5) ? 1 : 0;
+    if (!m_head.Open(pFiler) ||
+        !GeomOpenRecords<short>(pFiler, m_aPage, GeomListStart::kClearFirst, GeomListFailed::kDropped))
+        return 0;
+    return cVersion == 4 ||
+                   GeomOpenList<short>(pFiler, m_aObjId, GeomListStart::kClearFirst, GeomListFailed::kDropped,
+                                       [pFiler, cVersion](CGeomObjId& id) {
+                                           return cVersion == 5 ? pFiler->getAdesk(&id) : pFiler->get(&id);
+                                       })
+               ? 1
+               : 0;
 }
 
 int CGeomEntReport::SaveInternal(IGeomFiler* pFiler) const
 {
-    if (!pFiler || m_aPage.length() > SHRT_MAX || m_aObjId.length() > SHRT_MAX ||
-        m_head.m_aColWidth.length() > SHRT_MAX)
+    if (!pFiler || !GeomListFits<short>(m_aPage) || !GeomListFits<short>(m_aObjId) ||
+        !GeomListFits<short>(m_head.m_aColWidth))
         return 0;
-    return pFiler->set(kInternalVersion) && m_head.Save(pFiler) && GeomSaveShortRecords(pFiler, m_aPage) &&
-                   GeomSaveObjIds(pFiler, m_aObjId)
+    return pFiler->set(kInternalVersion) && m_head.Save(pFiler) && GeomSaveRecords<short>(pFiler, m_aPage) &&
+                   GeomSaveValues<short>(pFiler, m_aObjId)
                ? 1
                : 0;
 }

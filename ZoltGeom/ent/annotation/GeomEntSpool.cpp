@@ -1,6 +1,5 @@
 #include "GeomEntSpool.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "GeomAccSpoolFaceImage.h"
@@ -9,8 +8,8 @@
 #include "GeomConst.h"
 #include "GeomCurveUtil.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 #include "GeomShell.h"
-#include "GeomShortListFiling.h"
 
 namespace {
 
@@ -195,7 +194,11 @@ int CGeomEntSpool::OpenInternal(IGeomFiler* pFiler)
     m_aObjId.setLogicalLength(0);
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
-    if (!GeomOpenObjIds(pFiler, m_aObjId, cVersion == 0)) return 0;
+    if (!GeomOpenList<short>(pFiler, m_aObjId, GeomListStart::kClearFirst, GeomListFailed::kDropped,
+                             [pFiler, cVersion](CGeomObjId& id) {
+                                 return cVersion == 0 ? pFiler->getAdesk(&id) : pFiler->get(&id);
+                             }))
+        return 0;
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
     for (int i = 0; i < nCount; ++i) {
@@ -211,11 +214,11 @@ int CGeomEntSpool::OpenInternal(IGeomFiler* pFiler)
 
 int CGeomEntSpool::SaveInternal(IGeomFiler* pFiler) const
 {
-    if (!pFiler || m_aFace.length() > SHRT_MAX || m_aObjId.length() > SHRT_MAX) return 0;
+    if (!pFiler || !GeomListFits<short>(m_aFace) || !GeomListFits<short>(m_aObjId)) return 0;
     for (int i = 0; i < m_aFace.length(); ++i) {
         if (!m_aFace[i]) return 0;
     }
-    if (!pFiler->set(kInternalVersion) || !GeomSaveObjIds(pFiler, m_aObjId) ||
+    if (!pFiler->set(kInternalVersion) || !GeomSaveValues<short>(pFiler, m_aObjId) ||
         !pFiler->set(static_cast<short>(m_aFace.length())))
         return 0;
     for (int i = 0; i < m_aFace.length(); ++i) {

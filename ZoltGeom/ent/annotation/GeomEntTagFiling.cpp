@@ -1,15 +1,13 @@
 // The internal block of a tag, versions 0 to 4.
 
-#include <climits>
-
 #include "GeomAccTagFrame.h"
 #include "GeomAccTagInfo.h"
 #include "GeomAccTagLead.h"
 #include "GeomEntTag.h"
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
+#include "GeomListFiling.h"
 #include "GeomPoint2d.h"
-#include "GeomShortListFiling.h"
 #include "GeomTagId.h"
 
 namespace {
@@ -44,7 +42,7 @@ int CGeomEntTag::openFields(IGeomFiler* pFiler)
 
 int CGeomEntTag::saveFields(IGeomFiler* pFiler) const
 {
-    if (m_aFields.length() > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(m_aFields)) return 0;
     if (!pFiler->set(static_cast<short>(m_aFields.length()))) return 0;
     for (int i = 0; i < m_aFields.length(); ++i) {
         if (!m_aFields[i].Save(pFiler)) return 0;
@@ -98,7 +96,9 @@ int CGeomEntTag::OpenInternal(IGeomFiler* pFiler)
         return 0;
     }
     if (cVersion >= 4 && !openSize(pFiler, m_sizeReal)) return 0;
-    if (!GeomOpenShorts(pFiler, m_aColumns) || !GeomOpenShorts(pFiler, m_aRows)) return 0;
+    if (!GeomOpenValues<short>(pFiler, m_aColumns, GeomListStart::kClearFirst, GeomListFailed::kDropped) ||
+        !GeomOpenValues<short>(pFiler, m_aRows, GeomListStart::kClearFirst, GeomListFailed::kDropped))
+        return 0;
     return cVersion < 2 || openParts(pFiler) ? 1 : 0;
 }
 
@@ -110,8 +110,8 @@ int CGeomEntTag::SaveInternal(IGeomFiler* pFiler) const
     if (!pFiler->set(kVersion) || !GeomSetByte(pFiler, nType)) return 0;
     if (nType != kTagNone && !m_pTagInfo->Save(pFiler)) return 0;
     return GeomSetByte(pFiler, m_nOption) && saveFields(pFiler) && saveSize(pFiler, m_sizeLayout) &&
-                   saveSize(pFiler, m_sizeReal) && GeomSaveShorts(pFiler, m_aColumns) &&
-                   GeomSaveShorts(pFiler, m_aRows) && saveParts(pFiler)
+                   saveSize(pFiler, m_sizeReal) && GeomSaveValues<short>(pFiler, m_aColumns) &&
+                   GeomSaveValues<short>(pFiler, m_aRows) && saveParts(pFiler)
                ? 1
                : 0;
 }

@@ -1,7 +1,7 @@
 #include "GeomEntCeil.h"
 
-#include "GeomEntListFiling.h"
 #include "GeomEntRegionFiling.h"
+#include "GeomListFiling.h"
 
 CGeomEntCeil::CGeomEntCeil() {}
 
@@ -52,14 +52,18 @@ void CGeomEntCeil::copy(const CGeomEntity* pOther)
 
 int CGeomEntCeil::OpenInternal(IGeomFiler* pFiler)
 {
-    return GeomOpenRegionHead(pFiler, m_cutset) && GeomOpenPointList(pFiler, m_aSnapPoints) ? 1 : 0;
+    return GeomOpenRegionHead(pFiler, m_cutset) &&
+                   GeomOpenValues<short>(pFiler, m_aSnapPoints, GeomListStart::kClearOnCount,
+                                         GeomListFailed::kDropped)
+               ? 1
+               : 0;
 }
 
 int CGeomEntCeil::SaveInternal(IGeomFiler* pFiler) const
 {
     // Checked before anything is written, so that a refused list leaves no half record.
-    if (m_aSnapPoints.length() > kGeomMaxShortList) return 0;
-    return GeomSaveRegionHead(pFiler, m_cutset) && GeomSavePointList(pFiler, m_aSnapPoints) ? 1 : 0;
+    if (!GeomListFits<short>(m_aSnapPoints)) return 0;
+    return GeomSaveRegionHead(pFiler, m_cutset) && GeomSaveValues<short>(pFiler, m_aSnapPoints) ? 1 : 0;
 }
 
 CGeomEntCeil* CGeomEntCeil::cast(CGeomEntity* pEntity)

@@ -1,7 +1,7 @@
 #include "GeomEntEquip.h"
 
-#include "GeomEntListFiling.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 
 namespace {
 
@@ -91,9 +91,9 @@ int CGeomEntEquip::SaveInternal(IGeomFiler* pFiler) const
     if (!pFiler) return 0;
     // Checked before anything is written, so that no part of a record that cannot be read back
     // reaches the filer.
-    if (m_aConnDuct.length() > kGeomMaxByteList || m_aConnPipe.length() > kGeomMaxByteList) return 0;
-    return pFiler->set(kInternalVersion) && GeomSaveByteList(pFiler, m_aConnDuct) &&
-                   GeomSaveByteList(pFiler, m_aConnPipe)
+    if (!GeomListFits<char>(m_aConnDuct) || !GeomListFits<char>(m_aConnPipe)) return 0;
+    return pFiler->set(kInternalVersion) && GeomSaveRecords<char>(pFiler, m_aConnDuct) &&
+                   GeomSaveRecords<char>(pFiler, m_aConnPipe)
                ? 1
                : 0;
 }
@@ -106,5 +106,9 @@ int CGeomEntEquip::OpenInternal(IGeomFiler* pFiler)
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
     if (cVersion == 0) return 1;
-    return GeomOpenByteList(pFiler, m_aConnDuct) && GeomOpenByteList(pFiler, m_aConnPipe) ? 1 : 0;
+    return GeomOpenRecords<char>(pFiler, m_aConnDuct, GeomListStart::kReadOver, GeomListFailed::kDropped) &&
+                   GeomOpenRecords<char>(pFiler, m_aConnPipe, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped)
+               ? 1
+               : 0;
 }

@@ -1,8 +1,8 @@
 #include "GeomEntPipe.h"
 
 #include "GeomCut.h"
-#include "GeomEntListFiling.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 #include "GeomFunc3d.h"
 #include "GeomMeasure.h"
 #include "GeomRay3d.h"
@@ -306,9 +306,9 @@ int CGeomEntPipe::SaveInternal(IGeomFiler* pFiler) const
     if (!pFiler) return 0;
     // Checked before anything is written, so that no part of a record that cannot be read back
     // reaches the filer.
-    if (m_aConn.length() > kGeomMaxByteList || m_aOutlet.length() > kGeomMaxByteList) return 0;
-    return pFiler->set(kInternalVersion) && GeomSaveByteList(pFiler, m_aConn) && m_subId.Save(pFiler) &&
-                   GeomSaveByteList(pFiler, m_aOutlet) && m_shellGap.Save(pFiler)
+    if (!GeomListFits<char>(m_aConn) || !GeomListFits<char>(m_aOutlet)) return 0;
+    return pFiler->set(kInternalVersion) && GeomSaveRecords<char>(pFiler, m_aConn) && m_subId.Save(pFiler) &&
+                   GeomSaveRecords<char>(pFiler, m_aOutlet) && m_shellGap.Save(pFiler)
                ? 1
                : 0;
 }
@@ -320,7 +320,7 @@ int CGeomEntPipe::OpenInternal(IGeomFiler* pFiler)
     if (!pFiler) return 0;
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > kInternalVersion) return 0;
-    if (!GeomOpenByteList(pFiler, m_aConn)) return 0;
+    if (!GeomOpenRecords<char>(pFiler, m_aConn, GeomListStart::kReadOver, GeomListFailed::kDropped)) return 0;
     // Before version 2 only the owner was kept, as an old object reference in version 0.
     int bOwner = 0;
     switch (cVersion) {
@@ -334,5 +334,10 @@ int CGeomEntPipe::OpenInternal(IGeomFiler* pFiler)
             bOwner = m_subId.Open(pFiler);
             break;
     }
-    return bOwner && GeomOpenByteList(pFiler, m_aOutlet) && m_shellGap.Open(pFiler) ? 1 : 0;
+    return bOwner &&
+                   GeomOpenRecords<char>(pFiler, m_aOutlet, GeomListStart::kReadOver,
+                                         GeomListFailed::kDropped) &&
+                   m_shellGap.Open(pFiler)
+               ? 1
+               : 0;
 }

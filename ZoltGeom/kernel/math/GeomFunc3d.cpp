@@ -264,6 +264,30 @@ int CGeomFunc3d::is_inside(const CGeomPoint3d* points, int n, const CGeomVector3
     return nearZero(sum - kTwoPi) || nearZero(sum + kTwoPi) ? 1 : 0;
 }
 
+int CGeomFunc3d::is_inside_facing_z(const CGeomPoint3d* points, int n, const CGeomPoint3d& p,
+                                    int excludeBoundary)
+{
+    if (n <= 1) return 0;
+    // On an edge by is_inside's own measure, checked at every edge; otherwise the winding number:
+    // edges crossing the line y = p.y upward left of p count one way, downward the other.
+    int nWinding = 0;
+    double la = points[0].distanceTo(p);
+    for (int i = 1; i <= n; ++i) {
+        const CGeomPoint3d& a = points[i - 1];
+        const CGeomPoint3d& b = points[i == n ? 0 : i];
+        const double lb = b.distanceTo(p);
+        if (nearZero(la + lb - b.distanceTo(a))) return excludeBoundary ? 0 : 1;
+        la = lb;
+        const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y) {
+            if (b.y > p.y && side > 0.0) ++nWinding;
+        } else if (b.y <= p.y && side < 0.0) {
+            --nWinding;
+        }
+    }
+    return nWinding == 1 || nWinding == -1 ? 1 : 0;
+}
+
 int CGeomFunc3d::is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol)
 {
     if (tol == 0.0) tol = g_fTolerance;

@@ -66,6 +66,11 @@ public:
     // excludeBoundary. The normal only gives the sense of turning.
     static int is_inside(const CGeomPoint3d* points, int n, const CGeomVector3d& normal,
                          const CGeomPoint3d& p, int excludeBoundary);
+    // is_inside's answer for a point on the plane of a flat polygon whose normal points toward +z
+    // (a face seen from the front in eye space), without trigonometry: the angles there add up
+    // to a full turn exactly when the polygon, seen along z, winds once around the point.
+    static int is_inside_facing_z(const CGeomPoint3d* points, int n, const CGeomPoint3d& p,
+                                  int excludeBoundary);
     // 1 when p lies on an edge of the closed polygon; tol 0 means g_fTolerance.
     static int is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol);
     static int is_point_on_segment(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p);

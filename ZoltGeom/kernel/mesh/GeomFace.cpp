@@ -1,5 +1,7 @@
 #include "GeomFace.h"
 
+#include <utility>
+
 #include "GeomFiler.h"
 #include "GeomMatrix3d.h"
 
@@ -80,6 +82,20 @@ CGeomFace& CGeomFace::operator=(const CGeomFace& other)
         const AcMemArray<short>* pHole = other.m_aHoles[i];
         m_aHoles.append(pHole ? new AcMemArray<short>(*pHole) : new AcMemArray<short>());
     }
+    return *this;
+}
+
+CGeomFace::CGeomFace(CGeomFace&& other) noexcept : CGeomFace()
+{
+    *this = std::move(other);
+}
+
+CGeomFace& CGeomFace::operator=(CGeomFace&& other) noexcept
+{
+    m_cOpaque = other.m_cOpaque;
+    m_vNormal = other.m_vNormal;
+    m_aLoop = std::move(other.m_aLoop);
+    m_aHoles = std::move(other.m_aHoles);
     return *this;
 }
 

@@ -19,6 +19,10 @@ public:
     CGeomFace(const CGeomFace& other);
     // Deep copies of the holes; assigning a face to itself leaves it unchanged.
     CGeomFace& operator=(const CGeomFace& other);
+    // Takes the other's loop and holes (the mesh's arrays move faces as they grow); the other
+    // keeps this face's former ones.
+    CGeomFace(CGeomFace&& other) noexcept;
+    CGeomFace& operator=(CGeomFace&& other) noexcept;
 
     virtual ~CGeomFace();
     virtual int Open(IGeomFiler* pFiler);

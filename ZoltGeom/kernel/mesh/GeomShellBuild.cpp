@@ -23,9 +23,13 @@ const std::int64_t kMaxProbes = 27;
 // Beyond this a cell number is clamped; clamping keeps neighbouring cells neighbours.
 const double kCellLimit = 4503599627370496.0;  // 2^52
 
+// Cell sides lie a quarter cell off the multiples of the cell width. Coordinates on a round grid
+// (whole hundredths, or any multiple of half a cell) then sit a quarter cell inside their cell, so
+// their tolerance box (an eighth of a cell each way) touches that cell only; on the multiples
+// themselves every search would look at two cells per axis, eight in all.
 std::int64_t cellOf(double v, double fCell)
 {
-    double c = std::floor(v / fCell);
+    double c = std::floor(v / fCell + 0.25);
     if (c > kCellLimit)
         c = kCellLimit;
     else if (c < -kCellLimit)

@@ -4,6 +4,7 @@
 
 #include "GeomShell.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "GeomConst.h"
@@ -74,12 +75,11 @@ Show classify(int k1, int k2, const Facing& f)
     }
 }
 
-// Both projected ends beyond the cover's box on the same side.
-bool outsideBox(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+// Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
+// projection, which keeps them).
+bool outsideBoxZ(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
-    return (p1.x > c.m_fMaxX && p2.x > c.m_fMaxX) || (p1.y > c.m_fMaxY && p2.y > c.m_fMaxY) ||
-           (p1.z > c.m_fMaxZ && p2.z > c.m_fMaxZ) || (p1.x < c.m_fMinX && p2.x < c.m_fMinX) ||
-           (p1.y < c.m_fMinY && p2.y < c.m_fMinY) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
+    return (p1.z > c.m_fMaxZ && p2.z > c.m_fMaxZ) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it, given the
@@ -92,9 +92,11 @@ CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CGeomCover& c, const CGe
     return p - dir * ((n.dotProduct(p.asVector()) - n.dotProduct(c.m_ptOrigin.asVector())) / d);
 }
 
+// The point, on the cover's plane, within its loop. A built cover faces the viewer, so the loop's
+// winding seen along z answers as the angle sum of is_inside does.
 bool insideCover(const CGeomCover& c, const CGeomPoint3d& pt)
 {
-    return CGeomFunc3d::is_inside(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(), c.m_vNormal, pt, 0) != 0;
+    return CGeomFunc3d::is_inside_facing_z(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(), pt, 0) != 0;
 }
 
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
@@ -128,6 +130,74 @@ bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const
     if (x.isEqualTo(ptMoved, tol)) return false;
     ptMoved = x;
     return true;
+}
+
+// What the trimming reads first of each built cover: its box seen along z, packed with the
+// cover's index, so that the pass over every cover for every edge stays in cache.
+struct CoverBox
+{
+    double fMinX, fMinY, fMaxX, fMaxY;
+    int nCover;
+};
+
+void boxesOf(const CGeomCover* pCovers, int nCovers, std::vector<CoverBox>& aBoxes)
+{
+    aBoxes.clear();
+    for (int j = 0; j < nCovers; ++j) {
+        const CGeomCover& c = pCovers[j];
+        if (c.m_bBuilt && !c.m_aPoints.isEmpty())
+            aBoxes.push_back({c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j});
+    }
+}
+
+// The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
+// when it is entirely hidden.
+int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const std::vector<CoverBox>& aBoxes,
+                 CGeomSegm& segm, const CGeomVector3d* pPlaneNormals)
+{
+    CGeomPoint3d& ptStart = segm.m_ptStart;
+    CGeomPoint3d& ptEnd = segm.m_ptEnd;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        bool bChanged = false;
+        double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
+        double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
+        for (const CoverBox& box : aBoxes) {
+            // Moving an end along z keeps its x and y: a segment beside the cover's box seen
+            // along z is beside it after the projection too, and the cover cannot hide it.
+            if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
+            const int j = box.nCover;
+            if (j == edge.m_nFace1 || j == edge.m_nFace2) continue;
+            const CGeomCover& cover = pCovers[j];
+            const CGeomVector3d n = pPlaneNormals ? pPlaneNormals[j] : cover.normal();
+            CGeomPoint3d p1 = projectAlongZ(ptStart, cover, n);
+            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover, n);
+            if (outsideBoxZ(cover, p1, p2)) continue;
+            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
+            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
+            if (bFront1 && bFront2) continue;
+            const bool bSeen1 = bFront1 || !insideCover(cover, p1);
+            const bool bSeen2 = bFront2 || !insideCover(cover, p2);
+            if (bSeen1 && bSeen2) continue;
+            if (!bSeen1 && !bSeen2) return 0;
+            bool bMoved = false;
+            if (bSeen1) {
+                if (!clipToBoundary(cover, p1, p2)) return 0;
+                bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
+            } else {
+                if (!clipToBoundary(cover, p2, p1)) return 0;
+                bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
+            }
+            if (bMoved) {
+                bChanged = true;
+                fMinX = std::min(ptStart.x, ptEnd.x);
+                fMaxX = std::max(ptStart.x, ptEnd.x);
+                fMinY = std::min(ptStart.y, ptEnd.y);
+                fMaxY = std::max(ptStart.y, ptEnd.y);
+            }
+        }
+        if (!bChanged) break;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -195,6 +265,9 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
         if (aCovers[j].m_bBuilt) aPlaneNormals[static_cast<size_t>(j)] = aCovers[j].normal();
     }
 
+    std::vector<CoverBox> aBoxes;
+    boxesOf(aCovers.asArrayPtr(), aCovers.length(), aBoxes);
+
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
     const int nFaces = m_aFaces.length();
@@ -223,10 +296,8 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible = edgeToEyeSystem(&edge, aCovers.asArrayPtr(), aCovers.length(), &segm,
-                                                  aPlaneNormals.data())
-                                      ? 1
-                                      : 0;
+                segm.m_bVisible =
+                    trimToCovers(edge, aCovers.asArrayPtr(), aBoxes, segm, aPlaneNormals.data());
                 break;
         }
     }
@@ -235,34 +306,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
 int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
                                 CGeomSegm* pSegm, const CGeomVector3d* pPlaneNormals) const
 {
-    for (int nPass = 0; nPass < 2; ++nPass) {
-        bool bChanged = false;
-        for (int j = 0; j < nCovers; ++j) {
-            const CGeomCover& cover = pCovers[j];
-            if (!cover.m_bBuilt || cover.m_aPoints.isEmpty() || j == pEdge->m_nFace1 || j == pEdge->m_nFace2)
-                continue;
-            CGeomPoint3d& ptStart = pSegm->m_ptStart;
-            CGeomPoint3d& ptEnd = pSegm->m_ptEnd;
-            const CGeomVector3d n = pPlaneNormals ? pPlaneNormals[j] : cover.normal();
-            CGeomPoint3d p1 = projectAlongZ(ptStart, cover, n);
-            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover, n);
-            if (outsideBox(cover, p1, p2)) continue;
-            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
-            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
-            if (bFront1 && bFront2) continue;
-            const bool bSeen1 = bFront1 || !insideCover(cover, p1);
-            const bool bSeen2 = bFront2 || !insideCover(cover, p2);
-            if (bSeen1 && bSeen2) continue;
-            if (!bSeen1 && !bSeen2) return 0;
-            if (bSeen1) {
-                if (!clipToBoundary(cover, p1, p2)) return 0;
-                if (moveUnder(p2, ptStart, ptEnd, ptEnd)) bChanged = true;
-            } else {
-                if (!clipToBoundary(cover, p2, p1)) return 0;
-                if (moveUnder(p1, ptStart, ptEnd, ptStart)) bChanged = true;
-            }
-        }
-        if (!bChanged) break;
-    }
-    return 1;
+    std::vector<CoverBox> aBoxes;
+    boxesOf(pCovers, nCovers, aBoxes);
+    return trimToCovers(*pEdge, pCovers, aBoxes, *pSegm, pPlaneNormals);
 }

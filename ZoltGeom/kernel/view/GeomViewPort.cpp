@@ -2,38 +2,22 @@
 
 #include "GeomFilerField.h"
 #include "GeomLayerParam.h"
+#include "GeomListFiling.h"
 #include "GeomMatrix3d.h"
 #include "GeomSegm.h"
 #include "GeomShell.h"
 #include "GeomViewShell.h"
 
-#include <climits>
-
 namespace {
 
 const CGeomVector3d kDefaultUp(0.0, 1.0, 0.0);
 
-template <class T>
-int saveList(IGeomFiler* pFiler, const AcObjArray<T>& aItems)
-{
-    if (!GeomSetShort(pFiler, aItems.length())) return 0;
-    for (int i = 0; i < aItems.length(); ++i)
-        if (!aItems[i].Save(pFiler)) return 0;
-    return 1;
-}
-
-// The count is untrusted: items are appended one by one, each before it reads itself (so a
-// failing item stays, as in a presized list), and a negative count reads as an empty list.
+// The lists of a view: a short count, then the records. The count is untrusted: items join the
+// list one by one, each before it reads itself (a failing item stays, as in a presized list).
 template <class T>
 int openList(IGeomFiler* pFiler, AcObjArray<T>& aItems)
 {
-    short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        aItems.append(T());
-        if (!aItems[aItems.length() - 1].Open(pFiler)) return 0;
-    }
-    return 1;
+    return GeomOpenRecords<short>(pFiler, aItems, GeomListStart::kAppend, GeomListFailed::kKept);
 }
 
 }  // namespace
@@ -105,14 +89,14 @@ int CGeomViewPort::Save(IGeomFiler* pFiler) const
 {
     // The flag is filed as its low byte: what decides whether the view follows is that byte.
     const bool bView = static_cast<char>(m_bActive) != 0;
-    if (bView && (m_aVisibleSets.length() > SHRT_MAX || m_aHiddenSets.length() > SHRT_MAX ||
-                  m_aVisibleTexts.length() > SHRT_MAX || m_aHiddenTexts.length() > SHRT_MAX))
+    if (bView && (!GeomListFits<short>(m_aVisibleSets) || !GeomListFits<short>(m_aHiddenSets) ||
+                  !GeomListFits<short>(m_aVisibleTexts) || !GeomListFits<short>(m_aHiddenTexts)))
         return 0;
     if (!GeomSetByte(pFiler, 1) || !GeomSetByte(pFiler, m_bActive)) return 0;
     if (!bView) return 1;
     if (!pFiler->set(m_ptOrigin) || !pFiler->set(m_vUp) || !pFiler->set(m_vNormal)) return 0;
-    return saveList(pFiler, m_aVisibleSets) && saveList(pFiler, m_aHiddenSets) &&
-           saveList(pFiler, m_aVisibleTexts) && saveList(pFiler, m_aHiddenTexts);
+    return GeomSaveRecords<short>(pFiler, m_aVisibleSets) && GeomSaveRecords<short>(pFiler, m_aHiddenSets) &&
+           GeomSaveRecords<short>(pFiler, m_aVisibleTexts) && GeomSaveRecords<short>(pFiler, m_aHiddenTexts);
 }
 
 CGeomMatrix3d CGeomViewPort::eyeMatrix() const

@@ -28,12 +28,12 @@ int CGeomVarCmd::Open(IGeomFiler* pFiler)
     char cValue = 0;
     if (!pFiler->get(&cValue)) return 0;
     m_nValue = static_cast<BYTE>(cValue);
-    return GeomOpenShortCounted(pFiler, m_aVariables);
+    return GeomOpenRecords<short>(pFiler, m_aVariables, GeomListStart::kAppend, GeomListFailed::kDropped);
 }
 
 int CGeomVarCmd::Save(IGeomFiler* pFiler) const
 {
-    if (GeomFiledVariableCount(m_aVariables) > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(GeomFiledVariableCount(m_aVariables))) return 0;
     const char cVersion = 0;
     const char cValue = static_cast<char>(m_nValue);
     if (!pFiler->set(cVersion) || !pFiler->set(m_strName) || !pFiler->set(cValue)) return 0;

@@ -1,12 +1,11 @@
 #pragma once
 
 // Helpers shared by the containers of variables and lists (scopes, commands, selections):
-// the lookup by name and the filing of counted element lists. Internal to ZoltGeom.
-
-#include <climits>
+// the lookup by name and the filing of variable lists. Internal to ZoltGeom.
 
 #include "GeomArray.h"
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 #include "GeomVariable.h"
 #include "afx.h"
 
@@ -15,33 +14,12 @@
 template <class T>
 int GeomFindLastByName(const AcObjArray<T>& a, const wchar_t* szName)
 {
+    // Matching ignoring case is symmetric: the name sought is made a string once, not each element.
+    const CString strName(szName);
     for (int i = a.length() - 1; i >= 0; --i) {
-        if (CString(a[i].getName()).CompareNoCase(szName) == 0) return i;
+        if (strName.CompareNoCase(a[i].getName()) == 0) return i;
     }
     return -1;
-}
-
-// Reads nCount elements, appending each one only once it has been read whole, so that a
-// count from a damaged record never sizes an allocation. Stops at the first that fails.
-template <class T>
-int GeomOpenElements(IGeomFiler* pFiler, AcObjArray<T>& a, int nCount)
-{
-    for (int i = 0; i < nCount; ++i) {
-        T item;
-        if (!item.Open(pFiler)) return 0;
-        a.append(item);
-    }
-    return 1;
-}
-
-// Writes the first nCount elements.
-template <class T>
-int GeomSaveElements(IGeomFiler* pFiler, const AcObjArray<T>& a, int nCount)
-{
-    for (int i = 0; i < nCount; ++i) {
-        if (!a[i].Save(pFiler)) return 0;
-    }
-    return 1;
 }
 
 // A variable without a kind holds no value and cannot be filed; lists of variables leave it
@@ -65,20 +43,11 @@ inline int GeomFiledVariableCount(const AcObjArray<CGeomVariable>& a)
 inline int GeomSaveVariables(IGeomFiler* pFiler, const AcObjArray<CGeomVariable>& a)
 {
     const int n = GeomFiledVariableCount(a);
-    if (n > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(n)) return 0;
     const short nCount = static_cast<short>(n);
     if (!pFiler->set(nCount)) return 0;
     for (int i = 0; i < a.length(); ++i) {
         if (GeomIsFiledVariable(a[i]) && !a[i].Save(pFiler)) return 0;
     }
     return 1;
-}
-
-// The short count, then that many elements; a negative count reads as empty.
-template <class T>
-int GeomOpenShortCounted(IGeomFiler* pFiler, AcObjArray<T>& a)
-{
-    short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    return GeomOpenElements(pFiler, a, nCount);
 }

@@ -1,11 +1,7 @@
 #include "GeomVarListItem.h"
 
 #include "GeomFiler.h"
-#include "GeomVarFiling.h"
-
-namespace {
-const int kMaxFiledTexts = 127;  // the count is filed as a signed byte
-}
+#include "GeomListFiling.h"
 
 CGeomVarListItem::CGeomVarListItem(const wchar_t* szName) : m_strName(szName ? szName : L"") {}
 
@@ -29,25 +25,16 @@ int CGeomVarListItem::Open(IGeomFiler* pFiler)
     char cVersion = 0;
     if (!pFiler->get(&cVersion) || cVersion != 0) return 0;
     if (!pFiler->get(&m_strName)) return 0;
-    char cCount = 0;
-    if (!pFiler->get(&cCount)) return 0;
-    const int nCount = static_cast<signed char>(cCount);
-    for (int i = 0; i < nCount; ++i) {
-        CString str;
-        if (!pFiler->get(&str)) return 0;
-        m_aValues.append(str);
-    }
-    return 1;
+    return GeomOpenValues<char>(pFiler, m_aValues, GeomListStart::kAppend, GeomListFailed::kDropped);
 }
 
 int CGeomVarListItem::Save(IGeomFiler* pFiler) const
 {
-    const int nCount = m_aValues.length() < kMaxFiledTexts ? m_aValues.length() : kMaxFiledTexts;
+    // An item files at most the texts its byte count can hold.
     const char cVersion = 0;
-    const char cCount = static_cast<char>(nCount);
-    if (!pFiler->set(cVersion) || !pFiler->set(m_strName) || !pFiler->set(cCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        if (!pFiler->set(m_aValues[i])) return 0;
-    }
-    return 1;
+    return pFiler->set(cVersion) && pFiler->set(m_strName) &&
+                   GeomSaveListCut<char>(pFiler, m_aValues,
+                                         [pFiler](const CString& str) { return pFiler->set(str); })
+               ? 1
+               : 0;
 }

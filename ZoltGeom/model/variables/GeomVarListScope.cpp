@@ -1,11 +1,8 @@
 #include "GeomVarListScope.h"
 
 #include "GeomFiler.h"
+#include "GeomListFiling.h"
 #include "GeomVarFiling.h"
-
-namespace {
-const int kMaxFiledLists = 127;  // the count is filed as a signed byte
-}
 
 CGeomVarListScope::CGeomVarListScope() {}
 
@@ -74,16 +71,16 @@ int CGeomVarListScope::Open(IGeomFiler* pFiler)
     if (!pFiler->get(&cVersion)) return 0;
     m_aLists.setPhysicalLength(0);
     if (cVersion != 0) return 0;
-    char cCount = 0;
-    if (!pFiler->get(&cCount)) return 0;
-    return GeomOpenElements(pFiler, m_aLists, static_cast<signed char>(cCount));
+    return GeomOpenRecords<char>(pFiler, m_aLists, GeomListStart::kAppend, GeomListFailed::kDropped);
 }
 
 int CGeomVarListScope::Save(IGeomFiler* pFiler) const
 {
-    const int nCount = m_aLists.length() < kMaxFiledLists ? m_aLists.length() : kMaxFiledLists;
+    // A scope files at most the lists its byte count can hold.
     const char cVersion = 0;
-    const char cCount = static_cast<char>(nCount);
-    if (!pFiler->set(cVersion) || !pFiler->set(cCount)) return 0;
-    return GeomSaveElements(pFiler, m_aLists, nCount);
+    return pFiler->set(cVersion) &&
+                   GeomSaveListCut<char>(pFiler, m_aLists,
+                                         [pFiler](const CGeomVarListItem& list) { return list.Save(pFiler); })
+               ? 1
+               : 0;
 }

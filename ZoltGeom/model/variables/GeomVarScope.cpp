@@ -105,12 +105,12 @@ int CGeomVarScope::Open(IGeomFiler* pFiler)
     m_aVars.setPhysicalLength(0);
     if (cVersion != 0 && cVersion != 1) return 0;
     if (cVersion == 1 && !pFiler->get(&m_strName)) return 0;
-    return GeomOpenShortCounted(pFiler, m_aVars);
+    return GeomOpenRecords<short>(pFiler, m_aVars, GeomListStart::kAppend, GeomListFailed::kDropped);
 }
 
 int CGeomVarScope::Save(IGeomFiler* pFiler) const
 {
-    if (GeomFiledVariableCount(m_aVars) > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(GeomFiledVariableCount(m_aVars))) return 0;
     const char cVersion = 1;
     if (!pFiler->set(cVersion) || !pFiler->set(m_strName)) return 0;
     return GeomSaveVariables(pFiler, m_aVars);

@@ -1,6 +1,6 @@
 #include "GeomVarSelect.h"
 
-#include "GeomVarFiling.h"
+#include "GeomListFiling.h"
 
 CGeomVarSelect::CGeomVarSelect() : m_nValue(0) {}
 
@@ -26,16 +26,14 @@ int CGeomVarSelect::Open(IGeomFiler* pFiler)
     char cValue = 0;
     if (!pFiler->get(&cValue)) return 0;
     m_nValue = static_cast<BYTE>(cValue);
-    return GeomOpenShortCounted(pFiler, m_aCommands);
+    return GeomOpenRecords<short>(pFiler, m_aCommands, GeomListStart::kAppend, GeomListFailed::kDropped);
 }
 
 int CGeomVarSelect::Save(IGeomFiler* pFiler) const
 {
-    const int nCount = m_aCommands.length();
-    if (nCount > SHRT_MAX) return 0;
+    if (!GeomListFits<short>(m_aCommands)) return 0;
     const char cVersion = 0;
     const char cValue = static_cast<char>(m_nValue);
-    const short sCount = static_cast<short>(nCount);
-    if (!pFiler->set(cVersion) || !pFiler->set(cValue) || !pFiler->set(sCount)) return 0;
-    return GeomSaveElements(pFiler, m_aCommands, nCount);
+    if (!pFiler->set(cVersion) || !pFiler->set(cValue)) return 0;
+    return GeomSaveRecords<short>(pFiler, m_aCommands);
 }

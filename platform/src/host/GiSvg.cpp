@@ -1,5 +1,6 @@
 // Rendering a recorded drawing as SVG.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -222,16 +223,26 @@ public:
         P2 q = project(p, w);
         return {mX + q.x * mScale, mY - q.y * mScale};
     }
+    // The numbers as a stream of precision 10 writes them (%.10g), without a stream per path.
     std::string path(const HostGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool close) const
     {
-        std::ostringstream s;
-        s.precision(10);
+        std::string s;
+        s.reserve(pts.size() * 24 + 2);
+        auto number = [&s](double v) {
+            char buf[32];
+            const std::to_chars_result r =
+                std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 10);
+            s.append(buf, r.ptr);
+        };
         for (size_t i = 0; i < pts.size(); ++i) {
             P2 q = screen(p, pts[i]);
-            s << (i ? " L" : "M") << q.x << ' ' << q.y;
+            s += i ? " L" : "M";
+            number(q.x);
+            s += ' ';
+            number(q.y);
         }
-        if (close && !pts.empty()) s << " Z";
-        return s.str();
+        if (close && !pts.empty()) s += " Z";
+        return s;
     }
     void draw(const HostGiPrimitive& p, std::ostringstream& out) const
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GeomArray.h"
+#include "GeomFace.h"
 #include "GeomPoint3d.h"
 
 namespace {
@@ -334,6 +335,45 @@ TEST(AcObjArray, NestedArraysAreDeepCopies)
     lists = copy;
     EXPECT_EQ(5, lists.length());
     EXPECT_EQ((std::vector<int>{4, 5}), items(lists[4]));
+}
+
+// Faces and nested arrays move as the block grows and as items shift: each keeps its own loop
+// and holes (the same inner blocks, not copies of them).
+TEST(AcObjArray, ItemsThatCannotThrowMovingAreMovedNotCopied)
+{
+    AcObjArray<CGeomFace> faces;
+    std::vector<const short*> loops;
+    for (int i = 0; i < 40; ++i) {
+        CGeomFace f;
+        for (short k = 0; k < 4; ++k) f.m_aLoop.append(static_cast<short>(4 * i + k));
+        f.m_aHoles.append(new AcMemArray<short>());
+        f.m_aHoles[0]->append(static_cast<short>(i));
+        faces.append(f);
+        loops.push_back(faces[i].m_aLoop.asArrayPtr());
+    }
+    faces.setPhysicalLength(100);
+    faces.removeAt(0);
+    faces.insertAt(10, CGeomFace());
+    ASSERT_EQ(40, faces.length());
+    for (int i = 1; i < 40; ++i) {
+        const CGeomFace& f = faces[i <= 10 ? i - 1 : i];
+        EXPECT_EQ(loops[static_cast<size_t>(i)], f.m_aLoop.asArrayPtr()) << i;
+        ASSERT_EQ(4, f.m_aLoop.length());
+        EXPECT_EQ(4 * i + 3, f.m_aLoop[3]);
+        ASSERT_EQ(1, f.m_aHoles.length());
+        EXPECT_EQ(i, (*f.m_aHoles[0])[0]);
+    }
+    EXPECT_EQ(0, faces[10].m_aLoop.length());
+
+    AcMemArray<int> a = makeInts({1, 2, 3});
+    const int* pBlock = a.asArrayPtr();
+    AcMemArray<int> b(std::move(a));
+    EXPECT_EQ(pBlock, b.asArrayPtr());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), items(b));
+    AcMemArray<int> c = makeInts({7});
+    c = std::move(b);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), items(c));
+    EXPECT_EQ((std::vector<int>{7}), items(b));  // the other keeps the former items
 }
 
 TEST(AcMemArray, DeleteAllDeletesEveryItemAndEmpties)

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,73 @@ TEST(GeomFunc3dPolygon, InsideWithAndWithoutTheBoundary)
         }
     }
     EXPECT_EQ(0, CGeomFunc3d::is_inside(square, 1, CGeomVector3d(0, 0, 1), CGeomPoint3d(0, 0, 0), 0));
+}
+
+// The winding form answers as the angle sum for points on the plane of a flat polygon that faces
+// +z: convex, star-shaped and crossing loops (a pentagram winds twice around its middle) in a
+// tilted plane, either way round, with points inside, outside, on and just off the edges.
+TEST(GeomFunc3dPolygon, InsideFacingZAnswersAsTheAngleSum)
+{
+    const CGeomVector3d normal = CGeomVector3d(0.3, -0.2, 1.0).normal(1e-12);
+    const CGeomVector3d u = CGeomVector3d(1.0, 0.0, -0.3).normal(1e-12);
+    const CGeomVector3d v = normal.crossProduct(u).normal(1e-12);
+    const CGeomPoint3d origin(5.0, -3.0, 2.0);
+    auto onPlane = [&](double a, double b) { return origin + u * a + v * b; };
+
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<std::vector<CGeomPoint3d>> polygons;
+    for (int k = 0; k < 12; ++k) {  // star-shaped loops of 3 to 14 corners
+        std::vector<CGeomPoint3d> poly;
+        const int n = 3 + k;
+        for (int i = 0; i < n; ++i) {
+            const double angle = 2.0 * kPi * (i + 0.5 * unit(rng)) / n, r = 0.5 + 1.5 * unit(rng);
+            poly.push_back(onPlane(r * std::cos(angle), r * std::sin(angle)));
+        }
+        polygons.push_back(poly);
+    }
+    std::vector<CGeomPoint3d> star, bowTie = {onPlane(0, 0), onPlane(2, 2), onPlane(2, 0), onPlane(0, 2)};
+    for (int i = 0; i < 5; ++i)
+        star.push_back(onPlane(2.0 * std::cos(4.0 * kPi * i / 5), 2.0 * std::sin(4.0 * kPi * i / 5)));
+    polygons.push_back(star);
+    polygons.push_back(bowTie);
+    for (size_t k = 0, nGiven = polygons.size(); k < nGiven; ++k)
+        polygons.push_back(std::vector<CGeomPoint3d>(polygons[k].rbegin(), polygons[k].rend()));
+
+    int nInside = 0, nBoundary = 0, nChecked = 0;
+    for (const std::vector<CGeomPoint3d>& poly : polygons) {
+        const int n = static_cast<int>(poly.size());
+        std::vector<CGeomPoint3d> points;
+        points.push_back(onPlane(0, 0));
+        for (int i = 0; i < 60; ++i) points.push_back(onPlane(4.0 * unit(rng) - 2.0, 4.0 * unit(rng) - 2.0));
+        for (int i = 0; i < n; ++i) {
+            const CGeomPoint3d& a = poly[static_cast<size_t>(i)];
+            const CGeomPoint3d& b = poly[static_cast<size_t>((i + 1) % n)];
+            const CGeomVector3d across = normal.crossProduct(b - a).normal(1e-12);
+            const CGeomPoint3d mid = a + (b - a) * unit(rng);
+            points.push_back(a);
+            points.push_back(mid);
+            for (double off : {-1e-5, -1e-7, 1e-7, 1e-5}) points.push_back(mid + across * off);
+        }
+        for (const CGeomPoint3d& p : points) {
+            for (int ex = 0; ex < 2; ++ex) {
+                const int expected = CGeomFunc3d::is_inside(poly.data(), n, normal, p, ex);
+                ASSERT_EQ(expected, CGeomFunc3d::is_inside_facing_z(poly.data(), n, p, ex))
+                    << "corners " << n << ", point " << p.x << "," << p.y << "," << p.z << ", ex " << ex;
+                ++nChecked;
+                nInside += expected;
+            }
+            nBoundary += CGeomFunc3d::is_inside(poly.data(), n, normal, p, 0) !=
+                         CGeomFunc3d::is_inside(poly.data(), n, normal, p, 1);
+        }
+    }
+    // The cases reach each answer.
+    EXPECT_GT(nInside, nChecked / 8);
+    EXPECT_LT(nInside, nChecked - nChecked / 8);
+    EXPECT_GT(nBoundary, 100);
+    const CGeomPoint3d square[4] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    EXPECT_EQ(0, CGeomFunc3d::is_inside_facing_z(square, 1, CGeomPoint3d(0, 0, 0), 0));
+    EXPECT_EQ(0, CGeomFunc3d::is_inside_facing_z(square, 0, CGeomPoint3d(1, 1, 0), 0));
 }
 
 TEST(GeomFunc3dPolygon, OnBoundAndOnSegment)

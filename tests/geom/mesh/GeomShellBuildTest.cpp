@@ -105,9 +105,11 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScan)
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> cell(-3, 3);
     std::uniform_real_distribution<double> jitter(-1.5e-6, 1.5e-6);
-    const double kSteps[] = {1.0, 1.024e-3, 0.5e-6};
+    // Steps whose multiples fall on the index's cell sides, a quarter cell off the multiples of
+    // eight tolerances (6e-6), on those multiples (1.024e-3, a hundredth) and between.
+    const double kSteps[] = {1.0, 1.024e-3, 0.5e-6, 6e-6, 0.01};
     auto randomPoint = [&]() {
-        const double step = kSteps[rng() % 3];
+        const double step = kSteps[rng() % 5];
         return CGeomPoint3d(cell(rng) * step + jitter(rng), cell(rng) * step + jitter(rng),
                             cell(rng) * step + jitter(rng));
     };

@@ -1,0 +1,203 @@
+#pragma once
+
+// Paired rounds: a measured operation and its baseline timed in turn, round after round, in one
+// process, the order swapped every round. The figure quoted is the median of the per-round
+// ratios, which holds while the machine's speed drifts under other work; each side's median time
+// is reported beside it. When every pair has run, the program prints a table of the pairs by
+// size with the growth exponent of each measured time (log of the time's growth over log of the
+// size's growth), so linearity reads as an exponent near 1.
+//
+// A pair is one benchmark of one iteration (register it with PairArgs); its rounds run inside.
+// Rounds: --rounds=N on the command line (default 5), after one warm-up of each side; a side of
+// less than 20 ms runs several times a round.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+// One side of a pair: runs once and answers the seconds its work took, so that set-up and
+// clean-up that are not the work stay out of the time.
+using Timed = std::function<double()>;
+
+inline double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The seconds the call takes.
+template <class F>
+double timeOf(F&& f)
+{
+    const double t0 = now();
+    f();
+    return now() - t0;
+}
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+}
+
+struct PairResult
+{
+    std::string path;      // what is measured
+    std::string baseline;  // what it is measured against
+    long long n = 0;       // the size
+    double opSec = 0, baseSec = 0, ratio = 0, ratioMin = 0, ratioMax = 0;
+    double goal = 0;  // the ratio the path must stay within (0: none)
+};
+
+inline std::vector<PairResult>& results()
+{
+    static std::vector<PairResult> r;
+    return r;
+}
+
+inline int& rounds()
+{
+    static int n = 5;
+    return n;
+}
+
+// The rounds of one pair. The benchmark's time is the median of the measured side.
+inline void runPair(benchmark::State& st, const char* szPath, const char* szBaseline, long long n,
+                    double goal, const Timed& op, const Timed& base)
+{
+    for (auto _ : st) {
+        // The warm-up; a side that takes less than kMinRound runs as many times as it needs in a
+        // round, the other as often, and a round's time is that of one run.
+        const double kMinRound = 0.02;
+        const double tFirst = std::min(op(), base());
+        const int nRuns =
+            tFirst > 0 && tFirst < kMinRound ? static_cast<int>(std::ceil(kMinRound / tFirst)) : 1;
+        auto repeated = [&](const Timed& side) {
+            double t = 0;
+            for (int k = 0; k < nRuns; ++k) t += side();
+            return t / nRuns;
+        };
+        std::vector<double> a, b, r;
+        for (int i = 0; i < rounds() && !st.error_occurred(); ++i) {
+            double ta = 0, tb = 0;
+            if (i % 2 == 0) {
+                ta = repeated(op);
+                tb = repeated(base);
+            } else {
+                tb = repeated(base);
+                ta = repeated(op);
+            }
+            a.push_back(ta);
+            b.push_back(tb);
+            r.push_back(tb > 0 ? ta / tb : 0.0);
+        }
+        if (st.error_occurred() || a.empty()) {
+            st.SetIterationTime(0);
+            continue;
+        }
+        st.SetIterationTime(median(a));
+        PairResult res;
+        res.path = szPath;
+        res.baseline = szBaseline;
+        res.n = n;
+        res.opSec = median(a);
+        res.baseSec = median(b);
+        res.ratio = median(r);
+        res.ratioMin = *std::min_element(r.begin(), r.end());
+        res.ratioMax = *std::max_element(r.begin(), r.end());
+        res.goal = goal;
+        st.counters["base_ms"] = res.baseSec * 1e3;
+        st.counters["ratio"] = res.ratio;
+        if (goal > 0) st.counters["goal"] = goal;
+        results().push_back(res);
+    }
+    st.counters["size"] = static_cast<double>(n);
+}
+
+// A pair's registration: one iteration (the rounds run inside it), timed by runPair.
+inline void PairArgs(benchmark::internal::Benchmark* b, std::initializer_list<long long> sizes)
+{
+    for (long long n : sizes) b->Arg(n);
+    b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// Takes --rounds=N out of the arguments; call before benchmark::Initialize.
+inline void parseRounds(int* argc, char** argv)
+{
+    int out = 1;
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            const int n = std::atoi(argv[i] + 9);
+            if (n > 0) rounds() = n;
+            continue;
+        }
+        argv[out++] = argv[i];
+    }
+    *argc = out;
+}
+
+// The table of every pair that ran: sizes in rows under each path, the growth exponent of the
+// measured time from the smallest size and from the size before.
+inline void printTable(FILE* f)
+{
+    if (results().empty()) return;
+    std::fprintf(f, "\npaired rounds: %d a pair, median of the per-round ratios\n", rounds());
+    std::fprintf(f, "%-22s %8s %11s %-16s %11s %7s %15s %5s %9s %9s %9s\n", "path", "size", "measured",
+                 "baseline", "ms", "ratio", "ratio min-max", "goal", "within", "exp first", "exp prev");
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const PairResult*>> byPath;
+    for (const PairResult& r : results()) {
+        if (!byPath.count(r.path)) order.push_back(r.path);
+        byPath[r.path].push_back(&r);
+    }
+    for (const std::string& path : order) {
+        std::vector<const PairResult*>& rows = byPath[path];
+        std::sort(rows.begin(), rows.end(),
+                  [](const PairResult* a, const PairResult* b) { return a->n < b->n; });
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const PairResult& r = *rows[i];
+            auto exponent = [&](const PairResult& from) {
+                if (from.n == r.n || from.opSec <= 0 || r.opSec <= 0) return std::string("-");
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%.2f",
+                              std::log(r.opSec / from.opSec) / std::log(double(r.n) / double(from.n)));
+                return std::string(buf);
+            };
+            char range[32];
+            std::snprintf(range, sizeof range, "%.2f-%.2f", r.ratioMin, r.ratioMax);
+            char goal[16] = "-";
+            if (r.goal > 0) std::snprintf(goal, sizeof goal, "%g", r.goal);
+            std::fprintf(f, "%-22s %8lld %8.1f ms %-16s %8.1f ms %6.2fx %15s %5s %9s %9s %9s\n", path.c_str(),
+                         r.n, r.opSec * 1e3, r.baseline.c_str(), r.baseSec * 1e3, r.ratio, range, goal,
+                         r.goal <= 0 ? "-" : (r.ratio <= r.goal ? "yes" : "NO"), exponent(*rows[0]).c_str(),
+                         i ? exponent(*rows[i - 1]).c_str() : "-");
+        }
+    }
+}
+
+// The program's main: the benchmarks, then the table.
+inline int runMain(int argc, char** argv)
+{
+    parseRounds(&argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable(stdout);
+    return 0;
+}
+
+}  // namespace bench
