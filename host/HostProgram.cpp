@@ -398,8 +398,14 @@ int main(int argc, char** argv)
         }
 
         if (!opt.savePath.empty()) {
-            es = ZHostDrawing::save(pDb, opt.savePath.c_str(), opt.saveForm);
-            if (es != Acad::eOk) {
+            std::wstring why;
+            es = ZHostDrawing::save(pDb, opt.savePath.c_str(), opt.saveForm, &why);
+            if (!why.empty()) {
+                // A save that would write less than the drawing read holds: the file is not touched.
+                std::fprintf(stderr, "zolthost: %s: not saved, %s; the file is left as it was\n",
+                             opt.savePath.c_str(), narrow(why).c_str());
+                rc = 5;
+            } else if (es != Acad::eOk) {
                 std::fprintf(stderr, "zolthost: %s: the drawing cannot be saved: %s\n", opt.savePath.c_str(),
                              narrow(zhost::statusWords(es)).c_str());
                 rc = 5;

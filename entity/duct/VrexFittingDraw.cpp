@@ -13,6 +13,7 @@
 #include "GeomLayerSet.h"
 #include "GeomLine.h"
 #include "GeomMeasure.h"
+#include "GeomNodeType.h"
 #include "GeomSetting.h"
 #include "GeomShellDuct.h"
 #include "GeomText.h"
@@ -48,16 +49,8 @@ const _OBJECTTYPE kAccessoryOrder[] = {kObjectRod,
                                        kObjectAccessDoor,
                                        kObjectDuctGrille};
 
-const int kDrawTypeWire = 1;
-const int kDrawTypeImage = 3;
-
 const DWORD kMarkConnectorZero = 0x400;
 const wchar_t kZone[] = L"Zone";
-
-// Shapes of a connector section.
-const int kShapeRect = 1;
-const int kShapeRound = 2;
-const int kShapeOval = 3;
 
 // Mark styles.
 const char kMarkCross = 0;
@@ -180,15 +173,9 @@ std::vector<CCapForDraw> CapsForDraw(const CVrexFitting& fitting, _OBJECTTYPE nK
         // An answer without the joined object ends the caps here, as the application means it.
         if (pJoinedId == nullptr) break;
         const CGeomConnDuct& conn = *pDuct->Connector(i);
-        double fX = conn.GetOutputX(1);
-        double fY = conn.GetOutputY(1);
-        if (nKey == kRecordInner) {
-            fX -= 2.0 * pDuct->m_fInnerThickness;
-            fY -= 2.0 * pDuct->m_fInnerThickness;
-        } else {
-            // The width keeps its full size: only the height loses the deeper of the two insets.
-            fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
-        }
+        double fX = 0.0;
+        double fY = 0.0;
+        CVrexFitting::CapSizeForDraw(*pDuct, conn, nKey, fX, fY);
         aCaps.push_back({&conn, fX, fY});
     }
     return aCaps;
@@ -307,6 +294,20 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 
 // ------------------------------------------------------------------ caps
 
+void CVrexFitting::CapSizeForDraw(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                                  double& fX, double& fY)
+{
+    fX = conn.GetOutputX(1);
+    fY = conn.GetOutputY(1);
+    if (nKey == kRecordInner) {
+        fX -= 2.0 * duct.m_fInnerThickness;
+        fY -= 2.0 * duct.m_fInnerThickness;
+    } else {
+        // The width keeps its full size: only the height loses the deeper of the two insets.
+        fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
+    }
+}
+
 void CVrexFitting::AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey)
 {
     for (const CCapForDraw& cap : CapsForDraw(*this, nKey)) cap.pConn->AppendClosedCap(shell, cap.fX, cap.fY);
@@ -413,15 +414,15 @@ void CVrexFitting::getDrawUpDnMark(const CGeomVector3d& vView, const CGeomVector
     double fA = 0.0;
     double fB = 0.0;
     switch (conn.m_nShape) {
-        case kShapeRect:
+        case kGeomNodeRect:
             fA = conn.m_fDimensionX;
             fB = conn.m_fDimensionY;
             break;
-        case kShapeRound:
+        case kGeomNodeRound:
             // The square inside the circle.
             fA = fB = conn.m_fDimensionX * std::sqrt(2.0) / 2.0;
             break;
-        case kShapeOval:
+        case kGeomNodeOval:
             fA = conn.m_fDimensionX - conn.m_fDimensionY;
             fB = conn.m_fDimensionY;
             break;

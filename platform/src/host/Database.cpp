@@ -76,6 +76,14 @@ void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed)
 {
     if (pDb) pDb->impl()->handseed = std::max(pDb->impl()->handseed, seed);
 }
+void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew)
+{
+    AcDbDatabase::Impl* p = pDb->impl();
+    auto it = std::find(p->objects.rbegin(), p->objects.rend(), pOld);
+    if (it != p->objects.rend()) *it = pNew;
+    auto h = p->byHandle.find(handleOf(pNew));
+    if (h != p->byHandle.end() && h->second == pOld) h->second = pNew;
+}
 void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor)
 {
     if (!pDb) return;
