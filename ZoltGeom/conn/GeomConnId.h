@@ -4,7 +4,8 @@
 // reference (the inherited id), the object's type and the connector's index. A hanger, a layout
 // item and other objects hold one. The end section of the referenced connector is cached in the
 // reference for its owner; the cache is never filed and is rebuilt by the initialising operations
-// from the referenced entity, which the owner looks up.
+// from the referenced entity, which the owner looks up. Those read the entity classes, so they are
+// defined with them (ent/duct/GeomConnIdInit.cpp).
 //
 // The virtual operations are the destructor, transformBy, Open and Save; do not reorder.
 

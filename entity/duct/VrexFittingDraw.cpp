@@ -13,6 +13,7 @@
 #include "GeomLayerSet.h"
 #include "GeomLine.h"
 #include "GeomMeasure.h"
+#include "GeomNodeType.h"
 #include "GeomSetting.h"
 #include "GeomShellDuct.h"
 #include "GeomText.h"
@@ -48,16 +49,8 @@ const _OBJECTTYPE kAccessoryOrder[] = {kObjectRod,
                                        kObjectAccessDoor,
                                        kObjectDuctGrille};
 
-const int kDrawTypeWire = 1;
-const int kDrawTypeImage = 3;
-
 const DWORD kMarkConnectorZero = 0x400;
 const wchar_t kZone[] = L"Zone";
-
-// Shapes of a connector section.
-const int kShapeRect = 1;
-const int kShapeRound = 2;
-const int kShapeOval = 3;
 
 // Mark styles.
 const char kMarkCross = 0;
@@ -413,15 +406,15 @@ void CVrexFitting::getDrawUpDnMark(const CGeomVector3d& vView, const CGeomVector
     double fA = 0.0;
     double fB = 0.0;
     switch (conn.m_nShape) {
-        case kShapeRect:
+        case kGeomNodeRect:
             fA = conn.m_fDimensionX;
             fB = conn.m_fDimensionY;
             break;
-        case kShapeRound:
+        case kGeomNodeRound:
             // The square inside the circle.
             fA = fB = conn.m_fDimensionX * std::sqrt(2.0) / 2.0;
             break;
-        case kShapeOval:
+        case kGeomNodeOval:
             fA = conn.m_fDimensionX - conn.m_fDimensionY;
             fB = conn.m_fDimensionY;
             break;

@@ -3,7 +3,8 @@
 // One model object as a cross section cuts it: the pieces of its meshes that lie in the section
 // box, each under the display record of its part kind, and the cut labels of its dampers. The
 // product's application builds it through Construct and sets the id and the frame of the
-// section; the kernel files, copies, moves and measures it.
+// section; the kernel files, copies, moves and measures it. The builders read the entity classes,
+// so they are defined with them (ent/annotation/GeomAccCrossObjBuild.cpp).
 //
 // The section box of Construct lies on a frame (origin O, X, Z, Y = Z x X) and spans x from -w/2
 // to w/2, y from -h/2 to h/2 and z from 0 to d; a size below 1e-6 leaves its sides open (for d,

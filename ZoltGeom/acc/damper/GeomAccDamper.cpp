@@ -1,9 +1,7 @@
 #include "GeomAccDamper.h"
 
-#include "GeomEntDuct.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
-#include "GeomPlace.h"
 
 namespace {
 const char kVersion = 9;
@@ -99,23 +97,6 @@ int CGeomAccDamper::CreateFullShell(CGeomShell& out) const
     out.CombineShells(m_pRodAdds[0]);
     out.CombineShells(m_pRodAdds[1]);
     return 1;
-}
-
-int CGeomAccDamper::CreateFullText(AcObjArray<CGeomText>& aTexts, const CGeomEntDuct* pDuct) const
-{
-    if (!pDuct) return 0;
-    const int nBefore = aTexts.length();
-    for (int i = 0; i < 2; ++i) {
-        const CGeomAccDamperHandle& handle = m_pHandles[i];
-        if (handle.getType() != kDamperHandleText || !handle.getTextInfo()) continue;
-        // Placing writes the label frame into the rule: work on a copy, the handle's stays.
-        CGeomPlace rule(*handle.getTextInfo());
-        CGeomText text = handle.getText();
-        if (!pDuct->moveText(this, text, rule)) continue;
-        text.m_ptOrigin += handle.m_vecOffset;
-        aTexts.append(text);
-    }
-    return aTexts.length() != nBefore ? 1 : 0;
 }
 
 CGeomAccDamper::SideGeometry CGeomAccDamper::sideGeometry(int nSide) const

@@ -35,7 +35,8 @@ public:
     // Appends the own mesh, the handles, the shaft and the extensions; never the frame.
     int CreateFullShell(CGeomShell& out) const override;
 
-    // Appends the labels of the type-5 handles, placed by the fitting; 1 when any was added.
+    // Appends the labels of the type-5 handles, placed by the fitting; 1 when any was added. Defined
+    // with the fittings it asks (ent/duct/GeomAccDamperText.cpp).
     int CreateFullText(AcObjArray<CGeomText>& aTexts, const CGeomEntDuct* pDuct) const;
 
     // Where the handle and extension of a side start, in drawing units.

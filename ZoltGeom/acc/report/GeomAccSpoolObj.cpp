@@ -1,7 +1,5 @@
 #include "GeomAccSpoolObj.h"
 
-#include "GeomEntDuct.h"
-#include "GeomEntPipe.h"
 #include "GeomFiler.h"
 #include "GeomListFiling.h"
 
@@ -34,27 +32,6 @@ void CGeomAccSpoolObj::transformBy(const CGeomMatrix3d& m)
     CGeomAccCrossObj::transformBy(m);
     for (int i = 0; i < m_aConnPipe.length(); ++i) m_aConnPipe[i].transformBy(m);
     for (int i = 0; i < m_aConnDuct.length(); ++i) m_aConnDuct[i].transformBy(m);
-}
-
-int CGeomAccSpoolObj::ConstructDuct(const CGeomEntDuct* pDuct, const CGeomLayerSet* pLayers,
-                                    const CGeomAxis& axis, double w, double h, double d)
-{
-    if (!CGeomAccCrossObj::ConstructDuct(pDuct, pLayers, axis, w, h, d)) return 0;
-    m_aConnDuct.setLogicalLength(0);
-    for (int i = 0; i < pDuct->ConnectorSize(); ++i) {
-        m_aConnDuct.append(*pDuct->Connector(i));
-        // The section and connector data are what the sheet needs; the body is in the pieces.
-        m_aConnDuct[m_aConnDuct.length() - 1].clear();
-    }
-    return 1;
-}
-
-int CGeomAccSpoolObj::ConstructPipe(const CGeomEntPipe* pPipe, const CGeomLayerSet* pLayers,
-                                    const CGeomAxis& axis, double w, double h, double d)
-{
-    if (!CGeomAccCrossObj::ConstructPipe(pPipe, pLayers, axis, w, h, d)) return 0;
-    m_aConnPipe = pPipe->m_aConn;
-    return 1;
 }
 
 int CGeomAccSpoolObj::Save(IGeomFiler* pFiler) const

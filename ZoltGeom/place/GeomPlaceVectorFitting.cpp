@@ -1,4 +1,6 @@
-#include "GeomPlaceVector.h"
+// CGeomPlaceVector: resolving a kind against an object and the view: the choice by object type,
+// fittings and their dampers, block references, any entity, and the view's own directions. It
+// asks the entity classes, so it stands above them; members and pipes are in the files beside.
 
 #include "GeomAxis.h"
 #include "GeomConst.h"
@@ -9,15 +11,14 @@
 #include "GeomEntFlex.h"
 #include "GeomEntPipe.h"
 #include "GeomEntSteel.h"
-#include "GeomFiler.h"
 #include "GeomMeasure.h"
+#include "GeomPlaceVector.h"
 #include "GeomPlane.h"
 
 #include <cmath>
 
 namespace {
 
-const char kVersion = 0;
 const double kTol = GeomConst::kFixedEps;
 
 CGeomVector3d unit(const CGeomVector3d& v)
@@ -42,57 +43,6 @@ CGeomVector3d orient(const CGeomVector3d& v, const CGeomVector3d& vFirst, const 
 }
 
 }  // namespace
-
-CGeomPlaceVector::CGeomPlaceVector() : m_nKind(0), m_dLength(0.0) {}
-
-CGeomPlaceVector::CGeomPlaceVector(const CGeomPlaceVector& other)
-    : CGeomVector3d(other), m_nKind(other.m_nKind), m_dLength(other.m_dLength)
-{}
-
-CGeomPlaceVector::CGeomPlaceVector(const CGeomVector3d& v) : CGeomVector3d(v), m_nKind(0), m_dLength(0.0) {}
-
-CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomPlaceVector& other)
-{
-    CGeomVector3d::operator=(other);
-    m_nKind = other.m_nKind;
-    m_dLength = other.m_dLength;
-    return *this;
-}
-
-CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomVector3d& v)
-{
-    CGeomVector3d::operator=(v);
-    return *this;
-}
-
-CGeomPlaceVector::~CGeomPlaceVector() {}
-
-int CGeomPlaceVector::Open(IGeomFiler* pFiler)
-{
-    if (!pFiler) return 0;
-    char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion != kVersion) return 0;
-    CGeomVector3d v;
-    if (!pFiler->get(&v)) return 0;
-    CGeomVector3d::operator=(v);
-    char cKind = 0;
-    if (!pFiler->get(&cKind)) return 0;
-    m_nKind = static_cast<unsigned char>(cKind);
-    return pFiler->get(&m_dLength);
-}
-
-int CGeomPlaceVector::Save(IGeomFiler* pFiler) const
-{
-    if (!pFiler) return 0;
-    const CGeomVector3d& v = *this;
-    const char cKind = static_cast<char>(m_nKind);
-    return pFiler->set(kVersion) && pFiler->set(v) && pFiler->set(cKind) && pFiler->set(m_dLength) ? 1 : 0;
-}
-
-CGeomVector3d CGeomPlaceVector::GetVector() const
-{
-    return unit(*this) * (CGeomMeasure::ScaleLength() * m_dLength);
-}
 
 CGeomVector3d CGeomPlaceVector::GetVector(const CGeomAxis& view, _PLACEVECTOR nKind,
                                           const CGeomEntity* pObject, _OBJECTTYPE nType,

@@ -3,7 +3,8 @@
 // A direction of a label placement rule with the kind that says where it comes from and a length in
 // inches. Rules store kinds, never absolute directions: every placement resolves each kind against
 // the labelled object and the current view (the static GetVector operations) and stores the result
-// in the three coordinates.
+// in the three coordinates. The static operations ask the entity classes, so they are defined
+// above them, in place/.
 //
 // The virtual operations continue after those of no base (CGeomVector3d has none); keep their order.
 

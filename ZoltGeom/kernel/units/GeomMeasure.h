@@ -71,7 +71,8 @@ public:
 
     // 0 for the metric codes 4 to 7 and 11 to 20, 1 otherwise.
     static int IsStandardLength();
-    // Refills the duct-size list with the standard sizes of the current length unit.
+    // Refills the duct-size list with the standard sizes of the current length unit (defined with the
+    // variables, whose list it fills).
     static void FillDuctSizeList();
 
     int Open(IGeomFiler* pFiler);

@@ -2,7 +2,6 @@
 
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
-#include "GeomVarDblList.h"
 
 const tagMEASUREDESCRIPTION CGeomMeasure::g_measureLength = {1, 0, 0, 0, 0, 0};
 const tagMEASUREDESCRIPTION CGeomMeasure::g_measureArea = {0, 1, 0, 0, 0, 0};
@@ -311,46 +310,11 @@ bool IsMetricLength(int nCode)
     }
 }
 
-// Metric lengths in which duct sizes are listed in millimetres: the decimal multiples of the
-// metre from the millimetre to the gigametre, without the three smallest.
-bool HasMetricDuctSizes(int nCode)
-{
-    switch (nCode) {
-        case VrexDb::kLengthMillimeters:
-        case VrexDb::kLengthCentimeters:
-        case VrexDb::kLengthMeters:
-        case VrexDb::kLengthKilometers:
-        case VrexDb::kLengthDecimeters:
-        case VrexDb::kLengthDekameters:
-        case VrexDb::kLengthHectometers:
-        case VrexDb::kLengthGigameters:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 int CGeomMeasure::IsStandardLength()
 {
     return IsMetricLength(s_measure.m_nLength) ? 0 : 1;
-}
-
-void CGeomMeasure::FillDuctSizeList()
-{
-    CGeomVarDblList& list = CGeomVarDblList::g_listDuctSize;
-    list.RemoveAll();
-    if (HasMetricDuctSizes(s_measure.m_nLength)) {
-        // Metric sizes in millimetres, held in inches.
-        list.m_fMin = 50.0 / 25.4;
-        for (int a = 50; a < 2000; a += a < 500 ? 50 : (a < 1000 ? 100 : 200)) list.AddValue(a / 25.4);
-        list.m_fMax = 250000.0 / 25.4;
-    } else {
-        list.m_fMin = 1.0;
-        for (int a = 1; a < 72; a += a < 18 ? 1 : (a < 48 ? 2 : 4)) list.AddValue(a);
-        list.m_fMax = 1000.0;
-    }
 }
 
 int CGeomMeasure::Save(IGeomFiler* pFiler) const

@@ -2,7 +2,8 @@
 
 // The base point of a label position: a point plus the kind that says where on the labelled
 // object it belongs. The static GetPoint operations resolve a kind against an object and the
-// current view; the outside application calls them when a user picks a kind. The three further
+// current view; the outside application calls them when a user picks a kind. They ask the entity
+// classes, so they are defined above them, in place/. The three further
 // ints are the outside application's: they are kept, copied and filed only.
 //
 // The virtual operations follow no base table (CGeomPoint3d has none); keep their order.
