@@ -173,15 +173,9 @@ std::vector<CCapForDraw> CapsForDraw(const CVrexFitting& fitting, _OBJECTTYPE nK
         // An answer without the joined object ends the caps here, as the application means it.
         if (pJoinedId == nullptr) break;
         const CGeomConnDuct& conn = *pDuct->Connector(i);
-        double fX = conn.GetOutputX(1);
-        double fY = conn.GetOutputY(1);
-        if (nKey == kRecordInner) {
-            fX -= 2.0 * pDuct->m_fInnerThickness;
-            fY -= 2.0 * pDuct->m_fInnerThickness;
-        } else {
-            // The width keeps its full size: only the height loses the deeper of the two insets.
-            fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
-        }
+        double fX = 0.0;
+        double fY = 0.0;
+        CVrexFitting::CapSizeForDraw(*pDuct, conn, nKey, fX, fY);
         aCaps.push_back({&conn, fX, fY});
     }
     return aCaps;
@@ -299,6 +293,20 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 }
 
 // ------------------------------------------------------------------ caps
+
+void CVrexFitting::CapSizeForDraw(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                                  double& fX, double& fY)
+{
+    fX = conn.GetOutputX(1);
+    fY = conn.GetOutputY(1);
+    if (nKey == kRecordInner) {
+        fX -= 2.0 * duct.m_fInnerThickness;
+        fY -= 2.0 * duct.m_fInnerThickness;
+    } else {
+        // The width keeps its full size: only the height loses the deeper of the two insets.
+        fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
+    }
+}
 
 void CVrexFitting::AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey)
 {
