@@ -218,8 +218,8 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, Host
             try {
                 hostRegenEntity(pEnt, wd, vd);
             } catch (...) {
-                std::fprintf(stderr, "zolthost: object %llx could not be drawn\n",
-                             static_cast<unsigned long long>(id.asOldId()));
+                std::fprintf(stderr, "zolthost: object %llX could not be drawn\n",
+                             static_cast<unsigned long long>(id.handle().value()));
             }
             pEnt->close();
         }
@@ -247,8 +247,9 @@ bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std
                 pEnt->close();
             }
             char head[96];
+            // Objects are named by their handles, which the drawing file keeps.
             std::snprintf(head, sizeof head, "== object %llX (%s)\n",
-                          static_cast<unsigned long long>(id.asOldId()), cls.c_str());
+                          static_cast<unsigned long long>(id.handle().value()), cls.c_str());
             list << head << narrow(CHostPalette::format(rows)) << "\n";
         }
         progress.step(++n);

@@ -11,7 +11,6 @@
 #include "VarPerObjEnumVar.h"
 #include "VarSimpleVar.h"
 #include "VarStringVar.h"
-#include "VrexFitting.h"
 #include "ZoltEntityArx.h"
 #include "com/com.h"
 #include "com/comutil.h"
@@ -24,8 +23,8 @@ namespace {
 
 const int kLastType = 53;
 
-// Object type to host class. Classes ZoltEntity does not build yet are found by their registered
-// name, which is what their desc() does; a class not registered yields none.
+// Object type to host class: each class of the class list, found by its registered name (what its
+// desc() does), so a class not registered yields none; and the host's dimensions.
 struct tagTYPECLASS
 {
     int nType;
@@ -33,14 +32,10 @@ struct tagTYPECLASS
     const wchar_t* szName;
 };
 const tagTYPECLASS kTypeClasses[] = {
-    {3, &CVrexFitting::desc, nullptr}, {4, nullptr, L"CVrexSlab"},          {5, nullptr, L"CVrexWall"},
-    {11, nullptr, L"CVrexLayout"},     {12, nullptr, L"CVrexRDev"},         {13, nullptr, L"CVrexTag"},
-    {14, nullptr, L"CVrexSteel"},      {15, nullptr, L"CVrexCeil"},         {18, nullptr, L"CVrexColumn"},
-    {23, nullptr, L"CVrexReport"},     {24, nullptr, L"CVrexGrill"},        {28, nullptr, L"CVrexFlex"},
-    {33, nullptr, L"CVrexMark"},       {34, nullptr, L"CVrexLight"},        {35, nullptr, L"CVrexCrossSec"},
-    {36, nullptr, L"CVrexPipe"},       {40, &AcDbDimension::desc, nullptr}, {41, nullptr, L"CVrexBar"},
-    {42, nullptr, L"CVrexBlockRef"},   {44, nullptr, L"CVrexSpool"},        {47, nullptr, L"CVrexHanger"},
-    {51, nullptr, L"CVrexDuctline"},   {52, nullptr, L"CVrexEquip"},
+#define VREX_BUILT(CLASS, REMOVE, TYPE) {TYPE, nullptr, L"" #CLASS},
+#define VREX_PLANNED(CLASS, REMOVE, TYPE) {TYPE, nullptr, L"" #CLASS},
+#include "VrexClassList.h"
+    {kObjectDimension, &AcDbDimension::desc, nullptr},
 };
 
 // The in-process server module; its class table is empty.
@@ -129,6 +124,8 @@ CZoltVariableArx* CZoltVariableArx::GetArx()
 
 AcRxClass* CZoltVariableArx::GetRxClass(_OBJECTTYPE nType)
 {
+    // The entity base (type 0) and the classes without a type of their own are not listed.
+    if (int(nType) <= int(kObjectBase)) return nullptr;
     for (const tagTYPECLASS& row : kTypeClasses) {
         if (row.nType != int(nType)) continue;
         if (row.pfnDesc != nullptr) return row.pfnDesc();

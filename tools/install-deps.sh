@@ -16,6 +16,9 @@ compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/
 [ -f /usr/share/i18n/locales/de_DE ] || need+=(locales)
 # rsvg-convert turns the main job's pictures into PNG.
 command -v rsvg-convert >/dev/null 2>&1 || need+=(librsvg2-bin)
+# ezdxf, the open DXF library the interoperability tests read and write drawings with; the tests
+# run Debian's own interpreter, which is where the package lands.
+/usr/bin/python3 -c "import ezdxf" >/dev/null 2>&1 || need+=(python3-ezdxf)
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"

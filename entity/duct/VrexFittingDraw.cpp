@@ -41,9 +41,6 @@ const _OBJECTTYPE kAccessoryOrder[] = {kObjectRod,
                                        kObjectAccessDoor,
                                        kObjectDuctGrille};
 
-const int kDrawTypeWire = 1;
-const int kDrawTypeImage = 3;
-
 const DWORD kMarkConnectorZero = 0x400;
 const wchar_t kZone[] = L"Zone";
 

@@ -5,6 +5,7 @@
 #include "GeomConst.h"
 #include "GeomEntDuct.h"
 #include "GeomFunc3d.h"
+#include "GeomNodeType.h"
 #include "GeomSetting.h"
 #include "GeomWire.h"
 #include "VrexFitting.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const int kDrawTypeWire = 1;
 const wchar_t kContents[] = L"Contents";
 
 // The end-face points of a connector's node snaps, in their order; a rectangle adds its corners.
@@ -110,7 +110,7 @@ Acad::ErrorStatus CVrexFitting::getOsnapNodePoints(AcDb::OsnapMode osnapMode, Ac
     for (int i = 0; i < pDuct->ConnectorSize(); ++i) {
         const CGeomConnDuct& conn = *pDuct->Connector(i);
         if (!conn.m_bHasData) continue;
-        const int nPoints = conn.m_nShape == 1 ? kRectNodes : kRoundNodes;
+        const int nPoints = conn.m_nShape == kGeomNodeRect ? kRectNodes : kRoundNodes;
         for (int k = 0; k < nPoints; ++k)
             aPoints.append(CVrexGeomMap::point(conn.getSnapPoint(kNodePoints[k].nH, kNodePoints[k].nV)));
     }

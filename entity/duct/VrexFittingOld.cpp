@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "GeomEntDuct.h"
+#include "GeomNodeType.h"
 #include "GeomVarListItem.h"
 #include "GeomVarListScope.h"
 #include "GeomVarScope.h"
@@ -305,7 +306,7 @@ void CVrexFitting::PatchTapDimension()
 
     for (int i = 0; i < pDuct->m_aTap.length(); ++i) {
         CGeomConnTap& tap = pDuct->m_aTap[i];
-        if (tap.m_nShape != 0) continue;
+        if (tap.m_nShape != kGeomNodeNone) continue;
         AcDbObjectId id;
         id.setFromOldId(tap.m_idBranch.get());
         AcDbObject* pObject = nullptr;

@@ -46,10 +46,6 @@ const tagDRAWORDER kWireFirst = {{kWire, kShell, kImage}};
 const tagDRAWORDER kShellFirst = {{kShell, kWire, kImage}};
 const tagDRAWORDER kImageFirst = {{kImage, kWire, kShell}};
 
-const int kDrawTypeWire = 1;
-const int kDrawTypePlanWire = 2;
-const int kDrawTypeImage = 3;
-
 // The types whose explosion gives the host lines of their mesh.
 const _OBJECTTYPE kExplodeTypes[] = {kObjectSlab,    kObjectWall,   kObjectAirDevice, kObjectSteel,
                                      kObjectCeiling, kObjectColumn, kObjectGrill,     kObjectFlexDuct,
@@ -94,7 +90,7 @@ bool IsPlanView(AcGiViewportDraw* pVd)
     pVd->viewport().getCameraTarget(ptTarget);
     const CGeomVector3d vView = CVrexGeomMap::point(ptTarget) - CVrexGeomMap::point(ptCamera);
     const double fAngle = vView.angleTo(CGeomVector3d(0, 0, 1));
-    return std::fabs(fAngle) < kViewTolerance || std::fabs(fAngle - M_PI) < kViewTolerance;
+    return std::fabs(fAngle) < kViewTolerance || std::fabs(fAngle - GeomConst::kPi) < kViewTolerance;
 }
 
 }  // namespace

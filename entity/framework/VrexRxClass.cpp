@@ -77,7 +77,7 @@ void CVrexRxClass::Register(AcRxClass*& gpDesc, const ACHAR* szClass, const ACHA
 
 void CVrexRxClass::InitRows(const tagVREXCLASSROW* pRows, int nRows)
 {
-    for (int i = 0; i < nRows; ++i) pRows[i].pfnRxInit();
+    for (int i = 0; i < nRows; ++i) pRows[i].pClass->pfnRxInit();
     acrxBuildClassHierarchy();
 }
 
@@ -91,7 +91,8 @@ void CVrexRxClass::DoneRows(const tagVREXCLASSROW* pRows, int nRows)
     for (const tagVREXCLASSROW* pRow : order) {
         // Only the class object this module registered: once removed the cache is empty, and
         // a lookup by name would find what another module registered under the name since.
-        if (AcRxClass* pClass = *pRow->ppDesc) deleteAcRxClass(pClass);
-        *pRow->ppDesc = nullptr;
+        AcRxClass** ppDesc = pRow->pClass->ppDesc;
+        if (AcRxClass* pClass = *ppDesc) deleteAcRxClass(pClass);
+        *ppDesc = nullptr;
     }
 }

@@ -11,7 +11,8 @@
 //   };
 //   VREX_DEFINE_MEMBERS(CVrexWork, AcDbObject, L"VREX_WORK", CVrexRxClass::kProxyObject)   // in its .cpp
 //
-// and one row of the module's class table (ZoltEntityArx.cpp) registers it:
+// and its line in the class list (VrexClassList.h) registers it with the module's class table.
+// A table of its own (a test's) lists a class by a row:
 //
 //   VREX_CLASS_ROW(CVrexWork, 25),
 //
@@ -31,12 +32,20 @@
 #include "ZoltEntityExport.h"
 #include "host/rx.h"
 
+// A class's registration and its cached class object. VREX_DEFINE_MEMBERS defines one for each
+// class under the name VREX_RX_CLASS(CLASS), so that a table can list a class without its header.
+struct tagVREXRXCLASS
+{
+    void (*pfnRxInit)();
+    AcRxClass** ppDesc;
+};
+#define VREX_RX_CLASS(CLASS) g_rxClass##CLASS
+
 // One row of a class table: the class's registration and removal, and its place in the
 // removal order (removal runs by ascending place; registration in row order).
 struct tagVREXCLASSROW
 {
-    void (*pfnRxInit)();
-    AcRxClass** ppDesc;
+    const tagVREXRXCLASS* pClass;
     int nRemoveOrder;
 };
 
@@ -108,9 +117,11 @@ private:
     {                                                                                  \
         CVrexRxClass::Register(CLASS::gpDesc, L"" #CLASS, L"" #PARENT, PROXYFLAGS,     \
                                &CLASS##_PseudoConstructor, DXFNAME, pfnAppNameChange); \
-    }
+    }                                                                                  \
+    extern const tagVREXRXCLASS VREX_RX_CLASS(CLASS);                                  \
+    const tagVREXRXCLASS VREX_RX_CLASS(CLASS) = {static_cast<void (*)()>(&CLASS::rxInit), &CLASS::gpDesc};
 
-#define VREX_CLASS_ROW(CLASS, REMOVE_ORDER)                                   \
-    {                                                                         \
-        static_cast<void (*)()>(&CLASS::rxInit), &CLASS::gpDesc, REMOVE_ORDER \
+#define VREX_CLASS_ROW(CLASS, REMOVE_ORDER) \
+    {                                       \
+        &VREX_RX_CLASS(CLASS), REMOVE_ORDER \
     }

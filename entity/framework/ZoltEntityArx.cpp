@@ -4,46 +4,19 @@
 
 #include "GeomMeasure.h"
 #include "GeomVarEnumList.h"
-#include "VrexElev.h"
 #include "VrexGripRoom.h"
-#include "VrexGroup.h"
-#include "VrexEntity.h"
-#include "VrexFitting.h"
-#include "VrexLayerTable.h"
 #include "VrexRxClass.h"
-#include "VrexStub.h"
-#include "VrexVarListRecord.h"
-#include "VrexVarRecord.h"
-#include "VrexWork.h"
 #include "afx.h"
 #include "host/services.h"
 #include "windows.h"
 
-// The module's class table, in registration order. Each host class adds its row here when it
-// is written; the second column is its place in the removal order:
-//    1 CVrexCeil        2 CVrexColumn      3 CVrexCrossSec    4 CVrexFitting     5 CVrexFlex
-//    6 CVrexHanger      7 CVrexGrill       8 CVrexEquip       9 CVrexLayout     10 CVrexLight
-//   11 CVrexMark       12 CVrexPipe       13 CVrexRDev       14 CVrexReport     15 CVrexSpool
-//   16 CVrexSlab       17 CVrexBar        18 CVrexSteel      19 CVrexTag        20 CVrexWall
-//   21 CVrexEntity     22 CVrexJigEntity  23 CVrexVarRecord  24 CVrexVarListRecord
-//   25 CVrexWork       26 CVrexLayerTable 27 CVrexElev       28 CVrexStub       29 CVrexBlockRef
-//   30 CVrexAlignedDim 31 CVrexRotatedDim 32 CVrexGroup      33 CVrexDuctline
-// Registration order: CVrexGroup, CVrexWork, CVrexLayerTable, CVrexElev, CVrexStub,
-// CVrexVarRecord, CVrexVarListRecord, CVrexEntity, CVrexJigEntity, CVrexCeil, CVrexColumn,
-// CVrexCrossSec, CVrexFitting, CVrexFlex, CVrexHanger, CVrexGrill, CVrexEquip, CVrexLayout,
-// CVrexLight, CVrexMark, CVrexPipe, CVrexRDev, CVrexReport, CVrexSpool, CVrexSlab, CVrexBar,
-// CVrexSteel, CVrexTag, CVrexWall, CVrexBlockRef, CVrexAlignedDim, CVrexRotatedDim, CVrexDuctline.
+// The module's class table: the built classes of the class list, in its order.
+#define VREX_BUILT(CLASS, REMOVE, TYPE) extern const tagVREXRXCLASS VREX_RX_CLASS(CLASS);
+#include "VrexClassList.h"
 static const tagVREXCLASSROW s_aClassTable[] = {
-    VREX_CLASS_ROW(CVrexGroup, 32),
-    VREX_CLASS_ROW(CVrexWork, 25),
-    VREX_CLASS_ROW(CVrexLayerTable, 26),
-    VREX_CLASS_ROW(CVrexElev, 27),
-    VREX_CLASS_ROW(CVrexStub, 28),
-    VREX_CLASS_ROW(CVrexVarRecord, 23),
-    VREX_CLASS_ROW(CVrexVarListRecord, 24),
-    VREX_CLASS_ROW(CVrexEntity, 21),
-    VREX_CLASS_ROW(CVrexFitting, 4),
-    {nullptr, nullptr, 0}  // end of the table
+#define VREX_BUILT(CLASS, REMOVE, TYPE) VREX_CLASS_ROW(CLASS, REMOVE),
+#include "VrexClassList.h"
+    {nullptr, 0}  // end of the table
 };
 static const int s_nClassRows = int(sizeof(s_aClassTable) / sizeof(s_aClassTable[0])) - 1;
 

@@ -54,23 +54,29 @@ std::string Printable(const std::string& s)
     std::abort();
 }
 
-// Opens a fresh object of the class from the stored record; null when the record does not open
-// (or, for DXF, when the text is no group-code text at all).
-std::unique_ptr<FuzzRecord> Open(const FuzzClass& cls, FuzzWay way, const std::string& record, bool& bParsed)
+// Opens the object from the stored record: false when the record does not open (or, for DXF,
+// when the text is no group-code text at all, which clears bParsed).
+bool OpenInto(FuzzRecord& object, FuzzWay way, const std::string& record, bool& bParsed)
 {
-    std::unique_ptr<FuzzRecord> pRecord = cls.pfnMake();
     bParsed = true;
     if (way == kFuzzDwg) {
         HostDwgFiler filer;
         filer.setData(std::vector<unsigned char>(record.begin(), record.end()));
-        return pRecord->OpenDwg(filer) ? std::move(pRecord) : nullptr;
+        return object.OpenDwg(filer) != 0;
     }
     HostDxfFiler filer;
     if (!filer.setText(record)) {
         bParsed = false;
-        return nullptr;
+        return false;
     }
-    return pRecord->OpenDxf(filer) ? std::move(pRecord) : nullptr;
+    return object.OpenDxf(filer) != 0;
+}
+
+// A fresh object of the class opened from the stored record; null when it does not open.
+std::unique_ptr<FuzzRecord> Open(const FuzzClass& cls, FuzzWay way, const std::string& record, bool& bParsed)
+{
+    std::unique_ptr<FuzzRecord> pRecord = cls.pfnMake();
+    return OpenInto(*pRecord, way, record, bParsed) ? std::move(pRecord) : nullptr;
 }
 
 }  // namespace
@@ -111,6 +117,13 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
     if (bFirst != bSecond || first != second)
         Finding(cls, way, "the same record opened twice saves differently", first, second);
     if (!bFirst) return;  // a record Save refuses (a list its count cannot hold) is not filed
+
+    // No stale state: the record opened again into the object it was read into saves the same.
+    if (!OpenInto(*pFirst, way, input, bParsed))
+        Finding(cls, way, "the record opened again into its object fails", input, input);
+    std::string reread;
+    if (!FuzzSave(*pFirst, way, reread) || reread != first)
+        Finding(cls, way, "the record opened again into its object saves differently", first, reread);
 
     // Round trip: what was saved opens again and saves the same.
     std::unique_ptr<FuzzRecord> pAgain = Open(cls, way, first, bParsed);

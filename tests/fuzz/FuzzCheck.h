@@ -1,8 +1,9 @@
 #pragma once
 
 // The checks every fuzz input goes through, beyond the sanitizers: the record read from the input
-// into two fresh objects saves the same (no value comes from memory the input does not hold), and
-// what it saves opens again and saves the same a second time (round trip). A failed check prints
+// into two fresh objects saves the same (no value comes from memory the input does not hold), read
+// again into the object it was read into saves the same (no reader keeps what the last record
+// held), and what it saves opens again and saves the same a second time (round trip). A failed check prints
 // the class, the way in and what differed, then aborts, so libFuzzer keeps the input.
 
 #include <cstddef>

@@ -255,19 +255,35 @@ void FillFitting(CVrexFitting& fitting)
     fitting.m_nSystemColor = 3;
 }
 
+}  // namespace
+
+// The populated object of each built class of the class list: a function of its own, beside what
+// fills it (tests/fuzz/seeds), named after the class.
+#define VREX_BUILT(CLASS, REMOVE, TYPE) std::unique_ptr<AcDbObject> Populated##CLASS();
+#include "VrexClassList.h"
+
+std::unique_ptr<AcDbObject> PopulatedCVrexEntity()
+{
+    auto pEntity = std::make_unique<CVrexEntity>();
+    if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
+    pEntity->m_nSystemColor = 5;
+    return pEntity;
+}
+
+std::unique_ptr<AcDbObject> PopulatedCVrexFitting()
+{
+    auto pFitting = std::make_unique<CVrexFitting>();
+    FillFitting(*pFitting);
+    return pFitting;
+}
+
+namespace {
+
 std::unique_ptr<AcDbObject> PopulatedHostObject(const std::string& name)
 {
-    if (name == "CVrexEntity") {
-        auto pEntity = std::make_unique<CVrexEntity>();
-        if (CGeomEntity* pGeometry = pEntity->setGeometry()) FillEntity(*pGeometry);
-        pEntity->m_nSystemColor = 5;
-        return pEntity;
-    }
-    if (name == "CVrexFitting") {
-        auto pFitting = std::make_unique<CVrexFitting>();
-        FillFitting(*pFitting);
-        return pFitting;
-    }
+#define VREX_BUILT(CLASS, REMOVE, TYPE) \
+    if (name == #CLASS) return Populated##CLASS();
+#include "VrexClassList.h"
     return nullptr;
 }
 

@@ -220,7 +220,8 @@ TEST(DrawingFile, BothFormsReadBackTheDrawingAndDxfRoundTripsToTheSameText)
         EXPECT_EQ(250, pDuct->width);
         EXPECT_EQ(ids[4], pDuct->partner);  // the reference now names the object read for it
         pDuct->close();
-        EXPECT_EQ(canonical(dxf), canonical(saved(back, ZHostDrawing::kDxf)));
+        // Handles and all: the objects keep the handles the file gave them.
+        EXPECT_EQ(dxf, saved(back, ZHostDrawing::kDxf));
     }
 }
 
@@ -449,4 +450,174 @@ TEST(DrawingFile, DwgFileReadsAsItsBytesDo)
     }
     std::remove(path.c_str());
     rmdir(dir);
+}
+
+namespace {
+
+// DXF text from "code value" items separated by ';', as another program lays a drawing out.
+std::string dxfOf(const std::string& items)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < items.size()) {
+        size_t end = items.find(';', at);
+        if (end == std::string::npos) end = items.size();
+        const std::string item = items.substr(at, end - at);
+        const size_t space = item.find(' ');
+        out +=
+            item.substr(0, space) + "\n" + (space == std::string::npos ? "" : item.substr(space + 1)) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+Adesk::UInt64 handleOf(AcDbObjectId id)
+{
+    return id.handle().value();
+}
+
+}  // namespace
+
+// Another program's drawing: table heads with their kind first, a dimension style's handle under
+// 105, reactors, an entity that names no owner, tables and objects the stand-in does not have, data
+// of records it does not use, a section it does not read. It opens whole with the file's handles,
+// and a save writes back what it did not use as it stood; saved again, the text is the same.
+TEST(DrawingFile, ForeignDrawingOpensWithItsHandlesAndKeepsWhatItDoesNotUse)
+{
+    const std::string foreign = dxfOf(
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1027;9 $HANDSEED;5 60;9 $LTSCALE;40 2.5;0 ENDSEC;"
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 TestApp;90 0;91 1;280 0;281 1;0 ENDSEC;"
+        "0 SECTION;2 TABLES;"
+        "0 TABLE;2 VPORT;5 8;330 0;100 AcDbSymbolTable;70 1;"
+        "0 VPORT;5 23;330 8;100 AcDbSymbolTableRecord;100 AcDbViewportTableRecord;2 *Active;70 0;40 1000.0;"
+        "0 ENDTAB;"
+        "0 TABLE;2 LTYPE;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LTYPE;5 14;330 2;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Continuous;70 0;3 Solid;"
+        "72 65;73 0;40 0.0;0 ENDTAB;"
+        "0 TABLE;2 LAYER;5 1;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 1;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 3;6 "
+        "Continuous;"
+        "290 0;370 -3;0 ENDTAB;"
+        "0 TABLE;2 STYLE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+        "0 STYLE;5 11;330 3;100 AcDbSymbolTableRecord;100 AcDbTextStyleTableRecord;2 Mono;70 0;40 0.0;41 0.8;"
+        "3 cour.ttf;0 ENDTAB;"
+        "0 TABLE;2 DIMSTYLE;5 4;330 0;100 AcDbSymbolTable;70 1;100 AcDbDimStyleTable;71 1;"
+        "0 DIMSTYLE;105 12;330 4;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Big;70 0;41 5.0;"
+        "140 3.5;0 ENDTAB;"
+        "0 TABLE;2 BLOCK_RECORD;5 9;330 0;100 AcDbSymbolTable;70 1;"
+        "0 BLOCK_RECORD;5 17;330 9;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 *Model_Space;340 1A;"
+        "70 0;0 ENDTAB;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;"
+        "0 BLOCK;5 18;330 17;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 *Model_Space;70 0;10 0.0;20 0.0;30 0.0;"
+        "0 ENDBLK;5 19;330 17;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;"
+        "0 LINE;5 30;102 {ACAD_REACTORS;330 C;102 };330 17;100 AcDbEntity;8 Walls;62 1;100 AcDbLine;39 2.0;"
+        "10 1.0;20 2.0;30 0.0;11 4.0;21 6.0;31 0.0;"
+        "0 ZOLT_SHAPE;5 31;330 17;100 AcDbEntity;8 Walls;100 ZoltShape;40 12.5;1 keep me;"
+        "0 ARC;5 32;100 AcDbEntity;8 0;100 AcDbCircle;10 0.0;20 0.0;30 0.0;40 3.0;100 AcDbArc;50 0.0;51 90.0;"
+        "0 ENDSEC;"
+        "0 SECTION;2 OBJECTS;"
+        "0 DICTIONARY;5 C;330 0;100 AcDbDictionary;281 1;3 ACAD_GROUP;350 D;"
+        "0 DICTIONARY;5 D;330 C;100 AcDbDictionary;281 1;0 ENDSEC;"
+        "0 SECTION;2 THUMBNAILIMAGE;90 3;310 010203;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, foreign, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(3u, ids.size());
+    EXPECT_EQ(0x30u, handleOf(ids[0]));
+    EXPECT_EQ(0x31u, handleOf(ids[1]));
+    EXPECT_EQ(0x32u, handleOf(ids[2]));  // no owner named: model space's
+    AcDbLine* pLine = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, ids[0]));
+    EXPECT_EQ(AcGePoint3d(4, 6, 0), pLine->endPoint());
+    ACHAR* layer = pLine->layer();
+    EXPECT_STREQ(L"Walls", layer);
+    acutDelBuffer(layer);
+    EXPECT_EQ(1, pLine->colorIndex());
+    EXPECT_EQ(0x10u, handleOf(pLine->layerId()));
+    pLine->close();
+    AcDbArc* pArc = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pArc, ids[2]));
+    EXPECT_NEAR(3.14159265358979323846 / 2, pArc->endAngle(), 1e-15);  // degrees in the file
+    pArc->close();
+    AcDbObject* pShape = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pShape, ids[1], AcDb::kForRead));
+    EXPECT_TRUE(AcDbProxyEntity::cast(pShape));
+    pShape->close();
+
+    // A new object takes a handle above the file's seed.
+    AcDbLine* pNew = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    const AcDbObjectId newId = append(db, pNew);
+    EXPECT_GE(handleOf(newId), 0x60u);
+
+    const std::string text = saved(db, ZHostDrawing::kDxf);
+    for (const char* kept : {"  0\nTABLE\n  2\nVPORT\n  5\n8\n330\n0\n",
+                             "  2\n*Active\n 70\n0\n 40\n1000.0\n",
+                             "  3\ncour.ttf\n",
+                             " 41\n0.8\n",
+                             "  0\nDIMSTYLE\n105\n12\n",
+                             " 41\n5.0\n140\n3.5\n",
+                             "100\nAcDbDimStyleTable\n 71\n1\n",
+                             "102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\n17\n",
+                             " 39\n2.0\n",
+                             "  0\nZOLT_SHAPE\n  5\n31\n330\n17\n",
+                             "  1\nkeep me\n",
+                             "290\n0\n",
+                             "340\n1A\n",
+                             "  9\n$LTSCALE\n 40\n2.5\n",
+                             "THUMBNAILIMAGE\n 90\n3\n310\n010203\n",
+                             "281\n1\n",
+                             "  0\nBLOCK\n  5\n18\n",
+                             "  0\nENDBLK\n  5\n19\n",
+                             "  0\nARC\n  5\n32\n330\n17\n",
+                             " 50\n0\n 51\n90\n",
+                             "  1\nZOLT_SHAPE\n  2\nZoltShape\n  3\nTestApp\n"})
+        EXPECT_NE(std::string::npos, text.find(kept)) << kept;
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, text, &report));
+    EXPECT_EQ(text, saved(again, ZHostDrawing::kDxf));
+}
+
+// An older file: no handles, no owners, no subclass markers, no block records.
+TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
+{
+    const std::string old = dxfOf(
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;70 1;0 LAYER;2 WALLS;70 0;62 3;6 CONTINUOUS;0 ENDTAB;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;0 BLOCK;8 0;2 DOOR;70 0;10 1.0;20 2.0;30 0.0;3 DOOR;"
+        "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDBLK;8 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 LINE;8 WALLS;62 1;10 0.0;20 0.0;30 0.0;11 10.0;21 5.0;31 0.0;"
+        "0 INSERT;8 0;2 DOOR;10 3.0;20 3.0;30 0.0;50 90.0;0 TEXT;8 0;10 1.0;20 1.0;30 0.0;40 2.5;1 Old text;"
+        "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, old, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(3u, ids.size());
+    AcDbLine* pLine = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, ids[0]));
+    EXPECT_EQ(AcGePoint3d(10, 5, 0), pLine->endPoint());
+    ACHAR* layer = pLine->layer();
+    EXPECT_STREQ(L"WALLS", layer);
+    acutDelBuffer(layer);
+    pLine->close();
+    AcDbBlockReference* pRef = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRef, ids[1]));
+    AcDbBlockTableRecord* pDoor = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDoor, pRef->blockTableRecord()));
+    EXPECT_EQ(AcGePoint3d(1, 2, 0), pDoor->origin());
+    AcDbBlockTableRecordIterator* it = nullptr;
+    ASSERT_EQ(Acad::eOk, pDoor->newIterator(it));
+    int parts = 0;
+    for (; !it->done(); it->step()) ++parts;
+    delete it;
+    EXPECT_EQ(1, parts);
+    pDoor->close();
+    pRef->close();
+    // Every object has a handle of its own.
+    std::set<Adesk::UInt64> handles;
+    for (AcDbObjectId id : ids) EXPECT_TRUE(handles.insert(handleOf(id)).second);
+    EXPECT_EQ(0u, handles.count(0));
 }

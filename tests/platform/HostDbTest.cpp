@@ -97,15 +97,27 @@ TEST_F(Drawing, IdsConvertToTheirNumberAndHexHandle)
     EXPECT_EQ(lineId, copy);
     EXPECT_EQ(&db, copy.database());
     EXPECT_LT(AcDbObjectId::kNull, lineId);
-    AcDbObjectId big;
-    big.setFromOldId(0x1A2F);
+    const AcDbHandle big(Adesk::UInt64(0x1A2F));
     ACHAR buf[20];
-    ASSERT_TRUE(big.handle().getIntoAsciiBuffer(buf, 20));
+    ASSERT_TRUE(big.getIntoAsciiBuffer(buf, 20));
     EXPECT_STREQ(L"1A2F", buf);
-    EXPECT_FALSE(big.handle().getIntoAsciiBuffer(buf, 4));  // "1A2F" and its null need 5
+    EXPECT_FALSE(big.getIntoAsciiBuffer(buf, 4));  // "1A2F" and its null need 5
+    // A handle is the object's in its database, whatever id the session gave it; an id without an
+    // object has none.
+    AcDbObject* pLine = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pLine, lineId, AcDb::kForRead));
+    AcDbHandle handle;
+    pLine->getAcDbHandle(handle);
+    pLine->close();
+    EXPECT_EQ(handle.value(), lineId.handle().value());
+    EXPECT_NE(0u, handle.value());
     AcDbObjectId found;
     EXPECT_EQ(Acad::eOk, db.getAcDbObjectId(found, false, lineId.handle()));
     EXPECT_EQ(lineId, found);
+    AcDbObjectId none;
+    none.setFromOldId(0x7FFFFFFF);
+    EXPECT_EQ(0u, none.handle().value());
+    EXPECT_EQ(Acad::eUnknownHandle, db.getAcDbObjectId(found, false, AcDbHandle(Adesk::UInt64(0x7FFFFFFF))));
 }
 
 TEST_F(Drawing, DictionaryLookUpsOwnershipAndOrder)

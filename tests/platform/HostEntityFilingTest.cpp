@@ -112,7 +112,8 @@ TEST(HostEntityFiling, EveryClassReadsBackWhatItWroteThroughBothFilers)
         ASSERT_EQ(Acad::eOk, fromDwg->dwgInFields(&in));
         EXPECT_TRUE(in.atEnd());
         EXPECT_EQ(original, dwgBytes(*fromDwg));
-        // DXF: the same through group-code text.
+        // DXF: the same through group-code text, but for angles, which DXF gives in degrees (to
+        // fifteen digits): what was read writes the same text again.
         HostDxfFiler dxfOut;
         ASSERT_EQ(Acad::eOk, p->dxfOutFields(&dxfOut));
         HostDxfFiler dxfIn;
@@ -120,7 +121,14 @@ TEST(HostEntityFiling, EveryClassReadsBackWhatItWroteThroughBothFilers)
         std::unique_ptr<AcDbObject> fromDxf(AcDbObject::cast(p->isA()->create()));
         ASSERT_EQ(Acad::eOk, fromDxf->dxfInFields(&dxfIn));
         EXPECT_TRUE(dxfIn.atEOF());
-        EXPECT_EQ(original, dwgBytes(*fromDxf));
+        const bool degrees =
+            AcDbArc::cast(p.get()) || AcDbBlockReference::cast(p.get()) || AcDbHatch::cast(p.get());
+        if (!degrees) {
+            EXPECT_EQ(original, dwgBytes(*fromDxf));
+        }
+        HostDxfFiler again;
+        ASSERT_EQ(Acad::eOk, fromDxf->dxfOutFields(&again));
+        EXPECT_EQ(dxfOut.text(), again.text());
     }
 }
 
@@ -146,6 +154,14 @@ TEST(HostEntityFiling, EveryFailingCallFailsTheWholeWriteAndRead)
             HostDxfFiler out;
             out.failAt(n, Acad::eFilerError, false);
             EXPECT_NE(Acad::eOk, p->dxfOutFields(&out)) << n;
+        }
+        // DXF is read by group code, an item at a time: every item read can fail the read.
+        HostDxfFiler readCounted;
+        ASSERT_TRUE(readCounted.setText(dxfCounted.text()));
+        std::unique_ptr<AcDbObject> whole(AcDbObject::cast(p->isA()->create()));
+        ASSERT_EQ(Acad::eOk, whole->dxfInFields(&readCounted));
+        ASSERT_GT(readCounted.callCount(), 2);
+        for (int n = 1; n <= readCounted.callCount(); ++n) {
             HostDxfFiler in;
             ASSERT_TRUE(in.setText(dxfCounted.text()));
             in.failAt(n, Acad::eFilerError, n % 2 == 0);

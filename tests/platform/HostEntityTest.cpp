@@ -24,13 +24,15 @@ Acad::ErrorStatus dwgRoundTrip(const T& from, T& to)
     return to.dwgInFields(&in);
 }
 template <class T>
-Acad::ErrorStatus dxfRoundTrip(const T& from, T& to, std::string* pText = nullptr)
+Acad::ErrorStatus dxfRoundTrip(const T& from, T& to, std::string* pText = nullptr,
+                               AcDbDatabase* pDb = nullptr)
 {
     HostDxfFiler out;
     Acad::ErrorStatus es = from.dxfOutFields(&out);
     if (es != Acad::eOk) return es;
     if (pText) *pText = out.text();
-    HostDxfFiler in;
+    // DXF names layers and blocks: the database read into has them.
+    HostDxfFiler in(AcDb::kFileFiler, pDb);
     if (!in.setText(out.text())) return Acad::eInvalidInput;
     return to.dxfInFields(&in);
 }
@@ -118,7 +120,7 @@ TEST_F(HostEntities, EntityPartAndLineRoundTripThroughBothFilers)
     for (int pass = 0; pass < 2; ++pass) {
         AcDbLine back;
         std::string text;
-        ASSERT_EQ(Acad::eOk, pass ? dxfRoundTrip(line, back, &text) : dwgRoundTrip(line, back)) << pass;
+        ASSERT_EQ(Acad::eOk, pass ? dxfRoundTrip(line, back, &text, &db) : dwgRoundTrip(line, back)) << pass;
         EXPECT_EQ(AcGePoint3d(1, 2, 3), back.startPoint());
         EXPECT_EQ(AcGePoint3d(4, 5, 6), back.endPoint());
         EXPECT_EQ(layerId, back.layerId());
@@ -128,7 +130,10 @@ TEST_F(HostEntities, EntityPartAndLineRoundTripThroughBothFilers)
         EXPECT_DOUBLE_EQ(2.5, back.linetypeScale());
         EXPECT_EQ(AcDb::kInvisible, back.visibility());
         if (pass) {
-            EXPECT_NE(std::string::npos, text.find("100\nAcDbEntity\n"));
+            // As DXF has it: the layer by name, the true colour beside no index.
+            EXPECT_NE(std::string::npos, text.find("100\nAcDbEntity\n  8\n0\n"));
+            EXPECT_NE(std::string::npos, text.find("420\n660510\n"));
+            EXPECT_EQ(std::string::npos, text.find(" 62\n"));
             EXPECT_NE(std::string::npos, text.find("100\nAcDbLine\n"));
         }
     }
@@ -184,11 +189,11 @@ TEST_F(HostEntities, DerivedObjectsKeepTheHostDataAcrossSaveAndOpen)
     ref.own = 42;
     for (int pass = 0; pass < 2; ++pass) {
         AppBlockRef back;
-        ASSERT_EQ(Acad::eOk,
-                  pass ? dxfRoundTrip<AcDbObject>(ref, back) : dwgRoundTrip<AcDbObject>(ref, back));
+        ASSERT_EQ(Acad::eOk, pass ? dxfRoundTrip<AcDbObject>(ref, back, nullptr, &db)
+                                  : dwgRoundTrip<AcDbObject>(ref, back));
         EXPECT_EQ(blockId, back.blockTableRecord());
         EXPECT_EQ(AcGePoint3d(10, 20, 0), back.position());
-        EXPECT_DOUBLE_EQ(0.75, back.rotation());
+        EXPECT_NEAR(0.75, back.rotation(), 1e-14);  // DXF has it in degrees
         EXPECT_TRUE(back.normal().isEqualTo(AcGeVector3d(0, 1, 1).normal()));
         EXPECT_EQ(layerId, back.layerId());
         EXPECT_EQ(42, back.own);

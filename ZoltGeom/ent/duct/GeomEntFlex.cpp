@@ -12,7 +12,6 @@
 namespace {
 
 const char kInternalVersion = 2;
-const double kAngleTol = 1e-6;
 
 CGeomConnNeck roundNeck(const CGeomAxis& axis, double fDiameter)
 {
@@ -124,7 +123,7 @@ double CGeomEntFlex::GetElevation(_ELEVATIONTYPE nType) const
 {
     const double c = m_pShell->m_ptOrigin.z / CGeomMeasure::ScaleLength();
     const double fAngle = m_pShell->m_vZDir.angleTo(CGeomVector3d::kZAxis);
-    if (std::fabs(fAngle - GeomConst::kPi / 2.0) >= kAngleTol) return c;
+    if (std::fabs(fAngle - GeomConst::kPi / 2.0) >= GeomConst::kFixedEps) return c;
     const double d = getDiameter();
     if (nType == kElevationTop) return c + d / 2.0;
     if (nType == kElevationBottom) return c - d / 2.0;

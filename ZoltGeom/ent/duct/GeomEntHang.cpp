@@ -1,5 +1,6 @@
 #include "GeomEntHang.h"
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomShell.h"
@@ -9,7 +10,6 @@
 namespace {
 
 const char kInternalVersion = 4;
-const double kUprightTol = 1e-6;
 
 const DWORD kFamilyMask = 0x7;
 const DWORD kArrangeMask = 0xFF00;
@@ -156,7 +156,7 @@ void CGeomEntHang::GetHangerPoints(CGeomPoint3d& ptCentre, CGeomPoint3d& ptRod1,
 
 bool CGeomEntHang::isUpright() const
 {
-    return m_pShell->m_vZDir.angleTo(CGeomVector3d::kZAxis) < kUprightTol;
+    return m_pShell->m_vZDir.angleTo(CGeomVector3d::kZAxis) < GeomConst::kFixedEps;
 }
 
 double CGeomEntHang::GetElevation(_ELEVATIONTYPE nType) const

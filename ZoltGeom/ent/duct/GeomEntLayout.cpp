@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeomConst.h"
 #include "GeomFiler.h"
 #include "GeomFunc3d.h"
 #include "GeomLine.h"
@@ -17,7 +18,7 @@ namespace {
 const char kInternalVersion = 0;
 
 // Below this difference of heights a line counts as level.
-const double kLevelTol = 1e-6;
+const double kLevelTol = GeomConst::kFixedEps;
 
 }  // namespace
 

@@ -14,11 +14,11 @@
 
 namespace GeomEntNeckUtil {
 
-// Within 1e-6 of either way along the world Z.
+// Within the fixed threshold of either way along the world Z.
 inline bool isVertical(const CGeomConnNeck& neck)
 {
     const double a = neck.m_vZDir.angleTo(CGeomVector3d::kZAxis);
-    return a < 1e-6 || std::fabs(a - GeomConst::kPi) < 1e-6;
+    return a < GeomConst::kFixedEps || GeomConst::nearZero(a - GeomConst::kPi);
 }
 
 // The elevation of kind nType of a body inserted at Z zOrigin. With the neck vertical the top

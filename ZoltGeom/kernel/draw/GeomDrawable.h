@@ -23,6 +23,15 @@ enum _GEOMOSNAPMODE : int
     kGeomOsnapNode = 4,
 };
 
+// Values of m_nDrawType that the host side tells apart: which part of an entity it draws first.
+// Any other value draws the mesh first.
+enum _GEOMDRAWTYPE : int
+{
+    kDrawTypeWire = 1,
+    kDrawTypePlanWire = 2,  // the wire first in plan views, the mesh first in others
+    kDrawTypeImage = 3,
+};
+
 class ZOLTGEOM_API CGeomDrawable
 {
 public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GeomConst.h"
 #include "GeomFont.h"
 #include "host/entities.h"
 #include "host/gi.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-const double kNoHeight = 1e-6;
+const double kNoHeight = GeomConst::kFixedEps;
 
 }  // namespace
 

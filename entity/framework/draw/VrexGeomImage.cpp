@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "GeomConst.h"
 #include "GeomImage.h"
 #include "GeomMeasure.h"
 #include "VrexGeomMap.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const double kNoSize = 1e-6;
+const double kNoSize = GeomConst::kFixedEps;
 const DWORD kTransparent = 0xFFFFFF;
 
 }  // namespace

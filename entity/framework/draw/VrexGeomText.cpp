@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GeomCell.h"
+#include "GeomConst.h"
 #include "GeomEntTag.h"
 #include "GeomFont.h"
 #include "VrexGeomFont.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-const double kNoHeight = 1e-6;
+const double kNoHeight = GeomConst::kFixedEps;
 const double kBoxStart = 2147483647.0;
 
 bool HasHeight(double fHeight)

@@ -662,6 +662,7 @@ public:
     Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing file lists a closed block's entities
     AcDbObjectIdArray mEntities;
     AcDb::UnitsValue mUnits;
     AcGePoint3d mOrigin;

@@ -141,9 +141,12 @@ public:
     // objects made for them; a handle the map lacks reads as the null id.
     typedef std::unordered_map<Adesk::Int64, Adesk::Int64> HandleMap;
     void setHandleMap(const HandleMap* pMap) { mpHandleMap = pMap; }
+    // Writing a drawing file: an id is written as the handle of its object (0 for an id without one).
+    void setWriteHandles(bool on) { mbWriteHandles = on; }
 
 protected:
     Adesk::Int64 mapHandle(Adesk::Int64 handle) const;
+    Adesk::Int64 outHandle(Adesk::Int64 id) const;
 
     // Counts one call; answers eOk or the injected status. Inline: every value read or written
     // passes here, and nearly always nothing is to fail.
@@ -163,6 +166,7 @@ private:
     bool mbSetStatus;
     Acad::ErrorStatus mFailStatus;
     const HandleMap* mpHandleMap = nullptr;
+    bool mbWriteHandles = false;
 };
 
 class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults
@@ -359,6 +363,13 @@ public:
     void readItemsOf(const HostDxfFiler& source, size_t first, size_t last);
     void rewind();
     size_t position() const { return mPos; }
+    // The next item read is item i (at most the item count).
+    void setPosition(size_t i)
+    {
+        sync();
+        mPos = i < mnSlots ? i : mnSlots;
+        mbCanPushBack = false;
+    }
     bool saveToFile(const char* path) const;
     bool loadFromFile(const char* path);
 

@@ -99,6 +99,7 @@ private:
         std::vector<Edge> edges;
     };
     std::vector<AcGePoint2d> outline(const Loop& loop) const;
+    bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
     void computeLines();
     HatchPatternType mType;
     std::wstring mName;

@@ -1,6 +1,7 @@
 // The drawing database.
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "HostInternal.h"
@@ -11,6 +12,9 @@
 struct AcDbDatabase::Impl
 {
     std::vector<AcDbObject*> objects;  // owned
+    std::unordered_map<Adesk::Int64, AcDbObject*> byHandle;
+    Adesk::Int64 handseed = 1;  // above every handle of the database
+    ZHostDrawingState kept;
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
     AcDbObjectId clayer, celtype, byLayer, byBlock;
     AcDb::UnitsValue insunits = AcDb::kUnitsInches;
@@ -23,12 +27,72 @@ struct AcDbDatabase::Impl
 };
 
 namespace zhost {
+namespace {
+Adesk::Int64 freeHandle(AcDbDatabase::Impl* p)
+{
+    while (p->byHandle.count(p->handseed)) ++p->handseed;
+    return p->handseed++;
+}
+}  // namespace
+
 void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj)
 {
-    pDb->impl()->objects.push_back(pObj);
+    AcDbDatabase::Impl* p = pDb->impl();
+    p->objects.push_back(pObj);
+    const Adesk::Int64 h = freeHandle(p);
+    setObjectHandle(pObj, h);
+    p->byHandle[h] = pObj;
+}
+void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
+{
+    AcDbDatabase* pDb = pObj ? pObj->database() : nullptr;
+    if (!pDb || handle <= 0 || handleOf(pObj) == handle) return;
+    AcDbDatabase::Impl* p = pDb->impl();
+    p->byHandle.erase(handleOf(pObj));
+    auto it = p->byHandle.find(handle);
+    if (it != p->byHandle.end()) {
+        AcDbObject* pOther = it->second;
+        it->second = pObj;
+        p->handseed = std::max(p->handseed, handle + 1);
+        const Adesk::Int64 h = freeHandle(p);
+        setObjectHandle(pOther, h);
+        p->byHandle[h] = pOther;
+    } else {
+        p->byHandle[handle] = pObj;
+    }
+    setObjectHandle(pObj, handle);
+    p->handseed = std::max(p->handseed, handle + 1);
+}
+ZHostDrawingState& drawingState(AcDbDatabase* pDb)
+{
+    return pDb->impl()->kept;
+}
+Adesk::Int64 handseed(AcDbDatabase* pDb)
+{
+    return pDb ? pDb->impl()->handseed : 0;
+}
+void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed)
+{
+    if (pDb) pDb->impl()->handseed = std::max(pDb->impl()->handseed, seed);
+}
+void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor)
+{
+    if (!pDb) return;
+    AcDbDatabase::Impl* p = pDb->impl();
+    Adesk::Int64 top = 0;
+    for (const auto& h : p->byHandle) top = std::max(top, h.first);
+    p->handseed = std::max(floor, top + 1);
+}
+AcDbObject* objectOfHandle(AcDbDatabase* pDb, Adesk::Int64 handle)
+{
+    if (!pDb) return nullptr;
+    auto it = pDb->impl()->byHandle.find(handle);
+    return it == pDb->impl()->byHandle.end() ? nullptr : it->second;
 }
 void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj)
 {
+    auto h = pDb->impl()->byHandle.find(handleOf(pObj));
+    if (h != pDb->impl()->byHandle.end() && h->second == pObj) pDb->impl()->byHandle.erase(h);
     // Searched from the back: a closing database deletes its objects last first, which would
     // otherwise search the whole list for each of them.
     auto& v = pDb->impl()->objects;
@@ -158,10 +222,9 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* p
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& retId, bool, const AcDbHandle& h, Adesk::UInt32)
 {
-    AcDbObjectId id;
-    id.setFromOldId(Adesk::Int64(h.value()));
-    if (!id.isValid() || id.database() != this) return Acad::eUnknownHandle;
-    retId = id;
+    AcDbObject* pObj = zhost::objectOfHandle(this, Adesk::Int64(h.value()));
+    if (!pObj) return Acad::eUnknownHandle;
+    retId = pObj->objectId();
     return Acad::eOk;
 }
 

@@ -1,12 +1,14 @@
 // Drawing files: DXF text and the stand-in's binary DWG form.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -24,34 +26,46 @@ AcDbProxyEntity::~AcDbProxyEntity() = default;
 namespace {
 
 using Item = HostDxfFiler::Item;
+using ClassRow = ZHostClassRow;
 
 // One object as a file holds it, before it becomes an object of the database.
 struct FileObject
 {
     Adesk::Int64 handle = 0, owner = 0;
+    // Where an object that names no owner belongs (as older files leave them): the object before it
+    // in the file that holds it (a table's record, a block's entity), or model space.
+    long ownerIndex = -1;
+    bool modelSpace = false;
+    bool entity = false;             // read from a section of entities
     std::wstring cls;                // the C++ class name (DWG) or the DXF name (DXF)
     std::wstring key;                // its name in its owner: a record's name or a dictionary key
     std::vector<unsigned char> dwg;  // the record (DWG form)
-    // The record (DXF form): items [dxfFirst, dxfEnd) of the file's filer.
+    // The record (DXF form): items [dxfFirst, dxfEnd) of pDxf, which is the file's filer or, for a
+    // record without sections, a filer of its own holding it without its head.
     const HostDxfFiler* pDxf = nullptr;
     size_t dxfFirst = 0, dxfEnd = 0;
+    std::unique_ptr<HostDxfFiler> pOwnDxf;
     std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
+    std::string head, blockBegin, blockEnd;                      // kept as they stood (DXF)
+    AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
+    bool hasOrigin = false;
     AcDbObject* pObj = nullptr;
+    AcDbObjectId id;
     bool added = false, existing = false;
-};
-
-struct ClassRow
-{
-    std::wstring name, dxfName, appName;
-    int proxyFlags = 0;
-    bool wasProxy = false, entity = false;
-    int count = 0;
+    bool cut = false;  // the last object of a file cut short: its record may be cut too
 };
 
 std::wstring hexHandle(Adesk::Int64 h)
 {
     wchar_t buf[32];
     std::swprintf(buf, 32, L"%" PRIX64, uint64_t(h));
+    return buf;
+}
+
+std::string narrowHex(Adesk::Int64 h)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(h));
     return buf;
 }
 
@@ -198,14 +212,20 @@ struct DwgForm
 // --- what a record of the host's containers holds ----------------------------
 
 // The fields the stand-in keeps for symbol-table records (the record classes
-// file nothing of their own), in one description for both forms.
+// file nothing of their own), in one description for both forms. Each record
+// has its class's section after the common one, as DXF gives it; what else a
+// file's record holds (a text style's font, a dimension style's values) is
+// kept with the record.
 bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
 {
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
     if (!pRec) return true;
     std::wstring name;
     if (!f.reading()) name = ZHostRecordAccess::name(pObj->objectId().asOldId());
-    if (!f.subclass(L"AcDbSymbolTableRecord") || !f.string(2, name)) return false;
+    // The stand-in's older files name a record in the common section.
+    if (!f.subclass(L"AcDbSymbolTableRecord") || (f.dxf() && f.reading() && !f.string(2, name)) ||
+        !f.subclass(pObj->isA()->name()) || !f.string(2, name))
+        return false;
     if (f.reading() && !name.empty()) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
         Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
@@ -218,8 +238,9 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
         }
         // A layer that is off has a negative colour, as DXF has it.
         if (!f.reading() && pLayer->isOff()) color = Adesk::Int16(-color);
-        if (!(f.subclass(L"AcDbLayerTableRecord") && f.int16(70, flags) && f.int16(62, color) &&
-              f.string(6, linetype) && f.int16(370, weight)))
+        const bool noLinetype = f.dxf() && !f.reading() && linetype.empty();
+        if (!(f.int16(70, flags) && f.int16(62, color) && (noLinetype || f.string(6, linetype)) &&
+              f.int16(370, weight)))
             return false;
         if (f.reading()) {
             AcCmColor c;
@@ -230,21 +251,63 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             pLayer->setIsLocked((flags & 4) != 0);
             pLayer->setLineWeight(zhost::lineWeightOf(weight));
             AcDbLinetypeTable* pTable = nullptr;
-            if (pDb && pDb->getLinetypeTable(pTable) == Acad::eOk) {
+            if (!linetype.empty() && pDb && pDb->getLinetypeTable(pTable) == Acad::eOk) {
                 AcDbObjectId lt;
                 if (pTable->getAt(linetype.c_str(), lt) == Acad::eOk) pLayer->setLinetypeObjectId(lt);
                 pTable->close();
             }
         }
     } else if (AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pObj)) {
+        // DXF gives a block's base point to its begin entity; the stand-in's older files gave it here.
         AcGePoint3d origin = pBlock->origin();
         Adesk::Int16 units = Adesk::Int16(pBlock->blockInsertUnits());
-        if (!(f.subclass(L"AcDbBlockTableRecord") && f.finitePoint(10, origin) && f.int16(70, units)))
-            return false;
+        const bool withOrigin = !f.dxf() || (f.reading() && f.present(10));
+        if (!((!withOrigin || f.finitePoint(10, origin)) && f.int16(70, units))) return false;
         if (f.reading()) {
-            pBlock->setOrigin(origin);
+            if (withOrigin) pBlock->setOrigin(origin);
             if (units >= 0 && units <= 24) pBlock->setBlockInsertUnits(AcDb::UnitsValue(units));
         }
+    }
+    return true;
+}
+
+int liveRecords(AcDbObject* pTable, const std::vector<AcDbObject*>& all)
+{
+    int n = 0;
+    for (AcDbObject* p : all) n += p->ownerId() == pTable->objectId() && !p->isErased() ? 1 : 0;
+    return n;
+}
+
+// A table's head: its count of records (as written; a file's is passed over).
+bool tableFields(AcDbObject* pTable, ZHostFields& f, AcDbDatabase* pDb)
+{
+    Adesk::Int16 count = 0;
+    if (!f.reading() && pDb)
+        count = Adesk::Int16(std::min(liveRecords(pTable, zhost::databaseObjects(pDb)), 32767));
+    return f.subclass(L"AcDbSymbolTable") && f.int16(70, count);
+}
+
+// A dictionary's entries; read, they were already taken when the drawing was placed.
+bool dictionaryFields(AcDbDictionary* pDict, ZHostFields& f)
+{
+    if (!f.subclass(L"AcDbDictionary")) return false;
+    std::wstring key;
+    AcDbObjectId id;
+    if (f.reading()) {
+        while (f.present(3)) {
+            f.string(3, key);
+            if (f.present(350))
+                f.id(350, id);
+            else if (f.present(360))
+                f.id(360, id);
+        }
+        return true;
+    }
+    std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+    for (; !it->done(); it->next()) {
+        key = it->name();
+        id = it->objectId();
+        if (!f.string(3, key) || !f.id(350, id)) return false;
     }
     return true;
 }
@@ -254,18 +317,23 @@ bool isContainer(AcDbObject* p)
     return AcDbSymbolTable::cast(p) || AcDbDictionary::cast(p);
 }
 
+const std::string* keptRecord(AcDbObject* p, ZHostDrawing::Form form, bool& other)
+{
+    AcDbProxyObject* po = AcDbProxyObject::cast(p);
+    AcDbProxyEntity* pe = AcDbProxyEntity::cast(p);
+    if (!po && !pe) return nullptr;
+    const ZHostDrawing::Form kept = po ? po->form : pe->form;
+    other = kept != form;
+    if (form == ZHostDrawing::kDwg) return po ? &po->dwgRecord : &pe->dwgRecord;
+    return po ? &po->dxfRecord : &pe->dxfRecord;
+}
+
 // The record of an object: the host's fields, or the stand-in's for containers.
 Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
 {
-    const std::string* pKept = nullptr;
-    if (AcDbProxyObject* px = AcDbProxyObject::cast(p)) {
-        if (px->form != ZHostDrawing::kDwg) return Acad::eNotApplicable;
-        pKept = &px->dwgRecord;
-    } else if (AcDbProxyEntity* px = AcDbProxyEntity::cast(p)) {
-        if (px->form != ZHostDrawing::kDwg) return Acad::eNotApplicable;
-        pKept = &px->dwgRecord;
-    }
-    if (pKept) {
+    bool other = false;
+    if (const std::string* pKept = keptRecord(p, ZHostDrawing::kDwg, other)) {
+        if (other) return Acad::eNotApplicable;
         // The record as it was read, value for value.
         std::vector<unsigned char> data = f.data();
         data.insert(data.end(), pKept->begin(), pKept->end());
@@ -280,28 +348,28 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
 
 Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
 {
-    const std::string* pKept = nullptr;
-    if (AcDbProxyObject* px = AcDbProxyObject::cast(p)) {
-        if (px->form != ZHostDrawing::kDxf) return Acad::eNotApplicable;
-        pKept = &px->dxfRecord;
-    } else if (AcDbProxyEntity* px = AcDbProxyEntity::cast(p)) {
-        if (px->form != ZHostDrawing::kDxf) return Acad::eNotApplicable;
-        pKept = &px->dxfRecord;
+    bool other = false;
+    if (const std::string* pKept = keptRecord(p, ZHostDrawing::kDxf, other)) {
+        if (other) return Acad::eNotApplicable;
+        return f.appendText(*pKept) ? Acad::eOk : Acad::eInvalidInput;
     }
-    if (pKept) return f.appendText(*pKept) ? Acad::eOk : Acad::eInvalidInput;
+    AcDbDatabase* pDb = p->database();
+    Acad::ErrorStatus es;
     if (AcDbSymbolTableRecord::cast(p))
-        return zhost::dxfOut(&f, [p](ZHostFields& fl) { return recordFields(p, fl, nullptr); });
-    if (AcDbDictionary* pDict = AcDbDictionary::cast(p)) {
-        Acad::ErrorStatus es = f.writeString(AcDb::DxfCode(100), L"AcDbDictionary");
-        std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
-        for (; es == Acad::eOk && !it->done(); it->next()) {
-            es = f.writeString(AcDb::DxfCode(3), it->name());
-            if (es == Acad::eOk) es = f.writeObjectId(AcDb::DxfCode(350), it->objectId());
-        }
-        return es;
-    }
-    if (AcDbSymbolTable::cast(p)) return f.writeString(AcDb::DxfCode(100), L"AcDbSymbolTable");
-    return p->dxfOutFields(&f);
+        es = zhost::dxfOut(
+            &f, [p](ZHostFields& fl) { return recordFields(p, fl, nullptr); }, p);
+    else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
+        es = zhost::dxfOut(
+            &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
+    else if (AcDbSymbolTable::cast(p))
+        es = zhost::dxfOut(
+            &f, [p, pDb](ZHostFields& fl) { return tableFields(p, fl, pDb); }, p);
+    else
+        es = p->dxfOutFields(&f);
+    const ZHostKept* pKept = zhost::keptOf(p);
+    if (es == Acad::eOk && pKept && !pKept->tail.empty() && !f.appendText(pKept->tail))
+        es = Acad::eInvalidInput;
+    return es;
 }
 
 // --- writing ----------------------------------------------------------------
@@ -327,6 +395,30 @@ std::wstring dxfNameOf(AcDbObject* p)
     return L"ACDBOBJECT";
 }
 
+bool isProxyTable(const Saved& s)
+{
+    return (AcDbProxyObject::cast(s.pObj) != nullptr) && s.dxfName == L"TABLE";
+}
+
+// A kept head's items split into its first item of the code, if any, and the rest.
+std::string takeItem(const std::string& head, int code, std::string& rest)
+{
+    HostDxfFiler in, out;
+    std::string found;
+    if (!in.setText(head)) {
+        rest = head;
+        return found;
+    }
+    for (size_t i = 0; i < in.itemCount(); ++i) {
+        if (in.item(i).code == code && found.empty())
+            found = std::string(in.item(i).value);
+        else
+            out.appendItem(in.item(i).code, in.item(i).value);
+    }
+    rest = out.takeText();
+    return found;
+}
+
 // The live objects of the database in the order they were added, with their names in their owners.
 std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 {
@@ -335,6 +427,9 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
         if (p->isErased()) continue;
         Saved s{p, classNameOf(p), dxfNameOf(p), L""};
         if (const ACHAR* name = ZHostRecordAccess::name(p->objectId().asOldId())) s.key = name;
+        std::string rest;
+        if (isProxyTable(s) && zhost::keptOf(p))
+            s.key = zhost::fromUtf8(takeItem(zhost::keptOf(p)->head, 2, rest));
         AcDbDictionary* pDict = AcDbDictionary::cast(zhost::objectOf(p->ownerId().asOldId()));
         if (pDict) {
             std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
@@ -346,16 +441,9 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
     return out;
 }
 
-Adesk::Int64 nextHandle(AcDbDatabase* pDb)
-{
-    Adesk::Int64 h = 0;
-    for (AcDbObject* p : zhost::databaseObjects(pDb)) h = std::max(h, p->objectId().asOldId());
-    return h + 1;
-}
-
-// The custom classes: every registered class with an application name, then
-// the classes of the proxies the drawing keeps.
-std::vector<ClassRow> customClasses(const std::vector<Saved>& objs)
+// The class rows: every registered class with an application name, then the classes of the proxies
+// the drawing keeps, then the rows the file it was read from held for classes neither names.
+std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>& objs)
 {
     std::vector<ClassRow> out;
     std::unique_ptr<AcRxDictionaryIterator> it(acrxClassDictionary()->newIterator());
@@ -372,6 +460,9 @@ std::vector<ClassRow> customClasses(const std::vector<Saved>& objs)
         for (const Saved& s : objs) r.count += s.pObj->isA() == c ? 1 : 0;
         out.push_back(r);
     }
+    auto find = [&out](const std::wstring& dxfName) {
+        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
+    };
     for (const Saved& s : objs) {
         ClassRow row;
         if (AcDbProxyEntity* pe = AcDbProxyEntity::cast(s.pObj))
@@ -392,15 +483,279 @@ std::vector<ClassRow> customClasses(const std::vector<Saved>& objs)
                            0};
         else
             continue;
-        auto same = [&](const ClassRow& r) {
-            return r.wasProxy && r.name == row.name && r.dxfName == row.dxfName;
-        };
-        auto found = std::find_if(out.begin(), out.end(), same);
+        if (row.name.empty()) continue;  // an object of the file's own kinds has no row
+        auto found = find(row.dxfName);
         if (found == out.end()) found = out.insert(out.end(), row);
         ++found->count;
     }
+    for (const ClassRow& r : zhost::drawingState(pDb).classes)
+        if (find(r.dxfName) == out.end()) out.push_back(r);
     return out;
 }
+
+// The kinds of table in the order DXF gives them, with the database's table of the kinds it has.
+struct TableKind
+{
+    const ACHAR* kind;
+    AcDbObjectId (AcDbDatabase::*table)() const;
+};
+const TableKind kTableKinds[] = {
+    {L"VPORT", nullptr},
+    {L"LTYPE", &AcDbDatabase::linetypeTableId},
+    {L"LAYER", &AcDbDatabase::layerTableId},
+    {L"STYLE", &AcDbDatabase::textStyleTableId},
+    {L"VIEW", nullptr},
+    {L"UCS", nullptr},
+    {L"APPID", nullptr},
+    {L"DIMSTYLE", &AcDbDatabase::dimStyleTableId},
+    {L"BLOCK_RECORD", &AcDbDatabase::blockTableId},
+};
+
+// The DXF form: its sections in order, each object as its type, handle, kept head items, owner and
+// record; a block's entities between its begin and end entities, model space's in the entities.
+class DxfWriter
+{
+public:
+    explicit DxfWriter(AcDbDatabase* pDb) : mpDb(pDb), f(AcDb::kFileFiler, pDb), mObjs(liveObjects(pDb))
+    {
+        f.setWriteHandles(true);
+        for (size_t i = 0; i < mObjs.size(); ++i) {
+            mIndex[mObjs[i].pObj->objectId().asOldId()] = i;
+            mOwned[mObjs[i].pObj->ownerId().asOldId()].push_back(i);
+        }
+    }
+
+    Acad::ErrorStatus write(std::string& out)
+    {
+        // Each block's begin and end entities the drawing does not keep take handles past the objects'.
+        mNextHandle = zhost::handseed(mpDb);
+        Adesk::Int64 handseed = mNextHandle;
+        for (const Saved& s : mObjs)
+            if (AcDbBlockTableRecord::cast(s.pObj)) {
+                const ZHostKept* pKept = zhost::keptOf(s.pObj);
+                handseed += (pKept && !pKept->blockBegin.empty() ? 0 : 1) +
+                            (pKept && !pKept->blockEnd.empty() ? 0 : 1);
+            }
+        header(handseed);
+        classes();
+        tables();
+        blocks();
+        section(L"ENTITIES");
+        for (AcDbObjectId id : blockEntities(mpDb->blockTableId(), true)) entity(id);
+        // Entities of no block, nor of another entity.
+        for (const Saved& s : mObjs)
+            if (AcDbEntity::cast(s.pObj) && !mWritten.count(s.pObj) && !ownedByEntityOrBlock(s.pObj))
+                entity(s);
+        endsec();
+        objects();
+        if (!zhost::drawingState(mpDb).sections.empty() && !f.appendText(zhost::drawingState(mpDb).sections))
+            fail(Acad::eInvalidInput);
+        f.writeString(AcDb::DxfCode(0), L"EOF");
+        if (mEs == Acad::eOk) mEs = f.filerStatus();
+        if (mEs != Acad::eOk) return mEs;
+        out = f.takeText();
+        return Acad::eOk;
+    }
+
+private:
+    void fail(Acad::ErrorStatus es)
+    {
+        if (mEs == Acad::eOk) mEs = es;
+    }
+    void section(const ACHAR* name)
+    {
+        f.writeString(AcDb::DxfCode(0), L"SECTION");
+        f.writeString(AcDb::DxfCode(2), name);
+    }
+    void endsec() { f.writeString(AcDb::DxfCode(0), L"ENDSEC"); }
+
+    void header(Adesk::Int64 handseed)
+    {
+        section(L"HEADER");
+        f.writeString(AcDb::DxfCode(9), L"$ACADVER");
+        f.writeString(AcDb::DxfCode(1), zhost::fromUtf8(ZHostDrawing::kDxfVersion).c_str());
+        f.writeString(AcDb::DxfCode(9), L"$HANDSEED");
+        f.writeString(AcDb::DxfCode(5), hexHandle(handseed).c_str());
+        f.writeString(AcDb::DxfCode(9), L"$INSUNITS");
+        f.writeInt16(AcDb::DxfCode(70), Adesk::Int16(mpDb->insunits()));
+        const std::string& kept = zhost::drawingState(mpDb).headerVars;
+        if (!kept.empty() && !f.appendText(kept)) fail(Acad::eInvalidInput);
+        endsec();
+    }
+
+    void classes()
+    {
+        section(L"CLASSES");
+        for (const ClassRow& c : customClasses(mpDb, mObjs)) {
+            f.writeString(AcDb::DxfCode(0), L"CLASS");
+            f.writeString(AcDb::DxfCode(1), c.dxfName.c_str());
+            f.writeString(AcDb::DxfCode(2), c.name.c_str());
+            f.writeString(AcDb::DxfCode(3), c.appName.c_str());
+            f.writeInt32(AcDb::DxfCode(90), c.proxyFlags);
+            f.writeInt32(AcDb::DxfCode(91), c.count);
+            f.writeInt16(AcDb::DxfCode(280), c.wasProxy ? 1 : 0);
+            f.writeInt16(AcDb::DxfCode(281), c.entity ? 1 : 0);
+        }
+        endsec();
+    }
+
+    // An object's group 0, handle, extension dictionary, kept head items and owner.
+    void head(AcDbObject* p, const std::wstring& type)
+    {
+        f.writeString(AcDb::DxfCode(0), type.c_str());
+        // A dimension style's handle has its own code.
+        f.writeObjectId(AcDb::DxfCode(AcDbDimStyleTableRecord::cast(p) ? 105 : 5), p->objectId());
+        if (!p->extensionDictionary().isNull()) {
+            f.writeString(AcDb::DxfCode(102), L"{ACAD_XDICTIONARY");
+            f.writeObjectId(AcDb::DxfCode(360), p->extensionDictionary());
+            f.writeString(AcDb::DxfCode(102), L"}");
+        }
+        const ZHostKept* pKept = zhost::keptOf(p);
+        if (pKept && !pKept->head.empty() && !f.appendText(pKept->head)) fail(Acad::eInvalidInput);
+        f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
+    }
+    void object(const Saved& s)
+    {
+        mWritten.insert(s.pObj);
+        head(s.pObj, s.dxfName);
+        if (mEs == Acad::eOk) mEs = dxfOutRecord(s.pObj, f);
+        if (mEs == Acad::eNotApplicable) mWhy = s.pObj;
+    }
+
+    void tables()
+    {
+        section(L"TABLES");
+        std::set<std::wstring> done;
+        for (const TableKind& k : kTableKinds) {
+            done.insert(k.kind);
+            if (k.table) {
+                auto it = mIndex.find((mpDb->*k.table)().asOldId());
+                if (it != mIndex.end()) table(mObjs[it->second], k.kind);
+            }
+            for (const Saved& s : mObjs)
+                if (isProxyTable(s) && s.key == k.kind) table(s, k.kind);
+        }
+        for (const Saved& s : mObjs)
+            if (isProxyTable(s) && !done.count(s.key)) table(s, s.key.c_str());
+        endsec();
+    }
+    void table(const Saved& t, const ACHAR* kind)
+    {
+        mWritten.insert(t.pObj);
+        f.writeString(AcDb::DxfCode(0), L"TABLE");
+        f.writeString(AcDb::DxfCode(2), kind);
+        f.writeObjectId(AcDb::DxfCode(5), t.pObj->objectId());
+        const ZHostKept* pKept = zhost::keptOf(t.pObj);
+        std::string head;
+        if (pKept) takeItem(pKept->head, 2, head);  // the kind, written above
+        if (!head.empty() && !f.appendText(head)) fail(Acad::eInvalidInput);
+        f.writeObjectId(AcDb::DxfCode(330), t.pObj->ownerId());
+        if (mEs == Acad::eOk) mEs = dxfOutRecord(t.pObj, f);
+        for (size_t i : mOwned[t.pObj->objectId().asOldId()]) object(mObjs[i]);
+        f.writeString(AcDb::DxfCode(0), L"ENDTAB");
+    }
+
+    // A block's entities in their order (model space's only when asked).
+    std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockTableId, bool modelSpace)
+    {
+        std::vector<AcDbObjectId> out;
+        for (size_t i : mOwned[blockTableId.asOldId()]) {
+            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
+            if (!pBlock || isModelSpace(mObjs[i]) != modelSpace) continue;
+            for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
+        }
+        return out;
+    }
+    static bool isModelSpace(const Saved& s) { return zhost::upperKey(s.key.c_str()) == L"*MODEL_SPACE"; }
+    bool ownedByEntityOrBlock(AcDbObject* p)
+    {
+        AcDbObject* pOwner = zhost::objectOf(p->ownerId().asOldId());
+        return pOwner && !pOwner->isErased() &&
+               (AcDbEntity::cast(pOwner) || AcDbBlockTableRecord::cast(pOwner));
+    }
+    // An entity, then the entities it owns (a polyline's vertices, an insert's attributes).
+    void entity(AcDbObjectId id)
+    {
+        auto it = mIndex.find(id.asOldId());
+        if (it != mIndex.end() && AcDbEntity::cast(mObjs[it->second].pObj)) entity(mObjs[it->second]);
+    }
+    void entity(const Saved& s)
+    {
+        if (mWritten.count(s.pObj)) return;
+        object(s);
+        for (size_t i : mOwned[s.pObj->objectId().asOldId()])
+            if (AcDbEntity::cast(mObjs[i].pObj)) entity(mObjs[i]);
+    }
+
+    void blocks()
+    {
+        section(L"BLOCKS");
+        for (size_t i : mOwned[mpDb->blockTableId().asOldId()]) {
+            const Saved& s = mObjs[i];
+            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(s.pObj);
+            if (!pBlock) continue;
+            const ZHostKept* pKept = zhost::keptOf(s.pObj);
+            f.writeString(AcDb::DxfCode(0), L"BLOCK");
+            if (pKept && !pKept->blockBegin.empty()) {
+                if (!f.appendText(pKept->blockBegin)) fail(Acad::eInvalidInput);
+            } else {
+                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
+                f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
+                f.writeString(AcDb::DxfCode(8), L"0");
+                f.writeString(AcDb::DxfCode(100), L"AcDbBlockBegin");
+                f.writeString(AcDb::DxfCode(2), s.key.c_str());
+                f.writeInt16(AcDb::DxfCode(70), 0);
+                f.writePoint3d(AcDb::DxfCode(10), pBlock->origin());
+                f.writeString(AcDb::DxfCode(3), s.key.c_str());
+                f.writeString(AcDb::DxfCode(1), L"");
+            }
+            if (!isModelSpace(s))
+                for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
+            f.writeString(AcDb::DxfCode(0), L"ENDBLK");
+            if (pKept && !pKept->blockEnd.empty()) {
+                if (!f.appendText(pKept->blockEnd)) fail(Acad::eInvalidInput);
+            } else {
+                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
+                f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
+                f.writeString(AcDb::DxfCode(8), L"0");
+                f.writeString(AcDb::DxfCode(100), L"AcDbBlockEnd");
+            }
+        }
+        endsec();
+    }
+
+    void objects()
+    {
+        section(L"OBJECTS");
+        for (const Saved& s : mObjs) {
+            if (mWritten.count(s.pObj) || AcDbEntity::cast(s.pObj) || AcDbSymbolTable::cast(s.pObj) ||
+                isProxyTable(s))
+                continue;
+            // A table's records were written with it.
+            AcDbObject* pOwner = zhost::objectOf(s.pObj->ownerId().asOldId());
+            auto owner = pOwner ? mIndex.find(pOwner->objectId().asOldId()) : mIndex.end();
+            if (owner != mIndex.end() &&
+                (AcDbSymbolTable::cast(pOwner) || isProxyTable(mObjs[owner->second])))
+                continue;
+            object(s);
+        }
+        endsec();
+    }
+
+    AcDbDatabase* mpDb;
+    HostDxfFiler f;
+    std::vector<Saved> mObjs;
+    std::map<Adesk::Int64, size_t> mIndex;               // by id
+    std::map<Adesk::Int64, std::vector<size_t>> mOwned;  // by owner id, in the order added
+    std::set<AcDbObject*> mWritten;
+    Adesk::Int64 mNextHandle = 0;
+    Acad::ErrorStatus mEs = Acad::eOk;
+
+public:
+    AcDbObject* mWhy = nullptr;  // an object kept in the other form, which DXF cannot hold
+};
 
 Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
 {
@@ -409,8 +764,8 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
     std::vector<Saved> objs = liveObjects(pDb);
     HostDwgFiler head(AcDb::kFileFiler, pDb);
     head.writeInt32(Adesk::Int32(pDb->insunits()));
-    head.writeInt64(nextHandle(pDb));
-    std::vector<ClassRow> classes = customClasses(objs);
+    head.writeInt64(zhost::handseed(pDb));
+    std::vector<ClassRow> classes = customClasses(pDb, objs);
     head.writeInt32(Adesk::Int32(classes.size()));
     for (const ClassRow& c : classes) {
         head.writeString(c.name.c_str());
@@ -424,9 +779,10 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
     out.add(head.takeData());
     for (const Saved& s : objs) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.writeInt64(s.pObj->objectId().asOldId());
+        f.setWriteHandles(true);
+        f.writeInt64(zhost::handleOf(s.pObj));
         f.writeString(s.cls.c_str());
-        f.writeInt64(s.pObj->ownerId().asOldId());
+        f.writeInt64(zhost::handleOfId(s.pObj->ownerId().asOldId()));
         f.writeString(s.key.c_str());
         Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
         if (es == Acad::eOk) es = f.filerStatus();
@@ -438,119 +794,8 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
 
 Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out)
 {
-    std::vector<Saved> objs = liveObjects(pDb);
-    HostDxfFiler f(AcDb::kFileFiler, pDb);
-    Adesk::Int64 handseed = nextHandle(pDb);
-    std::vector<AcDbObject*> blocks;
-    for (const Saved& s : objs)
-        if (AcDbBlockTableRecord::cast(s.pObj)) blocks.push_back(s.pObj);
-    // Each block's begin and end entities take handles past the objects'.
-    Adesk::Int64 blockHandles = handseed;
-    handseed += Adesk::Int64(2 * blocks.size());
-    auto section = [&](const ACHAR* name) {
-        f.writeString(AcDb::DxfCode(0), L"SECTION");
-        f.writeString(AcDb::DxfCode(2), name);
-    };
-    auto endsec = [&]() { f.writeString(AcDb::DxfCode(0), L"ENDSEC"); };
-    auto head = [&](const Saved& s, const std::wstring& type) {
-        f.writeString(AcDb::DxfCode(0), type.c_str());
-        f.writeObjectId(AcDb::DxfCode(5), s.pObj->objectId());
-        f.writeObjectId(AcDb::DxfCode(330), s.pObj->ownerId());
-    };
-    Acad::ErrorStatus es = Acad::eOk;
-    auto record = [&](const Saved& s) {
-        if (es == Acad::eOk) es = dxfOutRecord(s.pObj, f);
-    };
-
-    section(L"HEADER");
-    f.writeString(AcDb::DxfCode(9), L"$ACADVER");
-    f.writeString(AcDb::DxfCode(1), zhost::fromUtf8(ZHostDrawing::kDxfVersion).c_str());
-    f.writeString(AcDb::DxfCode(9), L"$HANDSEED");
-    f.writeString(AcDb::DxfCode(5), hexHandle(handseed).c_str());
-    f.writeString(AcDb::DxfCode(9), L"$INSUNITS");
-    f.writeInt16(AcDb::DxfCode(70), Adesk::Int16(pDb->insunits()));
-    endsec();
-
-    section(L"CLASSES");
-    for (const ClassRow& c : customClasses(objs)) {
-        f.writeString(AcDb::DxfCode(0), L"CLASS");
-        f.writeString(AcDb::DxfCode(1), c.dxfName.c_str());
-        f.writeString(AcDb::DxfCode(2), c.name.c_str());
-        f.writeString(AcDb::DxfCode(3), c.appName.c_str());
-        f.writeInt32(AcDb::DxfCode(90), c.proxyFlags);
-        f.writeInt32(AcDb::DxfCode(91), c.count);
-        f.writeInt16(AcDb::DxfCode(280), c.wasProxy ? 1 : 0);
-        f.writeInt16(AcDb::DxfCode(281), c.entity ? 1 : 0);
-    }
-    endsec();
-
-    // The tables in the order a reader needs them: linetypes before the layers that name them.
-    section(L"TABLES");
-    const AcDbObjectId tables[] = {pDb->linetypeTableId(), pDb->layerTableId(), pDb->textStyleTableId(),
-                                   pDb->dimStyleTableId(), pDb->blockTableId()};
-    for (AcDbObjectId tableId : tables) {
-        for (const Saved& t : objs) {
-            if (t.pObj->objectId() != tableId) continue;
-            head(t, L"TABLE");
-            AcDbObject* p = t.pObj;
-            f.writeString(AcDb::DxfCode(2), AcDbLinetypeTable::cast(p)    ? L"LTYPE"
-                                            : AcDbLayerTable::cast(p)     ? L"LAYER"
-                                            : AcDbTextStyleTable::cast(p) ? L"STYLE"
-                                            : AcDbDimStyleTable::cast(p)  ? L"DIMSTYLE"
-                                                                          : L"BLOCK_RECORD");
-            record(t);
-            for (const Saved& s : objs)
-                if (s.pObj->ownerId() == tableId && AcDbSymbolTableRecord::cast(s.pObj)) {
-                    head(s, s.dxfName);
-                    record(s);
-                }
-            f.writeString(AcDb::DxfCode(0), L"ENDTAB");
-        }
-    }
-    endsec();
-
-    section(L"BLOCKS");
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const ACHAR* name = ZHostRecordAccess::name(blocks[i]->objectId().asOldId());
-        f.writeString(AcDb::DxfCode(0), L"BLOCK");
-        f.writeString(AcDb::DxfCode(5), hexHandle(blockHandles + Adesk::Int64(2 * i)).c_str());
-        f.writeObjectId(AcDb::DxfCode(330), blocks[i]->objectId());
-        f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
-        f.writeString(AcDb::DxfCode(8), L"0");
-        f.writeString(AcDb::DxfCode(100), L"AcDbBlockBegin");
-        f.writeString(AcDb::DxfCode(2), name ? name : L"");
-        f.writeInt16(AcDb::DxfCode(70), 0);
-        f.writePoint3d(AcDb::DxfCode(10), AcGePoint3d());
-        f.writeString(AcDb::DxfCode(0), L"ENDBLK");
-        f.writeString(AcDb::DxfCode(5), hexHandle(blockHandles + Adesk::Int64(2 * i + 1)).c_str());
-        f.writeObjectId(AcDb::DxfCode(330), blocks[i]->objectId());
-        f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
-        f.writeString(AcDb::DxfCode(8), L"0");
-        f.writeString(AcDb::DxfCode(100), L"AcDbBlockEnd");
-    }
-    endsec();
-
-    section(L"ENTITIES");
-    for (const Saved& s : objs)
-        if (AcDbEntity::cast(s.pObj)) {
-            head(s, s.dxfName);
-            record(s);
-        }
-    endsec();
-
-    section(L"OBJECTS");
-    for (const Saved& s : objs)
-        if (!AcDbEntity::cast(s.pObj) && !AcDbSymbolTable::cast(s.pObj) &&
-            !AcDbSymbolTableRecord::cast(s.pObj)) {
-            head(s, s.dxfName);
-            record(s);
-        }
-    endsec();
-    f.writeString(AcDb::DxfCode(0), L"EOF");
-    if (es == Acad::eOk) es = f.filerStatus();
-    if (es != Acad::eOk) return es;
-    out = f.takeText();
-    return Acad::eOk;
+    DxfWriter w(pDb);
+    return w.write(out);
 }
 
 // --- reading ----------------------------------------------------------------
@@ -579,61 +824,36 @@ AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form)
     return p;
 }
 
-// The handles a kept record holds are turned into the ids of the objects read for them.
-std::string remapDwg(const std::vector<unsigned char>& raw, const HostFilerFaults::HandleMap& map)
+// A drawing file being taken into a database: its objects, the ids they were given by handle, and
+// what the read found.
+struct Reading
 {
-    HostDwgFiler f;
-    f.setData(raw);
-    std::string out(raw.begin(), raw.end());
-    for (const auto& v : f.layout()) {
-        if (v.first < HostDwgFiler::kTSoftPointerId || v.first > HostDwgFiler::kTHardOwnershipId) continue;
-        Adesk::Int64 h;
-        std::memcpy(&h, &out[v.second + 1], sizeof h);
-        auto it = map.find(h);
-        h = h == 0 ? 0 : it == map.end() ? 0 : it->second;
-        std::memcpy(&out[v.second + 1], &h, sizeof h);
-    }
-    return out;
-}
-std::string remapDxf(const FileObject& o, const HostFilerFaults::HandleMap& map)
+    AcDbDatabase* pDb;
+    std::vector<FileObject>& objs;
+    ZHostDrawing::Form form;
+    const std::map<std::wstring, ClassRow>& fileClasses;
+    ZHostDrawing::Report& report;
+    HostFilerFaults::HandleMap map;  // file handle to id
+    std::map<Adesk::Int64, FileObject*> byHandle;
+    bool nodTaken = false;
+};
+
+std::wstring describe(const FileObject& o)
 {
-    HostDxfFiler kept;
-    for (size_t k = o.dxfFirst; k < o.dxfEnd; ++k) {
-        const Item item = o.pDxf->item(k);
-        int c = item.code;
-        bool handle =
-            c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005;
-        const std::string value(item.value);
-        char* end = nullptr;
-        unsigned long long h = handle ? std::strtoull(value.c_str(), &end, 16) : 0;
-        if (!handle || value.empty() || !end || *end || h == 0) {
-            kept.appendItem(c, item.value);
-            continue;
-        }
-        auto it = map.find(Adesk::Int64(h));
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%" PRIX64, uint64_t(it == map.end() ? 0 : it->second));
-        kept.appendItem(c, buf);
-    }
-    return kept.takeText();
+    return L"object " + hexHandle(o.handle) + L" (" + o.cls + L")";
 }
 
-// Takes the file's objects into the database: containers first by owner, then every record read.
-void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
-           const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
+// An object of its class for each, or a proxy keeping its record for a class this session lacks.
+void makeObjects(Reading& r)
 {
-    HostFilerFaults::HandleMap map;
-    auto describe = [](const FileObject& o) {
-        return L"object " + hexHandle(o.handle) + L" (" + o.cls + L")";
-    };
     // Many objects of few classes: each DXF name is looked up once.
     std::map<std::wstring, AcRxClass*> classesByDxfName;
-    for (FileObject& o : objs) {
-        bool byName = form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0;
+    for (FileObject& o : r.objs) {
+        bool byName = r.form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0;
         AcRxClass* c = nullptr;
         if (byName) {
             c = zhost::findClass(o.cls.c_str());
-        } else {
+        } else if (o.cls != L"TABLE") {
             auto found = classesByDxfName.find(o.cls);
             if (found == classesByDxfName.end())
                 found = classesByDxfName.emplace(o.cls, classByDxfName(o.cls)).first;
@@ -642,108 +862,167 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         AcRxObject* made = c ? c->create() : nullptr;
         o.pObj = AcDbObject::cast(made);
         if (made && !o.pObj) delete made;
-        if (!o.pObj) {
-            // A class the drawing names but this session does not have: kept as read.
-            auto it = fileClasses.find(o.cls);
-            ClassRow row;
-            if (it != fileClasses.end()) row = it->second;
-            if (form == ZHostDrawing::kDwg) row.name = o.cls;
-            if (form == ZHostDrawing::kDxf) row.dxfName = o.cls;
-            bool entity = row.entity;
-            if (it == fileClasses.end() && form == ZHostDrawing::kDxf) {
-                // A DXF entity's record starts with the entity's section.
-                for (size_t k = o.dxfFirst; k < o.dxfEnd; ++k)
-                    if (o.pDxf->item(k).code == 100) {
-                        entity = o.pDxf->item(k).value == "AcDbEntity";
-                        break;
-                    }
-            }
-            o.pObj =
-                entity ? makeProxyOf<AcDbProxyEntity>(row, form) : makeProxyOf<AcDbProxyObject>(row, form);
-        }
+        if (o.pObj) continue;
+        // A class the drawing names but this session does not have: kept as read.
+        auto it = r.fileClasses.find(o.cls);
+        ClassRow row;
+        if (it != r.fileClasses.end()) row = it->second;
+        if (r.form == ZHostDrawing::kDwg) row.name = o.cls;
+        if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls;
+        const bool entity = it != r.fileClasses.end() ? row.entity : o.entity;
+        o.pObj =
+            entity ? makeProxyOf<AcDbProxyEntity>(row, r.form) : makeProxyOf<AcDbProxyObject>(row, r.form);
     }
-    std::map<Adesk::Int64, FileObject*> byHandle;
-    for (FileObject& o : objs)
-        if (o.handle != 0 && !byHandle.count(o.handle)) byHandle[o.handle] = &o;
-    // Dictionary keys of DXF children come from their dictionary's entries.
-    for (FileObject& o : objs)
+}
+
+// The objects by handle (the first of a handle given twice), and the keys of dictionary entries.
+void indexHandles(Reading& r)
+{
+    for (FileObject& o : r.objs)
+        if (o.handle != 0 && !r.byHandle.count(o.handle)) r.byHandle[o.handle] = &o;
+    for (FileObject& o : r.objs)
         for (auto& e : o.entries) {
-            auto it = byHandle.find(e.second);
-            if (it != byHandle.end() && it->second->owner == o.handle) it->second->key = e.first;
+            auto it = r.byHandle.find(e.second);
+            if (it != r.byHandle.end() && it->second->owner == o.handle) it->second->key = e.first;
         }
-    bool nodTaken = false;
+}
+
+// The database's own object a file object stands for: a table, the named-object dictionary.
+AcDbObjectId existingContainer(Reading& r, AcDbObject* pObj)
+{
+    AcDbObjectId existing;
+    if (AcDbBlockTable::cast(pObj)) existing = r.pDb->blockTableId();
+    if (AcDbLayerTable::cast(pObj)) existing = r.pDb->layerTableId();
+    if (AcDbLinetypeTable::cast(pObj)) existing = r.pDb->linetypeTableId();
+    if (AcDbTextStyleTable::cast(pObj)) existing = r.pDb->textStyleTableId();
+    if (AcDbDimStyleTable::cast(pObj)) existing = r.pDb->dimStyleTableId();
+    if (AcDbDictionary::cast(pObj) && !r.nodTaken) {
+        existing = r.pDb->namedObjectsDictionaryId();
+        r.nodTaken = true;
+    }
+    return existing;
+}
+
+// The table a record belongs in when the file names none.
+AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
+{
+    if (AcDbBlockTableRecord::cast(pObj)) return pDb->blockTableId();
+    if (AcDbLayerTableRecord::cast(pObj)) return pDb->layerTableId();
+    if (AcDbLinetypeTableRecord::cast(pObj)) return pDb->linetypeTableId();
+    if (AcDbTextStyleTableRecord::cast(pObj)) return pDb->textStyleTableId();
+    if (AcDbDimStyleTableRecord::cast(pObj)) return pDb->dimStyleTableId();
+    return AcDbObjectId();
+}
+
+AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+{
+    AcDbObjectId id;
+    AcDbBlockTable* pTable = nullptr;
+    if (pDb->getBlockTable(pTable) == Acad::eOk) {
+        pTable->getAt(ACDB_MODEL_SPACE, id);
+        pTable->close();
+    }
+    return id;
+}
+
+// Whether the owner of o is placed: its id, or false to wait for a later pass (es set when it
+// never will be).
+bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, Acad::ErrorStatus& es)
+{
+    if (o.owner != 0) {
+        auto placed = r.map.find(o.owner);
+        if (placed != r.map.end()) {
+            ownerId.setFromOldId(placed->second);
+            return true;
+        }
+        auto it = r.byHandle.find(o.owner);
+        if (it == r.byHandle.end() || it->second->added) es = Acad::eKeyNotFound;
+        return false;
+    }
+    if (o.ownerIndex >= 0) {
+        const FileObject& owner = r.objs[size_t(o.ownerIndex)];
+        if (!owner.added) return false;
+        if (!owner.pObj && !owner.existing) {
+            es = Acad::eKeyNotFound;
+            return false;
+        }
+        ownerId = owner.id;
+        return true;
+    }
+    if (AcDbEntity::cast(o.pObj)) {
+        ownerId = modelSpaceId(r.pDb);  // until there is one, the entity waits
+        return !ownerId.isNull();
+    }
+    ownerId = tableOfRecord(r.pDb, o.pObj);
+    return true;
+}
+
+// Puts one object in its place: the database's own containers, a block's entity, a table's record,
+// a dictionary's entry or an object of its owner.
+Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
+{
+    AcDbObject* pObj = o.pObj;
+    AcDbObject* pOwner = nullptr;
+    Acad::ErrorStatus es = acdbOpenAcDbObject(pOwner, ownerId, AcDb::kForWrite);
+    if (es != Acad::eOk) return es;
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pOwner);
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pOwner);
+    AcDbDictionary* pDict = AcDbDictionary::cast(pOwner);
+    AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
+    if (pBlock && AcDbEntity::cast(pObj)) {
+        es = pBlock->appendAcDbEntity(o.id, AcDbEntity::cast(pObj));
+    } else if (pTable && pRec && !o.key.empty()) {
+        if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
+            o.existing = true;
+        } else {
+            pRec->setName(o.key.c_str());
+            es = pTable->add(o.id, pRec);
+        }
+    } else if (pDict && !o.key.empty()) {
+        if (pDict->getAt(o.key.c_str(), o.id) == Acad::eOk)
+            o.existing = true;
+        else
+            es = pDict->setAt(o.key.c_str(), pObj, o.id);
+    } else {
+        es = zhost::addObject(r.pDb, pObj, ownerId, o.id);
+    }
+    pOwner->close();
+    return es;
+}
+
+// Places every object, in passes: an owner comes before what it owns, wherever the file has it.
+void placeObjects(Reading& r)
+{
     for (bool progress = true; progress;) {
         progress = false;
-        for (FileObject& o : objs) {
+        for (FileObject& o : r.objs) {
             if (o.added) continue;
-            AcDbObjectId id;
-            Acad::ErrorStatus es = Acad::eNotApplicable;
-            AcDbObject* pObj = o.pObj;
-            if (o.handle == 0 || byHandle[o.handle] != &o) {
-                es = Acad::eDuplicateKey;
-            } else if (o.owner == 0 || AcDbSymbolTable::cast(pObj)) {
-                AcDbObjectId existing;
-                if (AcDbBlockTable::cast(pObj)) existing = pDb->blockTableId();
-                if (AcDbLayerTable::cast(pObj)) existing = pDb->layerTableId();
-                if (AcDbLinetypeTable::cast(pObj)) existing = pDb->linetypeTableId();
-                if (AcDbTextStyleTable::cast(pObj)) existing = pDb->textStyleTableId();
-                if (AcDbDimStyleTable::cast(pObj)) existing = pDb->dimStyleTableId();
-                if (AcDbDictionary::cast(pObj) && !nodTaken) {
-                    existing = pDb->namedObjectsDictionaryId();
-                    nodTaken = true;
-                }
+            Acad::ErrorStatus es = Acad::eOk;
+            AcDbObjectId ownerId;
+            const bool root = o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) &&
+                              !AcDbSymbolTableRecord::cast(o.pObj);
+            if (root || AcDbSymbolTable::cast(o.pObj)) {
+                AcDbObjectId existing = existingContainer(r, o.pObj);
                 if (!existing.isNull()) {
-                    id = existing;
+                    o.id = existing;
                     o.existing = true;
-                    es = Acad::eOk;
                 } else {
-                    es = zhost::addObject(pDb, pObj, AcDbObjectId::kNull, id);
+                    es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
                 }
-            } else {
-                auto ownerIt = map.find(o.owner);
-                if (ownerIt == map.end()) {
-                    if (byHandle.count(o.owner) && !byHandle[o.owner]->added) continue;  // a later pass
-                    es = Acad::eKeyNotFound;
-                } else {
-                    AcDbObjectId ownerId;
-                    ownerId.setFromOldId(ownerIt->second);
-                    AcDbObject* pOwner = nullptr;
-                    es = acdbOpenAcDbObject(pOwner, ownerId, AcDb::kForWrite);
-                    if (es == Acad::eOk) {
-                        AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pOwner);
-                        AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pOwner);
-                        AcDbDictionary* pDict = AcDbDictionary::cast(pOwner);
-                        AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
-                        if (pBlock && AcDbEntity::cast(pObj)) {
-                            es = pBlock->appendAcDbEntity(id, AcDbEntity::cast(pObj));
-                        } else if (pTable && pRec && !o.key.empty()) {
-                            if (pTable->getAt(o.key.c_str(), id) == Acad::eOk) {
-                                o.existing = true;
-                            } else {
-                                pRec->setName(o.key.c_str());
-                                es = pTable->add(id, pRec);
-                            }
-                        } else if (pDict && !o.key.empty()) {
-                            if (pDict->getAt(o.key.c_str(), id) == Acad::eOk)
-                                o.existing = true;
-                            else
-                                es = pDict->setAt(o.key.c_str(), pObj, id);
-                        } else {
-                            es = zhost::addObject(pDb, pObj, ownerId, id);
-                        }
-                        pOwner->close();
-                    }
-                }
+            } else if (ownerOf(r, o, ownerId, es)) {
+                es = placeUnder(r, o, ownerId);
+            } else if (es == Acad::eOk) {
+                continue;  // a later pass
             }
             o.added = true;
             progress = true;
             if (es != Acad::eOk) {
-                report.damaged.push_back(describe(o) + L": it has no place in the drawing");
+                r.report.damaged.push_back(describe(o) + L": it has no place in the drawing");
                 delete o.pObj;
                 o.pObj = nullptr;
                 continue;
             }
-            map[o.handle] = id.asOldId();
+            if (o.handle != 0 && r.byHandle[o.handle] == &o) r.map[o.handle] = o.id.asOldId();
             if (o.existing) {
                 delete o.pObj;
                 o.pObj = nullptr;
@@ -753,58 +1032,142 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         }
     }
     // Owners that never came: the objects waiting on them have no place either.
-    for (FileObject& o : objs)
+    for (FileObject& o : r.objs)
         if (!o.added) {
-            report.damaged.push_back(describe(o) + L": its owner is not in the drawing");
+            o.added = true;
+            r.report.damaged.push_back(describe(o) + L": its owner is not in the drawing");
             delete o.pObj;
             o.pObj = nullptr;
         }
+}
 
-    // The records, with the file's handles turned into the new ids.
+// Every object placed takes the handle it had in the file; an object with none, or with one another
+// object had first, keeps the new one it was given.
+void keepFileHandles(Reading& r)
+{
+    for (FileObject& o : r.objs) {
+        if (o.handle == 0 || (!o.pObj && !o.existing)) continue;
+        AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
+        if (r.byHandle[o.handle] == &o) {
+            zhost::setHandle(pObj, o.handle);
+        } else {
+            r.report.damaged.push_back(describe(o) + L": another object has its handle; it now has handle " +
+                                       hexHandle(zhost::handleOf(pObj)));
+        }
+    }
+}
+
+// A dictionary owned by an object that is neither a dictionary nor a table is that object's
+// extension dictionary.
+void linkExtensionDictionaries(Reading& r)
+{
+    for (FileObject& o : r.objs) {
+        if (!o.pObj || !AcDbDictionary::cast(o.pObj)) continue;
+        AcDbObject* pOwner = zhost::objectOf(o.pObj->ownerId().asOldId());
+        if (pOwner && !isContainer(pOwner)) zhost::setExtensionDictionary(pOwner, o.id);
+    }
+}
+
+// What of a DXF record nothing read: the items after the filer's position to the end of the object.
+std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
+{
+    HostDxfFiler rest;
+    for (size_t k = from; k < end; ++k) rest.appendItem(f.item(k).code, f.item(k).value);
+    return rest.takeText();
+}
+
+// The records, read into the objects placed for them; the file's handles become their ids.
+void readRecords(Reading& r)
+{
     size_t nRead = 0;
-    for (FileObject& o : objs) {
-        if (report.progress) report.progress(nRead++, objs.size());
-        if (!o.pObj) continue;
+    for (FileObject& o : r.objs) {
+        if (r.report.progress) r.report.progress(nRead++, r.objs.size());
+        // The database's own containers take what the file's held beyond their entries.
+        if (!o.pObj && !(o.existing && isContainer(zhost::objectOf(o.id.asOldId())))) continue;
         AcDbObject* p = nullptr;
-        Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.pObj->objectId(), AcDb::kForWrite);
+        Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
         if (es != Acad::eOk) {
-            report.damaged.push_back(describe(o) + L": it cannot be opened");
+            r.report.damaged.push_back(describe(o) + L": it cannot be opened");
             continue;
         }
+        zhost::dropKept(p);
         AcDbProxyObject* po = AcDbProxyObject::cast(p);
         AcDbProxyEntity* pe = AcDbProxyEntity::cast(p);
-        if (po || pe) {
-            std::string dwg = remapDwg(o.dwg, map);
-            std::string dxf = o.pDxf ? remapDxf(o, map) : std::string();
+        if (o.cut) {
+            es = Acad::eEndOfFile;
+        } else if (po || pe) {
+            std::string dwg(o.dwg.begin(), o.dwg.end());
+            std::string dxf = o.pDxf ? restOf(*o.pDxf, o.dxfFirst, o.dxfEnd) : std::string();
             if (po) po->dwgRecord = dwg, po->dxfRecord = dxf;
             if (pe) pe->dwgRecord = dwg, pe->dxfRecord = dxf;
-        } else if (isContainer(p)) {
-        } else if (form == ZHostDrawing::kDwg) {
-            HostDwgFiler f(AcDb::kFileFiler, pDb);
+        } else if (r.form == ZHostDrawing::kDwg) {
+            HostDwgFiler f(AcDb::kFileFiler, r.pDb);
             f.setData(std::move(o.dwg));
-            f.setHandleMap(&map);
+            f.setHandleMap(&r.map);
+            AcDbDatabase* pDb = r.pDb;
             if (AcDbSymbolTableRecord::cast(p))
                 es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
-            else
+            else if (!isContainer(p))
                 es = p->dwgInFields(&f);
             if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
         } else {
-            HostDxfFiler f(AcDb::kFileFiler, pDb);
+            HostDxfFiler f(AcDb::kFileFiler, r.pDb);
             if (o.pDxf) f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
-            f.setHandleMap(&map);
+            f.setHandleMap(&r.map);
+            AcDbDatabase* pDb = r.pDb;
             if (AcDbSymbolTableRecord::cast(p))
-                es = zhost::dxfIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
+                es = zhost::dxfIn(
+                    &f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); }, p);
+            else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
+                es = zhost::dxfIn(
+                    &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
+            else if (AcDbSymbolTable::cast(p))
+                es = zhost::dxfIn(
+                    &f, [p, pDb](ZHostFields& fl) { return tableFields(p, fl, pDb); }, p);
             else
                 es = p->dxfInFields(&f);
+            // What nothing read stays with the object.
+            if (es == Acad::eOk && !f.atEOF())
+                zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
         }
         if (es != Acad::eOk) {
-            report.damaged.push_back(describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
-                                     L")");
+            r.report.damaged.push_back(describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
+                                       L")");
             p->erase();
+        } else {
+            if (!o.head.empty() || !o.blockBegin.empty() || !o.blockEnd.empty()) {
+                ZHostKept* pKept = zhost::keptOf(p, true);
+                pKept->head = std::move(o.head);
+                pKept->blockBegin = std::move(o.blockBegin);
+                pKept->blockEnd = std::move(o.blockEnd);
+            }
+            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p);
+            if (pBlock && o.hasOrigin) pBlock->setOrigin(o.origin);
         }
         p->close();
     }
-    if (report.progress) report.progress(objs.size(), objs.size());
+    if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
+}
+
+// Takes the file's objects into the database: each made, placed under its owner, given its file
+// handle and read.
+void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
+           const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
+{
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false};
+    makeObjects(r);
+    indexHandles(r);
+    // Objects are placed with handles past the file's, then take the file's; the seed is then
+    // what the file's was, or above what it holds.
+    Adesk::Int64 top = 0;
+    for (const FileObject& o : objs) top = std::max(top, o.handle);
+    zhost::raiseHandseed(pDb, top + 1);
+    const Adesk::Int64 seed = zhost::handseed(pDb);
+    placeObjects(r);
+    keepFileHandles(r);
+    zhost::settleHandseed(pDb, seed);
+    linkExtensionDictionaries(r);
+    readRecords(r);
     zhost::databaseSetDefaults(pDb);
 }
 
@@ -849,6 +1212,7 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report&
     head.readInt64(&handseed);
     head.readInt32(&nClasses);
     std::map<std::wstring, ClassRow> fileClasses;
+    std::vector<ClassRow> rows;
     for (Adesk::Int32 i = 0; i < nClasses && head.filerStatus() == Acad::eOk; ++i) {
         ACHAR *name = nullptr, *dxf = nullptr, *app = nullptr;
         Adesk::Int32 flags = 0;
@@ -858,8 +1222,10 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report&
         head.readString(&app);
         head.readInt32(&flags);
         head.readBool(&entity);
-        if (head.filerStatus() == Acad::eOk && name)
-            fileClasses[name] = ClassRow{name, dxf ? dxf : L"", app ? app : L"", flags, false, entity, 0};
+        if (head.filerStatus() == Acad::eOk && name) {
+            rows.push_back(ClassRow{name, dxf ? dxf : L"", app ? app : L"", flags, false, entity, 0});
+            fileClasses[name] = rows.back();
+        }
         acutDelBuffer(name);
         acutDelBuffer(dxf);
         acutDelBuffer(app);
@@ -870,6 +1236,8 @@ Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report&
         return Acad::eInvalidInput;
     }
     if (units >= 0 && units <= 24) pDb->setInsunits(AcDb::UnitsValue(units));
+    zhost::raiseHandseed(pDb, handseed);
+    zhost::drawingState(pDb).classes = rows;
     std::vector<FileObject> objs;
     Adesk::Int32 n = 0;
     for (; n < nObjects; ++n) {
@@ -921,106 +1289,311 @@ int parseInt(std::string_view v)
     return std::atoi(std::string(v).c_str());
 }
 
+double parseReal(std::string_view v)
+{
+    return std::atof(std::string(v).c_str());
+}
+
+// The class of a table of a kind (null for a kind the stand-in does not have).
+const ACHAR* tableClass(std::string_view kind)
+{
+    return kind == "LTYPE"          ? L"AcDbLinetypeTable"
+           : kind == "LAYER"        ? L"AcDbLayerTable"
+           : kind == "STYLE"        ? L"AcDbTextStyleTable"
+           : kind == "DIMSTYLE"     ? L"AcDbDimStyleTable"
+           : kind == "BLOCK_RECORD" ? L"AcDbBlockTable"
+                                    : nullptr;
+}
+
+// The DXF form read group by group: the header's variables, the class rows, the objects of the
+// tables, blocks, entities and objects, and the sections the stand-in does not read (kept whole).
+class DxfReader
+{
+public:
+    DxfReader(AcDbDatabase* pDb, ZHostDrawing::Report& report)
+        : mpDb(pDb), mReport(report), all(AcDb::kFileFiler, pDb)
+    {}
+
+    Acad::ErrorStatus read(const std::string& in)
+    {
+        // The items are views of the bytes, which outlive every filer reading them.
+        // A file cut short may end inside a group: what comes before it still reads.
+        std::string_view text(in);
+        bool parsed = all.readText(text);
+        for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
+            size_t nl = text.find_last_of('\n', text.size() - 2);
+            text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
+            parsed = all.readText(text);
+        }
+        mnItems = all.itemCount();
+        if (!parsed || text.empty()) {
+            mReport.refused = L"not DXF group-code text";
+            return Acad::eInvalidInput;
+        }
+        if (mnItems == 0 || all.item(0).code != 0 || all.item(0).value != "SECTION") {
+            mReport.refused = L"not a DXF drawing";
+            return Acad::eInvalidInput;
+        }
+        bool sawEof = false;
+        size_t i = 0;
+        while (i < mnItems) {
+            if (code(i) != 0) {  // stray items between objects are skipped
+                ++i;
+                continue;
+            }
+            // One group: from this 0 to the next.
+            size_t end = i + 1;
+            while (end < mnItems && code(end) != 0) ++end;
+            const std::string_view type = value(i);
+            if (type == "SECTION") {
+                mSection = (i + 1 < end && code(i + 1) == 2) ? value(i + 1) : std::string_view();
+                if (mSection == "HEADER") header(i + 2, end);
+                if (!known(mSection)) {
+                    i = keepSection(i);
+                    continue;
+                }
+            } else if (type == "ENDSEC") {
+                mSection = std::string_view();
+            } else if (type == "EOF") {
+                sawEof = true;
+                break;
+            } else if (mSection == "CLASSES" && type == "CLASS") {
+                classRow(i, end);
+            } else if (mSection == "TABLES") {
+                if (type == "TABLE")
+                    mTable = long(add(i, end, false));
+                else if (type == "ENDTAB")
+                    mTable = -1;
+                else
+                    mObjs[add(i, end, false)].ownerIndex = mTable;
+            } else if (mSection == "BLOCKS") {
+                if (type == "BLOCK")
+                    blockBegin(i, end);
+                else if (type == "ENDBLK")
+                    blockEnd(i, end);
+                else
+                    mObjs[add(i, end, true)].ownerIndex = mBlock;
+            } else if (mSection == "ENTITIES") {
+                add(i, end, true);
+            } else if (mSection == "OBJECTS") {
+                add(i, end, false);
+            }
+            i = end;
+        }
+        if (!sawEof) {
+            mReport.damaged.push_back(L"the drawing is cut short: it ends before its EOF");
+            if (!mObjs.empty()) mObjs.back().cut = true;
+        }
+        modelSpaceRecord();
+        zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
+        adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
+        return Acad::eOk;
+    }
+
+private:
+    int code(size_t k) const { return all.item(k).code; }
+    std::string_view value(size_t k) const { return all.item(k).value; }
+    static bool known(std::string_view s)
+    {
+        return s == "HEADER" || s == "CLASSES" || s == "TABLES" || s == "BLOCKS" || s == "ENTITIES" ||
+               s == "OBJECTS";
+    }
+    void keepItems(size_t from, size_t end, std::string& out) const
+    {
+        HostDxfFiler kept;
+        for (size_t k = from; k < end; ++k) kept.appendItem(code(k), value(k));
+        out += kept.takeText();
+    }
+    void seen(std::string_view h) { mTopHandle = std::max(mTopHandle, parseHandle(h)); }
+
+    // The header's variables: units and handle seed read, the rest kept but those written anew.
+    void header(size_t from, size_t end)
+    {
+        std::string& kept = zhost::drawingState(mpDb).headerVars;
+        kept.clear();
+        for (size_t k = from; k < end;) {
+            size_t next = k + 1;
+            while (next < end && code(next) != 9) ++next;
+            const std::string_view name = code(k) == 9 ? value(k) : std::string_view();
+            if (name == "$INSUNITS" && k + 1 < next && code(k + 1) == 70) {
+                int u = parseInt(value(k + 1));
+                if (u >= 0 && u <= 24) mpDb->setInsunits(AcDb::UnitsValue(u));
+            } else if (name == "$HANDSEED" && k + 1 < next) {
+                mHandseed = parseHandle(value(k + 1));
+            } else if (name != "$ACADVER") {
+                keepItems(k, next, kept);
+            }
+            k = next;
+        }
+    }
+    // A section the stand-in does not read, kept whole; where reading goes on.
+    size_t keepSection(size_t from)
+    {
+        size_t end = from + 1;
+        while (end < mnItems && !(code(end) == 0 && (value(end) == "ENDSEC" || value(end) == "EOF"))) ++end;
+        if (end < mnItems && value(end) == "ENDSEC") ++end;
+        keepItems(from, end, zhost::drawingState(mpDb).sections);
+        mSection = std::string_view();
+        return end;
+    }
+    void classRow(size_t i, size_t end)
+    {
+        ClassRow row;
+        for (size_t k = i + 1; k < end; ++k) {
+            const std::string v(value(k));
+            if (code(k) == 1) row.dxfName = zhost::fromUtf8(v);
+            if (code(k) == 2) row.name = zhost::fromUtf8(v);
+            if (code(k) == 3) row.appName = zhost::fromUtf8(v);
+            if (code(k) == 90) row.proxyFlags = std::atoi(v.c_str());
+            if (code(k) == 91) row.count = std::atoi(v.c_str());
+            if (code(k) == 280) row.wasProxy = std::atoi(v.c_str()) != 0;
+            if (code(k) == 281) row.entity = std::atoi(v.c_str()) != 0;
+        }
+        mClasses[row.dxfName] = row;
+        zhost::drawingState(mpDb).classes.push_back(row);
+    }
+
+    // An object's group: its head (handle, owner, reactors and the like, a table's kind) and its
+    // record, from its first section marker to the end, or, for a record without markers, all but
+    // its head. Answers its place in the objects.
+    size_t add(size_t i, size_t end, bool entity)
+    {
+        FileObject o;
+        o.cls = zhost::fromUtf8(std::string(value(i)));
+        o.entity = entity;
+        const bool table = value(i) == "TABLE";
+        size_t first = i + 1;
+        while (first < end && code(first) != 100) ++first;
+        const bool sections = first < end;
+        std::unique_ptr<HostDxfFiler> own(sections ? nullptr : new HostDxfFiler(AcDb::kFileFiler, mpDb));
+        HostDxfFiler head;
+        for (size_t k = i + 1; k < (sections ? first : end); ++k) {
+            const int c = code(k);
+            if ((c == 5 || c == 105) && o.handle == 0) {
+                o.handle = parseHandle(value(k));
+                seen(value(k));
+            } else if (c == 330 && o.owner == 0) {
+                o.owner = parseHandle(value(k));
+            } else if (c == 2 && table && o.key.empty()) {
+                // A kind the stand-in has no table of stays in the head, which its proxy keeps.
+                o.key = zhost::fromUtf8(std::string(value(k)));
+                if (!tableClass(value(k))) head.appendItem(c, value(k));
+            } else if (c == 102 && !value(k).empty() && value(k)[0] == '{') {
+                // An application's group: kept, but the extension dictionary's link, which the
+                // dictionary's owner gives again.
+                size_t close = k + 1;
+                while (close < end && !(code(close) == 102 && value(close) == "}")) ++close;
+                if (value(k) != "{ACAD_XDICTIONARY")
+                    for (size_t g = k; g <= close && g < end; ++g) head.appendItem(code(g), value(g));
+                k = close;
+            } else if (sections) {
+                head.appendItem(c, value(k));
+            } else {
+                own->appendItem(c, value(k));
+            }
+        }
+        o.head = head.takeText();
+        if (table) {
+            const ACHAR* cls = tableClass(zhost::toUtf8(o.key));
+            if (cls) o.cls = cls;
+        }
+        if (own) {
+            o.dxfFirst = 0;
+            o.dxfEnd = own->itemCount();
+            o.pDxf = own.get();
+            o.pOwnDxf = std::move(own);
+        } else {
+            o.pDxf = &all;
+            o.dxfFirst = first;
+            o.dxfEnd = end;
+        }
+        const HostDxfFiler& rec = *o.pDxf;
+        if (o.cls == L"DICTIONARY")
+            for (size_t e = o.dxfFirst; e + 1 < o.dxfEnd; ++e)
+                if (rec.item(e).code == 3 && (rec.item(e + 1).code == 350 || rec.item(e + 1).code == 360))
+                    o.entries.emplace_back(zhost::fromUtf8(std::string(rec.item(e).value)),
+                                           parseHandle(rec.item(e + 1).value));
+        if (mSection == "TABLES" && !table)
+            for (size_t r = o.dxfFirst; r < o.dxfEnd; ++r)
+                if (rec.item(r).code == 2) {
+                    o.key = zhost::fromUtf8(std::string(rec.item(r).value));
+                    break;
+                }
+        mObjs.push_back(std::move(o));
+        return mObjs.size() - 1;
+    }
+
+    // A block's begin entity, kept with its block record (made when the file has none, as older
+    // files leave them); the entities up to its end entity are the block's.
+    void blockBegin(size_t i, size_t end)
+    {
+        Adesk::Int64 handle = 0, owner = 0;
+        std::wstring name;
+        AcGePoint3d origin;
+        for (size_t k = i + 1; k < end; ++k) {
+            const int c = code(k);
+            if (c == 5 && handle == 0) handle = parseHandle(value(k));
+            if (c == 330 && owner == 0) owner = parseHandle(value(k));
+            if (c == 2 && name.empty()) name = zhost::fromUtf8(std::string(value(k)));
+            if (c == 10) origin.x = parseReal(value(k));
+            if (c == 20) origin.y = parseReal(value(k));
+            if (c == 30) origin.z = parseReal(value(k));
+        }
+        if (handle) seen(narrowHex(handle));
+        mBlock = -1;
+        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
+            const FileObject& o = mObjs[k];
+            if (o.cls != L"BLOCK_RECORD") continue;
+            if (owner ? o.handle == owner : zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
+                mBlock = long(k);
+        }
+        if (mBlock < 0) {
+            FileObject o;
+            o.cls = L"BLOCK_RECORD";
+            o.key = name;
+            o.handle = owner;
+            mObjs.push_back(std::move(o));
+            mBlock = long(mObjs.size() - 1);
+        }
+        FileObject& rec = mObjs[size_t(mBlock)];
+        rec.origin = origin;
+        rec.hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+        keepItems(i + 1, end, rec.blockBegin);
+    }
+    void blockEnd(size_t i, size_t end)
+    {
+        for (size_t k = i + 1; k < end; ++k)
+            if (code(k) == 5) seen(value(k));
+        if (mBlock >= 0) keepItems(i + 1, end, mObjs[size_t(mBlock)].blockEnd);
+        mBlock = -1;
+    }
+    // Model space, which a file without block records (an older one) has only in its entities.
+    void modelSpaceRecord()
+    {
+        for (const FileObject& o : mObjs)
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == L"*MODEL_SPACE") return;
+        if (!modelSpaceId(mpDb).isNull()) return;
+        FileObject o;
+        o.cls = L"BLOCK_RECORD";
+        o.key = ACDB_MODEL_SPACE;
+        mObjs.push_back(std::move(o));
+    }
+
+    AcDbDatabase* mpDb;
+    ZHostDrawing::Report& mReport;
+    HostDxfFiler all;
+    size_t mnItems = 0;
+    std::string_view mSection;
+    std::vector<FileObject> mObjs;
+    std::map<std::wstring, ClassRow> mClasses;
+    long mTable = -1, mBlock = -1;  // the table and the block being read
+    Adesk::Int64 mHandseed = 0, mTopHandle = 0;
+};
+
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, const std::string& in, ZHostDrawing::Report& report)
 {
-    // The items are views of the bytes, which outlive every filer reading them.
-    HostDxfFiler all(AcDb::kFileFiler, pDb);
-    // A file cut short may end inside a group: what comes before it still reads.
-    std::string_view text(in);
-    bool parsed = all.readText(text);
-    for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
-        size_t nl = text.find_last_of('\n', text.size() - 2);
-        text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
-        parsed = all.readText(text);
-    }
-    const size_t nItems = all.itemCount();
-    if (!parsed || text.empty()) {
-        report.refused = L"not DXF group-code text";
-        return Acad::eInvalidInput;
-    }
-    if (nItems == 0 || all.item(0).code != 0 || all.item(0).value != "SECTION") {
-        report.refused = L"not a DXF drawing";
-        return Acad::eInvalidInput;
-    }
-    auto code = [&](size_t k) { return all.item(k).code; };
-    auto value = [&](size_t k) { return all.item(k).value; };
-    std::vector<FileObject> objs;
-    std::map<std::wstring, ClassRow> fileClasses;
-    std::string_view section;
-    bool sawEof = false;
-    size_t i = 0;
-    while (i < nItems) {
-        if (code(i) != 0) {  // stray items between objects are skipped
-            ++i;
-            continue;
-        }
-        // One group: from this 0 to the next.
-        size_t end = i + 1;
-        while (end < nItems && code(end) != 0) ++end;
-        const std::string_view type = value(i);
-        if (type == "SECTION") {
-            section = (i + 1 < end && code(i + 1) == 2) ? value(i + 1) : std::string_view();
-            // The header's variables are 9 groups inside the section's own group.
-            for (size_t k = i + 2; section == "HEADER" && k + 1 < end; ++k)
-                if (code(k) == 9 && value(k) == "$INSUNITS" && code(k + 1) == 70) {
-                    int u = parseInt(value(k + 1));
-                    if (u >= 0 && u <= 24) pDb->setInsunits(AcDb::UnitsValue(u));
-                }
-        } else if (type == "ENDSEC") {
-            section = std::string_view();
-        } else if (type == "EOF") {
-            sawEof = true;
-            break;
-        } else if (section == "CLASSES" && type == "CLASS") {
-            ClassRow row;
-            for (size_t k = i + 1; k < end; ++k) {
-                const std::string v(value(k));
-                if (code(k) == 1) row.dxfName = zhost::fromUtf8(v);
-                if (code(k) == 2) row.name = zhost::fromUtf8(v);
-                if (code(k) == 3) row.appName = zhost::fromUtf8(v);
-                if (code(k) == 90) row.proxyFlags = std::atoi(v.c_str());
-                if (code(k) == 281) row.entity = std::atoi(v.c_str()) != 0;
-            }
-            fileClasses[row.dxfName] = row;
-        } else if (section == "BLOCKS" || type == "ENDTAB") {
-            // Block begin and end entities are made again from the block records.
-        } else if (section == "TABLES" || section == "ENTITIES" || section == "OBJECTS") {
-            FileObject o;
-            o.cls = zhost::fromUtf8(std::string(type));
-            size_t k = i + 1;
-            if (k < end && code(k) == 5) o.handle = parseHandle(value(k++));
-            if (k < end && code(k) == 330) o.owner = parseHandle(value(k++));
-            if (type == "TABLE") {
-                // The table's kind names the class.
-                std::string_view kind = (k < end && code(k) == 2) ? value(k) : std::string_view();
-                o.cls = kind == "LTYPE"      ? L"AcDbLinetypeTable"
-                        : kind == "LAYER"    ? L"AcDbLayerTable"
-                        : kind == "STYLE"    ? L"AcDbTextStyleTable"
-                        : kind == "DIMSTYLE" ? L"AcDbDimStyleTable"
-                                             : L"AcDbBlockTable";
-                if (k < end && code(k) == 2) ++k;
-            }
-            o.pDxf = &all;
-            o.dxfFirst = k;
-            o.dxfEnd = end;
-            if (type == "DICTIONARY")
-                for (size_t e = k; e + 1 < end; ++e)
-                    if (code(e) == 3 && code(e + 1) == 350)
-                        o.entries.emplace_back(zhost::fromUtf8(std::string(value(e))),
-                                               parseHandle(value(e + 1)));
-            if (section == "TABLES" && type != "TABLE")
-                for (size_t r = k; r < end; ++r)
-                    if (code(r) == 2) {
-                        o.key = zhost::fromUtf8(std::string(value(r)));
-                        break;
-                    }
-            objs.push_back(std::move(o));
-        }
-        i = end;
-    }
-    if (!sawEof) report.damaged.push_back(L"the drawing is cut short: it ends before its EOF");
-    adopt(pDb, objs, ZHostDrawing::kDxf, fileClasses, report);
-    return Acad::eOk;
+    DxfReader reader(pDb, report);
+    return reader.read(in);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ Adesk::Int64 HostFilerFaults::mapHandle(Adesk::Int64 handle) const
     return it == mpHandleMap->end() ? 0 : it->second;
 }
 
+Adesk::Int64 HostFilerFaults::outHandle(Adesk::Int64 id) const
+{
+    return mbWriteHandles ? zhost::handleOfId(id) : id;
+}
+
 void HostFilerFaults::failAt(int nthCall, Acad::ErrorStatus es, bool setStatus)
 {
     mnFailAt = nthCall;
@@ -167,7 +172,7 @@ ZHOST_DWG_COORDS(Vector3d, AcGeVector3d, kTVector3d, 3)
 
 Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id)
 {
-    Adesk::Int64 v = id.asOldId();
+    Adesk::Int64 v = outHandle(id.asOldId());
     return put(t, &v, sizeof v);
 }
 Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)

@@ -473,7 +473,7 @@ Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObje
 {
     // Upper-case hexadecimal, as "%X" writes it.
     char buf[24];
-    char* end = std::to_chars(buf, buf + sizeof buf, uint64_t(id.asOldId()), 16).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf, uint64_t(outHandle(id.asOldId())), 16).ptr;
     for (char* p = buf; p != end; ++p)
         if (*p >= 'a' && *p <= 'f') *p = char(*p - 'a' + 'A');
     return add(code, std::string_view(buf, size_t(end - buf)));

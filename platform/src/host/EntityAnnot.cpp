@@ -40,9 +40,16 @@ bool AcDbMText::fileFields(ZHostFields& f)
 {
     Adesk::Int16 attach = Adesk::Int16(mAttachment);
     if (!(f.finitePoint(10, mLocation) && f.unitVector(210, mNormal) && f.unitVector(11, mDirection) &&
-          f.positive(40, mHeight, 0.2) && f.finite(41, mWidth) && f.int16(71, attach) &&
-          f.string(1, mContents) && f.id(340, mStyle)))
+          f.positive(40, mHeight, 0.2) && f.finite(41, mWidth) && f.int16(71, attach)))
         return false;
+    // A long text comes in pieces of group 3 before its last piece (group 1).
+    std::wstring head, piece;
+    while (f.reading() && f.dxf() && f.present(3)) {
+        if (!f.string(3, piece)) return false;
+        head += piece;
+    }
+    if (!(f.string(1, mContents) && f.id(340, mStyle))) return false;
+    if (!head.empty()) mContents = head + mContents;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
     mAttachment = AttachmentPoint(attach);
     if (!(mWidth >= 0.0)) mWidth = 0.0;
@@ -262,8 +269,23 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
 AcDbBlockReference::~AcDbBlockReference() = default;
 bool AcDbBlockReference::fileFields(ZHostFields& f)
 {
-    return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
-           f.unitVector(210, mNormal);
+    if (!f.standard())
+        return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
+               f.unitVector(210, mNormal);
+    // DXF names the block; the reference by handle beside it keeps a block without a name.
+    const ACHAR* blockName = ZHostRecordAccess::name(mBlock.asOldId());
+    std::wstring name = blockName ? blockName : L"";
+    const bool byHandle = f.reading() && f.present(340);
+    if (!(f.string(2, name) && f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.angle(50, mRotation) &&
+          f.unitVector(210, mNormal)))
+        return false;
+    AcDbDatabase* pDb = f.database() ? f.database() : database();
+    AcDbBlockTable* pTable = nullptr;
+    if (f.reading() && !byHandle && pDb && pDb->getBlockTable(pTable, AcDb::kForRead) == Acad::eOk) {
+        pTable->getAt(name.c_str(), mBlock);
+        pTable->close();
+    }
+    return true;
 }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {

@@ -224,7 +224,7 @@ Acad::ErrorStatus AcDbCircle::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArr
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbArc)
-ZHOST_DEFINE_FILING(AcDbArc, AcDbCurve)
+ZHOST_DEFINE_FILING_SECTIONS(AcDbArc, AcDbCurve)
 AcDbArc::AcDbArc() : mNormal(AcGeVector3d::kZAxis), mRadius(0.0), mStart(0.0), mEnd(0.0) {}
 AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double s, double e)
     : mCenter(c),
@@ -236,8 +236,11 @@ AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double s
 AcDbArc::~AcDbArc() = default;
 bool AcDbArc::fileFields(ZHostFields& f)
 {
-    return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 &&
-           f.unitVector(210, mNormal) && f.finite(50, mStart) && f.finite(51, mEnd);
+    // DXF gives an arc the circle's section and then its own, with the angles in degrees.
+    const bool standard = f.standard();
+    return (standard ? f.subclass(L"AcDbCircle") : f.subclass(L"AcDbArc")) && f.finitePoint(10, mCenter) &&
+           f.finite(40, mRadius) && mRadius >= 0.0 && f.unitVector(210, mNormal) &&
+           (!standard || f.subclass(L"AcDbArc")) && f.angle(50, mStart) && f.angle(51, mEnd);
 }
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p)
 {
@@ -326,8 +329,10 @@ AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
 AcDbPolyline::~AcDbPolyline() = default;
 bool AcDbPolyline::fileFields(ZHostFields& f)
 {
-    bool ok = f.flag(70, mClosed) && f.finite(38, mElevation) && f.unitVector(210, mNormal);
+    Adesk::Int16 flags = mClosed ? 1 : 0;  // other bits (line type generation) are not kept
+    bool ok = f.int16(70, flags) && f.finite(38, mElevation) && f.unitVector(210, mNormal);
     if (!ok) return false;
+    mClosed = (flags & 1) != 0;
     if (f.reading()) mVerts.clear();
     return f.list(90, int(mVerts.size()), [&](int i) {
         Vertex v = f.reading() ? Vertex{AcGePoint2d(), 0.0, 0.0, 0.0} : mVerts[size_t(i)];

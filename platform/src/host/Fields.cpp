@@ -1,6 +1,8 @@
 // Filing adapters of the host's own object data.
 #include "Fields.h"
 
+#include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -35,14 +37,30 @@ bool ZHostFields::flag(int code, bool& b)
     b = v != 0;
     return true;
 }
+bool ZHostFields::angle(int code, double& radians)
+{
+    if (!standard()) return finite(code, radians);
+    if (!reading()) {
+        double degrees = zhost::degreesOf(radians);
+        return finite(code, degrees);
+    }
+    if (!present(code)) return true;
+    double degrees = 0.0;
+    if (!finite(code, degrees)) return false;
+    radians = zhost::radiansOf(degrees);
+    return true;
+}
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
     if (!reading() && count < 0) return false;  // more than a count can hold
     Adesk::Int32 n = count;
     if (!int32(code, n)) return false;
     if (n < 0) n = 0;
-    for (Adesk::Int32 i = 0; i < n; ++i)
-        if (!fn(int(i))) return false;
+    for (Adesk::Int32 i = 0; i < n; ++i) {
+        if (!enterElement()) return false;
+        const bool ok = fn(int(i));
+        if (!leaveElement() || !ok) return false;
+    }
     return true;
 }
 
@@ -62,6 +80,7 @@ public:
     bool string(int, std::wstring& s) override { return m->writeString(s.c_str()) == Acad::eOk; }
     bool id(int, AcDbObjectId& id) override { return m->writeHardPointerId(id) == Acad::eOk; }
     bool subclass(const ACHAR*) override { return true; }
+    AcDbDatabase* database() const override { return m->database(); }
 
 private:
     AcDbDwgFiler* m;
@@ -94,6 +113,7 @@ public:
         return true;
     }
     bool subclass(const ACHAR*) override { return true; }
+    AcDbDatabase* database() const override { return m->database(); }
 
 private:
     AcDbDwgFiler* m;
@@ -102,8 +122,17 @@ private:
 class DxfOut : public ZHostFields
 {
 public:
-    explicit DxfOut(AcDbDxfFiler* f) : m(f) {}
+    DxfOut(AcDbDxfFiler* f, const ZHostKept* pKept)
+        : m(f),
+          mpHost(dynamic_cast<HostDxfFiler*>(f)),
+          mpKept(pKept && !pKept->sections.empty() ? pKept : nullptr)
+    {
+        if (mpKept) mWritten.assign(mpKept->sections.size(), false);
+    }
     bool reading() const override { return false; }
+    bool dxf() const override { return true; }
+    bool standard() const override { return true; }
+    AcDbDatabase* database() const override { return m->database(); }
     bool real(int c, double& v) override { return m->writeDouble(AcDb::DxfCode(c), v) == Acad::eOk; }
     bool int16(int c, Adesk::Int16& v) override { return m->writeInt16(AcDb::DxfCode(c), v) == Acad::eOk; }
     bool int32(int c, Adesk::Int32& v) override { return m->writeInt32(AcDb::DxfCode(c), v) == Acad::eOk; }
@@ -120,67 +149,283 @@ public:
     bool id(int c, AcDbObjectId& id) override { return m->writeObjectId(AcDb::DxfCode(c), id) == Acad::eOk; }
     bool subclass(const ACHAR* name) override
     {
+        flush();
+        mCurrent = name ? name : L"";
         return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
+    }
+    // The kept items of the last section, then of the sections no field named.
+    bool finish()
+    {
+        flush();
+        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i]) continue;
+            const auto& s = mpKept->sections[i];
+            if (!s.first.empty() && m->writeString(AcDb::kDxfSubclass, s.first.c_str()) != Acad::eOk)
+                return false;
+            if (!append(s.second)) return false;
+        }
+        return true;
     }
 
 private:
+    void flush()
+    {
+        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i)
+            if (!mWritten[i] && mpKept->sections[i].first == mCurrent) {
+                mWritten[i] = true;
+                append(mpKept->sections[i].second);
+                return;
+            }
+    }
+    bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
+
     AcDbDxfFiler* m;
+    HostDxfFiler* mpHost;
+    const ZHostKept* mpKept;
+    std::vector<bool> mWritten;
+    std::wstring mCurrent;
 };
 
-// Reads strictly in order: each field must come under its own group code.
+// Reads by group code (see Fields.h) over the items of the record from the filer's position to the
+// end of the object.
 class DxfIn : public ZHostFields
 {
 public:
-    explicit DxfIn(AcDbDxfFiler* f) : m(f) {}
+    explicit DxfIn(HostDxfFiler& f) : m(f), mStart(f.position()), mEnd(mStart)
+    {
+        const size_t n = f.itemCount();
+        while (mEnd < n && f.item(mEnd).code != 0) ++mEnd;
+        for (size_t i = mStart; i < mEnd; ++i)
+            if (f.item(i).code == AcDb::kDxfSubclass) mMarkers.push_back(i);
+        mTaken.assign(mEnd - mStart, false);
+        mNext = mStart;
+        mScopes.push_back(Scope{mStart, mStart, mStart, -1, false, mStart});  // nothing until a section opens
+    }
     bool reading() const override { return true; }
-    bool real(int c, double& v) override { return next(c) && (v = rb.resval.rreal, true); }
-    bool int16(int c, Adesk::Int16& v) override { return next(c) && (v = rb.resval.rint, true); }
+    bool dxf() const override { return true; }
+    bool standard() const override { return !mbOld; }
+    void markOldLayout() override { mbOld = true; }
+    AcDbDatabase* database() const override { return m.database(); }
+
+    bool subclass(const ACHAR* name) override
+    {
+        mScopes.resize(1);
+        if (mMarkers.empty()) {
+            // One section for every class.
+            open(mStart, mEnd, L"");
+            return true;
+        }
+        const std::string wanted = zhost::toUtf8(name ? name : L"");
+        for (size_t k = 0; k < mMarkers.size(); ++k) {
+            const size_t at = mMarkers[k];
+            if (at < mNext || m.item(at).value != wanted) continue;
+            const size_t end = k + 1 < mMarkers.size() ? mMarkers[k + 1] : mEnd;
+            mTaken[at - mStart] = true;
+            open(at + 1, end, name ? name : L"");
+            mNext = end;
+            return true;
+        }
+        // A class the record has no section of: its fields keep their values.
+        mScopes[0] = Scope{mNext, mNext, mNext, -1, false, mNext};
+        return true;
+    }
+    bool present(int code) override { return find(code, false) != kNone; }
+
+    bool real(int c, double& v) override
+    {
+        if (!take(c)) return mbOk;
+        v = rb.resval.rreal;
+        return true;
+    }
+    bool int16(int c, Adesk::Int16& v) override
+    {
+        if (!take(c)) return mbOk;
+        v = rb.resval.rint;
+        return true;
+    }
     bool int32(int c, Adesk::Int32& v) override
     {
-        if (!next(c)) return false;
-        Adesk::Int64 n = rb.resval.mnLongLong;
+        if (!take(c)) return mbOk;
+        const Adesk::Int64 n = rb.resval.mnLongLong;
         if (n < INT32_MIN || n > INT32_MAX) return false;
         v = Adesk::Int32(n);
         return true;
     }
     bool point(int c, AcGePoint3d& p) override
     {
-        return next(c) && (p.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]), true);
+        if (!take(c)) return mbOk;
+        p.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        return true;
     }
     bool point2d(int c, AcGePoint2d& p) override
     {
-        return next(c) && (p.set(rb.resval.rpoint[0], rb.resval.rpoint[1]), true);
+        if (!take(c)) return mbOk;
+        p.set(rb.resval.rpoint[0], rb.resval.rpoint[1]);
+        return true;
     }
     bool vector(int c, AcGeVector3d& v) override
     {
-        return next(c) && (v.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]), true);
+        if (!take(c)) return mbOk;
+        v.set(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]);
+        return true;
     }
     bool string(int c, std::wstring& s) override
     {
-        if (!next(c)) return false;
+        if (!take(c)) return mbOk;
         s = rb.resval.rstring ? rb.resval.rstring : L"";
         return true;
     }
     bool id(int c, AcDbObjectId& id) override
     {
-        if (!next(c)) return false;
+        if (!take(c)) return mbOk;
         id.setFromOldId(Adesk::Int64(rb.resval.rlname[0]));
         return true;
     }
-    bool subclass(const ACHAR* name) override { return m->atSubclassData(name); }
+
+    // Leaves the filer where the next class's part starts: at the marker after the last section
+    // read, or, when that section runs to the end of the record, after the last item read in it
+    // (an application may file its own items there without a marker of its own). What the
+    // sections read held before that beyond their fields is kept.
+    void finish(AcDbObject* pObj)
+    {
+        size_t to = mNext;
+        if (mSections.empty()) {
+            to = mStart;
+        } else if (mSections.back().end == mEnd) {
+            to = mSections.back().first;
+            for (size_t i = mSections.back().first; i < mEnd; ++i)
+                if (mTaken[i - mStart]) to = i + 1;
+        }
+        m.setPosition(to);
+        if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
+        if (!pObj) return;
+        ZHostKept* pKept = zhost::keptOf(pObj, false);
+        if (pKept) pKept->sections.clear();
+        for (const Section& s : mSections) {
+            HostDxfFiler rest;
+            for (size_t i = s.first; i < std::min(s.end, std::max(to, s.first)); ++i)
+                if (!mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
+            std::string text = rest.takeText();
+            if (text.empty()) continue;
+            if (!pKept) pKept = zhost::keptOf(pObj, true);
+            pKept->sections.emplace_back(s.name, std::move(text));
+        }
+    }
+    bool ranOut() const { return mbRanOut; }
+
+protected:
+    bool enterElement() override
+    {
+        const Scope& parent = mScopes.back();
+        // An element starts at an item not yet taken; none left, the list has ended.
+        size_t i = parent.next;
+        while (i < parent.hi && mTaken[i - mStart]) ++i;
+        if (i >= parent.hi) {
+            mbRanOut = true;
+            return false;
+        }
+        mScopes.push_back(Scope{parent.next, parent.hi, parent.next, -1, false, parent.next});
+        return true;
+    }
+    bool leaveElement() override
+    {
+        const Scope s = mScopes.back();
+        mScopes.pop_back();
+        Scope& parent = mScopes.back();
+        if (s.found) {
+            parent.next = std::max(parent.next, s.end);
+            parent.end = std::max(parent.end, s.end);
+            parent.found = true;
+        } else {
+            mbRanOut = true;
+        }
+        return s.found;
+    }
 
 private:
-    bool next(int code)
+    static constexpr size_t kNone = size_t(-1);
+    struct Scope
     {
+        size_t lo, hi;  // the items the scope reads
+        size_t next;    // where its next element starts
+        int key;        // an element's first code, once read
+        bool found;     // something was read in it
+        size_t end;     // past the last item read in it
+    };
+    struct Section
+    {
+        size_t first, end;
+        std::wstring name;
+    };
+
+    void open(size_t first, size_t end, const std::wstring& name)
+    {
+        mScopes[0] = Scope{first, end, first, -1, false, first};
+        for (const Section& s : mSections)
+            if (s.first == first) return;
+        mSections.push_back(Section{first, end, name});
+    }
+    // Whether an item of the code starts an element of a list being read (so ends the elements
+    // inside it).
+    bool startsElement(int code) const
+    {
+        for (size_t k = 1; k < mScopes.size(); ++k)
+            if (mScopes[k].key == code) return true;
+        return false;
+    }
+    // The first item of the code not yet taken in the innermost scope. In an element the search
+    // stops at the next element's first item, but for the element's own first code repeated (the
+    // corners of a box); an element's first read fixes where it starts.
+    size_t find(int code, bool fix)
+    {
+        Scope& s = mScopes.back();
+        const bool element = mScopes.size() > 1;
+        for (size_t i = s.lo; i < s.hi; ++i) {
+            if (mTaken[i - mStart]) continue;
+            const int c = m.item(i).code;
+            if (!(element && c == code && s.key == code) && startsElement(c)) return kNone;
+            if (c != code) continue;
+            if (fix && element && s.key < 0) {
+                s.key = code;
+                s.lo = s.next = i;
+            }
+            return i;
+        }
+        return kNone;
+    }
+    // Reads the next item of the code into rb; false when there is none (mbOk true) or when it
+    // does not read (mbOk false).
+    bool take(int code)
+    {
+        mbOk = true;
+        const size_t at = find(code, true);
+        if (at == kNone) return false;
+        m.setPosition(at);
         rb = resbuf();
-        if (m->readResBuf(&rb) != Acad::eOk) return false;
-        if (rb.restype != code) {
-            m->pushBackItem();
+        if (m.readResBuf(&rb) != Acad::eOk) {
+            mbOk = false;
             return false;
+        }
+        const size_t end = std::min(m.position(), mEnd);
+        for (size_t i = at; i < end; ++i) mTaken[i - mStart] = true;
+        for (Scope& s : mScopes) {
+            s.found = true;
+            s.end = std::max(s.end, end);
         }
         return true;
     }
-    AcDbDxfFiler* m;
+
+    HostDxfFiler& m;
+    const size_t mStart;
+    size_t mEnd;
+    std::vector<size_t> mMarkers;
+    std::vector<bool> mTaken;
+    size_t mNext;  // where the search for the next section starts
+    std::vector<Scope> mScopes;
+    std::vector<Section> mSections;
+    bool mbOld = false;
+    bool mbOk = true;
+    bool mbRanOut = false;  // a list had fewer elements than its count
     resbuf rb;
 };
 
@@ -207,17 +452,22 @@ Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn)
     DwgIn f(pFiler);
     return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
 }
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn)
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn, const AcDbObject* pObj)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    DxfOut f(pFiler);
-    return finish(pFiler, fn(f), Acad::eNotApplicable);
+    DxfOut f(pFiler, pObj ? keptOf(pObj) : nullptr);
+    const bool ok = fn(f) && f.finish();
+    return finish(pFiler, ok, Acad::eNotApplicable);
 }
-Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn)
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pObj)
 {
     if (!pFiler) return Acad::eNullObjectPointer;
-    DxfIn f(pFiler);
-    return finish(pFiler, fn(f), Acad::eDwgObjectImproperlyRead);
+    HostDxfFiler* pHost = dynamic_cast<HostDxfFiler*>(pFiler);
+    if (!pHost) return Acad::eNotApplicable;
+    DxfIn f(*pHost);
+    const bool ok = fn(f);
+    f.finish(ok ? pObj : nullptr);
+    return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);
 }
 
 AcDb::LineWeight lineWeightOf(int v)
@@ -227,6 +477,27 @@ AcDb::LineWeight lineWeightOf(int v)
     for (int k : known)
         if (k == v) return AcDb::LineWeight(v);
     return AcDb::kLnWtByLayer;
+}
+
+namespace {
+const double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
+}
+
+double degreesOf(double radians)
+{
+    // To fifteen digits: a whole number of degrees is written as one (30, not 29.999999999999996),
+    // and what is read and written again is the same text.
+    const double degrees = radians * kDegreesPerRadian;
+    char buf[32];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, degrees, std::chars_format::general, 15);
+    double rounded = degrees;
+    if (r.ec == std::errc() && std::isfinite(degrees)) std::from_chars(buf, r.ptr, rounded);
+    return rounded;
+}
+
+double radiansOf(double degrees)
+{
+    return degrees / kDegreesPerRadian;
 }
 
 }  // namespace zhost

@@ -2,11 +2,42 @@
 // One description of a host object's fields serves all four filing calls: the
 // class lists its fields once through ZHostFields, and the adapters below
 // write or read them through a DWG or a DXF filer.
+//
+// DXF is read by group code: a class's section runs from its subclass marker
+// to the next one, and each field takes the first item of its code in that
+// section not yet taken, wherever it stands (other programs order a section's
+// items their own way). A field the section lacks keeps its value. The items
+// of one element of a list are taken only between the element's first item
+// and the next element's. A record with no marker at all (older files) is one
+// section for every class. What a read leaves of a section is kept with the
+// object and written back after the section's own fields.
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/filer.h"
+
+class AcDbObject;
+
+// What a drawing file held of an object that nothing of the stand-in reads:
+// the DXF items of each class's section past the fields read (by marker, in
+// file order; an empty name for a record without markers), the items before
+// its first section (reactors and the like) and those after the last section
+// that nothing read. All as DXF text, written back as they stood.
+struct ZHostKept
+{
+    std::string head;
+    std::vector<std::pair<std::wstring, std::string>> sections;
+    std::string tail;
+    // A block record's: the items of its block's begin and end entities.
+    std::string blockBegin, blockEnd;
+    bool empty() const
+    {
+        return head.empty() && sections.empty() && tail.empty() && blockBegin.empty() && blockEnd.empty();
+    }
+};
 
 class ZHostFields
 {
@@ -24,25 +55,56 @@ public:
     // A class's section: the DXF subclass marker (100); nothing in DWG.
     virtual bool subclass(const ACHAR* name) = 0;
 
+    // DXF (either way) rather than the binary form.
+    virtual bool dxf() const { return false; }
+    // The layout DXF gives a class now; false for the binary form and for DXF
+    // the stand-in wrote before it followed that layout (angles in radians,
+    // references by handle), which a record shows in its entity section.
+    virtual bool standard() const { return false; }
+    virtual void markOldLayout() {}
+    // Reading DXF: whether the section being read has an item of the code left.
+    virtual bool present(int) { return false; }
+    // The database the record is read into or written from, or null.
+    virtual AcDbDatabase* database() const { return nullptr; }
+
     // Checked values for what must not come back wild from a file.
     bool finite(int code, double& v);                 // a non-finite value fails the read
     bool positive(int code, double& v, double dflt);  // not above 0 reads as dflt
     bool unitVector(int code, AcGeVector3d& v);       // a zero vector reads as +z
     bool finitePoint(int code, AcGePoint3d& p);
     bool flag(int code, bool& b);
+    // An angle kept in radians: in degrees in the standard DXF layout.
+    bool angle(int code, double& radians);
     // A list: its count, then each element through fn(i) (appending while reading).
-    // A negative count reads as empty; writing more than an Int32 holds fails.
+    // A negative count reads as empty; writing more than an Int32 holds fails,
+    // and so does reading fewer elements than the count.
     bool list(int code, int count, const std::function<bool(int)>& fn);
+
+protected:
+    // Around each element of a list (reading DXF): false from enterElement
+    // when no item is left for it, from leaveElement when it found nothing.
+    virtual bool enterElement() { return true; }
+    virtual bool leaveElement() { return true; }
 };
 
 namespace zhost {
 typedef std::function<bool(ZHostFields&)> FieldsFn;
 Acad::ErrorStatus dwgOut(AcDbDwgFiler* pFiler, const FieldsFn& fn);
 Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn);
-Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn);
-Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn);
+// pObj, when given, is the object filed: what a read of it leaves is kept
+// with it, and what it keeps is written back.
+Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn, const AcDbObject* pObj = nullptr);
+Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pObj = nullptr);
 // A line weight read from a file: one of the host's values, else by layer.
 AcDb::LineWeight lineWeightOf(int v);
+// What the object keeps of the file it was read from (null when nothing;
+// made when create is set).
+ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);
+void dropKept(AcDbObject* pObj);
+// Degrees as DXF stores angles, to fifteen digits: a value read and written
+// again is the same text.
+double degreesOf(double radians);
+double radiansOf(double degrees);
 }  // namespace zhost
 
 // A host class's part of the chain: its base's fields, its section, its own.
@@ -50,4 +112,11 @@ AcDb::LineWeight lineWeightOf(int v);
     bool CLASS::zhostFileFields(ZHostFields& f)                                     \
     {                                                                               \
         return BASE::zhostFileFields(f) && f.subclass(L"" #CLASS) && fileFields(f); \
+    }
+// The same for a class whose fields name their sections themselves (DXF gives
+// it other markers than its class name).
+#define ZHOST_DEFINE_FILING_SECTIONS(CLASS, BASE)         \
+    bool CLASS::zhostFileFields(ZHostFields& f)           \
+    {                                                     \
+        return BASE::zhostFileFields(f) && fileFields(f); \
     }

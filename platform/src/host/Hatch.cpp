@@ -104,6 +104,7 @@ AcDbHatch::~AcDbHatch() = default;
 
 bool AcDbHatch::fileFields(ZHostFields& f)
 {
+    if (f.standard()) return standardFields(f);
     Adesk::Int16 type = Adesk::Int16(mType);
     if (!(f.int16(76, type) && f.string(2, mName) && f.flag(71, mAssociative) &&
           f.positive(41, mScale, 1.0) && f.finite(52, mAngle) && f.finite(38, mElevation) &&
@@ -166,19 +167,19 @@ Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
     return zhost::assign(this, mElevation, elevation, std::isfinite(elevation));
 }
 
-Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& v,
-                                        const AcGeDoubleArray& bulges)
+namespace {
+
+// The edges of a closed run of vertices, each segment straight or bulged into an arc; false for a
+// vertex that is not finite.
+bool polylineEdges(const AcGePoint2d* v, const double* bulges, int n, std::vector<AcDbHatch::Edge>& edges)
 {
-    const int n = v.length();
-    if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
-    Loop loop{loopType, {}};
     for (int i = 0; i < n; ++i) {
         const AcGePoint2d a = v[i], b = v[(i + 1) % n];
-        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return Acad::eInvalidInput;
+        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return false;
         if (a.isEqualTo(b)) continue;  // the closing point given twice
-        const double bulge = bulges.length() ? bulges[i] : 0.0;
+        const double bulge = bulges ? bulges[i] : 0.0;
         if (std::fabs(bulge) < 1e-12 || !std::isfinite(bulge)) {
-            loop.edges.push_back(lineEdge(a, b));
+            edges.push_back(lineEdge(a, b));
             continue;
         }
         const double theta = 4 * std::atan(bulge), chord = a.distanceTo(b);
@@ -186,8 +187,89 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
         AcGeVector2d dir = (b - a) / chord, left(-dir.y, dir.x);
         AcGePoint2d c = AcGePoint2d((a.x + b.x) / 2, (a.y + b.y) / 2) +
                         left * (r * std::cos(std::fabs(theta) / 2) * (bulge > 0 ? 1 : -1));
-        loop.edges.push_back(arcEdge(c, r, (a - c).angle(), (b - c).angle(), bulge < 0));
+        edges.push_back(arcEdge(c, r, (a - c).angle(), (b - c).angle(), bulge < 0));
     }
+    return true;
+}
+
+}  // namespace
+
+// Loops as edge paths (a polyline path read is kept as its edges), a clockwise arc's angles as DXF
+// gives them (turned the other way), the pattern's angle in degrees. What the stand-in does not
+// keep of a hatch (its style, pattern lines, seed points) stays with it as it was read.
+bool AcDbHatch::standardFields(ZHostFields& f)
+{
+    AcGePoint3d elevation(0, 0, mElevation);
+    Adesk::Int16 type = Adesk::Int16(mType), solid = isSolidFill() ? 1 : 0;
+    if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && f.string(2, mName) &&
+          f.int16(70, solid) && f.flag(71, mAssociative)))
+        return false;
+    mElevation = elevation.z;
+    if (f.reading()) mLoops.clear(), mLines.clear();
+    const bool loopsOk = f.list(91, int(mLoops.size()), [&](int i) {
+        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+        if (!f.int32(92, loop.type)) return false;
+        if (f.reading() && (loop.type & kPolyline)) {
+            bool bulged = false, closed = true;
+            std::vector<AcGePoint2d> points;
+            std::vector<double> bulges;
+            if (!(f.flag(72, bulged) && f.flag(73, closed))) return false;
+            const bool ok = f.list(93, 0, [&](int) {
+                AcGePoint2d p;
+                double bulge = 0.0;
+                if (!(f.point2d(10, p) && f.finite(42, bulge))) return false;
+                points.push_back(p);
+                bulges.push_back(bulge);
+                return true;
+            });
+            if (!ok || !polylineEdges(points.data(), bulges.data(), int(points.size()), loop.edges))
+                return false;
+            loop.type &= ~kPolyline;
+        } else {
+            const bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
+                Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
+                Adesk::Int16 kind = e.arc ? kCirArc : kLine, ccw = e.clockwise ? 0 : 1;
+                if (!f.int16(72, kind)) return false;
+                if (kind == kLine) {
+                    if (!(f.point2d(10, e.start) && f.point2d(11, e.end))) return false;
+                    if (f.reading()) e = lineEdge(e.start, e.end);
+                } else if (kind == kCirArc) {
+                    double start = e.clockwise ? -e.startAngle : e.startAngle;
+                    double end = e.clockwise ? -e.endAngle : e.endAngle;
+                    if (!(f.point2d(10, e.center) && f.finite(40, e.radius) && f.angle(50, start) &&
+                          f.angle(51, end) && f.int16(73, ccw)))
+                        return false;
+                    if (f.reading())
+                        e = ccw ? arcEdge(e.center, e.radius, start, end, false)
+                                : arcEdge(e.center, e.radius, -start, -end, true);
+                } else {
+                    return false;  // an elliptic or spline edge: the stand-in has none
+                }
+                if (f.reading()) loop.edges.push_back(e);
+                return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
+            });
+            if (!ok) return false;
+        }
+        Adesk::Int32 sources = 0;  // the boundary objects are not kept
+        if (!f.int32(97, sources)) return false;
+        if (f.reading()) mLoops.push_back(loop);
+        return true;
+    });
+    if (!(loopsOk && f.int16(76, type) && f.angle(52, mAngle) && f.positive(41, mScale, 1.0))) return false;
+    if (type < kUserDefined || type > kCustomDefined) return false;
+    mType = HatchPatternType(type);
+    return true;
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& v,
+                                        const AcGeDoubleArray& bulges)
+{
+    const int n = v.length();
+    if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
+    Loop loop{loopType, {}};
+    std::vector<AcGePoint2d> points(v.asArrayPtr(), v.asArrayPtr() + n);
+    if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
     mLoops.push_back(loop);
     mLines.clear();

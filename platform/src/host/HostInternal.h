@@ -62,6 +62,22 @@ const std::vector<AcDbObject*>& databaseObjects(AcDbDatabase* pDb);
 void databaseSetDefaults(AcDbDatabase* pDb);
 // Marks an object erased whatever its open state (a replaced dictionary entry).
 void forceErase(AcDbObject* pObj);
+
+// Handles: each object of a database has one, unique in the database and kept from the file it
+// was read from; a new object takes the database's handle seed, which stays above every handle.
+Adesk::Int64 handleOf(const AcDbObject* pObj);
+Adesk::Int64 handleOfId(Adesk::Int64 id);  // 0 for an id without an object
+void setObjectHandle(AcDbObject* pObj,
+                     Adesk::Int64 handle);  // the object's field only (Database.cpp keeps the map)
+// Gives the object the handle; an object of the database that had it takes a new one.
+void setHandle(AcDbObject* pObj, Adesk::Int64 handle);
+Adesk::Int64 handseed(AcDbDatabase* pDb);
+void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed);
+// The seed just above every handle in use, and at least floor.
+void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor);
+AcDbObject* objectOfHandle(AcDbDatabase* pDb, Adesk::Int64 handle);
+// An object's extension dictionary, as a file links it.
+void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId);
 // Case-insensitive key of a name.
 std::wstring upperKey(const ACHAR* s);
 // A database going away stops being the working database (Services.cpp).
@@ -69,10 +85,37 @@ void servicesForgetDatabase(AcDbDatabase* pDb);
 
 }  // namespace zhost
 
+// A class row of a drawing file: the class's C++ and DXF names, its application, proxy flags,
+// whether it was kept as a proxy, whether its objects are entities, and how many the file holds.
+struct ZHostClassRow
+{
+    std::wstring name, dxfName, appName;
+    int proxyFlags = 0;
+    bool wasProxy = false, entity = false;
+    int count = 0;
+};
+
+// What a drawing file held beyond its objects, kept to be written back: the header's variables the
+// stand-in does not write itself and the sections it does not read (DXF text), and the file's class
+// rows.
+struct ZHostDrawingState
+{
+    std::string headerVars;
+    std::string sections;
+    std::vector<ZHostClassRow> classes;
+};
+
+namespace zhost {
+ZHostDrawingState& drawingState(AcDbDatabase* pDb);
+}
+
 class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
+class AcDbBlockTableRecord;
 struct ZHostRecordAccess
 {
     static const ACHAR* name(Adesk::Int64 id);
+    // A block's entities in their order, erased ones too; read without asserting an open mode.
+    static std::vector<AcDbObjectId> entities(const AcDbBlockTableRecord* pBlock);
 };

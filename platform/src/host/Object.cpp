@@ -1,6 +1,7 @@
 // Objects of the drawing database: ids, handles, open modes, and the entity base.
 #include <cstring>
 #include <cwctype>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -15,11 +16,13 @@
 struct AcDbObject::Impl
 {
     AcDbObjectId id, owner, extDict;
+    Adesk::Int64 handle = 0;
     AcDbDatabase* pDb = nullptr;
     bool erased = false;
     int readers = 0, notifiers = 0;
     bool writer = false;
     std::vector<AcDb::OpenMode> opens;  // to close the latest open first
+    std::unique_ptr<ZHostKept> kept;    // what a drawing file held that the stand-in does not read
 };
 
 namespace {
@@ -72,6 +75,39 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
     return Acad::eOk;
 }
 
+Adesk::Int64 handleOf(const AcDbObject* pObj)
+{
+    return pObj ? pObj->impl()->handle : 0;
+}
+
+Adesk::Int64 handleOfId(Adesk::Int64 id)
+{
+    return handleOf(objectOf(id));
+}
+
+void setObjectHandle(AcDbObject* pObj, Adesk::Int64 handle)
+{
+    if (pObj) pObj->impl()->handle = handle;
+}
+
+void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId)
+{
+    if (pObj) pObj->impl()->extDict = dictId;
+}
+
+ZHostKept* keptOf(const AcDbObject* pObj, bool create)
+{
+    if (!pObj) return nullptr;
+    std::unique_ptr<ZHostKept>& kept = pObj->impl()->kept;
+    if (!kept && create) kept.reset(new ZHostKept);
+    return kept.get();
+}
+
+void dropKept(AcDbObject* pObj)
+{
+    if (pObj) pObj->impl()->kept.reset();
+}
+
 void forceErase(AcDbObject* pObj)
 {
     if (pObj) pObj->impl()->erased = true;
@@ -117,7 +153,7 @@ AcDbDatabase* AcDbObjectId::database() const
 }
 AcDbHandle AcDbObjectId::handle() const
 {
-    return AcDbHandle(Adesk::UInt64(mId));
+    return AcDbHandle(Adesk::UInt64(zhost::handleOfId(mId)));
 }
 
 bool AcDbHandle::getIntoAsciiBuffer(ACHAR* pBuf, size_t nBufLen) const
@@ -237,7 +273,7 @@ AcDbDatabase* AcDbObject::database() const
 }
 void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
 {
-    handle = mpImpl->id.handle();
+    handle = AcDbHandle(Adesk::UInt64(mpImpl->handle));
 }
 AcDbObjectId AcDbObject::extensionDictionary() const
 {
@@ -352,13 +388,15 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* pFiler) const
 Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler* pFiler)
 {
     assertWriteEnabled();
-    return zhost::dxfIn(pFiler, [this](ZHostFields& f) { return zhostFileFields(f); });
+    return zhost::dxfIn(
+        pFiler, [this](ZHostFields& f) { return zhostFileFields(f); }, this);
 }
 Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler* pFiler) const
 {
     assertReadEnabled();
     AcDbObject* self = const_cast<AcDbObject*>(this);
-    return zhost::dxfOut(pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); });
+    return zhost::dxfOut(
+        pFiler, [self](ZHostFields& f) { return self->zhostFileFields(f); }, self);
 }
 
 Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* pSrc)
@@ -418,16 +456,71 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& m)
 ZHOST_RX_DEFINE_MEMBERS(AcDbEntity)
 ZHOST_DEFINE_FILING(AcDbEntity, AcDbObject)
 
+namespace {
+
+// The record of a table by name (case ignored); a layer a file names but does not hold is made, as
+// DXF lets layers be named without a record.
+AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name)
+{
+    AcDbObjectId id;
+    if (!pDb || name.empty()) return id;
+    AcDbSymbolTable* pTable = nullptr;
+    AcDbObject* pObj = nullptr;
+    if (acdbOpenAcDbObject(pObj, layer ? pDb->layerTableId() : pDb->linetypeTableId(), AcDb::kForRead) !=
+        Acad::eOk)
+        return id;
+    pTable = AcDbSymbolTable::cast(pObj);
+    if (pTable && pTable->getAt(name.c_str(), id) != Acad::eOk && layer &&
+        pTable->upgradeOpen() == Acad::eOk) {
+        AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
+        pLayer->setName(name.c_str());
+        if (pTable->add(id, pLayer) == Acad::eOk)
+            pLayer->close();
+        else
+            delete pLayer;
+    }
+    pObj->close();
+    return id;
+}
+
+}  // namespace
+
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
     Adesk::Int32 rgb = Adesk::Int32((Adesk::UInt32(mColor.red()) << 16) |
                                     (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
     Adesk::Int16 weight = Adesk::Int16(mLineWeight), visible = Adesk::Int16(mVisibility);
-    if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
-          f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&
-          f.int16(60, visible)))
+    if (f.dxf() && f.reading() && (f.present(347) || f.present(63))) f.markOldLayout();
+    if (f.standard()) {
+        // As DXF has it: the layer and linetype by name, the colour as an index or a true colour.
+        const ACHAR* layerName = ZHostRecordAccess::name(mLayerId.asOldId());
+        const ACHAR* linetypeName = ZHostRecordAccess::name(mLinetypeId.asOldId());
+        std::wstring layer = layerName && *layerName ? layerName : L"0",
+                     linetype = linetypeName ? linetypeName : L"";
+        const bool trueColor = mColor.colorMethod() == AcCmEntityColor::kByColor;
+        if (!f.reading()) method = 0;
+        if (!f.string(8, layer) || ((f.reading() || !linetype.empty()) && !f.string(6, linetype)))
+            return false;
+        const bool byLayer = mColor.colorMethod() == AcCmEntityColor::kByLayer;  // the default, left out
+        if ((f.reading() || !(trueColor || byLayer)) && !f.int16(62, index)) return false;
+        if (f.reading() && f.present(420)) method = AcCmEntityColor::kByColor;
+        if ((f.reading() || trueColor) && !f.int32(420, rgb)) return false;
+        if (!(f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) && f.int16(60, visible)))
+            return false;
+        if (f.reading()) {
+            if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
+                mLayerId = recordNamed(pDb, true, layer);
+                if (!linetype.empty()) mLinetypeId = recordNamed(pDb, false, linetype);
+            }
+            if (method != AcCmEntityColor::kByColor)
+                method = index < 0 || index > 256 ? 0 : AcCmEntityColor::kByACI;
+        }
+    } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
+                 f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&
+                 f.int16(60, visible))) {
         return false;
+    }
     if (f.reading()) {
         // What a file holds is checked: unknown values read as the defaults.
         mColor = AcCmColor();

@@ -25,6 +25,13 @@ const ACHAR* ZHostRecordAccess::name(Adesk::Int64 id)
     return p ? p->mName.c_str() : nullptr;
 }
 
+std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord* pBlock)
+{
+    std::vector<AcDbObjectId> out;
+    for (int i = 0; pBlock && i < pBlock->mEntities.length(); ++i) out.push_back(pBlock->mEntities[i]);
+    return out;
+}
+
 // --- records ----------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTableRecord)

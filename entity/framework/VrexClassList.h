@@ -1,0 +1,65 @@
+// The module's host classes, each named once, in registration order: the module's class table,
+// the palette's type table and the fuzz seeds read this list. One line a class:
+//
+//   VREX_BUILT(CLASS, REMOVE, TYPE)     a class ZoltEntity builds: registered, listed, seeded
+//   VREX_PLANNED(CLASS, REMOVE, TYPE)   a class not built yet: its place is kept, nothing reads it
+//                                       but the palette, which finds it by name once registered
+//
+// REMOVE is the class's place in the removal order (1 first); TYPE is the object type its GetType
+// answers and the palette lists it under (GeomObjectType.h), or VREX_NO_TYPE (the records, the
+// preview entity, and the dimensions, whose type the palette gives the host's dimension class).
+//
+// A reader defines the macros it needs (the others expand to nothing) and includes this file
+// where the rows go, even inside a table; the file undefines them again, so it has no guard.
+// Building a class turns its PLANNED into BUILT: the class table registers it, the fuzz seeds ask
+// for its populated object, and the class list test checks it.
+
+#ifndef VREX_NO_TYPE
+#define VREX_NO_TYPE _OBJECTTYPE(-1)
+#endif
+
+#ifndef VREX_BUILT
+#define VREX_BUILT(CLASS, REMOVE, TYPE)
+#endif
+#ifndef VREX_PLANNED
+#define VREX_PLANNED(CLASS, REMOVE, TYPE)
+#endif
+
+// clang-format off
+VREX_BUILT(CVrexGroup, 32, VREX_NO_TYPE)
+VREX_BUILT(CVrexWork, 25, VREX_NO_TYPE)
+VREX_BUILT(CVrexLayerTable, 26, VREX_NO_TYPE)
+VREX_BUILT(CVrexElev, 27, VREX_NO_TYPE)
+VREX_BUILT(CVrexStub, 28, VREX_NO_TYPE)
+VREX_BUILT(CVrexVarRecord, 23, VREX_NO_TYPE)
+VREX_BUILT(CVrexVarListRecord, 24, VREX_NO_TYPE)
+VREX_BUILT(CVrexEntity, 21, kObjectBase)
+VREX_PLANNED(CVrexJigEntity, 22, VREX_NO_TYPE)
+VREX_PLANNED(CVrexCeil, 1, kObjectCeiling)
+VREX_PLANNED(CVrexColumn, 2, kObjectColumn)
+VREX_PLANNED(CVrexCrossSec, 3, kObjectCrossSection)
+VREX_BUILT(CVrexFitting, 4, kObjectDuct)
+VREX_PLANNED(CVrexFlex, 5, kObjectFlexDuct)
+VREX_PLANNED(CVrexHanger, 6, kObjectHanger)
+VREX_PLANNED(CVrexGrill, 7, kObjectGrill)
+VREX_PLANNED(CVrexEquip, 8, kObjectEquipment)
+VREX_PLANNED(CVrexLayout, 9, kObjectLayout)
+VREX_PLANNED(CVrexLight, 10, kObjectLight)
+VREX_PLANNED(CVrexMark, 11, kObjectMark)
+VREX_PLANNED(CVrexPipe, 12, kObjectPipe)
+VREX_PLANNED(CVrexRDev, 13, kObjectAirDevice)
+VREX_PLANNED(CVrexReport, 14, kObjectReport)
+VREX_PLANNED(CVrexSpool, 15, kObjectSpool)
+VREX_PLANNED(CVrexSlab, 16, kObjectSlab)
+VREX_PLANNED(CVrexBar, 17, kObjectBarJoist)
+VREX_PLANNED(CVrexSteel, 18, kObjectSteel)
+VREX_PLANNED(CVrexTag, 19, kObjectTag)
+VREX_PLANNED(CVrexWall, 20, kObjectWall)
+VREX_PLANNED(CVrexBlockRef, 29, kObjectBlockRef)
+VREX_PLANNED(CVrexAlignedDim, 30, VREX_NO_TYPE)
+VREX_PLANNED(CVrexRotatedDim, 31, VREX_NO_TYPE)
+VREX_PLANNED(CVrexDuctline, 33, kObjectDuctLine)
+// clang-format on
+
+#undef VREX_BUILT
+#undef VREX_PLANNED
