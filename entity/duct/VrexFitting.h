@@ -108,6 +108,11 @@ public:
     // Appends the closing caps of the joined ends to a shell drawn under the display key (3 the
     // body, 10 and 11 the extra shells).
     void AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey);
+    // The width and height of the closing cap of one of the duct's ends drawn under the display
+    // key: the outer size; under the inner shell's key (10) less twice the cap inset each way,
+    // under any other the height less twice the deeper of the two wall insets.
+    static void CapSizeForDraw(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                               double& fX, double& fY);
     // The accessories of the connectors and, at a joint drawn by this fitting, its couplings.
     void commonDrawConnAccessory(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
     // A circle on every free end, when the settings ask for it.

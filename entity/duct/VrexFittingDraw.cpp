@@ -270,6 +270,12 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
 
 // ------------------------------------------------------------------ caps
 
+void CVrexFitting::CapSizeForDraw(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                                  double& fX, double& fY)
+{
+    CGeomEntDuctView::CapSize(duct, conn, nKey, fX, fY);
+}
+
 void CVrexFitting::AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey)
 {
     const CGeomEntDuct* pDuct = getDuct();

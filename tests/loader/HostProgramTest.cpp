@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -156,7 +158,17 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                          (m_dir / "sample.dwg").string(),
                      &log))
         << log;
-    EXPECT_NE(std::string::npos, readFile(m_dir / "ru" / "properties.txt").find("Геометрия"));
+    // Wholly in Russian but for the names and materials the sample's user typed, the class names
+    // and the handles.
+    std::string ru =
+        std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
+    EXPECT_NE(std::string::npos, ru.find("Геометрия"));
+    EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
+    for (const char* typed : {"CVrexFitting", "Galvanised steel", "Straight", "Elbow", "Tee"})
+        for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
+            ru.erase(at, std::strlen(typed));
+    EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        << ru;
 }
 
 TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
@@ -260,9 +272,13 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 {
-    // Three fittings are the sample drawing itself.
+    // Three fittings are the fittings' row of the sample drawing, which comes first there.
     ASSERT_EQ(0, run("zoltsample --fittings 3 " + m_dir.string()));
-    EXPECT_EQ(canonical(readFile(m_dir / "sample.dxf")), canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> three = entityRecords(canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
+    ASSERT_EQ(6u, three.size());
+    ASSERT_GE(sample.size(), three.size());
+    EXPECT_TRUE(std::equal(three.begin(), three.end(), sample.begin()));
 
     // Seven: two whole runs side by side and the straight piece of a third, each with its label.
     ASSERT_EQ(0, run("zoltsample --fittings 7 " + m_dir.string()));
@@ -273,7 +289,7 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
     EXPECT_NE(std::string::npos, log.find(": 14 objects")) << log;
     const std::string list = readFile(m_dir / "seven" / "properties.txt");
     std::vector<std::string> names;
-    const std::string key = "Identification: Name = ", end = " (read-only)\n";
+    const std::string key = "\n    Name = ", end = " (read-only)\n";
     for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
         const size_t from = at + key.size();
         names.push_back(list.substr(from, list.find(end, from) - from));

@@ -10,6 +10,7 @@
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
+#include "host/gi.h"
 #include "host/services.h"
 
 namespace {
@@ -271,15 +272,22 @@ TEST(DrawingFile, UnregisteredClassIsKeptAsProxyAndWrittenBackUnchanged)
     }
 }
 
-TEST(DrawingFile, DamagedObjectIsReportedAndTheRestOpens)
+// The bytes of a circle's record: the radius, found nowhere else in the drawing.
+size_t radiusAt(const std::string& dwg)
+{
+    const double radius = 2.5;
+    return dwg.find(std::string(reinterpret_cast<const char*>(&radius), sizeof radius));
+}
+
+// A flipped byte costs nothing but its own object's reading: the circle is kept as its damaged chunk
+// held it, drawing nothing, and a save in the binary form writes those bytes back as they were
+// (and says so again on the next open); DXF cannot hold them, so a DXF save is refused.
+TEST(DrawingFile, DamagedChunkIsKeptAsItsBytesAndWrittenBackUnchanged)
 {
     AcDbDatabase db;
     fill(db, false);
-    std::string dwg = saved(db, ZHostDrawing::kDwg);
-    // A byte of the circle's radius (2.5, found nowhere else in the drawing) flipped.
-    const double radius = 2.5;
-    const std::string pattern(reinterpret_cast<const char*>(&radius), sizeof radius);
-    size_t pos = dwg.find(pattern);
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    const size_t pos = radiusAt(dwg);
     ASSERT_NE(std::string::npos, pos);
     std::string flipped = dwg;
     flipped[pos + 6] = char(flipped[pos + 6] ^ 0x10);
@@ -288,24 +296,73 @@ TEST(DrawingFile, DamagedObjectIsReportedAndTheRestOpens)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, flipped, &report));
     ASSERT_EQ(1u, report.damaged.size());
     EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"AcDbCircle"));
-    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&back).size());  // the three lines, nothing else lost
+    EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"kept as read"));
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&back);
+    ASSERT_EQ(4u, ids.size());  // the three lines and the circle, kept
+    AcDbObject* pObj = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[3], AcDb::kForRead));
+    AcDbProxyEntity* pKept = AcDbProxyEntity::cast(pObj);
+    ASSERT_TRUE(pKept);
+    EXPECT_EQ(ZHostKeptAs::kDamagedChunk, pKept->keptAs);
+    EXPECT_EQ(L"AcDbCircle", pKept->originalClassName);
+    HostWorldDraw wd;
+    pKept->worldDraw(&wd);
+    pObj->close();
+    EXPECT_TRUE(wd.recording().primitives().empty());
 
-    // Cut short in the middle: what came before opens, the cut is reported.
+    // Saved in the binary form, the damaged bytes come back as they were, and are kept again.
+    std::wstring why;
+    std::string again;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDwg, again, &why));
+    EXPECT_TRUE(why.empty());
+    const std::string damagedRecord = flipped.substr(pos - 40, 60);
+    EXPECT_NE(std::string::npos, again.find(damagedRecord));
+    AcDbDatabase third(false, true);
+    ZHostDrawing::Report thirdReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&third, again, &thirdReport));
+    ASSERT_EQ(1u, thirdReport.damaged.size());
+    EXPECT_EQ(4u, ZHostDrawing::modelSpace(&third).size());
+    std::string fourth;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&third, ZHostDrawing::kDwg, fourth));
+    EXPECT_EQ(again, fourth);
+
+    // DXF cannot hold the chunk's bytes: the save is refused, and says which object stops it.
+    std::string text;
+    EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDxf, text, &why));
+    EXPECT_NE(std::wstring::npos, why.find(L"AcDbCircle")) << std::string(why.begin(), why.end());
+}
+
+// A drawing cut short lost what came after the cut: it opens with what came before, says so, and is
+// not saved in either form (its file would lose the rest).
+TEST(DrawingFile, DrawingCutShortOpensButIsNotSaved)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    const size_t pos = radiusAt(dwg);
+    ASSERT_NE(std::string::npos, pos);
     AcDbDatabase cut(false, true);
     ZHostDrawing::Report cutReport;
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cut, dwg.substr(0, pos + 10), &cutReport));
     EXPECT_FALSE(cutReport.damaged.empty());
-    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&cut).size());
+    EXPECT_EQ(4u, ZHostDrawing::modelSpace(&cut).size());  // the lines, and what was left of the circle
+    std::wstring why;
+    std::string bytes;
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+        EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&cut, form, bytes, &why));
+        EXPECT_NE(std::wstring::npos, why.find(L"cut short")) << std::string(why.begin(), why.end());
+    }
 
-    // DXF cut inside the circle's record.
-    std::string dxf = saved(db, ZHostDrawing::kDxf);
-    size_t circle = dxf.find("CIRCLE\n");
+    // DXF cut inside the circle's record: the circle is kept as the text held it.
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    const size_t circle = dxf.find("CIRCLE\n");
     ASSERT_NE(std::string::npos, circle);
     AcDbDatabase cutDxf(false, true);
     ZHostDrawing::Report dxfReport;
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&cutDxf, dxf.substr(0, circle + 60), &dxfReport));
     EXPECT_EQ(2u, dxfReport.damaged.size());  // the circle, and the end of the file
-    EXPECT_EQ(3u, ZHostDrawing::modelSpace(&cutDxf).size());
+    EXPECT_EQ(4u, ZHostDrawing::modelSpace(&cutDxf).size());
+    EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&cutDxf, ZHostDrawing::kDxf, bytes, &why));
 }
 
 TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
@@ -359,16 +416,21 @@ TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
     TestDuctClass cls;
     fill(db, true);
     const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    EXPECT_EQ(2u, u32(dwg, sizeof ZHostDrawing::kDwgMagic));  // the framed version
     size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
     std::set<size_t> lengthsMod8;
     int nChunks = 0;
-    while (pos + 8 <= dwg.size()) {
-        const uint32_t size = u32(dwg, pos), crc = u32(dwg, pos + 4);
-        ASSERT_LE(size, dwg.size() - pos - 8);
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dwg.data() + pos + 8);
+    // Each chunk: the mark "CHNK", its size, the check sum of its bytes, the check sum of those
+    // twelve bytes, its bytes.
+    while (pos + 16 <= dwg.size()) {
+        EXPECT_EQ("CHNK", dwg.substr(pos, 4));
+        const uint32_t size = u32(dwg, pos + 4), crc = u32(dwg, pos + 8), headCrc = u32(dwg, pos + 12);
+        EXPECT_EQ(bitwiseCrc(reinterpret_cast<const unsigned char*>(dwg.data() + pos), 12), headCrc);
+        ASSERT_LE(size, dwg.size() - pos - 16);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dwg.data() + pos + 16);
         EXPECT_EQ(bitwiseCrc(bytes, size), crc) << "chunk " << nChunks;
         lengthsMod8.insert(size % 8);
-        pos += 8 + size;
+        pos += 16 + size;
         ++nChunks;
     }
     EXPECT_EQ(dwg.size(), pos);

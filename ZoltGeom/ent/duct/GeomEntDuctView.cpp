@@ -160,16 +160,24 @@ void CGeomEntDuctView::Caps(const CGeomEntDuct& duct, const IGeomDuctDrawing& dr
         // An answer without the joined object ends the caps here, as the application means it.
         if (!joined.bObject) break;
         const CGeomConnDuct& conn = *duct.Connector(i);
-        double fX = conn.GetOutputX(1);
-        double fY = conn.GetOutputY(1);
-        if (nKey == kDuctPartInner) {
-            fX -= 2.0 * duct.m_fInnerThickness;
-            fY -= 2.0 * duct.m_fInnerThickness;
-        } else {
-            // The width keeps its full size: only the height loses the deeper of the two insets.
-            fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
-        }
+        double fX = 0.0;
+        double fY = 0.0;
+        CapSize(duct, conn, nKey, fX, fY);
         aCaps.append(tagGEOMDUCTCAP{&conn, fX, fY});
+    }
+}
+
+void CGeomEntDuctView::CapSize(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                               double& fX, double& fY)
+{
+    fX = conn.GetOutputX(1);
+    fY = conn.GetOutputY(1);
+    if (nKey == kDuctPartInner) {
+        fX -= 2.0 * duct.m_fInnerThickness;
+        fY -= 2.0 * duct.m_fInnerThickness;
+    } else {
+        // The width keeps its full size: only the height loses the deeper of the two insets.
+        fY -= 2.0 * std::max(conn.m_fInset[0], conn.m_fInset[1]);
     }
 }
 

@@ -77,6 +77,11 @@ public:
     // drawing is asked once per end, and an answer without the joined object ends the caps.
     static void Caps(const CGeomEntDuct& duct, const IGeomDuctDrawing& drawing, _OBJECTTYPE nKey,
                      AcMemArray<tagGEOMDUCTCAP>& aCaps);
+    // The width and height of the closing cap of one of the duct's ends drawn under the display
+    // key: the outer size; under the inner shell's key less twice the inner wall each way, under
+    // any other the height less twice the deeper of the two wall insets.
+    static void CapSize(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey, double& fX,
+                        double& fY);
     static void AppendCaps(const CGeomEntDuct& duct, const IGeomDuctDrawing& drawing, _OBJECTTYPE nKey,
                            CGeomShell& shell);
     // The curves of one up/down mark (the caller deletes them) for the view direction, the camera's

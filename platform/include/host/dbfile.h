@@ -2,11 +2,16 @@
 
 // Drawing files: a database saved to and read from a file, as DXF group-code
 // text or as the stand-in's own binary DWG form (a named, versioned header,
-// then one checked chunk per object written through the DWG filer).
+// then one checked chunk per object written through the DWG filer, each chunk
+// framed by a mark and a check sum of its own head, so that a reader finds the
+// chunk after a damaged one).
 //
-// Reading reports each object it could not take in and still opens the rest;
-// an object of a class that is not registered is kept as a proxy holding its
-// record as read, and written back unchanged in the same form.
+// Reading reports each object it could not take in and still opens the rest.
+// Every object keeps the handle the file gave it. An object of a class that is
+// not registered, and one whose record does not read, is kept as a proxy
+// holding its record as read, draws nothing and is written back unchanged in
+// the same form; an object a damaged chunk held is kept as that chunk's bytes.
+// A drawing that lost objects when it was read is not saved.
 
 #include <functional>
 #include <string>
@@ -32,15 +37,22 @@ struct Report
     std::function<void(size_t done, size_t total)> progress;
 };
 
-// The DWG form's file header.
+// The DWG form's file header: the version written; the first version, which
+// framed its chunks by their size alone, still reads.
 constexpr char kDwgMagic[8] = {'Z', 'O', 'L', 'T', 'D', 'W', 'G', '\0'};
-constexpr Adesk::UInt32 kDwgVersion = 1;
+constexpr Adesk::UInt32 kDwgVersion = 2;
+constexpr Adesk::UInt32 kDwgVersionFirst = 1;
 // The drawing version written to a DXF header.
 constexpr const char* kDxfVersion = "AC1032";
 
-// eOk, or the status of the first failure (eFileNotFound when the file cannot be written).
-PLATFORM_API Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form);
-PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes);
+// eOk, or the status of the first failure (eFileNotFound when the file cannot be written); the file
+// is written only when the whole drawing could be made. A save is refused (eNotApplicable, with the
+// reason in pWhy) when the drawing lost objects as it was read, or when it keeps an object as the
+// binary form held it and the form asked is DXF.
+PLATFORM_API Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form,
+                                    std::wstring* pWhy = nullptr);
+PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes,
+                                           std::wstring* pWhy = nullptr);
 // Reads into a database (normally made without the default drawing). Records
 // and dictionary entries whose names the database already has are taken as
 // those. eOk with damaged objects listed in the report; eFileNotFound,
@@ -58,8 +70,19 @@ PLATFORM_API Form formOf(const std::string& bytes);
 PLATFORM_API std::vector<AcDbObjectId> modelSpace(AcDbDatabase* pDb);
 }  // namespace ZHostDrawing
 
+// How a proxy keeps what a file held of its object: the record of a class
+// that is not registered; the record of a class that did not read (read again
+// when the drawing next opens); or the bytes of a chunk of the binary form
+// whose check sum failed (never read as a record).
+enum class ZHostKeptAs
+{
+    kUnregistered,
+    kUnread,
+    kDamagedChunk
+};
+
 // An object whose class is not registered, kept as read: its record's
-// references follow the objects they named when the drawing is read again.
+// references name the objects by their handles, which the drawing keeps.
 class PLATFORM_API AcDbProxyObject : public AcDbObject
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbProxyObject)
@@ -69,6 +92,7 @@ public:
     std::wstring originalClassName, originalDxfName, originalAppName;
     int originalProxyFlags = 0;
     ZHostDrawing::Form form = ZHostDrawing::kDwg;
+    ZHostKeptAs keptAs = ZHostKeptAs::kUnregistered;
     std::string dwgRecord;  // the record's bytes as read (DWG form)
     std::string dxfRecord;  // its group codes as read, as DXF text (DXF form)
 };
@@ -82,6 +106,7 @@ public:
     std::wstring originalClassName, originalDxfName, originalAppName;
     int originalProxyFlags = 0;
     ZHostDrawing::Form form = ZHostDrawing::kDwg;
+    ZHostKeptAs keptAs = ZHostKeptAs::kUnregistered;
     std::string dwgRecord;
     std::string dxfRecord;
 };

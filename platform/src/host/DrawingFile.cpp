@@ -36,10 +36,16 @@ struct FileObject
     // in the file that holds it (a table's record, a block's entity), or model space.
     long ownerIndex = -1;
     bool modelSpace = false;
-    bool entity = false;             // read from a section of entities
-    std::wstring cls;                // the C++ class name (DWG) or the DXF name (DXF)
+    bool entity = false;                           // read from a section of entities, or a chunk's entity
+    ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
+    std::wstring cls;                              // the C++ class name (DWG) or the DXF name (DXF)
+    std::wstring dxfName;                          // a chunk's record kept as DXF text: its DXF name
     std::wstring key;                // its name in its owner: a record's name or a dictionary key
     std::vector<unsigned char> dwg;  // the record (DWG form)
+    // The bytes of a chunk whose check sum failed, kept as they are (checksumFailed: found so now,
+    // not kept so by the file).
+    bool damagedChunk = false, checksumFailed = false;
+    std::vector<unsigned char> raw;
     // The record (DXF form): items [dxfFirst, dxfEnd) of pDxf, which is the file's filer or, for a
     // record without sections, a filer of its own holding it without its head.
     const HostDxfFiler* pDxf = nullptr;
@@ -47,6 +53,9 @@ struct FileObject
     std::unique_ptr<HostDxfFiler> pOwnDxf;
     std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
     std::string head, blockBegin, blockEnd;                      // kept as they stood (DXF)
+    // A chunk of the binary form: what its object kept of the sections and after them.
+    std::vector<std::pair<std::wstring, std::string>> sections;
+    std::string tail;
     AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
     bool hasOrigin = false;
     AcDbObject* pObj = nullptr;
@@ -169,25 +178,32 @@ bool getU32(DwgInput& in, Adesk::UInt32& v)
     return true;
 }
 
-// The DWG form as it is made: its head, then each chunk's size and check sum beside its bytes as
-// the filer wrote them. Joined only at the end, into a string of the exact size or straight into
+// The mark that starts every chunk of the DWG form ("CHNK").
+constexpr Adesk::UInt32 kChunkMark = 0x4B4E4843;
+constexpr size_t kChunkHeadSize = 16;
+
+// The DWG form as it is made: its head, then each chunk's head (mark, size, check sums) beside its
+// bytes as the filer wrote them. Joined only at the end, into a string of the exact size or straight into
 // the file: a drawing of many thousand objects is not copied again and again into a growing string
 // (nor is a block of that size mapped afresh at every save).
 struct DwgForm
 {
     struct Chunk
     {
-        std::string head;  // size and check sum
+        std::string head;  // mark, size, check sum of the bytes, check sum of the head
         std::vector<unsigned char> data;
     };
     std::string head;
     std::vector<Chunk> chunks;
 
+    // A chunk: its mark, size and check sum, then the check sum of those, then its bytes.
     void add(std::vector<unsigned char> data)
     {
         Chunk c;
+        putU32(c.head, kChunkMark);
         putU32(c.head, Adesk::UInt32(data.size()));
         putU32(c.head, crc32(data.data(), data.size()));
+        putU32(c.head, crc32(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size()));
         c.data = std::move(data);
         chunks.push_back(std::move(c));
     }
@@ -317,26 +333,52 @@ bool isContainer(AcDbObject* p)
     return AcDbSymbolTable::cast(p) || AcDbDictionary::cast(p);
 }
 
-const std::string* keptRecord(AcDbObject* p, ZHostDrawing::Form form, bool& other)
+// What a proxy keeps: the form, how, and the record.
+struct ProxyRecord
 {
-    AcDbProxyObject* po = AcDbProxyObject::cast(p);
-    AcDbProxyEntity* pe = AcDbProxyEntity::cast(p);
-    if (!po && !pe) return nullptr;
-    const ZHostDrawing::Form kept = po ? po->form : pe->form;
-    other = kept != form;
-    if (form == ZHostDrawing::kDwg) return po ? &po->dwgRecord : &pe->dwgRecord;
-    return po ? &po->dxfRecord : &pe->dxfRecord;
+    ZHostDrawing::Form form;
+    ZHostKeptAs keptAs;
+    const std::string* pRecord;
+    bool entity;
+};
+bool proxyRecord(AcDbObject* p, ProxyRecord& out)
+{
+    if (AcDbProxyObject* po = AcDbProxyObject::cast(p)) {
+        out = ProxyRecord{po->form, po->keptAs,
+                          po->form == ZHostDrawing::kDwg ? &po->dwgRecord : &po->dxfRecord, false};
+        return true;
+    }
+    if (AcDbProxyEntity* pe = AcDbProxyEntity::cast(p)) {
+        out = ProxyRecord{pe->form, pe->keptAs,
+                          pe->form == ZHostDrawing::kDwg ? &pe->dwgRecord : &pe->dxfRecord, true};
+        return true;
+    }
+    return false;
+}
+
+// A proxy's records, to be filled (null for an object that is no proxy).
+struct ProxyRecordRef
+{
+    std::string* dwg = nullptr;
+    std::string* dxf = nullptr;
+};
+ProxyRecordRef proxyRecordOf(AcDbObject* p)
+{
+    if (AcDbProxyObject* po = AcDbProxyObject::cast(p)) return ProxyRecordRef{&po->dwgRecord, &po->dxfRecord};
+    if (AcDbProxyEntity* pe = AcDbProxyEntity::cast(p)) return ProxyRecordRef{&pe->dwgRecord, &pe->dxfRecord};
+    return ProxyRecordRef();
 }
 
 // The record of an object: the host's fields, or the stand-in's for containers.
 Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
 {
-    bool other = false;
-    if (const std::string* pKept = keptRecord(p, ZHostDrawing::kDwg, other)) {
-        if (other) return Acad::eNotApplicable;
+    ProxyRecord kept;
+    if (proxyRecord(p, kept)) {
+        if (kept.form != ZHostDrawing::kDwg || kept.keptAs == ZHostKeptAs::kDamagedChunk)
+            return Acad::eNotApplicable;
         // The record as it was read, value for value.
-        std::vector<unsigned char> data = f.data();
-        data.insert(data.end(), pKept->begin(), pKept->end());
+        std::vector<unsigned char> data = f.takeData();
+        data.insert(data.end(), kept.pRecord->begin(), kept.pRecord->end());
         f.setData(std::move(data));
         return Acad::eOk;
     }
@@ -348,10 +390,11 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
 
 Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
 {
-    bool other = false;
-    if (const std::string* pKept = keptRecord(p, ZHostDrawing::kDxf, other)) {
-        if (other) return Acad::eNotApplicable;
-        return f.appendText(*pKept) ? Acad::eOk : Acad::eInvalidInput;
+    ProxyRecord kept;
+    if (proxyRecord(p, kept)) {
+        // A record the binary form holds has no DXF text: such a drawing saves in that form only.
+        if (kept.form != ZHostDrawing::kDxf) return Acad::eNotApplicable;
+        return f.appendText(*kept.pRecord) ? Acad::eOk : Acad::eInvalidInput;
     }
     AcDbDatabase* pDb = p->database();
     Acad::ErrorStatus es;
@@ -618,7 +661,8 @@ private:
     {
         mWritten.insert(s.pObj);
         head(s.pObj, s.dxfName);
-        if (mEs == Acad::eOk) mEs = dxfOutRecord(s.pObj, f);
+        if (mEs != Acad::eOk) return;
+        mEs = dxfOutRecord(s.pObj, f);
         if (mEs == Acad::eNotApplicable) mWhy = s.pObj;
     }
 
@@ -757,12 +801,109 @@ public:
     AcDbObject* mWhy = nullptr;  // an object kept in the other form, which DXF cannot hold
 };
 
-Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
+// Text (DXF kept as it stood) in a chunk: its length, then its bytes.
+void putText(HostDwgFiler& f, const std::string& text)
+{
+    f.writeInt32(Adesk::Int32(text.size()));
+    f.writeBytes(text.data(), text.size());
+}
+bool getText(HostDwgFiler& f, std::string& text)
+{
+    Adesk::Int32 n = 0;
+    if (f.readInt32(&n) != Acad::eOk || n < 0 || size_t(n) > f.data().size() - f.position()) return false;
+    text.assign(size_t(n), '\0');
+    return f.readBytes(n ? &text[0] : nullptr, size_t(n)) == Acad::eOk;
+}
+std::wstring getString(HostDwgFiler& f, bool& ok)
+{
+    ACHAR* p = nullptr;
+    ok = ok && f.readString(&p) == Acad::eOk;
+    std::wstring s = p ? p : L"";
+    acutDelBuffer(p);
+    return s;
+}
+
+// What an object keeps of a file, in a chunk: a flag, then the kept items.
+void putKept(HostDwgFiler& f, const ZHostKept* pKept)
+{
+    f.writeUInt8(pKept && !pKept->empty() ? 1 : 0);
+    if (!pKept || pKept->empty()) return;
+    putText(f, pKept->head);
+    f.writeInt32(Adesk::Int32(pKept->sections.size()));
+    for (const auto& section : pKept->sections) {
+        f.writeString(section.first.c_str());
+        putText(f, section.second);
+    }
+    putText(f, pKept->tail);
+    putText(f, pKept->blockBegin);
+    putText(f, pKept->blockEnd);
+}
+bool getKept(HostDwgFiler& f, FileObject& o)
+{
+    Adesk::UInt8 any = 0;
+    if (f.readUInt8(&any) != Acad::eOk) return false;
+    if (!any) return true;
+    Adesk::Int32 n = 0;
+    bool ok = getText(f, o.head) && f.readInt32(&n) == Acad::eOk;
+    for (Adesk::Int32 i = 0; ok && i < n; ++i) {
+        std::wstring name = getString(f, ok);
+        std::string text;
+        ok = ok && getText(f, text);
+        if (ok) o.sections.emplace_back(name, std::move(text));
+    }
+    return ok && getText(f, o.tail) && getText(f, o.blockBegin) && getText(f, o.blockEnd);
+}
+
+// The kinds of chunk and how an object chunk holds its record.
+enum ChunkKind : Adesk::UInt8
+{
+    kHeaderChunk = 'H',
+    kObjectChunk = 'O',
+    kEndChunk = 'E'
+};
+enum RecordForm : Adesk::UInt8
+{
+    kRecordValues = 0,  // the object's record, value after value
+    kRecordDxf = 1,     // a record kept as DXF text
+    kRecordDamaged = 2  // the bytes of a damaged chunk, kept as they are
+};
+
+// An object's chunk: its handle, class, DXF name, owner, name in its owner, how its record is
+// held, whether it is an entity, what it keeps of the file it was read from, and its record.
+Acad::ErrorStatus objectChunk(AcDbDatabase* pDb, const Saved& s, HostDwgFiler& f)
+{
+    ProxyRecord kept;
+    const bool proxy = proxyRecord(s.pObj, kept);
+    const RecordForm form = !proxy                                      ? kRecordValues
+                            : kept.keptAs == ZHostKeptAs::kDamagedChunk ? kRecordDamaged
+                            : kept.form == ZHostDrawing::kDxf           ? kRecordDxf
+                                                                        : kRecordValues;
+    f.setWriteHandles(true);
+    f.writeUInt8(kObjectChunk);
+    f.writeInt64(zhost::handleOf(s.pObj));
+    f.writeString(s.cls.c_str());
+    f.writeString(s.dxfName.c_str());
+    f.writeInt64(zhost::handleOfId(s.pObj->ownerId().asOldId()));
+    f.writeString(s.key.c_str());
+    f.writeUInt8(form);
+    f.writeBool(AcDbEntity::cast(s.pObj) != nullptr);
+    putKept(f, zhost::keptOf(s.pObj));
+    if (form != kRecordValues) {
+        putText(f, *kept.pRecord);
+        return f.filerStatus();
+    }
+    (void)pDb;
+    Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
+    return es == Acad::eOk ? f.filerStatus() : es;
+}
+
+Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out, AcDbObject*& pWhy)
 {
     out.head.assign(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic);
     putU32(out.head, ZHostDrawing::kDwgVersion);
     std::vector<Saved> objs = liveObjects(pDb);
     HostDwgFiler head(AcDb::kFileFiler, pDb);
+    head.writeUInt8(kHeaderChunk);
     head.writeInt32(Adesk::Int32(pDb->insunits()));
     head.writeInt64(zhost::handseed(pDb));
     std::vector<ClassRow> classes = customClasses(pDb, objs);
@@ -773,32 +914,74 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out)
         head.writeString(c.appName.c_str());
         head.writeInt32(c.proxyFlags);
         head.writeBool(c.entity);
+        head.writeBool(c.wasProxy);
     }
     head.writeInt32(Adesk::Int32(objs.size()));
+    putText(head, zhost::drawingState(pDb).headerVars);
+    putText(head, zhost::drawingState(pDb).sections);
     if (head.filerStatus() != Acad::eOk) return head.filerStatus();
     out.add(head.takeData());
     for (const Saved& s : objs) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.setWriteHandles(true);
-        f.writeInt64(zhost::handleOf(s.pObj));
-        f.writeString(s.cls.c_str());
-        f.writeInt64(zhost::handleOfId(s.pObj->ownerId().asOldId()));
-        f.writeString(s.key.c_str());
-        Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
-        if (es == Acad::eOk) es = f.filerStatus();
-        if (es != Acad::eOk) return es;
+        Acad::ErrorStatus es = objectChunk(pDb, s, f);
+        if (es != Acad::eOk) {
+            pWhy = s.pObj;
+            return es;
+        }
         out.add(f.takeData());
     }
+    HostDwgFiler end(AcDb::kFileFiler, pDb);
+    end.writeUInt8(kEndChunk);
+    end.writeInt32(Adesk::Int32(objs.size()));
+    out.add(end.takeData());
     return Acad::eOk;
 }
 
-Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out)
+Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, AcDbObject*& pWhy)
 {
     DxfWriter w(pDb);
-    return w.write(out);
+    const Acad::ErrorStatus es = w.write(out);
+    pWhy = w.mWhy;
+    return es;
+}
+
+// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, or an object it
+// keeps as the binary form holds it (which DXF cannot).
+std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
+{
+    const std::vector<std::wstring>& lost = zhost::drawingState(pDb).lost;
+    if (!lost.empty())
+        return L"the drawing did not read whole (" + lost.front() +
+               (lost.size() > 1 ? L", and " + std::to_wstring(lost.size() - 1) + L" more" : std::wstring()) +
+               L"): saved, it would hold less than its file";
+    if (es == Acad::eNotApplicable && pObj)
+        return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
+               L") is kept as the binary form holds it, which DXF cannot hold";
+    return std::wstring();
+}
+
+// The drawing in the form asked: DXF text in text, the binary form's pieces in dwg.
+Acad::ErrorStatus make(AcDbDatabase* pDb, ZHostDrawing::Form form, std::string& text, DwgForm& dwg,
+                       std::wstring* pWhy)
+{
+    if (!pDb) return Acad::eNullObjectPointer;
+    std::wstring why = refusal(pDb, Acad::eOk, nullptr);
+    Acad::ErrorStatus es = why.empty() ? Acad::eOk : Acad::eNotApplicable;
+    AcDbObject* pObj = nullptr;
+    if (es == Acad::eOk) es = form == ZHostDrawing::kDwg ? saveDwg(pDb, dwg, pObj) : saveDxf(pDb, text, pObj);
+    if (why.empty()) why = refusal(pDb, es, pObj);
+    if (pWhy) *pWhy = why;
+    return es;
 }
 
 // --- reading ----------------------------------------------------------------
+
+// A piece of the file that could be neither read nor kept: reported, and the drawing is not saved.
+void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what)
+{
+    report.damaged.push_back(what);
+    zhost::drawingState(pDb).lost.push_back(what);
+}
 
 AcRxClass* classByDxfName(const std::wstring& dxfName)
 {
@@ -813,9 +996,10 @@ AcRxClass* classByDxfName(const std::wstring& dxfName)
 }
 
 template <class Proxy>
-AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form)
+AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form, ZHostKeptAs keptAs)
 {
     Proxy* p = new Proxy;
+    p->keptAs = keptAs;
     p->originalClassName = row.name;
     p->originalDxfName = row.dxfName;
     p->originalAppName = row.appName;
@@ -843,35 +1027,61 @@ std::wstring describe(const FileObject& o)
     return L"object " + hexHandle(o.handle) + L" (" + o.cls + L")";
 }
 
+// The drawing's structure (its tables, records and dictionaries): read as it stands from a damaged
+// chunk, where other objects are kept as the chunk's bytes.
+bool isStructure(AcRxClass* c)
+{
+    return c && (c->isDerivedFrom(AcDbSymbolTable::desc()) ||
+                 c->isDerivedFrom(AcDbSymbolTableRecord::desc()) || c->isDerivedFrom(AcDbDictionary::desc()));
+}
+
+// A proxy keeping what the file holds of an object: its class row (from the file, else from its
+// class in this session), its form and how it keeps it.
+AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
+{
+    auto it = r.fileClasses.find(o.cls);
+    if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName);
+    ClassRow row;
+    if (it != r.fileClasses.end()) row = it->second;
+    if (c && row.appName.empty()) {
+        row.appName = c->appName() ? c->appName() : L"";
+        row.proxyFlags = c->proxyFlags();
+        row.dxfName = c->dxfName() ? c->dxfName() : L"";
+    }
+    if (r.form == ZHostDrawing::kDwg) row.name = o.cls;
+    if (r.form == ZHostDrawing::kDwg && !o.dxfName.empty()) row.dxfName = o.dxfName;
+    if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls;
+    const bool entity =
+        o.entity || (it != r.fileClasses.end() && row.entity) || (c && c->isDerivedFrom(AcDbEntity::desc()));
+    return entity ? makeProxyOf<AcDbProxyEntity>(row, o.form, keptAs)
+                  : makeProxyOf<AcDbProxyObject>(row, o.form, keptAs);
+}
+
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
     // Many objects of few classes: each DXF name is looked up once.
     std::map<std::wstring, AcRxClass*> classesByDxfName;
     for (FileObject& o : r.objs) {
-        bool byName = r.form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0;
+        // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
         AcRxClass* c = nullptr;
-        if (byName) {
-            c = zhost::findClass(o.cls.c_str());
-        } else if (o.cls != L"TABLE") {
-            auto found = classesByDxfName.find(o.cls);
+        if (r.form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0) c = zhost::findClass(o.cls.c_str());
+        const std::wstring dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName : o.cls;
+        if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
+            auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
-                found = classesByDxfName.emplace(o.cls, classByDxfName(o.cls)).first;
+                found = classesByDxfName.emplace(dxfName, classByDxfName(dxfName)).first;
             c = found->second;
+        }
+        if (o.damagedChunk && !(o.checksumFailed && isStructure(c))) {
+            o.pObj = proxyFor(r, o, c, ZHostKeptAs::kDamagedChunk);
+            continue;
         }
         AcRxObject* made = c ? c->create() : nullptr;
         o.pObj = AcDbObject::cast(made);
         if (made && !o.pObj) delete made;
-        if (o.pObj) continue;
         // A class the drawing names but this session does not have: kept as read.
-        auto it = r.fileClasses.find(o.cls);
-        ClassRow row;
-        if (it != r.fileClasses.end()) row = it->second;
-        if (r.form == ZHostDrawing::kDwg) row.name = o.cls;
-        if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls;
-        const bool entity = it != r.fileClasses.end() ? row.entity : o.entity;
-        o.pObj =
-            entity ? makeProxyOf<AcDbProxyEntity>(row, r.form) : makeProxyOf<AcDbProxyObject>(row, r.form);
+        if (!o.pObj) o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
     }
 }
 
@@ -1017,7 +1227,7 @@ void placeObjects(Reading& r)
             o.added = true;
             progress = true;
             if (es != Acad::eOk) {
-                r.report.damaged.push_back(describe(o) + L": it has no place in the drawing");
+                lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
                 delete o.pObj;
                 o.pObj = nullptr;
                 continue;
@@ -1035,7 +1245,7 @@ void placeObjects(Reading& r)
     for (FileObject& o : r.objs)
         if (!o.added) {
             o.added = true;
-            r.report.damaged.push_back(describe(o) + L": its owner is not in the drawing");
+            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing");
             delete o.pObj;
             o.pObj = nullptr;
         }
@@ -1076,7 +1286,71 @@ std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
     return rest.takeText();
 }
 
-// The records, read into the objects placed for them; the file's handles become their ids.
+// A record its class did not read: the object becomes a proxy keeping the record as the file held it
+// (it draws nothing, and is written back unchanged in its form).
+AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
+{
+    AcRxClass* c = p->isA();
+    ClassRow row{c->name(),
+                 c->dxfName() ? c->dxfName() : L"",
+                 c->appName() ? c->appName() : L"",
+                 c->proxyFlags(),
+                 false,
+                 false,
+                 0};
+    AcDbObject* pProxy = AcDbEntity::cast(p)
+                             ? makeProxyOf<AcDbProxyEntity>(row, o.form, ZHostKeptAs::kUnread)
+                             : makeProxyOf<AcDbProxyObject>(row, o.form, ZHostKeptAs::kUnread);
+    const ProxyRecordRef kept = proxyRecordOf(pProxy);
+    *(o.form == ZHostDrawing::kDwg ? kept.dwg : kept.dxf) = std::move(record);
+    zhost::replaceObject(p, pProxy);
+    return pProxy;
+}
+
+// Reads an object's record from the file's record as its form holds it; on failure, the record.
+Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record)
+{
+    AcDbDatabase* pDb = r.pDb;
+    if (o.form == ZHostDrawing::kDwg) {
+        HostDwgFiler f(AcDb::kFileFiler, pDb);
+        f.setData(std::move(o.dwg));
+        f.setHandleMap(&r.map);
+        Acad::ErrorStatus es = Acad::eOk;
+        if (AcDbSymbolTableRecord::cast(p))
+            es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
+        else if (!isContainer(p))
+            es = p->dwgInFields(&f);
+        if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
+        if (es != Acad::eOk) {
+            const std::vector<unsigned char> bytes = f.takeData();
+            record.assign(bytes.begin(), bytes.end());
+        }
+        return es;
+    }
+    HostDxfFiler f(AcDb::kFileFiler, pDb);
+    if (o.pDxf) f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    f.setHandleMap(&r.map);
+    Acad::ErrorStatus es;
+    if (AcDbSymbolTableRecord::cast(p))
+        es = zhost::dxfIn(
+            &f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); }, p);
+    else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
+        es = zhost::dxfIn(
+            &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
+    else if (AcDbSymbolTable::cast(p))
+        es = zhost::dxfIn(
+            &f, [p, pDb](ZHostFields& fl) { return tableFields(p, fl, pDb); }, p);
+    else
+        es = p->dxfInFields(&f);
+    if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
+    // What nothing read stays with the object.
+    if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
+    if (es != Acad::eOk && o.pDxf) record = restOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    return es;
+}
+
+// The records, read into the objects placed for them; the file's handles become their ids. A record
+// that does not read is kept as the file held it; the drawing's structure is read as far as it goes.
 void readRecords(Reading& r)
 {
     size_t nRead = 0;
@@ -1087,63 +1361,49 @@ void readRecords(Reading& r)
         AcDbObject* p = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
         if (es != Acad::eOk) {
-            r.report.damaged.push_back(describe(o) + L": it cannot be opened");
+            lose(r.pDb, r.report, describe(o) + L": it cannot be opened");
             continue;
         }
         zhost::dropKept(p);
-        AcDbProxyObject* po = AcDbProxyObject::cast(p);
-        AcDbProxyEntity* pe = AcDbProxyEntity::cast(p);
-        if (o.cut) {
-            es = Acad::eEndOfFile;
-        } else if (po || pe) {
-            std::string dwg(o.dwg.begin(), o.dwg.end());
-            std::string dxf = o.pDxf ? restOf(*o.pDxf, o.dxfFirst, o.dxfEnd) : std::string();
-            if (po) po->dwgRecord = dwg, po->dxfRecord = dxf;
-            if (pe) pe->dwgRecord = dwg, pe->dxfRecord = dxf;
-        } else if (r.form == ZHostDrawing::kDwg) {
-            HostDwgFiler f(AcDb::kFileFiler, r.pDb);
-            f.setData(std::move(o.dwg));
-            f.setHandleMap(&r.map);
-            AcDbDatabase* pDb = r.pDb;
-            if (AcDbSymbolTableRecord::cast(p))
-                es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
-            else if (!isContainer(p))
-                es = p->dwgInFields(&f);
-            if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
-        } else {
-            HostDxfFiler f(AcDb::kFileFiler, r.pDb);
-            if (o.pDxf) f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
-            f.setHandleMap(&r.map);
-            AcDbDatabase* pDb = r.pDb;
-            if (AcDbSymbolTableRecord::cast(p))
-                es = zhost::dxfIn(
-                    &f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); }, p);
-            else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
-                es = zhost::dxfIn(
-                    &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
-            else if (AcDbSymbolTable::cast(p))
-                es = zhost::dxfIn(
-                    &f, [p, pDb](ZHostFields& fl) { return tableFields(p, fl, pDb); }, p);
-            else
-                es = p->dxfInFields(&f);
-            // What nothing read stays with the object.
-            if (es == Acad::eOk && !f.atEOF())
-                zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
-        }
-        if (es != Acad::eOk) {
-            r.report.damaged.push_back(describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
-                                       L")");
-            p->erase();
-        } else {
-            if (!o.head.empty() || !o.blockBegin.empty() || !o.blockEnd.empty()) {
-                ZHostKept* pKept = zhost::keptOf(p, true);
-                pKept->head = std::move(o.head);
-                pKept->blockBegin = std::move(o.blockBegin);
-                pKept->blockEnd = std::move(o.blockEnd);
+        ProxyRecordRef kept = proxyRecordOf(p);
+        std::string record;
+        if (kept.dwg || kept.dxf) {
+            if (o.damagedChunk) {
+                kept.dwg->assign(o.raw.begin(), o.raw.end());
+                r.report.damaged.push_back(describe(o) +
+                                           (o.checksumFailed ? L": its chunk is damaged (check sum)"
+                                                             : L": it was kept from a damaged chunk") +
+                                           L"; it is kept as read");
+            } else {
+                kept.dwg->assign(o.dwg.begin(), o.dwg.end());
+                if (o.pDxf) *kept.dxf = restOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
             }
-            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p);
-            if (pBlock && o.hasOrigin) pBlock->setOrigin(o.origin);
+        } else if ((es = readRecord(r, o, p, record)) != Acad::eOk) {
+            std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
+            if (isStructure(p->isA())) {
+                r.report.damaged.push_back(line + L"; it is read as far as it goes");
+            } else {
+                r.report.damaged.push_back(line + L"; it is kept as read");
+                p = keepUnread(p, o, std::move(record));
+            }
+        } else if (o.checksumFailed) {
+            r.report.damaged.push_back(describe(o) +
+                                       L": its chunk is damaged (check sum); it is read as it stands");
         }
+        if (!o.head.empty() || !o.blockBegin.empty() || !o.blockEnd.empty() || !o.sections.empty() ||
+            !o.tail.empty()) {
+            ZHostKept* pKept = zhost::keptOf(p, true);
+            pKept->head = std::move(o.head);
+            pKept->blockBegin = std::move(o.blockBegin);
+            pKept->blockEnd = std::move(o.blockEnd);
+            // A chunk of the binary form carries what the object kept of its sections.
+            if (o.form == ZHostDrawing::kDwg) {
+                pKept->sections = std::move(o.sections);
+                pKept->tail = std::move(o.tail);
+            }
+        }
+        AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p);
+        if (pBlock && o.hasOrigin) pBlock->setOrigin(o.origin);
         p->close();
     }
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
@@ -1171,103 +1431,268 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::databaseSetDefaults(pDb);
 }
 
+// The binary form read chunk by chunk: the drawing's header, then each object's chunk.
+class DwgReader
+{
+public:
+    DwgReader(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report& report)
+        : mpDb(pDb), mIn(in), mReport(report)
+    {}
+
+    Acad::ErrorStatus read()
+    {
+        char magic[sizeof ZHostDrawing::kDwgMagic];
+        if (!mIn.take(magic, sizeof magic) ||
+            std::memcmp(magic, ZHostDrawing::kDwgMagic, sizeof magic) != 0) {
+            mReport.refused = L"not a drawing of this program";
+            return Acad::eInvalidInput;
+        }
+        if (!getU32(mIn, mVersion)) {
+            mReport.refused = L"the file ends inside its header";
+            return Acad::eEndOfFile;
+        }
+        if (mVersion != ZHostDrawing::kDwgVersion && mVersion != ZHostDrawing::kDwgVersionFirst) {
+            mReport.refused = L"a drawing of format version " + std::to_wstring(mVersion) +
+                              L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersionFirst) +
+                              L" and " + std::to_wstring(ZHostDrawing::kDwgVersion);
+            return Acad::eInvalidInput;
+        }
+        const Acad::ErrorStatus es = mVersion == ZHostDrawing::kDwgVersionFirst ? readFirst() : readFramed();
+        if (es != Acad::eOk) return es;
+        zhost::drawingState(mpDb).classes = mRows;
+        adopt(mpDb, mObjs, ZHostDrawing::kDwg, mClasses, mReport);
+        return Acad::eOk;
+    }
+
+private:
+    // The first version: each chunk its size, its check sum and its bytes; the count of objects in
+    // the header tells where the drawing ends.
+    Acad::ErrorStatus readFirst()
+    {
+        std::vector<unsigned char> data;
+        bool intact = false;
+        auto chunk = [&]() {
+            Adesk::UInt32 size = 0, crc = 0;
+            if (!getU32(mIn, size) || !getU32(mIn, crc) || !mIn.holds(size)) return false;
+            data.resize(size);
+            if (!mIn.take(data.data(), size)) return false;
+            intact = crc32(data.data(), size) == crc;
+            return true;
+        };
+        if (!chunk() || !intact || !header(data)) {
+            mReport.refused = L"the drawing's header is damaged";
+            return intact ? Acad::eEndOfFile : Acad::eInvalidInput;
+        }
+        Adesk::Int32 n = 0;
+        for (; n < mnObjects; ++n) {
+            if (!chunk()) {
+                lose(mpDb, mReport,
+                     L"the drawing is cut short: " + std::to_wstring(mnObjects - n) +
+                         L" of its objects are missing");
+                break;
+            }
+            object(data, intact);
+        }
+        return Acad::eOk;
+    }
+
+    // The framed version: a chunk whose head is damaged is passed over to the next mark whose head
+    // checks; what lies between is read as the damaged chunk when it can be.
+    Acad::ErrorStatus readFramed()
+    {
+        unsigned char head[kChunkHeadSize];
+        size_t have = 0;
+        std::vector<unsigned char> skipped, data;
+        bool first = true, ended = false;
+        for (;;) {
+            // The next head: taken whole where the file holds it, else byte by byte to its end.
+            if (mIn.holds(kChunkHeadSize - have)) {
+                mIn.take(head + have, kChunkHeadSize - have);
+                have = kChunkHeadSize;
+            } else {
+                while (have < kChunkHeadSize && mIn.take(head + have, 1)) ++have;
+            }
+            if (have < kChunkHeadSize) {
+                skipped.insert(skipped.end(), head, head + have);
+                if (!skipped.empty()) passedOver(skipped, first);
+                break;
+            }
+            if (!headChecks(head)) {
+                // One byte on: a mark further may start the next chunk.
+                skipped.push_back(head[0]);
+                std::memmove(head, head + 1, kChunkHeadSize - 1);
+                have = kChunkHeadSize - 1;
+                continue;
+            }
+            have = 0;
+            if (!skipped.empty()) {
+                passedOver(skipped, first);
+                skipped.clear();
+            }
+            const Adesk::UInt32 size = u32(head + 4), crc = u32(head + 8);
+            if (!mIn.holds(size)) {
+                // Cut short inside the chunk: what is there is the damaged chunk.
+                data.clear();
+                unsigned char b;
+                while (mIn.take(&b, 1)) data.push_back(b);
+                chunk(data, false, first, ended);
+                break;
+            }
+            data.resize(size);
+            mIn.take(data.data(), size);
+            chunk(data, crc32(data.data(), size) == crc, first, ended);
+            if (ended) break;
+        }
+        if (!ended) {
+            std::wstring missing;
+            if (mnObjects >= 0 && mnRead < mnObjects)
+                missing = L": " + std::to_wstring(mnObjects - mnRead) + L" of its objects are missing";
+            lose(mpDb, mReport,
+                 L"the drawing is cut short" + (missing.empty() ? L": it has no end" : missing));
+        }
+        return Acad::eOk;
+    }
+
+    static Adesk::UInt32 u32(const unsigned char* p)
+    {
+        return Adesk::UInt32(p[0]) | Adesk::UInt32(p[1]) << 8 | Adesk::UInt32(p[2]) << 16 |
+               Adesk::UInt32(p[3]) << 24;
+    }
+    static bool headChecks(const unsigned char* head)
+    {
+        return u32(head) == kChunkMark && u32(head + 12) == crc32(head, 12);
+    }
+    // Bytes passed over to find the next chunk: a chunk whose head was damaged (its bytes read as
+    // that chunk when its size and check sum still hold for them), or what is left of one.
+    void passedOver(const std::vector<unsigned char>& bytes, bool& first)
+    {
+        bool ended = false;
+        if (bytes.size() >= kChunkHeadSize) {
+            std::vector<unsigned char> data(bytes.begin() + kChunkHeadSize, bytes.end());
+            const bool intact =
+                u32(&bytes[4]) == data.size() && u32(&bytes[8]) == crc32(data.data(), data.size());
+            chunk(data, intact, first, ended);
+        } else {
+            lose(mpDb, mReport, L"a chunk of the drawing is damaged beyond reading");
+        }
+    }
+    void chunk(const std::vector<unsigned char>& data, bool intact, bool& first, bool& ended)
+    {
+        const Adesk::UInt8 kind = data.size() > 1 && data[0] == HostDwgFiler::kTUInt8 ? data[1] : 0;
+        if (first) {
+            first = false;
+            if (kind == kHeaderChunk && intact && header(data)) return;
+            lose(mpDb, mReport, L"the drawing's header is damaged");
+            if (kind == kHeaderChunk) return;
+        }
+        if (kind == kEndChunk) {
+            if (!intact) mReport.damaged.push_back(L"the drawing's end is damaged");
+            ended = true;
+            return;
+        }
+        object(data, intact);
+    }
+
+    bool header(const std::vector<unsigned char>& data)
+    {
+        HostDwgFiler head(AcDb::kFileFiler, mpDb);
+        head.setData(data);
+        const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
+        Adesk::UInt8 kind = kHeaderChunk;
+        Adesk::Int32 units = 0, nClasses = 0;
+        Adesk::Int64 handseed = 0;
+        if (framed) head.readUInt8(&kind);
+        head.readInt32(&units);
+        head.readInt64(&handseed);
+        head.readInt32(&nClasses);
+        bool ok = kind == kHeaderChunk && head.filerStatus() == Acad::eOk;
+        for (Adesk::Int32 i = 0; ok && i < nClasses; ++i) {
+            ClassRow row;
+            row.name = getString(head, ok);
+            row.dxfName = getString(head, ok);
+            row.appName = getString(head, ok);
+            Adesk::Int32 flags = 0;
+            ok = ok && head.readInt32(&flags) == Acad::eOk && head.readBool(&row.entity) == Acad::eOk &&
+                 (!framed || head.readBool(&row.wasProxy) == Acad::eOk);
+            row.proxyFlags = flags;
+            if (!ok) break;
+            mRows.push_back(row);
+            mClasses[row.name] = row;
+            if (!row.dxfName.empty()) mClasses.emplace(row.dxfName, row);
+        }
+        ok = ok && head.readInt32(&mnObjects) == Acad::eOk;
+        ZHostDrawingState& state = zhost::drawingState(mpDb);
+        if (framed) ok = ok && getText(head, state.headerVars) && getText(head, state.sections);
+        if (!ok) return false;
+        if (units >= 0 && units <= 24) mpDb->setInsunits(AcDb::UnitsValue(units));
+        zhost::raiseHandseed(mpDb, handseed);
+        return true;
+    }
+
+    // An object's chunk. One whose check sum failed is kept as its bytes when its head still reads
+    // (the drawing's containers and records are read as they stand); else it is lost.
+    void object(const std::vector<unsigned char>& data, bool intact)
+    {
+        ++mnRead;
+        FileObject o;
+        o.form = ZHostDrawing::kDwg;
+        HostDwgFiler f(AcDb::kFileFiler, mpDb);
+        f.setData(data);
+        const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
+        bool ok = true;
+        Adesk::UInt8 kind = kObjectChunk, form = kRecordValues;
+        if (framed) ok = f.readUInt8(&kind) == Acad::eOk && kind == kObjectChunk;
+        ok = ok && f.readInt64(&o.handle) == Acad::eOk;
+        o.cls = getString(f, ok);
+        if (framed) o.dxfName = getString(f, ok);
+        ok = ok && f.readInt64(&o.owner) == Acad::eOk;
+        o.key = getString(f, ok);
+        if (framed)
+            ok = ok && f.readUInt8(&form) == Acad::eOk && form <= kRecordDamaged &&
+                 f.readBool(&o.entity) == Acad::eOk && getKept(f, o);
+        std::string text;
+        if (ok && form != kRecordValues) ok = getText(f, text);
+        if (!ok) {
+            lose(mpDb, mReport,
+                 (intact ? L"an object's chunk does not read" : L"a damaged chunk of the drawing") +
+                     std::wstring(o.handle ? L" (object " + hexHandle(o.handle) + L")" : L"") +
+                     L": its object is lost");
+            return;
+        }
+        if (!intact) {
+            o.checksumFailed = true;
+            o.damagedChunk = true;
+            o.raw = data;
+        }
+        if (form == kRecordDxf) {
+            o.form = ZHostDrawing::kDxf;
+            o.pOwnDxf.reset(new HostDxfFiler(AcDb::kFileFiler, mpDb));
+            if (!o.pOwnDxf->setText(text)) o.pOwnDxf->setText(std::string());
+            o.pDxf = o.pOwnDxf.get();
+            o.dxfEnd = o.pDxf->itemCount();
+        } else if (form == kRecordDamaged) {
+            o.damagedChunk = true;
+            o.raw.assign(text.begin(), text.end());
+        } else {
+            o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
+        }
+        mObjs.push_back(std::move(o));
+    }
+
+    AcDbDatabase* mpDb;
+    DwgInput& mIn;
+    ZHostDrawing::Report& mReport;
+    Adesk::UInt32 mVersion = 0;
+    Adesk::Int32 mnObjects = -1, mnRead = 0;
+    std::vector<FileObject> mObjs;
+    std::vector<ClassRow> mRows;
+    std::map<std::wstring, ClassRow> mClasses;
+};
+
 Acad::ErrorStatus readDwg(AcDbDatabase* pDb, DwgInput& in, ZHostDrawing::Report& report)
 {
-    char magic[sizeof ZHostDrawing::kDwgMagic];
-    Adesk::UInt32 version = 0;
-    if (!in.take(magic, sizeof magic) || std::memcmp(magic, ZHostDrawing::kDwgMagic, sizeof magic) != 0) {
-        report.refused = L"not a drawing of this program";
-        return Acad::eInvalidInput;
-    }
-    if (!getU32(in, version)) {
-        report.refused = L"the file ends inside its header";
-        return Acad::eEndOfFile;
-    }
-    if (version != ZHostDrawing::kDwgVersion) {
-        report.refused = L"a drawing of format version " + std::to_wstring(version) +
-                         L", this program reads " + std::to_wstring(ZHostDrawing::kDwgVersion);
-        return Acad::eInvalidInput;
-    }
-    // A chunk: its size, its check sum, its bytes (taken straight into the storage of the filer
-    // that reads them). False when the file ends inside it.
-    auto chunk = [&](std::vector<unsigned char>& data, bool& intact) {
-        Adesk::UInt32 size = 0, crc = 0;
-        if (!getU32(in, size) || !getU32(in, crc) || !in.holds(size)) return false;
-        data.resize(size);
-        if (!in.take(data.data(), size)) return false;
-        intact = crc32(data.data(), size) == crc;
-        return true;
-    };
-    std::vector<unsigned char> data;
-    bool intact = false;
-    if (!chunk(data, intact) || !intact) {
-        report.refused = L"the drawing's header is damaged";
-        return intact ? Acad::eEndOfFile : Acad::eInvalidInput;
-    }
-    HostDwgFiler head(AcDb::kFileFiler, pDb);
-    head.setData(std::move(data));
-    Adesk::Int32 units = 0, nClasses = 0, nObjects = 0;
-    Adesk::Int64 handseed = 0;
-    head.readInt32(&units);
-    head.readInt64(&handseed);
-    head.readInt32(&nClasses);
-    std::map<std::wstring, ClassRow> fileClasses;
-    std::vector<ClassRow> rows;
-    for (Adesk::Int32 i = 0; i < nClasses && head.filerStatus() == Acad::eOk; ++i) {
-        ACHAR *name = nullptr, *dxf = nullptr, *app = nullptr;
-        Adesk::Int32 flags = 0;
-        bool entity = false;
-        head.readString(&name);
-        head.readString(&dxf);
-        head.readString(&app);
-        head.readInt32(&flags);
-        head.readBool(&entity);
-        if (head.filerStatus() == Acad::eOk && name) {
-            rows.push_back(ClassRow{name, dxf ? dxf : L"", app ? app : L"", flags, false, entity, 0});
-            fileClasses[name] = rows.back();
-        }
-        acutDelBuffer(name);
-        acutDelBuffer(dxf);
-        acutDelBuffer(app);
-    }
-    head.readInt32(&nObjects);
-    if (head.filerStatus() != Acad::eOk) {
-        report.refused = L"the drawing's header is damaged";
-        return Acad::eInvalidInput;
-    }
-    if (units >= 0 && units <= 24) pDb->setInsunits(AcDb::UnitsValue(units));
-    zhost::raiseHandseed(pDb, handseed);
-    zhost::drawingState(pDb).classes = rows;
-    std::vector<FileObject> objs;
-    Adesk::Int32 n = 0;
-    for (; n < nObjects; ++n) {
-        if (!chunk(data, intact)) {
-            report.damaged.push_back(L"the drawing is cut short: " + std::to_wstring(nObjects - n) +
-                                     L" of its objects are missing");
-            break;
-        }
-        FileObject o;
-        HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.setData(std::move(data));
-        ACHAR *cls = nullptr, *key = nullptr;
-        f.readInt64(&o.handle);
-        f.readString(&cls);
-        f.readInt64(&o.owner);
-        f.readString(&key);
-        o.cls = cls ? cls : L"";
-        o.key = key ? key : L"";
-        acutDelBuffer(cls);
-        acutDelBuffer(key);
-        if (!intact || f.filerStatus() != Acad::eOk) {
-            report.damaged.push_back(L"object " + hexHandle(o.handle) + L" (" + o.cls +
-                                     L"): its record is damaged (check sum)");
-            continue;
-        }
-        o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
-        objs.push_back(std::move(o));
-    }
-    adopt(pDb, objs, ZHostDrawing::kDwg, fileClasses, report);
-    return Acad::eOk;
+    DwgReader reader(pDb, in, report);
+    return reader.read();
 }
 
 // A handle's hexadecimal text; 0 when it is none.
@@ -1381,7 +1806,7 @@ public:
             i = end;
         }
         if (!sawEof) {
-            mReport.damaged.push_back(L"the drawing is cut short: it ends before its EOF");
+            lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
         }
         modelSpaceRecord();
@@ -1650,34 +2075,43 @@ std::string comparableDxf(const std::string& text)
     return out;
 }
 
-Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes)
+Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes, std::wstring* pWhy)
 {
-    if (!pDb) return Acad::eNullObjectPointer;
-    if (form != kDwg) return saveDxf(pDb, bytes);
     DwgForm dwg;
-    Acad::ErrorStatus es = saveDwg(pDb, dwg);
+    std::string text;
+    Acad::ErrorStatus es = make(pDb, form, text, dwg, pWhy);
     if (es != Acad::eOk) return es;
+    if (form != kDwg) {
+        bytes.swap(text);
+        return Acad::eOk;
+    }
     bytes.clear();
     bytes.reserve(dwg.size());
     dwg.each([&bytes](const char* p, size_t n) { bytes.append(p, n); });
     return Acad::eOk;
 }
 
-Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form)
+Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form, std::wstring* pWhy)
 {
-    // The whole drawing is made before the file is touched: a save that fails leaves it as it was.
-    if (!pDb) return Acad::eNullObjectPointer;
+    // The whole drawing is made before the file is touched, and written beside it before it takes
+    // the file's place: a save that is refused or fails leaves the file as it was.
     std::string bytes;
     DwgForm dwg;
-    Acad::ErrorStatus es = form == kDwg ? saveDwg(pDb, dwg) : saveDxf(pDb, bytes);
+    Acad::ErrorStatus es = make(pDb, form, bytes, dwg, pWhy);
     if (es != Acad::eOk) return es;
-    std::ofstream out(path ? path : "", std::ios::binary);
-    if (!out) return Acad::eFileNotFound;
+    const std::string target = path ? path : "", temp = target + ".saving";
+    std::ofstream out(temp, std::ios::binary);
+    if (!out || target.empty()) return Acad::eFileNotFound;
     if (form == kDwg)
         dwg.each([&out](const char* p, size_t n) { out.write(p, std::streamsize(n)); });
     else
         out.write(bytes.data(), std::streamsize(bytes.size()));
-    return out.good() ? Acad::eOk : Acad::eFileNotFound;
+    out.close();
+    if (!out || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return Acad::eFileNotFound;
+    }
+    return Acad::eOk;
 }
 
 // A read that runs out of memory is refused, not thrown.

@@ -76,6 +76,10 @@ void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed);
 // The seed just above every handle in use, and at least floor.
 void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor);
 AcDbObject* objectOfHandle(AcDbDatabase* pDb, Adesk::Int64 handle);
+// Puts pNew in pOld's place in its database (id, owner, handle, extension dictionary, open state
+// and place in the database's list) and deletes pOld.
+void replaceObject(AcDbObject* pOld, AcDbObject* pNew);
+void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew);
 // An object's extension dictionary, as a file links it.
 void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId);
 // Case-insensitive key of a name.
@@ -97,12 +101,13 @@ struct ZHostClassRow
 
 // What a drawing file held beyond its objects, kept to be written back: the header's variables the
 // stand-in does not write itself and the sections it does not read (DXF text), and the file's class
-// rows.
+// rows; and what of the file could be neither read nor kept, for which the drawing is not saved.
 struct ZHostDrawingState
 {
     std::string headerVars;
     std::string sections;
     std::vector<ZHostClassRow> classes;
+    std::vector<std::wstring> lost;
 };
 
 namespace zhost {

@@ -90,6 +90,27 @@ void setObjectHandle(AcDbObject* pObj, Adesk::Int64 handle)
     if (pObj) pObj->impl()->handle = handle;
 }
 
+void replaceObject(AcDbObject* pOld, AcDbObject* pNew)
+{
+    AcDbObject::Impl* o = pOld->impl();
+    AcDbObject::Impl* n = pNew->impl();
+    if (!o->pDb || n->pDb) return;
+    n->id = o->id;
+    n->owner = o->owner;
+    n->extDict = o->extDict;
+    n->handle = o->handle;
+    n->pDb = o->pDb;
+    n->erased = o->erased;
+    n->readers = o->readers;
+    n->notifiers = o->notifiers;
+    n->writer = o->writer;
+    n->opens = o->opens;
+    registry().objects[n->id.asOldId()] = pNew;
+    databaseReplace(o->pDb, pOld, pNew);
+    o->pDb = nullptr;  // it leaves nothing of the database behind when deleted
+    delete pOld;
+}
+
 void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId)
 {
     if (pObj) pObj->impl()->extDict = dictId;
