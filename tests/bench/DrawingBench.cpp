@@ -142,10 +142,10 @@ bool ready(benchmark::State& st, const std::string& path)
 // Opening
 
 // One open of the drawing, its closing left out of the time.
-double openOnce(benchmark::State& st, const std::string& path)
+bench::Took openOnce(benchmark::State& st, const std::string& path)
 {
     Opened* p = nullptr;
-    const double t = bench::timeOf([&] { p = new Opened(path); });
+    const bench::Took t = bench::timeOf([&] { p = new Opened(path); });
     if (p->es != Acad::eOk) st.SkipWithError("the drawing does not open cleanly");
     delete p;
     return t;
