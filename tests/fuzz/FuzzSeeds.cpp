@@ -239,6 +239,10 @@ std::unique_ptr<AcDbObject> PopulatedCVrexEntity()
     return pEntity;
 }
 
+// Records of older versions built by hand (tests/fuzz/seeds), for classes whose old layouts no
+// script reaches.
+std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way);
+
 namespace {
 
 std::unique_ptr<AcDbObject> PopulatedHostObject(const std::string& name)
@@ -311,6 +315,8 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "fuzz_seeds: the populated %s does not save (%s)\n", cls.szName,
                                  aWay[way]);
             }
+            for (const std::string& record : HandBuiltRecords(cls.szName, FuzzWay(way)))
+                seeds[way].insert(record);
             if (seeds[way].empty() && FuzzSave(*cls.pfnMake(), FuzzWay(way), saved)) seeds[way].insert(saved);
             int n = 0;
             for (const std::string& seed : seeds[way]) {

@@ -338,3 +338,40 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     EXPECT_EQ(120,
               std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator()));
 }
+
+TEST_F(HostProgramTest, OldFittingsAreDrawnListedAndSavedAsTheCurrentRecord)
+{
+    // A drawing an earlier release left: fitting records of versions 0, 13 and 18.
+    const fs::path out = m_dir / "old";
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " + (out / "saved.dxf").string() +
+                         " " + ZOLT_OLD_FITTINGS_DXF,
+                     &log))
+        << log;
+    const std::string list = readFile(out / "properties.txt");
+    for (const char* name :
+         {"Name = Straight, version 0", "Name = Elbow, version 13", "Name = Tee, version 18"})
+        EXPECT_NE(std::string::npos, list.find(name)) << name;
+
+    // Saved again, each fitting is the current record.
+    const std::string saved = canonical(readFile(out / "saved.dxf"));
+    const std::vector<std::string> records = entityRecords(saved);
+    int nFittings = 0;
+    for (const std::string& record : records) {
+        if (record.rfind("0|VREX_FITTING\n", 0) != 0) continue;
+        ++nFittings;
+        EXPECT_NE(std::string::npos, record.find("100|CVrexFitting\n280|22\n")) << record;
+    }
+    EXPECT_EQ(3, nFittings);
+
+    // The saved drawing draws as the old one did.
+    ASSERT_EQ(
+        0,
+        run("zolthost --quiet --out " + (out / "again").string() + " " + (out / "saved.dxf").string(), &log))
+        << log;
+    for (const char* picture : {"plan.svg", "isometric.svg"}) {
+        const std::string svg = readFile(out / picture);
+        EXPECT_GT(svg.size(), 10000u) << picture;
+        EXPECT_EQ(svg, readFile(out / "again" / picture)) << picture;
+    }
+}
