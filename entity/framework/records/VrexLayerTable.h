@@ -25,10 +25,9 @@ class CVrexEntity;
 template <class T>
 class AcMemArray;
 
-class ZOLTENTITY_API CVrexLayerTable : public AcDbObject
+class ZOLTENTITY_API CVrexLayerTable : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexLayerTable)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexLayerTable();
     CVrexLayerTable(const CVrexLayerTable& other);
@@ -37,8 +36,8 @@ public:
 
     // Marker, version 3 written (0 to 3 read), the layer set; the required records are made
     // complete after every read.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     _OBJECTTYPE getTableType() const;
     // Sets the type and makes the required records of that type complete.
