@@ -162,6 +162,20 @@ protected:
     // visible and keyed by its type: the record of a stored view's body.
     void InitOwnRecord(CGeomLayerParam& record) const;
 
+    // The viewport drawing of the classes that draw there as the entity does: read access is
+    // asserted whether or not there is geometry.
+    void viewportDrawAsEntity(AcGiViewportDraw* pVd);
+    // The snaps of an object that stands on its insertion point: end (1) the origin of the mesh's
+    // frame, node (4) the point list, every other mode the entity's own. 506 without geometry.
+    // The preview snap cache is not fed.
+    Acad::ErrorStatus osnapInsertionAndNodes(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                             const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                             const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                             AcDbIntArray& geomIds) const;
+    // An elevation of the internal unit as the palette shows it: a length in the drawing's unit
+    // (inches for an entity in no drawing), as a double.
+    void elevationToDisplay(double fInternal, _variant_t& value) const;
+
     // Only the saved colour is copied: a copy starts without geometry, an assignment keeps its own.
     CVrexEntity(const CVrexEntity& other);
     CVrexEntity& operator=(const CVrexEntity& other);

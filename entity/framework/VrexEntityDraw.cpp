@@ -162,6 +162,12 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
     });
 }
 
+void CVrexEntity::viewportDrawAsEntity(AcGiViewportDraw* pVd)
+{
+    assertReadEnabled();
+    CVrexEntity::subViewportDraw(pVd);
+}
+
 // ------------------------------------------------------------------ transformation and extents
 
 Acad::ErrorStatus CVrexEntity::subTransformBy(const AcGeMatrix3d& xform)
@@ -241,6 +247,28 @@ Acad::ErrorStatus CVrexEntity::osnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsM
         snapPoints.append(aPoints);
         if (CZoltEntityArx::GetJigSnapType() == kObjectTag)
             CZoltEntityArx::AddJigSnapPoints(osnapMode, cacheId, aPoints);
+        return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus CVrexEntity::osnapInsertionAndNodes(
+    AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark, const AcGePoint3d& pickPoint,
+    const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+    AcDbIntArray& geomIds) const
+{
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        if (osnapMode == AcDb::kOsModeEnd) {
+            snapPoints.append(CVrexGeomMap::point(pGeometry->m_pShell->m_ptOrigin));
+        } else if (osnapMode == AcDb::kOsModeNode) {
+            AcGePoint3dArray aPoints;
+            CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
+            snapPoints.append(aPoints);
+        } else {
+            return CVrexEntity::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                                  snapPoints, geomIds);
+        }
         return Acad::eOk;
     });
 }
