@@ -1,11 +1,9 @@
 #include "VrexLight.h"
 
-#include <vector>
-
 #include "GeomListFiling.h"
 #include "VrexBuilding.h"
 #include "VrexFiler.h"
-#include "VrexGeomMap.h"
+#include "VrexGeomPolylines.h"
 #include "VrexGuarded.h"
 #include "host/gi.h"
 
@@ -59,15 +57,8 @@ int CVrexLight::Open(CVrexFiler* pFiler)
 void CVrexLight::drawOutlines(AcGiCommonDraw* pDraw) const
 {
     const CGeomEntLight* pLight = getGeom();
-    if (pLight == nullptr || pDraw == nullptr || pLight->m_nDrawType != 0) return;
-    std::vector<AcGePoint3d> aPoints;
-    for (int i = 0; i < pLight->m_aOutline.length(); ++i) {
-        const AcMemArray<CGeomPoint3d>& aOutline = pLight->m_aOutline[i];
-        aPoints.clear();
-        for (int k = 0; k < aOutline.length(); ++k) aPoints.push_back(CVrexGeomMap::point(aOutline[k]));
-        if (!aPoints.empty())
-            pDraw->rawGeometry()->polyline(Adesk::UInt32(aPoints.size()), aPoints.data(), nullptr, -1);
-    }
+    if (pLight != nullptr && pLight->m_nDrawType == 0)
+        CVrexGeomPolylines(&pLight->m_aOutline).commonDraw(pDraw);
 }
 
 Adesk::Boolean CVrexLight::subWorldDraw(AcGiWorldDraw* pWd)

@@ -261,15 +261,15 @@ Acad::ErrorStatus CVrexEntity::osnapInsertionAndNodes(
         if (pGeometry == nullptr) return Acad::eNoGeometry;
         if (osnapMode == AcDb::kOsModeEnd) {
             snapPoints.append(CVrexGeomMap::point(pGeometry->m_pShell->m_ptOrigin));
-        } else if (osnapMode == AcDb::kOsModeNode) {
-            AcGePoint3dArray aPoints;
-            CVrexGeomMap::point(pGeometry->m_aPoints, aPoints);
-            snapPoints.append(aPoints);
-        } else {
-            return CVrexEntity::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
-                                                  snapPoints, geomIds);
+            return Acad::eOk;
         }
-        return Acad::eOk;
+        if (osnapMode == AcDb::kOsModeNode) {
+            for (int i = 0; i < pGeometry->m_aPoints.length(); ++i)
+                snapPoints.append(CVrexGeomMap::point(pGeometry->m_aPoints[i]));
+            return Acad::eOk;
+        }
+        return CVrexEntity::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                              snapPoints, geomIds);
     });
 }
 
