@@ -127,6 +127,8 @@ protected:
 
 private:
     CVrexDuctline& operator=(const CVrexDuctline& other);
+    // Queues the run for regeneration and keeps whether it is highlighted.
+    void setHighlight(bool bHighlight) const;
 
     mutable bool m_bHighlight = false;  // while the host highlights the run; not filed
     // Draws every duct of the run in turn; in no drawing, never copied. Null until first drawn.

@@ -161,12 +161,8 @@ Acad::ErrorStatus CVrexDuctline::subMoveGripPointsAt(const AcDbVoidPtrArray& gri
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         assertWriteEnabled();
         if (getDuctline() == nullptr) return Acad::eNoGeometry;
-        if (offset.isZeroLength()) return Acad::eInvalidOffset;
-        if (gripAppData.isEmpty()) return Acad::eInvalidContext;
-        if (gripAppData[0] != nullptr) return CVrexEntity::subMoveGripPointsAt(gripAppData, offset, bitflags);
-        AcGeMatrix3d translation;
-        translation.setToTranslation(offset);
-        return transformBy(translation);
+        // The entity's move: a pooled grip through the outside application, else the whole run.
+        return CVrexEntity::subMoveGripPointsAt(gripAppData, offset, bitflags);
     });
 }
 
@@ -254,9 +250,7 @@ Acad::ErrorStatus CVrexDuctline::subIntersectWith(const AcDbEntity* pEnt, AcDb::
 Acad::ErrorStatus CVrexDuctline::subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const AcDbObjectId id = objectId();
-        acdbQueueForRegen(&id, 1);
-        m_bHighlight = true;
+        setHighlight(true);
         return AcDbEntity::subHighlight(subId, highlightAll);
     });
 }
@@ -264,11 +258,17 @@ Acad::ErrorStatus CVrexDuctline::subHighlight(const AcDbFullSubentPath& subId, b
 Acad::ErrorStatus CVrexDuctline::subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const AcDbObjectId id = objectId();
-        acdbQueueForRegen(&id, 1);
-        m_bHighlight = false;
+        setHighlight(false);
         return AcDbEntity::subUnhighlight(subId, highlightAll);
     });
+}
+
+void CVrexDuctline::setHighlight(bool bHighlight) const
+{
+    // The host draws the run again, now with (or without) its centre lines and current item.
+    const AcDbObjectId id = objectId();
+    acdbQueueForRegen(&id, 1);
+    m_bHighlight = bHighlight;
 }
 
 Acad::ErrorStatus CVrexDuctline::subGetSubentPathsAtGsMarker(AcDb::SubentType, Adesk::GsMarker,

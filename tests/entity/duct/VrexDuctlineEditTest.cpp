@@ -6,6 +6,7 @@
 
 #include "DuctlineTree.h"
 #include "EntityFixture.h"
+#include "GripList.h"
 #include "GeomVarScope.h"
 #include "ScriptedArx.h"
 #include "VrexDuctline.h"
@@ -22,29 +23,6 @@ class VrexDuctlineEditTest : public CEntityFixture
 {};
 
 using namespace ductline_tree;
-
-struct tagGRIP
-{
-    int nType;
-    int nIndex;
-    CGeomPoint3d pt;
-};
-
-std::vector<tagGRIP> Grips(const CVrexDuctline& line, Acad::ErrorStatus esExpected = Acad::eOk)
-{
-    AcDbGripDataPtrArray grips;
-    EXPECT_EQ(esExpected, line.subGetGripPoints(grips, 1.0, 5, AcGeVector3d(0, 0, 1), 0));
-    std::vector<tagGRIP> out;
-    for (int i = 0; i < grips.length(); ++i) {
-        const CVrexGripData* pData = static_cast<const CVrexGripData*>(grips[i]->appData());
-        EXPECT_NE(nullptr, pData);
-        if (pData != nullptr)
-            out.push_back(
-                {int(pData->GetType()), pData->GetIndex(), CVrexGeomMap::point(grips[i]->gripPoint())});
-        delete grips[i];
-    }
-    return out;
-}
 
 std::vector<CGeomPoint3d> Points(const AcGePoint3dArray& points)
 {

@@ -31,15 +31,6 @@ std::vector<unsigned char> InternalBlock(const CVrexDuctline& line)
     return dwg.data();
 }
 
-tagVARDESCRIPTION Row(const wchar_t* szName, int nKind, DWORD dwFlags = 0)
-{
-    tagVARDESCRIPTION row = {};
-    row.lpszName = szName;
-    row.nKind = nKind;
-    row.dwFlags = dwFlags;
-    return row;
-}
-
 }  // namespace
 
 TEST_F(VrexDuctlineRecordTest, ClassIsRegisteredAsDuctLineUnderTheEntity)
@@ -155,8 +146,8 @@ TEST_F(VrexDuctlineRecordTest, CurrentItemMarkerAsText)
 TEST_F(VrexDuctlineRecordTest, PaletteShowsTheCurrentNodesVariables)
 {
     CVrexDuctline line;
-    tagVARDESCRIPTION width = Row(L"DimensionX", 2);
-    tagVARDESCRIPTION zone = Row(L"Zone", 2, 1);
+    tagVARDESCRIPTION width = DescriptionRow(L"DimensionX", kVarKindText);
+    tagVARDESCRIPTION zone = DescriptionRow(L"Zone", kVarKindText, 1);
     _variant_t value;
     EXPECT_EQ(0, line.IsDisplayPropExist(&width));
     EXPECT_EQ(0, line.IsDisplayPropExist(&zone));
