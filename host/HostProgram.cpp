@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -179,12 +180,12 @@ void setUserLanguage(DWORD language)
 }
 
 // Progress of a long phase on standard error: a line at every tenth of the work, once the work has
-// 50 steps or more.
+// at least so many steps (50 objects unless given).
 class Progress
 {
 public:
-    Progress(const char* szWhat, const char* szUnit, size_t nTotal, bool bQuiet)
-        : m_szWhat(szWhat), m_szUnit(szUnit), m_nTotal(nTotal), m_bShow(!bQuiet && nTotal >= 50)
+    Progress(const char* szWhat, const char* szUnit, size_t nTotal, bool bQuiet, size_t nAtLeast = 50)
+        : m_szWhat(szWhat), m_szUnit(szUnit), m_nTotal(nTotal), m_bShow(!bQuiet && nTotal >= nAtLeast)
     {}
     void step(size_t nDone)
     {
@@ -203,11 +204,14 @@ private:
 };
 
 // Draws each entity as the host regenerates it (the world pass, then the
-// viewport pass when the world pass leaves the work to it).
-void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, HostViewportDraw& vd,
-                const char* what, bool quiet)
+// viewport pass when the world pass leaves the work to it) and hands what it
+// drew over to the picture, so that no more than one object's primitives are
+// held at a time.
+void regenerate(const std::vector<AcDbObjectId>& ids, HostViewportDraw& vd, HostSvgStream& picture,
+                const std::function<void(HostGiRecording&)>& adjust, const char* what, bool quiet)
 {
     Progress progress(what, "objects", ids.size(), quiet);
+    HostGiRecording& rec = vd.recording();
     size_t n = 0;
     for (AcDbObjectId id : ids) {
         AcDbEntity* pEnt = nullptr;
@@ -223,16 +227,23 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostGiRecording& rec, Host
             }
             pEnt->close();
         }
+        if (adjust) adjust(rec);
+        picture.take(rec);
         progress.step(++n);
     }
 }
 
 // The palette's listing of every object that shows properties of the system; false when the file
 // cannot be written.
-bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path, bool quiet)
+bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path,
+                  DWORD language, bool quiet)
 {
+    // The listing's own words in the user's language, as the palette's.
+    const bool bRussian = language == kLanguageRussian;
     std::ofstream list(path);
-    if (!bPalette) list << "No property palette: ZoltVariable is not beside ZoltDBX.\n";
+    if (!bPalette)
+        list << (bRussian ? "Нет палитры свойств: ZoltVariable нет рядом с ZoltDBX.\n"
+                          : "No property palette: ZoltVariable is not beside ZoltDBX.\n");
     Progress progress("listed", "objects", ids.size(), quiet);
     size_t n = 0;
     for (AcDbObjectId id : ids) {
@@ -248,7 +259,7 @@ bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std
             }
             char head[96];
             // Objects are named by their handles, which the drawing file keeps.
-            std::snprintf(head, sizeof head, "== object %llX (%s)\n",
+            std::snprintf(head, sizeof head, "== %s %llX (%s)\n", bRussian ? "объект" : "object",
                           static_cast<unsigned long long>(id.handle().value()), cls.c_str());
             list << head << narrow(CHostPalette::format(rows)) << "\n";
         }
@@ -329,9 +340,13 @@ int main(int argc, char** argv)
         if (!opt.quiet) std::printf("zolthost: %s: %zu objects\n", opt.drawing.c_str(), ids.size());
 
         // Plan: the world passes as they are and the viewport passes from above.
+        HostSvgOptions svg;
+        svg.width = 1000;
+        svg.height = 750;
         HostGiRecording plan;
         HostViewportDraw planView(&plan);
-        regenerate(ids, plan, planView, "drawn in plan", opt.quiet);
+        HostSvgStream planPicture(svg);
+        regenerate(ids, planView, planPicture, nullptr, "drawn in plan", opt.quiet);
         // Isometric: looking down from the south-west at the middle of the plan.
         AcGePoint3d target;
         if (plan.hasExtents()) {
@@ -342,26 +357,30 @@ int main(int argc, char** argv)
         HostViewportDraw isoView(&iso);
         isoView.hostViewport().setCamera(target + AcGeVector3d(-1, -1, 1) * 1000.0, target,
                                          AcGeVector3d(0, 0, 1));
-        regenerate(ids, iso, isoView, "drawn in isometric", opt.quiet);
         // The world passes of the isometric picture are seen through the same view.
         AcGeMatrix3d isoEye;
         isoView.hostViewport().getWorldToEyeTransform(isoEye);
-        for (HostGiPrimitive& p : iso.primitives())
-            if (!p.viewportPass) {
-                p.viewportPass = true;
-                p.worldToEye = isoEye;
-            }
+        auto throughIsoView = [&isoEye](HostGiRecording& rec) {
+            for (HostGiPrimitive& p : rec.primitives())
+                if (!p.viewportPass) {
+                    p.viewportPass = true;
+                    p.worldToEye = isoEye;
+                }
+        };
+        HostSvgStream isoPicture(svg);
+        regenerate(ids, isoView, isoPicture, throughIsoView, "drawn in isometric", opt.quiet);
         if (!opt.quiet)
-            std::printf("zolthost: %zu primitives in plan, %zu in isometric\n", plan.primitives().size(),
-                        iso.primitives().size());
-        HostSvgOptions svg;
-        svg.width = 1000;
-        svg.height = 750;
-        const std::pair<const HostGiRecording*, std::string> pictures[] = {
-            {&plan, opt.outDir + "/plan.svg"}, {&iso, opt.outDir + "/isometric.svg"}};
+            std::printf("zolthost: %zu primitives in plan, %zu in isometric\n", planPicture.count(),
+                        isoPicture.count());
+        const std::pair<HostSvgStream*, std::string> pictures[] = {
+            {&planPicture, opt.outDir + "/plan.svg"}, {&isoPicture, opt.outDir + "/isometric.svg"}};
         for (const auto& picture : pictures) {
+            // Writing takes long only for many thousands of primitives.
+            const std::string name = "writing " + picture.second.substr(picture.second.rfind('/') + 1) + ":";
+            Progress writing(name.c_str(), "primitives", picture.first->count(), opt.quiet, 20000);
             errno = 0;
-            if (hostWriteSvg(*picture.first, picture.second.c_str(), svg)) {
+            if (picture.first->write(picture.second.c_str(),
+                                     [&](size_t nDone, size_t) { writing.step(nDone); })) {
                 wrote(picture.second, opt.quiet);
             } else {
                 cannotWrite(picture.second, errno);
@@ -371,7 +390,7 @@ int main(int argc, char** argv)
 
         const std::string listPath = opt.outDir + "/properties.txt";
         errno = 0;
-        if (writeListing(ids, bPalette, listPath, opt.quiet)) {
+        if (writeListing(ids, bPalette, listPath, opt.language, opt.quiet)) {
             wrote(listPath, opt.quiet);
         } else {
             cannotWrite(listPath, errno);

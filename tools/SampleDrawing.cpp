@@ -1,8 +1,9 @@
 // Makes the sample drawing: ZoltEntity started in full-application mode, as
-// the product's outside application starts it, a straight piece, an elbow with
-// a damper and a collar and a tee with a tap, each with its label, saved as
-// OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the run repeats
-// to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg.
+// the product's outside application starts it, then every host class's sample
+// objects (the fittings: a straight piece, an elbow with a damper and a collar
+// and a tee), each with its label, in a millimetre drawing saved as
+// OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
+// repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg.
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: zoltsample [--fittings N] OUTDIR\n"
-                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (three fittings), or with --fittings\n"
+                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (every class's sample objects), or with "
+                 "--fittings\n"
                  "  a repeating run of N fittings (1 to %d) as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg\n",
                  kMaxFittings);
     return 1;
@@ -33,7 +35,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    int nFittings = 0;  // 0: the three-fitting sample
+    int nFittings = 0;  // 0: the sample drawing
     const char* szOut = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fittings") == 0 && i + 1 < argc) {
@@ -61,7 +63,10 @@ int main(int argc, char** argv)
         AcDbDatabase db;
         db.setInsunits(AcDb::kUnitsMillimeters);
         acdbHostApplicationServices()->setWorkingDatabase(&db);
-        BuildSampleRun(&db, nFittings ? nFittings : 3);
+        if (nFittings)
+            BuildSampleRun(&db, nFittings);
+        else
+            BuildSampleDrawing(&db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             const std::string path = stem + (form == ZHostDrawing::kDxf ? ".dxf" : ".dwg");
             Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form);

@@ -3,9 +3,9 @@
 # named there as a base; and every class named there must be one. Lists what is wrong and fails.
 #
 # A persistent class is an exported class of ZoltGeom or ZoltEntity that files itself (declares
-# Open(IGeomFiler*), Open(CVrexFiler*), OpenInternal, or a host filing override, by hand or through
-# VREX_DECLARE_FILING_SHELL), or that derives from one; or a class of the stand-in host that files
-# fields of its own (ZHOST_DECLARE_FILING).
+# Open(IGeomFiler*), Open(CVrexFiler*), OpenInternal or a host filing override), or that derives
+# from one (a class template among its bases counts as one); or a class of the stand-in host that
+# files fields of its own (ZHOST_DECLARE_FILING).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 list=tests/fuzz/classes.txt
@@ -51,7 +51,7 @@ classes=$(find ZoltGeom entity platform/include/host -name '*.h' -print0 | xargs
   }
   inhead { headtext = headtext " " $0; if ($0 ~ /\{/) { head(headtext); inhead = 0 } ; next }
   /^};/ { flush() }
-  name != "" && /Open\((IGeomFiler|CVrexFiler)\*|OpenInternal\(|dwgInFields\(|VREX_DECLARE_FILING_SHELL/ { files = 1 }
+  name != "" && /Open\((IGeomFiler|CVrexFiler)\*|OpenInternal\(|dwgInFields\(AcDbDwgFiler/ { files = 1 }
   name != "" && /ZHOST_DECLARE_FILING/ { zhost = 1 }
   END { flush() }')
 

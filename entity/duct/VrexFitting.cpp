@@ -6,7 +6,7 @@
 #include "GeomShellDuct.h"
 #include "VrexFiler.h"
 
-VREX_DEFINE_MEMBERS(CVrexFitting, CVrexEntity, L"VREX_FITTING", CVrexRxClass::kProxyEntity)
+VREX_DEFINE_ENTITY(CVrexFitting, L"VREX_FITTING")
 
 namespace {
 
@@ -16,7 +16,7 @@ const char kVersion = 22;
 
 CVrexFitting::CVrexFitting() {}
 
-CVrexFitting::CVrexFitting(const CVrexFitting& other) : CVrexEntity()
+CVrexFitting::CVrexFitting(const CVrexFitting& other) : CVrexEntityOf()
 {
     CVrexEntity::operator=(other);
 }
@@ -28,42 +28,29 @@ void CVrexFitting::geometryChanging()
     m_pDuctShell.reset();
 }
 
-CGeomEntity* CVrexFitting::allocGeometry()
-{
-    return new (std::nothrow) CGeomEntDuct();
-}
-
-_OBJECTTYPE CVrexFitting::GetType() const
-{
-    return kObjectDuct;
-}
-
 const CGeomEntDuct* CVrexFitting::getDuct() const
 {
-    return CGeomEntDuct::cast(getGeometry());
+    return getGeom();
 }
 
 CGeomEntDuct* CVrexFitting::setDuct()
 {
-    return CGeomEntDuct::cast(setGeometry());
+    return setGeom();
 }
 
 // ------------------------------------------------------------------ record
 
 int CVrexFitting::Save(CVrexFiler* pFiler) const
 {
-    const CGeomEntDuct* pDuct = getDuct();
+    const CGeomEntDuct* pDuct = getGeom();
     if (pFiler == nullptr || pDuct == nullptr) return 0;
-    if (!CVrexEntity::Save(pFiler)) return 0;
-    return pFiler->setClass(kMarker) && pFiler->set(kVersion) && pDuct->SaveInternal(pFiler) ? 1 : 0;
+    return CVrexEntity::Save(pFiler) && pFiler->setHead(kMarker, kVersion) && pDuct->SaveInternal(pFiler);
 }
 
 int CVrexFitting::Open(CVrexFiler* pFiler)
 {
-    if (!CVrexEntity::Open(pFiler)) return 0;
     char cVersion = 0;
-    if (!pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
-    if (setDuct() == nullptr) return 0;
+    if (!CVrexEntity::Open(pFiler) || !pFiler->getHead(kMarker, cVersion) || setGeom() == nullptr) return 0;
     return OpenBody(pFiler, cVersion);
 }
 

@@ -13,7 +13,7 @@
 #include "GeomArray.h"
 #include "GeomConnDuct.h"
 #include "GeomObjectType.h"
-#include "VrexEntity.h"
+#include "VrexEntityOf.h"
 #include "ZoltEntityExport.h"
 
 class AcGiCommonDraw;
@@ -23,9 +23,9 @@ class CGeomShell;
 class CGeomShellDuct;
 class CVrexLayerTable;
 
-class ZOLTENTITY_API CVrexFitting : public CVrexEntity
+class ZOLTENTITY_API CVrexFitting : public CVrexEntityOf<CGeomEntDuct, kObjectDuct>
 {
-    VREX_DECLARE_MEMBERS(CVrexFitting)
+    VREX_DECLARE_ENTITY(CVrexFitting)
 public:
     CVrexFitting();
     // Only the entity base part (the saved colour): the copy has no geometry until it is read or
@@ -59,14 +59,9 @@ public:
                                        AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
                                        Adesk::GsMarker otherGsMarker) const override;
 
-protected:
-    CGeomEntity* allocGeometry() override;
-
-public:
     int Open(CVrexFiler* pFiler) override;
     // 0 without geometry or when a part cannot be written.
     int Save(CVrexFiler* pFiler) const override;
-    _OBJECTTYPE GetType() const override;
     Acad::ErrorStatus GetOsnapPointByObject(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                             const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                             const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
@@ -108,6 +103,11 @@ public:
     // Appends the closing caps of the joined ends to a shell drawn under the display key (3 the
     // body, 10 and 11 the extra shells).
     void AddCapForDraw(CGeomShell& shell, _OBJECTTYPE nKey);
+    // The width and height of the closing cap of one of the duct's ends drawn under the display
+    // key: the outer size; under the inner shell's key (10) less twice the cap inset each way,
+    // under any other the height less twice the deeper of the two wall insets.
+    static void CapSizeForDraw(const CGeomEntDuct& duct, const CGeomConnDuct& conn, _OBJECTTYPE nKey,
+                               double& fX, double& fY);
     // The accessories of the connectors and, at a joint drawn by this fitting, its couplings.
     void commonDrawConnAccessory(AcGiCommonDraw* pDraw, CVrexLayerTable* pTable);
     // A circle on every free end, when the settings ask for it.
@@ -124,7 +124,7 @@ public:
     // (PatchSettlerTurn).
     void PatchTapDimension();
 
-    // The duct geometry for reading or writing; null without (reading) or when none can be made.
+    // The duct geometry (getGeom, setGeom) under the name the fitting's callers know it by.
     const CGeomEntDuct* getDuct() const;
     CGeomEntDuct* setDuct();
 

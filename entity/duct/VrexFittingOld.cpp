@@ -1,10 +1,12 @@
 // CVrexFitting: the record bodies of every version, the old positional layouts among them, and the
 // repairs older records need on the way in.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "GeomEntDuct.h"
+#include "GeomListFiling.h"
 #include "GeomNodeType.h"
 #include "GeomVarListItem.h"
 #include "GeomVarListScope.h"
@@ -70,35 +72,29 @@ bool IsSettlerPattern(const _GUID& id)
     return false;
 }
 
-// The count byte of a list; 128 to 255 read as a negative count, which is an empty list.
+// The count byte of a list whose records are read one at a time without being kept; 128 to 255
+// read as a negative count, which is an empty list.
 int OpenCount(IGeomFiler* pFiler, int& nCount)
 {
     char cCount = 0;
     nCount = 0;
     if (!pFiler->get(&cCount)) return 0;
-    nCount = cCount < 0 ? 0 : cCount;
+    nCount = std::max(GeomListCount<char>::value(cCount), 0);
     return 1;
 }
 
-// One list of an old body into an emptied list: the count byte, then the elements, appended one
-// by one as they are read by open(element).
+// One list of an old body: the count byte, then the elements, appended one by one as they are
+// read by open(element).
 template <class T, class OpenOne>
 int OpenOldList(IGeomFiler* pFiler, AcObjArray<T>& a, OpenOne open)
 {
-    int nCount = 0;
-    if (!OpenCount(pFiler, nCount)) return 0;
-    a.setLogicalLength(0);
-    for (int i = 0; i < nCount; ++i) {
-        a.append(T());
-        if (!open(a[i])) return 0;
-    }
-    return 1;
+    return GeomOpenList<char>(pFiler, a, GeomListStart::kClearOnCount, GeomListFailed::kKept, open);
 }
 
 template <class T>
 int OpenOldList(IGeomFiler* pFiler, AcObjArray<T>& a)
 {
-    return OpenOldList(pFiler, a, [pFiler](T& item) { return item.Open(pFiler); });
+    return GeomOpenRecords<char>(pFiler, a, GeomListStart::kClearOnCount, GeomListFailed::kKept);
 }
 
 // A list of shells that nothing reads any more, each read into the same scratch shell.

@@ -58,7 +58,7 @@ VREX_PLANNED(CVrexWall, 20, kObjectWall)
 VREX_PLANNED(CVrexBlockRef, 29, kObjectBlockRef)
 VREX_PLANNED(CVrexAlignedDim, 30, VREX_NO_TYPE)
 VREX_PLANNED(CVrexRotatedDim, 31, VREX_NO_TYPE)
-VREX_PLANNED(CVrexDuctline, 33, kObjectDuctLine)
+VREX_BUILT(CVrexDuctline, 33, kObjectDuctLine)
 // clang-format on
 
 #undef VREX_BUILT

@@ -118,32 +118,39 @@ _GUID CVrexEntity::GetId() const
 // ------------------------------------------------------------------ host filing
 
 Acad::ErrorStatus CVrexEntity::dwgInFields(AcDbDwgFiler* pFiler)
-    VREX_FILING_SHELL_BODY(AcDbEntity, dwgInFields, pFiler, Open, ReadStatus, assertWriteEnabled())
+{
+    return CVrexFilingShell::In<AcDbEntity>(this, pFiler);
+}
 
-        Acad::ErrorStatus CVrexEntity::dxfInFields(AcDbDxfFiler* pFiler)
-            VREX_FILING_SHELL_BODY(AcDbEntity, dxfInFields, pFiler, Open, ReadStatus, assertWriteEnabled())
+Acad::ErrorStatus CVrexEntity::dxfInFields(AcDbDxfFiler* pFiler)
+{
+    return CVrexFilingShell::In<AcDbEntity>(this, pFiler);
+}
 
-                Acad::ErrorStatus CVrexEntity::dwgOutFields(AcDbDwgFiler* pFiler) const
-    VREX_FILING_SHELL_BODY(AcDbEntity, dwgOutFields, pFiler, Save, WriteStatus, assertReadEnabled())
+Acad::ErrorStatus CVrexEntity::dwgOutFields(AcDbDwgFiler* pFiler) const
+{
+    return CVrexFilingShell::Out<AcDbEntity>(this, pFiler);
+}
 
-        Acad::ErrorStatus CVrexEntity::dxfOutFields(AcDbDxfFiler* pFiler) const
-    VREX_FILING_SHELL_BODY(AcDbEntity, dxfOutFields, pFiler, Save, WriteStatus, assertReadEnabled())
+Acad::ErrorStatus CVrexEntity::dxfOutFields(AcDbDxfFiler* pFiler) const
+{
+    return CVrexFilingShell::Out<AcDbEntity>(this, pFiler);
+}
 
-    // ------------------------------------------------------------------ the base record
+// ------------------------------------------------------------------ the base record
 
-    int CVrexEntity::Save(CVrexFiler* pFiler) const
+int CVrexEntity::Save(CVrexFiler* pFiler) const
 {
     const CGeomEntity* pGeometry = getGeometry();
     if (pFiler == nullptr || pGeometry == nullptr) return 0;
-    return pFiler->setClass(kMarker) && pFiler->set(kVersion) && pGeometry->SavePublic(pFiler) &&
-           pFiler->set(m_nSystemColor);
+    return pFiler->setHead(kMarker, kVersion) && pGeometry->SavePublic(pFiler) && pFiler->set(m_nSystemColor);
 }
 
 int CVrexEntity::Open(CVrexFiler* pFiler)
 {
     if (pFiler == nullptr) return 0;
     char cVersion = 0;
-    if (!pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
+    if (!pFiler->getHead(kMarker, cVersion)) return 0;
     CGeomEntity* pGeometry = setGeometry();
     if (pGeometry == nullptr) return 0;
     pGeometry->m_pId->set(objectId().asOldId());

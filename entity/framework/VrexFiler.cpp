@@ -519,3 +519,13 @@ int CVrexFiler::getClass(const wchar_t* szClass)
     if (m_pDxfFiler != nullptr) return m_pDxfFiler->atSubclassData(szClass) ? 1 : 0;
     return m_pDwgFiler != nullptr ? 1 : 0;
 }
+
+int CVrexFiler::setHead(const wchar_t* szClass, char cVersion)
+{
+    return setClass(szClass) && set(cVersion) ? 1 : 0;
+}
+
+int CVrexFiler::getHead(const wchar_t* szClass, char& cVersion)
+{
+    return getClass(szClass) && get(&cVersion) ? 1 : 0;
+}

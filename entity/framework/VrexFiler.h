@@ -94,6 +94,10 @@ public:
     // DXF: 1 exactly when the next item is the marker of that class (and it is consumed);
     // DWG: 1 without reading.
     int getClass(const wchar_t* szClass);
+    // The head of a class's record: its marker, then its version byte. Reading answers 0 when the
+    // marker is not there or no version follows it.
+    int setHead(const wchar_t* szClass, char cVersion);
+    int getHead(const wchar_t* szClass, char& cVersion);
 
     // The wrapped filer's status; eNullObjectPointer without a filer.
     Acad::ErrorStatus Status() const;

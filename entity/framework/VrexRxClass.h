@@ -4,7 +4,7 @@
 //
 // Every class registered with the host carries the same members, written once here:
 //
-//   class ZOLTENTITY_API CVrexWork : public AcDbObject {
+//   class ZOLTENTITY_API CVrexWork : public CVrexFiled<AcDbObject> {
 //       VREX_DECLARE_MEMBERS(CVrexWork)
 //   public:
 //       ...

@@ -5,7 +5,9 @@
 // ratios, which holds while the machine's speed drifts under other work; each side's median time
 // is reported beside it. When every pair has run, the program prints a table of the pairs by
 // size with the growth exponent of each measured time (log of the time's growth over log of the
-// size's growth), so linearity reads as an exponent near 1.
+// size's growth), so linearity reads as an exponent near 1. The times are wall times; the
+// thread's processor time is taken beside them and its ratio and exponent shown too, since on a
+// loaded machine a side's wall time also holds the time it waited for a processor.
 //
 // A pair is one benchmark of one iteration (register it with PairArgs); its rounds run inside.
 // Rounds: --rounds=N on the command line (default 5), after one warm-up of each side; a side of
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,22 +30,38 @@
 
 namespace bench {
 
-// One side of a pair: runs once and answers the seconds its work took, so that set-up and
-// clean-up that are not the work stay out of the time.
-using Timed = std::function<double()>;
-
-inline double now()
+// Seconds of wall time and of the thread's processor time.
+struct Took
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double wall = 0;
+    double cpu = 0;
+};
+
+// One side of a pair: runs once and answers the time its work took, so that set-up and clean-up
+// that are not the work stay out of the time.
+using Timed = std::function<Took()>;
+
+inline Took now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    Took t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    t.cpu = static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+    return t;
 }
 
-// The seconds the call takes.
+// The time the call takes.
 template <class F>
-double timeOf(F&& f)
+Took timeOf(F&& f)
 {
-    const double t0 = now();
+    const Took t0 = now();
     f();
-    return now() - t0;
+    const Took t1 = now();
+    Took t;
+    t.wall = t1.wall - t0.wall;
+    t.cpu = t1.cpu - t0.cpu;
+    return t;
 }
 
 inline double median(std::vector<double> v)
@@ -55,11 +74,12 @@ inline double median(std::vector<double> v)
 
 struct PairResult
 {
-    std::string path;      // what is measured
-    std::string baseline;  // what it is measured against
-    long long n = 0;       // the size
-    double opSec = 0, baseSec = 0, ratio = 0, ratioMin = 0, ratioMax = 0;
-    double goal = 0;  // the ratio the path must stay within (0: none)
+    std::string path;                                                      // what is measured
+    std::string baseline;                                                  // what it is measured against
+    long long n = 0;                                                       // the size
+    double opSec = 0, baseSec = 0, ratio = 0, ratioMin = 0, ratioMax = 0;  // wall time
+    double opCpu = 0, cpuRatio = 0;  // the thread's processor time of the measured side, its ratio
+    double goal = 0;                 // the ratio the path must stay within (0: none)
 };
 
 inline std::vector<PairResult>& results()
@@ -82,17 +102,21 @@ inline void runPair(benchmark::State& st, const char* szPath, const char* szBase
         // The warm-up; a side that takes less than kMinRound runs as many times as it needs in a
         // round, the other as often, and a round's time is that of one run.
         const double kMinRound = 0.02;
-        const double tFirst = std::min(op(), base());
+        const double tFirst = std::min(op().wall, base().wall);
         const int nRuns =
             tFirst > 0 && tFirst < kMinRound ? static_cast<int>(std::ceil(kMinRound / tFirst)) : 1;
         auto repeated = [&](const Timed& side) {
-            double t = 0;
-            for (int k = 0; k < nRuns; ++k) t += side();
-            return t / nRuns;
+            Took t;
+            for (int k = 0; k < nRuns; ++k) {
+                const Took one = side();
+                t.wall += one.wall / nRuns;
+                t.cpu += one.cpu / nRuns;
+            }
+            return t;
         };
-        std::vector<double> a, b, r;
+        std::vector<double> a, b, r, ac, rc;
         for (int i = 0; i < rounds() && !st.error_occurred(); ++i) {
-            double ta = 0, tb = 0;
+            Took ta, tb;
             if (i % 2 == 0) {
                 ta = repeated(op);
                 tb = repeated(base);
@@ -100,9 +124,11 @@ inline void runPair(benchmark::State& st, const char* szPath, const char* szBase
                 tb = repeated(base);
                 ta = repeated(op);
             }
-            a.push_back(ta);
-            b.push_back(tb);
-            r.push_back(tb > 0 ? ta / tb : 0.0);
+            a.push_back(ta.wall);
+            b.push_back(tb.wall);
+            r.push_back(tb.wall > 0 ? ta.wall / tb.wall : 0.0);
+            ac.push_back(ta.cpu);
+            rc.push_back(tb.cpu > 0 ? ta.cpu / tb.cpu : 0.0);
         }
         if (st.error_occurred() || a.empty()) {
             st.SetIterationTime(0);
@@ -118,9 +144,12 @@ inline void runPair(benchmark::State& st, const char* szPath, const char* szBase
         res.ratio = median(r);
         res.ratioMin = *std::min_element(r.begin(), r.end());
         res.ratioMax = *std::max_element(r.begin(), r.end());
+        res.opCpu = median(ac);
+        res.cpuRatio = median(rc);
         res.goal = goal;
         st.counters["base_ms"] = res.baseSec * 1e3;
         st.counters["ratio"] = res.ratio;
+        st.counters["cpu_ratio"] = res.cpuRatio;
         if (goal > 0) st.counters["goal"] = goal;
         results().push_back(res);
     }
@@ -150,13 +179,15 @@ inline void parseRounds(int* argc, char** argv)
 }
 
 // The table of every pair that ran: sizes in rows under each path, the growth exponent of the
-// measured time from the smallest size and from the size before.
+// measured time from the smallest size and from the size before, then the same by processor
+// time.
 inline void printTable(FILE* f)
 {
     if (results().empty()) return;
     std::fprintf(f, "\npaired rounds: %d a pair, median of the per-round ratios\n", rounds());
-    std::fprintf(f, "%-22s %8s %11s %-16s %11s %7s %15s %5s %9s %9s %9s\n", "path", "size", "measured",
-                 "baseline", "ms", "ratio", "ratio min-max", "goal", "within", "exp first", "exp prev");
+    std::fprintf(f, "%-18s %6s %11s %-12s %11s %7s %13s %4s %6s %9s %8s %9s %8s\n", "path", "size",
+                 "measured", "baseline", "ms", "ratio", "min-max", "goal", "within", "exp first", "exp prev",
+                 "cpu ratio", "cpu exp");
     std::vector<std::string> order;
     std::map<std::string, std::vector<const PairResult*>> byPath;
     for (const PairResult& r : results()) {
@@ -169,21 +200,23 @@ inline void printTable(FILE* f)
                   [](const PairResult* a, const PairResult* b) { return a->n < b->n; });
         for (size_t i = 0; i < rows.size(); ++i) {
             const PairResult& r = *rows[i];
-            auto exponent = [&](const PairResult& from) {
-                if (from.n == r.n || from.opSec <= 0 || r.opSec <= 0) return std::string("-");
+            auto exponent = [&](const PairResult& from, bool bCpu) {
+                const double t0 = bCpu ? from.opCpu : from.opSec, t1 = bCpu ? r.opCpu : r.opSec;
+                if (from.n == r.n || t0 <= 0 || t1 <= 0) return std::string("-");
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "%.2f",
-                              std::log(r.opSec / from.opSec) / std::log(double(r.n) / double(from.n)));
+                              std::log(t1 / t0) / std::log(double(r.n) / double(from.n)));
                 return std::string(buf);
             };
-            char range[32];
+            char range[32], goal[16] = "-", cpuRatio[16];
             std::snprintf(range, sizeof range, "%.2f-%.2f", r.ratioMin, r.ratioMax);
-            char goal[16] = "-";
             if (r.goal > 0) std::snprintf(goal, sizeof goal, "%g", r.goal);
-            std::fprintf(f, "%-22s %8lld %8.1f ms %-16s %8.1f ms %6.2fx %15s %5s %9s %9s %9s\n", path.c_str(),
-                         r.n, r.opSec * 1e3, r.baseline.c_str(), r.baseSec * 1e3, r.ratio, range, goal,
-                         r.goal <= 0 ? "-" : (r.ratio <= r.goal ? "yes" : "NO"), exponent(*rows[0]).c_str(),
-                         i ? exponent(*rows[i - 1]).c_str() : "-");
+            std::snprintf(cpuRatio, sizeof cpuRatio, "%.2fx", r.cpuRatio);
+            std::fprintf(f, "%-18s %6lld %8.1f ms %-12s %8.1f ms %6.2fx %13s %4s %6s %9s %8s %9s %8s\n",
+                         path.c_str(), r.n, r.opSec * 1e3, r.baseline.c_str(), r.baseSec * 1e3, r.ratio,
+                         range, goal, r.goal <= 0 ? "-" : (r.ratio <= r.goal ? "yes" : "NO"),
+                         exponent(*rows[0], false).c_str(), i ? exponent(*rows[i - 1], false).c_str() : "-",
+                         cpuRatio, exponent(*rows[0], true).c_str());
         }
     }
 }

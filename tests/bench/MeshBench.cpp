@@ -186,7 +186,7 @@ CGeomShell sphereOf(long long n, const CGeomPoint3d& ptCentre = CGeomPoint3d::kO
 // Filing
 
 // Saving and opening through CVrexFiler over the host's DWG or DXF filer, beside a deep copy.
-double deepCopy(const CGeomShell& s)
+bench::Took deepCopy(const CGeomShell& s)
 {
     return bench::timeOf([&] {
         CGeomShell copy(s);

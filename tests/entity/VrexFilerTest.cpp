@@ -405,6 +405,33 @@ TEST(VrexFiler, SubclassMarkersExistOnlyInDxf)
     EXPECT_EQ(1, dxfFiler.getClass(L"CVrexEntity"));
 }
 
+TEST(VrexFiler, RecordHeadIsTheMarkerThenTheVersion)
+{
+    HostDxfFiler dxf;
+    CVrexFiler f(&dxf);
+    ASSERT_EQ(1, f.setHead(L"CVrexWork", char(5)));
+    ASSERT_EQ(2u, dxf.items().size());
+    EXPECT_EQ("CVrexWork", dxf.items()[0].value);
+    char cVersion = 0;
+    dxf.rewind();
+    EXPECT_EQ(0, f.getHead(L"CVrexElev", cVersion));  // another class's record
+    EXPECT_EQ(1, f.getHead(L"CVrexWork", cVersion));
+    EXPECT_EQ(5, cVersion);
+    // A marker with no version after it is no head.
+    HostDxfFiler bare;
+    CVrexFiler g(&bare);
+    ASSERT_EQ(1, g.setClass(L"CVrexWork"));
+    bare.rewind();
+    EXPECT_EQ(0, g.getHead(L"CVrexWork", cVersion));
+
+    HostDwgFiler dwg;
+    CVrexFiler h(&dwg);
+    ASSERT_EQ(1, h.setHead(L"CVrexWork", char(3)));
+    dwg.rewind();
+    EXPECT_EQ(1, h.getHead(L"CVrexWork", cVersion));
+    EXPECT_EQ(3, cVersion);
+}
+
 TEST(VrexFiler, FailuresAndStatus)
 {
     // Without a filer every operation fails and the status is 8.

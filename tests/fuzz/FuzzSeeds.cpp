@@ -10,6 +10,7 @@
 //   fuzz_seeds <dir>     writes <dir>/dwg/<class>-<n> and <dir>/dxf/<class>-<n>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -17,9 +18,6 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "GeomAccCollar.h"
-#include "GeomAccDamper.h"
-#include "GeomEntDuct.h"
 #include "GeomEntity.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
@@ -30,8 +28,8 @@
 #include "GeomVector2d.h"
 #include "GeomVector3d.h"
 #include "GeomViewPort.h"
+#include "SampleBuild.h"
 #include "VrexEntity.h"
-#include "VrexFitting.h"
 #include "afx.h"
 
 namespace {
@@ -225,40 +223,11 @@ void FillEntity(CGeomEntity& g)
     g.setView(&view);
 }
 
-// A straight rectangular piece: two connectors, a damper with a text handle and a collar.
-void FillFitting(CVrexFitting& fitting)
-{
-    CGeomEntDuct* pDuct = fitting.setDuct();
-    if (pDuct == nullptr) return;
-    pDuct->m_connHold.m_nShape = 1;
-    pDuct->m_connHold.m_fDimensionX = 20;
-    pDuct->m_connHold.m_fDimensionY = 10;
-    pDuct->m_connHold.m_vXDir = CGeomVector3d(0, 1, 0);
-    pDuct->m_connHold.m_vZDir = CGeomVector3d(-1, 0, 0);
-    CGeomConnDuct end = pDuct->m_connHold;
-    end.m_ptOrigin = CGeomPoint3d(40, 0, 0);
-    end.m_vXDir = CGeomVector3d(0, -1, 0);
-    end.m_vZDir = CGeomVector3d(1, 0, 0);
-    pDuct->m_aConn.append(end);
-    CGeomAccDamper damper;
-    damper.m_strName = L"VD";
-    damper.m_pHandles[0].setType(kDamperHandleText);
-    damper.m_pHandles[0].m_vars.AddVariable(CGeomVariable(L"Contents", L"VD-1"));
-    damper.m_pHandles[0].m_ptOrigin = CGeomPoint3d(20, 12, 0);
-    pDuct->m_aDamper.append(damper);
-    CGeomAccCollar collar;
-    collar.m_strName = L"Collar";
-    collar.m_dSize1 = 8;
-    collar.m_strInstall = L"Shop";
-    pDuct->m_aCollar.append(collar);
-    pDuct->m_pSizeVars->AddVariable(CGeomVariable(L"Width", 20.0));
-    fitting.m_nSystemColor = 3;
-}
-
 }  // namespace
 
 // The populated object of each built class of the class list: a function of its own, beside what
-// fills it (tests/fuzz/seeds), named after the class.
+// fills it (tests/fuzz/seeds), named after the class; a host class with sample objects has its
+// function from its line among the sample classes (tools/sample/SampleClasses.cpp).
 #define VREX_BUILT(CLASS, REMOVE, TYPE) std::unique_ptr<AcDbObject> Populated##CLASS();
 #include "VrexClassList.h"
 
@@ -270,12 +239,9 @@ std::unique_ptr<AcDbObject> PopulatedCVrexEntity()
     return pEntity;
 }
 
-std::unique_ptr<AcDbObject> PopulatedCVrexFitting()
-{
-    auto pFitting = std::make_unique<CVrexFitting>();
-    FillFitting(*pFitting);
-    return pFitting;
-}
+// Records of older versions built by hand (tests/fuzz/seeds), for classes whose old layouts no
+// script reaches.
+std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way);
 
 namespace {
 
@@ -332,17 +298,25 @@ int main(int argc, char** argv)
                 }
             }
         }
-        // A class no script opens still gets its default object's record.
-        const std::unique_ptr<AcDbObject> pPopulated = PopulatedHostObject(cls.szName);
+        // A class no script opens still gets its default object's record; a class with sample
+        // objects gets the records of every one of them.
+        std::vector<std::unique_ptr<AcDbObject>> aPopulated;
+        aPopulated.push_back(PopulatedHostObject(cls.szName));
+        const std::wstring wideName(cls.szName, cls.szName + std::strlen(cls.szName));
+        for (std::unique_ptr<AcDbEntity>& pSample : SampleObjectsOf(wideName.c_str()))
+            aPopulated.emplace_back(pSample.release());
         for (int way = kFuzzDwg; way <= kFuzzDxf; ++way) {
             std::string saved;
-            if (pPopulated) {
+            for (const std::unique_ptr<AcDbObject>& pPopulated : aPopulated) {
+                if (!pPopulated) continue;
                 if (SaveHostObject(*pPopulated, FuzzWay(way), saved))
                     seeds[way].insert(saved);
                 else
                     std::fprintf(stderr, "fuzz_seeds: the populated %s does not save (%s)\n", cls.szName,
                                  aWay[way]);
             }
+            for (const std::string& record : HandBuiltRecords(cls.szName, FuzzWay(way)))
+                seeds[way].insert(record);
             if (seeds[way].empty() && FuzzSave(*cls.pfnMake(), FuzzWay(way), saved)) seeds[way].insert(saved);
             int n = 0;
             for (const std::string& seed : seeds[way]) {

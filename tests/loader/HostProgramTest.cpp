@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -89,7 +91,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    ASSERT_EQ(6u, records.size());  // three fittings and their labels
+    ASSERT_EQ(8u, records.size());  // three fittings, a duct line and their labels
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -121,6 +123,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
              at = list.find("(CVrexFitting)", at + 1))
             ++fittings;
         EXPECT_EQ(3u, fittings);
+        // The duct line shows its current node's section and its own identification.
+        const size_t nLine = list.find("(CVrexDuctline)");
+        ASSERT_NE(std::string::npos, nLine);
+        EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
+        EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
 
@@ -156,7 +163,18 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                          (m_dir / "sample.dwg").string(),
                      &log))
         << log;
-    EXPECT_NE(std::string::npos, readFile(m_dir / "ru" / "properties.txt").find("Геометрия"));
+    // Wholly in Russian but for the names and materials the sample's user typed, the class names,
+    // the handles and the axis letters of the duct line's section rows.
+    std::string ru =
+        std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
+    EXPECT_NE(std::string::npos, ru.find("Геометрия"));
+    EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
+    for (const char* typed : {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee",
+                              "Rectangular", "North", "Размер X", "Размер Y"})
+        for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
+            ru.erase(at, std::strlen(typed));
+    EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        << ru;
 }
 
 TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
@@ -260,9 +278,13 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 {
-    // Three fittings are the sample drawing itself.
+    // Three fittings are the fittings' row of the sample drawing, which comes first there.
     ASSERT_EQ(0, run("zoltsample --fittings 3 " + m_dir.string()));
-    EXPECT_EQ(canonical(readFile(m_dir / "sample.dxf")), canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> three = entityRecords(canonical(readFile(m_dir / "sample-3.dxf")));
+    const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
+    ASSERT_EQ(6u, three.size());
+    ASSERT_GE(sample.size(), three.size());
+    EXPECT_TRUE(std::equal(three.begin(), three.end(), sample.begin()));
 
     // Seven: two whole runs side by side and the straight piece of a third, each with its label.
     ASSERT_EQ(0, run("zoltsample --fittings 7 " + m_dir.string()));
@@ -273,7 +295,7 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
     EXPECT_NE(std::string::npos, log.find(": 14 objects")) << log;
     const std::string list = readFile(m_dir / "seven" / "properties.txt");
     std::vector<std::string> names;
-    const std::string key = "Identification: Name = ", end = " (read-only)\n";
+    const std::string key = "\n    Name = ", end = " (read-only)\n";
     for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
         const size_t from = at + key.size();
         names.push_back(list.substr(from, list.find(end, from) - from));
@@ -321,4 +343,41 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     const std::regex element("<(path|polyline|polygon|line)\\b");
     EXPECT_EQ(120,
               std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator()));
+}
+
+TEST_F(HostProgramTest, OldFittingsAreDrawnListedAndSavedAsTheCurrentRecord)
+{
+    // A drawing an earlier release left: fitting records of versions 0, 13 and 18.
+    const fs::path out = m_dir / "old";
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " + (out / "saved.dxf").string() +
+                         " " + ZOLT_OLD_FITTINGS_DXF,
+                     &log))
+        << log;
+    const std::string list = readFile(out / "properties.txt");
+    for (const char* name :
+         {"Name = Straight, version 0", "Name = Elbow, version 13", "Name = Tee, version 18"})
+        EXPECT_NE(std::string::npos, list.find(name)) << name;
+
+    // Saved again, each fitting is the current record.
+    const std::string saved = canonical(readFile(out / "saved.dxf"));
+    const std::vector<std::string> records = entityRecords(saved);
+    int nFittings = 0;
+    for (const std::string& record : records) {
+        if (record.rfind("0|VREX_FITTING\n", 0) != 0) continue;
+        ++nFittings;
+        EXPECT_NE(std::string::npos, record.find("100|CVrexFitting\n280|22\n")) << record;
+    }
+    EXPECT_EQ(3, nFittings);
+
+    // The saved drawing draws as the old one did.
+    ASSERT_EQ(
+        0,
+        run("zolthost --quiet --out " + (out / "again").string() + " " + (out / "saved.dxf").string(), &log))
+        << log;
+    for (const char* picture : {"plan.svg", "isometric.svg"}) {
+        const std::string svg = readFile(out / picture);
+        EXPECT_GT(svg.size(), 10000u) << picture;
+        EXPECT_EQ(svg, readFile(out / "again" / picture)) << picture;
+    }
 }

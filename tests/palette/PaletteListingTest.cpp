@@ -1,9 +1,19 @@
-// A fitting's properties as the host's palette lists them, in English and in Russian.
+// A fitting's properties as the host's palette lists them, in English and in Russian, and those of
+// a duct line, which shows the variables of its current node.
 
+#include <algorithm>
+#include <map>
+
+#include "GeomDuctBase.h"
 #include "GeomEntDuct.h"
+#include "GeomEntDuctline.h"
+#include "GeomVarScope.h"
 #include "PaletteFixture.h"
+#include "SampleBuild.h"
 #include "ScriptedArx.h"
+#include "VrexDuctline.h"
 #include "VrexFitting.h"
+#include "host/dbfile.h"
 #include "windows.h"
 
 namespace {
@@ -38,13 +48,14 @@ TEST_F(PaletteListingTest, FittingInEnglishAndInRussian)
         std::vector<std::wstring> lines;  // in the palette's order
     } cases[] = {
         {1033,
-         {L"Geometry: Shell Width In = 12 (read-only)", L"Technology: Material = Galvanised (read-only)",
-          L"Identification: Location = Undefined (read-only)", L"Elevation: Center Elevation = 0 (read-only)",
-          L"Connection: In =  (read-only)"}},
+         {L"Geometry", L"    Shell Width In = 12 (read-only)", L"Technology",
+          L"    Material = Galvanised (read-only)", L"Identification",
+          L"    Location = Undefined (read-only)", L"Elevation", L"    Center Elevation = 0.0000 (read-only)",
+          L"Connection", L"    In =  (read-only)"}},
         {1049,
-         {L"Геометрия: Ширина кожуха на входе = 12 (read-only)",
-          L"Технология: Материал = Galvanised (read-only)", L"Отметка: Отметка оси = 0 (read-only)",
-          L"Соединение: Вход =  (read-only)"}},
+         {L"Геометрия", L"    Ширина кожуха на входе = 12 (только чтение)", L"Технология",
+          L"    Материал = Galvanised (только чтение)", L"Отметка",
+          L"    Отметка оси = 0.0000 (только чтение)", L"Соединение", L"    Вход =  (только чтение)"}},
     };
     size_t nRows = 0;
     for (const auto& c : cases) {
@@ -59,6 +70,18 @@ TEST_F(PaletteListingTest, FittingInEnglishAndInRussian)
             EXPECT_NE(std::wstring::npos, nFound) << std::string(line.begin(), line.end());
             if (nFound != std::wstring::npos) nAt = nFound;
         }
+        // Each category heads its rows once: a row is never listed apart from its category's others.
+        std::vector<std::wstring> heads;
+        for (size_t from = 0; from < text.size();) {
+            const size_t eol = text.find(L'\n', from);
+            const std::wstring line = text.substr(from, eol - from);
+            if (!line.empty() && line[0] != L' ') {
+                EXPECT_EQ(heads.end(), std::find(heads.begin(), heads.end(), line)) << "twice";
+                heads.push_back(line);
+            }
+            from = eol + 1;
+        }
+        EXPECT_GE(heads.size(), 5u);
         // The same properties in either language; rows of variables the fitting lacks are not shown.
         if (nRows != 0) {
             EXPECT_EQ(nRows, rows.size());
@@ -66,6 +89,14 @@ TEST_F(PaletteListingTest, FittingInEnglishAndInRussian)
         nRows = rows.size();
         EXPECT_EQ(std::wstring::npos, text.find(L"Shell Width Out"));
         for (const HostPaletteRow& row : rows) EXPECT_TRUE(row.readOnly);
+        if (c.lcid == 1049) {
+            // Wholly in Russian: besides the material the user typed, no Latin letter.
+            std::wstring words = text;
+            words.erase(words.find(L"Galvanised"), 10);
+            EXPECT_EQ(std::wstring::npos,
+                      words.find_first_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+                << std::string(words.begin(), words.end());
+        }
     }
     SetThreadLocale(saved);
     EXPECT_GT(nRows, 5u);
@@ -90,4 +121,100 @@ TEST_F(PaletteListingTest, WithTheApplicationRowsAreWritableThroughIt)
     EXPECT_EQ(1, app.count(ARXREQ_SETPROPERTY));
     EXPECT_EQ(1u, palette.sink()->changes().size());
     SetThreadLocale(saved);
+}
+
+TEST_F(PaletteListingTest, DuctLineShowsItsCurrentNodesVariables)
+{
+    CVrexDuctline* pLine = new CVrexDuctline();
+    CGeomDuctBase* pRoot = pLine->setDuctline()->m_pBase;
+    pRoot->m_nValue = 1;
+    pRoot->m_pVars->AddVariable(CGeomVariable(L"DimensionX", 12.0));
+    CGeomDuctNode* pChild = pRoot->addNodeLine(new CGeomDuctNode());
+    pChild->m_nValue = 2;
+    pLine->AddExPropString(L"Zone", L"North");
+    pLine->writeGsMarker(1);
+    const AcDbObjectId id = addEntity(pLine);
+    pLine->close();
+
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    CZoltEntityArx::g_bArx = 0;
+    ASSERT_EQ(1, InitAsDbx());
+    EXPECT_EQ(CVrexDuctline::desc(), CZoltVariableArx::GetRxClass(kObjectDuctLine));
+    // The type's 32 rows are properties of the class, but for the one no palette shows (access 3).
+    int nRows = 0;
+    const tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjectDuctLine, nRows);
+    ASSERT_EQ(32, nRows);
+    for (int i = 0; i < nRows; ++i) EXPECT_EQ(pRows[i].nAccess != 3, pRows[i].pProperty != nullptr) << i;
+    EXPECT_EQ(31u, HostPalette::propertiesOf(CVrexDuctline::desc()).size());
+
+    CHostPalette palette;
+    std::wstring text = CHostPalette::format(palette.inspect(id));
+    EXPECT_NE(std::wstring::npos, text.find(L"Geometry\n    Dimension X = 12.0000 (read-only)\n"));
+    EXPECT_NE(std::wstring::npos, text.find(L"    Zone = North (read-only)\n"));
+    EXPECT_EQ(std::wstring::npos, text.find(L"Dimension Y"));
+
+    // Another current node without the variable: its row goes, the run's own rows stay.
+    AcDbEntity* pOpened = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pOpened, id, AcDb::kForWrite));
+    CVrexDuctline::cast(pOpened)->writeGsMarker(2);
+    pOpened->close();
+    text = CHostPalette::format(palette.inspect(id));
+    EXPECT_EQ(std::wstring::npos, text.find(L"Dimension X"));
+    EXPECT_NE(std::wstring::npos, text.find(L"    Zone = North (read-only)\n"));
+    SetThreadLocale(saved);
+}
+
+TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawingsUnit)
+{
+    // Every fitting of the sample is a 400 x 300 mm run centred at height 0: in a millimetre
+    // drawing the palette shows those numbers, in an inch drawing the same lengths in inches.
+    CZoltEntityArx::g_bArx = 0;
+    const struct
+    {
+        AcDb::UnitsValue nUnits;
+        double fPerMillimetre;
+        const wchar_t* szTop;
+    } cases[] = {{AcDb::kUnitsMillimeters, 1.0, L"150.0000"}, {AcDb::kUnitsInches, 1.0 / 25.4, L"5.9055"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.nUnits));
+        AcDbDatabase db;
+        db.setInsunits(c.nUnits);
+        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        ASSERT_EQ(1, InitAsDbx());
+        BuildSampleDrawing(&db);
+        const std::map<std::wstring, double> expected = {{L"Shell Width In", 400},
+                                                         {L"Shell Depth In", 300},
+                                                         {L"Center Elevation", 0},
+                                                         {L"Top Elevation", 150},
+                                                         {L"Bottom Elevation", -150}};
+        int nFittings = 0;
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            CHostPalette palette;
+            const std::vector<HostPaletteRow> rows = palette.inspect(id);
+            AcDbEntity* pEntity = nullptr;
+            if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) continue;
+            const bool bFitting = CVrexFitting::cast(pEntity) != nullptr;
+            pEntity->close();
+            if (!bFitting) continue;  // a label or another class's object
+            ++nFittings;
+            std::map<std::wstring, double> shown;
+            std::map<std::wstring, std::wstring> texts;
+            for (const HostPaletteRow& row : rows) {
+                _variant_t value;
+                if (expected.count(row.name) && SUCCEEDED(VariantChangeType(&value, &row.value, 0, VT_R8))) {
+                    shown[row.name] = value.dblVal;
+                    texts[row.name] = row.valueText;
+                }
+            }
+            ASSERT_EQ(expected.size(), shown.size());
+            for (const auto& e : expected)
+                EXPECT_NEAR(e.second * c.fPerMillimetre, shown[e.first], 1e-9) << e.first;
+            // Lengths shown as the host shows them: the drawing's decimal format, four places.
+            EXPECT_EQ(c.szTop, texts[L"Top Elevation"]);
+        }
+        EXPECT_EQ(3, nFittings);
+        DoneAsDbx();
+        acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
+    }
 }

@@ -367,8 +367,8 @@ TEST_F(VarDialogVarTest, TheFittingsDialogRowsOnThePalette)
     SetThreadLocale(1033);
     CHostPalette palette;
     const std::wstring listing = CHostPalette::format(palette.inspect(id));
-    EXPECT_NE(std::wstring::npos, listing.find(L"Technology: Damper In = Butterfly (dialog) (read-only)\n"));
-    EXPECT_NE(std::wstring::npos, listing.find(L"Technology: Invisibility =  (dialog) (read-only)\n"));
+    EXPECT_NE(std::wstring::npos, listing.find(L"Technology\n    Damper In = Butterfly (dialog) (read-only)\n"));
+    EXPECT_NE(std::wstring::npos, listing.find(L"    Invisibility =  (dialog) (read-only)\n"));
     EXPECT_EQ(std::wstring::npos, listing.find(L"Damper Out"));
     CVarDialogVar::m_pfnctDamperForFittingDialog = &Hook;
     CScriptedArx app(CZoltVariableArx::GetArx());

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/gisvg.h"
@@ -296,6 +298,34 @@ TEST(HostGi, SvgShowsShellsTextsColoursAndImages)
     EXPECT_EQ(svg, back);
     EXPECT_FALSE(hostWriteSvg(rec, "/nonexistent-dir/x.svg"));
     std::printf("picture written to %s\n", path.c_str());
+
+    // Handed over a primitive at a time, as a regeneration draws them, the streamed picture is the
+    // same picture, written once or again; the recording is emptied, its extents kept.
+    rec.setExtents(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1));
+    HostSvgStream stream;
+    std::vector<HostGiPrimitive> all(rec.primitives().begin(), rec.primitives().end());
+    for (const HostGiPrimitive& p : all) {
+        rec.primitives().assign(1, p);
+        stream.take(rec);
+        EXPECT_TRUE(rec.primitives().empty());
+    }
+    EXPECT_TRUE(rec.hasExtents());
+    EXPECT_EQ(all.size(), stream.count());
+    const std::string streamed = path + ".streamed.svg";
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        size_t nLast = 0;
+        ASSERT_TRUE(stream.write(streamed.c_str(), [&](size_t nDone, size_t nTotal) {
+            EXPECT_EQ(nLast + 1, nDone);
+            EXPECT_EQ(all.size(), nTotal);
+            nLast = nDone;
+        }));
+        EXPECT_EQ(all.size(), nLast);
+        std::ifstream again(streamed);
+        EXPECT_EQ(svg,
+                  std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()));
+    }
+    EXPECT_FALSE(stream.write("/nonexistent-dir/x.svg"));
+    std::remove(streamed.c_str());
 }
 
 TEST(HostGiTextStyle, ExtentsFollowTheCountHeightAndWidthFactor)

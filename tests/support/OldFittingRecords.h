@@ -249,7 +249,7 @@ struct Fitting
 {
     int nDamperVersion = 0;  // dampers of fitting versions 6 to 18, in an old record of 0 to 4
     int nDamperType = 2;
-    int nCollarVersion = 0;  // collars of fitting versions 0 to 18
+    Collar collar;           // collars of fitting versions 0 to 18: version and flags
     double fOuterGap = 1.0;  // version 13: each outer wall is this much wider on each side
     int nExtraWalls = 0;     // version 13: outer-wall records beyond the list connectors
     AcDbObjectId idOwner;    // from version 7
@@ -299,8 +299,7 @@ inline void WriteFittingBody(CVrexFiler& f, int v, const CGeomEntDuct& duct, con
     WriteList(f, duct.m_aRod);
     if (v <= 18)
         WriteList(f, duct.m_aCollar, [&](const CGeomAccCollar& collar) {
-            Collar c;
-            c.nVersion = how.nCollarVersion;
+            Collar c = how.collar;
             c.ptAngle = CGeomPoint2d(collar.m_dSize5 / 90.0, 0.0);
             c.ptPlace = collar.m_ptOrigin + collar.m_vZDir * collar.m_dExitLength;
             c.vPlace = collar.m_vZDir;

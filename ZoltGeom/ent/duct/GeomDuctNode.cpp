@@ -96,7 +96,9 @@ void CGeomDuctNode::copyFrom(const CGeomDuctNode& other)
     m_pLink1 = copyLink(other.m_pLink1);
     m_pLink2 = copyLink(other.m_pLink2);
     if (other.m_pNodeDuct) m_pNodeDuct = new CGeomEntDuct(*other.m_pNodeDuct);
-    for (int i = 0; i < other.m_aDuct.length(); ++i) m_aDuct.append(new CGeomEntDuct(*other.m_aDuct[i]));
+    // An empty slot stays empty: the positions of the ducts name them (markers, "DUCT%d").
+    for (int i = 0; i < other.m_aDuct.length(); ++i)
+        m_aDuct.append(other.m_aDuct[i] ? new CGeomEntDuct(*other.m_aDuct[i]) : nullptr);
     for (int i = 0; i < other.m_aScopeList1.length(); ++i)
         m_aScopeList1.append(new CGeomVarScope(*other.m_aScopeList1[i]));
     for (int i = 0; i < other.m_aScopeList2.length(); ++i)
@@ -153,7 +155,9 @@ void CGeomDuctNode::transformBy(const CGeomMatrix3d& m)
 {
     m_ptNode.transformBy(m);
     if (m_pNodeDuct) m_pNodeDuct->transformBy(m);
-    for (int i = 0; i < m_aDuct.length(); ++i) m_aDuct[i]->transformBy(m);
+    for (int i = 0; i < m_aDuct.length(); ++i) {
+        if (m_aDuct[i]) m_aDuct[i]->transformBy(m);
+    }
     eachSub([&m](CGeomDuctNode* p) {
         p->transformBy(m);
         return true;
@@ -317,7 +321,7 @@ CGeomEntDuct* CGeomDuctNode::getNodeDuct(const CGeomObjId& id)
     AcMemArray<CGeomEntDuct*> aDuct;
     getAllDuct(aDuct);
     for (int i = 0; i < aDuct.length(); ++i) {
-        if (*aDuct[i]->m_pId == id) return aDuct[i];
+        if (aDuct[i] && *aDuct[i]->m_pId == id) return aDuct[i];
     }
     return nullptr;
 }
@@ -329,6 +333,7 @@ CGeomEntDuct* CGeomDuctNode::getBaseForTap(const CGeomPoint3d& pt) const
     double fBest = GeomConst::kBoxStart;
     for (int i = 0; i < m_aDuct.length(); ++i) {
         CGeomEntDuct* pDuct = m_aDuct[i];
+        if (!pDuct) continue;
         // Connector never answers null: wrapping round, a duct without list connectors would
         // measure from its hold connector to itself.
         if (pDuct->ConnectorSize() < 2) continue;
@@ -364,7 +369,9 @@ void CGeomDuctNode::getExtents(CGeomPoint3d& ptMin, CGeomPoint3d& ptMax) const
 {
     growBy(ptMin, ptMax, m_ptNode);
     if (m_pNodeDuct) growByShell(ptMin, ptMax, *m_pNodeDuct);
-    for (int i = 0; i < m_aDuct.length(); ++i) growByShell(ptMin, ptMax, *m_aDuct[i]);
+    for (int i = 0; i < m_aDuct.length(); ++i) {
+        if (m_aDuct[i]) growByShell(ptMin, ptMax, *m_aDuct[i]);
+    }
     eachSub([&](CGeomDuctNode* p) {
         p->getExtents(ptMin, ptMax);
         return true;

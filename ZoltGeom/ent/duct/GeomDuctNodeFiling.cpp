@@ -207,9 +207,12 @@ int CGeomDuctNode::saveNode(IGeomFiler* pFiler) const
     if (m_pLink1 && !saveLink(pFiler, *m_pLink1)) return 0;
     if (m_pLink2 && !saveLink(pFiler, *m_pLink2)) return 0;
 
-    if (!pFiler->set(static_cast<short>(m_aDuct.length()))) return 0;
+    // An empty slot has no record: the record holds the ducts there are.
+    int nDucts = 0;
+    for (int i = 0; i < m_aDuct.length(); ++i) nDucts += m_aDuct[i] ? 1 : 0;
+    if (!pFiler->set(static_cast<short>(nDucts))) return 0;
     for (int i = 0; i < m_aDuct.length(); ++i) {
-        if (!savePiece(pFiler, *m_aDuct[i])) return 0;
+        if (m_aDuct[i] && !savePiece(pFiler, *m_aDuct[i])) return 0;
     }
     if (!saveScopes(pFiler, m_aScopeList1) || !saveScopes(pFiler, m_aScopeList2)) return 0;
     if (!pFiler->set(static_cast<char>(m_nKind)) || !pFiler->set(m_ptNode) || !m_pVars->Save(pFiler))

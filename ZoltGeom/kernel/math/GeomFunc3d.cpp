@@ -268,22 +268,36 @@ int CGeomFunc3d::is_inside_facing_z(const CGeomPoint3d* points, int n, const CGe
                                     int excludeBoundary)
 {
     if (n <= 1) return 0;
-    // On an edge by is_inside's own measure, checked at every edge; otherwise the winding number:
-    // edges crossing the line y = p.y upward left of p count one way, downward the other.
+    // An edge whose ends p sees at a right or sharp angle has la + lb - |ab| of at least
+    // min(la, lb) / 2: with both ends farther than kClear and the lengths small enough for their
+    // rounding to stay far below the tolerance, is_inside's boundary test cannot hold there, and
+    // the square roots are spared.
+    const double kClear2 = 16.0 * GeomConst::kFixedEps * GeomConst::kFixedEps;
+    const double kMaxLength2 = 1e16;
     int nWinding = 0;
-    double la = points[0].distanceTo(p);
+    CGeomVector3d va = points[0] - p;
+    double la2 = va.lengthSqrd();
     for (int i = 1; i <= n; ++i) {
         const CGeomPoint3d& a = points[i - 1];
         const CGeomPoint3d& b = points[i == n ? 0 : i];
-        const double lb = b.distanceTo(p);
-        if (nearZero(la + lb - b.distanceTo(a))) return excludeBoundary ? 0 : 1;
-        la = lb;
+        const CGeomVector3d vb = b - p;
+        const double lb2 = vb.lengthSqrd();
+        const double sum2 = la2 + lb2;
+        const bool bClear =
+            la2 > kClear2 && lb2 > kClear2 && sum2 < kMaxLength2 && va.dotProduct(vb) >= 1e-15 * sum2;
+        // Otherwise on an edge by is_inside's own measure.
+        if (!bClear && nearZero(std::sqrt(la2) + std::sqrt(lb2) - b.distanceTo(a)))
+            return excludeBoundary ? 0 : 1;
+        // The winding number: edges crossing the line y = p.y upward left of p count one way,
+        // downward the other.
         const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
         if (a.y <= p.y) {
             if (b.y > p.y && side > 0.0) ++nWinding;
         } else if (b.y <= p.y && side < 0.0) {
             --nWinding;
         }
+        va = vb;
+        la2 = lb2;
     }
     return nWinding == 1 || nWinding == -1 ? 1 : 0;
 }

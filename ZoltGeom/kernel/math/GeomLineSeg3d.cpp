@@ -64,9 +64,19 @@ bool CGeomLineSeg3d::isEqualTo(const CGeomLineSeg3d& other, const double& tol) c
 
 bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, const double& tol) const
 {
-    if (!(tol >= 0.0)) return false;
-    // Comparisons with a reach that is not finite are all false: such segments are never apart.
-    const double r = reachOf(m_ptStart, m_ptEnd, tol) + reachOf(other.m_ptStart, other.m_ptEnd, tol);
+    return isApartFrom(other, apartReach(tol), other.apartReach(tol));
+}
+
+double CGeomLineSeg3d::apartReach(const double& tol) const
+{
+    return tol >= 0.0 ? reachOf(m_ptStart, m_ptEnd, tol) : std::nan("");
+}
+
+bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, double fReach, double fOtherReach) const
+{
+    // Comparisons with a reach that is not finite, or NaN, are all false: such segments are never
+    // apart.
+    const double r = fReach + fOtherReach;
     const CGeomPoint3d &a1 = m_ptStart, &a2 = m_ptEnd, &b1 = other.m_ptStart, &b2 = other.m_ptEnd;
     return below(a1.x, a2.x, b1.x, b2.x, r) || below(b1.x, b2.x, a1.x, a2.x, r) ||
            below(a1.y, a2.y, b1.y, b2.y, r) || below(b1.y, b2.y, a1.y, a2.y, r) ||

@@ -24,4 +24,9 @@ public:
     // True only when intersectWith of the two segments cannot answer a point: a cheap test of
     // their boxes that lets a caller skip most of the pairs that are far apart.
     bool isApartFrom(const CGeomLineSeg3d& other, const double& tol) const;
+    // For a caller that tests segments against many others: the reach isApartFrom gives this
+    // segment at a tolerance (NaN for a tolerance below 0, which makes no pair apart), and
+    // isApartFrom with the two reaches worked out before at one tolerance.
+    double apartReach(const double& tol) const;
+    bool isApartFrom(const CGeomLineSeg3d& other, double fReach, double fOtherReach) const;
 };

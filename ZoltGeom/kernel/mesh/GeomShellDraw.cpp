@@ -102,18 +102,26 @@ bool insideCover(const CGeomCover& c, const CGeomPoint3d& pt)
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
-bool clipToBoundary(const CGeomCover& c, const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+// pEdgeReaches holds apartReach of each boundary edge at the tolerance.
+bool clipToBoundary(const CGeomCover& c, const double* pEdgeReaches, const CGeomPoint3d& ptFrom,
+                    CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
+    CGeomLineSeg3d segm(ptFrom, ptTo);
+    double fReach = segm.apartReach(tol);
     for (int e = 0; e < c.m_aEdges.length(); ++e) {
-        const CGeomLineSeg3d segm(ptFrom, ptTo);
+        const CGeomLineSeg3d& edge = c.m_aEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
-        if (c.m_aEdges[e].isApartFrom(segm, tol)) continue;
+        if (edge.isApartFrom(segm, pEdgeReaches[e], fReach)) continue;
         CGeomPoint3d x;
-        if (!c.m_aEdges[e].intersectWith(segm, x, tol)) continue;
+        if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
         if (d < kEyeTol) return false;
-        if (d < ptTo.distanceTo(ptFrom)) ptTo = x;
+        if (d < ptTo.distanceTo(ptFrom)) {
+            ptTo = x;
+            segm.set(ptFrom, ptTo);
+            fReach = segm.apartReach(tol);
+        }
     }
     return true;
 }
@@ -134,26 +142,37 @@ bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const
 
 // What the trimming reads first of each built cover: its box seen along z, packed with the
 // cover's index, so that the pass over every cover for every edge stays in cache.
+// With each, where the box-test reaches of its boundary edges begin in a list of all of them.
 struct CoverBox
 {
     double fMinX, fMinY, fMaxX, fMaxY;
     int nCover;
+    size_t nFirstReach;
 };
 
-void boxesOf(const CGeomCover* pCovers, int nCovers, std::vector<CoverBox>& aBoxes)
+struct CoverBoxes
 {
-    aBoxes.clear();
+    std::vector<CoverBox> aBoxes;
+    std::vector<double> aReaches;
+};
+
+void boxesOf(const CGeomCover* pCovers, int nCovers, CoverBoxes& boxes)
+{
+    boxes.aBoxes.clear();
+    boxes.aReaches.clear();
     for (int j = 0; j < nCovers; ++j) {
         const CGeomCover& c = pCovers[j];
-        if (c.m_bBuilt && !c.m_aPoints.isEmpty())
-            aBoxes.push_back({c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j});
+        if (!c.m_bBuilt || c.m_aPoints.isEmpty()) continue;
+        boxes.aBoxes.push_back({c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j, boxes.aReaches.size()});
+        for (int e = 0; e < c.m_aEdges.length(); ++e)
+            boxes.aReaches.push_back(c.m_aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
 }
 
 // The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
 // when it is entirely hidden.
-int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const std::vector<CoverBox>& aBoxes,
-                 CGeomSegm& segm, const CGeomVector3d* pPlaneNormals)
+int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBoxes& boxes, CGeomSegm& segm,
+                 const CGeomVector3d* pPlaneNormals)
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
@@ -161,7 +180,7 @@ int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const std::ve
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (const CoverBox& box : aBoxes) {
+        for (const CoverBox& box : boxes.aBoxes) {
             // Moving an end along z keeps its x and y: a segment beside the cover's box seen
             // along z is beside it after the projection too, and the cover cannot hide it.
             if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
@@ -181,10 +200,10 @@ int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const std::ve
             if (!bSeen1 && !bSeen2) return 0;
             bool bMoved = false;
             if (bSeen1) {
-                if (!clipToBoundary(cover, p1, p2)) return 0;
+                if (!clipToBoundary(cover, &boxes.aReaches[box.nFirstReach], p1, p2)) return 0;
                 bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
             } else {
-                if (!clipToBoundary(cover, p2, p1)) return 0;
+                if (!clipToBoundary(cover, &boxes.aReaches[box.nFirstReach], p2, p1)) return 0;
                 bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
             }
             if (bMoved) {
@@ -265,8 +284,8 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
         if (aCovers[j].m_bBuilt) aPlaneNormals[static_cast<size_t>(j)] = aCovers[j].normal();
     }
 
-    std::vector<CoverBox> aBoxes;
-    boxesOf(aCovers.asArrayPtr(), aCovers.length(), aBoxes);
+    CoverBoxes boxes;
+    boxesOf(aCovers.asArrayPtr(), aCovers.length(), boxes);
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
@@ -296,8 +315,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible =
-                    trimToCovers(edge, aCovers.asArrayPtr(), aBoxes, segm, aPlaneNormals.data());
+                segm.m_bVisible = trimToCovers(edge, aCovers.asArrayPtr(), boxes, segm, aPlaneNormals.data());
                 break;
         }
     }
@@ -306,7 +324,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
 int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
                                 CGeomSegm* pSegm, const CGeomVector3d* pPlaneNormals) const
 {
-    std::vector<CoverBox> aBoxes;
-    boxesOf(pCovers, nCovers, aBoxes);
-    return trimToCovers(*pEdge, pCovers, aBoxes, *pSegm, pPlaneNormals);
+    CoverBoxes boxes;
+    boxesOf(pCovers, nCovers, boxes);
+    return trimToCovers(*pEdge, pCovers, boxes, *pSegm, pPlaneNormals);
 }

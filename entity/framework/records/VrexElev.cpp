@@ -5,7 +5,6 @@
 #include "VrexDocDict.h"
 
 VREX_DEFINE_MEMBERS(CVrexElev, AcDbObject, L"VREX_ELEVATION", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexElev, AcDbObject)
 
 namespace {
 
@@ -25,12 +24,12 @@ AcDbObject* NewElev()
 tagELEVATIONMARK::tagELEVATIONMARK() : fValue(0.0), nKind(1) {}
 
 CVrexElev::CVrexElev() {}
-CVrexElev::CVrexElev(const CVrexElev& other) : AcDbObject(other), m_aMarks(other.m_aMarks) {}
+CVrexElev::CVrexElev(const CVrexElev& other) : CVrexFiled(other), m_aMarks(other.m_aMarks) {}
 
 CVrexElev& CVrexElev::operator=(const CVrexElev& other)
 {
     if (this != &other) {
-        AcDbObject::operator=(other);
+        CVrexFiled::operator=(other);
         m_aMarks = other.m_aMarks;
     }
     return *this;
@@ -42,7 +41,7 @@ int CVrexElev::Save(CVrexFiler* pFiler) const
 {
     if (pFiler == nullptr || m_aMarks.length() > kMaxMarks) return 0;
     const short nCount = short(m_aMarks.length());
-    if (!pFiler->setClass(kMarker) || !pFiler->set(kVersion) || !pFiler->set(nCount)) return 0;
+    if (!pFiler->setHead(kMarker, kVersion) || !pFiler->set(nCount)) return 0;
     for (int i = 0; i < m_aMarks.length(); ++i) {
         const tagELEVATIONMARK& mark = m_aMarks[i];
         const char cKind = char(mark.nKind & 0xFF);
@@ -56,8 +55,8 @@ int CVrexElev::Open(CVrexFiler* pFiler)
     m_aMarks.setLogicalLength(0);
     char cVersion = 0;
     short nCount = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion) || cVersion < 0 ||
-        cVersion > kVersion || !pFiler->get(&nCount))
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion) || cVersion < 0 || cVersion > kVersion ||
+        !pFiler->get(&nCount))
         return 0;
     for (int i = 0; i < nCount; ++i) {
         tagELEVATIONMARK mark;

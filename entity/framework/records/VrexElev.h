@@ -19,10 +19,9 @@ struct ZOLTENTITY_API tagELEVATIONMARK
     CString strName;
 };
 
-class ZOLTENTITY_API CVrexElev : public AcDbObject
+class ZOLTENTITY_API CVrexElev : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexElev)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexElev();
     CVrexElev(const CVrexElev& other);
@@ -31,8 +30,8 @@ public:
 
     // Marker, version 2 written (0 to 2 read), short count and the marks. More marks than a short
     // counts cannot be written: 0.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     // The drawing's elevation record open in the mode (created, empty, when missing and the mode
     // is write); the caller closes it. A null database means the working database.

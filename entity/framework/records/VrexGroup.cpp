@@ -9,7 +9,6 @@
 #include "host/services.h"
 
 VREX_DEFINE_MEMBERS(CVrexGroup, AcDbObject, L"VREX_GROUP", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexGroup, AcDbObject)
 
 namespace {
 
@@ -72,7 +71,7 @@ CVrexGroup::CVrexGroup() : m_bIdentical(1), m_nColorIndex(256), m_spool()
 }
 
 CVrexGroup::CVrexGroup(const CVrexGroup& other)
-    : AcDbObject(),
+    : CVrexFiled(),
       m_strName(other.m_strName),
       m_aBuckets(other.m_aBuckets),
       m_bIdentical(other.m_bIdentical),
@@ -98,9 +97,8 @@ CVrexGroup::~CVrexGroup() {}
 int CVrexGroup::Save(CVrexFiler* pFiler) const
 {
     if (pFiler == nullptr) return 0;
-    if (!pFiler->setClass(kMarker) || !pFiler->set(kVersion) || !pFiler->set(m_strName) ||
-        !pFiler->set(m_bIdentical) || !pFiler->set(m_nColorIndex) || !pFiler->set(m_spool) ||
-        !pFiler->set(m_aBuckets.length()))
+    if (!pFiler->setHead(kMarker, kVersion) || !pFiler->set(m_strName) || !pFiler->set(m_bIdentical) ||
+        !pFiler->set(m_nColorIndex) || !pFiler->set(m_spool) || !pFiler->set(m_aBuckets.length()))
         return 0;
     for (int i = 0; i < m_aBuckets.length(); ++i) {
         const AcDbObjectIdArray& aBucket = m_aBuckets[i];
@@ -115,7 +113,7 @@ int CVrexGroup::Save(CVrexFiler* pFiler) const
 int CVrexGroup::Open(CVrexFiler* pFiler)
 {
     char cVersion = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion)) return 0;
     if (cVersion < 0 || cVersion > kVersion) return 0;
     m_aBuckets.setLogicalLength(0);
     if (!pFiler->get(&m_strName)) return 0;

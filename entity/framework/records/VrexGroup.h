@@ -17,10 +17,9 @@
 class CStringArray;
 class CVrexEntity;
 
-class ZOLTENTITY_API CVrexGroup : public AcDbObject
+class ZOLTENTITY_API CVrexGroup : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexGroup)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexGroup();
     CVrexGroup(const CVrexGroup& other);
@@ -28,8 +27,8 @@ public:
     ~CVrexGroup() override;
 
     // Marker, version 3 written (0 to 3 read); reading replaces the buckets.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     // The group of that name open in the mode (created, named and empty, when missing and the mode
     // is write); the caller closes it. A null database means the working database.

@@ -14,7 +14,6 @@
 #include "host/services.h"
 
 VREX_DEFINE_MEMBERS(CVrexLayerTable, AcDbObject, L"VREX_LAYERTABLE", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexLayerTable, AcDbObject)
 
 CVrexLayerTable* CVrexLayerTable::g_pLayerDuct = nullptr;
 CVrexLayerTable* CVrexLayerTable::g_pLayerPipe = nullptr;
@@ -121,7 +120,7 @@ CVrexLayerTable::CVrexLayerTable()
 {}
 
 CVrexLayerTable::CVrexLayerTable(const CVrexLayerTable& other)
-    : AcDbObject(other),
+    : CVrexFiled(other),
       m_pSet(new CGeomLayerSet(*other.m_pSet)),
       m_nSavedColor(other.m_nSavedColor),
       m_nSavedLineWeight(other.m_nSavedLineWeight),
@@ -133,7 +132,7 @@ CVrexLayerTable::CVrexLayerTable(const CVrexLayerTable& other)
 CVrexLayerTable& CVrexLayerTable::operator=(const CVrexLayerTable& other)
 {
     if (this != &other) {
-        AcDbObject::operator=(other);
+        CVrexFiled::operator=(other);
         *m_pSet = *other.m_pSet;
         m_nSavedColor = other.m_nSavedColor;
         m_nSavedLineWeight = other.m_nSavedLineWeight;
@@ -153,14 +152,14 @@ CVrexLayerTable::~CVrexLayerTable()
 
 int CVrexLayerTable::Save(CVrexFiler* pFiler) const
 {
-    return pFiler != nullptr && pFiler->setClass(kMarker) && pFiler->set(kVersion) && m_pSet->Save(pFiler);
+    return pFiler != nullptr && pFiler->setHead(kMarker, kVersion) && m_pSet->Save(pFiler);
 }
 
 int CVrexLayerTable::Open(CVrexFiler* pFiler)
 {
     m_pSet->m_aRecord.setLogicalLength(0);
     char cVersion = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion)) return 0;
     int bRead = 0;
     switch (cVersion) {
         case 3:

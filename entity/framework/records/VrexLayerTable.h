@@ -25,10 +25,9 @@ class CVrexEntity;
 template <class T>
 class AcMemArray;
 
-class ZOLTENTITY_API CVrexLayerTable : public AcDbObject
+class ZOLTENTITY_API CVrexLayerTable : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexLayerTable)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexLayerTable();
     CVrexLayerTable(const CVrexLayerTable& other);
@@ -37,8 +36,8 @@ public:
 
     // Marker, version 3 written (0 to 3 read), the layer set; the required records are made
     // complete after every read.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     _OBJECTTYPE getTableType() const;
     // Sets the type and makes the required records of that type complete.
@@ -55,6 +54,27 @@ public:
     static CVrexLayerTable* openLayerForDraw(_OBJECTTYPE nType, AcDbDatabase* pDb);
     // Closes a table from openLayerForDraw unless it is a fallback table.
     static void closeLayerForDraw(CVrexLayerTable* pTable);
+
+    // The drawing's table of a type (or its fallback table) for one drawing call: opened by
+    // openLayerForDraw, closed by closeLayerForDraw when the guard goes.
+    class CTableForDraw
+    {
+    public:
+        CTableForDraw(_OBJECTTYPE nType, AcDbDatabase* pDb) : m_pTable(openLayerForDraw(nType, pDb)) {}
+        ~CTableForDraw() { closeLayerForDraw(m_pTable); }
+        CTableForDraw(const CTableForDraw&) = delete;
+        CTableForDraw& operator=(const CTableForDraw&) = delete;
+        // Null for a type without a table.
+        CVrexLayerTable* get() const { return m_pTable; }
+        // The table's display records; null without a table.
+        const CGeomLayerSet* records() const
+        {
+            return m_pTable != nullptr ? m_pTable->getGeometry() : nullptr;
+        }
+
+    private:
+        CVrexLayerTable* m_pTable;
+    };
 
     // Saves the traits and sets those of the record; 0, with nothing pushed, when the traits have
     // no layer. One level only: a second push replaces what the first saved.

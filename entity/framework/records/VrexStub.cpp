@@ -1,7 +1,6 @@
 #include "VrexStub.h"
 
 VREX_DEFINE_MEMBERS(CVrexStub, AcDbObject, L"VREX_STUB", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexStub, AcDbObject)
 
 namespace {
 const wchar_t kMarker[] = L"CVrexStub";
@@ -14,10 +13,10 @@ CVrexStub::~CVrexStub() {}
 int CVrexStub::Open(CVrexFiler* pFiler)
 {
     char cVersion = 0;
-    return pFiler != nullptr && pFiler->getClass(kMarker) && pFiler->get(&cVersion) && cVersion == kVersion;
+    return pFiler != nullptr && pFiler->getHead(kMarker, cVersion) && cVersion == kVersion;
 }
 
 int CVrexStub::Save(CVrexFiler* pFiler) const
 {
-    return pFiler != nullptr && pFiler->setClass(kMarker) && pFiler->set(kVersion);
+    return pFiler != nullptr && pFiler->setHead(kMarker, kVersion);
 }

@@ -7,14 +7,13 @@
 #include "ZoltEntityExport.h"
 #include "host/db.h"
 
-class ZOLTENTITY_API CVrexStub : public AcDbObject
+class ZOLTENTITY_API CVrexStub : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexStub)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexStub();
     ~CVrexStub() override;
 
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 };

@@ -3,7 +3,6 @@
 #include "GeomVarListScope.h"
 
 VREX_DEFINE_MEMBERS(CVrexVarListRecord, AcDbObject, L"VREX_VARIABLELIST", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexVarListRecord, AcDbObject)
 
 namespace {
 const wchar_t kMarker[] = L"CVrexVarListRecord";
@@ -14,13 +13,13 @@ const int kMaxCount = 0x7FFF;
 CVrexVarListRecord::CVrexVarListRecord() {}
 
 CVrexVarListRecord::CVrexVarListRecord(const CVrexVarListRecord& other)
-    : AcDbObject(other), m_aLists(other.m_aLists)
+    : CVrexFiled(other), m_aLists(other.m_aLists)
 {}
 
 CVrexVarListRecord& CVrexVarListRecord::operator=(const CVrexVarListRecord& other)
 {
     if (this != &other) {
-        AcDbObject::operator=(other);
+        CVrexFiled::operator=(other);
         m_aLists = other.m_aLists;
     }
     return *this;
@@ -33,7 +32,7 @@ int CVrexVarListRecord::Open(CVrexFiler* pFiler)
     m_aLists.setLogicalLength(0);
     char cVersion = 0;
     short nLists = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion) || cVersion != kVersion ||
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion) || cVersion != kVersion ||
         !pFiler->get(&nLists))
         return 0;
     // Lists and values are appended as they are read: a count from the file sizes nothing.
@@ -56,7 +55,7 @@ int CVrexVarListRecord::Save(CVrexFiler* pFiler) const
 {
     if (pFiler == nullptr || m_aLists.length() > kMaxCount) return 0;
     const short nLists = short(m_aLists.length());
-    if (!pFiler->setClass(kMarker) || !pFiler->set(kVersion) || !pFiler->set(nLists)) return 0;
+    if (!pFiler->setHead(kMarker, kVersion) || !pFiler->set(nLists)) return 0;
     for (int i = 0; i < m_aLists.length(); ++i) {
         const CGeomVarListItem& item = m_aLists[i];
         if (item.m_aValues.length() > kMaxCount) return 0;

@@ -12,10 +12,9 @@
 
 class CGeomVarListScope;
 
-class ZOLTENTITY_API CVrexVarListRecord : public AcDbObject
+class ZOLTENTITY_API CVrexVarListRecord : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexVarListRecord)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexVarListRecord();
     CVrexVarListRecord(const CVrexVarListRecord& other);
@@ -24,8 +23,8 @@ public:
 
     // Marker, version 0, short list count, per list its name, short value count and values. A
     // list or value count beyond what a short holds cannot be written: 0.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     // Empties the scope and adds each stored list in order.
     void GetVariable(CGeomVarListScope& scope) const;

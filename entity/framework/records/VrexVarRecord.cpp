@@ -10,7 +10,6 @@
 #include "windows.h"
 
 VREX_DEFINE_MEMBERS(CVrexVarRecord, AcDbObject, L"VREX_VARIABLE", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexVarRecord, AcDbObject)
 
 namespace {
 
@@ -72,12 +71,12 @@ int OpenOldValue(CVrexFiler* pFiler, CGeomVariable& var)
 
 CVrexVarRecord::CVrexVarRecord() {}
 
-CVrexVarRecord::CVrexVarRecord(const CVrexVarRecord& other) : AcDbObject(other), m_Scope(other.m_Scope) {}
+CVrexVarRecord::CVrexVarRecord(const CVrexVarRecord& other) : CVrexFiled(other), m_Scope(other.m_Scope) {}
 
 CVrexVarRecord& CVrexVarRecord::operator=(const CVrexVarRecord& other)
 {
     if (this != &other) {
-        AcDbObject::operator=(other);
+        CVrexFiled::operator=(other);
         m_Scope = other.m_Scope;
     }
     return *this;
@@ -89,7 +88,7 @@ int CVrexVarRecord::Open(CVrexFiler* pFiler)
 {
     m_Scope.clear();
     char cVersion = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion)) return 0;
     if (cVersion == 3) return m_Scope.Open(pFiler);
     if (cVersion < 0 || cVersion > 2) return 0;
 
@@ -117,7 +116,7 @@ int CVrexVarRecord::Open(CVrexFiler* pFiler)
 
 int CVrexVarRecord::Save(CVrexFiler* pFiler) const
 {
-    return pFiler != nullptr && pFiler->setClass(kMarker) && pFiler->set(kVersion) && m_Scope.Save(pFiler);
+    return pFiler != nullptr && pFiler->setHead(kMarker, kVersion) && m_Scope.Save(pFiler);
 }
 
 void CVrexVarRecord::GetVariable(CGeomVarScope& scope) const

@@ -15,10 +15,9 @@
 class CGeomVariable;
 struct tagVARDESCRIPTION;
 
-class ZOLTENTITY_API CVrexVarRecord : public AcDbObject
+class ZOLTENTITY_API CVrexVarRecord : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexVarRecord)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexVarRecord();
     CVrexVarRecord(const CVrexVarRecord& other);
@@ -26,8 +25,8 @@ public:
     ~CVrexVarRecord() override;
 
     // Marker, version 3 written (0 to 3 read), the scope.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     // The scope becomes a copy of the stored variables.
     void GetVariable(CGeomVarScope& scope) const;

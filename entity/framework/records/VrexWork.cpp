@@ -3,7 +3,6 @@
 #include "VrexDocDict.h"
 
 VREX_DEFINE_MEMBERS(CVrexWork, AcDbObject, L"VREX_WORK", CVrexRxClass::kProxyObject)
-VREX_DEFINE_FILING_SHELL(CVrexWork, AcDbObject)
 
 DWORD CVrexWork::g_dwCurrentVersion = 0;
 
@@ -34,7 +33,7 @@ CVrexWork::CVrexWork()
 {}
 
 CVrexWork::CVrexWork(CVrexWork& other)
-    : AcDbObject(other),
+    : CVrexFiled(other),
       m_strJob(other.m_strJob),
       m_strDrawing(other.m_strDrawing),
       m_strZone(other.m_strZone),
@@ -51,7 +50,7 @@ CVrexWork::CVrexWork(CVrexWork& other)
 CVrexWork& CVrexWork::operator=(CVrexWork& other)
 {
     if (this != &other) {
-        AcDbObject::operator=(other);
+        CVrexFiled::operator=(other);
         m_strJob = other.m_strJob;
         m_strDrawing = other.m_strDrawing;
         m_strZone = other.m_strZone;
@@ -74,11 +73,11 @@ int CVrexWork::Save(CVrexFiler* pFiler) const
     if (pFiler == nullptr) return 0;
     const int nDrawingId = int(m_dwDrawingId);
     const int nVersion = int(g_dwCurrentVersion);
-    return pFiler->setClass(kMarker) && pFiler->set(kVersion) && pFiler->set(m_strJob) &&
-           pFiler->set(m_strDrawing) && pFiler->set(m_strZone) && pFiler->set(m_strFloor) &&
-           pFiler->set(m_strSystem) && pFiler->set(m_strSpec) && pFiler->set(m_nPiece) &&
-           pFiler->set(m_nTakeoff) && pFiler->set(CString()) && pFiler->set(m_nDrawing) &&
-           pFiler->set(nDrawingId) && pFiler->set(nVersion);
+    return pFiler->setHead(kMarker, kVersion) && pFiler->set(m_strJob) && pFiler->set(m_strDrawing) &&
+           pFiler->set(m_strZone) && pFiler->set(m_strFloor) && pFiler->set(m_strSystem) &&
+           pFiler->set(m_strSpec) && pFiler->set(m_nPiece) && pFiler->set(m_nTakeoff) &&
+           pFiler->set(CString()) && pFiler->set(m_nDrawing) && pFiler->set(nDrawingId) &&
+           pFiler->set(nVersion);
 }
 
 int CVrexWork::Open(CVrexFiler* pFiler)
@@ -87,7 +86,7 @@ int CVrexWork::Open(CVrexFiler* pFiler)
     m_dwDrawingId = 0;
     m_dwDrawingVersion = 0;
     char cVersion = 0;
-    if (pFiler == nullptr || !pFiler->getClass(kMarker) || !pFiler->get(&cVersion)) return 0;
+    if (pFiler == nullptr || !pFiler->getHead(kMarker, cVersion)) return 0;
     if (cVersion < 0 || cVersion > kVersion) return 0;
     if (!pFiler->get(&m_strJob) || !pFiler->get(&m_strDrawing) || !pFiler->get(&m_strZone) ||
         !pFiler->get(&m_strFloor) || !pFiler->get(&m_strSystem) || !pFiler->get(&m_strSpec) ||

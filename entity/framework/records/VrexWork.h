@@ -10,10 +10,9 @@
 #include "afx.h"
 #include "host/db.h"
 
-class ZOLTENTITY_API CVrexWork : public AcDbObject
+class ZOLTENTITY_API CVrexWork : public CVrexFiled<AcDbObject>
 {
     VREX_DECLARE_MEMBERS(CVrexWork)
-    VREX_DECLARE_FILING_SHELL
 public:
     CVrexWork();
     CVrexWork(CVrexWork& other);
@@ -21,8 +20,8 @@ public:
     ~CVrexWork() override;
 
     // Marker, version 5 written (0 to 5 read); the drawing version written is the current one.
-    virtual int Open(CVrexFiler* pFiler);
-    virtual int Save(CVrexFiler* pFiler) const;
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
 
     // The drawing's work record open in the mode (created when missing and the mode is write);
     // the caller closes it. A null database means the working database.

@@ -750,6 +750,18 @@ public:
 
     AcDb::UnitsValue insunits() const;
     Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
+    // How lengths and angles are shown: the linear format (1 scientific, 2 decimal, 3
+    // engineering, 4 architectural, 5 fractional; 2 by default) and its decimal places (0 to 8;
+    // 4), the angular format (0 decimal degrees, 1 degrees/minutes/seconds, 2 grads, 3 radians,
+    // 4 surveyor's; 0) and its places (0 to 8; 0). eInvalidInput, nothing changed, out of range.
+    Adesk::Int16 lunits() const;
+    Acad::ErrorStatus setLunits(Adesk::Int16 format);
+    Adesk::Int16 luprec() const;
+    Acad::ErrorStatus setLuprec(Adesk::Int16 places);
+    Adesk::Int16 aunits() const;
+    Acad::ErrorStatus setAunits(Adesk::Int16 format);
+    Adesk::Int16 auprec() const;
+    Acad::ErrorStatus setAuprec(Adesk::Int16 places);
     AcDbObjectId clayer() const;
     Acad::ErrorStatus setClayer(AcDbObjectId layerId);
     AcDbObjectId celtype() const;

@@ -7,6 +7,8 @@
 // lineweights set the stroke width, shells are drawn as filled faces with their edges (farthest first), texts
 // as SVG text and images as embedded PNG.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "host/gi.h"
@@ -23,3 +25,26 @@ PLATFORM_API std::string hostSvgFromRecording(const HostGiRecording& recording,
 // Writes the picture to a file; false when it cannot be written.
 PLATFORM_API bool hostWriteSvg(const HostGiRecording& recording, const char* path,
                                const HostSvgOptions& options = HostSvgOptions());
+
+// A picture written while a drawing is regenerated, in bounded memory: each object's primitives
+// are handed over as soon as they are drawn and wait on disk, not in memory, until the picture's
+// extent is known; write then makes the same picture hostWriteSvg makes of all of them at once.
+class PLATFORM_API HostSvgStream
+{
+public:
+    explicit HostSvgStream(const HostSvgOptions& options = HostSvgOptions());
+    ~HostSvgStream();
+    // Takes the recording's primitives and empties their list (its extents stay).
+    void take(HostGiRecording& recording);
+    // The primitives taken so far.
+    size_t count() const;
+    // Writes the picture of every primitive taken, telling progress (primitives written, of all)
+    // when asked; false when the file, or the scratch the primitives wait in, cannot be written.
+    bool write(const char* path, const std::function<void(size_t done, size_t total)>& progress = {});
+
+private:
+    HostSvgStream(const HostSvgStream&) = delete;
+    HostSvgStream& operator=(const HostSvgStream&) = delete;
+    struct Impl;
+    std::unique_ptr<Impl> mpImpl;
+};

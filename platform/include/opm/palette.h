@@ -36,8 +36,10 @@ struct PLATFORM_API HostPaletteRow
     HRESULT valueResult = E_FAIL;           // GetCurrentValueData's answer
     _variant_t value;                       // and its value
     // The value as the palette shows it: the list entry whose data is the
-    // value, an angle ("ACAD_ANGLE") in degrees, else the value as text; empty
-    // when the value cannot be had.
+    // value, else the value formatted by its declared type in the formats of
+    // the object's drawing (lengths, "ACAD_ANGLE" angles, "ACAD_NOUNITS"
+    // numbers, "ACAD_LWEIGHT" lineweights), else as text; empty when the value
+    // cannot be had.
     std::wstring valueText;
     std::vector<std::wstring> choices;  // the list entries (either kind of list)
     std::wstring controlProgId;         // IAcPiPropertyDisplay::GetCustomPropertyCtrl; empty without one
@@ -97,8 +99,11 @@ public:
 
     CHostPaletteSink* sink() const { return m_pSink; }
 
-    // "Category: Name = value", one line per row, " (dialog)" after the
-    // values edited in a dialog, " (read-only)" after read-only values.
+    // The rows as the palette shows them: each category once, in the order of
+    // its first row, on a line of its own with its rows under it, one
+    // "    Name = value" line each, " (dialog)" after the values edited in a
+    // dialog and " (read-only)" after read-only values, in the language of
+    // the thread's locale.
     static std::wstring format(const std::vector<HostPaletteRow>& rows);
 
 private:

@@ -18,6 +18,7 @@ struct AcDbDatabase::Impl
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
     AcDbObjectId clayer, celtype, byLayer, byBlock;
     AcDb::UnitsValue insunits = AcDb::kUnitsInches;
+    Adesk::Int16 lunits = 2, luprec = 4, aunits = 0, auprec = 0;
     AcCmColor cecolor;
     AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
     double celtscale = 1.0;
@@ -245,6 +246,48 @@ Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units)
     mpImpl->insunits = units;
     return Acad::eOk;
 }
+namespace {
+Acad::ErrorStatus setInRange(Adesk::Int16& field, Adesk::Int16 value, int nLow, int nHigh)
+{
+    if (value < nLow || value > nHigh) return Acad::eInvalidInput;
+    field = value;
+    return Acad::eOk;
+}
+}  // namespace
+
+Adesk::Int16 AcDbDatabase::lunits() const
+{
+    return mpImpl->lunits;
+}
+Acad::ErrorStatus AcDbDatabase::setLunits(Adesk::Int16 format)
+{
+    return setInRange(mpImpl->lunits, format, 1, 5);
+}
+Adesk::Int16 AcDbDatabase::luprec() const
+{
+    return mpImpl->luprec;
+}
+Acad::ErrorStatus AcDbDatabase::setLuprec(Adesk::Int16 places)
+{
+    return setInRange(mpImpl->luprec, places, 0, 8);
+}
+Adesk::Int16 AcDbDatabase::aunits() const
+{
+    return mpImpl->aunits;
+}
+Acad::ErrorStatus AcDbDatabase::setAunits(Adesk::Int16 format)
+{
+    return setInRange(mpImpl->aunits, format, 0, 4);
+}
+Adesk::Int16 AcDbDatabase::auprec() const
+{
+    return mpImpl->auprec;
+}
+Acad::ErrorStatus AcDbDatabase::setAuprec(Adesk::Int16 places)
+{
+    return setInRange(mpImpl->auprec, places, 0, 8);
+}
+
 AcDbObjectId AcDbDatabase::clayer() const
 {
     return mpImpl->clayer;

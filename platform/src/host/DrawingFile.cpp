@@ -25,6 +25,30 @@ AcDbProxyEntity::~AcDbProxyEntity() = default;
 
 namespace {
 
+// The drawing's formats of lengths and angles, kept in both forms: their DXF header variable and
+// how the database holds each.
+struct FormatVar
+{
+    const char* szName;
+    Adesk::Int16 (AcDbDatabase::*get)() const;
+    Acad::ErrorStatus (AcDbDatabase::*set)(Adesk::Int16);
+};
+const FormatVar kFormatVars[] = {{"$LUNITS", &AcDbDatabase::lunits, &AcDbDatabase::setLunits},
+                                 {"$LUPREC", &AcDbDatabase::luprec, &AcDbDatabase::setLuprec},
+                                 {"$AUNITS", &AcDbDatabase::aunits, &AcDbDatabase::setAunits},
+                                 {"$AUPREC", &AcDbDatabase::auprec, &AcDbDatabase::setAuprec}};
+
+const FormatVar* formatVar(std::string_view name)
+{
+    for (const FormatVar& v : kFormatVars)
+        if (name == v.szName) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
 using Item = HostDxfFiler::Item;
 using ClassRow = ZHostClassRow;
 
@@ -630,6 +654,10 @@ private:
         f.writeString(AcDb::DxfCode(5), hexHandle(handseed).c_str());
         f.writeString(AcDb::DxfCode(9), L"$INSUNITS");
         f.writeInt16(AcDb::DxfCode(70), Adesk::Int16(mpDb->insunits()));
+        for (const FormatVar& v : kFormatVars) {
+            f.writeString(AcDb::DxfCode(9), zhost::fromUtf8(v.szName).c_str());
+            f.writeInt16(AcDb::DxfCode(70), (mpDb->*v.get)());
+        }
         const std::string& kept = zhost::drawingState(mpDb).headerVars;
         if (!kept.empty() && !f.appendText(kept)) fail(Acad::eInvalidInput);
         endsec();
@@ -928,6 +956,8 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out, AcDbObject*& pWhy)
     head.writeInt32(Adesk::Int32(objs.size()));
     putText(head, zhost::drawingState(pDb).headerVars);
     putText(head, zhost::drawingState(pDb).sections);
+    // The formats of lengths and angles came last; a header without them reads with the defaults.
+    for (const FormatVar& v : kFormatVars) head.writeInt16((pDb->*v.get)());
     if (head.filerStatus() != Acad::eOk) return head.filerStatus();
     out.add(head.takeData());
     for (const Saved& s : objs) {
@@ -1665,6 +1695,12 @@ private:
         if (framed) ok = ok && getText(head, state.headerVars) && getText(head, state.sections);
         if (!ok) return false;
         if (units >= 0 && units <= 24) mpDb->setInsunits(AcDb::UnitsValue(units));
+        // Formats out of range keep the defaults.
+        for (const FormatVar& v : kFormatVars) {
+            Adesk::Int16 n = 0;
+            if (!framed || head.atEnd() || head.readInt16(&n) != Acad::eOk) break;
+            (mpDb->*v.set)(n);
+        }
         zhost::raiseHandseed(mpDb, handseed);
         return true;
     }
@@ -1890,6 +1926,10 @@ private:
                 if (u >= 0 && u <= 24) mpDb->setInsunits(AcDb::UnitsValue(u));
             } else if (name == "$HANDSEED" && k + 1 < next) {
                 mHandseed = parseHandle(value(k + 1));
+            } else if (const FormatVar* pVar = formatVar(name); pVar && k + 1 < next && code(k + 1) == 70) {
+                const int n = parseInt(value(k + 1));
+                // Formats out of range keep the defaults.
+                if (n >= INT16_MIN && n <= INT16_MAX) (mpDb->*pVar->set)(Adesk::Int16(n));
             } else if (name != "$ACADVER") {
                 keepItems(k, next, kept);
             }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -276,6 +277,16 @@ constexpr size_t kRealTextSize = 400;
 // into [first, last), which has room for kRealTextSize; where it ends.
 char* realText(double v, int precision, char* first, char* last)
 {
+    // Most reals of a drawing are whole numbers (sizes, coordinates, zeros, unit normals), which
+    // "%.17g" writes as their digits alone below 1e15: those go the integer way, far quicker.
+    if (precision < 0 && v == std::trunc(v) && std::fabs(v) < 1e15) {
+        if (v == 0.0 && std::signbit(v)) {
+            first[0] = '-';
+            first[1] = '0';
+            return first + 2;
+        }
+        return std::to_chars(first, last, static_cast<long long>(v)).ptr;
+    }
     std::to_chars_result r = precision < 0 ? std::to_chars(first, last, v, std::chars_format::general, 17)
                                            : std::to_chars(first, last, v, std::chars_format::fixed,
                                                            precision > 16 ? 16 : precision);

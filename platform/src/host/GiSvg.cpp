@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sstream>
+#include <type_traits>
 
 #include "HostInternal.h"
 #include "host/gisvg.h"
@@ -195,28 +198,55 @@ std::string base64(const std::string& in)
     return out;
 }
 
+// The extent of the picture's content, before fitting, grown primitive by primitive.
+struct Bounds
+{
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void add(const HostGiPrimitive& p)
+    {
+        std::vector<AcGePoint3d> pts;
+        collect(p, pts);
+        for (const AcGePoint3d& w : pts) {
+            P2 q = project(p, w);
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+            x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+            x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        }
+    }
+};
+
+HostSvgOptions checked(const HostSvgOptions& opt)
+{
+    HostSvgOptions o = opt;
+    o.width = std::max(16, std::min(o.width, 20000));
+    o.height = std::max(16, std::min(o.height, 20000));
+    o.margin = std::max(0, std::min(o.margin, std::min(o.width, o.height) / 4));
+    return o;
+}
+
+std::string svgHead(const HostSvgOptions& o)
+{
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << o.width << "\" height=\"" << o.height
+        << "\" viewBox=\"0 0 " << o.width << ' ' << o.height << "\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+    return out.str();
+}
+
+const char kSvgTail[] = "</svg>\n";
+
 class Painter
 {
 public:
-    Painter(const HostGiRecording& rec, const HostSvgOptions& o) : mOpt(o)
+    Painter(Bounds b, const HostSvgOptions& o) : mOpt(o)
     {
-        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-        for (const HostGiPrimitive& p : rec.primitives()) {
-            std::vector<AcGePoint3d> pts;
-            collect(p, pts);
-            for (const AcGePoint3d& w : pts) {
-                P2 q = project(p, w);
-                if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-                x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
-                x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-            }
-        }
-        if (x0 > x1) x0 = y0 = 0, x1 = y1 = 1;
+        if (b.x0 > b.x1) b.x0 = b.y0 = 0, b.x1 = b.y1 = 1;
         const double w = std::max(1, o.width - 2 * o.margin), h = std::max(1, o.height - 2 * o.margin);
-        const double dx = std::max(x1 - x0, 1e-9), dy = std::max(y1 - y0, 1e-9);
+        const double dx = std::max(b.x1 - b.x0, 1e-9), dy = std::max(b.y1 - b.y0, 1e-9);
         mScale = std::min(w / dx, h / dy);
-        mX = o.margin + (w - dx * mScale) / 2 - x0 * mScale;
-        mY = o.margin + (h - dy * mScale) / 2 + y1 * mScale;
+        mX = o.margin + (w - dx * mScale) / 2 - b.x0 * mScale;
+        mY = o.margin + (h - dy * mScale) / 2 + b.y1 * mScale;
     }
     P2 screen(const HostGiPrimitive& p, const AcGePoint3d& w) const
     {
@@ -357,19 +387,15 @@ private:
 
 std::string hostSvgFromRecording(const HostGiRecording& rec, const HostSvgOptions& opt)
 {
-    HostSvgOptions o = opt;
-    o.width = std::max(16, std::min(o.width, 20000));
-    o.height = std::max(16, std::min(o.height, 20000));
-    o.margin = std::max(0, std::min(o.margin, std::min(o.width, o.height) / 4));
-    Painter painter(rec, o);
+    const HostSvgOptions o = checked(opt);
+    Bounds bounds;
+    for (const HostGiPrimitive& p : rec.primitives()) bounds.add(p);
+    Painter painter(bounds, o);
     std::ostringstream out;
     out.precision(10);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << o.width << "\" height=\"" << o.height
-        << "\" viewBox=\"0 0 " << o.width << ' ' << o.height << "\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+    out << svgHead(o);
     for (const HostGiPrimitive& p : rec.primitives()) painter.draw(p, out);
-    out << "</svg>\n";
+    out << kSvgTail;
     return out.str();
 }
 
@@ -380,5 +406,229 @@ bool hostWriteSvg(const HostGiRecording& rec, const char* path, const HostSvgOpt
     if (!f) return false;
     std::string s = hostSvgFromRecording(rec, opt);
     bool ok = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// ------------------------------------------------------------------ streamed pictures
+
+namespace {
+
+// The primitives wait in a scratch file in this process's own layout: plain values as their
+// bytes, lists as a count and their elements. A primitive's view is written only when it differs
+// from the one before, which is nearly never within a pass.
+static_assert(std::is_trivially_copyable<AcGeMatrix3d>::value, "written as bytes");
+static_assert(std::is_trivially_copyable<AcGePoint3d>::value, "written as bytes");
+static_assert(std::is_trivially_copyable<AcGeVector3d>::value, "written as bytes");
+static_assert(std::is_trivially_copyable<HostGiTraits>::value, "written as bytes");
+static_assert(std::is_trivially_copyable<AcGiPixelBGRA32>::value, "written as bytes");
+
+class Scratch
+{
+public:
+    explicit Scratch(std::FILE* f) : mFile(f) {}
+    bool ok() const { return mOk; }
+
+    template <class T>
+    void put(const T& v)
+    {
+        mOk = mOk && std::fwrite(&v, sizeof v, 1, mFile) == 1;
+    }
+    template <class T>
+    void putList(const std::vector<T>& v)
+    {
+        put(uint64_t(v.size()));
+        if (!v.empty()) mOk = mOk && std::fwrite(v.data(), sizeof(T), v.size(), mFile) == v.size();
+    }
+    void putText(const std::wstring& s) { putList(std::vector<wchar_t>(s.begin(), s.end())); }
+
+    template <class T>
+    void get(T& v)
+    {
+        mOk = mOk && std::fread(&v, sizeof v, 1, mFile) == 1;
+    }
+    template <class T>
+    void getList(std::vector<T>& v)
+    {
+        uint64_t n = 0;
+        get(n);
+        // Written by this process a moment ago; a size beyond what remains is damage all the same.
+        if (!mOk || n > (uint64_t(1) << 40) / sizeof(T)) {
+            mOk = false;
+            v.clear();
+            return;
+        }
+        v.resize(size_t(n));
+        if (n) mOk = mOk && std::fread(v.data(), sizeof(T), v.size(), mFile) == v.size();
+    }
+    void getText(std::wstring& s)
+    {
+        std::vector<wchar_t> v;
+        getList(v);
+        s.assign(v.begin(), v.end());
+    }
+
+    void write(const HostGiPrimitive& p)
+    {
+        put(p.kind);
+        put(p.viewportPass);
+        const bool bNewView = !mbView || std::memcmp(&mView, &p.worldToEye, sizeof mView) != 0;
+        put(bNewView);
+        if (bNewView) {
+            put(p.worldToEye);
+            mView = p.worldToEye;
+            mbView = true;
+        }
+        put(p.traits);
+        putList(p.points);
+        putList(p.faces);
+        switch (p.kind) {
+            case HostGiPrimitive::kCircle:
+            case HostGiPrimitive::kArc:
+                put(p.center);
+                put(p.radius);
+                put(p.normal);
+                put(p.startVector);
+                put(p.sweep);
+                put(p.arcType);
+                break;
+            case HostGiPrimitive::kText:
+                put(p.normal);
+                put(p.direction);
+                put(p.height);
+                put(p.width);
+                putText(p.text);
+                break;
+            case HostGiPrimitive::kImage:
+                put(p.imageWidth);
+                put(p.imageHeight);
+                put(p.u);
+                put(p.v);
+                put(p.transparency);
+                putList(p.pixels);
+                break;
+            default:
+                break;
+        }
+    }
+    void read(HostGiPrimitive& p)
+    {
+        get(p.kind);
+        get(p.viewportPass);
+        bool bNewView = false;
+        get(bNewView);
+        if (bNewView) get(mView);
+        p.worldToEye = mView;
+        get(p.traits);
+        getList(p.points);
+        getList(p.faces);
+        switch (p.kind) {
+            case HostGiPrimitive::kCircle:
+            case HostGiPrimitive::kArc:
+                get(p.center);
+                get(p.radius);
+                get(p.normal);
+                get(p.startVector);
+                get(p.sweep);
+                get(p.arcType);
+                break;
+            case HostGiPrimitive::kText:
+                get(p.normal);
+                get(p.direction);
+                get(p.height);
+                get(p.width);
+                getText(p.text);
+                break;
+            case HostGiPrimitive::kImage:
+                get(p.imageWidth);
+                get(p.imageHeight);
+                get(p.u);
+                get(p.v);
+                get(p.transparency);
+                getList(p.pixels);
+                break;
+            default:
+                break;
+        }
+    }
+    // A new pass over the file starts without a view.
+    void restart() { mbView = false; }
+
+private:
+    std::FILE* mFile;
+    bool mOk = true;
+    AcGeMatrix3d mView;
+    bool mbView = false;
+};
+
+}  // namespace
+
+struct HostSvgStream::Impl
+{
+    HostSvgOptions options;
+    Bounds bounds;
+    std::FILE* pScratch = nullptr;
+    std::unique_ptr<Scratch> pWriter;
+    size_t count = 0;
+    bool ok = true;
+};
+
+HostSvgStream::HostSvgStream(const HostSvgOptions& options) : mpImpl(new Impl)
+{
+    mpImpl->options = checked(options);
+    mpImpl->pScratch = std::tmpfile();
+    mpImpl->ok = mpImpl->pScratch != nullptr;
+    if (mpImpl->pScratch) mpImpl->pWriter.reset(new Scratch(mpImpl->pScratch));
+}
+
+HostSvgStream::~HostSvgStream()
+{
+    if (mpImpl->pScratch) std::fclose(mpImpl->pScratch);
+}
+
+void HostSvgStream::take(HostGiRecording& rec)
+{
+    for (const HostGiPrimitive& p : rec.primitives()) {
+        mpImpl->bounds.add(p);
+        if (mpImpl->pWriter) mpImpl->pWriter->write(p);
+        ++mpImpl->count;
+    }
+    rec.primitives().clear();
+    mpImpl->ok = mpImpl->ok && mpImpl->pWriter && mpImpl->pWriter->ok();
+}
+
+size_t HostSvgStream::count() const
+{
+    return mpImpl->count;
+}
+
+bool HostSvgStream::write(const char* path, const std::function<void(size_t, size_t)>& progress)
+{
+    if (!path || !mpImpl->ok || std::fflush(mpImpl->pScratch) != 0) return false;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    Painter painter(mpImpl->bounds, mpImpl->options);
+    const std::string head = svgHead(mpImpl->options);
+    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    std::rewind(mpImpl->pScratch);
+    Scratch reader(mpImpl->pScratch);
+    HostGiPrimitive p;
+    std::ostringstream out;
+    out.precision(10);
+    for (size_t i = 0; ok && i < mpImpl->count; ++i) {
+        reader.read(p);
+        if (!reader.ok()) {
+            ok = false;
+            break;
+        }
+        out.str(std::string());
+        painter.draw(p, out);
+        const std::string s = out.str();
+        ok = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+        if (progress) progress(i + 1, mpImpl->count);
+    }
+    ok = ok && std::fwrite(kSvgTail, 1, sizeof kSvgTail - 1, f) == sizeof kSvgTail - 1;
+    // The scratch is read again from its end for further primitives.
+    std::fseek(mpImpl->pScratch, 0, SEEK_END);
+    mpImpl->pWriter->restart();
     return std::fclose(f) == 0 && ok;
 }

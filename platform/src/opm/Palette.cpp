@@ -1,11 +1,13 @@
 // The host's property palette and its notification sink, as tests and the
 // stand-in host program use them.
 #include "opm/palette.h"
+
+#include <algorithm>
+
+#include "PaletteText.h"
 #include "windows.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // The text of a string answer, which is freed; empty when the call failed.
 template <class Call>
@@ -94,7 +96,8 @@ void askValueLists(IDynamicProperty* p, LONG_PTR objectID, HostPaletteRow& row)
     }
 }
 
-HostPaletteRow askProperty(const AcRxClass* pClass, IDynamicProperty* p, LONG_PTR objectID)
+HostPaletteRow askProperty(const AcRxClass* pClass, IDynamicProperty* p, LONG_PTR objectID,
+                           const zhost::PaletteFormats& formats)
 {
     HostPaletteRow row;
     row.pProperty = p;
@@ -125,14 +128,7 @@ HostPaletteRow askProperty(const AcRxClass* pClass, IDynamicProperty* p, LONG_PT
         VariantClear(&value);
 
     askValueLists(p, objectID, row);
-    if (row.valueText.empty() && SUCCEEDED(row.valueResult)) {
-        _variant_t radians;
-        if (row.valueName == L"ACAD_ANGLE" && SUCCEEDED(VariantChangeType(&radians, &row.value, 0, VT_R8))) {
-            row.valueText = textOf(_variant_t(radians.dblVal * 180.0 / kPi));
-        } else {
-            row.valueText = textOf(row.value);
-        }
-    }
+    if (row.valueText.empty()) row.valueText = zhost::paletteValueText(row, formats);
 
     CComPtr<IAcPiPropertyDisplay> display;
     if (SUCCEEDED(p->QueryInterface(IID_IAcPiPropertyDisplay, reinterpret_cast<void**>(&display)))) {
@@ -210,13 +206,15 @@ std::vector<HostPaletteRow> CHostPalette::inspect(AcDbObjectId id)
 {
     disconnectAll();
     std::vector<HostPaletteRow> rows;
+    // Lengths and angles are shown in the formats of the object's drawing.
+    const zhost::PaletteFormats formats = zhost::paletteFormatsOf(id.database());
     for (auto& entry : enabledProperties(id)) {
         IDynamicProperty* p = entry.second;
         if (m_pSink && SUCCEEDED(p->Connect(m_pSink))) {
             p->AddRef();
             m_connected.push_back(p);
         }
-        rows.push_back(askProperty(entry.first, p, objectNumber(id)));
+        rows.push_back(askProperty(entry.first, p, objectNumber(id), formats));
     }
     return rows;
 }
@@ -267,13 +265,26 @@ BOOL CHostPalette::openDialog(AcDbObjectId id, const wchar_t* name)
 
 std::wstring CHostPalette::format(const std::vector<HostPaletteRow>& rows)
 {
-    std::wstring out;
+    // Each category once, in the order its first row comes, with its rows under it.
+    std::vector<std::wstring> categories;
     for (const HostPaletteRow& row : rows) {
-        out += row.categoryName.empty() ? L"General" : row.categoryName;
-        out += L": " + row.name + L" = " + row.valueText;
-        if (row.hasDialog) out += L" (dialog)";
-        if (row.readOnly) out += L" (read-only)";
-        out += L'\n';
+        const std::wstring name =
+            row.categoryName.empty() ? zhost::paletteWord(zhost::kWordGeneral) : row.categoryName;
+        if (std::find(categories.begin(), categories.end(), name) == categories.end())
+            categories.push_back(name);
+    }
+    std::wstring out;
+    for (const std::wstring& category : categories) {
+        out += category + L'\n';
+        for (const HostPaletteRow& row : rows) {
+            if ((row.categoryName.empty() ? zhost::paletteWord(zhost::kWordGeneral) : row.categoryName) !=
+                category)
+                continue;
+            out += L"    " + row.name + L" = " + row.valueText;
+            if (row.hasDialog) out += std::wstring(L" ") + zhost::paletteWord(zhost::kWordDialog);
+            if (row.readOnly) out += std::wstring(L" ") + zhost::paletteWord(zhost::kWordReadOnly);
+            out += L'\n';
+        }
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "EntityFixture.h"
+#include "HostRecordFailures.h"
 #include "GeomAccCollar.h"
 #include "GeomAccDamper.h"
 #include "GeomMeasure.h"
@@ -71,24 +72,10 @@ void ForEveryFailingRead(const Writer& write, const Reader& read)
         CVrexFiler f(&dwg);
         write(f);
     }
-    dwg.rewind();
-    dwg.resetCallCount();
-    {
-        CVrexFiler f(&dwg);
-        ASSERT_TRUE(read(f));
-    }
-    const int nCalls = dwg.callCount();
-    ASSERT_GT(nCalls, 3);
-    for (int n = 1; n <= nCalls; ++n) {
-        SCOPED_TRACE(n);
-        dwg.rewind();
-        dwg.resetCallCount();
-        dwg.resetFilerStatus();
-        dwg.failAt(n, Acad::eFilerError, false);
-        CVrexFiler f(&dwg);
-        EXPECT_EQ(0, read(f));
-        dwg.clearFailure();
-    }
+    expectEveryHostReadFailure(dwg, [&read](HostDwgFiler& host, int) {
+        CVrexFiler f(&host);
+        return read(f) != 0;
+    });
 }
 
 // A box mesh from the origin to the corner, on a frame whose X is world Y and Z world Z (so its Y

@@ -13,11 +13,14 @@
 #include "GeomEntDuct.h"
 #include "GeomLayerSet.h"
 #include "GeomLine.h"
+#include "GeomLine3d.h"
 #include "GeomSetting.h"
 #include "GeomShell.h"
 #include "GeomViewPort.h"
 #include "GeomViewShell.h"
 #include "GeomWire.h"
+#include "SampleBuild.h"
+#include "SampleVrexFitting.h"
 #include "ScriptedArx.h"
 #include "StateGuard.h"
 #include "VrexFitting.h"
@@ -31,35 +34,22 @@ namespace {
 class VrexFittingDrawTest : public CEntityFixture
 {};
 
-// A rectangular end of 20 x 10 on the frame with a flange of 1.5 round it (its body mesh).
+// Ends of 20 x 10 reaching 2 out, with a flange of 1.5 round them (their body mesh).
+const SampleDuct kDuct = {20, 10, 2, 1.5};
+
 CGeomConnDuct End(const CGeomPoint3d& ptOrigin, const CGeomVector3d& vX, const CGeomVector3d& vZ)
 {
-    CGeomConnDuct conn;
-    conn.m_nShape = 1;
-    conn.m_fDimensionX = 20;
-    conn.m_fDimensionY = 10;
-    conn.m_fLength[0] = conn.m_fLength[1] = 2;
-    conn.m_strName[0] = L"TDC";
-    conn.m_nProfile[0] = 1;
-    conn.m_fProfileB[0] = 1.5;
-    conn.m_ptOrigin = ptOrigin;
-    conn.m_vXDir = vX;
-    conn.m_vZDir = vZ;
-    conn.CreateShell();
-    return conn;
+    return SampleEnd(kDuct, ptOrigin, vZ, vX);
 }
 
-// A straight piece along X from 0 to 40: its body box, two ends and, when asked, a shown rod.
+// The sample's straight piece along X from 0 to 40 and, when asked, a shown rod.
 void BuildStraight(CVrexFitting& fitting, bool bRod = true)
 {
-    CGeomEntDuct* pDuct = fitting.setDuct();
-    pDuct->m_pShell->createBox(CGeomPoint3d(0, -10, -5), CGeomPoint3d(40, 10, 5));
-    pDuct->m_connHold = End(CGeomPoint3d(0, 0, 0), CGeomVector3d(0, -1, 0), CGeomVector3d(-1, 0, 0));
-    pDuct->m_aConn.append(End(CGeomPoint3d(40, 0, 0), CGeomVector3d(0, 1, 0), CGeomVector3d(1, 0, 0)));
+    SampleStraight(fitting, CGeomPoint3d(0, 0, 0), 40, kDuct);
     if (bRod) {
         CGeomAccRod rod;
         rod.createBox(CGeomPoint3d(19.5, -10, -0.5), CGeomPoint3d(20.5, 10, 0.5));
-        pDuct->m_aRod.append(rod);
+        fitting.setDuct()->m_aRod.append(rod);
     }
 }
 
@@ -761,4 +751,37 @@ TEST_F(VrexFittingDrawTest, AccessoryListsAreDrawnInTheirOrder)
     }
     const std::vector<int> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(expected, places);
+}
+
+TEST_F(VrexFittingDrawTest, TheSampleTeeHasThreeFlangedEndsAndABodyOpenToItsBranch)
+{
+    const std::vector<std::unique_ptr<AcDbEntity>> samples = SampleObjectsOf(L"CVrexFitting");
+    ASSERT_EQ(3u, samples.size());
+    const CGeomEntDuct* pTee = static_cast<const CVrexFitting*>(samples[2].get())->getDuct();
+    ASSERT_NE(nullptr, pTee);
+    ASSERT_EQ(3, pTee->ConnectorSize());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CGeomConnDuct& end = *pTee->Connector(i);
+        EXPECT_EQ(1, end.m_nProfile[0]);
+        EXPECT_GT(end.m_fProfileB[0], 0.0);
+        EXPECT_FALSE(end.isEmpty());  // the flange's plates
+        // The end lies on the body's open side: nothing of the body is in front of it.
+        AcMemArray<CGeomPoint3d> aHits;
+        pTee->m_pShell->intersectWith(CGeomLine3d(end.m_ptOrigin, end.m_vZDir), aHits);
+        for (int k = 0; k < aHits.length(); ++k)
+            EXPECT_LT((aHits[k] - end.m_ptOrigin).dotProduct(end.m_vZDir), 1e-9);
+    }
+    // From the middle of the run along the branch's axis the body has no face; the other way it
+    // meets the run's wall.
+    const CGeomConnDuct& branch = *pTee->Connector(2);
+    const CGeomPoint3d ptRun = branch.m_ptOrigin - branch.m_vZDir * 700.0 / 25.4;
+    const CGeomShell& body = *pTee->m_pShell;
+    AcMemArray<CGeomPoint3d> aHits;
+    body.intersectWith(CGeomLine3d(ptRun, branch.m_vZDir), aHits);
+    int nAhead = 0, nBehind = 0;
+    for (int k = 0; k < aHits.length(); ++k)
+        ((aHits[k] - ptRun).dotProduct(branch.m_vZDir) > 0 ? nAhead : nBehind)++;
+    EXPECT_EQ(0, nAhead);
+    EXPECT_EQ(1, nBehind);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EntityFixture.h"
+#include "HostRecordFailures.h"
 #include "GeomEntDuct.h"
 #include "GeomVarListItem.h"
 #include "GeomVarListScope.h"
@@ -460,27 +461,16 @@ TEST_F(VrexFittingOldTest, AFailedReadRunsNoConversion)
         SCOPED_TRACE(v);
         HostDwgFiler dwg;
         ASSERT_TRUE(WriteFitting(dwg, v, source, how));
-        dwg.rewind();
-        dwg.resetCallCount();
-        {
-            CVrexFitting probe;
-            ASSERT_EQ(Acad::eOk, probe.dwgInFields(&dwg));
-        }
-        const int nCalls = dwg.callCount();
-        for (int n = 1; n <= nCalls; ++n) {
-            SCOPED_TRACE(n);
-            dwg.rewind();
-            dwg.resetCallCount();
-            dwg.resetFilerStatus();
-            dwg.failAt(n, Acad::eFilerError, false);
+        expectEveryHostReadFailure(dwg, [](HostDwgFiler& f, int n) {
             CVrexFitting fitting;
-            EXPECT_NE(Acad::eOk, fitting.dwgInFields(&dwg));
-            dwg.clearFailure();
+            const bool bRead = fitting.dwgInFields(&f) == Acad::eOk;
             const CGeomEntDuct* pDuct = fitting.getDuct();
-            if (pDuct == nullptr) continue;
-            EXPECT_NE(270.0, fitting.GetPropDouble(L"TapSettlerRotation"));
-            EXPECT_EQ(nullptr, pDuct->m_pList->Variable(L"EXPLODENAMELIN"));
-        }
+            if (n > 0 && pDuct != nullptr) {
+                EXPECT_NE(270.0, fitting.GetPropDouble(L"TapSettlerRotation"));
+                EXPECT_EQ(nullptr, pDuct->m_pList->Variable(L"EXPLODENAMELIN"));
+            }
+            return bRead;
+        });
     }
 }
 

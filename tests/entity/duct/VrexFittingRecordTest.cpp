@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "EntityFixture.h"
+#include "HostRecordFailures.h"
 #include "GeomEntDuct.h"
 #include "GeomVarScope.h"
 #include "VrexFiler.h"
@@ -212,21 +213,11 @@ TEST_F(VrexFittingRecordTest, SaveFailsWithoutGeometryAndAtEveryFailingCall)
         EXPECT_NE(Acad::eOk, filled.dwgOutFields(&failing));
     }
 
-    // Reading back: every failing call gives 301.
-    counting.rewind();
-    counting.resetCallCount();
-    CVrexFitting probe;
-    ASSERT_EQ(Acad::eOk, probe.dwgInFields(&counting));
-    const int nReads = counting.callCount();
-    for (int n = 1; n <= nReads; ++n) {
-        SCOPED_TRACE(n);
-        counting.rewind();
-        counting.resetCallCount();
-        counting.failAt(n, Acad::eFilerError, false);
+    // Reading back: every failing call fails the record.
+    expectEveryHostReadFailure(counting, [](HostDwgFiler& f, int) {
         CVrexFitting back;
-        EXPECT_NE(Acad::eOk, back.dwgInFields(&counting));
-        counting.clearFailure();
-    }
+        return back.dwgInFields(&f) == Acad::eOk;
+    });
 }
 
 TEST_F(VrexFittingRecordTest, ConnectorQueriesWrapAndAnswerNothingWithoutGeometry)

@@ -332,8 +332,7 @@ TEST_F(Palette, ListsTheEnabledPropertiesOfTheClassAndItsParents)
         EXPECT_EQ(S_OK, rows[1].valueResult);
         EXPECT_EQ(L"value of Length", rows[1].valueText);
         EXPECT_EQ(
-            L"Category 3: Layer name = value of Layer name\nCategory 3: Length = value of Length "
-            L"(read-only)\n",
+            L"Category 3\n    Layer name = value of Layer name\n    Length = value of Length (read-only)\n",
             CHostPalette::format(rows));
         // Listed properties are connected to the palette's sink.
         EXPECT_NE(nullptr, lineOnly->m_pSink);
@@ -382,6 +381,73 @@ TEST_F(Palette, ShowsListEntriesAnglesAndMissingValues)
         EXPECT_EQ(E_FAIL, rows[2].valueResult);
         EXPECT_EQ(L"", rows[2].valueText);
         EXPECT_EQ(VT_EMPTY, rows[2].value.vt);
+    }
+    HostPalette::clearAllProperties();
+    checkNoObjectsLeft();
+}
+
+TEST_F(Palette, ShowsNumbersByTheirDeclaredTypeInTheDrawingsFormats)
+{
+    {
+        const double kPi = 3.14159265358979323846;
+        CComPtr<CTestProperty> p = make<CTestProperty>(L"Value");
+        add(AcDbLine::desc(), p);
+        const struct
+        {
+            VARTYPE type;
+            const wchar_t* szValueName;  // "" for none
+            double value;
+            Adesk::Int16 lunits, luprec, aunits, auprec;
+            const wchar_t* szShown;
+        } cases[] = {
+            // A double without a value name is a length in the drawing's linear format.
+            {VT_R8, L"", 150.0, 2, 4, 0, 0, L"150.0000"},
+            {VT_R8, L"", -150.0, 2, 2, 0, 0, L"-150.00"},
+            {VT_R8, L"", -0.00001, 2, 4, 0, 0, L"0.0000"},
+            {VT_R8, L"", 5.905511811, 2, 4, 0, 0, L"5.9055"},
+            {VT_R8, L"", 150.0, 1, 3, 0, 0, L"1.500E+02"},
+            {VT_R8, L"", 14.5, 3, 2, 0, 0, L"1'-2.50\""},
+            {VT_R8, L"", 14.5, 4, 4, 0, 0, L"1'-2 1/2\""},
+            {VT_R8, L"", 11.99, 4, 3, 0, 0, L"1'-0\""},
+            {VT_R8, L"", 2.75, 5, 4, 0, 0, L"2 3/4"},
+            {VT_R8, L"ACAD_DISTANCE", 3.0, 2, 1, 0, 0, L"3.0"},
+            // An angle, given in radians, in the angular format; a full turn shows as none.
+            {VT_USERDEFINED, L"ACAD_ANGLE", kPi / 2, 2, 4, 0, 0, L"90"},
+            {VT_USERDEFINED, L"ACAD_ANGLE", -kPi / 4, 2, 4, 0, 2, L"315.00"},
+            {VT_USERDEFINED, L"ACAD_ANGLE", 2 * kPi - 1e-9, 2, 4, 0, 1, L"0.0"},
+            {VT_USERDEFINED, L"ACAD_ANGLE", kPi / 4 + kPi / 720, 2, 4, 1, 4, L"45d15'0\""},
+            {VT_USERDEFINED, L"ACAD_ANGLE", kPi / 2, 2, 4, 2, 0, L"100g"},
+            {VT_USERDEFINED, L"ACAD_ANGLE", kPi, 2, 4, 3, 3, L"3.142r"},
+            {VT_USERDEFINED, L"ACAD_ANGLE", kPi / 3, 2, 4, 4, 2, L"N 30d0' E"},
+            // A number without units, a lineweight; text stays as it is.
+            {VT_USERDEFINED, L"ACAD_NOUNITS", 2.5, 2, 3, 0, 0, L"2.500"},
+            {VT_USERDEFINED, L"ACAD_LWEIGHT", 25, 2, 4, 0, 0, L"0.25 mm"},
+            {VT_USERDEFINED, L"ACAD_LWEIGHT", -1, 2, 4, 0, 0, L"ByLayer"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::wstring(c.szShown));
+            p->m_type = c.type;
+            p->m_valueName = c.szValueName;
+            p->m_value = c.value;
+            ASSERT_EQ(Acad::eOk, m_db.setLunits(c.lunits));
+            ASSERT_EQ(Acad::eOk, m_db.setLuprec(c.luprec));
+            ASSERT_EQ(Acad::eOk, m_db.setAunits(c.aunits));
+            ASSERT_EQ(Acad::eOk, m_db.setAuprec(c.auprec));
+            CHostPalette palette;
+            const std::vector<HostPaletteRow> rows = palette.inspect(m_lineId);
+            ASSERT_EQ(1u, rows.size());
+            EXPECT_EQ(c.szShown, rows[0].valueText);
+        }
+        // Text of a text property is not read as a number; formats out of range are refused.
+        p->m_type = VT_BSTR;
+        p->m_valueName.clear();
+        p->m_value = L"12";
+        CHostPalette palette;
+        EXPECT_EQ(L"12", palette.inspect(m_lineId)[0].valueText);
+        EXPECT_EQ(Acad::eInvalidInput, m_db.setLunits(6));
+        EXPECT_EQ(Acad::eInvalidInput, m_db.setLuprec(9));
+        EXPECT_EQ(Acad::eInvalidInput, m_db.setAunits(-1));
+        EXPECT_EQ(2, m_db.lunits());
     }
     HostPalette::clearAllProperties();
     checkNoObjectsLeft();

@@ -8,6 +8,7 @@
 
 #include "DuctTreeTestUtil.h"
 #include "GeomImage.h"
+#include "GeomMatrix3d.h"
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
@@ -387,4 +388,37 @@ TEST(GeomDuctNodeRecord, NestingBeyondTheLimitFails)
     pLast->clearNodeTap();
     addChild(*pLast, CGeomPoint3d(0, 1, 0));
     EXPECT_EQ(0, chain.Save(&refused));
+}
+
+TEST(GeomDuctNodeRecord, EmptyDuctSlotsAreSkippedEverywhere)
+{
+    // The outside application may leave a slot of a node's duct list empty: copies keep it,
+    // walks and lookups pass it, and the record holds the ducts there are.
+    CGeomDuctBase root;
+    fillTree(root);
+    root.m_aDuct.insertAt(1, nullptr);
+
+    CGeomDuctBase copy(root);
+    ASSERT_EQ(3, copy.m_aDuct.length());
+    EXPECT_EQ(nullptr, copy.m_aDuct[1]);
+    EXPECT_EQ(12, copy.m_aDuct[2]->m_pId->m_nValue);
+
+    CGeomMatrix3d m;
+    m.setToTranslation(CGeomVector3d(0, 0, 5));
+    copy.transformBy(m);
+    expectNear(CGeomPoint3d(100, 0, 5), copy.m_aDuct[2]->Connector(1)->m_ptOrigin);
+    CGeomPoint3d lo = copy.m_ptNode, hi = copy.m_ptNode;
+    copy.getExtents(lo, hi);
+    EXPECT_EQ(12, copy.getNodeDuct(CGeomObjId(__int64(12)))->m_pId->m_nValue);
+    EXPECT_EQ(nullptr, copy.getNodeDuct(CGeomObjId(__int64(99))));
+    EXPECT_EQ(copy.m_aDuct[2], copy.getBaseForTap(CGeomPoint3d(90, 0, 5)));
+
+    CMemoryFiler f;
+    ASSERT_EQ(1, root.Save(&f));
+    f.rewind();
+    CGeomDuctBase back;
+    ASSERT_EQ(1, back.Open(&f));
+    ASSERT_EQ(2, back.m_aDuct.length());
+    EXPECT_EQ(11, back.m_aDuct[0]->m_pId->m_nValue);
+    EXPECT_EQ(12, back.m_aDuct[1]->m_pId->m_nValue);
 }

@@ -1,0 +1,144 @@
+#include "SampleBuild.h"
+
+#include <cwchar>
+
+#include "host/entities.h"
+
+namespace {
+
+const double kClassPitch = 3000;  // between the rows of two classes, in millimetres
+const double kRunLength = 5000;   // between two runs of fittings side by side along X
+const double kRunPitch = 2000;    // between two rows of runs along Y
+const int kRunsPerRow = 10;
+const double kTextHeight = 70;
+
+// The drawing's length unit is the current one while the sample is built into it.
+class CDrawingUnits
+{
+public:
+    explicit CDrawingUnits(AcDbDatabase* pDb)
+    {
+        CGeomMeasure::PushLength(VrexDb::LengthValue(pDb->insunits()));
+    }
+    ~CDrawingUnits() { CGeomMeasure::PopLength(); }
+    CDrawingUnits(const CDrawingUnits&) = delete;
+    CDrawingUnits& operator=(const CDrawingUnits&) = delete;
+};
+
+void AppendToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEnt)
+{
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pModel = nullptr;
+    if (pDb->getBlockTable(pTable) != Acad::eOk) {
+        delete pEnt;
+        return;
+    }
+    if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite) == Acad::eOk) {
+        if (pModel->appendAcDbEntity(pEnt) == Acad::eOk)
+            pEnt->close();
+        else
+            delete pEnt;
+        pModel->close();
+    } else {
+        delete pEnt;
+    }
+    pTable->close();
+}
+
+// Each object goes into the model space after its label; with a budget, only so many objects.
+class CDrawingSite : public CSampleSite
+{
+public:
+    CDrawingSite(AcDbDatabase* pDb, int nBudget) : m_pDb(pDb), m_nLeft(nBudget) {}
+    bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) override
+    {
+        if (m_nLeft == 0) {
+            delete pEntity;
+            return false;
+        }
+        if (m_nLeft > 0) --m_nLeft;
+        AppendToModelSpace(m_pDb, pEntity);
+        AcDbMText* pText = new AcDbMText;
+        pText->setLocation(AcGePoint3d(ptLabel.x, ptLabel.y, ptLabel.z));
+        pText->setTextHeight(Length(kTextHeight));
+        pText->setContents(szLabel);
+        AppendToModelSpace(m_pDb, pText);
+        return true;
+    }
+    int Left() const { return m_nLeft; }
+
+private:
+    AcDbDatabase* m_pDb;
+    int m_nLeft;  // -1: no budget
+};
+
+// The objects kept as they are, without their labels.
+class CCollectSite : public CSampleSite
+{
+public:
+    bool Add(AcDbEntity* pEntity, const CGeomPoint3d&, const wchar_t*) override
+    {
+        m_aObjects.emplace_back(pEntity);
+        return true;
+    }
+    std::vector<std::unique_ptr<AcDbEntity>> m_aObjects;
+};
+
+const CSampleClass* FindClass(const wchar_t* szClass)
+{
+    for (const CSampleClass* pClass : SampleClasses())
+        if (szClass && std::wcscmp(pClass->szClass, szClass) == 0) return pClass;
+    return nullptr;
+}
+
+}  // namespace
+
+CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn) : szClass(szName), pfnBuild(pfn)
+{
+    all().push_back(this);
+}
+
+std::vector<const CSampleClass*>& CSampleClass::all()
+{
+    static std::vector<const CSampleClass*> s_aClasses;
+    return s_aClasses;
+}
+
+void BuildSampleDrawing(AcDbDatabase* pDb)
+{
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, -1);
+    double y = 0.0;
+    for (const CSampleClass* pClass : SampleClasses()) {
+        site.MoveTo(0.0, y);
+        pClass->pfnBuild(site);
+        y += kClassPitch;
+    }
+}
+
+void BuildSampleRun(AcDbDatabase* pDb, int nFittings)
+{
+    const CSampleClass* pFittings = FindClass(L"CVrexFitting");
+    if (!pFittings || nFittings <= 0) return;
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, nFittings);
+    for (int nRun = 0; site.Left() > 0; ++nRun) {
+        const int nLeft = site.Left();
+        site.MoveTo((nRun % kRunsPerRow) * kRunLength, (nRun / kRunsPerRow) * kRunPitch);
+        pFittings->pfnBuild(site);
+        if (site.Left() == nLeft) break;  // a builder that puts nothing would never end the run
+    }
+}
+
+std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass)
+{
+    CCollectSite site;
+    if (const CSampleClass* pClass = FindClass(szClass)) pClass->pfnBuild(site);
+    return std::move(site.m_aObjects);
+}
+
+std::unique_ptr<AcDbObject> SampleFirstObjectOf(const wchar_t* szClass)
+{
+    std::vector<std::unique_ptr<AcDbEntity>> aObjects = SampleObjectsOf(szClass);
+    return aObjects.empty() ? nullptr : std::unique_ptr<AcDbObject>(aObjects.front().release());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// The sample objects of the host classes, built through the system's own classes as the
+// product's outside application builds them, shared by the sample-drawing tool, the tests and
+// the fuzz seeds. Each class has one builder (Sample<Class>.cpp) that puts its sample objects on
+// a CSampleSite, and one line in SampleClasses.cpp. ZoltEntity must be started first.
+
+#include <memory>
+#include <vector>
+
+#include "SampleSite.h"
+
+class AcDbDatabase;
+class AcDbEntity;
+class AcDbObject;
+
+typedef void (*PFNSAMPLEBUILDER)(CSampleSite& site);
+
+// One host class's builder, registered by its line in SampleClasses.cpp.
+struct CSampleClass
+{
+    CSampleClass(const wchar_t* szClass, PFNSAMPLEBUILDER pfnBuild);
+    const wchar_t* szClass;
+    PFNSAMPLEBUILDER pfnBuild;
+    // Every class registered so far, in the order of registration.
+    static std::vector<const CSampleClass*>& all();
+};
+
+// A class's line in SampleClasses.cpp: declares its builder and registers it, and defines
+// Populated<Class>(), the class's first sample object, which the fuzz seeds ask every built class
+// of the class list for (VrexClassList.h).
+#define ZOLT_SAMPLE_CLASS(cls, builder)                          \
+    void builder(CSampleSite& site);                             \
+    static const CSampleClass s_sample##cls(L## #cls, &builder); \
+    std::unique_ptr<AcDbObject> Populated##cls()                 \
+    {                                                            \
+        return SampleFirstObjectOf(L## #cls);                    \
+    }
+
+// The registered classes, in the order of their lines.
+const std::vector<const CSampleClass*>& SampleClasses();
+
+// The sample drawing: every class's objects, each class on a row of its own, each object with its
+// label; the length unit of the database's insertion units.
+void BuildSampleDrawing(AcDbDatabase* pDb);
+// A drawing of nFittings duct fittings (and as many labels): the fittings' row repeated, ten
+// times to a row of runs.
+void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
+// A class's sample objects, in no drawing, built in the current length unit (the fuzz seeds and
+// the tests take them from here); none for a class without a builder.
+std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass);
+// The first of them; null for a class without a builder.
+std::unique_ptr<AcDbObject> SampleFirstObjectOf(const wchar_t* szClass);

@@ -1,0 +1,14 @@
+// Every host class with sample objects, one line each: its builder lives in Sample<Class>.cpp.
+// The sample drawing lays the classes out in the order of these lines.
+
+#include "SampleBuild.h"
+#include "host/db.h"
+
+ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
+ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
+
+// Defined here so that the lines above are linked wherever the classes are asked for.
+const std::vector<const CSampleClass*>& SampleClasses()
+{
+    return CSampleClass::all();
+}

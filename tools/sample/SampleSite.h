@@ -1,0 +1,44 @@
+#pragma once
+
+// CSampleSite: where a class's sample objects go, as the product's outside application puts
+// objects into a drawing. Sizes are held in the internal unit (the inch) and points in the
+// drawing's units; the current length unit of CGeomMeasure is the drawing's while a builder runs,
+// so ScaleLength turns one into the other as the system itself does. Builders give their
+// designer's numbers in millimetres.
+
+#include "GeomMeasure.h"
+#include "GeomPoint3d.h"
+
+class AcDbEntity;
+
+class CSampleSite
+{
+public:
+    CSampleSite() = default;
+    virtual ~CSampleSite() = default;
+    CSampleSite(const CSampleSite&) = delete;
+    CSampleSite& operator=(const CSampleSite&) = delete;
+
+    // A length given in millimetres as a size (internal unit) and in the drawing's units.
+    static double Size(double fMillimetres) { return fMillimetres / 25.4; }
+    static double Length(double fMillimetres) { return Size(fMillimetres) * CGeomMeasure::ScaleLength(); }
+
+    // A point of the current place, in millimetres from its corner.
+    CGeomPoint3d Pt(double x, double y, double z = 0.0) const
+    {
+        return CGeomPoint3d(Length(m_fX0 + x), Length(m_fY0 + y), Length(z));
+    }
+    // The corner of the place the next objects are built at, in millimetres.
+    void MoveTo(double x, double y)
+    {
+        m_fX0 = x;
+        m_fY0 = y;
+    }
+
+    // Takes an object built here with the label that names it, at the label's point; false when
+    // the site takes no more objects, and the object is then deleted.
+    virtual bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) = 0;
+
+private:
+    double m_fX0 = 0.0, m_fY0 = 0.0;
+};

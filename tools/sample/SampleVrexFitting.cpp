@@ -1,0 +1,181 @@
+#include "SampleVrexFitting.h"
+
+#include <cmath>
+
+#include "GeomAccCollar.h"
+#include "GeomAccDamper.h"
+#include "GeomConst.h"
+#include "GeomEntDuct.h"
+#include "GeomShell.h"
+#include "GeomVariable.h"
+#include "SampleBuild.h"
+#include "VrexFitting.h"
+
+namespace {
+
+// The designer's numbers, in millimetres.
+const double kWidth = 400, kDepth = 300;     // every run's section
+const double kBranch = 300;                  // the tee's branch, as wide as deep
+const double kEndLength = 20, kFlange = 30;  // every end
+const double kBladeTurn = 20;                // the damper's blade, degrees from closed
+
+const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0), vZ(0, 0, 1);
+
+SampleDuct Duct(double fWidth, double fDepth)
+{
+    return {CSampleSite::Size(fWidth), CSampleSite::Size(fDepth), CSampleSite::Size(kEndLength),
+            CSampleSite::Size(kFlange)};
+}
+
+CVrexFitting* NewFitting(const wchar_t* szName)
+{
+    CVrexFitting* p = new CVrexFitting();
+    p->setDuct();
+    p->AddPropString(L"Name", szName);
+    p->AddPropDouble(L"ShellWidthIn", CSampleSite::Size(kWidth));
+    p->AddPropDouble(L"ShellDepthIn", CSampleSite::Size(kDepth));
+    p->AddPropString(L"Material", L"Galvanised steel");
+    return p;
+}
+
+// An open body of the run's depth over an outline of the plan (millimetres from the place's
+// corner), its sides from point i to the next open where an end is.
+void PlanBody(CGeomShell& shell, const CSampleSite& at,
+              std::initializer_list<std::pair<double, double>> aPlan, std::vector<int> aOpenSides)
+{
+    std::vector<CGeomPoint3d> aOutline;
+    for (const auto& xy : aPlan) aOutline.push_back(at.Pt(xy.first, xy.second, -kDepth / 2));
+    SampleBody(shell, aOutline, vZ * CSampleSite::Length(kDepth), aOpenSides, true);
+}
+
+// A volume damper across the first leg at x: a blade turned a little from closed on a shaft across
+// the duct, the shaft led out of the side wall to a lever handle, and a label handle on the
+// other side.
+CGeomAccDamper Damper(const CSampleSite& at, double x)
+{
+    CGeomAccDamper damper;
+    damper.m_strName = L"VD";
+    damper.m_dWidth = CSampleSite::Size(kWidth);
+    damper.m_dHeight = CSampleSite::Size(kDepth);
+    damper.m_dRodDiameter = CSampleSite::Size(12);
+    damper.m_dRodAddLength = CSampleSite::Size(60);
+    const CGeomPoint3d ptCentre = at.Pt(x, 0, 0);
+    const double fTurn = kBladeTurn * GeomConst::kPi / 180.0;
+    const CGeomVector3d vBlade(std::cos(fTurn), 0, -std::sin(fTurn));  // the blade's normal
+    damper.createBox(ptCentre, vY * CSampleSite::Length(kWidth / 2 - 5), vBlade * CSampleSite::Length(1),
+                     CSampleSite::Length(kDepth / 2 - 5));
+    // The damper's frame: its X across the duct (the shaft), its Z along the air.
+    damper.m_ptOrigin = ptCentre;
+    damper.m_vXDir = vY;
+    damper.m_vZDir = vX;
+    damper.m_pRod->m_nStyle = 2;
+    damper.m_pRod->CreateShell(&damper);
+    damper.m_pRodAdds[0].m_nStyle = 1;
+    damper.m_pRodAdds[0].CreateShell(&damper, 0);
+    CGeomAccDamperHandle& lever = damper.m_pHandles[0];
+    lever.setType(kDamperHandleBox);
+    const struct
+    {
+        const wchar_t* szName;
+        double fMillimetres;
+    } aLever[] = {{L"Length", 10}, {L"Width", 160}, {L"Depth", 25}, {L"OffsetX", 50}, {L"OffsetY", 0}};
+    for (const auto& v : aLever)
+        lever.m_vars.AddVariable(CGeomVariable(v.szName, CSampleSite::Size(v.fMillimetres)));
+    lever.CreateShell(&damper, 0);
+    CGeomAccDamperHandle& label = damper.m_pHandles[1];
+    label.setType(kDamperHandleText);
+    label.m_vars.AddVariable(CGeomVariable(L"Contents", L"VD-1"));
+    label.CreateShell(&damper, 1);
+    return damper;
+}
+
+// A collar's band round the second leg, from y0 to y1: a sleeve a little larger than the duct.
+CGeomAccCollar Collar(const CSampleSite& at, double x, double y0, double y1)
+{
+    CGeomAccCollar collar;
+    collar.m_strName = L"Collar";
+    collar.m_strInstall = L"Shop";
+    const double w = kWidth / 2 + 15, d = kDepth / 2 + 15;
+    collar.m_dSize1 = CSampleSite::Size(2 * w);
+    collar.m_dSize2 = CSampleSite::Size(2 * d);
+    SampleBody(collar, {at.Pt(x - w, y0, -d), at.Pt(x + w, y0, -d), at.Pt(x + w, y0, d), at.Pt(x - w, y0, d)},
+               vY * CSampleSite::Length(y1 - y0), {}, false);
+    collar.m_ptOrigin = at.Pt(x, (y0 + y1) / 2, 0);
+    collar.m_vXDir = -vX;
+    collar.m_vZDir = vY;
+    return collar;
+}
+
+void Straight(CSampleSite& at)
+{
+    CVrexFitting* p = NewFitting(L"Straight");
+    SampleStraight(*p, at.Pt(0, 0), CSampleSite::Length(1200), Duct(kWidth, kDepth));
+    p->AddPropDouble(L"Length", CSampleSite::Size(1200));
+    at.Add(p, at.Pt(0, -500), L"Straight 400x300, L=1200");
+}
+
+// An elbow turning from +X to +Y, its first leg along X from 2000, its second up to y = 800.
+void Elbow(CSampleSite& at)
+{
+    CVrexFitting* p = NewFitting(L"Elbow");
+    CGeomEntDuct* pDuct = p->setDuct();
+    PlanBody(*pDuct->m_pShell, at,
+             {{2000, -200}, {2600, -200}, {2600, 800}, {2200, 800}, {2200, 200}, {2000, 200}}, {2, 5});
+    const SampleDuct duct = Duct(kWidth, kDepth);
+    pDuct->m_connHold = SampleEnd(duct, at.Pt(2000, 0, 0), -vX, -vY);
+    pDuct->m_aConn.append(SampleEnd(duct, at.Pt(2400, 800, 0), vY, -vX));
+    pDuct->m_aDamper.append(Damper(at, 2100));
+    pDuct->m_aCollar.append(Collar(at, 2400, 680, 740));
+    at.Add(p, at.Pt(2000, -500), L"Elbow, damper, collar");
+}
+
+// A tee: a run of 1000 along X from 3400 and a branch of 300 x 300 to +Y, its three ends open in
+// the body, each with its flange.
+void Tee(CSampleSite& at)
+{
+    CVrexFitting* p = NewFitting(L"Tee");
+    CGeomEntDuct* pDuct = p->setDuct();
+    const double b = kBranch / 2;
+    PlanBody(*pDuct->m_pShell, at,
+             {{3400, -200},
+              {4400, -200},
+              {4400, 200},
+              {3900 + b, 200},
+              {3900 + b, 700},
+              {3900 - b, 700},
+              {3900 - b, 200},
+              {3400, 200}},
+             {1, 4, 7});
+    const SampleDuct run = Duct(kWidth, kDepth);
+    pDuct->m_connHold = SampleEnd(run, at.Pt(3400, 0, 0), -vX, -vY);
+    pDuct->m_aConn.append(SampleEnd(run, at.Pt(4400, 0, 0), vX, vY));
+    pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(3900, 700, 0), vY, -vX));
+    at.Add(p, at.Pt(3400, -500), L"Tee, branch 300x300");
+}
+
+}  // namespace
+
+void SampleStraight(CVrexFitting& fitting, const CGeomPoint3d& ptStart, double fLength,
+                    const SampleDuct& duct)
+{
+    CGeomEntDuct* pDuct = fitting.setDuct();
+    const double s = CGeomMeasure::ScaleLength();
+    const double w = duct.fWidth * s / 2, d = duct.fDepth * s / 2;
+    const CGeomVector3d vDown = -vZ * d;
+    pDuct->m_pShell->clear();
+    SampleBody(*pDuct->m_pShell,
+               {ptStart - vY * w + vDown, ptStart + vX * fLength - vY * w + vDown,
+                ptStart + vX * fLength + vY * w + vDown, ptStart + vY * w + vDown},
+               vZ * (2 * d), {1, 3}, true);
+    pDuct->m_connHold = SampleEnd(duct, ptStart, -vX, -vY);
+    pDuct->m_aConn.setLogicalLength(0);
+    pDuct->m_aConn.append(SampleEnd(duct, ptStart + vX * fLength, vX, vY));
+}
+
+// The fitting's sample objects, along X from the place's corner.
+void SampleVrexFitting(CSampleSite& site)
+{
+    Straight(site);
+    Elbow(site);
+    Tee(site);
+}
