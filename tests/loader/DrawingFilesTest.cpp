@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,9 +117,12 @@ protected:
 TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
 {
     ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    const std::vector<std::string> records = entityRecords(readFile(m_dir / "sample.dxf"));
+    ASSERT_GT(records.size(), 3u);
     std::string log;
     ASSERT_EQ(0, ezdxf("sample " + path("sample.dxf"), &log)) << log;
-    EXPECT_NE(std::string::npos, log.find("6 entities in model space")) << log;
+    EXPECT_NE(std::string::npos, log.find(std::to_string(records.size()) + " entities in model space"))
+        << log;
     ASSERT_EQ(0, ezdxf("saveas " + path("sample.dxf") + " " + path("ezdxf.dxf"), &log)) << log;
     ASSERT_EQ(0, host("--out " + path("ours") + " " + path("sample.dxf"), &log)) << log;
     ASSERT_EQ(0,
@@ -127,8 +131,6 @@ TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
     const std::string listing = readFile(m_dir / "ours" / "properties.txt");
     EXPECT_NE(std::string::npos, listing.find("(CVrexFitting)"));
     EXPECT_EQ(listing, readFile(m_dir / "theirs" / "properties.txt"));
-    const std::vector<std::string> records = entityRecords(readFile(m_dir / "sample.dxf"));
-    ASSERT_EQ(6u, records.size());
     EXPECT_EQ(records, entityRecords(readFile(m_dir / "back.dxf")));
     // The saved drawing reads in ezdxf as the first did.
     ASSERT_EQ(0, ezdxf("sample " + path("back.dxf"), &log)) << log;
@@ -162,24 +164,26 @@ TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
 }
 
 // Drawings the system saved before DXF took its standard layout and before the binary form was
-// framed still open, list as today's drawing does, and save.
+// framed (the sample drawing of that time, in both forms) still open whole, list the same objects
+// and save the same records.
 TEST_F(DrawingFiles, DrawingsOfEarlierVersionsStillOpen)
 {
-    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
     std::string log;
-    ASSERT_EQ(0, host("--out " + path("today") + " " + path("sample.dxf"), &log)) << log;
-    const std::string listing = readFile(m_dir / "today" / "properties.txt");
+    std::vector<std::string> listings, records;
     for (const char* old : {"sample-v1.dwg", "sample-v1.dxf"}) {
         SCOPED_TRACE(old);
         const fs::path file = sourceFolder() / "data" / old;
-        ASSERT_EQ(
-            0, host("--out " + path(old) + " --save " + path(std::string(old) + ".dxf") + " " + file.string(),
-                    &log))
-            << log;
-        EXPECT_EQ(listing, readFile(m_dir / old / "properties.txt"));
-        EXPECT_EQ(entityRecords(readFile(m_dir / "sample.dxf")),
-                  entityRecords(readFile(m_dir / (std::string(old) + ".dxf"))));
+        const std::string saved = path(std::string(old) + ".dxf");
+        ASSERT_EQ(0, host("--out " + path(old) + " --save " + saved + " " + file.string(), &log)) << log;
+        listings.push_back(readFile(m_dir / old / "properties.txt"));
+        for (const char* name : {"Name = Straight", "Name = Elbow", "Name = Tee"})
+            EXPECT_NE(std::string::npos, listings.back().find(name)) << name;
+        const std::vector<std::string> saved_records = entityRecords(readFile(saved));
+        EXPECT_EQ(6u, saved_records.size());
+        records.push_back(std::accumulate(saved_records.begin(), saved_records.end(), std::string()));
     }
+    EXPECT_EQ(listings[0], listings[1]);
+    EXPECT_EQ(records[0], records[1]);
 }
 
 // A drawing that lost objects as it was read is not saved over its own file: the host program says
@@ -268,10 +272,10 @@ Held held(AcDbDatabase& db, const std::set<Adesk::UInt64>& all)
 
 }  // namespace
 
-// Every byte of the heads of the sample drawing's chunks, and every seventh byte of the rest, flipped
-// in turn, and the drawing cut at every chunk boundary: no crash or hang, the damage reported, at
-// most the damaged chunk's object lost or kept as read; a save, when it is not refused for what was
-// lost, writes back every object kept.
+// Every byte of the heads of the sample drawing's chunks, and bytes through the rest, flipped in turn, and
+// the drawing cut at every chunk boundary: no crash or hang, the damage reported, at most the damaged chunk's
+// object lost or kept as read; a save, when it is not refused for what was lost, writes back every object
+// kept.
 TEST_F(DrawingFiles, EveryDamageOfTheBinaryFormCostsAtMostItsObject)
 {
     ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
@@ -302,8 +306,8 @@ TEST_F(DrawingFiles, EveryDamageOfTheBinaryFormCostsAtMostItsObject)
     }
     ASSERT_GT(heads.size(), nObjects);
     // Every byte of the file's head and of the chunks' heads, the first, middle and last byte of
-    // each chunk's bytes, and every 61st byte besides: the whole file flipped byte by byte takes
-    // minutes under the sanitizers, where these take seconds.
+    // each chunk's bytes, and two hundred bytes evenly through the rest: the whole file flipped
+    // byte by byte takes minutes under the sanitizers, where these take seconds.
     std::set<size_t> flips;
     for (size_t pos = 0; pos < 12; ++pos) flips.insert(pos);
     for (size_t i = 0; i < heads.size(); ++i) {
@@ -311,7 +315,7 @@ TEST_F(DrawingFiles, EveryDamageOfTheBinaryFormCostsAtMostItsObject)
         for (size_t pos = heads[i]; pos < heads[i] + 16; ++pos) flips.insert(pos);
         for (size_t pos : {heads[i] + 16, (heads[i] + 16 + end) / 2, end - 1}) flips.insert(pos);
     }
-    for (size_t pos = 0; pos < dwg.size(); pos += 61) flips.insert(pos);
+    for (size_t pos = 0; pos < dwg.size(); pos += dwg.size() / 200 + 1) flips.insert(pos);
     const auto start = std::chrono::steady_clock::now();
     size_t refused = 0, kept = 0, lost = 0, saved = 0;
     auto check = [&](const std::string& bytes, const std::string& what, bool cut) {

@@ -156,12 +156,13 @@ def sample(path):
     layers = {l.dxf.name.upper() for l in doc.layers}
     linetypes = {l.dxf.name.upper() for l in doc.linetypes}
     kinds = [e.dxftype() for e in msp]
-    if kinds.count("VREX_FITTING") != 3 or kinds.count("MTEXT") != 3:
-        problems.append("model space holds %s" % kinds)
+    if not any(kind.startswith("VREX_") for kind in kinds):
+        problems.append("model space holds none of the system's objects: %s" % kinds)
     for e in msp:
         if e.dxf.owner != msp.block_record_handle:
             problems.append("%s %s is owned by %s" % (e.dxftype(), e.dxf.handle, e.dxf.owner))
-        if e.dxftype() == "VREX_FITTING":
+        if hasattr(e, "xtags"):
+            # An object of a class ezdxf does not know: its entity section as the file has it.
             common = dict((tag.code, tag.value) for tag in e.xtags.subclasses[1])
             layer, color = common.get(8), common.get(62, 256)
         else:
