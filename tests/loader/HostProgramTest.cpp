@@ -91,7 +91,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    ASSERT_EQ(6u, records.size());  // three fittings and their labels
+    ASSERT_EQ(8u, records.size());  // three fittings, a duct line and their labels
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -123,6 +123,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
              at = list.find("(CVrexFitting)", at + 1))
             ++fittings;
         EXPECT_EQ(3u, fittings);
+        // The duct line shows its current node's section and its own identification.
+        const size_t nLine = list.find("(CVrexDuctline)");
+        ASSERT_NE(std::string::npos, nLine);
+        EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
+        EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
 
@@ -158,13 +163,14 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                          (m_dir / "sample.dwg").string(),
                      &log))
         << log;
-    // Wholly in Russian but for the names and materials the sample's user typed, the class names
-    // and the handles.
+    // Wholly in Russian but for the names and materials the sample's user typed, the class names,
+    // the handles and the axis letters of the duct line's section rows.
     std::string ru =
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed : {"CVrexFitting", "Galvanised steel", "Straight", "Elbow", "Tee"})
+    for (const char* typed : {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee",
+                              "Rectangular", "North", "Размер X", "Размер Y"})
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

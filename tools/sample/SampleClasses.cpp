@@ -5,6 +5,7 @@
 #include "host/db.h"
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
+ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

@@ -4,6 +4,7 @@
 #include "GeomAccCrossObj.h"
 
 #include "GeomConst.h"
+#include "GeomDuctPartKind.h"
 #include "GeomEntDuct.h"
 #include "GeomLayerSet.h"
 #include "ZoltgeomArx.h"
@@ -11,12 +12,6 @@
 #include <cstdint>
 
 namespace {
-
-// Part kinds of the duct display records that are no object type of their own.
-const _OBJECTTYPE kPartConnector = static_cast<_OBJECTTYPE>(9);
-const _OBJECTTYPE kPartInner = static_cast<_OBJECTTYPE>(10);
-const _OBJECTTYPE kPartGap = static_cast<_OBJECTTYPE>(11);
-const _OBJECTTYPE kPartConnAcc = static_cast<_OBJECTTYPE>(46);
 
 // The record of the kind when it is there and shown, else null.
 const CGeomLayerParam* shownRecord(const CGeomLayerSet* pLayers, _OBJECTTYPE nKind)
@@ -77,16 +72,16 @@ int CGeomAccCrossObj::ConstructDuct(const CGeomEntDuct* pDuct, const CGeomLayerS
     addPiece(*pDuct->m_pShell, pDuct->getType(), CGeomLayerSet::GetRecord(pLayers, pDuct->getType()), true);
 
     // 2. The ends that are drawn.
-    if (const CGeomLayerParam* pRecord = shownRecord(pLayers, kPartConnector)) {
+    if (const CGeomLayerParam* pRecord = shownRecord(pLayers, kDuctPartConnector)) {
         CGeomShell mesh;
         for (int i = 0; i < nConn; ++i) {
             if (pDuct->Connector(i)->m_bDraw) mesh.CombineShells(*pDuct->Connector(i));
         }
-        addPiece(mesh, kPartConnector, pRecord, false);
+        addPiece(mesh, kDuctPartConnector, pRecord, false);
     }
 
     // 3. Connector accessories, the couplings of joined ends, then the drawn ends again.
-    if (const CGeomLayerParam* pRecord = shownRecord(pLayers, kPartConnAcc)) {
+    if (const CGeomLayerParam* pRecord = shownRecord(pLayers, kDuctPartConnAccessory)) {
         CGeomShell mesh;
         const CGeomObjId& idOwn = *pDuct->m_pId;
         for (int i = 0; i < nConn; ++i) {
@@ -109,14 +104,15 @@ int CGeomAccCrossObj::ConstructDuct(const CGeomEntDuct* pDuct, const CGeomLayerS
         for (int i = 0; i < nConn; ++i) {
             if (pDuct->Connector(i)->m_bDraw) mesh.CombineShells(*pDuct->Connector(i));
         }
-        addPiece(mesh, kPartConnector, pRecord, false);
+        addPiece(mesh, kDuctPartConnector, pRecord, false);
     }
 
     // 4, 5. The extra meshes.
-    const CGeomLayerParam* pInner = shownRecord(pLayers, kPartInner);
-    if (pInner && !pDuct->m_shellInner.isEmpty()) addPiece(pDuct->m_shellInner, kPartInner, pInner, false);
-    const CGeomLayerParam* pGap = shownRecord(pLayers, kPartGap);
-    if (pGap && !pDuct->m_shellGap.isEmpty()) addPiece(pDuct->m_shellGap, kPartGap, pGap, false);
+    const CGeomLayerParam* pInner = shownRecord(pLayers, kDuctPartInner);
+    if (pInner && !pDuct->m_shellInner.isEmpty())
+        addPiece(pDuct->m_shellInner, kDuctPartInner, pInner, false);
+    const CGeomLayerParam* pGap = shownRecord(pLayers, kDuctPartGap);
+    if (pGap && !pDuct->m_shellGap.isEmpty()) addPiece(pDuct->m_shellGap, kDuctPartGap, pGap, false);
 
     // A piece of one accessory kind, when the list has any and the kind is shown.
     auto addKind = [&](_OBJECTTYPE nKind, int nCount, auto collect) {
