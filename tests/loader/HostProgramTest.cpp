@@ -92,8 +92,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
-    // steel beam, a bar joist, a layout line and a light) and their labels.
-    ASSERT_EQ(24u, records.size());
+    // steel beam, a bar joist, a layout line and a light), a ceiling, a mark, a cross section and
+    // their labels.
+    ASSERT_EQ(30u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -193,7 +194,14 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "HSS 300x300x10",
                                   "Beam I 200x150",
                                   "Joist 20K3",
-                                  "Troffer 600x300"};
+                                  "Troffer 600x300",
+                                  "CVrexCeil",
+                                  "CVrexMark",
+                                  "CVrexCrossSec",
+                                  "Ceiling grid",
+                                  "Predefined",
+                                  "ANSI31",
+                                  "Cross section"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
