@@ -27,6 +27,14 @@ protected:
         pFitting->close();
         return id;
     }
+    static bool IsFitting(AcDbObjectId id)
+    {
+        AcDbObject* pObject = nullptr;
+        if (acdbOpenObject(pObject, id, AcDb::kForRead) != Acad::eOk) return false;
+        const bool bFitting = CVrexFitting::cast(pObject) != nullptr;
+        pObject->close();
+        return bFitting;
+    }
 };
 
 }  // namespace
@@ -143,9 +151,9 @@ TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawing
                                                          {L"Bottom Elevation", -150}};
         int nFittings = 0;
         for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            if (!IsFitting(id)) continue;  // a label, or an object the run holds beside its fittings
             CHostPalette palette;
             const std::vector<HostPaletteRow> rows = palette.inspect(id);
-            if (rows.empty()) continue;  // a label
             ++nFittings;
             std::map<std::wstring, double> shown;
             std::map<std::wstring, std::wstring> texts;
