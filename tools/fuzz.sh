@@ -4,7 +4,8 @@
 #
 #   bash tools/fuzz.sh ci         CI: replays the seed corpus and every stored reproducer
 #                                 (tests/fuzz/crashes), then fuzzes the DWG and the DXF way for
-#                                 30 seconds each; any finding fails
+#                                 30 seconds each; any finding fails. One summary line per target;
+#                                 each run's progress is in build/fuzz/<replay|fuzz>-<way>.log
 #   bash tools/fuzz.sh [minutes]  a campaign on every core (ZOLT_FUZZ_JOBS cores when set), 10
 #                                 minutes unless given, then the executions per class
 #
@@ -26,18 +27,24 @@ opts=(-malloc_limit_mb=64 -max_len=16384 -print_final_stats=0)
 
 if [ "${1:-}" = ci ]; then
   for way in dwg dxf; do
-    echo "== replaying the $way seeds and reproducers"
     log=build/fuzz/replay-$way.log
     { find "$seeds/$way" -type f; find tests/fuzz/crashes -type f -name "$way-*"; } | tr '\n' '\0' |
       xargs -0 "$bin/fuzz_$way" "${opts[@]}" -artifact_prefix="$findings/$way-" > "$log" 2>&1 ||
       { tail -n 40 "$log"; echo "fuzz: a stored $way input fails"; exit 1; }
-    grep -c '^Executed' "$log" | sed 's/$/ inputs replayed/'
+    echo "fuzz_$way: $(grep -c '^Executed' "$log") stored inputs replayed, no failure ($log)"
   done
   for way in dwg dxf; do
-    echo "== fuzzing the $way way for 30 seconds"
     work=build/fuzz/work/$way
+    log=build/fuzz/fuzz-$way.log
     mkdir -p "$work"
-    "$bin/fuzz_$way" "${opts[@]}" -max_total_time=30 -artifact_prefix="$findings/$way-" "$work" "$seeds/$way"
+    "$bin/fuzz_$way" "${opts[@]}" -max_total_time=30 -artifact_prefix="$findings/$way-" "$work" "$seeds/$way" \
+      > "$log" 2>&1 || { tail -n 40 "$log"; echo "fuzz: fuzz_$way found a failing input (under $findings)"; exit 1; }
+    # libFuzzer's last status line: "#<runs> DONE cov: <n> ft: <n> corp: <items>/<size> ... exec/s: <n> ..."
+    awk -v way="$way" -v file="$log" '
+      /^#[0-9]+/ { runs = substr($1, 2); for (i = 2; i < NF; ++i) { if ($i == "cov:") cov = $(i + 1);
+                   if ($i == "corp:") corp = $(i + 1); if ($i == "exec/s:") rate = $(i + 1) } }
+      END { printf "fuzz_%s: 30 seconds, %s runs (%s a second), coverage %s, corpus %s, no finding (%s)\n",
+                   way, runs, rate, cov, corp, file }' "$log"
   done
   exit 0
 fi

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The main job: builds everything, makes the sample drawing with the sample
-# tool (the system's own classes, in full-application mode), opens it with the
-# stand-in host program through ZoltDBX, and leaves the drawing, its pictures
-# and its property listing in one output folder.
+# The main job: builds what it runs (the four libraries, the stand-in platform,
+# the host program and the sample tool; the tests and benchmarks are built by
+# tools/test.sh), makes the sample drawing with the sample tool (the system's
+# own classes, in full-application mode), opens it with the stand-in host
+# program through ZoltDBX, and leaves the drawing, its pictures and its
+# property listing in one output folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset default
-cmake --build --preset default -j "$jobs"
+cmake --build --preset default -j "$jobs" --target ZoltGeom ZoltEntity ZoltVariable ZoltDBX zolthost zoltsample
 bin=build/default/bin
 out="$PWD/build/main-job"
 rm -rf "$out"

@@ -79,21 +79,6 @@ void DrawConnAccessory(const CGeomConnAcc& item, AcGiCommonDraw* pDraw, CVrexLay
     CVrexGeomShell(&item).commonDraw(pDraw);
 }
 
-// The drawing's duct table (or the fallback table) for one drawing call.
-class CTableForDraw
-{
-public:
-    explicit CTableForDraw(AcDbDatabase* pDb) : m_pTable(CVrexLayerTable::openLayerForDraw(kObjectDuct, pDb))
-    {}
-    ~CTableForDraw() { CVrexLayerTable::closeLayerForDraw(m_pTable); }
-    CTableForDraw(const CTableForDraw&) = delete;
-    CTableForDraw& operator=(const CTableForDraw&) = delete;
-    CVrexLayerTable* get() const { return m_pTable; }
-
-private:
-    CVrexLayerTable* m_pTable;
-};
-
 // Draws one shown accessory of a kind through the form its kind has.
 void DrawAccessory(_OBJECTTYPE nKind, const CGeomAccFitBase* pItem, const CGeomEntDuct* pDuct,
                    AcGiCommonDraw* pDraw)
@@ -207,7 +192,7 @@ Adesk::Boolean CVrexFitting::subWorldDraw(AcGiWorldDraw* pWd)
         if (pDuct->m_nDrawType == kDrawTypeWire || pDuct->m_nDrawType == kDrawTypeImage)
             return CVrexEntity::subWorldDraw(pWd);
 
-        CTableForDraw table(database());
+        CVrexLayerTable::CTableForDraw table(kObjectDuct, database());
         CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
         CVrexGeomShell(&ductShell()).worldDraw(pWd);
@@ -237,7 +222,7 @@ void CVrexFitting::subViewportDraw(AcGiViewportDraw* pVd)
             return;
         }
 
-        CTableForDraw table(database());
+        CVrexLayerTable::CTableForDraw table(kObjectDuct, database());
         CVrexLayerTable* pTable = table.get();
         const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
         // The caps depend on the joined objects: they go on a copy of the kept body, made only
@@ -391,12 +376,11 @@ int CVrexFitting::CreateViewportView(CGeomPoint3d ptOrigin, CGeomVector3d vNorma
     if (getDuct() == nullptr) return 0;
     CGeomEntDuct* pDuct = setDuct();
     pDuct->setView(nullptr);
-    CTableForDraw table(database());
+    CVrexLayerTable::CTableForDraw table(kObjectDuct, database());
     CGeomLayerParam own;
     InitOwnRecord(own);
     const CFittingDrawing drawing(*this);
-    CGeomEntDuctView builder(*pDuct, drawing, table.get() != nullptr ? table.get()->getGeometry() : nullptr,
-                             own);
+    CGeomEntDuctView builder(*pDuct, drawing, table.records(), own);
     builder.m_bInDrawing = !objectId().isNull();
     builder.m_strZone = GetExPropString(kZone);
     CGeomViewPort view;

@@ -4,7 +4,9 @@
 //   opening the DXF form                      one pass of a plain group-code tokenizer over its text
 //   saving either form                        writing as many bytes to a file
 //   regenerating in plan and isometric        recording the same primitives directly
-// and the memory held after opening, per fitting, beside the size of the fitting's stored record.
+//   the host program's whole run              a process that only opens the drawing
+// and the memory held after opening, per fitting, beside the size of the fitting's stored record;
+// the host program's peak memory beside the file's size (within four times).
 // The drawings are the sample tool's repeating run (zoltsample --fittings N, N of 1,000, 10,000
 // and 30,000), made beside this program in bench-drawings/ when missing or older than the tool.
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
@@ -12,10 +14,14 @@
 // skips benchmarks). The table at the end gives each ratio and each growth exponent.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -484,6 +490,73 @@ void BM_MemoryAfterOpen(benchmark::State& st)
     st.counters["fitting_record_bytes"] = fRecord;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The host program
+
+// A child process of the program with the arguments, its output thrown away: its wall time and
+// processor time (its own, user and system) and its peak resident memory in bytes. False when it
+// did not end with 0.
+bool runChild(const std::vector<std::string>& args, bench::Took& took, long long& nPeakBytes)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const bench::Took t0 = bench::now();
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        const int fd = open("/dev/null", O_WRONLY);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage ru;
+    if (wait4(pid, &status, 0, &ru) != pid) return false;
+    auto seconds = [](const timeval& tv) { return double(tv.tv_sec) + 1e-6 * double(tv.tv_usec); };
+    took.wall = bench::now().wall - t0.wall;
+    took.cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
+    nPeakBytes = static_cast<long long>(ru.ru_maxrss) * 1024;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_HostProgram(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    if (!ready(st, path)) return;
+    const std::string bin = programFolder();
+    const std::string out = bin + "/bench-drawings/host-" + std::to_string(getpid());
+    long long nHostPeak = 0, nOpenPeak = 0;
+    auto child = [&](const std::vector<std::string>& args, long long& nPeak) {
+        bench::Took t;
+        long long nBytes = 0;
+        if (!runChild(args, t, nBytes)) st.SkipWithError(("cannot run " + args[0]).c_str());
+        nPeak = std::max(nPeak, nBytes);
+        return t;
+    };
+    bench::runPair(
+        st, "host program", "open alone", n, 0,
+        [&] {
+            return child({bin + "/zolthost", "--quiet", "--out", out, path}, nHostPeak);
+        },
+        [&] {
+            return child({bin + "/drawing_bench", "--open-only", path}, nOpenPeak);
+        });
+    const double fFile = static_cast<double>(readFile(path).size());
+    st.counters["file_MB"] = fFile / 1e6;
+    st.counters["peak_MB"] = static_cast<double>(nHostPeak) / 1e6;
+    st.counters["open_peak_MB"] = static_cast<double>(nOpenPeak) / 1e6;
+    st.counters["peak_per_file"] = static_cast<double>(nHostPeak) / fFile;
+    if (static_cast<double>(nHostPeak) > 4 * fFile)
+        st.SkipWithError("the host program's peak is over 4 times the file");
+    const std::string clean = "rm -rf '" + out + "'";
+    if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "drawing_bench: %s failed\n", clean.c_str());
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     bench::PairArgs(b, {1000, 10000, 30000});
@@ -501,10 +574,19 @@ BENCHMARK(BM_SaveDxf)->Apply(sizes);
 BENCHMARK(BM_RegenPlan)->Apply(sizes);
 BENCHMARK(BM_RegenIsometric)->Apply(sizes);
 BENCHMARK(BM_MemoryAfterOpen)->Apply(memorySizes);
+BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::PairArgs(b, {1000, 10000});
+});
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The baseline of the host program: a process that opens the drawing through ZoltDBX and ends.
+    if (argc == 3 && std::strcmp(argv[1], "--open-only") == 0) {
+        if (!loadEnabler()) return 4;
+        Opened drawingOpen(argv[2]);
+        return drawingOpen.es == Acad::eOk ? 0 : 3;
+    }
     return bench::runMain(argc, argv);
 }

@@ -91,8 +91,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, the five objects of other classes the run holds, and their labels.
-    ASSERT_EQ(16u, records.size());
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, and
+    // their labels.
+    ASSERT_EQ(18u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -124,6 +125,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
              at = list.find("(CVrexFitting)", at + 1))
             ++fittings;
         EXPECT_EQ(3u, fittings);
+        // The duct line shows its current node's section and its own identification.
+        const size_t nLine = list.find("(CVrexDuctline)");
+        ASSERT_NE(std::string::npos, nLine);
+        EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
+        EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
         // The objects beside the fittings with their own rows; equipment has no rows of its own.
@@ -163,15 +169,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                          (m_dir / "sample.dwg").string(),
                      &log))
         << log;
-    // Wholly in Russian but for the names and materials the sample's user typed, the class names
-    // and the handles.
+    // Wholly in Russian but for the names and materials the sample's user typed, the class names,
+    // the handles and the axis letters of the duct line's section rows.
     std::string ru =
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed : {"CVrexFitting", "Galvanised steel", "Straight", "Elbow", "Tee", "CVrexHanger",
-                              "CVrexGrill", "CVrexFlex", "CVrexRDev", "Trapeze hanger", "Strut 41x41",
-                              "Supply grille", "Flexible duct", "Ceiling diffuser"})
+    for (const char* typed :
+         {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee", "Rectangular",
+          "North", "Размер X", "Размер Y", "CVrexHanger", "CVrexGrill", "CVrexFlex", "CVrexRDev",
+          "Trapeze hanger", "Strut 41x41", "Supply grille", "Flexible duct", "Ceiling diffuser"})
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

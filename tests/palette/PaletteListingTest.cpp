@@ -1,12 +1,17 @@
-// A fitting's properties as the host's palette lists them, in English and in Russian.
+// A fitting's properties as the host's palette lists them, in English and in Russian, and those of
+// a duct line, which shows the variables of its current node.
 
 #include <algorithm>
 #include <map>
 
+#include "GeomDuctBase.h"
 #include "GeomEntDuct.h"
+#include "GeomEntDuctline.h"
+#include "GeomVarScope.h"
 #include "PaletteFixture.h"
 #include "SampleBuild.h"
 #include "ScriptedArx.h"
+#include "VrexDuctline.h"
 #include "VrexFitting.h"
 #include "host/dbfile.h"
 #include "windows.h"
@@ -26,14 +31,6 @@ protected:
         const AcDbObjectId id = addEntity(pFitting);
         pFitting->close();
         return id;
-    }
-    static bool IsFitting(AcDbObjectId id)
-    {
-        AcDbObject* pObject = nullptr;
-        if (acdbOpenObject(pObject, id, AcDb::kForRead) != Acad::eOk) return false;
-        const bool bFitting = CVrexFitting::cast(pObject) != nullptr;
-        pObject->close();
-        return bFitting;
     }
 };
 
@@ -126,6 +123,48 @@ TEST_F(PaletteListingTest, WithTheApplicationRowsAreWritableThroughIt)
     SetThreadLocale(saved);
 }
 
+TEST_F(PaletteListingTest, DuctLineShowsItsCurrentNodesVariables)
+{
+    CVrexDuctline* pLine = new CVrexDuctline();
+    CGeomDuctBase* pRoot = pLine->setDuctline()->m_pBase;
+    pRoot->m_nValue = 1;
+    pRoot->m_pVars->AddVariable(CGeomVariable(L"DimensionX", 12.0));
+    CGeomDuctNode* pChild = pRoot->addNodeLine(new CGeomDuctNode());
+    pChild->m_nValue = 2;
+    pLine->AddExPropString(L"Zone", L"North");
+    pLine->writeGsMarker(1);
+    const AcDbObjectId id = addEntity(pLine);
+    pLine->close();
+
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    CZoltEntityArx::g_bArx = 0;
+    ASSERT_EQ(1, InitAsDbx());
+    EXPECT_EQ(CVrexDuctline::desc(), CZoltVariableArx::GetRxClass(kObjectDuctLine));
+    // The type's 32 rows are properties of the class, but for the one no palette shows (access 3).
+    int nRows = 0;
+    const tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjectDuctLine, nRows);
+    ASSERT_EQ(32, nRows);
+    for (int i = 0; i < nRows; ++i) EXPECT_EQ(pRows[i].nAccess != 3, pRows[i].pProperty != nullptr) << i;
+    EXPECT_EQ(31u, HostPalette::propertiesOf(CVrexDuctline::desc()).size());
+
+    CHostPalette palette;
+    std::wstring text = CHostPalette::format(palette.inspect(id));
+    EXPECT_NE(std::wstring::npos, text.find(L"Geometry\n    Dimension X = 12.0000 (read-only)\n"));
+    EXPECT_NE(std::wstring::npos, text.find(L"    Zone = North (read-only)\n"));
+    EXPECT_EQ(std::wstring::npos, text.find(L"Dimension Y"));
+
+    // Another current node without the variable: its row goes, the run's own rows stay.
+    AcDbEntity* pOpened = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pOpened, id, AcDb::kForWrite));
+    CVrexDuctline::cast(pOpened)->writeGsMarker(2);
+    pOpened->close();
+    text = CHostPalette::format(palette.inspect(id));
+    EXPECT_EQ(std::wstring::npos, text.find(L"Dimension X"));
+    EXPECT_NE(std::wstring::npos, text.find(L"    Zone = North (read-only)\n"));
+    SetThreadLocale(saved);
+}
+
 TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawingsUnit)
 {
     // Every fitting of the sample is a 400 x 300 mm run centred at height 0: in a millimetre
@@ -151,9 +190,13 @@ TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawing
                                                          {L"Bottom Elevation", -150}};
         int nFittings = 0;
         for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
-            if (!IsFitting(id)) continue;  // a label, or an object the run holds beside its fittings
             CHostPalette palette;
             const std::vector<HostPaletteRow> rows = palette.inspect(id);
+            AcDbEntity* pEntity = nullptr;
+            if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead) != Acad::eOk) continue;
+            const bool bFitting = CVrexFitting::cast(pEntity) != nullptr;
+            pEntity->close();
+            if (!bFitting) continue;  // a label or another class's object
             ++nFittings;
             std::map<std::wstring, double> shown;
             std::map<std::wstring, std::wstring> texts;

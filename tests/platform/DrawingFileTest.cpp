@@ -145,6 +145,29 @@ std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
     return bytes;
 }
 
+// CRC-32 bit by bit, as the binary form's chunks carry it.
+uint32_t bitwiseCrc(const unsigned char* p, size_t n)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    return ~c;
+}
+
+// The little-endian 32-bit value at the position, and the same written there.
+uint32_t u32(const std::string& s, size_t pos)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(s[pos + i])) << (8 * i);
+    return v;
+}
+void putU32(std::string& s, size_t pos, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) s[pos + i] = char((v >> (8 * i)) & 0xFF);
+}
+
 }  // namespace
 
 TEST(DrawingFile, DxfHasItsSectionsUniqueHandlesAndOwnersThatResolve)
@@ -396,19 +419,6 @@ TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
 // definition, so a faster check sum cannot change the bytes a drawing is stored as.
 TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
 {
-    auto bitwiseCrc = [](const unsigned char* p, size_t n) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (size_t i = 0; i < n; ++i) {
-            c ^= p[i];
-            for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        }
-        return ~c;
-    };
-    auto u32 = [](const std::string& s, size_t pos) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(s[pos + i])) << (8 * i);
-        return v;
-    };
     const unsigned char check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     ASSERT_EQ(0xCBF43926u, bitwiseCrc(check, sizeof check));  // the usual check value of CRC-32
 
@@ -682,4 +692,43 @@ TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
     std::set<Adesk::UInt64> handles;
     for (AcDbObjectId id : ids) EXPECT_TRUE(handles.insert(handleOf(id)).second);
     EXPECT_EQ(0u, handles.count(0));
+}
+
+TEST(DrawingFile, TheFormatsOfLengthsAndAnglesTravelInBothForms)
+{
+    AcDbDatabase db;
+    ASSERT_EQ(Acad::eOk, db.setLunits(4));
+    ASSERT_EQ(Acad::eOk, db.setLuprec(3));
+    ASSERT_EQ(Acad::eOk, db.setAunits(1));
+    ASSERT_EQ(Acad::eOk, db.setAuprec(2));
+    auto formats = [](const AcDbDatabase& d) {
+        return std::vector<int>{d.lunits(), d.luprec(), d.aunits(), d.auprec()};
+    };
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), nullptr));
+        EXPECT_EQ(formats(db), formats(back));
+    }
+    // Another program's header: what is in range is taken, the rest keeps the defaults.
+    AcDbDatabase other(false, true);
+    ASSERT_EQ(Acad::eOk,
+              ZHostDrawing::readFromBytes(
+                  &other, dxfOf("0 SECTION;2 HEADER;9 $LUPREC;70 2;9 $AUNITS;70 9;0 ENDSEC;0 EOF"), nullptr));
+    EXPECT_EQ((std::vector<int>{2, 2, 0, 0}), formats(other));
+    // A binary form of before the formats (its header chunk ends at the kept DXF sections) opens
+    // with the defaults. The header chunk's head: mark, size, check sum of the bytes, of the head.
+    std::string dwg = saved(db, ZHostDrawing::kDwg);
+    HostDwgFiler four;
+    for (int i = 0; i < 4; ++i) four.writeInt16(0);
+    const size_t nHead = sizeof ZHostDrawing::kDwgMagic + 4, nOld = u32(dwg, nHead + 4) - four.data().size();
+    dwg.erase(nHead + 16 + nOld, four.data().size());
+    auto bytes = [&dwg](size_t pos) { return reinterpret_cast<const unsigned char*>(dwg.data() + pos); };
+    putU32(dwg, nHead + 4, uint32_t(nOld));
+    putU32(dwg, nHead + 8, bitwiseCrc(bytes(nHead + 16), nOld));
+    putU32(dwg, nHead + 12, bitwiseCrc(bytes(nHead), 12));
+    AcDbDatabase old(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    EXPECT_EQ((std::vector<int>{2, 4, 0, 0}), formats(old));
 }

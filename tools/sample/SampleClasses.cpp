@@ -5,6 +5,7 @@
 #include "host/db.h"
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
+ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexEquip, SampleVrexEquip)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexHanger, SampleVrexHanger)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexGrill, SampleVrexGrill)

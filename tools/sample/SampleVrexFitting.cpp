@@ -156,7 +156,7 @@ void Tee(CSampleSite& at)
     pDuct->m_connHold = SampleEnd(run, at.Pt(kTeeStart, 0, 0), -vX, -vY);
     pDuct->m_aConn.append(SampleEnd(run, at.Pt(kTeeEnd, 0, 0), vX, vY));
     pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(kTeeBranchX, kTeeBranchY, 0), vY, -vX));
-    at.Add(p, at.Pt(kTeeStart, -500), L"Tee, branch 300x300");
+    at.Add(p, at.Pt(kTeeStart - 250, -500), L"Tee, branch 300x300");
 }
 
 }  // namespace

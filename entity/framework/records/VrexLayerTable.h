@@ -55,6 +55,27 @@ public:
     // Closes a table from openLayerForDraw unless it is a fallback table.
     static void closeLayerForDraw(CVrexLayerTable* pTable);
 
+    // The drawing's table of a type (or its fallback table) for one drawing call: opened by
+    // openLayerForDraw, closed by closeLayerForDraw when the guard goes.
+    class CTableForDraw
+    {
+    public:
+        CTableForDraw(_OBJECTTYPE nType, AcDbDatabase* pDb) : m_pTable(openLayerForDraw(nType, pDb)) {}
+        ~CTableForDraw() { closeLayerForDraw(m_pTable); }
+        CTableForDraw(const CTableForDraw&) = delete;
+        CTableForDraw& operator=(const CTableForDraw&) = delete;
+        // Null for a type without a table.
+        CVrexLayerTable* get() const { return m_pTable; }
+        // The table's display records; null without a table.
+        const CGeomLayerSet* records() const
+        {
+            return m_pTable != nullptr ? m_pTable->getGeometry() : nullptr;
+        }
+
+    private:
+        CVrexLayerTable* m_pTable;
+    };
+
     // Saves the traits and sets those of the record; 0, with nothing pushed, when the traits have
     // no layer. One level only: a second push replaces what the first saved.
     int PushLayerTrait(const CGeomLayerInfo& info, AcGiSubEntityTraits& traits);

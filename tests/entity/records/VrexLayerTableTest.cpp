@@ -95,6 +95,29 @@ TEST_F(VrexLayerTableTest, TablesAreCreatedForWriteOnly)
     pPipe->close();
 }
 
+TEST_F(VrexLayerTableTest, DrawingGuardClosesTheDrawingsTableOnly)
+{
+    {
+        // Without a table of its own the drawing draws with the fallback, which stays open.
+        CVrexLayerTable::CTableForDraw table(kObjectPipe, m_pDb);
+        EXPECT_EQ(CVrexLayerTable::g_pLayerPipe, table.get());
+        ASSERT_NE(nullptr, table.records());
+    }
+    EXPECT_NE(nullptr, CVrexLayerTable::g_pLayerPipe);
+    EXPECT_EQ(nullptr, CVrexLayerTable::CTableForDraw(kObjectWall, m_pDb).records());
+
+    CVrexLayerTable* pTable = CVrexLayerTable::openLayerTable(kObjectPipe, AcDb::kForWrite, m_pDb);
+    ASSERT_NE(nullptr, pTable);
+    pTable->close();
+    {
+        CVrexLayerTable::CTableForDraw table(kObjectPipe, m_pDb);
+        ASSERT_EQ(pTable, table.get());
+        EXPECT_TRUE(pTable->isReadEnabled());
+        EXPECT_EQ(kObjectPipe, pTable->getTableType());
+    }
+    EXPECT_FALSE(pTable->isReadEnabled());
+}
+
 TEST_F(VrexLayerTableTest, RecordVersions)
 {
     const AcDbObjectId dashed = addLinetype(L"DASHED");
