@@ -91,9 +91,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
-    // steel beam, a bar joist, a layout line and a light) and their labels.
-    ASSERT_EQ(24u, records.size());
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
+    // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
+    // and a light) and their labels.
+    ASSERT_EQ(34u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -132,6 +133,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
+        // The objects beside the fittings with their own rows; equipment has no rows of its own.
+        for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
+            EXPECT_NE(std::string::npos, list.find(szListed)) << szListed;
+        EXPECT_NE(std::string::npos, list.find("Name = Trapeze hanger"));
 
         // Every picture holds drawn elements, each inside the page.
         for (const char* picture : {"plan.svg", "isometric.svg"}) {
@@ -193,7 +198,17 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "HSS 300x300x10",
                                   "Beam I 200x150",
                                   "Joist 20K3",
-                                  "Troffer 600x300"};
+                                  "Troffer 600x300",
+                                  "CVrexHanger",
+                                  "CVrexGrill",
+                                  "CVrexFlex",
+                                  "CVrexRDev",
+                                  "CVrexEquip",
+                                  "Trapeze hanger",
+                                  "Strut 41x41",
+                                  "Supply grille",
+                                  "Flexible duct",
+                                  "Ceiling diffuser"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
