@@ -14,7 +14,7 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kLineX = 600, kLineY0 = -500, kLineY1 = 500;  // the section line across the straight
+const double kLineX = 950, kLineY0 = -500, kLineY1 = 500;  // the section line across the straight
 const double kDepth = 300;                                 // of the section box
 const double kBoxHeight = 2000;
 const double kViewX = 200, kViewY = -2500;  // the view's insertion point
