@@ -91,7 +91,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    ASSERT_EQ(8u, records.size());  // three fittings, a duct line and their labels
+    ASSERT_EQ(12u, records.size());  // three fittings, a duct line, two pipes and their labels
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -129,6 +129,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
+        // along a run of 2400, the branch 60 across.
+        const size_t nBranch = list.find("Name = CHW to coil");
+        ASSERT_NE(std::string::npos, nBranch);
+        const size_t nTap = list.rfind("Tap\n", nBranch);
+        ASSERT_NE(std::string::npos, nTap);
+        EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
+        for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
+                                "In From Out to Side = 1470.0000", "Mount = Shop"})
+            EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
 
         // Every picture holds drawn elements, each inside the page.
@@ -169,8 +179,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed : {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee",
-                              "Rectangular", "North", "Размер X", "Размер Y"})
+    for (const char* typed :
+         {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee", "Rectangular",
+          "North", "Размер X", "Размер Y", "CVrexPipe", "CHW supply", "CHW to coil", "Carbon steel", "Shop"})
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

@@ -6,6 +6,7 @@
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
 ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
+ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()
