@@ -9,10 +9,9 @@
 #include "VrexDrawingLength.h"
 #include "VrexFiler.h"
 #include "VrexFitting.h"
-#include "VrexGuarded.h"
 #include "VrexVarRecord.h"
 
-VREX_DEFINE_MEMBERS(CVrexDuctline, CVrexEntity, L"VREX_DUCTLINE", CVrexRxClass::kProxyEntity)
+VREX_DEFINE_ENTITY(CVrexDuctline, L"VREX_DUCTLINE")
 
 namespace {
 
@@ -37,32 +36,12 @@ const CGeomDuctNode* CurrentNode(const CGeomEntDuctline& line)
 
 CVrexDuctline::CVrexDuctline() {}
 
-CVrexDuctline::CVrexDuctline(const CVrexDuctline& other) : CVrexEntity()
+CVrexDuctline::CVrexDuctline(const CVrexDuctline& other) : CVrexEntityOf()
 {
     CVrexEntity::operator=(other);
 }
 
 CVrexDuctline::~CVrexDuctline() {}
-
-CGeomEntity* CVrexDuctline::allocGeometry()
-{
-    return new (std::nothrow) CGeomEntDuctline();
-}
-
-_OBJECTTYPE CVrexDuctline::GetType() const
-{
-    return kObjectDuctLine;
-}
-
-const CGeomEntDuctline* CVrexDuctline::getDuctline() const
-{
-    return CGeomEntDuctline::cast(getGeometry());
-}
-
-CGeomEntDuctline* CVrexDuctline::setDuctline()
-{
-    return CGeomEntDuctline::cast(setGeometry());
-}
 
 int CVrexDuctline::ConnectorSize() const
 {
@@ -73,18 +52,16 @@ int CVrexDuctline::ConnectorSize() const
 
 int CVrexDuctline::Save(CVrexFiler* pFiler) const
 {
-    const CGeomEntDuctline* pLine = getDuctline();
+    const CGeomEntDuctline* pLine = getGeom();
     if (pFiler == nullptr || pLine == nullptr) return 0;
-    if (!CVrexEntity::Save(pFiler)) return 0;
-    return pFiler->setClass(kMarker) && pFiler->set(kVersion) && pLine->SaveInternal(pFiler) ? 1 : 0;
+    return CVrexEntity::Save(pFiler) && pFiler->setHead(kMarker, kVersion) && pLine->SaveInternal(pFiler);
 }
 
 int CVrexDuctline::Open(CVrexFiler* pFiler)
 {
-    if (!CVrexEntity::Open(pFiler)) return 0;
     char cVersion = 0;
-    if (!pFiler->getClass(kMarker) || !pFiler->get(&cVersion) || cVersion != kVersion) return 0;
-    CGeomEntDuctline* pLine = setDuctline();
+    if (!CVrexEntity::Open(pFiler) || !pFiler->getHead(kMarker, cVersion) || cVersion != kVersion) return 0;
+    CGeomEntDuctline* pLine = setGeom();
     return pLine != nullptr && pLine->OpenInternal(pFiler) ? 1 : 0;
 }
 
@@ -92,21 +69,21 @@ int CVrexDuctline::Open(CVrexFiler* pFiler)
 
 unsigned long CVrexDuctline::readGsMarker() const
 {
-    const CGeomEntDuctline* pLine = getDuctline();
+    const CGeomEntDuctline* pLine = getGeom();
     return pLine != nullptr ? pLine->readGsMarker() : 0;
 }
 
 void CVrexDuctline::writeGsMarker(unsigned long nMarker)
 {
     assertWriteEnabled();
-    if (CGeomEntDuctline* pLine = setDuctline()) pLine->writeGsMarker(nMarker);
+    if (CGeomEntDuctline* pLine = setGeom()) pLine->writeGsMarker(nMarker);
 }
 
 // ------------------------------------------------------------------ palette
 
 int CVrexDuctline::IsDisplayPropExist(tagVARDESCRIPTION* pDesc)
 {
-    const CGeomEntDuctline* pLine = getDuctline();
+    const CGeomEntDuctline* pLine = getGeom();
     if (pDesc == nullptr || pLine == nullptr) return 0;
     if (IsExtended(pDesc)) return 1;
     const CGeomDuctNode* pNode = CurrentNode(*pLine);
@@ -118,7 +95,7 @@ int CVrexDuctline::IsDisplayPropExist(tagVARDESCRIPTION* pDesc)
 
 int CVrexDuctline::GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
 {
-    const CGeomEntDuctline* pLine = getDuctline();
+    const CGeomEntDuctline* pLine = getGeom();
     if (pDesc == nullptr || pDesc->lpszName == nullptr || pLine == nullptr) return 0;
     CGeomVariable var;
     const CGeomDuctNode* pNode = CurrentNode(*pLine);

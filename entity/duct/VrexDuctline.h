@@ -17,20 +17,20 @@
 #include <memory>
 
 #include "GeomArray.h"
+#include "GeomEntDuctline.h"
 #include "GeomObjectType.h"
-#include "VrexEntity.h"
+#include "VrexEntityOf.h"
 #include "ZoltEntityExport.h"
 
 class AcGiCommonDraw;
 class CGeomDuctNode;
 class CGeomEntDuct;
-class CGeomEntDuctline;
 class CGeomShell;
 class CVrexFitting;
 
-class ZOLTENTITY_API CVrexDuctline : public CVrexEntity
+class ZOLTENTITY_API CVrexDuctline : public CVrexEntityOf<CGeomEntDuctline, kObjectDuctLine>
 {
-    VREX_DECLARE_MEMBERS(CVrexDuctline)
+    VREX_DECLARE_ENTITY(CVrexDuctline)
 public:
     CVrexDuctline();
     // Only the entity base part (the saved colour): the copy has no geometry and no scratch
@@ -85,15 +85,10 @@ public:
                                        AcGePoint3dArray& points, Adesk::GsMarker thisGsMarker,
                                        Adesk::GsMarker otherGsMarker) const override;
 
-protected:
-    CGeomEntity* allocGeometry() override;
-
-public:
     // Version 0 only.
     int Open(CVrexFiler* pFiler) override;
     // 0 without geometry or when a part cannot be written.
     int Save(CVrexFiler* pFiler) const override;
-    _OBJECTTYPE GetType() const override;
     // Extended rows always; other rows when the current item's node holds the variable.
     int IsDisplayPropExist(tagVARDESCRIPTION* pDesc) override;
     // The current node's variable, else the run's own.
@@ -107,11 +102,6 @@ public:
     // For the outside application: the caps of one duct's ends chosen by the flags (1 connector
     // 0, 2 the list connectors) at the size the fitting's caps have under the display key.
     void AddCapForDraw(CGeomShell& shell, const CGeomEntDuct* pDuct, int nFlags, _OBJECTTYPE nKey);
-
-    // The duct line geometry for reading or writing; null without (reading) or when none can be
-    // made.
-    const CGeomEntDuctline* getDuctline() const;
-    CGeomEntDuctline* setDuctline();
 
 protected:
     // The node's ducts under their markers, its centre line when it shows, then its children and
@@ -127,6 +117,8 @@ protected:
 
 private:
     CVrexDuctline& operator=(const CVrexDuctline& other);
+    // Queues the run for regeneration and keeps whether it is highlighted.
+    void setHighlight(bool bHighlight) const;
 
     mutable bool m_bHighlight = false;  // while the host highlights the run; not filed
     // Draws every duct of the run in turn; in no drawing, never copied. Null until first drawn.

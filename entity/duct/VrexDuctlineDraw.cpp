@@ -36,7 +36,7 @@ const int kCapOthers = 2;
 Adesk::Boolean CVrexDuctline::subWorldDraw(AcGiWorldDraw* pWd)
 {
     return Guarded(Adesk::Boolean(true), [&]() -> Adesk::Boolean {
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pWd == nullptr || pLine == nullptr) return true;
         // The standard display is drawn per viewport; the world pass only tells the host where.
         if (pWd->regenType() == kAcGiStandardDisplay) {
@@ -57,7 +57,7 @@ Adesk::Boolean CVrexDuctline::subWorldDraw(AcGiWorldDraw* pWd)
 void CVrexDuctline::subViewportDraw(AcGiViewportDraw* pVd)
 {
     GuardedVoid([&]() {
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pVd == nullptr || pLine == nullptr) return;
         if (!m_pScratch) m_pScratch.reset(new (std::nothrow) CVrexFitting());
         if (m_pScratch) m_pScratch->setPropertiesFrom(this);
@@ -69,7 +69,7 @@ void CVrexDuctline::subViewportDraw(AcGiViewportDraw* pVd)
 
 void CVrexDuctline::commonDrawNode(const CGeomDuctNode* pNode, AcGiCommonDraw* pDraw)
 {
-    if (pNode == nullptr || pDraw == nullptr || getDuctline() == nullptr) return;
+    if (pNode == nullptr || pDraw == nullptr || getGeom() == nullptr) return;
     AcGiSubEntityTraits& traits = pDraw->subEntityTraits();
     const unsigned long nNumber = static_cast<unsigned long>(pNode->get() & 0xFFFF);
 
@@ -141,7 +141,7 @@ bool CVrexDuctline::commonDrawDuct(const CGeomEntDuct* pDuct, AcGiCommonDraw* pD
 Acad::ErrorStatus CVrexDuctline::subGetGeomExtents(AcDbExtents& extents) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pLine == nullptr) return Acad::eNoGeometry;
         CGeomPoint3d ptMin;
         CGeomPoint3d ptMax;

@@ -79,7 +79,7 @@ Acad::ErrorStatus CVrexDuctline::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
         if (osnapMode != AcDb::kOsModeEnd && osnapMode != AcDb::kOsModeMid &&
             osnapMode != AcDb::kOsModeNode && osnapMode != AcDb::kOsModeNear)
             return Acad::eOk;
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pLine == nullptr) return Acad::eOk;
         CGeomObjId idNode(static_cast<__int64>(gsSelectionMark & 0xFFFF));
         idNode.m_bHost = false;
@@ -125,7 +125,7 @@ Acad::ErrorStatus CVrexDuctline::subGetGripPoints(AcDbGripDataPtrArray& grips, d
                                                   const AcGeVector3d&, int) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pLine == nullptr) return Acad::eNoGeometry;
         CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
         AcDbGripData* pGrip = pRoom != nullptr
@@ -160,13 +160,9 @@ Acad::ErrorStatus CVrexDuctline::subMoveGripPointsAt(const AcDbVoidPtrArray& gri
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         assertWriteEnabled();
-        if (getDuctline() == nullptr) return Acad::eNoGeometry;
-        if (offset.isZeroLength()) return Acad::eInvalidOffset;
-        if (gripAppData.isEmpty()) return Acad::eInvalidContext;
-        if (gripAppData[0] != nullptr) return CVrexEntity::subMoveGripPointsAt(gripAppData, offset, bitflags);
-        AcGeMatrix3d translation;
-        translation.setToTranslation(offset);
-        return transformBy(translation);
+        if (getGeom() == nullptr) return Acad::eNoGeometry;
+        // The entity's move: a pooled grip through the outside application, else the whole run.
+        return CVrexEntity::subMoveGripPointsAt(gripAppData, offset, bitflags);
     });
 }
 
@@ -175,7 +171,7 @@ Acad::ErrorStatus CVrexDuctline::subMoveGripPointsAt(const AcDbVoidPtrArray& gri
 Acad::ErrorStatus CVrexDuctline::subExplode(AcDbVoidPtrArray& entitySet) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         if (pLine == nullptr) return Acad::eNoGeometry;
         explodeNode(pLine->m_pBase, entitySet);
         return Acad::eOk;
@@ -185,7 +181,7 @@ Acad::ErrorStatus CVrexDuctline::subExplode(AcDbVoidPtrArray& entitySet) const
 void CVrexDuctline::explodeNode(const CGeomDuctNode* pNode, AcDbVoidPtrArray& entitySet) const
 {
     if (pNode == nullptr) return;
-    const CGeomVarScope& identification = *getDuctline()->m_pIdentVars;
+    const CGeomVarScope& identification = *getGeom()->m_pIdentVars;
     AcMemArray<CGeomEntDuct*> aDuct;
     pNode->getAllDuct(aDuct);
     for (int i = 0; i < aDuct.length(); ++i) {
@@ -228,7 +224,7 @@ Acad::ErrorStatus CVrexDuctline::subIntersectWith(const AcDbEntity* pEnt, AcDb::
         const CVrexEntity* pOther = CVrexEntity::cast(pEnt);
         if (pOther == nullptr)
             return AcDbEntity::subIntersectWith(pEnt, intType, points, thisGsMarker, otherGsMarker);
-        const CGeomEntDuctline* pLine = getDuctline();
+        const CGeomEntDuctline* pLine = getGeom();
         const CGeomEntity* pOtherGeometry = pOther->getGeometry();
         if (pLine == nullptr || pOtherGeometry == nullptr) return Acad::eOk;
 
@@ -254,9 +250,7 @@ Acad::ErrorStatus CVrexDuctline::subIntersectWith(const AcDbEntity* pEnt, AcDb::
 Acad::ErrorStatus CVrexDuctline::subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const AcDbObjectId id = objectId();
-        acdbQueueForRegen(&id, 1);
-        m_bHighlight = true;
+        setHighlight(true);
         return AcDbEntity::subHighlight(subId, highlightAll);
     });
 }
@@ -264,11 +258,17 @@ Acad::ErrorStatus CVrexDuctline::subHighlight(const AcDbFullSubentPath& subId, b
 Acad::ErrorStatus CVrexDuctline::subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
-        const AcDbObjectId id = objectId();
-        acdbQueueForRegen(&id, 1);
-        m_bHighlight = false;
+        setHighlight(false);
         return AcDbEntity::subUnhighlight(subId, highlightAll);
     });
+}
+
+void CVrexDuctline::setHighlight(bool bHighlight) const
+{
+    // The host draws the run again, now with (or without) its centre lines and current item.
+    const AcDbObjectId id = objectId();
+    acdbQueueForRegen(&id, 1);
+    m_bHighlight = bHighlight;
 }
 
 Acad::ErrorStatus CVrexDuctline::subGetSubentPathsAtGsMarker(AcDb::SubentType, Adesk::GsMarker,
@@ -278,18 +278,18 @@ Acad::ErrorStatus CVrexDuctline::subGetSubentPathsAtGsMarker(AcDb::SubentType, A
 {
     numPaths = 0;
     subentPaths = nullptr;
-    return getDuctline() != nullptr ? Acad::eOk : Acad::eNotApplicable;
+    return getGeom() != nullptr ? Acad::eOk : Acad::eNotApplicable;
 }
 
 Acad::ErrorStatus CVrexDuctline::subGetGsMarkersAtSubentPath(const AcDbFullSubentPath&,
                                                              AcArray<Adesk::GsMarker>&) const
 {
-    return getDuctline() != nullptr ? Acad::eOk : Acad::eNotApplicable;
+    return getGeom() != nullptr ? Acad::eOk : Acad::eNotApplicable;
 }
 
 AcDbEntity* CVrexDuctline::subSubentPtr(const AcDbFullSubentPath& id) const
 {
     return Guarded(static_cast<AcDbEntity*>(nullptr), [&]() -> AcDbEntity* {
-        return getDuctline() != nullptr ? AcDbEntity::subSubentPtr(id) : nullptr;
+        return getGeom() != nullptr ? AcDbEntity::subSubentPtr(id) : nullptr;
     });
 }

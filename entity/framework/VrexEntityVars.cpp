@@ -290,7 +290,12 @@ int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value
         nType = kElevationBottom;
     else
         return 0;
-    const double fInternal = GetElevation(nType);
+    elevationToDisplay(GetElevation(nType), value);
+    return 1;
+}
+
+void CVrexEntity::elevationToDisplay(double fInternal, _variant_t& value) const
+{
     double fDisplay = 0.0;
     {
         CVrexDrawingLength units(this);
@@ -298,5 +303,4 @@ int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value
         fDisplay = CGeomMeasure::InternalToScreen(fInternal, &length);
     }
     value = fDisplay;
-    return 1;
 }

@@ -493,14 +493,15 @@ void BM_MemoryAfterOpen(benchmark::State& st)
 // ---------------------------------------------------------------------------------------------
 // The host program
 
-// A child process of the program with the arguments, its output thrown away: its wall time in
-// seconds and its peak resident memory in bytes. False when it did not end with 0.
-bool runChild(const std::vector<std::string>& args, double& fSeconds, long long& nPeakBytes)
+// A child process of the program with the arguments, its output thrown away: its wall time and
+// processor time (its own, user and system) and its peak resident memory in bytes. False when it
+// did not end with 0.
+bool runChild(const std::vector<std::string>& args, bench::Took& took, long long& nPeakBytes)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const double t0 = bench::now();
+    const bench::Took t0 = bench::now();
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
@@ -515,15 +516,13 @@ bool runChild(const std::vector<std::string>& args, double& fSeconds, long long&
     int status = 0;
     struct rusage ru;
     if (wait4(pid, &status, 0, &ru) != pid) return false;
-    fSeconds = bench::now() - t0;
+    auto seconds = [](const timeval& tv) { return double(tv.tv_sec) + 1e-6 * double(tv.tv_usec); };
+    took.wall = bench::now().wall - t0.wall;
+    took.cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
     nPeakBytes = static_cast<long long>(ru.ru_maxrss) * 1024;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The host program's whole run on the drawing (opened, drawn into both pictures, listed), a
-// process of its own, beside a process that only opens the drawing the same way (this program
-// with --open-only); and the run's peak memory beside the file's size, which it must stay within
-// four times of.
 void BM_HostProgram(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
@@ -533,7 +532,7 @@ void BM_HostProgram(benchmark::State& st)
     const std::string out = bin + "/bench-drawings/host-" + std::to_string(getpid());
     long long nHostPeak = 0, nOpenPeak = 0;
     auto child = [&](const std::vector<std::string>& args, long long& nPeak) {
-        double t = 0;
+        bench::Took t;
         long long nBytes = 0;
         if (!runChild(args, t, nBytes)) st.SkipWithError(("cannot run " + args[0]).c_str());
         nPeak = std::max(nPeak, nBytes);

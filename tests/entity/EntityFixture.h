@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GeomVarDesc.h"
 #include "ModelSpace.h"
 #include "StateGuard.h"
 #include "ZoltEntityArx.h"
@@ -36,3 +37,14 @@ protected:
     AcDbDatabase* m_pDb;
     AcDbDatabase* m_pSavedDb;
 };
+
+// A palette description row of a name and value kind with its flag word (the low byte set: an
+// extended property), as the palette asks an entity about it.
+inline tagVARDESCRIPTION DescriptionRow(const wchar_t* szName, int nKind, DWORD dwFlags = 0)
+{
+    tagVARDESCRIPTION row = {};
+    row.lpszName = szName;
+    row.nKind = nKind;
+    row.dwFlags = dwFlags;
+    return row;
+}

@@ -15,15 +15,6 @@ namespace {
 class VrexEntityVarsTest : public CEntityFixture
 {};
 
-tagVARDESCRIPTION Row(const wchar_t* szName, int nKind, DWORD dwFlags = 0)
-{
-    tagVARDESCRIPTION row = {};
-    row.lpszName = szName;
-    row.nKind = nKind;
-    row.dwFlags = dwFlags;
-    return row;
-}
-
 }  // namespace
 
 TEST_F(VrexEntityVarsTest, SetChangesOnlyAnExistingVariableAndAddCreates)
@@ -80,8 +71,8 @@ TEST_F(VrexEntityVarsTest, ComputedExtendedNamesAndReadOnly)
 TEST_F(VrexEntityVarsTest, DisplayPropExist)
 {
     CVrexEntity e;
-    tagVARDESCRIPTION width = Row(L"Width", kVarKindLength);
-    tagVARDESCRIPTION zone = Row(L"Zone", kVarKindText, 1);
+    tagVARDESCRIPTION width = DescriptionRow(L"Width", kVarKindLength);
+    tagVARDESCRIPTION zone = DescriptionRow(L"Zone", kVarKindText, 1);
     EXPECT_EQ(1, e.IsDisplayPropExist(&width));  // no geometry
     e.AddPropDouble(L"Height", 2.0);
     EXPECT_EQ(0, e.IsDisplayPropExist(&width));
@@ -98,8 +89,8 @@ TEST_F(VrexEntityVarsTest, ElevationDisplayInTheDrawingUnits)
     addEntity(pEntity);
     const double fInch = pEntity->GetElevation(kElevationTop);
 
-    tagVARDESCRIPTION top = Row(L"topabs", kVarKindLength);
-    tagVARDESCRIPTION width = Row(L"Width", kVarKindLength);
+    tagVARDESCRIPTION top = DescriptionRow(L"topabs", kVarKindLength);
+    tagVARDESCRIPTION width = DescriptionRow(L"Width", kVarKindLength);
     const VrexDb::LengthValue nBefore = CGeomMeasure::CurLength();
     _variant_t value;
     m_pDb->setInsunits(AcDb::kUnitsInches);

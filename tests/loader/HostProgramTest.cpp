@@ -91,7 +91,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    ASSERT_EQ(12u, records.size());  // three fittings, a duct line, two pipes and their labels
+    // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
+    // steel beam, a bar joist, a layout line and a light), two pipes and their labels.
+    ASSERT_EQ(28u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -179,9 +181,35 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed :
-         {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee", "Rectangular",
-          "North", "Размер X", "Размер Y", "CVrexPipe", "CHW supply", "CHW to coil", "Carbon steel", "Shop"})
+    const char* const aTyped[] = {"CVrexFitting",
+                                  "CVrexDuctline",
+                                  "CVrexSlab",
+                                  "CVrexWall",
+                                  "CVrexColumn",
+                                  "CVrexSteel",
+                                  "CVrexBar",
+                                  "CVrexLayout",
+                                  "CVrexLight",
+                                  "Galvanised steel",
+                                  "Straight",
+                                  "Elbow",
+                                  "Tee",
+                                  "Rectangular",
+                                  "North",
+                                  "Размер X",
+                                  "Размер Y",
+                                  "Floor slab",
+                                  "Partition, door",
+                                  "HSS 300x300x10",
+                                  "Beam I 200x150",
+                                  "Joist 20K3",
+                                  "Troffer 600x300",
+                                  "CVrexPipe",
+                                  "CHW supply",
+                                  "CHW to coil",
+                                  "Carbon steel",
+                                  "Shop"};
+    for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

@@ -126,7 +126,7 @@ TEST_F(PaletteListingTest, WithTheApplicationRowsAreWritableThroughIt)
 TEST_F(PaletteListingTest, DuctLineShowsItsCurrentNodesVariables)
 {
     CVrexDuctline* pLine = new CVrexDuctline();
-    CGeomDuctBase* pRoot = pLine->setDuctline()->m_pBase;
+    CGeomDuctBase* pRoot = pLine->setGeom()->m_pBase;
     pRoot->m_nValue = 1;
     pRoot->m_pVars->AddVariable(CGeomVariable(L"DimensionX", 12.0));
     CGeomDuctNode* pChild = pRoot->addNodeLine(new CGeomDuctNode());

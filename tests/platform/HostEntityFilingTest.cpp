@@ -170,3 +170,30 @@ TEST(HostEntityFiling, EveryFailingCallFailsTheWholeWriteAndRead)
         }
     }
 }
+
+// Items of a section that no field reads (another program's, or damage's) are kept with the object
+// and written back after the section's own fields, so that what was written reads and writes again
+// the same.
+TEST(HostEntityFiling, ItemsNoFieldReadsAreKeptAndWrittenBack)
+{
+    const std::string record =
+        "100\nAcDbEntity\n  8\n0\n 67\n1\n100\nAcDbLine\n 42\nnot a number\n 10\n1\n"
+        " 20\n2\n 30\n3\n 39\n2.5\n 11\n4\n 21\n5\n 31\n6\n";
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(record));
+    AcDbLine line;
+    ASSERT_EQ(Acad::eOk, line.dxfInFields(&in));
+    EXPECT_EQ(AcGePoint3d(4, 5, 6), line.endPoint());
+    HostDxfFiler out;
+    ASSERT_EQ(Acad::eOk, line.dxfOutFields(&out));
+    const std::string first = out.text();
+    for (const char* kept : {" 60\n0\n 67\n1\n100\nAcDbLine\n", "230\n1\n 42\nnot a number\n 39\n2.5\n"})
+        EXPECT_NE(std::string::npos, first.find(kept)) << kept << first;
+    HostDxfFiler again;
+    ASSERT_TRUE(again.setText(first));
+    AcDbLine back;
+    ASSERT_EQ(Acad::eOk, back.dxfInFields(&again));
+    HostDxfFiler second;
+    ASSERT_EQ(Acad::eOk, back.dxfOutFields(&second));
+    EXPECT_EQ(first, second.text());
+}

@@ -38,7 +38,7 @@ Acad::ErrorStatus dxfRoundTrip(const T& from, T& to, std::string* pText = nullpt
 }
 
 // What the host keeps of a block reference derived by an application that
-// files the host's part first and then its own.
+// files the host's part first and then its own (in DXF, its own section).
 struct AppBlockRef : AcDbBlockReference
 {
     Adesk::Int32 own = 0;
@@ -55,12 +55,14 @@ struct AppBlockRef : AcDbBlockReference
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override
     {
         Acad::ErrorStatus es = AcDbBlockReference::dxfOutFields(f);
+        if (es == Acad::eOk) es = f->writeString(AcDb::kDxfSubclass, L"AppBlockRef");
         return es == Acad::eOk ? f->writeInt32(AcDb::kDxfInt32, own) : es;
     }
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* f) override
     {
         Acad::ErrorStatus es = AcDbBlockReference::dxfInFields(f);
         if (es != Acad::eOk) return es;
+        if (!f->atSubclassData(L"AppBlockRef")) return Acad::eDwgObjectImproperlyRead;
         resbuf rb;
         es = f->readResBuf(&rb);
         if (es == Acad::eOk) own = rb.resval.rlong;

@@ -140,7 +140,8 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
     for (const CSampleClass* pClass : SampleClasses()) {
         site.MoveTo(0.0, y);
         pClass->pfnBuild(site);
-        y += kClassPitch;
+        // A builder that puts its objects beside another class's takes no row of its own.
+        if (site.IsAt(0.0, y)) y += kClassPitch;
     }
 }
 

@@ -6,6 +6,13 @@
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
 ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
+ZOLT_SAMPLE_CLASS(CVrexSlab, SampleVrexSlab)
+ZOLT_SAMPLE_CLASS(CVrexWall, SampleVrexWall)
+ZOLT_SAMPLE_CLASS(CVrexColumn, SampleVrexColumn)
+ZOLT_SAMPLE_CLASS(CVrexSteel, SampleVrexSteel)
+ZOLT_SAMPLE_CLASS(CVrexBar, SampleVrexBar)
+ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
+ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
 ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.

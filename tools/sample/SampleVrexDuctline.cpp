@@ -74,7 +74,7 @@ Node* Numbered(Node* pNode, __int64 nNumber)
 void SampleVrexDuctline(CSampleSite& site)
 {
     CVrexDuctline* pLine = new CVrexDuctline();
-    CGeomEntDuctline* pGeometry = pLine->setDuctline();
+    CGeomEntDuctline* pGeometry = pLine->setGeom();
     pGeometry->m_pShell->m_ptOrigin = site.Pt(0, 0);
 
     const double w = kWidth / 2;

@@ -150,7 +150,7 @@ void Tee(CSampleSite& at)
     pDuct->m_connHold = SampleEnd(run, at.Pt(3400, 0, 0), -vX, -vY);
     pDuct->m_aConn.append(SampleEnd(run, at.Pt(4400, 0, 0), vX, vY));
     pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(3900, 700, 0), vY, -vX));
-    at.Add(p, at.Pt(3400, -500), L"Tee, branch 300x300");
+    at.Add(p, at.Pt(3150, -500), L"Tee, branch 300x300");
 }
 
 }  // namespace

@@ -290,10 +290,19 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             pLayer->setIsFrozen((flags & 1) != 0);
             pLayer->setIsLocked((flags & 4) != 0);
             pLayer->setLineWeight(zhost::lineWeightOf(weight));
+            // A linetype the file names but does not hold is made, as other programs do.
             AcDbLinetypeTable* pTable = nullptr;
             if (!linetype.empty() && pDb && pDb->getLinetypeTable(pTable) == Acad::eOk) {
                 AcDbObjectId lt;
-                if (pTable->getAt(linetype.c_str(), lt) == Acad::eOk) pLayer->setLinetypeObjectId(lt);
+                if (pTable->getAt(linetype.c_str(), lt) != Acad::eOk && pTable->upgradeOpen() == Acad::eOk) {
+                    AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
+                    pNew->setName(linetype.c_str());
+                    if (pTable->add(lt, pNew) == Acad::eOk)
+                        pNew->close();
+                    else
+                        delete pNew;
+                }
+                if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
                 pTable->close();
             }
         }
@@ -1165,9 +1174,22 @@ AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
     return id;
 }
 
-// Whether the owner of o is placed: its id, or false to wait for a later pass (es set when it
-// never will be).
-bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, Acad::ErrorStatus& es)
+// Where an object goes when the file names no owner for it, or one that is not in the drawing (as
+// damage leaves it): a record to its table, an entity to model space (waiting while there is none),
+// another object to the drawing itself (a null id).
+bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+{
+    if (AcDbEntity::cast(o.pObj)) {
+        ownerId = modelSpaceId(r.pDb);
+        return !ownerId.isNull();
+    }
+    ownerId = tableOfRecord(r.pDb, o.pObj);
+    return true;
+}
+
+// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
+// later pass.
+bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     if (o.owner != 0) {
         auto placed = r.map.find(o.owner);
@@ -1176,25 +1198,24 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, Acad::Error
             return true;
         }
         auto it = r.byHandle.find(o.owner);
-        if (it == r.byHandle.end() || it->second->added) es = Acad::eKeyNotFound;
-        return false;
+        if (it != r.byHandle.end() && !it->second->added) return false;  // it comes in a later pass
+        if (!implicitOwner(r, o, ownerId)) return false;
+        r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
+                                   L" is not in the drawing; it is kept " +
+                                   (AcDbEntity::cast(o.pObj)              ? L"in model space"
+                                    : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
+                                                                          : L"without an owner"));
+        return true;
     }
     if (o.ownerIndex >= 0) {
         const FileObject& owner = r.objs[size_t(o.ownerIndex)];
         if (!owner.added) return false;
-        if (!owner.pObj && !owner.existing) {
-            es = Acad::eKeyNotFound;
-            return false;
+        if (owner.pObj || owner.existing) {
+            ownerId = owner.id;
+            return true;
         }
-        ownerId = owner.id;
-        return true;
     }
-    if (AcDbEntity::cast(o.pObj)) {
-        ownerId = modelSpaceId(r.pDb);  // until there is one, the entity waits
-        return !ownerId.isNull();
-    }
-    ownerId = tableOfRecord(r.pDb, o.pObj);
-    return true;
+    return implicitOwner(r, o, ownerId);
 }
 
 // Puts one object in its place: the database's own containers, a block's entity, a table's record,
@@ -1249,10 +1270,12 @@ void placeObjects(Reading& r)
                 } else {
                     es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
                 }
-            } else if (ownerOf(r, o, ownerId, es)) {
-                es = placeUnder(r, o, ownerId);
-            } else if (es == Acad::eOk) {
+            } else if (!ownerOf(r, o, ownerId)) {
                 continue;  // a later pass
+            } else if (ownerId.isNull()) {
+                es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
+            } else {
+                es = placeUnder(r, o, ownerId);
             }
             o.added = true;
             progress = true;
@@ -1271,6 +1294,23 @@ void placeObjects(Reading& r)
             }
         }
     }
+    // Entities still waiting for model space: the file lost its record, which is made again.
+    for (FileObject& o : r.objs)
+        if (!o.added && AcDbEntity::cast(o.pObj) && modelSpaceId(r.pDb).isNull()) {
+            AcDbBlockTable* pTable = nullptr;
+            if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) break;
+            AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
+            pModel->setName(ACDB_MODEL_SPACE);
+            if (pTable->add(pModel) == Acad::eOk) {
+                pModel->close();
+                r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
+            } else {
+                delete pModel;
+            }
+            pTable->close();
+            placeObjects(r);
+            return;
+        }
     // Owners that never came: the objects waiting on them have no place either.
     for (FileObject& o : r.objs)
         if (!o.added) {
@@ -1544,7 +1584,7 @@ private:
             }
             if (have < kChunkHeadSize) {
                 skipped.insert(skipped.end(), head, head + have);
-                if (!skipped.empty()) passedOver(skipped, first);
+                if (!skipped.empty()) passedOver(skipped, first, ended);
                 break;
             }
             if (!headChecks(head)) {
@@ -1556,7 +1596,7 @@ private:
             }
             have = 0;
             if (!skipped.empty()) {
-                passedOver(skipped, first);
+                passedOver(skipped, first, ended);
                 skipped.clear();
             }
             const Adesk::UInt32 size = u32(head + 4), crc = u32(head + 8);
@@ -1594,13 +1634,13 @@ private:
     }
     // Bytes passed over to find the next chunk: a chunk whose head was damaged (its bytes read as
     // that chunk when its size and check sum still hold for them), or what is left of one.
-    void passedOver(const std::vector<unsigned char>& bytes, bool& first)
+    void passedOver(const std::vector<unsigned char>& bytes, bool& first, bool& ended)
     {
-        bool ended = false;
         if (bytes.size() >= kChunkHeadSize) {
             std::vector<unsigned char> data(bytes.begin() + kChunkHeadSize, bytes.end());
             const bool intact =
                 u32(&bytes[4]) == data.size() && u32(&bytes[8]) == crc32(data.data(), data.size());
+            if (intact) mReport.damaged.push_back(L"a chunk's head is damaged; its bytes are whole and read");
             chunk(data, intact, first, ended);
         } else {
             lose(mpDb, mReport, L"a chunk of the drawing is damaged beyond reading");
@@ -1678,6 +1718,11 @@ private:
         bool ok = true;
         Adesk::UInt8 kind = kObjectChunk, form = kRecordValues;
         if (framed) ok = f.readUInt8(&kind) == Acad::eOk && kind == kObjectChunk;
+        // A damaged chunk whose kind does not read may still hold an object after it.
+        if (framed && !ok && !intact && data.size() > 2) {
+            ok = true;
+            f.setData(std::vector<unsigned char>(data.begin() + 2, data.end()));
+        }
         ok = ok && f.readInt64(&o.handle) == Acad::eOk;
         o.cls = getString(f, ok);
         if (framed) o.dxfName = getString(f, ok);

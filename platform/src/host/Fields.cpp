@@ -149,14 +149,15 @@ public:
     bool id(int c, AcDbObjectId& id) override { return m->writeObjectId(AcDb::DxfCode(c), id) == Acad::eOk; }
     bool subclass(const ACHAR* name) override
     {
-        flush();
+        if (!flush()) return false;
         mCurrent = name ? name : L"";
+        mbInSection = true;
         return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
     }
     // The kept items of the last section, then of the sections no field named.
     bool finish()
     {
-        flush();
+        if (!flush()) return false;
         for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i) {
             if (mWritten[i]) continue;
             const auto& s = mpKept->sections[i];
@@ -168,14 +169,15 @@ public:
     }
 
 private:
-    void flush()
+    // After a section's own fields, the items it kept.
+    bool flush()
     {
-        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i)
+        for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i)
             if (!mWritten[i] && mpKept->sections[i].first == mCurrent) {
                 mWritten[i] = true;
-                append(mpKept->sections[i].second);
-                return;
+                return append(mpKept->sections[i].second);
             }
+        return true;
     }
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
 
@@ -184,6 +186,7 @@ private:
     const ZHostKept* mpKept;
     std::vector<bool> mWritten;
     std::wstring mCurrent;
+    bool mbInSection = false;  // nothing is kept before the first section
 };
 
 // Reads by group code (see Fields.h) over the items of the record from the filer's position to the
@@ -283,19 +286,10 @@ public:
     }
 
     // Leaves the filer where the next class's part starts: at the marker after the last section
-    // read, or, when that section runs to the end of the record, after the last item read in it
-    // (an application may file its own items there without a marker of its own). What the
-    // sections read held before that beyond their fields is kept.
+    // read, or at the end of the record. What the sections read held beyond their fields is kept.
     void finish(AcDbObject* pObj)
     {
-        size_t to = mNext;
-        if (mSections.empty()) {
-            to = mStart;
-        } else if (mSections.back().end == mEnd) {
-            to = mSections.back().first;
-            for (size_t i = mSections.back().first; i < mEnd; ++i)
-                if (mTaken[i - mStart]) to = i + 1;
-        }
+        const size_t to = mSections.empty() ? mStart : mMarkers.empty() ? mEnd : mNext;
         m.setPosition(to);
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
@@ -303,7 +297,7 @@ public:
         if (pKept) pKept->sections.clear();
         for (const Section& s : mSections) {
             HostDxfFiler rest;
-            for (size_t i = s.first; i < std::min(s.end, std::max(to, s.first)); ++i)
+            for (size_t i = s.first; i < s.end; ++i)
                 if (!mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
             if (text.empty()) continue;

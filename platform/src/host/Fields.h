@@ -22,10 +22,11 @@
 class AcDbObject;
 
 // What a drawing file held of an object that nothing of the stand-in reads:
-// the DXF items of each class's section past the fields read (by marker, in
-// file order; an empty name for a record without markers), the items before
-// its first section (reactors and the like) and those after the last section
-// that nothing read. All as DXF text, written back as they stood.
+// the DXF items of each class's section that no field read (by marker, in
+// file order; an empty name for a record without markers), written back after
+// the section's own fields (so that a field finds its own item first); the
+// items before its first section (reactors and the like); and those after the
+// last section that nothing read. All as DXF text, written back as they stood.
 struct ZHostKept
 {
     std::string head;

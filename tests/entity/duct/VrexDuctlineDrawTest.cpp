@@ -85,7 +85,7 @@ bool BoxOf(const HostGiRecording& rec, Adesk::LongPtr marker, CGeomPoint3d& ptMi
 TEST_F(VrexDuctlineDrawTest, DuctsCarryTheirPositionAndNodeAsMarker)
 {
     CVrexDuctline line;
-    Build(*line.setDuctline());
+    Build(*line.setGeom());
     HostWorldDraw world;
     WorldDraw(line, world);
     // The root's A, the null (counted), B and the node fitting, then the tap fitting.
@@ -107,7 +107,7 @@ TEST_F(VrexDuctlineDrawTest, DuctsCarryTheirPositionAndNodeAsMarker)
 TEST_F(VrexDuctlineDrawTest, CentreLinesByMarkingModeAndKind)
 {
     CVrexDuctline* pLine = new CVrexDuctline();
-    tagTREE tree = Build(*pLine->setDuctline());
+    tagTREE tree = Build(*pLine->setGeom());
     pLine->writeGsMarker(2);
 
     // Without an object id (being placed) every segment shows, the current one in colour 1.
@@ -179,7 +179,7 @@ TEST_F(VrexDuctlineDrawTest, EachDuctIsDrawnAsItself)
 {
     // A is 20 wide, B 30: the scratch fitting keeps nothing of the duct drawn before.
     CVrexDuctline line;
-    const tagTREE tree = Build(*line.setDuctline());
+    const tagTREE tree = Build(*line.setGeom());
     for (int nPass = 0; nPass < 2; ++nPass) {
         SCOPED_TRACE(nPass);
         HostWorldDraw world;
@@ -205,13 +205,13 @@ TEST_F(VrexDuctlineDrawTest, StandardDisplaySetsTheExtentsForTheViewportPass)
     EXPECT_TRUE(line.subWorldDraw(&empty));
     EXPECT_FALSE(empty.recording().hasExtents());
 
-    Build(*line.setDuctline());
+    Build(*line.setGeom());
     HostWorldDraw world;  // the standard display
     EXPECT_FALSE(line.subWorldDraw(&world));
     ASSERT_TRUE(world.recording().hasExtents());
     EXPECT_TRUE(world.recording().primitives().empty());
     CGeomPoint3d ptMin, ptMax;
-    line.getDuctline()->getExtents(ptMin, ptMax);
+    line.getGeom()->getExtents(ptMin, ptMax);
     EXPECT_TRUE(CVrexGeomMap::point(world.recording().extents().minPoint()).isEqualTo(ptMin, 1e-9));
     EXPECT_TRUE(CVrexGeomMap::point(world.recording().extents().maxPoint()).isEqualTo(ptMax, 1e-9));
     EXPECT_TRUE(ptMin.isEqualTo(CGeomPoint3d(0, -60, -7.5), 1e-9));

@@ -6,6 +6,7 @@
 
 #include "DuctlineTree.h"
 #include "EntityFixture.h"
+#include "GripList.h"
 #include "GeomVarScope.h"
 #include "ScriptedArx.h"
 #include "VrexDuctline.h"
@@ -22,29 +23,6 @@ class VrexDuctlineEditTest : public CEntityFixture
 {};
 
 using namespace ductline_tree;
-
-struct tagGRIP
-{
-    int nType;
-    int nIndex;
-    CGeomPoint3d pt;
-};
-
-std::vector<tagGRIP> Grips(const CVrexDuctline& line, Acad::ErrorStatus esExpected = Acad::eOk)
-{
-    AcDbGripDataPtrArray grips;
-    EXPECT_EQ(esExpected, line.subGetGripPoints(grips, 1.0, 5, AcGeVector3d(0, 0, 1), 0));
-    std::vector<tagGRIP> out;
-    for (int i = 0; i < grips.length(); ++i) {
-        const CVrexGripData* pData = static_cast<const CVrexGripData*>(grips[i]->appData());
-        EXPECT_NE(nullptr, pData);
-        if (pData != nullptr)
-            out.push_back(
-                {int(pData->GetType()), pData->GetIndex(), CVrexGeomMap::point(grips[i]->gripPoint())});
-        delete grips[i];
-    }
-    return out;
-}
 
 std::vector<CGeomPoint3d> Points(const AcGePoint3dArray& points)
 {
@@ -81,7 +59,7 @@ std::vector<CGeomPoint3d> Snap(const CVrexDuctline& line, AcDb::OsnapMode nMode,
 TEST_F(VrexDuctlineEditTest, SnapsOfTheRunAndOfTheMarkedNode)
 {
     CVrexDuctline* pLine = new CVrexDuctline();
-    Build(*pLine->setDuctline());
+    Build(*pLine->setGeom());
     const AcDbObjectId id = addEntity(pLine);
     CZoltEntityArx::SetJigSnapType(kObjectTag);
 
@@ -141,7 +119,7 @@ TEST_F(VrexDuctlineEditTest, SnapsOfTheRunAndOfTheMarkedNode)
 TEST_F(VrexDuctlineEditTest, NearSnapOfASegmentWithoutLengthAsSeen)
 {
     CVrexDuctline line;
-    const tagTREE tree = Build(*line.setDuctline());
+    const tagTREE tree = Build(*line.setGeom());
     // Seen end-on, the root's segment gives its start.
     EXPECT_TRUE(Same({CGeomPoint3d(0, 0, 0)},
                      Snap(line, AcDb::kOsModeNear, 1, CGeomPoint3d(30, 5, 0), AcGeVector3d(1, 0, 0))));
@@ -159,7 +137,7 @@ TEST_F(VrexDuctlineEditTest, GripsDepthFirstWithTheNodeIdAndItsNumber)
     EXPECT_TRUE(Grips(empty, Acad::eNoGeometry).empty());
 
     CVrexDuctline line;
-    const tagTREE tree = Build(*line.setDuctline());
+    const tagTREE tree = Build(*line.setGeom());
     tree.pChild->m_nValue = 0x10002;  // the menu grip carries its number, the node grip its id
     const std::vector<tagGRIP> grips = Grips(line);
     const std::vector<tagGRIP> expected = {
@@ -189,7 +167,7 @@ TEST_F(VrexDuctlineEditTest, GripMovesTranslateOrAskTheOutsideApplication)
     const AcDbVoidPtrArray none;
     const AcGeVector3d offset(10, 0, 0);
     EXPECT_EQ(Acad::eNoGeometry, pLine->subMoveGripPointsAt(none, offset, 0));
-    const tagTREE tree = Build(*pLine->setDuctline());
+    const tagTREE tree = Build(*pLine->setGeom());
     const AcDbObjectId id = addEntity(pLine);
 
     EXPECT_EQ(Acad::eInvalidOffset, pLine->subMoveGripPointsAt(none, AcGeVector3d(), 0));
@@ -199,7 +177,7 @@ TEST_F(VrexDuctlineEditTest, GripMovesTranslateOrAskTheOutsideApplication)
     AcDbVoidPtrArray plain;
     plain.append(nullptr);
     EXPECT_EQ(Acad::eOk, pLine->subMoveGripPointsAt(plain, offset, 0));
-    EXPECT_TRUE(pLine->getDuctline()->m_pShell->m_ptOrigin.isEqualTo(CGeomPoint3d(10, 0, 0), 1e-9));
+    EXPECT_TRUE(pLine->getGeom()->m_pShell->m_ptOrigin.isEqualTo(CGeomPoint3d(10, 0, 0), 1e-9));
     EXPECT_TRUE(tree.pTap->m_ptNode.isEqualTo(CGeomPoint3d(60, -60, 0), 1e-9));
 
     // A pooled grip goes to the outside application as a move of a duct line.
@@ -212,7 +190,7 @@ TEST_F(VrexDuctlineEditTest, GripMovesTranslateOrAskTheOutsideApplication)
     EXPECT_EQ(Acad::eOk, pLine->subMoveGripPointsAt(pooled, offset, 0));
     ASSERT_EQ(1, app.count(ARXREQ_GRIPMOVE));
     EXPECT_EQ(int(kObjectDuctLine), app.requests().back().subject);
-    EXPECT_TRUE(pLine->getDuctline()->m_pShell->m_ptOrigin.isEqualTo(CGeomPoint3d(10, 0, 0), 1e-9));
+    EXPECT_TRUE(pLine->getGeom()->m_pShell->m_ptOrigin.isEqualTo(CGeomPoint3d(10, 0, 0), 1e-9));
     pLine->close();
 }
 
@@ -224,7 +202,7 @@ TEST_F(VrexDuctlineEditTest, ExplodeGivesAFittingPerDuctWithTheRunsIdentificatio
     EXPECT_EQ(0, pieces.length());
 
     CVrexDuctline line;
-    const tagTREE tree = Build(*line.setDuctline());
+    const tagTREE tree = Build(*line.setGeom());
     line.AddExPropString(L"Zone", L"North");
     line.AddExPropString(L"TimeCut", L"2024-05-01");
     line.AddExPropString(L"Comment", L"not taken");
@@ -258,7 +236,7 @@ TEST_F(VrexDuctlineEditTest, ExplodeGivesAFittingPerDuctWithTheRunsIdentificatio
 TEST_F(VrexDuctlineEditTest, IntersectionsOfTheRunsDucts)
 {
     CVrexDuctline* pLine = new CVrexDuctline();
-    Build(*pLine->setDuctline());
+    Build(*pLine->setGeom());
     addEntity(pLine);
     // A fitting across duct A, and one across nothing.
     CVrexFitting* pAcross = new CVrexFitting();

@@ -24,20 +24,11 @@ std::vector<unsigned char> InternalBlock(const CVrexDuctline& line)
 {
     HostDwgFiler dwg;
     CVrexFiler f(&dwg);
-    EXPECT_NE(nullptr, line.getDuctline());
-    if (line.getDuctline() != nullptr) {
-        EXPECT_TRUE(line.getDuctline()->SaveInternal(&f));
+    EXPECT_NE(nullptr, line.getGeom());
+    if (line.getGeom() != nullptr) {
+        EXPECT_TRUE(line.getGeom()->SaveInternal(&f));
     }
     return dwg.data();
-}
-
-tagVARDESCRIPTION Row(const wchar_t* szName, int nKind, DWORD dwFlags = 0)
-{
-    tagVARDESCRIPTION row = {};
-    row.lpszName = szName;
-    row.nKind = nKind;
-    row.dwFlags = dwFlags;
-    return row;
 }
 
 }  // namespace
@@ -62,7 +53,7 @@ TEST_F(VrexDuctlineRecordTest, ClassIsRegisteredAsDuctLineUnderTheEntity)
 
     // A copy takes the saved colour only.
     CVrexDuctline line;
-    Build(*line.setDuctline());
+    Build(*line.setGeom());
     line.m_nSystemColor = 4;
     CVrexDuctline copy(line);
     EXPECT_EQ(4, copy.m_nSystemColor);
@@ -72,7 +63,7 @@ TEST_F(VrexDuctlineRecordTest, ClassIsRegisteredAsDuctLineUnderTheEntity)
 TEST_F(VrexDuctlineRecordTest, TreeRoundTripsThroughDwgAndDxf)
 {
     CVrexDuctline original;
-    Build(*original.setDuctline());
+    Build(*original.setGeom());
     original.writeGsMarker(2);
     original.m_nSystemColor = 3;
 
@@ -117,14 +108,14 @@ TEST_F(VrexDuctlineRecordTest, OnlyVersionZeroIsRead)
     for (char cVersion : {char(0), char(1), char(-1)}) {
         SCOPED_TRACE(int(cVersion));
         CVrexDuctline line;
-        Build(*line.setDuctline());
+        Build(*line.setGeom());
         HostDwgFiler dwg;
         ASSERT_EQ(Acad::eOk, line.AcDbEntity::dwgOutFields(&dwg));
         {
             CVrexFiler f(&dwg);
             ASSERT_TRUE(line.CVrexEntity::Save(&f));
             ASSERT_TRUE(f.set(cVersion));
-            ASSERT_TRUE(line.getDuctline()->SaveInternal(&f));
+            ASSERT_TRUE(line.getGeom()->SaveInternal(&f));
         }
         dwg.rewind();
         CVrexDuctline read;
@@ -155,14 +146,14 @@ TEST_F(VrexDuctlineRecordTest, CurrentItemMarkerAsText)
 TEST_F(VrexDuctlineRecordTest, PaletteShowsTheCurrentNodesVariables)
 {
     CVrexDuctline line;
-    tagVARDESCRIPTION width = Row(L"DimensionX", 2);
-    tagVARDESCRIPTION zone = Row(L"Zone", 2, 1);
+    tagVARDESCRIPTION width = DescriptionRow(L"DimensionX", kVarKindText);
+    tagVARDESCRIPTION zone = DescriptionRow(L"Zone", kVarKindText, 1);
     _variant_t value;
     EXPECT_EQ(0, line.IsDisplayPropExist(&width));
     EXPECT_EQ(0, line.IsDisplayPropExist(&zone));
     EXPECT_EQ(0, line.GetDisplayPropValue(&width, value));
 
-    const tagTREE tree = Build(*line.setDuctline());
+    const tagTREE tree = Build(*line.setGeom());
     line.AddPropString(L"DimensionX", L"line");
     line.AddExPropString(L"Zone", L"Z1");
     tree.pChild->m_pVars->AddVariable(CGeomVariable(L"DimensionX", L"child"));
@@ -202,7 +193,7 @@ TEST_F(VrexDuctlineRecordTest, MarkerQueriesAndHighlighting)
     EXPECT_EQ(Acad::eNotApplicable, pLine->subGetGsMarkersAtSubentPath(AcDbFullSubentPath(), markers));
     EXPECT_EQ(nullptr, pLine->subSubentPtr(AcDbFullSubentPath()));
 
-    Build(*pLine->setDuctline());
+    Build(*pLine->setGeom());
     EXPECT_EQ(Acad::eOk, pLine->subGetSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 0x10001, pick, view,
                                                             nPaths, pPaths, 0, nullptr));
     EXPECT_EQ(0, nPaths);

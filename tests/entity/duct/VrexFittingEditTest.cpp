@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "EntityFixture.h"
+#include "GripList.h"
 #include "GeomEntDuct.h"
 #include "ScriptedArx.h"
 #include "VrexFitting.h"
@@ -44,29 +45,6 @@ void BuildStraight(CVrexFitting& fitting)
     damper.m_pHandles[0].m_vecOffset = CGeomVector3d(0, 3, 0);
     damper.m_pHandles[1].setType(kDamperHandleNone);
     pDuct->m_aDamper.append(damper);
-}
-
-struct tagGRIP
-{
-    int nType;
-    int nIndex;
-    CGeomPoint3d pt;
-};
-
-std::vector<tagGRIP> Grips(const CVrexFitting& fitting, Acad::ErrorStatus esExpected = Acad::eOk)
-{
-    AcDbGripDataPtrArray grips;
-    EXPECT_EQ(esExpected, fitting.subGetGripPoints(grips, 1.0, 5, AcGeVector3d(0, 0, 1), 0));
-    std::vector<tagGRIP> out;
-    for (int i = 0; i < grips.length(); ++i) {
-        const CVrexGripData* pData = static_cast<const CVrexGripData*>(grips[i]->appData());
-        EXPECT_NE(nullptr, pData);
-        if (pData != nullptr)
-            out.push_back(
-                {int(pData->GetType()), pData->GetIndex(), CVrexGeomMap::point(grips[i]->gripPoint())});
-        delete grips[i];
-    }
-    return out;
 }
 
 }  // namespace

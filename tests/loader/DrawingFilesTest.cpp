@@ -1,0 +1,369 @@
+// Drawings between this system and other programs: the main job's drawing and drawings ezdxf writes
+// read in ezdxf and in the host program and come back whole; drawings of earlier versions still
+// open; a damaged drawing costs at most the damaged object and is not saved when it lost one.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/dbfile.h"
+#include "host/filer.h"
+#include "host/rx.h"
+#include "windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Debian's interpreter, where python3-ezdxf is installed (tools/install-deps.sh).
+const char kPython[] = "/usr/bin/python3";
+
+fs::path binFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+fs::path sourceFolder()
+{
+    return fs::path(ZOLT_LOADER_SOURCE);
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Runs a command; its exit code (-1 when it did not exit), its output in *pOut.
+int shell(const std::string& cmd, std::string* pOut = nullptr)
+{
+    const fs::path out = fs::temp_directory_path() / ("drawing-files-out-" + std::to_string(getpid()));
+    int status = std::system((cmd + " >" + out.string() + " 2>&1").c_str());
+    if (pOut) *pOut = readFile(out);
+    fs::remove(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int host(const std::string& args, std::string* pOut = nullptr)
+{
+    return shell((binFolder() / "zolthost").string() + " --quiet " + args, pOut);
+}
+
+// The ezdxf script: a missing ezdxf fails the test that asks for it.
+int ezdxf(const std::string& args, std::string* pOut = nullptr)
+{
+    std::string log;
+    if (shell(std::string(kPython) + " -c 'import ezdxf'", &log) != 0) {
+        ADD_FAILURE() << "ezdxf is missing (python3-ezdxf; tools/install-deps.sh installs it): " << log;
+        return -1;
+    }
+    return shell(std::string(kPython) + " " + (sourceFolder() / "dxf_interop.py").string() + " " + args,
+                 pOut);
+}
+
+// The records of the ENTITIES section, one string of "code|value" lines each, handles and all.
+std::vector<std::string> entityRecords(const std::string& dxf)
+{
+    HostDxfFiler f;
+    std::vector<std::string> out;
+    if (!f.setText(dxf)) return out;
+    bool inEntities = false;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 2 && item.value == "ENTITIES") inEntities = true;
+        if (item.code == 0 && item.value == "ENDSEC") inEntities = false;
+        if (!inEntities) continue;
+        if (item.code == 0) out.emplace_back();
+        if (!out.empty()) out.back() += std::to_string(item.code) + "|" + std::string(item.value) + "\n";
+    }
+    return out;
+}
+
+class DrawingFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("drawing-files-" + std::to_string(getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    fs::path m_dir;
+};
+
+}  // namespace
+
+// The main job's drawing reads in ezdxf strictly and audits clean, its objects where they belong;
+// what ezdxf saves of it opens in the host program with the same listing and the same records.
+TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
+{
+    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    const std::vector<std::string> records = entityRecords(readFile(m_dir / "sample.dxf"));
+    ASSERT_GT(records.size(), 3u);
+    std::string log;
+    ASSERT_EQ(0, ezdxf("sample " + path("sample.dxf"), &log)) << log;
+    EXPECT_NE(std::string::npos, log.find(std::to_string(records.size()) + " entities in model space"))
+        << log;
+    ASSERT_EQ(0, ezdxf("saveas " + path("sample.dxf") + " " + path("ezdxf.dxf"), &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("ours") + " " + path("sample.dxf"), &log)) << log;
+    ASSERT_EQ(0,
+              host("--out " + path("theirs") + " --save " + path("back.dxf") + " " + path("ezdxf.dxf"), &log))
+        << log;
+    const std::string listing = readFile(m_dir / "ours" / "properties.txt");
+    EXPECT_NE(std::string::npos, listing.find("(CVrexFitting)"));
+    EXPECT_EQ(listing, readFile(m_dir / "theirs" / "properties.txt"));
+    EXPECT_EQ(records, entityRecords(readFile(m_dir / "back.dxf")));
+    // The saved drawing reads in ezdxf as the first did.
+    ASSERT_EQ(0, ezdxf("sample " + path("back.dxf"), &log)) << log;
+}
+
+// Drawings as ezdxf writes them (R2000, R2013, R2018: lines, circles, arcs, polylines, texts,
+// multi-line texts, a block with an insert, hatches, layers, a text style, a dimension style, a
+// custom entity of another application) and an older file without handles or owners: the host
+// program opens each whole, draws what the stand-in knows, saves each form, and ezdxf reads the
+// saves back with the same entities and the same table fields.
+TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* name : {"ez-R2000", "ez-R2013", "ez-R2018", "older"}) {
+        SCOPED_TRACE(name);
+        const std::string drawing = path(std::string(name) + ".dxf");
+        const std::string dxf = path(std::string(name) + "-saved.dxf"),
+                          dwg = path(std::string(name) + "-saved.dwg");
+        const std::string again = path(std::string(name) + "-again.dxf");
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+        EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path")) << "nothing drawn";
+        EXPECT_TRUE(fs::exists(m_dir / name / "properties.txt"));
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+        EXPECT_EQ(0, ezdxf("same " + drawing + " " + dxf, &log)) << log;
+        EXPECT_EQ(0, ezdxf("same " + drawing + " " + again, &log)) << log;
+        // Through the binary form and back, the DXF is the same text.
+        EXPECT_EQ(readFile(dxf), readFile(again));
+    }
+}
+
+// Drawings the system saved before DXF took its standard layout and before the binary form was
+// framed (the sample drawing of that time, in both forms) still open whole, list the same objects
+// and save the same records.
+TEST_F(DrawingFiles, DrawingsOfEarlierVersionsStillOpen)
+{
+    std::string log;
+    std::vector<std::string> listings, records;
+    for (const char* old : {"sample-v1.dwg", "sample-v1.dxf"}) {
+        SCOPED_TRACE(old);
+        const fs::path file = sourceFolder() / "data" / old;
+        const std::string saved = path(std::string(old) + ".dxf");
+        ASSERT_EQ(0, host("--out " + path(old) + " --save " + saved + " " + file.string(), &log)) << log;
+        listings.push_back(readFile(m_dir / old / "properties.txt"));
+        for (const char* name : {"Name = Straight", "Name = Elbow", "Name = Tee"})
+            EXPECT_NE(std::string::npos, listings.back().find(name)) << name;
+        const std::vector<std::string> saved_records = entityRecords(readFile(saved));
+        EXPECT_EQ(6u, saved_records.size());
+        records.push_back(std::accumulate(saved_records.begin(), saved_records.end(), std::string()));
+    }
+    EXPECT_EQ(listings[0], listings[1]);
+    EXPECT_EQ(records[0], records[1]);
+}
+
+// A drawing that lost objects as it was read is not saved over its own file: the host program says
+// so in one line and the file stays as it was; an object it keeps as read goes back byte for byte.
+TEST_F(DrawingFiles, LossyDrawingIsNotSavedAndAKeptRecordGoesBackAsItWas)
+{
+    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    const std::string dwg = readFile(m_dir / "sample.dwg");
+    writeFile(m_dir / "cut.dwg", dwg.substr(0, dwg.size() * 2 / 3));
+    const std::string cut = readFile(m_dir / "cut.dwg");
+    std::string log;
+    EXPECT_EQ(5, host("--out " + path("c") + " --save " + path("cut.dwg") + " " + path("cut.dwg"), &log));
+    EXPECT_NE(std::string::npos, log.find("not saved")) << log;
+    EXPECT_NE(std::string::npos, log.find("the file is left as it was")) << log;
+    EXPECT_EQ(cut, readFile(m_dir / "cut.dwg"));
+    EXPECT_EQ(5, host("--out " + path("c") + " --save " + path("cut.dxf") + " " + path("cut.dwg"), &log));
+    EXPECT_FALSE(fs::exists(m_dir / "cut.dxf"));
+
+    // A byte inside the tee's record (the last fitting: its class name in wide characters heads its
+    // chunk) changed: the tee is kept as its chunk held it, and saved in the binary form the chunk's
+    // bytes come back unchanged.
+    std::string wideName;
+    for (char c : std::string("CVrexFitting")) wideName += std::string(1, c) + std::string(3, '\0');
+    std::string flipped = dwg;
+    const size_t at = dwg.rfind(wideName);
+    ASSERT_NE(std::string::npos, at);
+    flipped[at + 200] = char(flipped[at + 200] ^ 0x40);
+    writeFile(m_dir / "flipped.dwg", flipped);
+    EXPECT_EQ(3,
+              host("--out " + path("f") + " --save " + path("again.dwg") + " " + path("flipped.dwg"), &log));
+    EXPECT_NE(std::string::npos, log.find("kept as read")) << log;
+    const std::string again = readFile(m_dir / "again.dwg");
+    EXPECT_NE(std::string::npos, again.find(flipped.substr(at, 1000)));
+    EXPECT_EQ(std::string::npos, readFile(m_dir / "f" / "properties.txt").find("Name = Tee"));
+}
+
+namespace {
+
+// ZoltDBX loaded as the host loads it, for the system's classes.
+struct LoadedSystem
+{
+    typedef AcRx::AppRetCode (*PFNENTRYPOINT)(AcRx::AppMsgCode, void*);
+    LoadedSystem()
+    {
+        hLoader = LoadLibraryW((binFolder() / "libZoltDBX.so").wstring().c_str());
+        pfnEntry =
+            hLoader ? reinterpret_cast<PFNENTRYPOINT>(GetProcAddress(hLoader, "acrxEntryPoint")) : nullptr;
+        if (pfnEntry) pfnEntry(AcRx::kInitAppMsg, nullptr);
+    }
+    ~LoadedSystem()
+    {
+        if (pfnEntry) pfnEntry(AcRx::kUnloadAppMsg, nullptr);
+        if (hLoader) FreeLibrary(hLoader);
+    }
+    HMODULE hLoader = nullptr;
+    PFNENTRYPOINT pfnEntry = nullptr;
+};
+
+// What a read of the binary form holds of the objects the whole drawing had, by handle.
+struct Held
+{
+    size_t missing = 0, keptRaw = 0;
+    std::set<Adesk::UInt64> handles;
+};
+Held held(AcDbDatabase& db, const std::set<Adesk::UInt64>& all)
+{
+    Held h;
+    for (Adesk::UInt64 handle : all) {
+        AcDbObjectId id;
+        if (db.getAcDbObjectId(id, false, AcDbHandle(handle)) != Acad::eOk) {
+            ++h.missing;
+            continue;
+        }
+        h.handles.insert(handle);
+        AcDbObject* pObj = nullptr;
+        if (acdbOpenAcDbObject(pObj, id, AcDb::kForRead) != Acad::eOk) continue;
+        AcDbProxyObject* po = AcDbProxyObject::cast(pObj);
+        AcDbProxyEntity* pe = AcDbProxyEntity::cast(pObj);
+        if ((po && po->keptAs != ZHostKeptAs::kUnregistered) ||
+            (pe && pe->keptAs != ZHostKeptAs::kUnregistered))
+            ++h.keptRaw;
+        pObj->close();
+    }
+    return h;
+}
+
+}  // namespace
+
+// Every byte of the heads of the sample drawing's chunks, and bytes through the rest, flipped in turn, and
+// the drawing cut at every chunk boundary: no crash or hang, the damage reported, at most the damaged chunk's
+// object lost or kept as read; a save, when it is not refused for what was lost, writes back every object
+// kept.
+TEST_F(DrawingFiles, EveryDamageOfTheBinaryFormCostsAtMostItsObject)
+{
+    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    LoadedSystem system;
+    ASSERT_NE(nullptr, system.pfnEntry);
+    const std::string dwg = readFile(m_dir / "sample.dwg");
+    std::set<Adesk::UInt64> all;
+    size_t nObjects = 0;
+    {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dwg, &report));
+        ASSERT_TRUE(report.damaged.empty());
+        for (Adesk::UInt64 h = 1; h < 0x100; ++h) {
+            AcDbObjectId id;
+            if (db.getAcDbObjectId(id, false, AcDbHandle(h)) == Acad::eOk) all.insert(h);
+        }
+        nObjects = size_t(db.numObjects());
+        ASSERT_EQ(all.size(), nObjects);
+    }
+    // The chunks' heads: the mark, size and check sums of each, after the magic and the version.
+    std::vector<size_t> heads;
+    for (size_t pos = 12; pos + 16 <= dwg.size();) {
+        heads.push_back(pos);
+        uint32_t size = 0;
+        for (int i = 0; i < 4; ++i) size |= uint32_t(static_cast<unsigned char>(dwg[pos + 4 + i])) << (8 * i);
+        pos += 16 + size;
+    }
+    ASSERT_GT(heads.size(), nObjects);
+    // Every byte of the file's head and of the chunks' heads, the first, middle and last byte of
+    // each chunk's bytes, and two hundred bytes evenly through the rest: the whole file flipped
+    // byte by byte takes minutes under the sanitizers, where these take seconds.
+    std::set<size_t> flips;
+    for (size_t pos = 0; pos < 12; ++pos) flips.insert(pos);
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const size_t end = i + 1 < heads.size() ? heads[i + 1] : dwg.size();
+        for (size_t pos = heads[i]; pos < heads[i] + 16; ++pos) flips.insert(pos);
+        for (size_t pos : {heads[i] + 16, (heads[i] + 16 + end) / 2, end - 1}) flips.insert(pos);
+    }
+    for (size_t pos = 0; pos < dwg.size(); pos += dwg.size() / 200 + 1) flips.insert(pos);
+    const auto start = std::chrono::steady_clock::now();
+    size_t refused = 0, kept = 0, lost = 0, saved = 0;
+    auto check = [&](const std::string& bytes, const std::string& what, bool cut) {
+        SCOPED_TRACE(what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        if (ZHostDrawing::readFromBytes(&db, bytes, &report) != Acad::eOk) {
+            EXPECT_FALSE(report.refused.empty());
+            ++refused;
+            return;
+        }
+        EXPECT_FALSE(report.damaged.empty());
+        const Held h = held(db, all);
+        if (!cut) {
+            EXPECT_LE(h.missing + h.keptRaw, 1u);
+            EXPECT_GE(size_t(db.numObjects()) + 1, nObjects);
+        }
+        kept += h.keptRaw;
+        lost += h.missing;
+        std::string again;
+        std::wstring why;
+        if (ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, again, &why) != Acad::eOk) {
+            EXPECT_FALSE(why.empty());
+            return;
+        }
+        ++saved;
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, again, &report));
+        EXPECT_EQ(h.handles, held(back, all).handles);
+    };
+    for (size_t pos : flips) {
+        std::string flipped = dwg;
+        flipped[pos] = char(flipped[pos] ^ 0xFF);
+        check(flipped, "byte " + std::to_string(pos) + " flipped", false);
+    }
+    // Cut at a chunk boundary, the drawing holds what came before the cut: it is not saved.
+    for (size_t h : heads) {
+        check(dwg.substr(0, h), "cut at " + std::to_string(h), true);
+        AcDbDatabase db(false, true);
+        std::string bytes;
+        std::wstring why;
+        ZHostDrawing::readFromBytes(&db, dwg.substr(0, h), nullptr);
+        EXPECT_NE(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, bytes, &why)) << h;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf(
+        "[ flips ] %zu of %zu bytes flipped, %zu cuts: %zu refused, %zu objects kept as read, "
+        "%zu lost, %zu saved again; %.1f s\n",
+        flips.size(), dwg.size(), heads.size(), refused, kept, lost, saved, seconds);
+    EXPECT_LE(refused, 12u);  // the magic and the version
+}

@@ -1,0 +1,205 @@
+"""Drawings through ezdxf, the open DXF library other programs read and write DXF with.
+
+Run by the loader tests with Debian's interpreter (python3-ezdxf):
+  make DIR          writes drawings as ezdxf writes them (R2000, R2013, R2018) and an older file
+                    without handles, owners or subclass markers
+  sample FILE       reads the main job's drawing strictly and audits it; checks its layers,
+                    linetypes, colours and that the system's objects stand in model space
+  saveas IN OUT     reads IN and saves it as ezdxf writes it
+  same A B          reads both strictly and compares what they hold (entities of model space and
+                    of the blocks with their layers, coordinates and texts, and the tables' fields)
+Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
+"""
+
+import io
+import sys
+
+import ezdxf
+
+ROUND = 6
+
+
+def build(version):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    doc.layers.add("Walls", color=3)
+    doc.layers.add("Ducts", color=5)
+    doc.styles.new("Mono", dxfattribs={"font": "cour.ttf", "width": 0.8})
+    doc.dimstyles.new("Big", dxfattribs={"dimasz": 5.0, "dimtxt": 3.5})
+    door = doc.blocks.new("Door", base_point=(1, 2))
+    door.add_line((0, 0), (1, 0))
+    door.add_circle((0, 0), 0.5)
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
+    msp.add_circle((5, 5), 2, dxfattribs={"color": 1})
+    msp.add_arc((0, 0), 3, 0, 90, dxfattribs={"true_color": ezdxf.rgb2int((10, 20, 30))})
+    msp.add_lwpolyline([(0, 0), (1, 1, 0, 0, 0.5), (2, 0)], dxfattribs={"layer": "Ducts"})
+    msp.add_text("Hello", dxfattribs={"height": 2.5, "style": "Mono"})
+    msp.add_mtext("Multi\\Pline", dxfattribs={"char_height": 1.5})
+    msp.add_blockref("Door", (10, 10), dxfattribs={"rotation": 30})
+    solid = msp.add_hatch(color=2)
+    solid.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
+    edges = msp.add_hatch(color=3)
+    path = edges.paths.add_edge_path()
+    path.add_line((0, 0), (5, 0))
+    path.add_arc((5, 2), 2, -90, 90)
+    path.add_line((5, 4), (0, 4))
+    path.add_line((0, 4), (0, 0))
+    # A custom entity of an application neither ezdxf nor the stand-in knows, with its class row:
+    # ezdxf keeps it as it reads it and writes it back.
+    text = io.StringIO()
+    doc.write(text)
+    text = text.getvalue()
+    row = "  0\nCLASS\n  1\nZOLT_SHAPE\n  2\nZoltShape\n  3\nTestApp\n 90\n0\n 91\n1\n280\n0\n281\n1\n"
+    text = text.replace("  2\nCLASSES\n", "  2\nCLASSES\n" + row, 1)
+    shape = ("  0\nZOLT_SHAPE\n  5\nFFF0\n330\n%s\n100\nAcDbEntity\n  8\nWalls\n100\nZoltShape\n"
+             " 40\n12.5\n  1\nkept as it is\n" % msp.block_record_handle)
+    end = "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n"
+    text = text.replace(end, shape + end, 1)
+    return ezdxf.read(io.StringIO(text))
+
+
+OLDER = "".join(
+    "%3s\n%s\n" % tuple(item.split(" ", 1)) if " " in item else "%3s\n\n" % item
+    for item in (
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1009;0 ENDSEC;"
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;70 1;0 LAYER;2 WALLS;70 0;62 3;6 CONTINUOUS;0 ENDTAB;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;0 BLOCK;8 0;2 DOOR;70 0;10 1.0;20 2.0;30 0.0;3 DOOR;"
+        "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDBLK;8 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 LINE;8 WALLS;62 1;10 0.0;20 0.0;30 0.0;11 10.0;21 5.0;31 0.0;"
+        "0 CIRCLE;8 0;10 5.0;20 5.0;30 0.0;40 2.0;"
+        "0 INSERT;8 0;2 DOOR;10 3.0;20 3.0;30 0.0;50 90.0;"
+        "0 TEXT;8 0;10 1.0;20 1.0;30 0.0;40 2.5;1 Old text;0 ENDSEC;0 EOF"
+    ).split(";")
+)
+
+
+def make(folder):
+    for version in ("R2000", "R2013", "R2018"):
+        build(version).saveas("%s/ez-%s.dxf" % (folder, version))
+    with open("%s/older.dxf" % folder, "w") as out:
+        out.write(OLDER)
+    return []
+
+
+def rounded(values):
+    return tuple(round(v, ROUND) for v in values)
+
+
+def entity(e):
+    t = e.dxftype()
+    d = e.dxf
+    out = [t, d.get("layer") if d.is_supported("layer") else None]
+    if t == "LINE":
+        out += [rounded(d.start), rounded(d.end)]
+    elif t == "CIRCLE":
+        out += [rounded(d.center), round(d.radius, ROUND), d.get("color", 256)]
+    elif t == "ARC":
+        out += [rounded(d.center), round(d.radius, ROUND), round(d.start_angle, ROUND),
+                round(d.end_angle, ROUND), d.get("true_color")]
+    elif t == "LWPOLYLINE":
+        out += [[rounded(p) for p in e.get_points()], e.closed]
+    elif t == "TEXT":
+        out += [d.text, rounded(d.insert), round(d.height, ROUND), d.style]
+    elif t == "MTEXT":
+        out += [e.text, rounded(d.insert), round(d.char_height, ROUND)]
+    elif t == "INSERT":
+        out += [d.name, rounded(d.insert), round(d.rotation, ROUND)]
+    elif t == "HATCH":
+        # A polyline path may come back as its edges: the points each path passes are compared.
+        out += [d.pattern_name, d.get("color", 256), d.solid_fill, len(e.paths),
+                [sorted({rounded(v) for v in path_points(p)}) for p in e.paths]]
+    elif hasattr(e, "xtags"):
+        out += [[(tag.code, tag.value) for tag in sub] for sub in e.xtags.subclasses[1:]]
+    return out
+
+
+def path_points(path):
+    if hasattr(path, "vertices"):
+        return [tuple(v[:2]) for v in path.vertices]
+    points = []
+    for edge in path.edges:
+        if hasattr(edge, "center"):
+            points += [tuple(edge.center), (edge.radius, 0)]
+        else:
+            points += [tuple(edge.start), tuple(edge.end)]
+    return points
+
+
+def summary(path):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    return {
+        "audit": [err.message for err in auditor.errors],
+        "model space": [entity(e) for e in doc.modelspace()],
+        "blocks": {b.name: [entity(e) for e in b] for b in doc.blocks if not b.name.startswith("*")},
+        # Names of tables' records compare as DXF compares them, case ignored.
+        "layers": sorted((l.dxf.name.upper(), l.dxf.color, l.dxf.linetype.upper()) for l in doc.layers),
+        "linetypes": sorted(l.dxf.name.upper() for l in doc.linetypes),
+        "styles": sorted((s.dxf.name, s.dxf.font, round(s.dxf.width, ROUND)) for s in doc.styles),
+        "dimstyles": sorted((s.dxf.name, s.dxf.dimasz, s.dxf.dimtxt) for s in doc.dimstyles),
+    }
+
+
+def same(a, b):
+    first, second = summary(a), summary(b)
+    problems = ["%s audits with errors: %s" % (b, second["audit"])] if second["audit"] else []
+    for key in first:
+        if key != "audit" and first[key] != second[key]:
+            problems.append("%s differ:\n  %s\n  %s" % (key, first[key], second[key]))
+    return problems
+
+
+def sample(path):
+    doc = ezdxf.readfile(path)  # strict: raises on what it cannot read
+    problems = ["audit: " + err.message for err in doc.audit().errors]
+    msp = doc.modelspace()
+    layers = {l.dxf.name.upper() for l in doc.layers}
+    linetypes = {l.dxf.name.upper() for l in doc.linetypes}
+    kinds = [e.dxftype() for e in msp]
+    if not any(kind.startswith("VREX_") for kind in kinds):
+        problems.append("model space holds none of the system's objects: %s" % kinds)
+    for e in msp:
+        if e.dxf.owner != msp.block_record_handle:
+            problems.append("%s %s is owned by %s" % (e.dxftype(), e.dxf.handle, e.dxf.owner))
+        if hasattr(e, "xtags"):
+            # An object of a class ezdxf does not know: its entity section as the file has it.
+            common = dict((tag.code, tag.value) for tag in e.xtags.subclasses[1])
+            layer, color = common.get(8), common.get(62, 256)
+        else:
+            layer, color = e.dxf.layer, e.dxf.color
+        if layer is None or layer.upper() not in layers:
+            problems.append("%s %s is on layer %r, which the drawing lacks" % (e.dxftype(), e.dxf.handle, layer))
+        if not 0 <= color <= 256:
+            problems.append("%s %s has colour %r" % (e.dxftype(), e.dxf.handle, color))
+    for l in doc.layers:
+        if l.dxf.linetype.upper() not in linetypes:
+            problems.append("layer %s names linetype %s, which the drawing lacks" % (l.dxf.name, l.dxf.linetype))
+    if "0" not in layers or "CONTINUOUS" not in linetypes:
+        problems.append("layers %s, linetypes %s" % (sorted(layers), sorted(linetypes)))
+    print("%d entities in model space: %s" % (len(kinds), ", ".join(kinds)))
+    return problems
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    try:
+        if command == "make":
+            problems = make(*args)
+        elif command == "sample":
+            problems = sample(*args)
+        elif command == "saveas":
+            ezdxf.readfile(args[0]).saveas(args[1])
+            problems = []
+        elif command == "same":
+            problems = same(*args)
+        else:
+            problems = ["unknown command " + command]
+    except Exception as e:  # what ezdxf raises on a drawing it cannot read
+        problems = ["%s: %s" % (type(e).__name__, e)]
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
