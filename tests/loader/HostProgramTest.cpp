@@ -91,9 +91,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
-    // steel beam, a bar joist, a layout line and a light), two pipes and their labels.
-    ASSERT_EQ(28u, records.size());
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
+    // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
+    // and a light), two pipes and their labels.
+    ASSERT_EQ(38u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -142,6 +143,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                 "In From Out to Side = 1470.0000", "Mount = Shop"})
             EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
+        // The objects beside the fittings with their own rows; equipment has no rows of its own.
+        for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
+            EXPECT_NE(std::string::npos, list.find(szListed)) << szListed;
+        EXPECT_NE(std::string::npos, list.find("Name = Trapeze hanger"));
 
         // Every picture holds drawn elements, each inside the page.
         for (const char* picture : {"plan.svg", "isometric.svg"}) {
@@ -204,6 +209,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Beam I 200x150",
                                   "Joist 20K3",
                                   "Troffer 600x300",
+                                  "CVrexHanger",
+                                  "CVrexGrill",
+                                  "CVrexFlex",
+                                  "CVrexRDev",
+                                  "CVrexEquip",
+                                  "Trapeze hanger",
+                                  "Strut 41x41",
+                                  "Supply grille",
+                                  "Flexible duct",
+                                  "Ceiling diffuser",
                                   "CVrexPipe",
                                   "CHW supply",
                                   "CHW to coil",
