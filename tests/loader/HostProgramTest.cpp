@@ -92,8 +92,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
-    // steel beam, a bar joist, a layout line and a light) and their labels.
-    ASSERT_EQ(24u, records.size());
+    // steel beam, a bar joist, a layout line and a light), four tags and their labels.
+    ASSERT_EQ(32u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -180,6 +180,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "CVrexBar",
                                   "CVrexLayout",
                                   "CVrexLight",
+                                  "CVrexTag",
                                   "Galvanised steel",
                                   "Straight",
                                   "Elbow",
@@ -193,7 +194,12 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "HSS 300x300x10",
                                   "Beam I 200x150",
                                   "Joist 20K3",
-                                  "Troffer 600x300"};
+                                  "Troffer 600x300",
+                                  "Arial",
+                                  "Duct size",
+                                  "Branch flow",
+                                  "Air way",
+                                  "Service area"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
