@@ -5,7 +5,7 @@
 #include "GeomAccTagArea.h"
 #include "GeomAccTagArrow.h"
 #include "GeomAccTagFrame.h"
-#include "GeomAccTagGen.h"
+#include "GeomAccTagProp.h"
 #include "GeomAccTagLead.h"
 #include "GeomAccTagSize.h"
 #include "GeomEntTag.h"
@@ -96,26 +96,24 @@ void ElbowSize(CSampleSite& at)
 // The tee branch's flow in a flat oval, on a multileader from the branch's side.
 void BranchFlow(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 4450, 860, L"Branch flow");
+    CVrexTag* p = NewTag(at, 3250, 900, L"Branch flow");
     CGeomEntTag* pTag = p->setGeom();
-    CGeomAccTagGen gen;
-    CGeomAccTagGenRow row;
-    row.m_strName = L"Flow";
-    row.m_strLabel = L"Q";
-    row.m_strText = L"800 l/s";
-    gen.m_aRows.append(row);
-    pTag->SetTagInfo(gen);
-    Lead(*pTag, at, {{4050, 500}, {4450, 820}});
+    CGeomAccTagProp flow;
+    flow.m_strPrefix = L"Q=";
+    flow.m_strName = L"Flow";
+    flow.m_strText = L"800 l/s";
+    pTag->SetTagInfo(flow);
+    Lead(*pTag, at, {{3750, 550}, {3660, 860}});
     pTag->m_pLeader->m_bMLeader = 1;
     pTag->m_strFrameType = L"Flat Oval";
     Finish(*p);
-    at.Add(p, at.Pt(4100, 280), L"Multileader tag");
+    at.Add(p, at.Pt(3250, 1010), L"Multileader tag");
 }
 
 // A filled arrow along the straight piece's top: the air's way.
 void AirArrow(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 300, 90, L"Air way");
+    CVrexTag* p = NewTag(at, 630, 90, L"Air way");
     CGeomEntTag* pTag = p->setGeom();
     CGeomAccTagArrow arrow;
     arrow.m_nStyle = 3;
@@ -125,7 +123,7 @@ void AirArrow(CSampleSite& at)
     arrow.m_fThick = CSampleSite::Length(20);
     pTag->SetTagInfo(arrow);
     Finish(*p);
-    at.Add(p, at.Pt(300, 330), L"Arrow tag");
+    at.Add(p, at.Pt(700, -260), L"Arrow tag");
 }
 
 // The service area kept clear beside the elbow: hatched, with a box of the height kept free.

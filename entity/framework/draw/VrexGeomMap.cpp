@@ -9,16 +9,6 @@ To Components(const From& v)
     return To(v.x, v.y, v.z);
 }
 
-// The sixteen entries of a matrix, row by row.
-template <class To, class From>
-To Entries(const From& m)
-{
-    To result;
-    for (unsigned i = 0; i < 4; ++i)
-        for (unsigned j = 0; j < 4; ++j) result(i, j) = m(i, j);
-    return result;
-}
-
 template <class Dest, class Source, class Convert>
 void CopyArray(const Source& aSource, Dest& aDest, Convert convert)
 {
@@ -51,12 +41,10 @@ CGeomVector3d CVrexGeomMap::vector(const AcGeVector3d& v)
 
 CGeomMatrix3d CVrexGeomMap::matrix(const AcGeMatrix3d& m)
 {
-    return Entries<CGeomMatrix3d>(m);
-}
-
-AcGeMatrix3d CVrexGeomMap::matrix(const CGeomMatrix3d& m)
-{
-    return Entries<AcGeMatrix3d>(m);
+    CGeomMatrix3d result;
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j) result(i, j) = m(i, j);
+    return result;
 }
 
 AcGeMatrix3d CVrexGeomMap::matrix(const CGeomMatrix3d& m)
