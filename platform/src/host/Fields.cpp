@@ -152,23 +152,35 @@ public:
         if (!flush()) return false;
         mCurrent = name ? name : L"";
         mbInSection = true;
+        // What stood before the section in the file (sections passed over when it was read) goes
+        // back before it.
+        for (size_t i = 0; mpKept && !mCurrent.empty() && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            for (size_t k = 0; k < i; ++k)
+                if (!mWritten[k] && !write(k)) return false;
+            break;
+        }
         return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
     }
     // The kept items of the last section, then of the sections no field named.
     bool finish()
     {
         if (!flush()) return false;
-        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i) {
-            if (mWritten[i]) continue;
-            const auto& s = mpKept->sections[i];
-            if (!s.first.empty() && m->writeString(AcDb::kDxfSubclass, s.first.c_str()) != Acad::eOk)
-                return false;
-            if (!append(s.second)) return false;
-        }
+        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i)
+            if (!mWritten[i] && !write(i)) return false;
         return true;
     }
 
 private:
+    // A kept section no field named, with its marker (a section passed over keeps its own).
+    bool write(size_t i)
+    {
+        mWritten[i] = true;
+        const auto& s = mpKept->sections[i];
+        if (!s.first.empty() && m->writeString(AcDb::kDxfSubclass, s.first.c_str()) != Acad::eOk)
+            return false;
+        return append(s.second);
+    }
     // After a section's own fields, the items it kept.
     bool flush()
     {
@@ -218,6 +230,11 @@ public:
                 if (m.item(k).code != AcDb::kDxfSubclass) continue;
                 marker = true;
                 if (m.item(k).value != wanted) continue;
+                // Sections passed over on the way (another program's classes between ours) are
+                // kept whole, marker and all.
+                for (size_t at = mNext; at < k; at = sectionEnd(at + 1))
+                    if (m.item(at).code == AcDb::kDxfSubclass)
+                        mPassed.push_back(Section{at, sectionEnd(at + 1), L""});
                 const size_t end = sectionEnd(k + 1);
                 open(k + 1, end, name ? name : L"");
                 mNext = end;
@@ -298,12 +315,19 @@ public:
         if (!pObj) return;
         ZHostKept* pKept = zhost::keptOf(pObj, false);
         if (pKept) pKept->sections.clear();
-        for (const Section& s : mSections) {
+        // In file order. Where sections were passed over, the sections read stand beside them even
+        // with nothing left, so that a write puts the passed ones back where they stood.
+        std::vector<Section> all = mSections;
+        all.insert(all.end(), mPassed.begin(), mPassed.end());
+        std::sort(all.begin(), all.end(),
+                  [](const Section& a, const Section& b) { return a.first < b.first; });
+        for (const Section& s : all) {
+            const bool passed = s.name.empty() && !mbWhole;
             HostDxfFiler rest;
             for (size_t i = s.first; i < s.end; ++i)
-                if (!mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
+                if (passed || !mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
-            if (text.empty()) continue;
+            if (text.empty() && mPassed.empty()) continue;
             if (!pKept) pKept = zhost::keptOf(pObj, true);
             pKept->sections.emplace_back(s.name, std::move(text));
         }
@@ -430,6 +454,7 @@ private:
     size_t mNext;              // where the search for the next section starts
     std::vector<Scope> mScopes;
     std::vector<Section> mSections;
+    std::vector<Section> mPassed;  // from their markers
     bool mbOld = false;
     bool mbOk = true;
     bool mbRanOut = false;  // a list had fewer elements than its count
