@@ -93,8 +93,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
     // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
-    // and a light), two pipes, a ceiling, a mark, a cross section and their labels.
-    ASSERT_EQ(44u, records.size());
+    // and a light), two pipes, four tags, a ceiling, a mark, a cross section and their labels.
+    ASSERT_EQ(52u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -195,6 +195,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "CVrexBar",
                                   "CVrexLayout",
                                   "CVrexLight",
+                                  "CVrexTag",
                                   "Galvanised steel",
                                   "Straight",
                                   "Elbow",
@@ -224,6 +225,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "CHW to coil",
                                   "Carbon steel",
                                   "Shop",
+                                  "Arial",
+                                  "Duct size",
+                                  "Branch flow",
+                                  "Air way",
+                                  "Service area",
                                   "CVrexCeil",
                                   "CVrexMark",
                                   "CVrexCrossSec",
