@@ -1,7 +1,7 @@
 #include "GeomEntLight.h"
 
 #include "GeomEntElevation.h"
-#include "GeomEntListFiling.h"
+#include "GeomEntPolylines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "GeomEntGrill.h"
 
-#include "GeomEntListFiling.h"
 #include "GeomEntNeckUtil.h"
+#include "GeomEntPolylines.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomSetting.h"
