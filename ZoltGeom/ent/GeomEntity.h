@@ -103,6 +103,10 @@ protected:
     int IsSamePattern(const CGeomEntity* pOther) const;
     int IsSameIdentification(const CGeomEntity* pOther) const;
 
+    // The copy of the entity classes: calls assign(*this, *pOther) only when pOther is another
+    // entity of this one's type, since anything else would be read as this one's class.
+    void copySameType(const CGeomEntity* pOther, void (*assign)(CGeomEntity& self, const CGeomEntity& other));
+
 private:
     int openLegacyWire(IGeomFiler* pFiler);
     int openPoints(IGeomFiler* pFiler);

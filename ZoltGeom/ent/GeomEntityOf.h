@@ -18,11 +18,14 @@ class ZOLTGEOM_API CGeomEntityOf : public CGeomTypeOf<CGeomEntity, kType>
 public:
     CGeomEntity* clone() const override { return new T(static_cast<const T&>(*this)); }
 
-    // Anything but a T would be read as one: other entities, and null, change nothing.
+    // Anything but a T would be read as one: other entities, and null, change nothing. The type
+    // is checked in the library, so that no caller compiles the cast for an entity it can see is
+    // of another class.
     void copy(const CGeomEntity* pOther) override
     {
-        if (pOther && pOther != this && pOther->getType() == kType)
-            static_cast<T&>(*this) = static_cast<const T&>(*pOther);
+        this->copySameType(pOther, [](CGeomEntity& self, const CGeomEntity& other) {
+            static_cast<T&>(self) = static_cast<const T&>(other);
+        });
     }
 
     // The entity as a T when its type is kType, else null.
