@@ -93,8 +93,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
     // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
-    // and a light) and their labels.
-    ASSERT_EQ(34u, records.size());
+    // and a light), two pipes and their labels.
+    ASSERT_EQ(38u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -132,6 +132,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
+        // along a run of 2400, the branch 60 across.
+        const size_t nBranch = list.find("Name = CHW to coil");
+        ASSERT_NE(std::string::npos, nBranch);
+        const size_t nTap = list.rfind("Tap\n", nBranch);
+        ASSERT_NE(std::string::npos, nTap);
+        EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
+        for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
+                                "In From Out to Side = 1470.0000", "Mount = Shop"})
+            EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
         // The objects beside the fittings with their own rows; equipment has no rows of its own.
         for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
@@ -208,7 +218,12 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Strut 41x41",
                                   "Supply grille",
                                   "Flexible duct",
-                                  "Ceiling diffuser"};
+                                  "Ceiling diffuser",
+                                  "CVrexPipe",
+                                  "CHW supply",
+                                  "CHW to coil",
+                                  "Carbon steel",
+                                  "Shop"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));

@@ -18,6 +18,7 @@ ZOLT_SAMPLE_CLASS(CVrexSteel, SampleVrexSteel)
 ZOLT_SAMPLE_CLASS(CVrexBar, SampleVrexBar)
 ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
 ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
+ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()
