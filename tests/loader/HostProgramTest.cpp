@@ -91,9 +91,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the building round the run (a slab, a wall, two columns, a
-    // steel beam, a bar joist, a layout line and a light) and their labels.
-    ASSERT_EQ(24u, records.size());
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
+    // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
+    // and a light), two pipes, four tags, a ceiling, a mark, a cross section and their labels.
+    ASSERT_EQ(52u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -131,7 +132,21 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
+        // along a run of 2400, the branch 60 across.
+        const size_t nBranch = list.find("Name = CHW to coil");
+        ASSERT_NE(std::string::npos, nBranch);
+        const size_t nTap = list.rfind("Tap\n", nBranch);
+        ASSERT_NE(std::string::npos, nTap);
+        EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
+        for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
+                                "In From Out to Side = 1470.0000", "Mount = Shop"})
+            EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
+        // The objects beside the fittings with their own rows; equipment has no rows of its own.
+        for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
+            EXPECT_NE(std::string::npos, list.find(szListed)) << szListed;
+        EXPECT_NE(std::string::npos, list.find("Name = Trapeze hanger"));
 
         // Every picture holds drawn elements, each inside the page.
         for (const char* picture : {"plan.svg", "isometric.svg"}) {
@@ -180,6 +195,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "CVrexBar",
                                   "CVrexLayout",
                                   "CVrexLight",
+                                  "CVrexTag",
                                   "Galvanised steel",
                                   "Straight",
                                   "Elbow",
@@ -193,7 +209,34 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "HSS 300x300x10",
                                   "Beam I 200x150",
                                   "Joist 20K3",
-                                  "Troffer 600x300"};
+                                  "Troffer 600x300",
+                                  "CVrexHanger",
+                                  "CVrexGrill",
+                                  "CVrexFlex",
+                                  "CVrexRDev",
+                                  "CVrexEquip",
+                                  "Trapeze hanger",
+                                  "Strut 41x41",
+                                  "Supply grille",
+                                  "Flexible duct",
+                                  "Ceiling diffuser",
+                                  "CVrexPipe",
+                                  "CHW supply",
+                                  "CHW to coil",
+                                  "Carbon steel",
+                                  "Shop",
+                                  "Arial",
+                                  "Duct size",
+                                  "Branch flow",
+                                  "Air way",
+                                  "Service area",
+                                  "CVrexCeil",
+                                  "CVrexMark",
+                                  "CVrexCrossSec",
+                                  "Ceiling grid",
+                                  "Predefined",
+                                  "ANSI31",
+                                  "Cross section"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
@@ -344,7 +387,7 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     AcDbBlockTableRecord* pModel = nullptr;
     ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable));
     ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite));
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 1203; ++i) {
         AcDbLine* pLine = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 50, 0));
         ASSERT_EQ(Acad::eOk, pModel->appendAcDbEntity(pLine));
         pLine->close();
@@ -357,15 +400,25 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     ASSERT_EQ(0, run("zolthost --out " + (m_dir / "many").string() + " " + path.string(), &log)) << log;
     // Every long phase shows how far it has come: reading, drawing, listing.
     EXPECT_TRUE(std::regex_search(log, std::regex("zolthost: read [0-9]+ of [0-9]+ objects"))) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in isometric 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("listed 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in plan 12 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in plan 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("120 primitives in plan")) << log;  // one line each
+    EXPECT_NE(std::string::npos, log.find("drawn in isometric 1203 of 1203 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("listed 1203 of 1203 objects")) << log;
+    // A line at the first step of each tenth: ten lines, the last the whole.
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 121 of 1203 objects")) << log;
+    const std::regex planLine("drawn in plan [0-9]+ of");
+    EXPECT_EQ(10,
+              std::distance(std::sregex_iterator(log.begin(), log.end(), planLine), std::sregex_iterator()))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 1203 of 1203 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("1203 primitives in plan")) << log;  // one line each
+    // A small drawing is done before a line would help: the sample shows none.
+    ASSERT_EQ(
+        0, run("zolthost --out " + (m_dir / "small").string() + " " + (m_dir / "sample.dxf").string(), &log))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find(" of ")) << log;
     // One picture element per drawn line.
     const std::string svg = readFile(m_dir / "many" / "plan.svg");
     const std::regex element("<(path|polyline|polygon|line)\\b");
-    EXPECT_EQ(120,
+    EXPECT_EQ(1203,
               std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator()));
 }
 

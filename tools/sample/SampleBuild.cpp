@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "VrexGeomMap.h"
 #include "host/entities.h"
 
 namespace {
@@ -81,6 +82,14 @@ public:
         m_aObjects.emplace_back(pEntity);
         return true;
     }
+    // Objects in no drawing go by their place among the site's objects, from 1.
+    CGeomObjId IdOf(const AcDbEntity* pEntity) const override
+    {
+        for (size_t i = 0; i < m_aObjects.size(); ++i) {
+            if (m_aObjects[i].get() == pEntity) return CGeomObjId(__int64(i + 1));
+        }
+        return CGeomObjId();
+    }
     std::vector<std::unique_ptr<AcDbEntity>> m_aObjects;
 };
 
@@ -93,7 +102,27 @@ const CSampleClass* FindClass(const wchar_t* szClass)
 
 }  // namespace
 
-CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn) : szClass(szName), pfnBuild(pfn)
+CGeomObjId CSampleSite::IdOf(const AcDbEntity* pEntity) const
+{
+    return pEntity != nullptr ? CVrexGeomMap::id(pEntity->objectId()) : CGeomObjId();
+}
+
+void CSampleSite::Change(AcDbEntity* pEntity, const std::function<void()>& fnChange)
+{
+    if (pEntity == nullptr) return;
+    if (pEntity->objectId().isNull()) {
+        fnChange();
+        return;
+    }
+    AcDbEntity* pOpen = nullptr;
+    if (acdbOpenAcDbEntity(pOpen, pEntity->objectId(), AcDb::kForWrite) != Acad::eOk || pOpen == nullptr)
+        return;
+    fnChange();
+    pOpen->close();
+}
+
+CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn, bool bJoins)
+    : szClass(szName), pfnBuild(pfn), bJoinsRun(bJoins)
 {
     all().push_back(this);
 }
@@ -109,11 +138,19 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
     CDrawingUnits units(pDb);
     CDrawingSite site(pDb, -1);
     double y = 0.0;
+    double yRun = 0.0;  // the fittings' row
     for (const CSampleClass* pClass : SampleClasses()) {
+        if (pClass->bJoinsRun) continue;
+        if (std::wcscmp(pClass->szClass, L"CVrexFitting") == 0) yRun = y;
         site.MoveTo(0.0, y);
         pClass->pfnBuild(site);
         // A builder that puts its objects beside another class's takes no row of its own.
         if (site.IsAt(0.0, y)) y += kClassPitch;
+    }
+    for (const CSampleClass* pClass : SampleClasses()) {
+        if (!pClass->bJoinsRun) continue;
+        site.MoveTo(0.0, yRun);
+        pClass->pfnBuild(site);
     }
 }
 

@@ -6,7 +6,10 @@
 // so ScaleLength turns one into the other as the system itself does. Builders give their
 // designer's numbers in millimetres.
 
+#include <functional>
+
 #include "GeomMeasure.h"
+#include "GeomObjId.h"
 #include "GeomPoint3d.h"
 
 class AcDbEntity;
@@ -39,6 +42,13 @@ public:
     // Takes an object built here with the label that names it, at the label's point; false when
     // the site takes no more objects, and the object is then deleted.
     virtual bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) = 0;
+
+    // How other objects refer to an object the site took: its id in the drawing. A site without a
+    // drawing numbers its objects itself, so that the references between them still hold.
+    virtual CGeomObjId IdOf(const AcDbEntity* pEntity) const;
+    // Changes an object the site took, as the outside application does once the objects it links
+    // have their ids: opened for write in the drawing (and closed again), else changed as it is.
+    static void Change(AcDbEntity* pEntity, const std::function<void()>& fnChange);
 
 private:
     double m_fX0 = 0.0, m_fY0 = 0.0;
