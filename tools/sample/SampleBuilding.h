@@ -5,7 +5,8 @@
 // below, a wall with a door east of the run, beyond it a steel beam on two columns and a bar joist
 // from the wall's top to the beam, a light at the ceiling and a layout line set out on the floor.
 // Seen from above or from the south-west they keep clear of the run and of the rows beside it.
-// Numbers are the designer's, in millimetres from the run's start; labels lie on the floor.
+// Numbers are the designer's, in millimetres from the run's start; labels lie on the floor but for
+// the light's, beside it.
 
 #include <utility>
 #include <vector>

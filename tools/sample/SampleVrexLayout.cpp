@@ -1,5 +1,5 @@
 // The layout line's sample object: the line the fittings' run is set out from, marked on the floor
-// in front of it from the west columns to the east wall.
+// in front of it, south of the ceiling grid, up to the east wall.
 
 #include "GeomEntLayout.h"
 #include "GeomWire.h"
@@ -12,7 +12,7 @@ void SampleVrexLayout(CSampleSite& site)
     SampleBuilding::Place(site);
     CVrexLayout* p = new CVrexLayout();
     CGeomEntLayout* pLayout = p->setGeom();
-    const double y = -900;
+    const double y = -1250;
     const CGeomPoint3d ptStart = site.Pt(-1600, y, SampleBuilding::kFloor),
                        ptFinish = site.Pt(5100, y, SampleBuilding::kFloor);
     pLayout->setStart(ptStart);

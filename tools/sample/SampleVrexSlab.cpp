@@ -1,5 +1,5 @@
 // The slab's sample object: the plant room's floor a storey below the run, under the whole of it
-// but for a corner left to the duct line beside it, with a shaft in front of the tee.
+// but for a corner left to the duct line beside it, with a shaft in front of the elbow.
 
 #include "GeomEntSlab.h"
 #include "GeomWire.h"
@@ -16,7 +16,7 @@ namespace {
 // past the diffuser.
 const std::vector<std::pair<double, double>> kOutline = {{-1900, -1700}, {7800, -1700}, {7800, 2050},
                                                          {3900, 2050},   {3900, 1650},  {-1900, 1650}};
-const double kShaftX0 = 3700, kShaftX1 = 4100, kShaftY0 = -1550, kShaftY1 = -1150;  // the shaft
+const double kShaftX0 = 1800, kShaftX1 = 2200, kShaftY0 = -1650, kShaftY1 = -1350;  // the shaft
 
 }  // namespace
 
