@@ -540,6 +540,11 @@ TEST_F(VrexBuildingEditTest, SteelSnaps)
     }
     ASSERT_EQ(4, CZoltEntityArx::JigSnapPointSize());
     pSteel->close();
+
+    // Without a mesh edge the middle falls back to the world origin, not the member's.
+    CVrexSteel bare;
+    bare.setGeom()->m_pShell->m_ptOrigin = CGeomPoint3d(5, 5, 5);
+    ExpectPoints({CGeomPoint3d()}, SnapAt(bare, AcDb::kOsModeMid));
 }
 
 TEST_F(VrexBuildingEditTest, SteelNearSnapWithoutWireIsTheOriginShiftedByTheRoll)
