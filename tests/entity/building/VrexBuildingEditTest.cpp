@@ -31,15 +31,13 @@ namespace {
 class SettingGuard
 {
 public:
-    SettingGuard(tagHOLDSETTING& setting, int nVertical, int nLength = 1)
-        : m_setting(setting), m_guard(setting)
+    SettingGuard(tagHOLDSETTING& setting, int nVertical, int nLength = 1) : m_guard(setting)
     {
         setting.nVertical = nVertical;
         setting.nLength = nLength;
     }
 
 private:
-    tagHOLDSETTING& m_setting;
     StateGuard<tagHOLDSETTING> m_guard;
 };
 
