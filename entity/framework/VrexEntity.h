@@ -169,6 +169,19 @@ protected:
     // Called whenever the geometry is opened for change: a class drops what it keeps built from it.
     virtual void geometryChanging() {}
 
+    // --- bodies shared by several classes' overrides
+    // The viewport drawing of the classes that draw there exactly as the entity base does, once
+    // read access is asserted: the flexible duct, the hanger, the bar joist, the column, the steel.
+    void viewportDrawAsEntity(AcGiViewportDraw* pVd);
+    // The snaps of the classes that snap at their insertion point and their points (the hanger,
+    // the light): end (1) the origin of the shell's axis, node (4) every point of the point list,
+    // both status 0 and nothing handed to the preview snap cache; any other mode as the entity
+    // base. 506 without geometry.
+    Acad::ErrorStatus osnapInsertionAndNodes(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                             const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                             const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                             AcDbIntArray& geomIds) const;
+
 private:
     // The fields of the record versions before 14.
     int openOldVersion(CVrexFiler* pFiler, char cVersion);

@@ -162,6 +162,12 @@ void CVrexEntity::subViewportDraw(AcGiViewportDraw* pVd)
     });
 }
 
+void CVrexEntity::viewportDrawAsEntity(AcGiViewportDraw* pVd)
+{
+    assertReadEnabled();
+    CVrexEntity::subViewportDraw(pVd);
+}
+
 // ------------------------------------------------------------------ transformation and extents
 
 Acad::ErrorStatus CVrexEntity::subTransformBy(const AcGeMatrix3d& xform)
@@ -242,6 +248,28 @@ Acad::ErrorStatus CVrexEntity::osnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsM
         if (CZoltEntityArx::GetJigSnapType() == kObjectTag)
             CZoltEntityArx::AddJigSnapPoints(osnapMode, cacheId, aPoints);
         return Acad::eOk;
+    });
+}
+
+Acad::ErrorStatus CVrexEntity::osnapInsertionAndNodes(
+    AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark, const AcGePoint3d& pickPoint,
+    const AcGePoint3d& lastPoint, const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+    AcDbIntArray& geomIds) const
+{
+    return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
+        const CGeomEntity* pGeometry = getGeometry();
+        if (pGeometry == nullptr) return Acad::eNoGeometry;
+        if (osnapMode == AcDb::kOsModeEnd) {
+            snapPoints.append(CVrexGeomMap::point(pGeometry->m_pShell->m_ptOrigin));
+            return Acad::eOk;
+        }
+        if (osnapMode == AcDb::kOsModeNode) {
+            for (int i = 0; i < pGeometry->m_aPoints.length(); ++i)
+                snapPoints.append(CVrexGeomMap::point(pGeometry->m_aPoints[i]));
+            return Acad::eOk;
+        }
+        return CVrexEntity::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
+                                              snapPoints, geomIds);
     });
 }
 

@@ -91,7 +91,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    ASSERT_EQ(8u, records.size());  // three fittings, a duct line and their labels
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, and
+    // their labels.
+    ASSERT_EQ(18u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -130,6 +132,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
+        // The objects beside the fittings with their own rows; equipment has no rows of its own.
+        for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
+            EXPECT_NE(std::string::npos, list.find(szListed)) << szListed;
+        EXPECT_NE(std::string::npos, list.find("Name = Trapeze hanger"));
 
         // Every picture holds drawn elements, each inside the page.
         for (const char* picture : {"plan.svg", "isometric.svg"}) {
@@ -169,8 +175,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed : {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee",
-                              "Rectangular", "North", "Размер X", "Размер Y"})
+    for (const char* typed :
+         {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee", "Rectangular",
+          "North", "Размер X", "Размер Y", "CVrexHanger", "CVrexGrill", "CVrexFlex", "CVrexRDev",
+          "Trapeze hanger", "Strut 41x41", "Supply grille", "Flexible duct", "Ceiling diffuser"})
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

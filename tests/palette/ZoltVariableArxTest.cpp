@@ -165,11 +165,15 @@ TEST_F(ZoltVariableArxTest, FullApplicationStartCopiesTheDescriptor)
 TEST_F(ZoltVariableArxTest, PaletteFailuresStopTheWalkInsideTheExports)
 {
     tagVARDESCRIPTION* rows = Custom(40, {Row(L"R1", 2), Row(L"R2", 2), Row(L"R3", 2)});
-    // Type 3's standard rows come first; fail the registration of the second dimension row.
+    // The rows of the types before 40 come first; fail the registration of the second dimension row.
     ASSERT_EQ(1, InitAsDbx());
-    const size_t nFitting = HostPalette::propertiesOf(CVrexFitting::desc()).size();
+    size_t nBefore = 0;
+    for (int nType = 0; nType < 40; ++nType) {
+        if (const AcRxClass* pClass = CZoltVariableArx::GetRxClass(_OBJECTTYPE(nType)))
+            nBefore += HostPalette::propertiesOf(pClass).size();
+    }
     DoneAsDbx();
-    HostPalette::failManagerCallAt(int(nFitting) + 2);
+    HostPalette::failManagerCallAt(int(nBefore) + 2);
     EXPECT_EQ(0, InitAsDbx());
     EXPECT_NE(nullptr, rows[0].pProperty);  // bound before the failure: stays bound
     EXPECT_EQ(nullptr, rows[1].pProperty);

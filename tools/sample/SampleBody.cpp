@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GeomConst.h"
 #include "GeomEdge.h"
 #include "GeomFace.h"
 #include "GeomFunc3d.h"
@@ -78,4 +79,31 @@ void SampleBody(CGeomShell& shell, const std::vector<CGeomPoint3d>& aOutline, co
     }
     Face(shell, aTop, vUp);
     Face(shell, aBottom, -vUp);
+}
+
+namespace {
+
+// Adds a part built in a mesh of its own; the frame stays the mesh's.
+void AddPart(CGeomShell& shell, const CGeomShell& part)
+{
+    const CGeomAxis frame = shell;
+    shell.CombineShells(part);
+    static_cast<CGeomAxis&>(shell) = frame;
+}
+
+}  // namespace
+
+void SampleBox(CGeomShell& shell, const CGeomPoint3d& ptCorner1, const CGeomPoint3d& ptCorner2)
+{
+    CGeomShell part;
+    part.createBox(ptCorner1, ptCorner2);
+    AddPart(shell, part);
+}
+
+void SampleCylinder(CGeomShell& shell, const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius,
+                    bool bCaps)
+{
+    CGeomShell part;
+    part.createRoundShape(ptBase, vAxis, fRadius, GeomConst::kPi / 8, bCaps ? 1 : 0);
+    AddPart(shell, part);
 }

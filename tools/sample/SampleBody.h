@@ -29,3 +29,10 @@ CGeomConnDuct SampleEnd(const SampleDuct& duct, const CGeomPoint3d& ptOrigin, co
 // outline closes both ends of the sweep. Edges are sharp; the normals point away from the inside.
 void SampleBody(CGeomShell& shell, const std::vector<CGeomPoint3d>& aOutline, const CGeomVector3d& vSweep,
                 const std::vector<int>& aOpenSides, bool bCaps);
+
+// Parts added to a mesh, which keeps its frame: a box between two corners, and a round prism of
+// the radius from the base along vAxis (its length), closed at both ends with bCaps; all drawing
+// units.
+void SampleBox(CGeomShell& shell, const CGeomPoint3d& ptCorner1, const CGeomPoint3d& ptCorner2);
+void SampleCylinder(CGeomShell& shell, const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius,
+                    bool bCaps = true);

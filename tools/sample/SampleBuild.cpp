@@ -93,7 +93,8 @@ const CSampleClass* FindClass(const wchar_t* szClass)
 
 }  // namespace
 
-CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn) : szClass(szName), pfnBuild(pfn)
+CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn, bool bJoins)
+    : szClass(szName), pfnBuild(pfn), bJoinsRun(bJoins)
 {
     all().push_back(this);
 }
@@ -109,10 +110,18 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
     CDrawingUnits units(pDb);
     CDrawingSite site(pDb, -1);
     double y = 0.0;
+    double yRun = 0.0;  // the fittings' row
     for (const CSampleClass* pClass : SampleClasses()) {
+        if (pClass->bJoinsRun) continue;
+        if (std::wcscmp(pClass->szClass, L"CVrexFitting") == 0) yRun = y;
         site.MoveTo(0.0, y);
         pClass->pfnBuild(site);
         y += kClassPitch;
+    }
+    for (const CSampleClass* pClass : SampleClasses()) {
+        if (!pClass->bJoinsRun) continue;
+        site.MoveTo(0.0, yRun);
+        pClass->pfnBuild(site);
     }
 }
 

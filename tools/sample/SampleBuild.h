@@ -19,29 +19,35 @@ typedef void (*PFNSAMPLEBUILDER)(CSampleSite& site);
 // One host class's builder, registered by its line in SampleClasses.cpp.
 struct CSampleClass
 {
-    CSampleClass(const wchar_t* szClass, PFNSAMPLEBUILDER pfnBuild);
+    CSampleClass(const wchar_t* szClass, PFNSAMPLEBUILDER pfnBuild, bool bJoinsRun);
     const wchar_t* szClass;
     PFNSAMPLEBUILDER pfnBuild;
+    // Built at the duct fittings' place as part of their run (SampleRun in SampleVrexFitting.h),
+    // not on a row of its own.
+    bool bJoinsRun;
     // Every class registered so far, in the order of registration.
     static std::vector<const CSampleClass*>& all();
 };
 
 // A class's line in SampleClasses.cpp: declares its builder and registers it, and defines
 // Populated<Class>(), the class's first sample object, which the fuzz seeds ask every built class
-// of the class list for (VrexClassList.h).
-#define ZOLT_SAMPLE_CLASS(cls, builder)                          \
-    void builder(CSampleSite& site);                             \
-    static const CSampleClass s_sample##cls(L## #cls, &builder); \
-    std::unique_ptr<AcDbObject> Populated##cls()                 \
-    {                                                            \
-        return SampleFirstObjectOf(L## #cls);                    \
+// of the class list for (VrexClassList.h). ZOLT_SAMPLE_CLASS gives the class a row of its own,
+// ZOLT_SAMPLE_CLASS_ON_RUN builds it into the fittings' run.
+#define ZOLT_SAMPLE_CLASS_PLACED(cls, builder, joins)                   \
+    void builder(CSampleSite& site);                                    \
+    static const CSampleClass s_sample##cls(L## #cls, &builder, joins); \
+    std::unique_ptr<AcDbObject> Populated##cls()                        \
+    {                                                                   \
+        return SampleFirstObjectOf(L## #cls);                           \
     }
+#define ZOLT_SAMPLE_CLASS(cls, builder) ZOLT_SAMPLE_CLASS_PLACED(cls, builder, false)
+#define ZOLT_SAMPLE_CLASS_ON_RUN(cls, builder) ZOLT_SAMPLE_CLASS_PLACED(cls, builder, true)
 
 // The registered classes, in the order of their lines.
 const std::vector<const CSampleClass*>& SampleClasses();
 
-// The sample drawing: every class's objects, each class on a row of its own, each object with its
-// label; the length unit of the database's insertion units.
+// The sample drawing: every class's objects, each class on a row of its own or in the fittings'
+// run, each object with its label; the length unit of the database's insertion units.
 void BuildSampleDrawing(AcDbDatabase* pDb);
 // A drawing of nFittings duct fittings (and as many labels): the fittings' row repeated, ten
 // times to a row of runs.

@@ -6,6 +6,11 @@
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
 ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexEquip, SampleVrexEquip)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexHanger, SampleVrexHanger)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexGrill, SampleVrexGrill)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexFlex, SampleVrexFlex)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexRDev, SampleVrexRDev)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

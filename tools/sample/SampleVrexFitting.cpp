@@ -14,10 +14,12 @@
 namespace {
 
 // The designer's numbers, in millimetres.
-const double kWidth = 400, kDepth = 300;     // every run's section
-const double kBranch = 300;                  // the tee's branch, as wide as deep
-const double kEndLength = 20, kFlange = 30;  // every end
-const double kBladeTurn = 20;                // the damper's blade, degrees from closed
+using SampleRun::kBranch;
+using SampleRun::kDepth;
+using SampleRun::kEndLength;
+using SampleRun::kWidth;
+const double kFlange = 30;     // every end
+const double kBladeTurn = 20;  // the damper's blade, degrees from closed
 
 const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0), vZ(0, 0, 1);
 
@@ -109,8 +111,8 @@ CGeomAccCollar Collar(const CSampleSite& at, double x, double y0, double y1)
 void Straight(CSampleSite& at)
 {
     CVrexFitting* p = NewFitting(L"Straight");
-    SampleStraight(*p, at.Pt(0, 0), CSampleSite::Length(1200), Duct(kWidth, kDepth));
-    p->AddPropDouble(L"Length", CSampleSite::Size(1200));
+    SampleStraight(*p, at.Pt(0, 0), CSampleSite::Length(SampleRun::kStraightLength), Duct(kWidth, kDepth));
+    p->AddPropDouble(L"Length", CSampleSite::Size(SampleRun::kStraightLength));
     at.Add(p, at.Pt(0, -500), L"Straight 400x300, L=1200");
 }
 
@@ -133,24 +135,28 @@ void Elbow(CSampleSite& at)
 // the body, each with its flange.
 void Tee(CSampleSite& at)
 {
+    using SampleRun::kTeeBranchX;
+    using SampleRun::kTeeBranchY;
+    using SampleRun::kTeeEnd;
+    using SampleRun::kTeeStart;
     CVrexFitting* p = NewFitting(L"Tee");
     CGeomEntDuct* pDuct = p->setDuct();
     const double b = kBranch / 2;
     PlanBody(*pDuct->m_pShell, at,
-             {{3400, -200},
-              {4400, -200},
-              {4400, 200},
-              {3900 + b, 200},
-              {3900 + b, 700},
-              {3900 - b, 700},
-              {3900 - b, 200},
-              {3400, 200}},
+             {{kTeeStart, -200},
+              {kTeeEnd, -200},
+              {kTeeEnd, 200},
+              {kTeeBranchX + b, 200},
+              {kTeeBranchX + b, kTeeBranchY},
+              {kTeeBranchX - b, kTeeBranchY},
+              {kTeeBranchX - b, 200},
+              {kTeeStart, 200}},
              {1, 4, 7});
     const SampleDuct run = Duct(kWidth, kDepth);
-    pDuct->m_connHold = SampleEnd(run, at.Pt(3400, 0, 0), -vX, -vY);
-    pDuct->m_aConn.append(SampleEnd(run, at.Pt(4400, 0, 0), vX, vY));
-    pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(3900, 700, 0), vY, -vX));
-    at.Add(p, at.Pt(3150, -500), L"Tee, branch 300x300");
+    pDuct->m_connHold = SampleEnd(run, at.Pt(kTeeStart, 0, 0), -vX, -vY);
+    pDuct->m_aConn.append(SampleEnd(run, at.Pt(kTeeEnd, 0, 0), vX, vY));
+    pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(kTeeBranchX, kTeeBranchY, 0), vY, -vX));
+    at.Add(p, at.Pt(kTeeStart - 250, -500), L"Tee, branch 300x300");
 }
 
 }  // namespace
