@@ -319,6 +319,8 @@ protected:
                                         AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;  // the position
+    // Grip 0 moves the position; other indices move nothing.
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
     AcDbObjectId mBlock;
@@ -360,8 +362,11 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // The three line points (first and second extension line, dimension line), then the text.
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
+    // Each grip named moves its point; other indices move nothing.
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // The direction the dimension line runs (unit), for the linear dimensions.
     virtual AcGeVector3d lineDirection() const;
     std::vector<AcDbEntity*> pieces() const;  // what it draws, as new entities

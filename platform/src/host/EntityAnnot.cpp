@@ -386,6 +386,13 @@ Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, Ac
     pts.append(mPosition);
     return Acad::eOk;
 }
+Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+{
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i)
+        if (indices[i] == 0) return setPosition(mPosition + offset);
+    return Acad::eOk;
+}
 
 // --- dimensions ---------------------------------------------------------------
 
@@ -514,6 +521,20 @@ Acad::ErrorStatus AcDbDimension::subGetGripPoints(AcGePoint3dArray& pts, AcDbInt
 {
     for (const AcGePoint3d& p : mLinePoints) pts.append(p);
     pts.append(mTextPosition);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+{
+    assertWriteEnabled();
+    std::vector<bool> moved(4, false);  // a grip named twice moves once
+    for (int i = 0; i < indices.length(); ++i) {
+        const int n = indices[i];
+        if (n < 0 || n > 3 || moved[size_t(n)]) continue;
+        moved[size_t(n)] = true;
+        const Acad::ErrorStatus es =
+            n < 3 ? setLinePoint(n, mLinePoints[n] + offset) : setTextPosition(mTextPosition + offset);
+        if (es != Acad::eOk) return es;
+    }
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& m)
