@@ -125,7 +125,8 @@ void CVrexDimOf<Derived, HostBase>::RecalcLayout()
         const CGeomPoint3d ptMiddle((pDim->m_ptXLine1.x + pDim->m_ptXLine2.x) / 2,
                                     (pDim->m_ptXLine1.y + pDim->m_ptXLine2.y) / 2,
                                     (pDim->m_ptXLine1.z + pDim->m_ptXLine2.z) / 2);
-        const double fElevation = -CGeomPlane(ptMiddle, pDim->m_vecNormal).signedDistanceTo(CGeomPoint3d::kOrigin);
+        const double fElevation =
+            -CGeomPlane(ptMiddle, pDim->m_vecNormal).signedDistanceTo(CGeomPoint3d::kOrigin);
         if (std::isfinite(fElevation)) this->setElevation(fElevation);
         this->setTextRotation(pDim->m_fTextRotation);
         this->setTextPosition(CVrexGeomMap::point(pDim->m_ptText));

@@ -60,7 +60,8 @@ protected:
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                         const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                        AcDbIntArray& geomIds, const AcGeMatrix3d& insertionMat) const override;
+                                        AcDbIntArray& geomIds,
+                                        const AcGeMatrix3d& insertionMat) const override;
     bool subIsContentSnappable() const override;
     // The host block reference's own transform, grips and grip move; the geometry then follows.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

@@ -104,7 +104,8 @@ void CollectEnds(const CVrexEntity& entity, CGeomEntBlock& block)
     switch (entity.GetType()) {
         case kObjectDuct:
             if (const CGeomEntDuct* pDuct = CGeomEntDuct::cast(pGeometry)) {
-                for (int i = 0; i < pDuct->ConnectorSize(); ++i) block.m_aConnDuct.append(*pDuct->Connector(i));
+                for (int i = 0; i < pDuct->ConnectorSize(); ++i)
+                    block.m_aConnDuct.append(*pDuct->Connector(i));
                 for (int i = 0; i < pDuct->m_aCollar.length(); ++i)
                     block.m_aConnDuct.append(CGeomConnDuct(pDuct->m_aCollar[i].GetExitNeck()));
             }
@@ -125,7 +126,8 @@ void CollectEnds(const CVrexEntity& entity, CGeomEntBlock& block)
             break;
         case kObjectPipe:
             if (const CGeomEntPipe* pPipe = CGeomEntPipe::cast(pGeometry)) {
-                for (int i = 0; i < pPipe->ConnectorSize(); ++i) block.m_aConnPipe.append(*pPipe->Connector(i));
+                for (int i = 0; i < pPipe->ConnectorSize(); ++i)
+                    block.m_aConnPipe.append(*pPipe->Connector(i));
             }
             break;
         default:
@@ -211,7 +213,8 @@ void CVrexBlockRef::initGeometry() const
 
         const CExploded contents(*this);
         for (int i = 0; i < contents.size(); ++i) {
-            if (const CVrexEntity* pEntity = CVrexEntity::cast(contents.at(i))) CollectEnds(*pEntity, *pBlock);
+            if (const CVrexEntity* pEntity = CVrexEntity::cast(contents.at(i)))
+                CollectEnds(*pEntity, *pBlock);
         }
         RemoveMeetingEnds(pBlock->m_aConnDuct);
         MarkHoldEnd(pBlock->m_aConnDuct);
@@ -237,8 +240,8 @@ void CVrexBlockRef::endSnaps(AcGePoint3dArray& snapPoints) const
 
 Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                                    const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
-                                                   const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
-                                                   AcDbIntArray& geomIds) const
+                                                   const AcGeMatrix3d& viewXform,
+                                                   AcGePoint3dArray& snapPoints, AcDbIntArray& geomIds) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         if (osnapMode == AcDb::kOsModeEnd) {
@@ -264,9 +267,9 @@ Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
 }
 
 Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker,
-                                                   const AcGePoint3d&, const AcGePoint3d&, const AcGeMatrix3d&,
-                                                   AcGePoint3dArray& snapPoints, AcDbIntArray&,
-                                                   const AcGeMatrix3d&) const
+                                                   const AcGePoint3d&, const AcGePoint3d&,
+                                                   const AcGeMatrix3d&, AcGePoint3dArray& snapPoints,
+                                                   AcDbIntArray&, const AcGeMatrix3d&) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         if (osnapMode == AcDb::kOsModeEnd) endSnaps(snapPoints);

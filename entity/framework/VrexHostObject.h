@@ -25,8 +25,8 @@ public:
     // "VREX_OBJVARKEY" into the size scope, "VREX_OBJEXTKEY" into the identification scope and
     // "VREX_OBJLISTKEY" into the list scope, each where a scope is given and the record is of
     // its class. Nothing is written back.
-    static void ReadOldVariables(const AcDbObject& object, CGeomVarScope* pSizeVars, CGeomVarScope* pIdentVars,
-                                 CGeomVarListScope* pList);
+    static void ReadOldVariables(const AcDbObject& object, CGeomVarScope* pSizeVars,
+                                 CGeomVarScope* pIdentVars, CGeomVarListScope* pList);
 
     // Whether the palette row is one of the identification (extended) variables: the low byte of
     // its flag word.
