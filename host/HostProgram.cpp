@@ -189,9 +189,11 @@ public:
     {}
     void step(size_t nDone)
     {
-        if (!m_bShow || nDone == 0 || nDone == m_nLast) return;
-        if (nDone % (m_nTotal / 10) != 0 && nDone != m_nTotal) return;
-        m_nLast = nDone;
+        // The first step that reaches each next tenth, so that the last line is the whole.
+        if (!m_bShow || nDone > m_nTotal) return;
+        const size_t nTenth = nDone * 10 / m_nTotal;
+        if (nTenth <= m_nTenth) return;
+        m_nTenth = nTenth;
         std::fprintf(stderr, "zolthost: %s %zu of %zu %s\n", m_szWhat, nDone, m_nTotal, m_szUnit);
     }
 
@@ -200,7 +202,7 @@ private:
     const char* m_szUnit;
     size_t m_nTotal;
     bool m_bShow;
-    size_t m_nLast = 0;
+    size_t m_nTenth = 0;
 };
 
 // Draws each entity as the host regenerates it (the world pass, then the

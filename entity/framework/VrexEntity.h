@@ -162,6 +162,10 @@ protected:
     // visible and keyed by its type: the record of a stored view's body.
     void InitOwnRecord(CGeomLayerParam& record) const;
 
+    // An elevation of the internal unit as the palette shows it: a length in the drawing's unit
+    // (inches for an entity in no drawing), as a double.
+    void elevationToDisplay(double fInternal, _variant_t& value) const;
+
     // Only the saved colour is copied: a copy starts without geometry, an assignment keeps its own.
     CVrexEntity(const CVrexEntity& other);
     CVrexEntity& operator=(const CVrexEntity& other);

@@ -276,12 +276,16 @@ int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value
 {
     _ELEVATIONTYPE nType;
     if (!CVrexHostObject::ElevationRow(pDesc, nType)) return 0;
-    const double fInternal = GetElevation(nType);
+    elevationToDisplay(GetElevation(nType), value);
+    return 1;
+}
+
+void CVrexEntity::elevationToDisplay(double fInternal, _variant_t& value) const
+{
     double fDisplay = 0.0;
     {
         CVrexDrawingLength units(this);
         fDisplay = CVrexHostObject::ElevationToDisplay(fInternal);
     }
     value = fDisplay;
-    return 1;
 }

@@ -91,9 +91,10 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, and
-    // their labels.
-    ASSERT_EQ(18u, records.size());
+    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
+    // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
+    // and a light) and their labels.
+    ASSERT_EQ(34u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
@@ -175,10 +176,40 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
     EXPECT_NE(std::string::npos, ru.find("Геометрия"));
     EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    for (const char* typed :
-         {"CVrexFitting", "CVrexDuctline", "Galvanised steel", "Straight", "Elbow", "Tee", "Rectangular",
-          "North", "Размер X", "Размер Y", "CVrexHanger", "CVrexGrill", "CVrexFlex", "CVrexRDev",
-          "Trapeze hanger", "Strut 41x41", "Supply grille", "Flexible duct", "Ceiling diffuser"})
+    const char* const aTyped[] = {"CVrexFitting",
+                                  "CVrexDuctline",
+                                  "CVrexSlab",
+                                  "CVrexWall",
+                                  "CVrexColumn",
+                                  "CVrexSteel",
+                                  "CVrexBar",
+                                  "CVrexLayout",
+                                  "CVrexLight",
+                                  "Galvanised steel",
+                                  "Straight",
+                                  "Elbow",
+                                  "Tee",
+                                  "Rectangular",
+                                  "North",
+                                  "Размер X",
+                                  "Размер Y",
+                                  "Floor slab",
+                                  "Partition, door",
+                                  "HSS 300x300x10",
+                                  "Beam I 200x150",
+                                  "Joist 20K3",
+                                  "Troffer 600x300",
+                                  "CVrexHanger",
+                                  "CVrexGrill",
+                                  "CVrexFlex",
+                                  "CVrexRDev",
+                                  "CVrexEquip",
+                                  "Trapeze hanger",
+                                  "Strut 41x41",
+                                  "Supply grille",
+                                  "Flexible duct",
+                                  "Ceiling diffuser"};
+    for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
     EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))

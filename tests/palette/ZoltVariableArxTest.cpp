@@ -43,7 +43,15 @@ TEST_F(ZoltVariableArxTest, ClassOfEachType)
     for (int nType : {0, 1, 45, 53, 54, -1})
         EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(nType)));
     // A class of the table that is not registered yields none.
-    EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(4)));
+    const int aPlanned[] = {
+#define VREX_PLANNED(CLASS, REMOVE, TYPE) int(TYPE),
+#include "VrexClassList.h"
+    };
+    for (int nType : aPlanned) {
+        if (nType >= 0) {
+            EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(nType))) << nType;
+        }
+    }
     CZoltEntityArx::DoneRXClasses();
     EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(3)));
     CZoltEntityArx::InitRXClasses();
@@ -165,7 +173,8 @@ TEST_F(ZoltVariableArxTest, FullApplicationStartCopiesTheDescriptor)
 TEST_F(ZoltVariableArxTest, PaletteFailuresStopTheWalkInsideTheExports)
 {
     tagVARDESCRIPTION* rows = Custom(40, {Row(L"R1", 2), Row(L"R2", 2), Row(L"R3", 2)});
-    // The rows of the types before 40 come first; fail the registration of the second dimension row.
+    // The standard rows of the types before 40 come first; fail the registration of the second
+    // dimension row.
     ASSERT_EQ(1, InitAsDbx());
     size_t nBefore = 0;
     for (int nType = 0; nType < 40; ++nType) {

@@ -116,7 +116,8 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
         if (std::wcscmp(pClass->szClass, L"CVrexFitting") == 0) yRun = y;
         site.MoveTo(0.0, y);
         pClass->pfnBuild(site);
-        y += kClassPitch;
+        // A builder that puts its objects beside another class's takes no row of its own.
+        if (site.IsAt(0.0, y)) y += kClassPitch;
     }
     for (const CSampleClass* pClass : SampleClasses()) {
         if (!pClass->bJoinsRun) continue;

@@ -11,6 +11,13 @@ ZOLT_SAMPLE_CLASS_ON_RUN(CVrexHanger, SampleVrexHanger)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexGrill, SampleVrexGrill)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexFlex, SampleVrexFlex)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexRDev, SampleVrexRDev)
+ZOLT_SAMPLE_CLASS(CVrexSlab, SampleVrexSlab)
+ZOLT_SAMPLE_CLASS(CVrexWall, SampleVrexWall)
+ZOLT_SAMPLE_CLASS(CVrexColumn, SampleVrexColumn)
+ZOLT_SAMPLE_CLASS(CVrexSteel, SampleVrexSteel)
+ZOLT_SAMPLE_CLASS(CVrexBar, SampleVrexBar)
+ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
+ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

@@ -34,6 +34,7 @@ public:
         m_fX0 = x;
         m_fY0 = y;
     }
+    bool IsAt(double x, double y) const { return m_fX0 == x && m_fY0 == y; }
 
     // Takes an object built here with the label that names it, at the label's point; false when
     // the site takes no more objects, and the object is then deleted.

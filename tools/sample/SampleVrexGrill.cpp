@@ -9,7 +9,7 @@
 
 namespace {
 
-const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0), vZ(0, 0, 1);
+const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0);
 
 // The designer's numbers, in millimetres, along the grille from the duct's end outward.
 const double kNeckHeight = 40, kPlenumHeight = 120, kFaceHeight = 20;

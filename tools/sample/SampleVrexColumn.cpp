@@ -1,0 +1,50 @@
+// The column's sample objects: two hollow steel columns from the floor to the roof, carrying the
+// steel beam beside the run.
+
+#include "GeomEntColumn.h"
+#include "GeomWire.h"
+#include "SampleBuild.h"
+#include "SampleBuilding.h"
+#include "VrexColumn.h"
+
+using namespace SampleBuilding;
+
+namespace {
+
+void Column(CSampleSite& site, double x, double y)
+{
+    CVrexColumn* p = new CVrexColumn();
+    CGeomEntColumn* pColumn = p->setGeom();
+    const double h = kColumnSize / 2;
+    Box(*pColumn->m_pShell, site, CGeomPoint3d(x - h, y - h, kFloor), CGeomPoint3d(x + h, y + h, kRoof));
+    // The column stands on its foot, its height up its frame's Z.
+    pColumn->m_pShell->m_ptOrigin = site.Pt(x, y, kFloor);
+    pColumn->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
+    pColumn->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
+    pColumn->m_fSize1 = pColumn->m_fSize2 = CSampleSite::Length(kColumnSize);
+    pColumn->m_fSize3 = pColumn->m_fSize4 = CSampleSite::Length(10);
+    pColumn->m_fHeight = CSampleSite::Length(kRoof - kFloor);
+    // Its axis, foot to top, and the corners of both ends for the end snaps.
+    CGeomWire wire;
+    wire.appendLine(new CGeomLine(site.Pt(x, y, kFloor), site.Pt(x, y, kRoof)));
+    pColumn->setWire(&wire);
+    for (double z : {kFloor, kRoof}) {
+        for (const auto& c :
+             {std::make_pair(-h, -h), std::make_pair(h, -h), std::make_pair(h, h), std::make_pair(-h, h)})
+            pColumn->m_aPoints.append(site.Pt(x + c.first, y + c.second, z));
+    }
+    p->AddPropString(L"Name", L"HSS 300x300x10");
+    p->AddPropDouble(L"Height", CSampleSite::Size(kRoof - kFloor));
+    p->AddPropDouble(L"Width", CSampleSite::Size(kColumnSize));
+    p->AddPropDouble(L"Depth", CSampleSite::Size(kColumnSize));
+    site.Add(p, site.Pt(x - h, y + h + 130), L"Column 300x300");
+}
+
+}  // namespace
+
+void SampleVrexColumn(CSampleSite& site)
+{
+    Place(site);
+    Column(site, kColumnX[0], kBeamY);
+    Column(site, kColumnX[1], kBeamY);
+}
