@@ -9,6 +9,7 @@
 #include "GeomMeasure.h"
 #include "GeomPoint3d.h"
 
+class AcDbDatabase;
 class AcDbEntity;
 
 class CSampleSite
@@ -39,6 +40,9 @@ public:
     // Takes an object built here with the label that names it, at the label's point; false when
     // the site takes no more objects, and the object is then deleted.
     virtual bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) = 0;
+    // The drawing the objects go into, for the records they refer to (a block's); none while the
+    // objects are only collected.
+    virtual AcDbDatabase* Drawing() const { return nullptr; }
 
 private:
     double m_fX0 = 0.0, m_fY0 = 0.0;

@@ -305,7 +305,9 @@ public:
                                          const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
 
 protected:
-    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
+    // The block's entities that asked for a viewport pass in the last world pass, placed.
+    void subViewportDraw(AcGiViewportDraw* pVd) override;
+    // Every entity of the block, placed; false when one of them asks for a viewport pass.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -327,6 +329,7 @@ private:
     AcGePoint3d mPosition;
     double mRotation;
     AcGeVector3d mNormal;
+    std::vector<AcDbObjectId> mViewportItems;  // not filed: the last world pass's
 };
 
 // Dimensions keep their points, text and style; they draw their extension

@@ -260,7 +260,6 @@ bool forEachInBlock(AcDbObjectId block, Fn fn)
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
-ZHOST_VIEWPORT_AS_WORLD(AcDbBlockReference)
 ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference() : mRotation(0.0), mNormal(AcGeVector3d::kZAxis) {}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
@@ -336,9 +335,25 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
     if (!pWd) return Adesk::kTrue;
     AcGiWorldGeometry& g = pWd->geometry();
     g.pushModelTransform(blockTransform());
-    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) { pEnt->worldDraw(pWd); });
+    mViewportItems.clear();
+    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+        if (!pEnt->worldDraw(pWd)) mViewportItems.push_back(pEnt->objectId());
+    });
     g.popModelTransform();
-    return Adesk::kTrue;
+    return mViewportItems.empty() ? Adesk::kTrue : Adesk::kFalse;
+}
+void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
+{
+    if (!pVd || mViewportItems.empty()) return;
+    AcGiViewportGeometry& g = pVd->geometry();
+    g.pushModelTransform(blockTransform());
+    for (const AcDbObjectId& id : mViewportItems) {
+        AcDbEntity* pEnt = nullptr;
+        if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+        pEnt->viewportDraw(pVd);
+        pEnt->close();
+    }
+    g.popModelTransform();
 }
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
 {
@@ -386,7 +401,8 @@ Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, Ac
     pts.append(mPosition);
     return Acad::eOk;
 }
-Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& indices,
+                                                          const AcGeVector3d& offset)
 {
     assertWriteEnabled();
     for (int i = 0; i < indices.length(); ++i)

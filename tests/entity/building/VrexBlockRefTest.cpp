@@ -10,6 +10,9 @@
 #include "EntityFixture.h"
 #include "GeomEntBlock.h"
 #include "GeomEntDuct.h"
+#include "GeomEntFlex.h"
+#include "GeomEntGrill.h"
+#include "GeomEntRDev.h"
 #include "GeomMeasure.h"
 #include "GeomVarScope.h"
 #include "GeomWire.h"
@@ -17,6 +20,9 @@
 #include "VrexBlockRef.h"
 #include "VrexFiler.h"
 #include "VrexFitting.h"
+#include "VrexFlex.h"
+#include "VrexGrill.h"
+#include "VrexRDev.h"
 #include "VrexVarRecord.h"
 #include "host/filer.h"
 #include "host/polyface.h"
@@ -414,6 +420,32 @@ TEST_F(VrexBlockRefTest, FreeEndsOfTheContents)
         EXPECT_LE(ptMin.y, -20 + kTol);
         EXPECT_GE(ptMax.y, 20 - kTol);
     }
+}
+
+TEST_F(VrexBlockRefTest, FreeEndsOfEveryKindOfProductObject)
+{
+    // A straight from 0 to 40 whose far end meets a grille's neck; an air device's neck and a
+    // flexible duct's two ends stay free. The necks carry the hold flag, so the last of them (the
+    // flexible duct's finish) is swapped to the front, then the first alone keeps the flag.
+    CVrexGrill* pGrill = new CVrexGrill();
+    pGrill->setGeom()->m_neck.m_ptOrigin = CGeomPoint3d(40, 0, 0);
+    CVrexRDev* pDevice = new CVrexRDev();
+    pDevice->setGeom()->m_neck.m_ptOrigin = CGeomPoint3d(0, 50, 0);
+    CVrexFlex* pFlex = new CVrexFlex();
+    CGeomEntFlex* pHose = pFlex->setGeom();
+    pHose->m_pShell->m_ptOrigin = CGeomPoint3d(100, 0, 0);
+    pHose->setFinish(CGeomAxis(CGeomPoint3d(200, 0, 0)));
+    const AcDbObjectId blockId = addBlock(L"Kinds", {Straight(0, 40), pGrill, pDevice, pFlex});
+    CVrexBlockRef ref;
+    ref.setBlockTableRecord(blockId);
+    ref.setGeometry();
+    const std::vector<CGeomPoint3d> aEnds = DuctEnds(*ref.getGeometry());
+    const CGeomPoint3d aExpect[] = {CGeomPoint3d(200, 0, 0), CGeomPoint3d(0, 0, 0), CGeomPoint3d(0, 50, 0),
+                                    CGeomPoint3d(100, 0, 0)};
+    ASSERT_EQ(4u, aEnds.size());
+    for (size_t i = 0; i < aEnds.size(); ++i) EXPECT_TRUE(aEnds[i].isEqualTo(aExpect[i], kTol)) << i;
+    for (int i = 0; i < ref.m_pGeometry->m_aConnDuct.length(); ++i)
+        EXPECT_EQ(i == 0 ? 1 : 0, ref.m_pGeometry->m_aConnDuct[i].m_bStartEnd) << i;
 }
 
 TEST_F(VrexBlockRefTest, EndSnapsAreTheFreeEndsAlsoForThePreview)
