@@ -180,11 +180,12 @@ void setUserLanguage(DWORD language)
 }
 
 // Progress of a long phase on standard error: a line at every tenth of the work, once the work has
-// at least so many steps (50 objects unless given).
+// at least so many steps (1,000 objects unless given: a smaller drawing is done before a line
+// would help).
 class Progress
 {
 public:
-    Progress(const char* szWhat, const char* szUnit, size_t nTotal, bool bQuiet, size_t nAtLeast = 50)
+    Progress(const char* szWhat, const char* szUnit, size_t nTotal, bool bQuiet, size_t nAtLeast = 1000)
         : m_szWhat(szWhat), m_szUnit(szUnit), m_nTotal(nTotal), m_bShow(!bQuiet && nTotal >= nAtLeast)
     {}
     void step(size_t nDone)

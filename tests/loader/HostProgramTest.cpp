@@ -93,8 +93,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
     // block reference and the dimension among them), the building round the run (a slab, a wall,
-    // two columns, a steel beam, a bar joist, a layout line and a light) and their labels.
-    ASSERT_EQ(38u, records.size());
+    // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags and
+    // their labels.
+    ASSERT_EQ(50u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -133,6 +134,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
+        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
+        // along a run of 2400, the branch 60 across.
+        const size_t nBranch = list.find("Name = CHW to coil");
+        ASSERT_NE(std::string::npos, nBranch);
+        const size_t nTap = list.rfind("Tap\n", nBranch);
+        ASSERT_NE(std::string::npos, nTap);
+        EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
+        for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
+                                "In From Out to Side = 1470.0000", "Mount = Shop"})
+            EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
         // The objects beside the fittings with their own rows; equipment has no rows of its own.
         for (const char* szListed : {"(CVrexHanger)", "(CVrexGrill)", "(CVrexFlex)", "(CVrexRDev)"})
@@ -186,6 +197,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "CVrexBar",
                                   "CVrexLayout",
                                   "CVrexLight",
+                                  "CVrexTag",
                                   "Galvanised steel",
                                   "Straight",
                                   "Elbow",
@@ -210,6 +222,16 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Supply grille",
                                   "Flexible duct",
                                   "Ceiling diffuser",
+                                  "CVrexPipe",
+                                  "CHW supply",
+                                  "CHW to coil",
+                                  "Carbon steel",
+                                  "Shop",
+                                  "Arial",
+                                  "Duct size",
+                                  "Branch flow",
+                                  "Air way",
+                                  "Service area",
                                   "CVrexBlockRef",
                                   "Fan-coil unit"};
     for (const char* typed : aTyped)
@@ -371,7 +393,7 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     AcDbBlockTableRecord* pModel = nullptr;
     ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable));
     ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite));
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 1203; ++i) {
         AcDbLine* pLine = new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 50, 0));
         ASSERT_EQ(Acad::eOk, pModel->appendAcDbEntity(pLine));
         pLine->close();
@@ -384,15 +406,25 @@ TEST_F(HostProgramTest, ManyObjectsShowProgress)
     ASSERT_EQ(0, run("zolthost --out " + (m_dir / "many").string() + " " + path.string(), &log)) << log;
     // Every long phase shows how far it has come: reading, drawing, listing.
     EXPECT_TRUE(std::regex_search(log, std::regex("zolthost: read [0-9]+ of [0-9]+ objects"))) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in isometric 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("listed 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in plan 12 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("drawn in plan 120 of 120 objects")) << log;
-    EXPECT_NE(std::string::npos, log.find("120 primitives in plan")) << log;  // one line each
+    EXPECT_NE(std::string::npos, log.find("drawn in isometric 1203 of 1203 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("listed 1203 of 1203 objects")) << log;
+    // A line at the first step of each tenth: ten lines, the last the whole.
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 121 of 1203 objects")) << log;
+    const std::regex planLine("drawn in plan [0-9]+ of");
+    EXPECT_EQ(10,
+              std::distance(std::sregex_iterator(log.begin(), log.end(), planLine), std::sregex_iterator()))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("drawn in plan 1203 of 1203 objects")) << log;
+    EXPECT_NE(std::string::npos, log.find("1203 primitives in plan")) << log;  // one line each
+    // A small drawing is done before a line would help: the sample shows none.
+    ASSERT_EQ(
+        0, run("zolthost --out " + (m_dir / "small").string() + " " + (m_dir / "sample.dxf").string(), &log))
+        << log;
+    EXPECT_EQ(std::string::npos, log.find(" of ")) << log;
     // One picture element per drawn line.
     const std::string svg = readFile(m_dir / "many" / "plan.svg");
     const std::regex element("<(path|polyline|polygon|line)\\b");
-    EXPECT_EQ(120,
+    EXPECT_EQ(1203,
               std::distance(std::sregex_iterator(svg.begin(), svg.end(), element), std::sregex_iterator()));
 }
 

@@ -7,6 +7,7 @@
 #include "VarSimpleVar.h"
 #include "VarStringVar.h"
 #include "VrexFitting.h"
+#include "VrexTag.h"
 #include "com/hooks.h"
 #include "host/entities.h"
 
@@ -55,6 +56,17 @@ TEST_F(ZoltVariableArxTest, ClassOfEachType)
     CZoltEntityArx::DoneRXClasses();
     EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(3)));
     CZoltEntityArx::InitRXClasses();
+}
+
+TEST_F(ZoltVariableArxTest, TagTypeListsItsSevenRows)
+{
+    EXPECT_EQ(CVrexTag::desc(), CZoltVariableArx::GetRxClass(kObjectTag));
+    int nRows = 0;
+    ASSERT_NE(nullptr, CGeomVarDesc::GetVariables(kObjectTag, nRows));
+    EXPECT_EQ(7, nRows);
+    ASSERT_EQ(1, InitAsDbx());
+    EXPECT_EQ(7u, HostPalette::propertiesOf(CVrexTag::desc()).size());
+    DoneAsDbx();
 }
 
 TEST_F(ZoltVariableArxTest, ListKindsAreTextInObjectEnablerModeAndListsWithTheApplication)

@@ -197,3 +197,31 @@ TEST(HostEntityFiling, ItemsNoFieldReadsAreKeptAndWrittenBack)
     ASSERT_EQ(Acad::eOk, back.dxfOutFields(&second));
     EXPECT_EQ(first, second.text());
 }
+
+// Sections of classes the stand-in does not have, standing between its own, are kept whole
+// and go back where they stood; what was written reads and writes again the same.
+TEST(HostEntityFiling, SectionsOfOtherClassesGoBackInPlace)
+{
+    const std::string record =
+        "100\nAcDbEntity\n  8\n0\n100\nAcDbOther\n  1\nkept\n 10\n9\n100\nAcDbLine\n 10\n1\n 20\n2\n 30\n3\n"
+        " 11\n4\n 21\n5\n 31\n6\n";
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(record));
+    AcDbLine line;
+    ASSERT_EQ(Acad::eOk, line.dxfInFields(&in));
+    EXPECT_EQ(AcGePoint3d(1, 2, 3), line.startPoint());
+    HostDxfFiler out;
+    ASSERT_EQ(Acad::eOk, line.dxfOutFields(&out));
+    const std::string first = out.text();
+    const size_t other = first.find("100\nAcDbOther\n  1\nkept\n 10\n9\n100\nAcDbLine\n");
+    EXPECT_NE(std::string::npos, other) << first;
+    EXPECT_LT(first.find("100\nAcDbEntity\n"), other);
+    HostDxfFiler again;
+    ASSERT_TRUE(again.setText(first));
+    AcDbLine back;
+    ASSERT_EQ(Acad::eOk, back.dxfInFields(&again));
+    EXPECT_EQ(AcGePoint3d(4, 5, 6), back.endPoint());
+    HostDxfFiler second;
+    ASSERT_EQ(Acad::eOk, back.dxfOutFields(&second));
+    EXPECT_EQ(first, second.text());
+}

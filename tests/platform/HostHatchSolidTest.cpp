@@ -195,6 +195,13 @@ TEST(HostSolid, CreationsKeepTheirRecipeAndBoxes)
     EXPECT_EQ(Acad::eGeneralModelingFailure, s.createBox(1, 1, 1));
     EXPECT_EQ(L"createPyramid", s.recipe()[0].operation);
     HostHooks::clearSolidFailures();
+    // A counted failure fails only so many calls.
+    HostHooks::failSolidOperation(L"createSphere", 2);
+    EXPECT_EQ(Acad::eGeneralModelingFailure, s.createSphere(1));
+    EXPECT_EQ(Acad::eGeneralModelingFailure, s.createSphere(1));
+    EXPECT_EQ(L"createPyramid", s.recipe()[0].operation);
+    AcDb3dSolid sphere;
+    EXPECT_EQ(Acad::eOk, sphere.createSphere(1));
 
     // Booleans: uniting takes the other's boxes and uses it up.
     ASSERT_EQ(Acad::eOk, box.booleanOper(AcDb::kBoolUnite, &s));

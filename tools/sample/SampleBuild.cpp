@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "VrexGeomMap.h"
 #include "host/entities.h"
 
 namespace {
@@ -82,6 +83,14 @@ public:
         m_aObjects.emplace_back(pEntity);
         return true;
     }
+    // Objects in no drawing go by their place among the site's objects, from 1.
+    CGeomObjId IdOf(const AcDbEntity* pEntity) const override
+    {
+        for (size_t i = 0; i < m_aObjects.size(); ++i) {
+            if (m_aObjects[i].get() == pEntity) return CGeomObjId(__int64(i + 1));
+        }
+        return CGeomObjId();
+    }
     std::vector<std::unique_ptr<AcDbEntity>> m_aObjects;
 };
 
@@ -93,6 +102,25 @@ const CSampleClass* FindClass(const wchar_t* szClass)
 }
 
 }  // namespace
+
+CGeomObjId CSampleSite::IdOf(const AcDbEntity* pEntity) const
+{
+    return pEntity != nullptr ? CVrexGeomMap::id(pEntity->objectId()) : CGeomObjId();
+}
+
+void CSampleSite::Change(AcDbEntity* pEntity, const std::function<void()>& fnChange)
+{
+    if (pEntity == nullptr) return;
+    if (pEntity->objectId().isNull()) {
+        fnChange();
+        return;
+    }
+    AcDbEntity* pOpen = nullptr;
+    if (acdbOpenAcDbEntity(pOpen, pEntity->objectId(), AcDb::kForWrite) != Acad::eOk || pOpen == nullptr)
+        return;
+    fnChange();
+    pOpen->close();
+}
 
 CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn, bool bJoins)
     : szClass(szName), pfnBuild(pfn), bJoinsRun(bJoins)

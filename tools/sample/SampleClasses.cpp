@@ -20,6 +20,8 @@ ZOLT_SAMPLE_CLASS(CVrexSteel, SampleVrexSteel)
 ZOLT_SAMPLE_CLASS(CVrexBar, SampleVrexBar)
 ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
 ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
+ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
+ZOLT_SAMPLE_CLASS(CVrexTag, SampleVrexTag)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

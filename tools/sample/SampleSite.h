@@ -6,7 +6,10 @@
 // so ScaleLength turns one into the other as the system itself does. Builders give their
 // designer's numbers in millimetres.
 
+#include <functional>
+
 #include "GeomMeasure.h"
+#include "GeomObjId.h"
 #include "GeomPoint3d.h"
 
 class AcDbDatabase;
@@ -43,6 +46,13 @@ public:
     // The drawing the objects go into, for the records they refer to (a block's); none while the
     // objects are only collected.
     virtual AcDbDatabase* Drawing() const { return nullptr; }
+
+    // How other objects refer to an object the site took: its id in the drawing. A site without a
+    // drawing numbers its objects itself, so that the references between them still hold.
+    virtual CGeomObjId IdOf(const AcDbEntity* pEntity) const;
+    // Changes an object the site took, as the outside application does once the objects it links
+    // have their ids: opened for write in the drawing (and closed again), else changed as it is.
+    static void Change(AcDbEntity* pEntity, const std::function<void()>& fnChange);
 
 private:
     double m_fX0 = 0.0, m_fY0 = 0.0;

@@ -47,6 +47,14 @@ CGeomMatrix3d CVrexGeomMap::matrix(const AcGeMatrix3d& m)
     return result;
 }
 
+AcGeMatrix3d CVrexGeomMap::matrix(const CGeomMatrix3d& m)
+{
+    AcGeMatrix3d result;
+    for (unsigned i = 0; i < 4; ++i)
+        for (unsigned j = 0; j < 4; ++j) result(i, j) = m(i, j);
+    return result;
+}
+
 AcGePoint3d CVrexGeomMap::center(const CGeomPoint3d& a, const CGeomPoint3d& b)
 {
     return AcGePoint3d((a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5);

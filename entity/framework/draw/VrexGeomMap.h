@@ -22,6 +22,7 @@ public:
     static CGeomVector3d vector(const AcGeVector3d& v);
     // The same sixteen values, row by row.
     static CGeomMatrix3d matrix(const AcGeMatrix3d& m);
+    static AcGeMatrix3d matrix(const CGeomMatrix3d& m);
     static AcGePoint3d center(const CGeomPoint3d& a, const CGeomPoint3d& b);
     static AcGeLineSeg3d segment(const CGeomPoint3d& a, const CGeomPoint3d& b);
     // Flag 1 and the host id's value (0 for the null id).

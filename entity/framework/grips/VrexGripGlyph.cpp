@@ -6,6 +6,8 @@
 #include "GeomAccTagLead.h"
 #include "GeomConnDuct.h"
 #include "GeomEntDuct.h"
+#include "GeomEntPipe.h"
+#include "GeomFunc3d.h"
 #include "GeomEntTag.h"
 #include "GeomEntity.h"
 #include "VrexEntity.h"
@@ -85,6 +87,17 @@ AcGeVector3d ConnectorAxis(const CGeomEntDuct& duct, int nIndex)
     return pConn != nullptr ? CVrexGeomMap::vector(pConn->m_vZDir) : AcGeVector3d();
 }
 
+// Whether the inward ray of a pipe joint (from its origin against its axis) passes through the
+// point.
+bool RayMeets(const CGeomConnPipe& conn, const CGeomPoint3d& pt)
+{
+    const double fTol = CGeomFunc3d::g_fTolerance;
+    const CGeomVector3d vIn = -conn.m_vZDir.normal(fTol);
+    const CGeomVector3d v = pt - conn.m_ptOrigin;
+    const double t = v.dotProduct(vIn);
+    return t >= -fTol && (v - vIn * t).length() <= fTol;
+}
+
 // The glyph taken from the object; false when the object, its geometry or the part it needs is
 // missing, so that the square is drawn.
 bool ObjectGlyph(const tagGLYPH& g, _GRIPDATATYPE nType, int nIndex, const AcDbObjectId& id)
@@ -112,6 +125,27 @@ bool ObjectGlyph(const tagGLYPH& g, _GRIPDATATYPE nType, int nIndex, const AcDbO
                     Arrow(g, c0 + g.s * d1.normal(), d1, g.s);
                     bDrawn = true;
                 }
+            }
+        } else if (nType == kGripPipe) {
+            const CGeomEntPipe* pPipe = CGeomEntPipe::cast(pGeometry);
+            const CGeomConnPipe* pConn = pPipe != nullptr ? pPipe->Connector(nIndex) : nullptr;
+            if (pConn != nullptr && !pConn->m_vZDir.isZeroLength(CGeomFunc3d::g_fTolerance)) {
+                Arrow(g, g.pt, CVrexGeomMap::vector(pConn->m_vZDir), g.s);
+                bDrawn = true;
+            }
+        } else if (nType == kGripPipeMove) {
+            // The joints that point at the centre, each arrow a size out from the grip.
+            const CGeomEntPipe* pPipe = CGeomEntPipe::cast(pGeometry);
+            if (pPipe != nullptr && pPipe->ConnectorSize() > 0) {
+                const CGeomPoint3d ptCentre = pPipe->getCenterPoint();
+                for (int i = 0; i < pPipe->ConnectorSize(); ++i) {
+                    const CGeomConnPipe& conn = *pPipe->Connector(i);
+                    if (conn.m_vZDir.isZeroLength(CGeomFunc3d::g_fTolerance) || !RayMeets(conn, ptCentre))
+                        continue;
+                    const AcGeVector3d d = CVrexGeomMap::vector(conn.m_vZDir).normal();
+                    Arrow(g, g.pt + g.s * d, d, 0.75 * g.s);
+                }
+                bDrawn = true;
             }
         } else if (nType == kGripTagLeader) {
             if (const CGeomEntTag* pTag = CGeomEntTag::cast(pGeometry)) {
@@ -179,6 +213,8 @@ void DrawGripGlyph(AcDbGripData* pGrip, AcGiViewportDraw* pDraw, const AcDbObjec
                 return;
             case kGripFitting:
             case kGripFittingMove:
+            case kGripPipe:
+            case kGripPipeMove:
             case kGripTagLeader:
                 if (ObjectGlyph(g, nType, nIndex, entId)) return;
                 break;

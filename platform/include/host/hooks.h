@@ -44,8 +44,9 @@ PLATFORM_API void failSetPatternAt(int nthCall);
 PLATFORM_API void setEvaluateHatchFails(bool fail);
 
 // 3D solids: operations of these names ("createSweptSolid", "booleanOper",
-// ...) answer eGeneralModelingFailure and change nothing until cleared.
-PLATFORM_API void failSolidOperation(const ACHAR* operation);
+// ...) answer eGeneralModelingFailure and change nothing until cleared; with
+// a count, only the next so many calls of the name fail.
+PLATFORM_API void failSolidOperation(const ACHAR* operation, int calls = -1);
 PLATFORM_API void clearSolidFailures();
 
 }  // namespace HostHooks

@@ -262,10 +262,10 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
     if (!pRec) return true;
     std::wstring name;
     if (!f.reading()) name = ZHostRecordAccess::name(pObj->objectId().asOldId());
-    // The stand-in's older files name a record in the common section.
-    if (!f.subclass(L"AcDbSymbolTableRecord") || (f.dxf() && f.reading() && !f.string(2, name)) ||
-        !f.subclass(pObj->isA()->name()) || !f.string(2, name))
-        return false;
+    // The stand-in's older files name a record in the common section (and give a block its base point).
+    if (!f.subclass(L"AcDbSymbolTableRecord")) return false;
+    const bool older = f.dxf() && f.reading() && f.present(2);
+    if ((older && !f.string(2, name)) || !f.subclass(pObj->isA()->name()) || !f.string(2, name)) return false;
     if (f.reading() && !name.empty()) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
         Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
@@ -278,9 +278,8 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
         }
         // A layer that is off has a negative colour, as DXF has it.
         if (!f.reading() && pLayer->isOff()) color = Adesk::Int16(-color);
-        const bool noLinetype = f.dxf() && !f.reading() && linetype.empty();
-        if (!(f.int16(70, flags) && f.int16(62, color) && (noLinetype || f.string(6, linetype)) &&
-              f.int16(370, weight)))
+        if (f.dxf() && !f.reading() && linetype.empty()) linetype = L"Continuous";
+        if (!(f.int16(70, flags) && f.int16(62, color) && f.string(6, linetype) && f.int16(370, weight)))
             return false;
         if (f.reading()) {
             AcCmColor c;
@@ -310,7 +309,7 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
         // DXF gives a block's base point to its begin entity; the stand-in's older files gave it here.
         AcGePoint3d origin = pBlock->origin();
         Adesk::Int16 units = Adesk::Int16(pBlock->blockInsertUnits());
-        const bool withOrigin = !f.dxf() || (f.reading() && f.present(10));
+        const bool withOrigin = !f.dxf() || older;
         if (!((!withOrigin || f.finitePoint(10, origin)) && f.int16(70, units))) return false;
         if (f.reading()) {
             if (withOrigin) pBlock->setOrigin(origin);

@@ -48,8 +48,10 @@ bool AcDbMText::fileFields(ZHostFields& f)
         if (!f.string(3, piece)) return false;
         head += piece;
     }
-    if (!(f.string(1, mContents) && f.id(340, mStyle))) return false;
-    if (!head.empty()) mContents = head + mContents;
+    // The last piece of a text in pieces is what group 1 holds, nothing when it is missing.
+    std::wstring last = head.empty() ? mContents : std::wstring();
+    if (!(f.string(1, last) && f.id(340, mStyle))) return false;
+    mContents = head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
     mAttachment = AttachmentPoint(attach);
     if (!(mWidth >= 0.0)) mWidth = 0.0;

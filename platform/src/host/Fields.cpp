@@ -152,23 +152,35 @@ public:
         if (!flush()) return false;
         mCurrent = name ? name : L"";
         mbInSection = true;
+        // What stood before the section in the file (sections passed over when it was read) goes
+        // back before it.
+        for (size_t i = 0; mpKept && !mCurrent.empty() && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            for (size_t k = 0; k < i; ++k)
+                if (!mWritten[k] && !write(k)) return false;
+            break;
+        }
         return m->writeString(AcDb::kDxfSubclass, name) == Acad::eOk;
     }
     // The kept items of the last section, then of the sections no field named.
     bool finish()
     {
         if (!flush()) return false;
-        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i) {
-            if (mWritten[i]) continue;
-            const auto& s = mpKept->sections[i];
-            if (!s.first.empty() && m->writeString(AcDb::kDxfSubclass, s.first.c_str()) != Acad::eOk)
-                return false;
-            if (!append(s.second)) return false;
-        }
+        for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i)
+            if (!mWritten[i] && !write(i)) return false;
         return true;
     }
 
 private:
+    // A kept section no field named, with its marker (a section passed over keeps its own).
+    bool write(size_t i)
+    {
+        mWritten[i] = true;
+        const auto& s = mpKept->sections[i];
+        if (!s.first.empty() && m->writeString(AcDb::kDxfSubclass, s.first.c_str()) != Acad::eOk)
+            return false;
+        return append(s.second);
+    }
     // After a section's own fields, the items it kept.
     bool flush()
     {
@@ -194,14 +206,10 @@ private:
 class DxfIn : public ZHostFields
 {
 public:
-    explicit DxfIn(HostDxfFiler& f) : m(f), mStart(f.position()), mEnd(mStart)
+    // The record is looked through only as far as the sections asked for: an object's part of a
+    // record is read without passing over the parts of the classes derived from it.
+    explicit DxfIn(HostDxfFiler& f) : m(f), mStart(f.position()), mnItems(f.itemCount()), mNext(mStart)
     {
-        const size_t n = f.itemCount();
-        while (mEnd < n && f.item(mEnd).code != 0) ++mEnd;
-        for (size_t i = mStart; i < mEnd; ++i)
-            if (f.item(i).code == AcDb::kDxfSubclass) mMarkers.push_back(i);
-        mTaken.assign(mEnd - mStart, false);
-        mNext = mStart;
         mScopes.push_back(Scope{mStart, mStart, mStart, -1, false, mStart});  // nothing until a section opens
     }
     bool reading() const override { return true; }
@@ -213,19 +221,31 @@ public:
     bool subclass(const ACHAR* name) override
     {
         mScopes.resize(1);
-        if (mMarkers.empty()) {
-            // One section for every class.
-            open(mStart, mEnd, L"");
-            return true;
+        if (!mbWhole) {
+            // The next marker of the name: other classes' sections on the way are passed over.
+            const std::string wanted = zhost::toUtf8(name ? name : L"");
+            bool marker = mNext > mStart;
+            size_t k = mNext;
+            for (; k < mnItems && m.item(k).code != 0; ++k) {
+                if (m.item(k).code != AcDb::kDxfSubclass) continue;
+                marker = true;
+                if (m.item(k).value != wanted) continue;
+                // Sections passed over on the way (another program's classes between ours) are
+                // kept whole, marker and all.
+                for (size_t at = mNext; at < k; at = sectionEnd(at + 1))
+                    if (m.item(at).code == AcDb::kDxfSubclass)
+                        mPassed.push_back(Section{at, sectionEnd(at + 1), L""});
+                const size_t end = sectionEnd(k + 1);
+                open(k + 1, end, name ? name : L"");
+                mNext = end;
+                return true;
+            }
+            // A record without any marker is one section for every class.
+            mbWhole = !marker;
+            if (mbWhole) mEnd = k;
         }
-        const std::string wanted = zhost::toUtf8(name ? name : L"");
-        for (size_t k = 0; k < mMarkers.size(); ++k) {
-            const size_t at = mMarkers[k];
-            if (at < mNext || m.item(at).value != wanted) continue;
-            const size_t end = k + 1 < mMarkers.size() ? mMarkers[k + 1] : mEnd;
-            mTaken[at - mStart] = true;
-            open(at + 1, end, name ? name : L"");
-            mNext = end;
+        if (mbWhole) {
+            open(mStart, mEnd, L"");
             return true;
         }
         // A class the record has no section of: its fields keep their values.
@@ -289,18 +309,25 @@ public:
     // read, or at the end of the record. What the sections read held beyond their fields is kept.
     void finish(AcDbObject* pObj)
     {
-        const size_t to = mSections.empty() ? mStart : mMarkers.empty() ? mEnd : mNext;
+        const size_t to = mSections.empty() ? mStart : mbWhole ? mEnd : mNext;
         m.setPosition(to);
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
         ZHostKept* pKept = zhost::keptOf(pObj, false);
         if (pKept) pKept->sections.clear();
-        for (const Section& s : mSections) {
+        // In file order. Where sections were passed over, the sections read stand beside them even
+        // with nothing left, so that a write puts the passed ones back where they stood.
+        std::vector<Section> all = mSections;
+        all.insert(all.end(), mPassed.begin(), mPassed.end());
+        std::sort(all.begin(), all.end(),
+                  [](const Section& a, const Section& b) { return a.first < b.first; });
+        for (const Section& s : all) {
+            const bool passed = s.name.empty() && !mbWhole;
             HostDxfFiler rest;
             for (size_t i = s.first; i < s.end; ++i)
-                if (!mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
+                if (passed || !mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
-            if (text.empty()) continue;
+            if (text.empty() && mPassed.empty()) continue;
             if (!pKept) pKept = zhost::keptOf(pObj, true);
             pKept->sections.emplace_back(s.name, std::move(text));
         }
@@ -352,8 +379,17 @@ private:
         std::wstring name;
     };
 
+    // Where a section from first ends: at the next marker or the end of the record.
+    size_t sectionEnd(size_t first) const
+    {
+        size_t k = first;
+        while (k < mnItems && m.item(k).code != 0 && m.item(k).code != AcDb::kDxfSubclass) ++k;
+        return k;
+    }
     void open(size_t first, size_t end, const std::wstring& name)
     {
+        if (mTaken.size() < end - mStart) mTaken.resize(end - mStart, false);
+        if (first > mStart) mTaken[first - 1 - mStart] = true;  // the marker
         mScopes[0] = Scope{first, end, first, -1, false, first};
         for (const Section& s : mSections)
             if (s.first == first) return;
@@ -400,7 +436,7 @@ private:
             mbOk = false;
             return false;
         }
-        const size_t end = std::min(m.position(), mEnd);
+        const size_t end = std::min(m.position(), mScopes[0].hi);
         for (size_t i = at; i < end; ++i) mTaken[i - mStart] = true;
         for (Scope& s : mScopes) {
             s.found = true;
@@ -411,12 +447,14 @@ private:
 
     HostDxfFiler& m;
     const size_t mStart;
-    size_t mEnd;
-    std::vector<size_t> mMarkers;
-    std::vector<bool> mTaken;
-    size_t mNext;  // where the search for the next section starts
+    const size_t mnItems;
+    size_t mEnd = 0;           // a record without markers: where it ends
+    bool mbWhole = false;      // it is one section for every class
+    std::vector<bool> mTaken;  // items from mStart, as far as the sections read
+    size_t mNext;              // where the search for the next section starts
     std::vector<Scope> mScopes;
     std::vector<Section> mSections;
+    std::vector<Section> mPassed;  // from their markers
     bool mbOld = false;
     bool mbOk = true;
     bool mbRanOut = false;  // a list had fewer elements than its count

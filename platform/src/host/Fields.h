@@ -25,8 +25,12 @@ class AcDbObject;
 // the DXF items of each class's section that no field read (by marker, in
 // file order; an empty name for a record without markers), written back after
 // the section's own fields (so that a field finds its own item first); the
-// items before its first section (reactors and the like); and those after the
-// last section that nothing read. All as DXF text, written back as they stood.
+// sections of classes the stand-in does not have that stood between its own
+// (an empty name, the text starting at their marker; the sections read then
+// stand beside them even with nothing left, so that they go back in place);
+// the items before its first section (reactors and the like); and those after
+// the last section that nothing read. All as DXF text, written back as they
+// stood.
 struct ZHostKept
 {
     std::string head;

@@ -479,8 +479,8 @@ ZHOST_DEFINE_FILING(AcDbEntity, AcDbObject)
 
 namespace {
 
-// The record of a table by name (case ignored); a layer a file names but does not hold is made, as
-// DXF lets layers be named without a record.
+// The record of a table by name (case ignored); a layer or linetype a file names but does not hold
+// is made, as DXF lets them be named without a record.
 AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name)
 {
     AcDbObjectId id;
@@ -491,14 +491,14 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
         Acad::eOk)
         return id;
     pTable = AcDbSymbolTable::cast(pObj);
-    if (pTable && pTable->getAt(name.c_str(), id) != Acad::eOk && layer &&
-        pTable->upgradeOpen() == Acad::eOk) {
-        AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
-        pLayer->setName(name.c_str());
-        if (pTable->add(id, pLayer) == Acad::eOk)
-            pLayer->close();
+    if (pTable && pTable->getAt(name.c_str(), id) != Acad::eOk && pTable->upgradeOpen() == Acad::eOk) {
+        AcDbSymbolTableRecord* pRecord = layer ? static_cast<AcDbSymbolTableRecord*>(new AcDbLayerTableRecord)
+                                               : new AcDbLinetypeTableRecord;
+        pRecord->setName(name.c_str());
+        if (pTable->add(id, pRecord) == Acad::eOk)
+            pRecord->close();
         else
-            delete pLayer;
+            delete pRecord;
     }
     pObj->close();
     return id;
@@ -506,36 +506,35 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
 
 }  // namespace
 
+// DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
+// index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
+// Every field the layout reads is written, so that an item of its code that the entity kept from a
+// file is never taken for its own.
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
     Adesk::Int32 rgb = Adesk::Int32((Adesk::UInt32(mColor.red()) << 16) |
                                     (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
     Adesk::Int16 weight = Adesk::Int16(mLineWeight), visible = Adesk::Int16(mVisibility);
-    if (f.dxf() && f.reading() && (f.present(347) || f.present(63))) f.markOldLayout();
+    // The stand-in's older files named the layer and linetype by handle, and no layer by name.
+    if (f.dxf() && f.reading() && !f.present(8) && (f.present(347) || f.present(63))) f.markOldLayout();
     if (f.standard()) {
-        // As DXF has it: the layer and linetype by name, the colour as an index or a true colour.
         const ACHAR* layerName = ZHostRecordAccess::name(mLayerId.asOldId());
         const ACHAR* linetypeName = ZHostRecordAccess::name(mLinetypeId.asOldId());
         std::wstring layer = layerName && *layerName ? layerName : L"0",
-                     linetype = linetypeName ? linetypeName : L"";
-        const bool trueColor = mColor.colorMethod() == AcCmEntityColor::kByColor;
-        if (!f.reading()) method = 0;
-        if (!f.string(8, layer) || ((f.reading() || !linetype.empty()) && !f.string(6, linetype)))
-            return false;
-        const bool byLayer = mColor.colorMethod() == AcCmEntityColor::kByLayer;  // the default, left out
-        if ((f.reading() || !(trueColor || byLayer)) && !f.int16(62, index)) return false;
-        if (f.reading() && f.present(420)) method = AcCmEntityColor::kByColor;
-        if ((f.reading() || trueColor) && !f.int32(420, rgb)) return false;
+                     linetype = linetypeName && *linetypeName ? linetypeName : L"ByLayer";
+        const bool trueColor =
+            f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
+        if (!f.string(8, layer) || !f.string(6, linetype)) return false;
+        if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
         if (!(f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) && f.int16(60, visible)))
             return false;
         if (f.reading()) {
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
                 mLayerId = recordNamed(pDb, true, layer);
-                if (!linetype.empty()) mLinetypeId = recordNamed(pDb, false, linetype);
+                mLinetypeId = recordNamed(pDb, false, linetype);
             }
-            if (method != AcCmEntityColor::kByColor)
-                method = index < 0 || index > 256 ? 0 : AcCmEntityColor::kByACI;
+            method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
     } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
                  f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&

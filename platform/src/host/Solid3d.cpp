@@ -1,6 +1,6 @@
 // 3D solids as recipes with their bounding boxes.
 #include <cmath>
-#include <set>
+#include <map>
 
 #include "EntityGeom.h"
 #include "Fields.h"
@@ -10,10 +10,20 @@
 
 namespace {
 
-std::set<std::wstring>& failing()
+// The failing operations and how many calls of each still fail; -1 for every call.
+std::map<std::wstring, int>& failing()
 {
-    static std::set<std::wstring> s;
+    static std::map<std::wstring, int> s;
     return s;
+}
+
+// Whether this call of the operation fails; a counted failure is used up.
+bool fails(const wchar_t* operation)
+{
+    auto it = failing().find(operation);
+    if (it == failing().end()) return false;
+    if (it->second > 0 && --it->second == 0) failing().erase(it);
+    return true;
 }
 
 bool positive(double v)
@@ -47,9 +57,9 @@ AcDbExtents extentsOf(const AcDbEntity* p)
 }  // namespace
 
 namespace HostHooks {
-void failSolidOperation(const ACHAR* operation)
+void failSolidOperation(const ACHAR* operation, int calls)
 {
-    if (operation) failing().insert(operation);
+    if (operation && calls != 0) failing()[operation] = calls < 0 ? -1 : calls;
 }
 void clearSolidFailures()
 {
@@ -96,7 +106,7 @@ bool AcDb3dSolid::fileFields(ZHostFields& f)
 
 Acad::ErrorStatus AcDb3dSolid::start(const wchar_t* operation, std::initializer_list<double> values)
 {
-    if (failing().count(operation)) return Acad::eGeneralModelingFailure;
+    if (fails(operation)) return Acad::eGeneralModelingFailure;
     assertWriteEnabled();
     mRecipe.clear();
     mBoxes.clear();
@@ -185,7 +195,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* p
 {
     if (!pSolid || pSolid == this || op < AcDb::kBoolUnite || op > AcDb::kBoolSubtract)
         return Acad::eInvalidInput;
-    if (failing().count(L"booleanOper")) return Acad::eGeneralModelingFailure;
+    if (fails(L"booleanOper")) return Acad::eGeneralModelingFailure;
     assertWriteEnabled();
     mRecipe.push_back(HostSolidStep{L"booleanOper", {double(op)}, {}});
     if (op == AcDb::kBoolUnite) mBoxes.insert(mBoxes.end(), pSolid->mBoxes.begin(), pSolid->mBoxes.end());
@@ -194,7 +204,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* p
 }
 Acad::ErrorStatus AcDb3dSolid::cleanBody()
 {
-    if (failing().count(L"cleanBody")) return Acad::eGeneralModelingFailure;
+    if (fails(L"cleanBody")) return Acad::eGeneralModelingFailure;
     assertWriteEnabled();
     mRecipe.push_back(HostSolidStep{L"cleanBody", {}, {}});
     return Acad::eOk;

@@ -7,11 +7,13 @@
 #include "GeomAccTagLead.h"
 #include "GeomConnDuct.h"
 #include "GeomEntDuct.h"
+#include "GeomEntPipe.h"
 #include "GeomEntTag.h"
 #include "GeomEntity.h"
 #include "ScriptedArx.h"
 #include "VrexEntity.h"
 #include "VrexGripRoom.h"
+#include "VrexPipe.h"
 #include "host/gi.h"
 #include "platform_hooks.h"
 
@@ -401,7 +403,8 @@ public:
     CGeomEntity* allocGeometry() override { return new CGeomEntDuct(); }
 };
 
-void SetConn(CGeomConnDuct& conn, const CGeomPoint3d& origin, const CGeomVector3d& z)
+// The frame of a duct or pipe end.
+void SetConn(CGeomAxis& conn, const CGeomPoint3d& origin, const CGeomVector3d& z)
 {
     conn.m_ptOrigin = origin;
     conn.m_vZDir = z;
@@ -451,6 +454,62 @@ TEST_F(VrexGripRoomTest, FittingGripsPointAlongTheirConnectors)
     EXPECT_EQ(1, three.recording().count(HostGiPrimitive::kPolygon));
     EXPECT_EQ(1, three.recording().count(HostGiPrimitive::kPolyline));
     EXPECT_EQ(5u, three.recording().primitives()[0].points.size());
+}
+
+TEST_F(VrexGripRoomTest, PipeGripsPointAlongTheirJoints)
+{
+    // A tee: joints at both ends of a run along X and one leaving its middle to +Y.
+    CVrexPipe* pPipe = new CVrexPipe();
+    CGeomEntPipe* pGeom = pPipe->setGeom();
+    CGeomConnPipe joint;
+    SetConn(joint, CGeomPoint3d(0, 0, 0), CGeomVector3d(-1, 0, 0));
+    pGeom->m_aConn.append(joint);
+    SetConn(joint, CGeomPoint3d(10, 0, 0), CGeomVector3d(1, 0, 0));
+    pGeom->m_aConn.append(joint);
+    SetConn(joint, CGeomPoint3d(5, 3, 0), CGeomVector3d(0, 1, 0));
+    pGeom->m_aConn.append(joint);
+    const AcDbObjectId id = addEntity(pPipe);
+    pPipe->close();
+
+    // A joint grip: one arrow with its tip s along the joint's axis.
+    std::unique_ptr<AcDbGripData> end(Grip(m_pRoom, kGripPipe, 2, CGeomPoint3d(5, 3, 0)));
+    CPixelDraw arrow(10.0);
+    DrawGripGlyph(end.get(), &arrow, id, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    ASSERT_EQ(1, arrow.recording().count(HostGiPrimitive::kPolygon));
+    EXPECT_TRUE(arrow.recording().primitives()[0].points[3].isEqualTo(AcGePoint3d(5, 3.5, 0)));
+
+    // The centre grip: an arrow of 3/4 s, a size out, along each joint whose inward ray meets the
+    // centre (5, 0, 0): all three of a tee.
+    std::unique_ptr<AcDbGripData> centre(Grip(m_pRoom, kGripPipeMove, 0, CGeomPoint3d(5, 0, 0)));
+    CPixelDraw arrows(10.0);
+    DrawGripGlyph(centre.get(), &arrows, id, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    ASSERT_EQ(3, arrows.recording().count(HostGiPrimitive::kPolygon));
+    EXPECT_TRUE(arrows.recording().primitives()[0].points[3].isEqualTo(AcGePoint3d(5 - 0.5 - 0.375, 0, 0)));
+    EXPECT_TRUE(arrows.recording().primitives()[1].points[3].isEqualTo(AcGePoint3d(5 + 0.5 + 0.375, 0, 0)));
+    EXPECT_TRUE(arrows.recording().primitives()[2].points[3].isEqualTo(AcGePoint3d(5, 0.5 + 0.375, 0)));
+
+    // Two ends side by side whose rays pass the centre (the mean of the joints): nothing drawn.
+    CVrexPipe* pOffset = new CVrexPipe();
+    CGeomEntPipe* pOffsetGeom = pOffset->setGeom();
+    SetConn(joint, CGeomPoint3d(0, 0, 0), CGeomVector3d(-1, 0, 0));
+    pOffsetGeom->m_aConn.append(joint);
+    SetConn(joint, CGeomPoint3d(10, 2, 0), CGeomVector3d(1, 0, 0));
+    pOffsetGeom->m_aConn.append(joint);
+    const AcDbObjectId idOffset = addEntity(pOffset);
+    pOffset->close();
+    CPixelDraw none(10.0);
+    DrawGripGlyph(centre.get(), &none, idOffset, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    EXPECT_TRUE(none.recording().primitives().empty());
+
+    // A pipe without joints draws the square.
+    CVrexPipe* pBare = new CVrexPipe();
+    pBare->setGeom();
+    const AcDbObjectId idBare = addEntity(pBare);
+    pBare->close();
+    CPixelDraw square(10.0);
+    DrawGripGlyph(centre.get(), &square, idBare, AcDbGripOperations::kWarmGrip, nullptr, 5);
+    EXPECT_EQ(1, square.recording().count(HostGiPrimitive::kPolygon));
+    EXPECT_EQ(5u, square.recording().primitives()[0].points.size());
 }
 
 }  // namespace

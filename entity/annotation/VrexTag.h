@@ -1,0 +1,76 @@
+#pragma once
+
+// CVrexTag: the host object of a tag, a label in the drawing whose CGeomEntTag shows a grid of
+// text cells (general, size, elevation and property tags), an arrow or an area, inside an optional
+// frame, with an optional leader.
+//
+// Besides its geometry a tag owns up to five host entities it builds from the geometry: a plain
+// leader, a multileader, an arrow leader (arrow style 5), an area hatch and an area solid. They
+// live only in memory: never filed, never in a database, not copied, rebuilt after every read and
+// by RecalcLayout and SetElevation, drawn from the tag's world drawing and deleted with it.
+//
+// Record, after the entity base record: the class marker, version 15, the tag's internal block.
+
+#include "GeomEntTag.h"
+#include "VrexEntityOf.h"
+#include "ZoltEntityExport.h"
+
+class AcDb3dSolid;
+class AcDbHatch;
+class AcDbLeader;
+class AcDbMLeader;
+
+class ZOLTENTITY_API CVrexTag : public CVrexEntityOf<CGeomEntTag, kObjectTag>
+{
+    VREX_DECLARE_ENTITY(CVrexTag)
+public:
+    CVrexTag();
+    // Only the entity base part (the saved colour): no geometry, no children.
+    CVrexTag(const CVrexTag& other);
+    // The children in the order hatch, solid, leader, arrow leader, multileader.
+    ~CVrexTag() override;
+
+    // The content, the children, the frame; always true (the tag has no viewport drawing).
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+
+    // Version 15; older versions are refused. The children are rebuilt after a full read.
+    int Open(CVrexFiler* pFiler) override;
+    int Save(CVrexFiler* pFiler) const override;
+
+    // Rebuilds the children: hatch, solid, leader, arrow leader, multileader.
+    void RecalcLayout() override;
+    // The origin's height in the internal unit, whatever the kind asked; 0 without geometry.
+    double GetElevation(_ELEVATIONTYPE nType) const override;
+    // Moves the tag straight up or down to the height; the first leader vertex stays on what it
+    // points at. The children are rebuilt.
+    void SetElevation(_ELEVATIONTYPE nType, double fValue) override;
+
+    // Each deletes its child first, then builds it anew: 1 when it was built or is not wanted, 0
+    // when the geometry, the content or a host call failed. A multileader whose style the drawing
+    // lacks stays as far as it was built, and the call answers 0.
+    int CreateLeader();
+    int CreateMLeader();
+    int CreateAreaHatch();
+    int CreateAreaSolid();
+    int CreateArrowLeader();
+
+    // The children (owned; null while there is none).
+    AcDbMLeader* m_pMLeader;
+    AcDbLeader* m_pLeader;
+    AcDbHatch* m_pHatch;
+    AcDb3dSolid* m_pSolid;
+    AcDbLeader* m_pArrowLeader;
+
+private:
+    CVrexTag& operator=(const CVrexTag& other);
+
+    template <class T>
+    static void DeleteChild(T*& pChild)
+    {
+        delete pChild;
+        pChild = nullptr;
+    }
+
+    // The tag's layer, colour index and (leaders) colour as the leader lines' colour.
+    void giveTraits(AcDbEntity& child) const;
+};
