@@ -12,6 +12,7 @@
 #include "GeomEntDuct.h"
 #include "GeomEntFlex.h"
 #include "GeomEntGrill.h"
+#include "GeomEntPipe.h"
 #include "GeomEntRDev.h"
 #include "GeomMeasure.h"
 #include "GeomVarScope.h"
@@ -22,6 +23,7 @@
 #include "VrexFitting.h"
 #include "VrexFlex.h"
 #include "VrexGrill.h"
+#include "VrexPipe.h"
 #include "VrexRDev.h"
 #include "VrexVarRecord.h"
 #include "host/filer.h"
@@ -446,6 +448,35 @@ TEST_F(VrexBlockRefTest, FreeEndsOfEveryKindOfProductObject)
     for (size_t i = 0; i < aEnds.size(); ++i) EXPECT_TRUE(aEnds[i].isEqualTo(aExpect[i], kTol)) << i;
     for (int i = 0; i < ref.m_pGeometry->m_aConnDuct.length(); ++i)
         EXPECT_EQ(i == 0 ? 1 : 0, ref.m_pGeometry->m_aConnDuct[i].m_bStartEnd) << i;
+}
+
+TEST_F(VrexBlockRefTest, PipesJoinedEndToEndKeepTheirOuterJoints)
+{
+    const auto pipe = [](double a, double b) {
+        CVrexPipe* p = new CVrexPipe();
+        for (double x : {a, b}) {
+            CGeomConnPipe joint;
+            joint.m_ptOrigin = CGeomPoint3d(x, 0, 0);
+            p->setGeom()->m_aConn.append(joint);
+        }
+        return p;
+    };
+    CVrexBlockRef ref;
+    ref.setBlockTableRecord(addBlock(L"Pipes", {pipe(0, 30), pipe(30, 60)}));
+    ref.setGeometry();
+    const CGeomEntBlock* pBlock = ref.getGeometry();
+    ASSERT_EQ(2, pBlock->m_aConnPipe.length());
+    EXPECT_TRUE(pBlock->m_aConnPipe[0].getEnd().isEqualTo(CGeomPoint3d(0, 0, 0), kTol));
+    EXPECT_TRUE(pBlock->m_aConnPipe[1].getEnd().isEqualTo(CGeomPoint3d(60, 0, 0), kTol));
+    EXPECT_EQ(0, pBlock->m_aConnDuct.length());
+
+    // The end snaps give the pipes' free joints after the ducts'.
+    AcGePoint3dArray snaps;
+    AcDbIntArray ids;
+    ASSERT_EQ(Acad::eOk, ref.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(),
+                                            AcGeMatrix3d::kIdentity, snaps, ids));
+    ASSERT_EQ(2, snaps.length());
+    EXPECT_TRUE(snaps[1].isEqualTo(AcGePoint3d(60, 0, 0)));
 }
 
 TEST_F(VrexBlockRefTest, EndSnapsAreTheFreeEndsAlsoForThePreview)
