@@ -93,9 +93,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
     // block reference and the dimension among them), the building round the run (a slab, a wall,
-    // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags and
-    // their labels.
-    ASSERT_EQ(50u, records.size());
+    // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
+    // ceiling, a mark, a cross section and their labels.
+    ASSERT_EQ(56u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -232,6 +232,13 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Branch flow",
                                   "Air way",
                                   "Service area",
+                                  "CVrexCeil",
+                                  "CVrexMark",
+                                  "CVrexCrossSec",
+                                  "Ceiling grid",
+                                  "Predefined",
+                                  "ANSI31",
+                                  "Cross section",
                                   "CVrexBlockRef",
                                   "Fan-coil unit"};
     for (const char* typed : aTyped)

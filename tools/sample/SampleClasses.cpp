@@ -22,6 +22,9 @@ ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
 ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
 ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
 ZOLT_SAMPLE_CLASS(CVrexTag, SampleVrexTag)
+ZOLT_SAMPLE_CLASS(CVrexCeil, SampleVrexCeil)
+ZOLT_SAMPLE_CLASS(CVrexMark, SampleVrexMark)
+ZOLT_SAMPLE_CLASS(CVrexCrossSec, SampleVrexCrossSec)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

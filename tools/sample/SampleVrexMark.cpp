@@ -1,0 +1,31 @@
+// The mark's sample object: a point mark on the top of the tee, where its branch leaves the run.
+
+#include "GeomEntMark.h"
+#include "SampleBuild.h"
+#include "SampleBuilding.h"
+#include "VrexMark.h"
+
+using namespace SampleBuilding;
+
+namespace {
+
+const double kX = 3900, kY = 0, kZ = 150;  // the tee's top, over the branch's axis
+const double kSize = 250;
+const int kKindPoint = 4;
+
+}  // namespace
+
+void SampleVrexMark(CSampleSite& site)
+{
+    Place(site);
+    CVrexMark* p = new CVrexMark();
+    CGeomEntMark* pMark = p->setGeom();
+    pMark->m_nKind = kKindPoint;
+    pMark->m_pShell->m_ptOrigin = site.Pt(kX, kY, kZ);
+    pMark->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
+    pMark->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
+    pMark->m_aPoints.append(site.Pt(kX, kY, kZ));
+    p->AddPropDouble(CGeomEntMark::g_szMarkSize, CSampleSite::Length(kSize));
+    p->RecalcLayout();
+    site.Add(p, site.Pt(kX + 200, kY - 250, kZ), L"Mark");
+}
