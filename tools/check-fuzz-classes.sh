@@ -12,15 +12,16 @@ list=tests/fuzz/classes.txt
 listed=$(grep -v '^[[:space:]]*#' "$list" | awk 'NF { print $1 }' | sort -u)
 bases=$(grep -E '^# (base|not filed):' "$list" | sed -E 's/^# (base|not filed)://' | tr ' ' '\n' | awk 'NF' | sort -u)
 
-# One line per class definition: "<name> <exported 0|1> <files 0|1> <host fields 0|1> <bases...>". Template
-# arguments are dropped from base names, so a class template is a link of the chain like any class.
+# One line per class definition: "<name> <exported 0|1> <files 0|1> <host fields 0|1> <bases...>". A class
+# template among the bases is a link of the chain like any class, and so is each of its arguments.
 classes=$(find ZoltGeom entity platform/include/host -name '*.h' -print0 | xargs -0 awk '
   function flush() {
     if (name != "") print name, api, files, zhost, bases
     name = ""
   }
   function head(text,    n, parts, i, b) {
-    while (text ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", text)
+    # A helper template may derive from its argument (CGeomTypeOf<CGeomAccWallPart, kObjectAccessDoor>).
+    gsub(/[<>]/, ",", text)
     sub(/\{.*/, "", text)
     if (text !~ /:/) return
     sub(/^[^:]*:/, "", text)

@@ -131,6 +131,12 @@ void CGeomEntity::copy(const CGeomEntity* pOther)
     if (pOther) CGeomEntity::operator=(*pOther);
 }
 
+void CGeomEntity::copySameType(const CGeomEntity* pOther,
+                               void (*assign)(CGeomEntity& self, const CGeomEntity& other))
+{
+    if (pOther && pOther != this && pOther->getType() == getType()) assign(*this, *pOther);
+}
+
 CGeomPoint3d CGeomEntity::pointHold() const
 {
     return m_pShell->m_ptOrigin;

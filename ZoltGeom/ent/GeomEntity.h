@@ -5,12 +5,14 @@
 // value lists, an optional raster image and an optional stored view, over the mesh, points,
 // wire and body of CGeomEntDraw. The host-side entity owns exactly one.
 //
-// Every entity class follows the same conventions: a public default and copy constructor and
-// operator= (the CGeomEntity part first, then its own fields, deeply); getType answers its
-// object type; clone makes a copy by the copy constructor; copy assigns only from an entity of
-// the same class (copySame) and does nothing otherwise; static cast() answers the argument as
-// the class when its type matches, else null; clear empties its own lists after the base's;
-// OpenInternal and SaveInternal file its own block, version byte first.
+// Every entity class follows the same conventions. It derives from CGeomEntityOf (GeomEntityOf.h),
+// which gives it getType, clone (a copy by the copy constructor), copy (an assignment only from an
+// entity of the same class) and the static cast() that answers an entity as the class when its
+// type matches, else null. Its copy constructor and operator= copy the CGeomEntity part first,
+// then its own fields, deeply: the defaults where its fields copy themselves, its own where it
+// owns objects through pointers (copying before it frees, so that assigning an entity to itself
+// keeps it). clear empties its own lists after the base's; OpenInternal and SaveInternal file
+// its own block, version byte first.
 //
 // The virtual operations continue the table of CGeomEntDraw; do not reorder.
 
@@ -101,14 +103,9 @@ protected:
     int IsSamePattern(const CGeomEntity* pOther) const;
     int IsSameIdentification(const CGeomEntity* pOther) const;
 
-    // The copy of an entity class T: assigns from pOther only when it is of the same type,
-    // since anything else would be read as a T.
-    template <class T>
-    static void copySame(T& self, const CGeomEntity* pOther)
-    {
-        if (pOther && pOther != &self && pOther->getType() == self.getType())
-            self = static_cast<const T&>(*pOther);
-    }
+    // The copy of the entity classes: calls assign(*this, *pOther) only when pOther is another
+    // entity of this one's type, since anything else would be read as this one's class.
+    void copySameType(const CGeomEntity* pOther, void (*assign)(CGeomEntity& self, const CGeomEntity& other));
 
 private:
     int openLegacyWire(IGeomFiler* pFiler);

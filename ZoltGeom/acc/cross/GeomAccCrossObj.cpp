@@ -16,22 +16,6 @@ const char kVersion = 5;
 
 CGeomAccCrossObj::CGeomAccCrossObj() : m_nState(kStatePieces) {}
 
-CGeomAccCrossObj::CGeomAccCrossObj(const CGeomAccCrossObj& other) : CGeomAccCrossObj()
-{
-    *this = other;
-}
-
-CGeomAccCrossObj& CGeomAccCrossObj::operator=(const CGeomAccCrossObj& other)
-{
-    if (&other == this) return *this;
-    m_id = other.m_id;
-    m_nState = other.m_nState;
-    m_aShell = other.m_aShell;
-    m_aText = other.m_aText;
-    m_axis = other.m_axis;
-    return *this;
-}
-
 CGeomAccCrossObj::~CGeomAccCrossObj() {}
 
 void CGeomAccCrossObj::EmptyLists()

@@ -30,8 +30,8 @@ class ZOLTGEOM_API CGeomAccCrossObj
 {
 public:
     CGeomAccCrossObj();
-    CGeomAccCrossObj(const CGeomAccCrossObj& other);
-    CGeomAccCrossObj& operator=(const CGeomAccCrossObj& other);
+    CGeomAccCrossObj(const CGeomAccCrossObj& other) = default;
+    CGeomAccCrossObj& operator=(const CGeomAccCrossObj& other) = default;
 
     virtual ~CGeomAccCrossObj();
     // Reads versions 0 to 5 into emptied lists; writes version 5.

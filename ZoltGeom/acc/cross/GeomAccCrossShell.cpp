@@ -10,28 +10,13 @@ const char kVersion = 1;
 
 CGeomAccCrossShell::CGeomAccCrossShell() : m_nType(kObjectBase) {}
 
-CGeomAccCrossShell::CGeomAccCrossShell(const CGeomAccCrossShell& other)
-    : CGeomShell(other), m_nType(other.m_nType), m_layer(other.m_layer)
-{}
-
 CGeomAccCrossShell::CGeomAccCrossShell(const CGeomShell& shell) : CGeomShell(shell), m_nType(kObjectBase) {}
-
-CGeomAccCrossShell& CGeomAccCrossShell::operator=(const CGeomAccCrossShell& other)
-{
-    if (&other == this) return *this;
-    CGeomShell::operator=(other);
-    m_nType = other.m_nType;
-    m_layer = other.m_layer;
-    return *this;
-}
 
 CGeomAccCrossShell& CGeomAccCrossShell::operator=(const CGeomShell& shell)
 {
     CGeomShell::operator=(shell);
     return *this;
 }
-
-CGeomAccCrossShell::~CGeomAccCrossShell() {}
 
 int CGeomAccCrossShell::Open(IGeomFiler* pFiler)
 {

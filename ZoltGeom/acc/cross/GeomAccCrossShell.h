@@ -14,14 +14,11 @@ class ZOLTGEOM_API CGeomAccCrossShell : public CGeomShell
 {
 public:
     CGeomAccCrossShell();
-    CGeomAccCrossShell(const CGeomAccCrossShell& other);
     // The mesh with the default display record; the kind is the caller's to set.
     explicit CGeomAccCrossShell(const CGeomShell& shell);
-    CGeomAccCrossShell& operator=(const CGeomAccCrossShell& other);
     // The mesh only; kind and display record stay.
     CGeomAccCrossShell& operator=(const CGeomShell& shell);
 
-    ~CGeomAccCrossShell() override;
     // Reads versions 0 and 1; writes version 1.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -11,29 +11,15 @@ const int kColorByLayer = 256;
 
 CGeomAccCrossText::CGeomAccCrossText() : m_nType(kObjectBase), m_nColor(kColorByLayer) {}
 
-CGeomAccCrossText::CGeomAccCrossText(const CGeomAccCrossText& other)
-    : CGeomText(other), m_nType(other.m_nType), m_nColor(other.m_nColor)
-{}
-
 CGeomAccCrossText::CGeomAccCrossText(const CGeomText& text)
     : CGeomText(text), m_nType(kObjectBase), m_nColor(kColorByLayer)
 {}
-
-CGeomAccCrossText& CGeomAccCrossText::operator=(const CGeomAccCrossText& other)
-{
-    CGeomText::operator=(other);
-    m_nType = other.m_nType;
-    m_nColor = other.m_nColor;
-    return *this;
-}
 
 CGeomAccCrossText& CGeomAccCrossText::operator=(const CGeomText& text)
 {
     CGeomText::operator=(text);
     return *this;
 }
-
-CGeomAccCrossText::~CGeomAccCrossText() {}
 
 int CGeomAccCrossText::Open(IGeomFiler* pFiler)
 {

@@ -12,14 +12,11 @@ class ZOLTGEOM_API CGeomAccCrossText : public CGeomText
 {
 public:
     CGeomAccCrossText();
-    CGeomAccCrossText(const CGeomAccCrossText& other);
     // Kind 0 and colour 256 (by layer), then the text.
     explicit CGeomAccCrossText(const CGeomText& text);
-    CGeomAccCrossText& operator=(const CGeomAccCrossText& other);
     // The text only; kind and colour stay.
     CGeomAccCrossText& operator=(const CGeomText& text);
 
-    ~CGeomAccCrossText() override;
     // Version 0 only.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

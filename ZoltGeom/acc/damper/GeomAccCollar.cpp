@@ -56,11 +56,6 @@ void CGeomAccCollar::transformBy(const CGeomMatrix3d& m)
     CGeomAccFitBase::transformBy(m);
 }
 
-_OBJECTTYPE CGeomAccCollar::getType() const
-{
-    return kObjectCollar;
-}
-
 int CGeomAccCollar::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

@@ -7,8 +7,9 @@
 #include "GeomAccDamper.h"
 #include "GeomConnNeck.h"
 #include "GeomObjId.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccCollar : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccCollar : public CGeomTypeOf<CGeomAccFitBase, kObjectCollar>
 {
 public:
     CGeomAccCollar();
@@ -21,7 +22,6 @@ public:
     // Reads versions 12 and 13; writes version 13.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
 
     // The round end the collar leaves by: the collar's shell moved out along its Z by the exit

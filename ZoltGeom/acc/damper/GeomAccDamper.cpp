@@ -72,11 +72,6 @@ void CGeomAccDamper::transformBy(const CGeomMatrix3d& m)
     CGeomAccFitBase::transformBy(m);
 }
 
-_OBJECTTYPE CGeomAccDamper::getType() const
-{
-    return kObjectDamper;
-}
-
 int CGeomAccDamper::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

@@ -11,11 +11,12 @@
 #include "GeomAccDamperRodAdd.h"
 #include "GeomAccFitBase.h"
 #include "GeomArray.h"
+#include "GeomTypeOf.h"
 
 class CGeomEntDuct;
 class CGeomText;
 
-class ZOLTGEOM_API CGeomAccDamper : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccDamper : public CGeomTypeOf<CGeomAccFitBase, kObjectDamper>
 {
 public:
     CGeomAccDamper();
@@ -29,7 +30,6 @@ public:
     // Reads versions 8 and 9; writes version 9. Only the low byte of the flags is filed.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     // Flags and the four sizes; the parts, the fifth and sixth values and the text never count.
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
     // Appends the own mesh, the handles, the shaft and the extensions; never the frame.

@@ -10,19 +10,6 @@ const char kVersion = 1;
 
 CGeomAccDamperBase::CGeomAccDamperBase() {}
 
-CGeomAccDamperBase::CGeomAccDamperBase(const CGeomAccDamperBase& other)
-    : CGeomShell(other), m_vars(other.m_vars)
-{}
-
-CGeomAccDamperBase& CGeomAccDamperBase::operator=(const CGeomAccDamperBase& other)
-{
-    CGeomShell::operator=(other);
-    m_vars = other.m_vars;
-    return *this;
-}
-
-CGeomAccDamperBase::~CGeomAccDamperBase() {}
-
 int CGeomAccDamperBase::Open(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;

@@ -16,10 +16,7 @@ class ZOLTGEOM_API CGeomAccDamperBase : public CGeomShell
 {
 public:
     CGeomAccDamperBase();
-    CGeomAccDamperBase(const CGeomAccDamperBase& other);
-    CGeomAccDamperBase& operator=(const CGeomAccDamperBase& other);
 
-    ~CGeomAccDamperBase() override;
     // Reads versions 0 (a counted list of variables) and 1; writes version 1.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -9,10 +9,7 @@ class ZOLTGEOM_API CGeomAccDamperFrame : public CGeomAccDamperBase
 {
 public:
     CGeomAccDamperFrame();
-    CGeomAccDamperFrame(const CGeomAccDamperFrame& other);
-    CGeomAccDamperFrame& operator=(const CGeomAccDamperFrame& other);
 
-    ~CGeomAccDamperFrame() override;
     // Version 0 only.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -6,20 +6,6 @@
 
 CGeomAccDamperRod::CGeomAccDamperRod() : m_nStyle(0) {}
 
-CGeomAccDamperRod::CGeomAccDamperRod(const CGeomAccDamperRod& other) : CGeomAccDamperRod()
-{
-    *this = other;
-}
-
-CGeomAccDamperRod& CGeomAccDamperRod::operator=(const CGeomAccDamperRod& other)
-{
-    CGeomAccDamperBase::operator=(other);
-    m_nStyle = other.m_nStyle;
-    return *this;
-}
-
-CGeomAccDamperRod::~CGeomAccDamperRod() {}
-
 int CGeomAccDamperRod::Open(IGeomFiler* pFiler)
 {
     return OpenStyled(pFiler, m_nStyle);

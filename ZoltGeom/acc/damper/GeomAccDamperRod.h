@@ -9,10 +9,7 @@ class ZOLTGEOM_API CGeomAccDamperRod : public CGeomAccDamperBase
 {
 public:
     CGeomAccDamperRod();
-    CGeomAccDamperRod(const CGeomAccDamperRod& other);
-    CGeomAccDamperRod& operator=(const CGeomAccDamperRod& other);
 
-    ~CGeomAccDamperRod() override;
     // Version 0 only.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -6,20 +6,6 @@
 
 CGeomAccDamperRodAdd::CGeomAccDamperRodAdd() : m_nStyle(0) {}
 
-CGeomAccDamperRodAdd::CGeomAccDamperRodAdd(const CGeomAccDamperRodAdd& other) : CGeomAccDamperRodAdd()
-{
-    *this = other;
-}
-
-CGeomAccDamperRodAdd& CGeomAccDamperRodAdd::operator=(const CGeomAccDamperRodAdd& other)
-{
-    CGeomAccDamperBase::operator=(other);
-    m_nStyle = other.m_nStyle;
-    return *this;
-}
-
-CGeomAccDamperRodAdd::~CGeomAccDamperRodAdd() {}
-
 int CGeomAccDamperRodAdd::Open(IGeomFiler* pFiler)
 {
     return OpenStyled(pFiler, m_nStyle);

@@ -9,10 +9,7 @@ class ZOLTGEOM_API CGeomAccDamperRodAdd : public CGeomAccDamperBase
 {
 public:
     CGeomAccDamperRodAdd();
-    CGeomAccDamperRodAdd(const CGeomAccDamperRodAdd& other);
-    CGeomAccDamperRodAdd& operator=(const CGeomAccDamperRodAdd& other);
 
-    ~CGeomAccDamperRodAdd() override;
     // Version 0 only.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -4,14 +4,10 @@
 // part.
 
 #include "GeomAccWallPart.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccAccessDoor : public CGeomAccWallPart
+class ZOLTGEOM_API CGeomAccAccessDoor : public CGeomTypeOf<CGeomAccWallPart, kObjectAccessDoor>
 {
 public:
     CGeomAccAccessDoor();
-    CGeomAccAccessDoor(const CGeomAccAccessDoor& other);
-    CGeomAccAccessDoor& operator=(const CGeomAccAccessDoor& other);
-
-    ~CGeomAccAccessDoor() override;
-    _OBJECTTYPE getType() const override;
 };

@@ -3,14 +3,10 @@
 // A grille set into a duct wall. Layout, record and identity are those of every wall part.
 
 #include "GeomAccWallPart.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccDuctGrill : public CGeomAccWallPart
+class ZOLTGEOM_API CGeomAccDuctGrill : public CGeomTypeOf<CGeomAccWallPart, kObjectDuctGrille>
 {
 public:
     CGeomAccDuctGrill();
-    CGeomAccDuctGrill(const CGeomAccDuctGrill& other);
-    CGeomAccDuctGrill& operator=(const CGeomAccDuctGrill& other);
-
-    ~CGeomAccDuctGrill() override;
-    _OBJECTTYPE getType() const override;
 };

@@ -11,22 +11,6 @@ const double kAccTolerance = GeomConst::kFixedEps;
 
 CGeomAccFitBase::CGeomAccFitBase() : m_bVisible(1) {}
 
-CGeomAccFitBase::CGeomAccFitBase(const CGeomAccFitBase& other) : CGeomAccFitBase()
-{
-    *this = other;
-}
-
-CGeomAccFitBase& CGeomAccFitBase::operator=(const CGeomAccFitBase& other)
-{
-    CGeomShell::operator=(other);
-    m_bVisible = other.m_bVisible;
-    m_strName = other.m_strName;
-    m_strKey = other.m_strKey;
-    return *this;
-}
-
-CGeomAccFitBase::~CGeomAccFitBase() {}
-
 _OBJECTTYPE CGeomAccFitBase::getType() const
 {
     return kObjectBase;

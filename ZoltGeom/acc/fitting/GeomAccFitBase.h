@@ -20,10 +20,7 @@ class ZOLTGEOM_API CGeomAccFitBase : public CGeomShell
 {
 public:
     CGeomAccFitBase();
-    CGeomAccFitBase(const CGeomAccFitBase& other);
-    CGeomAccFitBase& operator=(const CGeomAccFitBase& other);
 
-    ~CGeomAccFitBase() override;
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
 

@@ -19,33 +19,6 @@ CGeomAccRod::CGeomAccRod()
       m_fValue8(0.0)
 {}
 
-CGeomAccRod::CGeomAccRod(const CGeomAccRod& other) : CGeomAccRod()
-{
-    *this = other;
-}
-
-CGeomAccRod& CGeomAccRod::operator=(const CGeomAccRod& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_bOption = other.m_bOption;
-    m_fValue3 = other.m_fValue3;
-    m_fValue4 = other.m_fValue4;
-    m_fValue5 = other.m_fValue5;
-    m_fValue6 = other.m_fValue6;
-    m_fValue7 = other.m_fValue7;
-    m_fValue8 = other.m_fValue8;
-    return *this;
-}
-
-CGeomAccRod::~CGeomAccRod() {}
-
-_OBJECTTYPE CGeomAccRod::getType() const
-{
-    return kObjectRod;
-}
-
 int CGeomAccRod::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

@@ -5,19 +5,16 @@
 // no part in the comparison.
 
 #include "GeomAccFitBase.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccRod : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccRod : public CGeomTypeOf<CGeomAccFitBase, kObjectRod>
 {
 public:
     CGeomAccRod();
-    CGeomAccRod(const CGeomAccRod& other);
-    CGeomAccRod& operator=(const CGeomAccRod& other);
 
-    ~CGeomAccRod() override;
     // Reads versions 0 to 5; writes version 4.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
 
     double m_fValue1;

@@ -9,28 +9,6 @@ const char kVersion = 1;
 
 CGeomAccStif::CGeomAccStif() : m_bOption(1), m_fValue1(1.0), m_fValue2(1.0), m_fValue3(2.0) {}
 
-CGeomAccStif::CGeomAccStif(const CGeomAccStif& other) : CGeomAccStif()
-{
-    *this = other;
-}
-
-CGeomAccStif& CGeomAccStif::operator=(const CGeomAccStif& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_bOption = other.m_bOption;
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_fValue3 = other.m_fValue3;
-    return *this;
-}
-
-CGeomAccStif::~CGeomAccStif() {}
-
-_OBJECTTYPE CGeomAccStif::getType() const
-{
-    return kObjectStiffener;
-}
-
 int CGeomAccStif::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

@@ -3,19 +3,16 @@
 // One stiffener; it exists only as an element of an external stiffener set.
 
 #include "GeomAccFitBase.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccStif : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccStif : public CGeomTypeOf<CGeomAccFitBase, kObjectStiffener>
 {
 public:
     CGeomAccStif();
-    CGeomAccStif(const CGeomAccStif& other);
-    CGeomAccStif& operator=(const CGeomAccStif& other);
 
-    ~CGeomAccStif() override;
     // Reads versions 0 and 1; writes version 1.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
 
     char m_bOption;

@@ -43,39 +43,6 @@ void CGeomAccStifExt::visitParams(Set& set, Visitor& v)
     v(set.m_fValue9);
 }
 
-CGeomAccStifExt::CGeomAccStifExt(const CGeomAccStifExt& other) : CGeomAccStifExt()
-{
-    *this = other;
-}
-
-CGeomAccStifExt& CGeomAccStifExt::operator=(const CGeomAccStifExt& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_aStif = other.m_aStif;
-    m_bOption1 = other.m_bOption1;
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_fValue3 = other.m_fValue3;
-    m_fValue4 = other.m_fValue4;
-    m_fValue5 = other.m_fValue5;
-    m_bOption2 = other.m_bOption2;
-    m_fValue6 = other.m_fValue6;
-    m_bOption3 = other.m_bOption3;
-    m_fValue7 = other.m_fValue7;
-    m_fValue8 = other.m_fValue8;
-    m_bOption4 = other.m_bOption4;
-    m_bOption5 = other.m_bOption5;
-    m_fValue9 = other.m_fValue9;
-    return *this;
-}
-
-CGeomAccStifExt::~CGeomAccStifExt() {}
-
-_OBJECTTYPE CGeomAccStifExt::getType() const
-{
-    return kObjectExternalStiffener;
-}
-
 void CGeomAccStifExt::transformBy(const CGeomMatrix3d& m)
 {
     GeomAccMoveElements(m_aStif, m);

@@ -4,21 +4,18 @@
 // them deeply; every parameter takes part in the comparison.
 
 #include "GeomAccStif.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccStifExt : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccStifExt : public CGeomTypeOf<CGeomAccFitBase, kObjectExternalStiffener>
 {
 public:
     CGeomAccStifExt();
-    CGeomAccStifExt(const CGeomAccStifExt& other);
-    CGeomAccStifExt& operator=(const CGeomAccStifExt& other);
 
-    ~CGeomAccStifExt() override;
     // Each element, then the set's own mesh and frame.
     void transformBy(const CGeomMatrix3d& m) override;
     // Reads versions 0 to 2; writes version 2.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
     // Appends the set's own mesh, then each element's, to what out holds.
     int CreateFullShell(CGeomShell& out) const override;

@@ -63,49 +63,6 @@ void CGeomAccStifInt::visitParams(Set& set, Visitor& v)
     v(set.m_fValue15);
 }
 
-CGeomAccStifInt::CGeomAccStifInt(const CGeomAccStifInt& other) : CGeomAccStifInt()
-{
-    *this = other;
-}
-
-CGeomAccStifInt& CGeomAccStifInt::operator=(const CGeomAccStifInt& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_aRod = other.m_aRod;
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_fValue3 = other.m_fValue3;
-    m_fValue4 = other.m_fValue4;
-    m_bOption1 = other.m_bOption1;
-    m_fValue5 = other.m_fValue5;
-    m_fValue6 = other.m_fValue6;
-    m_bOption2 = other.m_bOption2;
-    m_bOption3 = other.m_bOption3;
-    m_fValue7 = other.m_fValue7;
-    m_fValue8 = other.m_fValue8;
-    m_fValue9 = other.m_fValue9;
-    m_bOption4 = other.m_bOption4;
-    m_bOption5 = other.m_bOption5;
-    m_fValue10 = other.m_fValue10;
-    m_fValue11 = other.m_fValue11;
-    m_fValue12 = other.m_fValue12;
-    m_fValue13 = other.m_fValue13;
-    m_bOption6 = other.m_bOption6;
-    m_bOption7 = other.m_bOption7;
-    m_fValue14 = other.m_fValue14;
-    m_bOption8 = other.m_bOption8;
-    m_bOption9 = other.m_bOption9;
-    m_fValue15 = other.m_fValue15;
-    return *this;
-}
-
-CGeomAccStifInt::~CGeomAccStifInt() {}
-
-_OBJECTTYPE CGeomAccStifInt::getType() const
-{
-    return kObjectInternalStiffener;
-}
-
 void CGeomAccStifInt::transformBy(const CGeomMatrix3d& m)
 {
     GeomAccMoveElements(m_aRod, m);

@@ -4,21 +4,18 @@
 // them deeply; every parameter takes part in the comparison.
 
 #include "GeomAccRod.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccStifInt : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccStifInt : public CGeomTypeOf<CGeomAccFitBase, kObjectInternalStiffener>
 {
 public:
     CGeomAccStifInt();
-    CGeomAccStifInt(const CGeomAccStifInt& other);
-    CGeomAccStifInt& operator=(const CGeomAccStifInt& other);
 
-    ~CGeomAccStifInt() override;
     // Each element, then the set's own mesh and frame.
     void transformBy(const CGeomMatrix3d& m) override;
     // Reads versions 0 to 2; writes version 2.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
     // Appends the set's own mesh, then each element's, to what out holds.
     int CreateFullShell(CGeomShell& out) const override;

@@ -9,26 +9,6 @@ const int kMaxValues = 0xFFFF;
 
 CGeomAccVaneRad::CGeomAccVaneRad() : m_nOption(0) {}
 
-CGeomAccVaneRad::CGeomAccVaneRad(const CGeomAccVaneRad& other) : CGeomAccVaneRad()
-{
-    *this = other;
-}
-
-CGeomAccVaneRad& CGeomAccVaneRad::operator=(const CGeomAccVaneRad& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_aValue = other.m_aValue;
-    m_nOption = other.m_nOption;
-    return *this;
-}
-
-CGeomAccVaneRad::~CGeomAccVaneRad() {}
-
-_OBJECTTYPE CGeomAccVaneRad::getType() const
-{
-    return kObjectRadiusVane;
-}
-
 int CGeomAccVaneRad::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

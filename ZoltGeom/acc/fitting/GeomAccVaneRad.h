@@ -5,20 +5,17 @@
 
 #include "GeomAccFitBase.h"
 #include "GeomArray.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccVaneRad : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccVaneRad : public CGeomTypeOf<CGeomAccFitBase, kObjectRadiusVane>
 {
 public:
     CGeomAccVaneRad();
-    CGeomAccVaneRad(const CGeomAccVaneRad& other);
-    CGeomAccVaneRad& operator=(const CGeomAccVaneRad& other);
 
-    ~CGeomAccVaneRad() override;
     // Reads versions 0 to 2; writes version 2. The count of numbers is filed as a short and
     // read as an unsigned 16-bit number, so Save refuses more than 65,535 numbers.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
     int IsIdentical(const CGeomAccFitBase* pOther) const override;
 
     AcMemArray<double> m_aValue;

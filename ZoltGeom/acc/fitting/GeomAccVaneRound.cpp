@@ -2,21 +2,6 @@
 
 CGeomAccVaneRound::CGeomAccVaneRound() {}
 
-CGeomAccVaneRound::CGeomAccVaneRound(const CGeomAccVaneRound& other) : CGeomAccFitBase(other) {}
-
-CGeomAccVaneRound& CGeomAccVaneRound::operator=(const CGeomAccVaneRound& other)
-{
-    CGeomAccFitBase::operator=(other);
-    return *this;
-}
-
-CGeomAccVaneRound::~CGeomAccVaneRound() {}
-
-_OBJECTTYPE CGeomAccVaneRound::getType() const
-{
-    return kObjectRoundVane;
-}
-
 int CGeomAccVaneRound::Open(IGeomFiler* pFiler)
 {
     return OpenPlain(pFiler);

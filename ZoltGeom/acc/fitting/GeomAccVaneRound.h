@@ -3,17 +3,14 @@
 // Round vanes inside a duct fitting: a base accessory and nothing more, compared by type and key.
 
 #include "GeomAccFitBase.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccVaneRound : public CGeomAccFitBase
+class ZOLTGEOM_API CGeomAccVaneRound : public CGeomTypeOf<CGeomAccFitBase, kObjectRoundVane>
 {
 public:
     CGeomAccVaneRound();
-    CGeomAccVaneRound(const CGeomAccVaneRound& other);
-    CGeomAccVaneRound& operator=(const CGeomAccVaneRound& other);
 
-    ~CGeomAccVaneRound() override;
     // Reads versions 0 and 1; writes version 1.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
-    _OBJECTTYPE getType() const override;
 };

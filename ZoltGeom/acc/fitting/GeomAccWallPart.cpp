@@ -18,30 +18,6 @@ CGeomAccWallPart::CGeomAccWallPart()
       m_fValue7(0.0)
 {}
 
-CGeomAccWallPart::CGeomAccWallPart(const CGeomAccWallPart& other) : CGeomAccWallPart()
-{
-    *this = other;
-}
-
-CGeomAccWallPart& CGeomAccWallPart::operator=(const CGeomAccWallPart& other)
-{
-    CGeomAccFitBase::operator=(other);
-    m_nOption = other.m_nOption;
-    m_strText1 = other.m_strText1;
-    m_strText2 = other.m_strText2;
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_strMount = other.m_strMount;
-    m_fValue3 = other.m_fValue3;
-    m_fValue4 = other.m_fValue4;
-    m_fValue5 = other.m_fValue5;
-    m_fValue6 = other.m_fValue6;
-    m_fValue7 = other.m_fValue7;
-    return *this;
-}
-
-CGeomAccWallPart::~CGeomAccWallPart() {}
-
 int CGeomAccWallPart::IsIdentical(const CGeomAccFitBase* pOther) const
 {
     if (!CGeomAccFitBase::IsIdentical(pOther)) return 0;

@@ -12,10 +12,6 @@
 class ZOLTGEOM_API CGeomAccWallPart : public CGeomAccFitBase
 {
 public:
-    CGeomAccWallPart(const CGeomAccWallPart& other);
-    CGeomAccWallPart& operator=(const CGeomAccWallPart& other);
-
-    ~CGeomAccWallPart() override;
     // Moving takes the base's: the mesh and its frame move, the parameters stay.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -23,30 +23,6 @@ int skipGuids(IGeomFiler* pFiler)
 
 CGeomAccSpoolFaceImage::CGeomAccSpoolFaceImage() : m_fScale(1.0) {}
 
-CGeomAccSpoolFaceImage::CGeomAccSpoolFaceImage(const CGeomAccSpoolFaceImage& other) : CGeomAccSpoolFaceImage()
-{
-    *this = other;
-}
-
-CGeomAccSpoolFaceImage& CGeomAccSpoolFaceImage::operator=(const CGeomAccSpoolFaceImage& other)
-{
-    if (&other == this) return *this;
-    CGeomAccSpoolFace::operator=(other);
-    m_aObj = other.m_aObj;
-    m_vView = other.m_vView;
-    m_vUp = other.m_vUp;
-    m_ptBase = other.m_ptBase;
-    m_fScale = other.m_fScale;
-    return *this;
-}
-
-CGeomAccSpoolFaceImage::~CGeomAccSpoolFaceImage() {}
-
-_SKETCHFACETYPE CGeomAccSpoolFaceImage::getType() const
-{
-    return kSketchFaceImage;
-}
-
 int CGeomAccSpoolFaceImage::openOldItems(IGeomFiler* pFiler)
 {
     int nCount = 0;

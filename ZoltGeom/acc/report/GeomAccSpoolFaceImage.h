@@ -9,17 +9,14 @@
 #include "GeomAccSpoolObj.h"
 #include "GeomArray.h"
 #include "GeomPoint3d.h"
+#include "GeomTypeOf.h"
 #include "GeomVector3d.h"
 
-class ZOLTGEOM_API CGeomAccSpoolFaceImage : public CGeomAccSpoolFace
+class ZOLTGEOM_API CGeomAccSpoolFaceImage : public CGeomTypeOf<CGeomAccSpoolFace, kSketchFaceImage>
 {
 public:
     CGeomAccSpoolFaceImage();
-    CGeomAccSpoolFaceImage(const CGeomAccSpoolFaceImage& other);
-    CGeomAccSpoolFaceImage& operator=(const CGeomAccSpoolFaceImage& other);
 
-    ~CGeomAccSpoolFaceImage() override;
-    _SKETCHFACETYPE getType() const override;
     // Versions 0 to 4. Versions 0 to 3 hold the items as plain cut objects (they get no
     // connectors); versions 0 to 2 end with two GUID lists that are dropped; version 0 has no
     // scale and leaves it as it is.

@@ -44,11 +44,6 @@ CGeomAccSpoolFacePicture::~CGeomAccSpoolFacePicture()
     delete m_pImage;
 }
 
-_SKETCHFACETYPE CGeomAccSpoolFacePicture::getType() const
-{
-    return kSketchFacePicture;
-}
-
 // The old pixel list: int w, int h, then w x h ints. The sizes are checked before anything is
 // read, and the pixels are kept as they arrive, so a damaged size allocates nothing.
 int CGeomAccSpoolFacePicture::openPixels(IGeomFiler* pFiler)

@@ -7,8 +7,9 @@
 
 #include "GeomAccSpoolFace.h"
 #include "GeomImage.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccSpoolFacePicture : public CGeomAccSpoolFace
+class ZOLTGEOM_API CGeomAccSpoolFacePicture : public CGeomTypeOf<CGeomAccSpoolFace, kSketchFacePicture>
 {
 public:
     CGeomAccSpoolFacePicture();
@@ -18,7 +19,6 @@ public:
     CGeomAccSpoolFacePicture& operator=(const CGeomAccSpoolFacePicture& other);
 
     ~CGeomAccSpoolFacePicture() override;
-    _SKETCHFACETYPE getType() const override;
     // Versions 0 to 2; the picture is cleared first. Versions 0 and 1 hold the pixels as w x h
     // ints; a size outside 0 to 65535 or a pixel list cut short fails and leaves it cleared.
     int Open(IGeomFiler* pFiler) override;

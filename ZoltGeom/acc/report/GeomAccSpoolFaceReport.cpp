@@ -10,28 +10,6 @@ const char kVersion = 0;
 
 CGeomAccSpoolFaceReport::CGeomAccSpoolFaceReport() {}
 
-CGeomAccSpoolFaceReport::CGeomAccSpoolFaceReport(const CGeomAccSpoolFaceReport& other)
-    : CGeomAccSpoolFaceReport()
-{
-    *this = other;
-}
-
-CGeomAccSpoolFaceReport& CGeomAccSpoolFaceReport::operator=(const CGeomAccSpoolFaceReport& other)
-{
-    if (&other == this) return *this;
-    CGeomAccSpoolFace::operator=(other);
-    m_head = other.m_head;
-    m_page = other.m_page;
-    return *this;
-}
-
-CGeomAccSpoolFaceReport::~CGeomAccSpoolFaceReport() {}
-
-_SKETCHFACETYPE CGeomAccSpoolFaceReport::getType() const
-{
-    return kSketchFaceReport;
-}
-
 int CGeomAccSpoolFaceReport::Open(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;

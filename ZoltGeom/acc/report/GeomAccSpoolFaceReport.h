@@ -7,16 +7,13 @@
 #include "GeomAccReportHead.h"
 #include "GeomAccReportPage.h"
 #include "GeomAccSpoolFace.h"
+#include "GeomTypeOf.h"
 
-class ZOLTGEOM_API CGeomAccSpoolFaceReport : public CGeomAccSpoolFace
+class ZOLTGEOM_API CGeomAccSpoolFaceReport : public CGeomTypeOf<CGeomAccSpoolFace, kSketchFaceReport>
 {
 public:
     CGeomAccSpoolFaceReport();
-    CGeomAccSpoolFaceReport(const CGeomAccSpoolFaceReport& other);
-    CGeomAccSpoolFaceReport& operator=(const CGeomAccSpoolFaceReport& other);
 
-    ~CGeomAccSpoolFaceReport() override;
-    _SKETCHFACETYPE getType() const override;
     // Version 0 only: the face, the head, the page.
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;

@@ -11,22 +11,6 @@ const char kVersion = 0;
 
 CGeomAccSpoolObj::CGeomAccSpoolObj() {}
 
-CGeomAccSpoolObj::CGeomAccSpoolObj(const CGeomAccSpoolObj& other) : CGeomAccSpoolObj()
-{
-    *this = other;
-}
-
-CGeomAccSpoolObj& CGeomAccSpoolObj::operator=(const CGeomAccSpoolObj& other)
-{
-    if (&other == this) return *this;
-    CGeomAccCrossObj::operator=(other);
-    m_aConnPipe = other.m_aConnPipe;
-    m_aConnDuct = other.m_aConnDuct;
-    return *this;
-}
-
-CGeomAccSpoolObj::~CGeomAccSpoolObj() {}
-
 void CGeomAccSpoolObj::transformBy(const CGeomMatrix3d& m)
 {
     CGeomAccCrossObj::transformBy(m);

@@ -14,10 +14,7 @@ class ZOLTGEOM_API CGeomAccSpoolObj : public CGeomAccCrossObj
 {
 public:
     CGeomAccSpoolObj();
-    CGeomAccSpoolObj(const CGeomAccSpoolObj& other);
-    CGeomAccSpoolObj& operator=(const CGeomAccSpoolObj& other);
 
-    ~CGeomAccSpoolObj() override;
     // Version 0 only; both connector lists are emptied first.
     int Open(IGeomFiler* pFiler) override;
     // 0, with nothing written, when a list holds more than its one-byte count can describe.

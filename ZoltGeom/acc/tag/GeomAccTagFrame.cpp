@@ -21,20 +21,6 @@ typedef bool (CGeomAccTagFrame::*FrameBuilder)(CGeomCut&, tagDOUBLE2, tagDOUBLE2
 
 CGeomAccTagFrame::CGeomAccTagFrame() : m_fWidth(0.0), m_fHeight(0.0), m_nCurrent(-1) {}
 
-CGeomAccTagFrame::CGeomAccTagFrame(const CGeomAccTagFrame& other) : CGeomAccTagFrame()
-{
-    *this = other;
-}
-
-CGeomAccTagFrame& CGeomAccTagFrame::operator=(const CGeomAccTagFrame& other)
-{
-    m_nCurrent = other.m_nCurrent;
-    m_aRecords = other.m_aRecords;  // nothing when it is the same array
-    m_fWidth = other.m_fWidth;
-    m_fHeight = other.m_fHeight;
-    return *this;
-}
-
 CGeomAccTagFrame::~CGeomAccTagFrame() {}
 
 // Version 0: char version, char current record, short count, the records, width, height.

@@ -24,8 +24,8 @@ class ZOLTGEOM_API CGeomAccTagFrame
 {
 public:
     CGeomAccTagFrame();
-    CGeomAccTagFrame(const CGeomAccTagFrame& other);
-    CGeomAccTagFrame& operator=(const CGeomAccTagFrame& other);
+    CGeomAccTagFrame(const CGeomAccTagFrame& other) = default;
+    CGeomAccTagFrame& operator=(const CGeomAccTagFrame& other) = default;
 
     virtual ~CGeomAccTagFrame();
     // Version 0, the only one.

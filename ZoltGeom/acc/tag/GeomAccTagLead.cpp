@@ -14,26 +14,6 @@ CGeomAccTagLead::CGeomAccTagLead()
     : m_bLeader(0), m_bMLeader(0), m_bSpline(0), m_bArrow(1), m_strStyle(L"STANDARD")
 {}
 
-CGeomAccTagLead::CGeomAccTagLead(const CGeomAccTagLead& other)
-    : m_bLeader(other.m_bLeader),
-      m_bMLeader(other.m_bMLeader),
-      m_bSpline(other.m_bSpline),
-      m_bArrow(other.m_bArrow),
-      m_strStyle(other.m_strStyle),
-      m_aVertex(other.m_aVertex)
-{}
-
-CGeomAccTagLead& CGeomAccTagLead::operator=(const CGeomAccTagLead& other)
-{
-    m_bLeader = other.m_bLeader;
-    m_bMLeader = other.m_bMLeader;
-    m_bSpline = other.m_bSpline;
-    m_bArrow = other.m_bArrow;
-    m_strStyle = other.m_strStyle;
-    m_aVertex = other.m_aVertex;  // nothing when it is the same array
-    return *this;
-}
-
 CGeomAccTagLead::~CGeomAccTagLead() {}
 
 int CGeomAccTagLead::Open(IGeomFiler* pFiler)

@@ -17,8 +17,8 @@ class ZOLTGEOM_API CGeomAccTagLead
 {
 public:
     CGeomAccTagLead();
-    CGeomAccTagLead(const CGeomAccTagLead& other);
-    CGeomAccTagLead& operator=(const CGeomAccTagLead& other);
+    CGeomAccTagLead(const CGeomAccTagLead& other) = default;
+    CGeomAccTagLead& operator=(const CGeomAccTagLead& other) = default;
     virtual ~CGeomAccTagLead();
 
     // Reads versions 0 and 1 (version 0 has no multi-leader switch, which then keeps its value);

@@ -22,36 +22,6 @@ CGeomEntCross::CGeomEntCross()
     resetFields();
 }
 
-CGeomEntCross::CGeomEntCross(const CGeomEntCross& other) : CGeomEntCross()
-{
-    *this = other;
-}
-
-CGeomEntCross& CGeomEntCross::operator=(const CGeomEntCross& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_aCross = other.m_aCross;
-    m_ptStart = other.m_ptStart;
-    m_ptEnd = other.m_ptEnd;
-    m_vView = other.m_vView;
-    m_nNotation = other.m_nNotation;
-    m_nHeader = other.m_nHeader;
-    m_nHeaderAlignH = other.m_nHeaderAlignH;
-    m_nHeaderAlignV = other.m_nHeaderAlignV;
-    m_vNotationStart = other.m_vNotationStart;
-    m_vNotationEnd = other.m_vNotationEnd;
-    m_vHeader = other.m_vHeader;
-    m_fDepth = other.m_fDepth;
-    m_fontHeader = other.m_fontHeader;
-    m_fontNotation = other.m_fontNotation;
-    m_strLetter = other.m_strLetter;
-    m_nLineWeight = other.m_nLineWeight;
-    return *this;
-}
-
-CGeomEntCross::~CGeomEntCross() {}
-
 void CGeomEntCross::resetFields()
 {
     m_aCross.setLogicalLength(0);
@@ -84,33 +54,6 @@ void CGeomEntCross::clear()
 {
     CGeomEntity::clear();
     resetFields();
-}
-
-_OBJECTTYPE CGeomEntCross::getType() const
-{
-    return kObjectCrossSection;
-}
-
-CGeomEntity* CGeomEntCross::clone() const
-{
-    return new CGeomEntCross(*this);
-}
-
-void CGeomEntCross::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntCross* CGeomEntCross::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectCrossSection ? static_cast<CGeomEntCross*>(pEntity)
-                                                                : nullptr;
-}
-
-const CGeomEntCross* CGeomEntCross::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectCrossSection ? static_cast<const CGeomEntCross*>(pEntity)
-                                                                : nullptr;
 }
 
 CGeomAxis CGeomEntCross::sectionAxis() const

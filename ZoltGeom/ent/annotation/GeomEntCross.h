@@ -13,33 +13,24 @@
 
 #include "GeomAccCrossObj.h"
 #include "GeomArray.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomFont.h"
 #include "afx.h"
 
-class ZOLTGEOM_API CGeomEntCross : public CGeomEntity
+class ZOLTGEOM_API CGeomEntCross : public CGeomEntityOf<CGeomEntCross, kObjectCrossSection>
 {
 public:
     CGeomEntCross();
-    CGeomEntCross(const CGeomEntCross& other);
-    CGeomEntCross& operator=(const CGeomEntCross& other);
 
-    ~CGeomEntCross() override;
     // The main mesh (and with it the insertion frame), the wire and the stored view. The section
     // line, the view direction, the offsets and the cut objects stay where they were cut.
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, then every field back to its default.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0, with nothing written, for more cut objects than a short can count.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntCross* cast(CGeomEntity* pEntity);
-    static const CGeomEntCross* cast(const CGeomEntity* pEntity);
 
     // Carries the section frame onto the insertion frame: a cut piece drawn through it shows at
     // the view.

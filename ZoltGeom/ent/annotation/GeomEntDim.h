@@ -8,30 +8,21 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomDimId.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomPoint3d.h"
 #include "GeomVector3d.h"
 #include "afx.h"
 
-class ZOLTGEOM_API CGeomEntDim : public CGeomEntity
+class ZOLTGEOM_API CGeomEntDim : public CGeomEntityOf<CGeomEntDim, kObjectDimension>
 {
 public:
     CGeomEntDim();
-    CGeomEntDim(const CGeomEntDim& other);
-    CGeomEntDim& operator=(const CGeomEntDim& other);
 
-    ~CGeomEntDim() override;
     // The entity part and both anchors; the working values stay.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Version 0: the two anchors. Reading leaves the working values as they are.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntDim* cast(CGeomEntity* pEntity);
-    static const CGeomEntDim* cast(const CGeomEntity* pEntity);
 
     CGeomDimId m_aAnchor[2];
     // Working values, never filed.

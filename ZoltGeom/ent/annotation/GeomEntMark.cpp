@@ -55,31 +55,6 @@ void CGeomEntMark::clear()
     m_nFlag = 0;
 }
 
-_OBJECTTYPE CGeomEntMark::getType() const
-{
-    return kObjectMark;
-}
-
-CGeomEntity* CGeomEntMark::clone() const
-{
-    return new CGeomEntMark(*this);
-}
-
-void CGeomEntMark::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntMark* CGeomEntMark::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectMark ? static_cast<CGeomEntMark*>(pEntity) : nullptr;
-}
-
-const CGeomEntMark* CGeomEntMark::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectMark ? static_cast<const CGeomEntMark*>(pEntity) : nullptr;
-}
-
 int CGeomEntMark::OpenInternal(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;

@@ -7,12 +7,12 @@
 //
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomObjId.h"
 
 class CGeomTagId;
 
-class ZOLTGEOM_API CGeomEntMark : public CGeomEntity
+class ZOLTGEOM_API CGeomEntMark : public CGeomEntityOf<CGeomEntMark, kObjectMark>
 {
 public:
     CGeomEntMark();
@@ -23,15 +23,9 @@ public:
     ~CGeomEntMark() override;
     // The entity part; kind, value and flag to 0. Both objects and the tag id stay.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Reads versions 0 to 4; writes version 4.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntMark* cast(CGeomEntity* pEntity);
-    static const CGeomEntMark* cast(const CGeomEntity* pEntity);
 
     static const wchar_t* const g_szMarkSize;  // the size variable
 

@@ -12,55 +12,12 @@ const char kInternalVersion = 6;
 
 CGeomEntReport::CGeomEntReport() {}
 
-CGeomEntReport::CGeomEntReport(const CGeomEntReport& other) : CGeomEntReport()
-{
-    *this = other;
-}
-
-CGeomEntReport& CGeomEntReport::operator=(const CGeomEntReport& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_head = other.m_head;
-    m_aPage = other.m_aPage;
-    m_aObjId = other.m_aObjId;
-    return *this;
-}
-
-CGeomEntReport::~CGeomEntReport() {}
-
 void CGeomEntReport::clear()
 {
     CGeomEntity::clear();
     m_head.clear();
     m_aPage.setLogicalLength(0);
     m_aObjId.setLogicalLength(0);
-}
-
-_OBJECTTYPE CGeomEntReport::getType() const
-{
-    return kObjectReport;
-}
-
-CGeomEntity* CGeomEntReport::clone() const
-{
-    return new CGeomEntReport(*this);
-}
-
-void CGeomEntReport::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntReport* CGeomEntReport::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectReport ? static_cast<CGeomEntReport*>(pEntity) : nullptr;
-}
-
-const CGeomEntReport* CGeomEntReport::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectReport ? static_cast<const CGeomEntReport*>(pEntity)
-                                                          : nullptr;
 }
 
 int CGeomEntReport::openOld(IGeomFiler* pFiler, char cVersion)

@@ -9,30 +9,21 @@
 #include "GeomAccReportHead.h"
 #include "GeomAccReportPage.h"
 #include "GeomArray.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomObjId.h"
 
-class ZOLTGEOM_API CGeomEntReport : public CGeomEntity
+class ZOLTGEOM_API CGeomEntReport : public CGeomEntityOf<CGeomEntReport, kObjectReport>
 {
 public:
     CGeomEntReport();
-    CGeomEntReport(const CGeomEntReport& other);
-    CGeomEntReport& operator=(const CGeomEntReport& other);
 
-    ~CGeomEntReport() override;
     // The entity part, then the head's grid (its font stays), no pages, no ids.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Versions 0 to 6. Versions 0 to 3 carry the head's fields inline, versions 0 to 4 no ids,
     // version 5 the ids in the host's old form.
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0, with nothing written, for more pages or ids than a short can count.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntReport* cast(CGeomEntity* pEntity);
-    static const CGeomEntReport* cast(const CGeomEntity* pEntity);
 
     AcMemArray<CGeomObjId> m_aObjId;
     CGeomAccReportHead m_head;

@@ -98,32 +98,6 @@ void CGeomEntSpool::clear()
     m_aObjId.setLogicalLength(0);
 }
 
-_OBJECTTYPE CGeomEntSpool::getType() const
-{
-    return kObjectSpool;
-}
-
-CGeomEntity* CGeomEntSpool::clone() const
-{
-    return new CGeomEntSpool(*this);
-}
-
-void CGeomEntSpool::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntSpool* CGeomEntSpool::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectSpool ? static_cast<CGeomEntSpool*>(pEntity) : nullptr;
-}
-
-const CGeomEntSpool* CGeomEntSpool::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectSpool ? static_cast<const CGeomEntSpool*>(pEntity)
-                                                         : nullptr;
-}
-
 int CGeomEntSpool::GetNearestFace(_SKETCHFACETYPE nKind, const CGeomPoint3d& point) const
 {
     if (GeomConst::nearZero(m_fCell)) return -1;

@@ -8,14 +8,14 @@
 
 #include "GeomAccSpoolFace.h"
 #include "GeomArray.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
 #include "GeomPoint3d.h"
 
 class CGeomAccSpoolFaceImage;
 
-class ZOLTGEOM_API CGeomEntSpool : public CGeomEntity
+class ZOLTGEOM_API CGeomEntSpool : public CGeomEntityOf<CGeomEntSpool, kObjectSpool>
 {
 public:
     CGeomEntSpool();
@@ -27,17 +27,11 @@ public:
     ~CGeomEntSpool() override;
     // The entity part, then no faces, cell size 0 and no ids.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Versions 0 (ids in the host's old form) and 1. A kind byte ahead of each face chooses its
     // class; an unknown kind fails the record. Faces read before a failure stay in the sheet.
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0, with nothing written, for more faces or ids than a short can count or a missing face.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntSpool* cast(CGeomEntity* pEntity);
-    static const CGeomEntSpool* cast(const CGeomEntity* pEntity);
 
     // The face of the kind that holds the grid cell of the point, else the one whose centre cell
     // is nearest (the later of equals); -1 without such a face or with a cell size of 0. The

@@ -85,31 +85,6 @@ void CGeomEntTag::clear()
     replaceInfo(nullptr, kTagNone);
 }
 
-_OBJECTTYPE CGeomEntTag::getType() const
-{
-    return kObjectTag;
-}
-
-CGeomEntity* CGeomEntTag::clone() const
-{
-    return new CGeomEntTag(*this);
-}
-
-void CGeomEntTag::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntTag* CGeomEntTag::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectTag ? static_cast<CGeomEntTag*>(pEntity) : nullptr;
-}
-
-const CGeomEntTag* CGeomEntTag::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectTag ? static_cast<const CGeomEntTag*>(pEntity) : nullptr;
-}
-
 void CGeomEntTag::SetTagInfo(const CGeomAccTagGen& info)
 {
     replaceInfo(new CGeomAccTagGen(info), kTagGen);

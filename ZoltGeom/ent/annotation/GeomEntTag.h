@@ -14,7 +14,7 @@
 
 #include "GeomArray.h"
 #include "GeomDouble2.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomFont.h"
 #include "GeomSketchFieldTag.h"
 #include "ZoltGeomExport.h"
@@ -33,7 +33,7 @@ class CGeomCell;
 class CGeomCut;
 class CGeomTagId;
 
-class ZOLTGEOM_API CGeomEntTag : public CGeomEntity
+class ZOLTGEOM_API CGeomEntTag : public CGeomEntityOf<CGeomEntTag, kObjectTag>
 {
 public:
     // The content kinds.
@@ -60,15 +60,9 @@ public:
     void clear() override;
     // One text per cell with a text, placed as drawn.
     void CreateFullText(CGeomNote& out) const override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Versions 0 to 4; written as 4. A kind from 1 to 6 without content cannot be written.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntTag* cast(CGeomEntity* pEntity);
-    static const CGeomEntTag* cast(const CGeomEntity* pEntity);
 
     int GetTagType() const { return m_nTagType; }
     const CGeomAccTagInfo* GetTagInfo() const { return m_pTagInfo; }

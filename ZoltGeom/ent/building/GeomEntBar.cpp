@@ -17,49 +17,11 @@ CGeomEntBar::CGeomEntBar()
       m_fValue9(0.0)
 {}
 
-CGeomEntBar::CGeomEntBar(const CGeomEntBar& other) : CGeomEntBar()
-{
-    *this = other;
-}
-
-CGeomEntBar& CGeomEntBar::operator=(const CGeomEntBar& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_fValue1 = other.m_fValue1;
-    m_fValue2 = other.m_fValue2;
-    m_fValue3 = other.m_fValue3;
-    m_fValue4 = other.m_fValue4;
-    m_fValue5 = other.m_fValue5;
-    m_fValue6 = other.m_fValue6;
-    m_fValue7 = other.m_fValue7;
-    m_fValue8 = other.m_fValue8;
-    m_fValue9 = other.m_fValue9;
-    return *this;
-}
-
-CGeomEntBar::~CGeomEntBar() {}
-
 void CGeomEntBar::clear()
 {
     CGeomEntity::clear();
     m_fValue1 = m_fValue2 = m_fValue3 = m_fValue4 = m_fValue5 = 0.0;
     m_fValue6 = m_fValue7 = m_fValue8 = m_fValue9 = 0.0;
-}
-
-_OBJECTTYPE CGeomEntBar::getType() const
-{
-    return kObjectBarJoist;
-}
-
-CGeomEntity* CGeomEntBar::clone() const
-{
-    return new CGeomEntBar(*this);
-}
-
-void CGeomEntBar::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
 }
 
 bool CGeomEntBar::offset(_ELEVATIONTYPE nType, double& fOffset) const
@@ -135,15 +97,4 @@ int CGeomEntBar::CreateExtentsTopCordBox(CGeomShell& shell) const
     chordBox(seat, b5 - b9 / 2.0, b7 / 2.0, b7 / 2.0, b9 / 2.0);
     shell.CombineShells(seat);
     return 1;
-}
-
-CGeomEntBar* CGeomEntBar::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectBarJoist ? static_cast<CGeomEntBar*>(pEntity) : nullptr;
-}
-
-const CGeomEntBar* CGeomEntBar::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectBarJoist ? static_cast<const CGeomEntBar*>(pEntity)
-                                                            : nullptr;
 }

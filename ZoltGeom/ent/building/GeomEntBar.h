@@ -9,21 +9,15 @@
 //
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntBar : public CGeomEntity
+class ZOLTGEOM_API CGeomEntBar : public CGeomEntityOf<CGeomEntBar, kObjectBarJoist>
 {
 public:
     CGeomEntBar();
-    CGeomEntBar(const CGeomEntBar& other);
-    CGeomEntBar& operator=(const CGeomEntBar& other);
 
-    ~CGeomEntBar() override;
     // The entity part, every size 0.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // In inches. Top and bottom follow the section and the joist's tilt when its Y lies level; the
     // insertion point's otherwise.
     double GetElevation(_ELEVATIONTYPE nType) const override;
@@ -32,9 +26,6 @@ public:
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntBar* cast(CGeomEntity* pEntity);
-    static const CGeomEntBar* cast(const CGeomEntity* pEntity);
 
     // Replace the shell by the bottom chord's box (what CGeomShell::createBox answers), or by the
     // top chord: its middle box and its two end seats in one shell (always 1).

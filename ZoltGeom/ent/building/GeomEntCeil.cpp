@@ -5,22 +5,6 @@
 
 CGeomEntCeil::CGeomEntCeil() {}
 
-CGeomEntCeil::CGeomEntCeil(const CGeomEntCeil& other) : CGeomEntCeil()
-{
-    *this = other;
-}
-
-CGeomEntCeil& CGeomEntCeil::operator=(const CGeomEntCeil& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_cutset = other.m_cutset;
-    m_aSnapPoints = other.m_aSnapPoints;
-    return *this;
-}
-
-CGeomEntCeil::~CGeomEntCeil() {}
-
 void CGeomEntCeil::transformBy(const CGeomMatrix3d& m)
 {
     CGeomEntity::transformBy(m);
@@ -33,21 +17,6 @@ void CGeomEntCeil::clear()
     CGeomEntity::clear();
     m_aSnapPoints.setPhysicalLength(0);
     m_cutset.clear();
-}
-
-_OBJECTTYPE CGeomEntCeil::getType() const
-{
-    return kObjectCeiling;
-}
-
-CGeomEntity* CGeomEntCeil::clone() const
-{
-    return new CGeomEntCeil(*this);
-}
-
-void CGeomEntCeil::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
 }
 
 int CGeomEntCeil::OpenInternal(IGeomFiler* pFiler)
@@ -64,15 +33,4 @@ int CGeomEntCeil::SaveInternal(IGeomFiler* pFiler) const
     // Checked before anything is written, so that a refused list leaves no half record.
     if (!GeomListFits<short>(m_aSnapPoints)) return 0;
     return GeomSaveRegionHead(pFiler, m_cutset) && GeomSaveValues<short>(pFiler, m_aSnapPoints) ? 1 : 0;
-}
-
-CGeomEntCeil* CGeomEntCeil::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectCeiling ? static_cast<CGeomEntCeil*>(pEntity) : nullptr;
-}
-
-const CGeomEntCeil* CGeomEntCeil::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectCeiling ? static_cast<const CGeomEntCeil*>(pEntity)
-                                                           : nullptr;
 }

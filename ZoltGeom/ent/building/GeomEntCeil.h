@@ -7,29 +7,20 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomCutset.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntCeil : public CGeomEntity
+class ZOLTGEOM_API CGeomEntCeil : public CGeomEntityOf<CGeomEntCeil, kObjectCeiling>
 {
 public:
     CGeomEntCeil();
-    CGeomEntCeil(const CGeomEntCeil& other);
-    CGeomEntCeil& operator=(const CGeomEntCeil& other);
 
-    ~CGeomEntCeil() override;
     // The entity part, the region, then every snap point.
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, no snap points, no region.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Version 0 only. 0 on saving more snap points than the record's short count can hold.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntCeil* cast(CGeomEntity* pEntity);
-    static const CGeomEntCeil* cast(const CGeomEntity* pEntity);
 
     CGeomCutset m_cutset;
     AcMemArray<CGeomPoint3d> m_aSnapPoints;  // drawing coordinates

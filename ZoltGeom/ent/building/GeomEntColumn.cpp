@@ -6,44 +6,10 @@
 CGeomEntColumn::CGeomEntColumn() : m_fSize1(0.0), m_fSize2(0.0), m_fSize3(0.0), m_fSize4(0.0), m_fHeight(0.0)
 {}
 
-CGeomEntColumn::CGeomEntColumn(const CGeomEntColumn& other) : CGeomEntColumn()
-{
-    *this = other;
-}
-
-CGeomEntColumn& CGeomEntColumn::operator=(const CGeomEntColumn& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_fSize1 = other.m_fSize1;
-    m_fSize2 = other.m_fSize2;
-    m_fSize3 = other.m_fSize3;
-    m_fSize4 = other.m_fSize4;
-    m_fHeight = other.m_fHeight;
-    return *this;
-}
-
-CGeomEntColumn::~CGeomEntColumn() {}
-
 void CGeomEntColumn::clear()
 {
     CGeomEntity::clear();
     m_fSize1 = m_fSize2 = m_fSize3 = m_fSize4 = m_fHeight = 0.0;
-}
-
-_OBJECTTYPE CGeomEntColumn::getType() const
-{
-    return kObjectColumn;
-}
-
-CGeomEntity* CGeomEntColumn::clone() const
-{
-    return new CGeomEntColumn(*this);
-}
-
-void CGeomEntColumn::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
 }
 
 double CGeomEntColumn::GetElevation(_ELEVATIONTYPE nType) const
@@ -74,15 +40,4 @@ int CGeomEntColumn::OpenInternal(IGeomFiler* pFiler)
 int CGeomEntColumn::SaveInternal(IGeomFiler* pFiler) const
 {
     return GeomSaveSizes(pFiler, {m_fSize1, m_fSize2, m_fSize3, m_fSize4, m_fHeight});
-}
-
-CGeomEntColumn* CGeomEntColumn::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectColumn ? static_cast<CGeomEntColumn*>(pEntity) : nullptr;
-}
-
-const CGeomEntColumn* CGeomEntColumn::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectColumn ? static_cast<const CGeomEntColumn*>(pEntity)
-                                                          : nullptr;
 }

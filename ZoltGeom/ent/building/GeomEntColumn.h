@@ -6,30 +6,21 @@
 //
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntColumn : public CGeomEntity
+class ZOLTGEOM_API CGeomEntColumn : public CGeomEntityOf<CGeomEntColumn, kObjectColumn>
 {
 public:
     CGeomEntColumn();
-    CGeomEntColumn(const CGeomEntColumn& other);
-    CGeomEntColumn& operator=(const CGeomEntColumn& other);
 
-    ~CGeomEntColumn() override;
     // The entity part, every size 0.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // In inches: the foot for the bottom, the full and half height above it for top and centre.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     void SetElevation(_ELEVATIONTYPE nType, double fValue) override;
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntColumn* cast(CGeomEntity* pEntity);
-    static const CGeomEntColumn* cast(const CGeomEntity* pEntity);
 
     double m_fSize1;
     double m_fSize2;

@@ -1,7 +1,7 @@
 #include "GeomEntLight.h"
 
 #include "GeomEntElevation.h"
-#include "GeomEntListFiling.h"
+#include "GeomEntPolylines.h"
 
 namespace {
 
@@ -10,22 +10,6 @@ const char kInternalVersion = 0;
 }  // namespace
 
 CGeomEntLight::CGeomEntLight() : m_fHeight(0.0) {}
-
-CGeomEntLight::CGeomEntLight(const CGeomEntLight& other) : CGeomEntLight()
-{
-    *this = other;
-}
-
-CGeomEntLight& CGeomEntLight::operator=(const CGeomEntLight& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_fHeight = other.m_fHeight;
-    m_aOutline = other.m_aOutline;
-    return *this;
-}
-
-CGeomEntLight::~CGeomEntLight() {}
 
 void CGeomEntLight::transformBy(const CGeomMatrix3d& m)
 {
@@ -38,21 +22,6 @@ void CGeomEntLight::clear()
     CGeomEntity::clear();
     m_fHeight = 0.0;
     m_aOutline.setPhysicalLength(0);
-}
-
-_OBJECTTYPE CGeomEntLight::getType() const
-{
-    return kObjectLight;
-}
-
-CGeomEntity* CGeomEntLight::clone() const
-{
-    return new CGeomEntLight(*this);
-}
-
-void CGeomEntLight::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
 }
 
 double CGeomEntLight::GetElevation(_ELEVATIONTYPE nType) const
@@ -85,15 +54,4 @@ int CGeomEntLight::SaveInternal(IGeomFiler* pFiler) const
     return pFiler->set(kInternalVersion) && pFiler->set(m_fHeight) && GeomSavePolylines(pFiler, m_aOutline)
                ? 1
                : 0;
-}
-
-CGeomEntLight* CGeomEntLight::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectLight ? static_cast<CGeomEntLight*>(pEntity) : nullptr;
-}
-
-const CGeomEntLight* CGeomEntLight::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectLight ? static_cast<const CGeomEntLight*>(pEntity)
-                                                         : nullptr;
 }

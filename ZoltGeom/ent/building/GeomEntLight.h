@@ -7,24 +7,18 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomArray.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomPoint3d.h"
 
-class ZOLTGEOM_API CGeomEntLight : public CGeomEntity
+class ZOLTGEOM_API CGeomEntLight : public CGeomEntityOf<CGeomEntLight, kObjectLight>
 {
 public:
     CGeomEntLight();
-    CGeomEntLight(const CGeomEntLight& other);
-    CGeomEntLight& operator=(const CGeomEntLight& other);
 
-    ~CGeomEntLight() override;
     // The entity part, then every point of every polyline.
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, height 0, no polylines.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // In inches: the top is the height above the insertion point only while the light is upright.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     // The top puts the insertion point the height below the value whatever the frame; centre and
@@ -33,9 +27,6 @@ public:
     // Version 0 only. 0 on saving more polylines, or more points in one, than a short counts.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntLight* cast(CGeomEntity* pEntity);
-    static const CGeomEntLight* cast(const CGeomEntity* pEntity);
 
     double m_fHeight;  // drawing units
     AcObjArray<AcMemArray<CGeomPoint3d>> m_aOutline;

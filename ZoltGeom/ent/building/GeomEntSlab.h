@@ -7,23 +7,17 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomCutset.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntSlab : public CGeomEntity
+class ZOLTGEOM_API CGeomEntSlab : public CGeomEntityOf<CGeomEntSlab, kObjectSlab>
 {
 public:
     CGeomEntSlab();
-    CGeomEntSlab(const CGeomEntSlab& other);
-    CGeomEntSlab& operator=(const CGeomEntSlab& other);
 
-    ~CGeomEntSlab() override;
     // The entity part, then the region.
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, thickness 0, no region.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Top and bottom half the thickness above and below the insertion point, in inches, when the
     // slab is upright; the insertion point's elevation otherwise.
     double GetElevation(_ELEVATIONTYPE nType) const override;
@@ -32,9 +26,6 @@ public:
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntSlab* cast(CGeomEntity* pEntity);
-    static const CGeomEntSlab* cast(const CGeomEntity* pEntity);
 
     CGeomCutset m_cutset;
     double m_fThickness;  // drawing units

@@ -7,44 +7,10 @@
 
 CGeomEntSteel::CGeomEntSteel() : m_fMinX(0.0), m_fMaxX(0.0), m_fMinY(0.0), m_fMaxY(0.0), m_fLength(0.0) {}
 
-CGeomEntSteel::CGeomEntSteel(const CGeomEntSteel& other) : CGeomEntSteel()
-{
-    *this = other;
-}
-
-CGeomEntSteel& CGeomEntSteel::operator=(const CGeomEntSteel& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_fMinX = other.m_fMinX;
-    m_fMaxX = other.m_fMaxX;
-    m_fMinY = other.m_fMinY;
-    m_fMaxY = other.m_fMaxY;
-    m_fLength = other.m_fLength;
-    return *this;
-}
-
-CGeomEntSteel::~CGeomEntSteel() {}
-
 void CGeomEntSteel::clear()
 {
     CGeomEntity::clear();
     m_fMinX = m_fMaxX = m_fMinY = m_fMaxY = m_fLength = 0.0;
-}
-
-_OBJECTTYPE CGeomEntSteel::getType() const
-{
-    return kObjectSteel;
-}
-
-CGeomEntity* CGeomEntSteel::clone() const
-{
-    return new CGeomEntSteel(*this);
-}
-
-void CGeomEntSteel::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
 }
 
 bool CGeomEntSteel::offset(_ELEVATIONTYPE nType, double& fOffset) const
@@ -112,15 +78,4 @@ int CGeomEntSteel::CreateExtentsBox(CGeomShell& shell) const
                                   vY * ((m_fMinY + m_fMaxY) / 2.0) + vZ * (m_fLength / 2.0);
     return shell.createBox(ptCentre, vX * ((m_fMaxX - m_fMinX) / 2.0), vY * ((m_fMaxY - m_fMinY) / 2.0),
                            m_fLength / 2.0);
-}
-
-CGeomEntSteel* CGeomEntSteel::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectSteel ? static_cast<CGeomEntSteel*>(pEntity) : nullptr;
-}
-
-const CGeomEntSteel* CGeomEntSteel::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectSteel ? static_cast<const CGeomEntSteel*>(pEntity)
-                                                         : nullptr;
 }

@@ -7,21 +7,15 @@
 //
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntSteel : public CGeomEntity
+class ZOLTGEOM_API CGeomEntSteel : public CGeomEntityOf<CGeomEntSteel, kObjectSteel>
 {
 public:
     CGeomEntSteel();
-    CGeomEntSteel(const CGeomEntSteel& other);
-    CGeomEntSteel& operator=(const CGeomEntSteel& other);
 
-    ~CGeomEntSteel() override;
     // The entity part, every size 0.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // In inches. Top and bottom reach across the section along the level one of X and Y (X
     // first), scaled by the member's tilt; the insertion point's when neither is level.
     double GetElevation(_ELEVATIONTYPE nType) const override;
@@ -30,9 +24,6 @@ public:
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntSteel* cast(CGeomEntity* pEntity);
-    static const CGeomEntSteel* cast(const CGeomEntity* pEntity);
 
     // Replaces the shell by the box spanning the section and the length in the member's frame;
     // what CGeomShell::createBox answers.

@@ -51,39 +51,6 @@ bool isPlacementVariable(const wchar_t* szName)
 
 CGeomEntDuct::CGeomEntDuct() : m_fInnerThickness(0.0), m_connHold(1) {}
 
-CGeomEntDuct::CGeomEntDuct(const CGeomEntDuct& other) : CGeomEntDuct()
-{
-    *this = other;
-}
-
-CGeomEntDuct& CGeomEntDuct::operator=(const CGeomEntDuct& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_shellInner = other.m_shellInner;
-    m_shellGap = other.m_shellGap;
-    m_fInnerThickness = other.m_fInnerThickness;
-    m_connHold = other.m_connHold;
-    m_aConn = other.m_aConn;
-    m_aMulti = other.m_aMulti;
-    m_aTap = other.m_aTap;
-    m_aRod = other.m_aRod;
-    m_aCollar = other.m_aCollar;
-    m_aAccessDoor = other.m_aAccessDoor;
-    m_aDuctGrill = other.m_aDuctGrill;
-    m_aVaneTurn = other.m_aVaneTurn;
-    m_aVaneRad = other.m_aVaneRad;
-    m_aVaneRound = other.m_aVaneRound;
-    m_aDamper = other.m_aDamper;
-    m_aTagPoint = other.m_aTagPoint;
-    m_aStifInt = other.m_aStifInt;
-    m_aStifExt = other.m_aStifExt;
-    m_subId = other.m_subId;
-    return *this;
-}
-
-CGeomEntDuct::~CGeomEntDuct() {}
-
 void CGeomEntDuct::clear()
 {
     CGeomEntity::clear();
@@ -95,31 +62,6 @@ void CGeomEntDuct::clear()
     m_aTagPoint.setPhysicalLength(0);
     m_fInnerThickness = 0.0;
     m_subId.clearAll();
-}
-
-_OBJECTTYPE CGeomEntDuct::getType() const
-{
-    return kObjectDuct;
-}
-
-CGeomEntity* CGeomEntDuct::clone() const
-{
-    return new CGeomEntDuct(*this);
-}
-
-void CGeomEntDuct::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntDuct* CGeomEntDuct::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectDuct ? static_cast<CGeomEntDuct*>(pEntity) : nullptr;
-}
-
-const CGeomEntDuct* CGeomEntDuct::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectDuct ? static_cast<const CGeomEntDuct*>(pEntity) : nullptr;
 }
 
 int CGeomEntDuct::ConnectorSize() const

@@ -24,7 +24,7 @@
 #include "GeomConnDuct.h"
 #include "GeomConnMulti.h"
 #include "GeomConnTap.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomPoint.h"
 #include "GeomSubId.h"
 #include "GeomTextPosition.h"
@@ -32,14 +32,11 @@
 class CGeomPlace;
 class CGeomText;
 
-class ZOLTGEOM_API CGeomEntDuct : public CGeomEntity
+class ZOLTGEOM_API CGeomEntDuct : public CGeomEntityOf<CGeomEntDuct, kObjectDuct>
 {
 public:
     CGeomEntDuct();
-    CGeomEntDuct(const CGeomEntDuct& other);
-    CGeomEntDuct& operator=(const CGeomEntDuct& other);
 
-    ~CGeomEntDuct() override;
     // The body, the ends, every visible accessory, the damper labels and the extra meshes.
     bool worldDraw(CGeomWorld* pWorld) override;
     // The body with its ends' edges after its own, then every visible accessory's edges.
@@ -55,9 +52,6 @@ public:
     void clear() override;
     void CreateFullShell(CGeomShell& out) const override;
     void CreateFullText(CGeomNote& out) const override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Measured at the hold-side connector's end section.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     void SetElevation(_ELEVATIONTYPE nType, double fValue) override;
@@ -66,9 +60,6 @@ public:
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0 when a list holds more than its one-byte count can describe.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntDuct* cast(CGeomEntity* pEntity);
-    static const CGeomEntDuct* cast(const CGeomEntity* pEntity);
 
     // Connectors: the hold connector, then the list; the index wraps round and the result is
     // never null.

@@ -36,7 +36,7 @@ unsigned long lowWord(std::int32_t n)
 CGeomEntDuctline::CGeomEntDuctline() : m_pBase(new CGeomDuctBase(this)) {}
 
 CGeomEntDuctline::CGeomEntDuctline(const CGeomEntDuctline& other)
-    : CGeomEntity(other), m_pBase(new CGeomDuctBase(this))
+    : CGeomEntityOf(other), m_pBase(new CGeomDuctBase(this))
 {
     *m_pBase = *other.m_pBase;
 }
@@ -64,33 +64,6 @@ void CGeomEntDuctline::transformBy(const CGeomMatrix3d& m)
 void CGeomEntDuctline::clear()
 {
     CGeomEntity::clear();
-}
-
-_OBJECTTYPE CGeomEntDuctline::getType() const
-{
-    return kObjectDuctLine;
-}
-
-CGeomEntity* CGeomEntDuctline::clone() const
-{
-    return new CGeomEntDuctline(*this);
-}
-
-void CGeomEntDuctline::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntDuctline* CGeomEntDuctline::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectDuctLine ? static_cast<CGeomEntDuctline*>(pEntity)
-                                                            : nullptr;
-}
-
-const CGeomEntDuctline* CGeomEntDuctline::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectDuctLine ? static_cast<const CGeomEntDuctline*>(pEntity)
-                                                            : nullptr;
 }
 
 CGeomEntDuct* CGeomEntDuctline::findDuct(const CGeomObjId& id)

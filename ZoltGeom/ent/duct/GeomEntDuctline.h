@@ -9,9 +9,9 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomDuctBase.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntDuctline : public CGeomEntity
+class ZOLTGEOM_API CGeomEntDuctline : public CGeomEntityOf<CGeomEntDuctline, kObjectDuctLine>
 {
 public:
     CGeomEntDuctline();
@@ -23,9 +23,6 @@ public:
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part only: the tree stays.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // At the end of the selected node's segment, in inches.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     // Moves the whole line when the root is selected, else the selected node's subtree only;
@@ -34,9 +31,6 @@ public:
     // Reads versions 0 and 1; writes version 1.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntDuctline* cast(CGeomEntity* pEntity);
-    static const CGeomEntDuctline* cast(const CGeomEntity* pEntity);
 
     CGeomEntDuct* findDuct(const CGeomObjId& id);
     CGeomDuctNode* findNode(const CGeomObjId& id);

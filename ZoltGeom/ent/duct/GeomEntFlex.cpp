@@ -26,21 +26,6 @@ CGeomConnNeck roundNeck(const CGeomAxis& axis, double fDiameter)
 
 CGeomEntFlex::CGeomEntFlex() {}
 
-CGeomEntFlex::CGeomEntFlex(const CGeomEntFlex& other) : CGeomEntFlex()
-{
-    *this = other;
-}
-
-CGeomEntFlex& CGeomEntFlex::operator=(const CGeomEntFlex& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_axisFinish = other.m_axisFinish;
-    return *this;
-}
-
-CGeomEntFlex::~CGeomEntFlex() {}
-
 void CGeomEntFlex::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                                   AcMemArray<CGeomPoint3d>& aPoints)
 {
@@ -63,32 +48,6 @@ void CGeomEntFlex::transformBy(const CGeomMatrix3d& m)
 void CGeomEntFlex::clear()
 {
     CGeomEntity::clear();
-}
-
-_OBJECTTYPE CGeomEntFlex::getType() const
-{
-    return kObjectFlexDuct;
-}
-
-CGeomEntity* CGeomEntFlex::clone() const
-{
-    return new CGeomEntFlex(*this);
-}
-
-void CGeomEntFlex::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntFlex* CGeomEntFlex::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectFlexDuct ? static_cast<CGeomEntFlex*>(pEntity) : nullptr;
-}
-
-const CGeomEntFlex* CGeomEntFlex::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectFlexDuct ? static_cast<const CGeomEntFlex*>(pEntity)
-                                                            : nullptr;
 }
 
 CGeomAxis CGeomEntFlex::getStart() const

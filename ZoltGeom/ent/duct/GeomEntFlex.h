@@ -8,16 +8,13 @@
 
 #include "GeomAxis.h"
 #include "GeomConnNeck.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntFlex : public CGeomEntity
+class ZOLTGEOM_API CGeomEntFlex : public CGeomEntityOf<CGeomEntFlex, kObjectFlexDuct>
 {
 public:
     CGeomEntFlex();
-    CGeomEntFlex(const CGeomEntFlex& other);
-    CGeomEntFlex& operator=(const CGeomEntFlex& other);
 
-    ~CGeomEntFlex() override;
     // End-point snapping only: the start, then the finish.
     void getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                         AcMemArray<CGeomPoint3d>& aPoints) override;
@@ -25,9 +22,6 @@ public:
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part; the finish stays.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Top and bottom differ from the centre only while the hose leaves its start horizontally.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     // Moves the hose so that its start takes the elevation, whatever the start's direction.
@@ -35,9 +29,6 @@ public:
     // Reads versions 0 to 2; writes version 2.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntFlex* cast(CGeomEntity* pEntity);
-    static const CGeomEntFlex* cast(const CGeomEntity* pEntity);
 
     CGeomAxis getStart() const;
     // The mesh's frame only; its vertices stay where they are.

@@ -39,62 +39,12 @@ CGeomEntHang::CGeomEntHang()
       m_fAngle(0.0)
 {}
 
-CGeomEntHang::CGeomEntHang(const CGeomEntHang& other) : CGeomEntHang()
-{
-    *this = other;
-}
-
-CGeomEntHang& CGeomEntHang::operator=(const CGeomEntHang& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_connId = other.m_connId;
-    m_idHungFrom = other.m_idHungFrom;
-    m_fTop = other.m_fTop;
-    m_fHeight = other.m_fHeight;
-    m_fWidth = other.m_fWidth;
-    m_fRodGap1 = other.m_fRodGap1;
-    m_fRodGap2 = other.m_fRodGap2;
-    m_fSizeA = other.m_fSizeA;
-    m_fSizeB = other.m_fSizeB;
-    m_fAngle = other.m_fAngle;
-    return *this;
-}
-
-CGeomEntHang::~CGeomEntHang() {}
-
 void CGeomEntHang::clear()
 {
     CGeomEntity::clear();
     m_connId.clear();
     m_idHungFrom.setNull();
     m_fTop = m_fHeight = m_fWidth = m_fRodGap1 = m_fRodGap2 = m_fSizeA = m_fSizeB = m_fAngle = 0.0;
-}
-
-_OBJECTTYPE CGeomEntHang::getType() const
-{
-    return kObjectHanger;
-}
-
-CGeomEntity* CGeomEntHang::clone() const
-{
-    return new CGeomEntHang(*this);
-}
-
-void CGeomEntHang::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntHang* CGeomEntHang::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectHanger ? static_cast<CGeomEntHang*>(pEntity) : nullptr;
-}
-
-const CGeomEntHang* CGeomEntHang::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectHanger ? static_cast<const CGeomEntHang*>(pEntity)
-                                                          : nullptr;
 }
 
 void CGeomEntHang::GetHangerPoints(CGeomPoint3d& ptCentre, CGeomPoint3d& ptRod1, CGeomPoint3d& ptRod2) const

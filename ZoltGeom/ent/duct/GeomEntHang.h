@@ -9,32 +9,23 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomConnId.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomObjId.h"
 
-class ZOLTGEOM_API CGeomEntHang : public CGeomEntity
+class ZOLTGEOM_API CGeomEntHang : public CGeomEntityOf<CGeomEntHang, kObjectHanger>
 {
 public:
     CGeomEntHang();
-    CGeomEntHang(const CGeomEntHang& other);
-    CGeomEntHang& operator=(const CGeomEntHang& other);
 
-    ~CGeomEntHang() override;
     // The entity part, the connector reference, the hung-from id's value and every size; the
     // id's flag stays.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Top and centre from the sizes only while the hanger stands upright; else the insertion z.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     void SetElevation(_ELEVATIONTYPE nType, double fValue) override;
     // Reads versions 0 to 4 (sizes an old version lacks keep their values); writes version 4.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntHang* cast(CGeomEntity* pEntity);
-    static const CGeomEntHang* cast(const CGeomEntity* pEntity);
 
     // The rod top centre and the two rod points of the hanger style; a single rod gives the
     // centre three times.

@@ -24,21 +24,6 @@ const double kLevelTol = GeomConst::kFixedEps;
 
 CGeomEntLayout::CGeomEntLayout() {}
 
-CGeomEntLayout::CGeomEntLayout(const CGeomEntLayout& other) : CGeomEntLayout()
-{
-    *this = other;
-}
-
-CGeomEntLayout& CGeomEntLayout::operator=(const CGeomEntLayout& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_ptFinish = other.m_ptFinish;
-    return *this;
-}
-
-CGeomEntLayout::~CGeomEntLayout() {}
-
 bool CGeomEntLayout::worldDraw(CGeomWorld* pWorld)
 {
     if (!pWorld) return false;
@@ -67,32 +52,6 @@ void CGeomEntLayout::CreateFullWire(CGeomWire& out) const
 {
     out.clear();
     out.appendLine(new CGeomLine(getStart(), m_ptFinish));
-}
-
-_OBJECTTYPE CGeomEntLayout::getType() const
-{
-    return kObjectLayout;
-}
-
-CGeomEntity* CGeomEntLayout::clone() const
-{
-    return new CGeomEntLayout(*this);
-}
-
-void CGeomEntLayout::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntLayout* CGeomEntLayout::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectLayout ? static_cast<CGeomEntLayout*>(pEntity) : nullptr;
-}
-
-const CGeomEntLayout* CGeomEntLayout::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectLayout ? static_cast<const CGeomEntLayout*>(pEntity)
-                                                          : nullptr;
 }
 
 double CGeomEntLayout::GetElevation(_ELEVATIONTYPE nType) const

@@ -6,18 +6,15 @@
 //
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomPoint3d.h"
 #include "GeomVector3d.h"
 
-class ZOLTGEOM_API CGeomEntLayout : public CGeomEntity
+class ZOLTGEOM_API CGeomEntLayout : public CGeomEntityOf<CGeomEntLayout, kObjectLayout>
 {
 public:
     CGeomEntLayout();
-    CGeomEntLayout(const CGeomEntLayout& other);
-    CGeomEntLayout& operator=(const CGeomEntLayout& other);
 
-    ~CGeomEntLayout() override;
     // One two-point polyline, start to finish, in the colour in force.
     bool worldDraw(CGeomWorld* pWorld) override;
     // A line whose ends coincide.
@@ -28,9 +25,6 @@ public:
     void clear() override;
     // Only the line, start to finish; out is emptied first.
     void CreateFullWire(CGeomWire& out) const override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // In inches: the higher end, the middle or the lower end; 0 for any other reference.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     // Top and bottom move only the higher or lower end of a sloped line (its slope changes) and
@@ -39,9 +33,6 @@ public:
     // Version 0 only.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntLayout* cast(CGeomEntity* pEntity);
-    static const CGeomEntLayout* cast(const CGeomEntity* pEntity);
 
     CGeomPoint3d getStart() const;
     // Moves only the frame origin; the mesh and everything else stay where they are.

@@ -24,22 +24,6 @@ int sameWhenPresent(const CGeomVarScope* pMine, const CGeomVarScope* pTheirs, co
 
 CGeomEntBlock::CGeomEntBlock() {}
 
-CGeomEntBlock::CGeomEntBlock(const CGeomEntBlock& other) : CGeomEntBlock()
-{
-    *this = other;
-}
-
-CGeomEntBlock& CGeomEntBlock::operator=(const CGeomEntBlock& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_aConnDuct = other.m_aConnDuct;
-    m_aConnPipe = other.m_aConnPipe;
-    return *this;
-}
-
-CGeomEntBlock::~CGeomEntBlock() {}
-
 bool CGeomEntBlock::worldDraw(CGeomWorld* pWorld)
 {
     if (!pWorld) return false;
@@ -66,32 +50,6 @@ void CGeomEntBlock::clear()
     CGeomEntity::clear();
     m_aConnDuct.setLogicalLength(0);
     m_aConnPipe.setLogicalLength(0);
-}
-
-_OBJECTTYPE CGeomEntBlock::getType() const
-{
-    return kObjectBlockRef;
-}
-
-CGeomEntity* CGeomEntBlock::clone() const
-{
-    return new CGeomEntBlock(*this);
-}
-
-void CGeomEntBlock::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntBlock* CGeomEntBlock::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectBlockRef ? static_cast<CGeomEntBlock*>(pEntity) : nullptr;
-}
-
-const CGeomEntBlock* CGeomEntBlock::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectBlockRef ? static_cast<const CGeomEntBlock*>(pEntity)
-                                                            : nullptr;
 }
 
 int CGeomEntBlock::IsIdentical(const CGeomEntity* pOther) const

@@ -10,16 +10,13 @@
 #include "GeomArray.h"
 #include "GeomConnDuct.h"
 #include "GeomConnPipe.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntBlock : public CGeomEntity
+class ZOLTGEOM_API CGeomEntBlock : public CGeomEntityOf<CGeomEntBlock, kObjectBlockRef>
 {
 public:
     CGeomEntBlock();
-    CGeomEntBlock(const CGeomEntBlock& other);
-    CGeomEntBlock& operator=(const CGeomEntBlock& other);
 
-    ~CGeomEntBlock() override;
     // The mesh as its face list and every wire item as the chord of its ends, in the colour in
     // force and whatever the drawing mode.
     bool worldDraw(CGeomWorld* pWorld) override;
@@ -27,9 +24,6 @@ public:
     bool isDrawEmpty() const override;
     // The entity part and both connector lists.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // The same type, every size variable ("Airflow" too) and "Floor", "Zone" and "SysNumber",
     // each equal when both blocks have it and passing when neither has it. The pattern and the
     // settings play no part.
@@ -37,9 +31,6 @@ public:
     // A single version byte 0.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntBlock* cast(CGeomEntity* pEntity);
-    static const CGeomEntBlock* cast(const CGeomEntity* pEntity);
 
     AcObjArray<CGeomConnDuct> m_aConnDuct;  // not filed
     AcObjArray<CGeomConnPipe> m_aConnPipe;  // not filed

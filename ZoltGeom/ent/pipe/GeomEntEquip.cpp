@@ -11,22 +11,6 @@ const char kInternalVersion = 1;
 
 CGeomEntEquip::CGeomEntEquip() {}
 
-CGeomEntEquip::CGeomEntEquip(const CGeomEntEquip& other) : CGeomEntEquip()
-{
-    *this = other;
-}
-
-CGeomEntEquip& CGeomEntEquip::operator=(const CGeomEntEquip& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_aConnDuct = other.m_aConnDuct;
-    m_aConnPipe = other.m_aConnPipe;
-    return *this;
-}
-
-CGeomEntEquip::~CGeomEntEquip() {}
-
 void CGeomEntEquip::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                                    AcMemArray<CGeomPoint3d>& aPoints)
 {
@@ -53,32 +37,6 @@ void CGeomEntEquip::clear()
     CGeomEntity::clear();
     m_aConnDuct.setLogicalLength(0);
     m_aConnPipe.setLogicalLength(0);
-}
-
-_OBJECTTYPE CGeomEntEquip::getType() const
-{
-    return kObjectEquipment;
-}
-
-CGeomEntity* CGeomEntEquip::clone() const
-{
-    return new CGeomEntEquip(*this);
-}
-
-void CGeomEntEquip::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntEquip* CGeomEntEquip::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectEquipment ? static_cast<CGeomEntEquip*>(pEntity) : nullptr;
-}
-
-const CGeomEntEquip* CGeomEntEquip::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectEquipment ? static_cast<const CGeomEntEquip*>(pEntity)
-                                                             : nullptr;
 }
 
 int CGeomEntEquip::ConnectorSize() const

@@ -8,32 +8,23 @@
 
 #include "GeomConnDuct.h"
 #include "GeomConnPipe.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 
-class ZOLTGEOM_API CGeomEntEquip : public CGeomEntity
+class ZOLTGEOM_API CGeomEntEquip : public CGeomEntityOf<CGeomEntEquip, kObjectEquipment>
 {
 public:
     CGeomEntEquip();
-    CGeomEntEquip(const CGeomEntEquip& other);
-    CGeomEntEquip& operator=(const CGeomEntEquip& other);
 
-    ~CGeomEntEquip() override;
     // End-point snapping only: the connector and joint origins.
     void getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                         AcMemArray<CGeomPoint3d>& aPoints) override;
     // The entity part, then every duct connector and every pipe joint.
     void transformBy(const CGeomMatrix3d& m) override;
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // Reads versions 0 (no connectors) and 1; writes version 1.
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0 when a list holds more than its one-byte count can describe.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntEquip* cast(CGeomEntity* pEntity);
-    static const CGeomEntEquip* cast(const CGeomEntity* pEntity);
 
     // Duct connectors plus pipe joints.
     int ConnectorSize() const;

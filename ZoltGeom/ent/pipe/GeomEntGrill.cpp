@@ -1,7 +1,7 @@
 #include "GeomEntGrill.h"
 
-#include "GeomEntListFiling.h"
 #include "GeomEntNeckUtil.h"
+#include "GeomEntPolylines.h"
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 #include "GeomSetting.h"
@@ -25,29 +25,6 @@ CGeomEntGrill::CGeomEntGrill()
       m_fValue5(0.0),
       m_fValue6(0.0)
 {}
-
-CGeomEntGrill::CGeomEntGrill(const CGeomEntGrill& other) : CGeomEntGrill()
-{
-    *this = other;
-}
-
-CGeomEntGrill& CGeomEntGrill::operator=(const CGeomEntGrill& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_id = other.m_id;
-    m_neck = other.m_neck;
-    m_fNeckSize = other.m_fNeckSize;
-    m_fHeight = other.m_fHeight;
-    m_fNeckHeight = other.m_fNeckHeight;
-    m_fPlenumHeight = other.m_fPlenumHeight;
-    m_fValue5 = other.m_fValue5;
-    m_fValue6 = other.m_fValue6;
-    m_aOutline = other.m_aOutline;
-    return *this;
-}
-
-CGeomEntGrill::~CGeomEntGrill() {}
 
 void CGeomEntGrill::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                                    AcMemArray<CGeomPoint3d>& aPoints)
@@ -75,32 +52,6 @@ void CGeomEntGrill::clear()
     m_id.clearAll();
     m_neck.clear();
     m_aOutline.setLogicalLength(0);
-}
-
-_OBJECTTYPE CGeomEntGrill::getType() const
-{
-    return kObjectGrill;
-}
-
-CGeomEntity* CGeomEntGrill::clone() const
-{
-    return new CGeomEntGrill(*this);
-}
-
-void CGeomEntGrill::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntGrill* CGeomEntGrill::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectGrill ? static_cast<CGeomEntGrill*>(pEntity) : nullptr;
-}
-
-const CGeomEntGrill* CGeomEntGrill::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectGrill ? static_cast<const CGeomEntGrill*>(pEntity)
-                                                         : nullptr;
 }
 
 CGeomPoint3d CGeomEntGrill::pointHold() const

@@ -9,17 +9,14 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomConnNeck.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomSubId.h"
 
-class ZOLTGEOM_API CGeomEntGrill : public CGeomEntity
+class ZOLTGEOM_API CGeomEntGrill : public CGeomEntityOf<CGeomEntGrill, kObjectGrill>
 {
 public:
     CGeomEntGrill();
-    CGeomEntGrill(const CGeomEntGrill& other);
-    CGeomEntGrill& operator=(const CGeomEntGrill& other);
 
-    ~CGeomEntGrill() override;
     // End-point snapping only: the neck's origin.
     void getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                         AcMemArray<CGeomPoint3d>& aPoints) override;
@@ -27,9 +24,6 @@ public:
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, every size, the reference, the neck's mesh and the outlines.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // The point of the box the settings hold grilles by.
     CGeomPoint3d pointHold() const override;
     // From the heights while the neck stands vertical, else from the neck's section.
@@ -40,9 +34,6 @@ public:
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0 when the outlines hold more than a short can count.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntGrill* cast(CGeomEntity* pEntity);
-    static const CGeomEntGrill* cast(const CGeomEntity* pEntity);
 
     void getSnapEndPoints(_GEOMOSNAPMODE nMode, const CGeomPoint3d& ptPick, const CGeomMatrix3d& matView,
                           AcMemArray<CGeomPoint3d>& aPoints) const;

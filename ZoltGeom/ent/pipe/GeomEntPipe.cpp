@@ -105,24 +105,6 @@ double tapLength(int nIndex, const TapLengths& l)
 
 CGeomEntPipe::CGeomEntPipe() {}
 
-CGeomEntPipe::CGeomEntPipe(const CGeomEntPipe& other) : CGeomEntPipe()
-{
-    *this = other;
-}
-
-CGeomEntPipe& CGeomEntPipe::operator=(const CGeomEntPipe& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_aConn = other.m_aConn;
-    m_aOutlet = other.m_aOutlet;
-    m_subId = other.m_subId;
-    m_shellGap = other.m_shellGap;
-    return *this;
-}
-
-CGeomEntPipe::~CGeomEntPipe() {}
-
 void CGeomEntPipe::transformBy(const CGeomMatrix3d& m)
 {
     CGeomEntity::transformBy(m);
@@ -138,31 +120,6 @@ void CGeomEntPipe::clear()
     m_aOutlet.setLogicalLength(0);
     m_subId.clearAll();
     m_shellGap.clear();
-}
-
-_OBJECTTYPE CGeomEntPipe::getType() const
-{
-    return kObjectPipe;
-}
-
-CGeomEntity* CGeomEntPipe::clone() const
-{
-    return new CGeomEntPipe(*this);
-}
-
-void CGeomEntPipe::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntPipe* CGeomEntPipe::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectPipe ? static_cast<CGeomEntPipe*>(pEntity) : nullptr;
-}
-
-const CGeomEntPipe* CGeomEntPipe::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectPipe ? static_cast<const CGeomEntPipe*>(pEntity) : nullptr;
 }
 
 int CGeomEntPipe::ConnectorSize() const

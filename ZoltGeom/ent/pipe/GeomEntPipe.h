@@ -11,27 +11,21 @@
 
 #include "GeomConnOlet.h"
 #include "GeomConnPipe.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomShell.h"
 #include "GeomSubId.h"
 
 class CGeomVariable;
 
-class ZOLTGEOM_API CGeomEntPipe : public CGeomEntity
+class ZOLTGEOM_API CGeomEntPipe : public CGeomEntityOf<CGeomEntPipe, kObjectPipe>
 {
 public:
     CGeomEntPipe();
-    CGeomEntPipe(const CGeomEntPipe& other);
-    CGeomEntPipe& operator=(const CGeomEntPipe& other);
 
-    ~CGeomEntPipe() override;
     // The entity part, every joint, every outlet and the extra mesh.
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, both lists, the sub-object identity and the extra mesh.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // At the hold joint, in inches; 0 without joints.
     double GetElevation(_ELEVATIONTYPE nType) const override;
     // Moves the pipe so that the hold joint takes the elevation; nothing where the joint has none.
@@ -40,9 +34,6 @@ public:
     int OpenInternal(IGeomFiler* pFiler) override;
     // 0 when a list holds more than its one-byte count can describe.
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntPipe* cast(CGeomEntity* pEntity);
-    static const CGeomEntPipe* cast(const CGeomEntity* pEntity);
 
     int ConnectorSize() const;
     // Joint max(i, 0) mod n; null without joints.

@@ -16,25 +16,6 @@ const char kInternalVersion = 2;
 
 CGeomEntRDev::CGeomEntRDev() : m_fNeckSize(0.0), m_fHeight(0.0), m_fNeckHeight(0.0) {}
 
-CGeomEntRDev::CGeomEntRDev(const CGeomEntRDev& other) : CGeomEntRDev()
-{
-    *this = other;
-}
-
-CGeomEntRDev& CGeomEntRDev::operator=(const CGeomEntRDev& other)
-{
-    if (&other == this) return *this;
-    CGeomEntity::operator=(other);
-    m_id = other.m_id;
-    m_neck = other.m_neck;
-    m_fNeckSize = other.m_fNeckSize;
-    m_fHeight = other.m_fHeight;
-    m_fNeckHeight = other.m_fNeckHeight;
-    return *this;
-}
-
-CGeomEntRDev::~CGeomEntRDev() {}
-
 void CGeomEntRDev::getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                                   AcMemArray<CGeomPoint3d>& aPoints)
 {
@@ -59,32 +40,6 @@ void CGeomEntRDev::clear()
     m_fNeckSize = m_fHeight = m_fNeckHeight = 0.0;
     m_id.clearAll();
     m_neck.clear();
-}
-
-_OBJECTTYPE CGeomEntRDev::getType() const
-{
-    return kObjectAirDevice;
-}
-
-CGeomEntity* CGeomEntRDev::clone() const
-{
-    return new CGeomEntRDev(*this);
-}
-
-void CGeomEntRDev::copy(const CGeomEntity* pOther)
-{
-    copySame(*this, pOther);
-}
-
-CGeomEntRDev* CGeomEntRDev::cast(CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectAirDevice ? static_cast<CGeomEntRDev*>(pEntity) : nullptr;
-}
-
-const CGeomEntRDev* CGeomEntRDev::cast(const CGeomEntity* pEntity)
-{
-    return pEntity && pEntity->getType() == kObjectAirDevice ? static_cast<const CGeomEntRDev*>(pEntity)
-                                                             : nullptr;
 }
 
 CGeomPoint3d CGeomEntRDev::pointHold() const

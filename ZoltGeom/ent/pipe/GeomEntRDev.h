@@ -6,17 +6,14 @@
 // The virtual operations continue the table of CGeomEntity; do not reorder.
 
 #include "GeomConnNeck.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomSubId.h"
 
-class ZOLTGEOM_API CGeomEntRDev : public CGeomEntity
+class ZOLTGEOM_API CGeomEntRDev : public CGeomEntityOf<CGeomEntRDev, kObjectAirDevice>
 {
 public:
     CGeomEntRDev();
-    CGeomEntRDev(const CGeomEntRDev& other);
-    CGeomEntRDev& operator=(const CGeomEntRDev& other);
 
-    ~CGeomEntRDev() override;
     // End-point snapping only: the neck's origin.
     void getOsnapPoints(_GEOMOSNAPMODE nMode, CGeomPoint3d& ptPick, CGeomMatrix3d& matView,
                         AcMemArray<CGeomPoint3d>& aPoints) override;
@@ -24,9 +21,6 @@ public:
     void transformBy(const CGeomMatrix3d& m) override;
     // The entity part, every size, the reference and the neck's mesh.
     void clear() override;
-    _OBJECTTYPE getType() const override;
-    CGeomEntity* clone() const override;
-    void copy(const CGeomEntity* pOther) override;
     // The point of the body the settings hold air devices by.
     CGeomPoint3d pointHold() const override;
     // From the heights while the neck stands vertical, else from the neck's section.
@@ -36,9 +30,6 @@ public:
     // Reads versions 0 to 2; writes version 2.
     int OpenInternal(IGeomFiler* pFiler) override;
     int SaveInternal(IGeomFiler* pFiler) const override;
-
-    static CGeomEntRDev* cast(CGeomEntity* pEntity);
-    static const CGeomEntRDev* cast(const CGeomEntity* pEntity);
 
     void getSnapEndPoints(_GEOMOSNAPMODE nMode, const CGeomPoint3d& ptPick, const CGeomMatrix3d& matView,
                           AcMemArray<CGeomPoint3d>& aPoints) const;

@@ -3,7 +3,7 @@
 // tests fill entities with.
 
 #include "GeomBody.h"
-#include "GeomEntity.h"
+#include "GeomEntityOf.h"
 #include "GeomFiler.h"
 #include "GeomImage.h"
 #include "GeomShell.h"
@@ -12,20 +12,10 @@
 
 // Follows the conventions of every entity class; its internal block is a version byte and one
 // double, and it counts how often that block was read.
-class CTestEntity : public CGeomEntity
+class CTestEntity : public CGeomEntityOf<CTestEntity, kObjectWall>
 {
 public:
     CTestEntity() : m_nInternalReads(0), m_fOwn(0.0) {}
-    CTestEntity(const CTestEntity& other) : CTestEntity() { *this = other; }
-    CTestEntity& operator=(const CTestEntity& other)
-    {
-        CGeomEntity::operator=(other);
-        m_fOwn = other.m_fOwn;
-        return *this;
-    }
-    _OBJECTTYPE getType() const override { return kObjectWall; }
-    CGeomEntity* clone() const override { return new CTestEntity(*this); }
-    void copy(const CGeomEntity* pOther) override { copySame(*this, pOther); }
     int OpenInternal(IGeomFiler* pFiler) override
     {
         ++m_nInternalReads;

@@ -317,7 +317,7 @@ TEST(GeomEntity, CopiesAreDeepAndCopyChecksTheClass)
     CGeomEntity base;
     fillVars(base);
     // Handed over through a volatile pointer: an optimiser that sees the base object whole warns
-    // (-Warray-bounds) about the cast copySame makes only for an entity of the same class.
+    // (-Warray-bounds) about the cast copy makes only for an entity of the same class.
     CGeomEntity* volatile pBase = &base;
     t.copy(pBase);
     EXPECT_EQ(0, t.getVars(1)->Size());
@@ -325,6 +325,23 @@ TEST(GeomEntity, CopiesAreDeepAndCopyChecksTheClass)
     t.copy(&a);
     EXPECT_EQ(2.5, t.m_fOwn);
     EXPECT_EQ(9u, t.m_dwKind);
+
+    // The cast answers only an entity of the class's type.
+    EXPECT_EQ(&t, CTestEntity::cast(static_cast<CGeomEntity*>(&t)));
+    EXPECT_EQ(&t, CTestEntity::cast(static_cast<const CGeomEntity*>(&t)));
+    EXPECT_EQ(nullptr, CTestEntity::cast(pBase));
+    EXPECT_EQ(nullptr, CTestEntity::cast(static_cast<CGeomEntity*>(nullptr)));
+
+    // Assigned to itself, an entity keeps its owned parts and its own fields.
+    const CTestEntity& same = t;
+    t = same;
+    t.copy(&same);
+    EXPECT_EQ(2.5, t.m_fOwn);
+    ASSERT_NE(nullptr, t.getView());
+    EXPECT_EQ(1, t.getView()->m_bActive);
+    ASSERT_NE(nullptr, t.getImage());
+    EXPECT_EQ(2, t.getImage()->m_nPixelWidth);
+    EXPECT_EQ(2, t.getVars(0)->Size());
 
     // The base takes the common part from any entity.
     CGeomEntity common;
