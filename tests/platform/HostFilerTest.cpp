@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "host/filer.h"
@@ -394,8 +395,41 @@ TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
     EXPECT_EQ("", f.text());
 }
 
+// Text written in pieces (flushed once long enough) comes out as the same filer written whole;
+// kept text appended between writes goes in as text() gives it, malformed kept text appends
+// nothing, and the items read afterwards are those written.
+TEST(HostDxfFiler, TextWrittenInPiecesIsTheWholeText)
+{
+    HostDxfFiler whole, pieces;
+    std::ostringstream out;
+    auto write = [](HostDxfFiler& f, int i) {
+        EXPECT_EQ(Acad::eOk, f.writeString(AcDb::DxfCode(0), L"OBJ"));
+        EXPECT_EQ(Acad::eOk, f.writePoint3d(AcDb::DxfCode(10), AcGePoint3d(i, 0.5, -2)));
+        // Kept text as other programs write it: carriage returns, codes not right-aligned.
+        EXPECT_TRUE(f.appendText("5\r\nA" + std::to_string(i) + "\r\n 1000\nkept\n"));
+        EXPECT_FALSE(f.appendText(" 70\n2\n 70\n"));
+        EXPECT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, Adesk::Int16(i)));
+    };
+    for (int i = 0; i < 50; ++i) {
+        write(whole, i);
+        write(pieces, i);
+        ASSERT_TRUE(pieces.flushTo(out, 100));
+    }
+    EXPECT_LT(pieces.text().size(), 100u);
+    ASSERT_TRUE(pieces.flushTo(out));
+    EXPECT_EQ("", pieces.text());
+    EXPECT_EQ(whole.text(), out.str());
+    EXPECT_NE(std::string::npos, out.str().find("  5\nA7\n1000\nkept\n 70\n7\n"));
+    ASSERT_EQ(50u * 7, whole.itemCount());
+    EXPECT_EQ(5, whole.item(4).code);
+    EXPECT_EQ("A0", whole.item(4).value);
+    EXPECT_EQ(70, whole.item(7 * 49 + 6).code);
+    EXPECT_EQ("49", whole.item(7 * 49 + 6).value);
+}
+
 // A value longer than an item's size field holds is measured again when read: written, read from
-// text with either line end, and as a range of another filer's items.
+// text with either line end (carriage returns before the newline), and as a range of another
+// filer's items.
 TEST(HostDxfFiler, LongValuesReadWhole)
 {
     for (size_t n : {size_t(65534), size_t(65535), size_t(70000)}) {
@@ -406,7 +440,7 @@ TEST(HostDxfFiler, LongValuesReadWhole)
         EXPECT_EQ(n, out.item(0).value.size());
         const std::string text = out.text();
         std::string crlf = text;
-        crlf.insert(crlf.find('\n', 4), "\r");
+        crlf.insert(crlf.find('\n', 4), "\r\r");
         HostDxfFiler in, inCrlf, range;
         ASSERT_TRUE(in.readText(text));
         ASSERT_TRUE(inCrlf.setText(crlf));
@@ -422,6 +456,19 @@ TEST(HostDxfFiler, LongValuesReadWhole)
             EXPECT_EQ(text, f->text());
         }
     }
+}
+
+// Carriage returns at a line's end are its line end, however many: a value never ends in one, so
+// what is read and written again reads the same.
+TEST(HostDxfFiler, CarriageReturnsEndALine)
+{
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText("  1\r\nab\rc\r\r\r\n 70\r\r\n5\n"));
+    EXPECT_EQ("ab\rc", in.item(0).value);
+    EXPECT_EQ(70, in.item(1).code);
+    HostDxfFiler out;
+    out.appendItem(in.item(0).code, in.item(0).value);
+    EXPECT_EQ("  1\nab\rc\n", out.text());
 }
 
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)

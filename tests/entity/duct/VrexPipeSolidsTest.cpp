@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "EntityFixture.h"
 #include "GeomArc.h"
 #include "GeomConst.h"
 #include "PipeParts.h"
+#include "SampleBuild.h"
 #include "VrexPipe.h"
 #include "host/gi.h"
 #include "host/hooks.h"
@@ -468,4 +471,45 @@ TEST_F(VrexPipeSolidsTest, SolidsFollowThePipesFrameAndAreBuiltAgainEachTime)
     empty.Scale(2.0);
     EXPECT_EQ(0, empty.SolidSize());
     EXPECT_EQ(nullptr, empty.getGeometry());
+}
+
+TEST_F(VrexPipeSolidsTest, SamplePipesShowTheirBoredSolidsInAShadedPass)
+{
+    // The host program's standard display shows the sample pipes' meshes; a shaded pass shows
+    // their solids: the outside with the bore taken out, from joint to joint, in the pipe's colour.
+    std::vector<std::unique_ptr<AcDbEntity>> samples = SampleObjectsOf(L"CVrexPipe");
+    ASSERT_EQ(2u, samples.size());
+    for (std::unique_ptr<AcDbEntity>& pSample : samples) {
+        CVrexPipe* pPipe = CVrexPipe::cast(pSample.get());
+        ASSERT_NE(nullptr, pPipe);
+        pPipe->setColorIndex(5);
+        HostGiRecording rec;
+        HostWorldDraw draw(&rec);
+        draw.setRegenType(kAcGiHideOrShadeCommand);
+        EXPECT_TRUE(pPipe->subWorldDraw(&draw));
+        ASSERT_EQ(1, pPipe->SolidSize());
+        const AcDb3dSolid& solid = *pPipe->Solid(0);
+        EXPECT_EQ(5, solid.colorIndex());
+        EXPECT_EQ(1, rec.count(HostGiPrimitive::kShell));  // the solid's one box, not the two meshes
+
+        std::vector<std::wstring> steps;
+        double fOper = -1;
+        for (const HostSolidStep& step : solid.recipe()) {
+            steps.push_back(step.operation);
+            if (step.operation == L"booleanOper") fOper = step.values.at(0);
+        }
+        EXPECT_EQ(L"createSweptSolid", steps.at(0));
+        EXPECT_EQ(double(AcDb::kBoolSubtract), fOper);
+
+        const AcDbExtents e = Extents(&solid);
+        ASSERT_EQ(2, pPipe->ConnectorSize());
+        for (int i = 0; i < 2; ++i) {
+            const CGeomPoint3d& pt = pPipe->Connector(i)->m_ptOrigin;
+            SCOPED_TRACE(i);
+            EXPECT_LE(e.minPoint().x - kTol, pt.x);
+            EXPECT_LE(e.minPoint().y - kTol, pt.y);
+            EXPECT_GE(e.maxPoint().x + kTol, pt.x);
+            EXPECT_GE(e.maxPoint().y + kTol, pt.y);
+        }
+    }
 }
