@@ -94,8 +94,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
     // block reference and the dimension among them), the building round the run (a slab, a wall,
     // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
-    // ceiling, a mark, a cross section and their labels.
-    ASSERT_EQ(56u, records.size());
+    // ceiling, a mark, a cross section, a preview and their labels.
+    ASSERT_EQ(58u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.

@@ -25,6 +25,7 @@ ZOLT_SAMPLE_CLASS(CVrexTag, SampleVrexTag)
 ZOLT_SAMPLE_CLASS(CVrexCeil, SampleVrexCeil)
 ZOLT_SAMPLE_CLASS(CVrexMark, SampleVrexMark)
 ZOLT_SAMPLE_CLASS(CVrexCrossSec, SampleVrexCrossSec)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexJigEntity, SampleVrexJigEntity)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()
