@@ -72,44 +72,46 @@ void AddLayerTable(AcDbDatabase* pDb)
 // fittings-only drawings hold them.
 void AddGroupAndVariables(AcDbDatabase* pDb)
 {
-    CVrexGroup* pGroup = CVrexGroup::openGroup(L"Chilled water", AcDb::kForWrite, pDb);
+    AcDbObjectIdArray aPipes;
     bool bFirst = true;
     for (AcDbObjectId id : ZHostDrawing::modelSpace(pDb)) {
         AcDbEntity* pEntity = nullptr;
         if (acdbOpenAcDbEntity(pEntity, id, AcDb::kForWrite) != Acad::eOk) continue;
-        if (CVrexPipe::cast(pEntity) != nullptr && pGroup != nullptr) pGroup->AppendWithCheck(id);
-        if (CVrexDuctline::cast(pEntity) != nullptr) {
-            if (bFirst && pEntity->createExtensionDictionary() == Acad::eOk) {
-                bFirst = false;
-                AcDbDictionary* pDict = nullptr;
-                if (acdbOpenObject(pDict, pEntity->extensionDictionary(), AcDb::kForWrite) == Acad::eOk) {
-                    AcDbObjectId recordId;
-                    CVrexVarRecord* pVars = new CVrexVarRecord();
-                    pVars->m_Scope.AddVariable(CGeomVariable(L"Width", 400.0));
-                    pVars->m_Scope.AddVariable(CGeomVariable(L"Specification", L"Galvanised"));
-                    if (pDict->setAt(L"VREX_OBJVARKEY", pVars, recordId) == Acad::eOk)
-                        pVars->close();
-                    else
-                        delete pVars;
-                    CVrexVarListRecord* pLists = new CVrexVarListRecord();
-                    CGeomVarListItem item(L"Gauges");
-                    item.m_aValues.append(CString(L"24"));
-                    item.m_aValues.append(CString(L"22"));
-                    pLists->m_aLists.append(item);
-                    if (pDict->setAt(L"VREX_OBJLISTKEY", pLists, recordId) == Acad::eOk)
-                        pLists->close();
-                    else
-                        delete pLists;
-                    pDict->close();
-                }
+        if (CVrexPipe::cast(pEntity) != nullptr) aPipes.append(id);
+        if (CVrexDuctline::cast(pEntity) != nullptr && bFirst &&
+            pEntity->createExtensionDictionary() == Acad::eOk) {
+            bFirst = false;
+            AcDbDictionary* pDict = nullptr;
+            if (acdbOpenObject(pDict, pEntity->extensionDictionary(), AcDb::kForWrite) == Acad::eOk) {
+                AcDbObjectId recordId;
+                CVrexVarRecord* pVars = new CVrexVarRecord();
+                pVars->m_Scope.AddVariable(CGeomVariable(L"Width", 400.0));
+                pVars->m_Scope.AddVariable(CGeomVariable(L"Specification", L"Galvanised"));
+                if (pDict->setAt(L"VREX_OBJVARKEY", pVars, recordId) == Acad::eOk)
+                    pVars->close();
+                else
+                    delete pVars;
+                CVrexVarListRecord* pLists = new CVrexVarListRecord();
+                CGeomVarListItem item(L"Gauges");
+                item.m_aValues.append(CString(L"24"));
+                item.m_aValues.append(CString(L"22"));
+                pLists->m_aLists.append(item);
+                if (pDict->setAt(L"VREX_OBJLISTKEY", pLists, recordId) == Acad::eOk)
+                    pLists->close();
+                else
+                    delete pLists;
+                pDict->close();
             }
         }
         pEntity->close();
     }
-    if (pGroup != nullptr) {
-        pGroup->SetColorIndex(3);
-        pGroup->close();
-    }
+    // The group opens its members as it sorts them: they are closed by now.
+    CVrexGroup* pGroup = CVrexGroup::openGroup(L"Chilled water", AcDb::kForWrite, pDb);
+    if (pGroup == nullptr) return;
+    pGroup->SetIdentical(0);
+    pGroup->SetColorIndex(3);
+    for (int i = 0; i < aPipes.length(); ++i) pGroup->AppendWithCheck(aPipes[i]);
+    pGroup->close();
 }
 
 }  // namespace
