@@ -93,8 +93,9 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     const std::vector<std::string> records = entityRecords(original);
     // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
     // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
-    // and a light), two pipes, four tags, a ceiling, a mark, a cross section and their labels.
-    ASSERT_EQ(52u, records.size());
+    // and a light), two pipes, four tags, a ceiling, a mark, a cross section, a report, a spool
+    // sheet and their labels.
+    ASSERT_EQ(56u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances, not a proxy, an entity.
     const std::string fittingRow =
