@@ -32,6 +32,37 @@ public:
 
     // The content, the children, the frame; always true (the tag has no viewport drawing).
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    // Leader vertices (kind 8, while the leader is shown), then the box corners (kind 1) from the
+    // origin round: (0, 0), (0, -h), (w, -h), (w, 0).
+    using CVrexEntity::subGetGripPoints;
+    Acad::ErrorStatus subGetGripPoints(AcDbGripDataPtrArray& grips, double curViewUnitSize, int gripSize,
+                                       const AcGeVector3d& curViewDir, int bitflags) const override;
+    // A corner moves the tag and its leader's last vertex; a vertex moves alone, taking the place of
+    // one it lands on. No request goes to the outside application.
+    using CVrexEntity::subMoveGripPointsAt;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbVoidPtrArray& gripAppData, const AcGeVector3d& offset,
+                                          int bitflags) override;
+    // The tag with its leader and children.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // Middle (2) of the frame outline or the box, centre (3) of the box, nearest (10) on the
+    // outline; any other mode the corners and the shown leader's vertices.
+    using CVrexEntity::subGetOsnapPoints;
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
+    // The content, copies of the leaders, the frame, each with the tag's properties; the hatch
+    // and the solid stay.
+    Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+    // The box grown to the outer size of the frame shape, centred on the box.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+
+    // The centre of the box; the world origin without geometry.
+    CGeomPoint3d Center() const;
+    // Where a leader from the point meets the tag: the nearest middle (or arc end) of the frame
+    // outline (or of the box), off it by the multileader style's dogleg and landing gap when the
+    // tag draws a multileader. The tag origin without an outline, the world origin without geometry.
+    CGeomPoint3d leaderConnectPoint(const CGeomPoint3d& pt) const;
 
     // Version 15; older versions are refused. The children are rebuilt after a full read.
     int Open(CVrexFiler* pFiler) override;

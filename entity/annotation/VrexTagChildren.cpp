@@ -12,6 +12,7 @@
 #include "GeomShell.h"
 #include "VrexGeomMap.h"
 #include "VrexTag.h"
+#include "VrexTagStyles.h"
 #include "host/hatch.h"
 #include "host/leader.h"
 #include "host/solid3d.h"
@@ -20,31 +21,12 @@ namespace {
 
 const double kTiny = GeomConst::kFixedEps;
 
-// An object opened for read, closed when the guard goes.
-template <class T>
-class CReadOpen
-{
-public:
-    CReadOpen() = default;
-    ~CReadOpen()
-    {
-        if (m_p != nullptr) m_p->close();
-    }
-    CReadOpen(const CReadOpen&) = delete;
-    CReadOpen& operator=(const CReadOpen&) = delete;
-    T*& ref() { return m_p; }
-    T* get() const { return m_p; }
-
-private:
-    T* m_p = nullptr;
-};
-
 // The id of the drawing's dimension style of that name, null when the drawing or the style is
 // missing; pArrowSize, when given, receives the style's arrow size (0 without a style).
 AcDbObjectId DimStyle(AcDbDatabase* pDb, const CString& strName, double* pArrowSize)
 {
     if (pArrowSize != nullptr) *pArrowSize = 0.0;
-    CReadOpen<AcDbDimStyleTable> table;
+    CVrexReadOpen<AcDbDimStyleTable> table;
     if (pDb == nullptr || pDb->getDimStyleTable(table.ref(), AcDb::kForRead) != Acad::eOk ||
         table.get() == nullptr)
         return AcDbObjectId();
@@ -52,7 +34,7 @@ AcDbObjectId DimStyle(AcDbDatabase* pDb, const CString& strName, double* pArrowS
         AcDbObjectId id;
         return table.get()->getAt(strName, id) == Acad::eOk ? id : AcDbObjectId();
     }
-    CReadOpen<AcDbSymbolTableRecord> record;
+    CVrexReadOpen<AcDbSymbolTableRecord> record;
     if (table.get()->getAt(strName, record.ref(), AcDb::kForRead) != Acad::eOk || record.get() == nullptr)
         return AcDbObjectId();
     const AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(record.get());
@@ -139,18 +121,13 @@ int CVrexTag::CreateMLeader()
         m_pMLeader->addLastVertex(nLine, plane.closestPointTo(CVrexGeomMap::point(lead.m_aVertex[i])));
 
     // Without the style the multileader stays as built so far, with the host's defaults.
-    AcDbDatabase* pDb = database();
-    CReadOpen<AcDbDictionary> dict;
-    if (pDb == nullptr || pDb->getMLeaderStyleDictionary(dict.ref(), AcDb::kForRead) != Acad::eOk ||
-        dict.get() == nullptr)
+    const CGeomPoint3d ptLast = lead.m_aVertex[lead.m_aVertex.length() - 1];
+    AcDbMLeader* pLeader = m_pMLeader;
+    if (!WithMLeaderStyle(database(), lead.m_strStyle, [&](const AcDbMLeaderStyle& style) {
+            pLeader->setMLeaderStyle(style.objectId());
+            pLeader->setDoglegDirection(nLine, CVrexGeomMap::vector(DoglegDirection(*pTag, ptLast)));
+        }))
         return 0;
-    CReadOpen<AcDbObject> entry;
-    if (dict.get()->getAt(lead.m_strStyle, entry.ref(), AcDb::kForRead) != Acad::eOk ||
-        entry.get() == nullptr || AcDbMLeaderStyle::cast(entry.get()) == nullptr)
-        return 0;
-    m_pMLeader->setMLeaderStyle(entry.get()->objectId());
-    m_pMLeader->setDoglegDirection(
-        nLine, CVrexGeomMap::vector(DoglegDirection(*pTag, lead.m_aVertex[lead.m_aVertex.length() - 1])));
     giveTraits(*m_pMLeader);
     return 1;
 }

@@ -395,7 +395,8 @@ TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
 }
 
 // A value longer than an item's size field holds is measured again when read: written, read from
-// text with either line end, and as a range of another filer's items.
+// text with either line end (carriage returns before the newline), and as a range of another
+// filer's items.
 TEST(HostDxfFiler, LongValuesReadWhole)
 {
     for (size_t n : {size_t(65534), size_t(65535), size_t(70000)}) {
@@ -406,7 +407,7 @@ TEST(HostDxfFiler, LongValuesReadWhole)
         EXPECT_EQ(n, out.item(0).value.size());
         const std::string text = out.text();
         std::string crlf = text;
-        crlf.insert(crlf.find('\n', 4), "\r");
+        crlf.insert(crlf.find('\n', 4), "\r\r");
         HostDxfFiler in, inCrlf, range;
         ASSERT_TRUE(in.readText(text));
         ASSERT_TRUE(inCrlf.setText(crlf));
@@ -422,6 +423,19 @@ TEST(HostDxfFiler, LongValuesReadWhole)
             EXPECT_EQ(text, f->text());
         }
     }
+}
+
+// Carriage returns at a line's end are its line end, however many: a value never ends in one, so
+// what is read and written again reads the same.
+TEST(HostDxfFiler, CarriageReturnsEndALine)
+{
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText("  1\r\nab\rc\r\r\r\n 70\r\r\n5\n"));
+    EXPECT_EQ("ab\rc", in.item(0).value);
+    EXPECT_EQ(70, in.item(1).code);
+    HostDxfFiler out;
+    out.appendItem(in.item(0).code, in.item(0).value);
+    EXPECT_EQ("  1\nab\rc\n", out.text());
 }
 
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)

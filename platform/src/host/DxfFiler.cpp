@@ -407,7 +407,7 @@ std::string_view HostDxfFiler::longValueOf(const Slot& s) const
 {
     const char* p = mpText + s.offset;
     std::string_view line(p, size_t(lineEnd(p, mpTextEnd) - p));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
 }
 
@@ -810,7 +810,7 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
         if (p >= end) return false;
         const char* eol = lineEnd(p, end);
         line = std::string_view(p, size_t(eol - p));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         p = eol == end ? end : eol + 1;
         return true;
     };
