@@ -237,7 +237,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Ceiling grid",
                                   "Predefined",
                                   "ANSI31",
-                                  "Cross section"};
+                                  "Cross section",
+                                  "CVrexReport",
+                                  "CVrexSpool",
+                                  "Fitting list",
+                                  "Spool S-"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));
