@@ -487,6 +487,48 @@ TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
     rmdir(dir);
 }
 
+// A drawing of some megabytes goes to its file in pieces as it is made: the file holds what saving to
+// memory gives, and a record that fails after pieces went out leaves the file as it was, and nothing
+// beside it.
+TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, false);
+    for (int i = 0; i < 12000; ++i)
+        append(db, new AcDbLine(AcGePoint3d(i, 0.25, 0), AcGePoint3d(i, 10.5, 0)));
+    TestDuct* pLast = new TestDuct;
+    pLast->width = 300;
+    const AcDbObjectId lastId = append(db, pLast);
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    auto fileBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    auto failLast = [&](bool fail) {
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, lastId, AcDb::kForWrite));
+        static_cast<TestDuct*>(pObj)->failSave = fail;
+        pObj->close();
+    };
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+        const std::string path = std::string(dir) + "/d";
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), form));
+        const std::string bytes = fileBytes(path);
+        EXPECT_GT(bytes.size(), size_t(3) << 19);  // more than one piece
+        EXPECT_EQ(saved(db, form), bytes);
+        failLast(true);
+        EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), form));
+        EXPECT_EQ(bytes, fileBytes(path));
+        EXPECT_NE(0, access((path + ".saving").c_str(), F_OK));
+        failLast(false);
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(0, rmdir(dir));
+}
+
 // A DWG file is read from the file chunk by chunk, bytes in memory from memory: whole, cut short
 // anywhere or with a byte changed, both give the same drawing and the same report.
 TEST(DrawingFile, DwgFileReadsAsItsBytesDo)

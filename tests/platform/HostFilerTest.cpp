@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "host/filer.h"
@@ -392,6 +393,38 @@ TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
     EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.takeText());
     EXPECT_EQ(0u, f.itemCount());
     EXPECT_EQ("", f.text());
+}
+
+// Text written in pieces (flushed once long enough) comes out as the same filer written whole;
+// kept text appended between writes goes in as text() gives it, malformed kept text appends
+// nothing, and the items read afterwards are those written.
+TEST(HostDxfFiler, TextWrittenInPiecesIsTheWholeText)
+{
+    HostDxfFiler whole, pieces;
+    std::ostringstream out;
+    auto write = [](HostDxfFiler& f, int i) {
+        EXPECT_EQ(Acad::eOk, f.writeString(AcDb::DxfCode(0), L"OBJ"));
+        EXPECT_EQ(Acad::eOk, f.writePoint3d(AcDb::DxfCode(10), AcGePoint3d(i, 0.5, -2)));
+        // Kept text as other programs write it: carriage returns, codes not right-aligned.
+        EXPECT_TRUE(f.appendText("5\r\nA" + std::to_string(i) + "\r\n 1000\nkept\n"));
+        EXPECT_FALSE(f.appendText(" 70\n2\n 70\n"));
+        EXPECT_EQ(Acad::eOk, f.writeInt16(AcDb::kDxfInt16, Adesk::Int16(i)));
+    };
+    for (int i = 0; i < 50; ++i) {
+        write(whole, i);
+        write(pieces, i);
+        ASSERT_TRUE(pieces.flushTo(out, 100));
+    }
+    EXPECT_LT(pieces.text().size(), 100u);
+    ASSERT_TRUE(pieces.flushTo(out));
+    EXPECT_EQ("", pieces.text());
+    EXPECT_EQ(whole.text(), out.str());
+    EXPECT_NE(std::string::npos, out.str().find("  5\nA7\n1000\nkept\n 70\n7\n"));
+    ASSERT_EQ(50u * 7, whole.itemCount());
+    EXPECT_EQ(5, whole.item(4).code);
+    EXPECT_EQ("A0", whole.item(4).value);
+    EXPECT_EQ(70, whole.item(7 * 49 + 6).code);
+    EXPECT_EQ("49", whole.item(7 * 49 + 6).value);
 }
 
 // A value longer than an item's size field holds is measured again when read: written, read from

@@ -10,6 +10,7 @@
 // without setting their error status, and reading past the end of the data
 // sets the status eEndOfObject.
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -349,6 +350,10 @@ public:
     std::string text() const;
     // The text, leaving the filer without items.
     std::string takeText();
+    // A long text written in pieces: once the text written is at least atLeast bytes long, hands
+    // it (as text() gives it) to out and goes on from an empty text, its room kept; the items
+    // written before are gone. False when out fails.
+    bool flushTo(std::ostream& out, size_t atLeast = 0);
     // And rewinds; false (and no items) for malformed text, or text of 4 GiB or more.
     bool setText(std::string text);
     // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.

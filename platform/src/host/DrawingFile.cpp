@@ -206,10 +206,16 @@ bool getU32(DwgInput& in, Adesk::UInt32& v)
 constexpr Adesk::UInt32 kChunkMark = 0x4B4E4843;
 constexpr size_t kChunkHeadSize = 16;
 
+// A drawing written to a file goes out in pieces of about this size, each made in room kept from
+// the last: the file's whole bytes are never held in memory at once, nor is memory the size of the
+// drawing taken afresh from the system at every save.
+constexpr size_t kPieceSize = size_t(1) << 20;
+
 // The DWG form as it is made: its head, then each chunk's head (mark, size, check sums) beside its
-// bytes as the filer wrote them. Joined only at the end, into a string of the exact size or straight into
-// the file: a drawing of many thousand objects is not copied again and again into a growing string
-// (nor is a block of that size mapped afresh at every save).
+// bytes as the filer wrote them. Into a file (pOut), the chunks go out a piece at a time as they
+// are made; otherwise each is kept at its exact size and joined only at the end, into a string of
+// the exact size: a drawing of many thousand objects is not copied again and again into a growing
+// string.
 struct DwgForm
 {
     struct Chunk
@@ -219,17 +225,38 @@ struct DwgForm
     };
     std::string head;
     std::vector<Chunk> chunks;
+    std::ostream* pOut = nullptr;
+    std::string piece;  // into a file: what is not yet written
 
-    // A chunk: its mark, size and check sum, then the check sum of those, then its bytes.
-    void add(std::vector<unsigned char> data)
+    // A chunk: its mark, size and check sum, then the check sum of those, then its bytes (copied:
+    // the caller's room is used again for the next chunk).
+    void add(const std::vector<unsigned char>& data)
     {
         Chunk c;
         putU32(c.head, kChunkMark);
         putU32(c.head, Adesk::UInt32(data.size()));
         putU32(c.head, crc32(data.data(), data.size()));
         putU32(c.head, crc32(reinterpret_cast<const unsigned char*>(c.head.data()), c.head.size()));
-        c.data = std::move(data);
-        chunks.push_back(std::move(c));
+        if (!pOut) {
+            c.data = data;
+            chunks.push_back(std::move(c));
+            return;
+        }
+        if (piece.capacity() < kPieceSize) piece.reserve(kPieceSize + kPieceSize / 2);
+        if (!head.empty()) {  // the form's own head goes before the first chunk
+            piece += head;
+            head.clear();
+        }
+        piece += c.head;
+        piece.append(reinterpret_cast<const char*>(data.data()), data.size());
+        if (piece.size() >= kPieceSize) flush();
+    }
+    // Into a file: writes what is not yet written.
+    bool flush()
+    {
+        if (pOut && !piece.empty()) pOut->write(piece.data(), std::streamsize(piece.size()));
+        piece.clear();
+        return !pOut || bool(*pOut);
     }
     // Every piece in order to write(const char*, size_t).
     template <class Write>
@@ -591,7 +618,9 @@ const TableKind kTableKinds[] = {
 class DxfWriter
 {
 public:
-    explicit DxfWriter(AcDbDatabase* pDb) : mpDb(pDb), f(AcDb::kFileFiler, pDb), mObjs(liveObjects(pDb))
+    // Into pOut, when given, the text goes out a piece at a time as it is made.
+    DxfWriter(AcDbDatabase* pDb, std::ostream* pOut)
+        : mpDb(pDb), mpOut(pOut), f(AcDb::kFileFiler, pDb), mObjs(liveObjects(pDb))
     {
         f.setWriteHandles(true);
         for (size_t i = 0; i < mObjs.size(); ++i) {
@@ -628,7 +657,10 @@ public:
         f.writeString(AcDb::DxfCode(0), L"EOF");
         if (mEs == Acad::eOk) mEs = f.filerStatus();
         if (mEs != Acad::eOk) return mEs;
-        out = f.takeText();
+        if (!mpOut)
+            out = f.takeText();
+        else if (!f.flushTo(*mpOut))
+            return Acad::eFileNotFound;
         return Acad::eOk;
     }
 
@@ -700,6 +732,7 @@ private:
         if (mEs != Acad::eOk) return;
         mEs = dxfOutRecord(s.pObj, f);
         if (mEs == Acad::eNotApplicable) mWhy = s.pObj;
+        if (mEs == Acad::eOk && mpOut && !f.flushTo(*mpOut, kPieceSize)) mEs = Acad::eFileNotFound;
     }
 
     void tables()
@@ -825,6 +858,7 @@ private:
     }
 
     AcDbDatabase* mpDb;
+    std::ostream* mpOut;
     HostDxfFiler f;
     std::vector<Saved> mObjs;
     std::map<Adesk::Int64, size_t> mIndex;               // by id
@@ -958,26 +992,31 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out, AcDbObject*& pWhy)
     // The formats of lengths and angles came last; a header without them reads with the defaults.
     for (const FormatVar& v : kFormatVars) head.writeInt16((pDb->*v.get)());
     if (head.filerStatus() != Acad::eOk) return head.filerStatus();
-    out.add(head.takeData());
+    out.add(head.data());
+    // One room for every object's record, kept from object to object.
+    std::vector<unsigned char> record;
     for (const Saved& s : objs) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
+        record.clear();
+        f.setData(std::move(record));
         Acad::ErrorStatus es = objectChunk(pDb, s, f);
         if (es != Acad::eOk) {
             pWhy = s.pObj;
             return es;
         }
-        out.add(f.takeData());
+        record = f.takeData();
+        out.add(record);
     }
     HostDwgFiler end(AcDb::kFileFiler, pDb);
     end.writeUInt8(kEndChunk);
     end.writeInt32(Adesk::Int32(objs.size()));
-    out.add(end.takeData());
-    return Acad::eOk;
+    out.add(end.data());
+    return out.flush() ? Acad::eOk : Acad::eFileNotFound;
 }
 
-Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, AcDbObject*& pWhy)
+Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, std::ostream* pOut, AcDbObject*& pWhy)
 {
-    DxfWriter w(pDb);
+    DxfWriter w(pDb, pOut);
     const Acad::ErrorStatus es = w.write(out);
     pWhy = w.mWhy;
     return es;
@@ -998,15 +1037,18 @@ std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
     return std::wstring();
 }
 
-// The drawing in the form asked: DXF text in text, the binary form's pieces in dwg.
+// The drawing in the form asked: DXF text in text, the binary form's pieces in dwg; or, given
+// pOut, either form written to it as it is made.
 Acad::ErrorStatus make(AcDbDatabase* pDb, ZHostDrawing::Form form, std::string& text, DwgForm& dwg,
-                       std::wstring* pWhy)
+                       std::wstring* pWhy, std::ostream* pOut = nullptr)
 {
     if (!pDb) return Acad::eNullObjectPointer;
     std::wstring why = refusal(pDb, Acad::eOk, nullptr);
     Acad::ErrorStatus es = why.empty() ? Acad::eOk : Acad::eNotApplicable;
     AcDbObject* pObj = nullptr;
-    if (es == Acad::eOk) es = form == ZHostDrawing::kDwg ? saveDwg(pDb, dwg, pObj) : saveDxf(pDb, text, pObj);
+    dwg.pOut = pOut;
+    if (es == Acad::eOk)
+        es = form == ZHostDrawing::kDwg ? saveDwg(pDb, dwg, pObj) : saveDxf(pDb, text, pOut, pObj);
     if (why.empty()) why = refusal(pDb, es, pObj);
     if (pWhy) *pWhy = why;
     return es;
@@ -2177,25 +2219,27 @@ Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes, 
 
 Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form, std::wstring* pWhy)
 {
-    // The whole drawing is made before the file is touched, and written beside it before it takes
-    // the file's place: a save that is refused or fails leaves the file as it was.
-    std::string bytes;
-    DwgForm dwg;
-    Acad::ErrorStatus es = make(pDb, form, bytes, dwg, pWhy);
-    if (es != Acad::eOk) return es;
-    const std::string target = path ? path : "", temp = target + ".saving";
-    std::ofstream out(temp, std::ios::binary);
-    if (!out || target.empty()) return Acad::eFileNotFound;
-    if (form == kDwg)
-        dwg.each([&out](const char* p, size_t n) { out.write(p, std::streamsize(n)); });
-    else
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out || std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return Acad::eFileNotFound;
+    // A save that is refused is refused before the file is touched. The drawing is written beside
+    // the file as it is made, and takes the file's place only when written whole: a save that
+    // fails leaves the file as it was.
+    if (!pDb) return Acad::eNullObjectPointer;
+    const std::wstring why = refusal(pDb, Acad::eOk, nullptr);
+    if (!why.empty()) {
+        if (pWhy) *pWhy = why;
+        return Acad::eNotApplicable;
     }
-    return Acad::eOk;
+    const std::string target = path ? path : "", temp = target + ".saving";
+    if (target.empty()) return Acad::eFileNotFound;
+    std::ofstream out(temp, std::ios::binary);
+    if (!out) return Acad::eFileNotFound;
+    std::string text;
+    DwgForm dwg;
+    Acad::ErrorStatus es = make(pDb, form, text, dwg, pWhy, &out);
+    out.close();
+    if (es == Acad::eOk && !out) es = Acad::eFileNotFound;
+    if (es == Acad::eOk && std::rename(temp.c_str(), target.c_str()) != 0) es = Acad::eFileNotFound;
+    if (es != Acad::eOk) std::remove(temp.c_str());
+    return es;
 }
 
 // A read that runs out of memory is refused, not thrown.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <ostream>
 #include <string_view>
 
 #include "HostInternal.h"
@@ -804,7 +805,10 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
     if (to > UINT32_MAX) return false;
     // No item is shorter than three characters ("0", newline, empty value, newline): room for the
     // most there can be is taken at once, so the items are never moved while they are read.
-    mSlots.reserve(slotStart + (to - from) / 3 + 1);
+    // The room grows by half at least: text split piece by piece as it is written and read in
+    // turn would otherwise move every item at every piece.
+    const size_t most = slotStart + (to - from) / 3 + 1;
+    if (most > mSlots.capacity()) mSlots.reserve(std::max(most, mSlots.capacity() + mSlots.capacity() / 2));
     const char *p = base + from, *const end = base + to;
     auto nextLine = [&](std::string_view& line) {
         if (p >= end) return false;
@@ -847,21 +851,35 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
 
 bool HostDxfFiler::appendText(std::string_view text)
 {
+    // Checked on its own and put in as text() gives it: the filer's items are split from it only
+    // when something reads them (a drawing being saved is written and never read).
+    HostDxfFiler check;
+    if (!check.readText(text)) return false;
+    std::string again;
+    for (size_t i = 0; i < check.mnSlots; ++i)
+        appendLines(again, check.mpSlots[i].code, check.valueOf(check.mpSlots[i]));
     own();
-    sync();
-    const size_t start = mText.size(), slotStart = mSlots.size();
-    mText.append(text);
-    const bool ok = tokenize(mText.data(), start, mText.size());
-    if (!ok) mText.resize(start);
-    mnTokenized = mText.size();
-    refresh();
-    // Text from outside may have other line ends or code widths than text() writes.
-    if (ok && mbCanonical) {
-        std::string again;
-        for (size_t i = slotStart; i < mnSlots; ++i) appendLines(again, mpSlots[i].code, valueOf(mpSlots[i]));
-        mbCanonical = again == text;
+    mText.append(again == text ? text : std::string_view(again));
+    return true;
+}
+
+bool HostDxfFiler::flushTo(std::ostream& out, size_t atLeast)
+{
+    if (mbBorrowed || !mbCanonical) {
+        // Text it does not own, or not as text() gives it: flushed whole, as text() gives it.
+        if (atLeast > 0) return true;
+        const std::string t = takeText();
+        return bool(out.write(t.data(), std::streamsize(t.size())));
     }
-    return ok;
+    if (mText.size() < atLeast || mText.empty()) return true;
+    out.write(mText.data(), std::streamsize(mText.size()));
+    // clear() keeps the room: the next piece is written where this one was.
+    mText.clear();
+    mSlots.clear();
+    mnTokenized = 0;
+    refresh();
+    rewind();
+    return bool(out);
 }
 
 bool HostDxfFiler::setText(std::string text)
