@@ -12,6 +12,8 @@
 #include "SampleBuild.h"
 #include "ScriptedArx.h"
 #include "VrexDuctline.h"
+#include "VrexReport.h"
+#include "VrexSpool.h"
 #include "VrexFitting.h"
 #include "host/dbfile.h"
 #include "windows.h"
@@ -217,4 +219,36 @@ TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawing
         DoneAsDbx();
         acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
     }
+}
+
+TEST_F(PaletteListingTest, ReportAndSpoolSheetListTheirTypesRows)
+{
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    CZoltEntityArx::g_bArx = 0;
+    ASSERT_EQ(1, InitAsDbx());
+    const struct
+    {
+        _OBJECTTYPE nType;
+        AcRxClass* pClass;
+        int nRows;
+        const wchar_t* szClass;
+    } aCases[] = {{kObjectReport, CVrexReport::desc(), 5, L"CVrexReport"},
+                  {kObjectSpool, CVrexSpool::desc(), 4, L"CVrexSpool"}};
+    CHostPalette palette;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(int(c.nType));
+        EXPECT_EQ(c.pClass, CZoltVariableArx::GetRxClass(c.nType));
+        int nRows = 0;
+        CGeomVarDesc::GetVariables(c.nType, nRows);
+        EXPECT_EQ(c.nRows, nRows);
+        std::vector<std::unique_ptr<AcDbEntity>> aSamples = SampleObjectsOf(c.szClass);
+        ASSERT_EQ(1u, aSamples.size());
+        AcDbEntity* pSample = aSamples[0].release();
+        const AcDbObjectId id = addEntity(pSample);
+        pSample->close();
+        const std::wstring text = CHostPalette::format(palette.inspect(id));
+        EXPECT_NE(std::wstring::npos, text.find(L"Identification\n    Name = ")) << text;
+    }
+    SetThreadLocale(saved);
 }
