@@ -112,32 +112,33 @@ void CVrexSpool::subViewportDraw(AcGiViewportDraw* pVd)
 
 // ------------------------------------------------------------------ extents, grips, snaps
 
-void CVrexSpool::reach(int& nRight, int& nBottom) const
+bool CVrexSpool::reach(double& fRight, double& fBottom, CGeomMatrix3d& matSheet) const
 {
-    nRight = 0;
-    nBottom = 0;
     const CGeomEntSpool* pSheet = getGeom();
-    if (pSheet == nullptr) return;
+    if (pSheet == nullptr) return false;
+    int nRight = 0;
+    int nBottom = 0;
     for (int i = 0; i < pSheet->m_aFace.length(); ++i) {
         if (pSheet->m_aFace[i] == nullptr) continue;
         nRight = std::max(nRight, int(pSheet->m_aFace[i]->m_rcCell.right));
         nBottom = std::max(nBottom, int(pSheet->m_aFace[i]->m_rcCell.bottom));
     }
+    fRight = nRight * pSheet->m_fCell;
+    fBottom = nBottom * pSheet->m_fCell;
+    matSheet = CVrexAccSpoolFace::SheetFrame(*pSheet->m_pShell);
+    return true;
 }
 
 Acad::ErrorStatus CVrexSpool::subGetGeomExtents(AcDbExtents& extents) const
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         assertReadEnabled();
-        const CGeomEntSpool* pSheet = getGeom();
-        if (pSheet == nullptr) return Acad::eNoGeometry;
-        int R = 0;
-        int B = 0;
-        reach(R, B);
-        const double c = pSheet->m_fCell;
-        const CGeomMatrix3d F = CVrexAccSpoolFace::SheetFrame(*pSheet->m_pShell);
-        CGeomPoint3d ptMin(0, -B * c, 0);
-        CGeomPoint3d ptMax(R * c, 0, 0);
+        double R = 0.0;
+        double B = 0.0;
+        CGeomMatrix3d F;
+        if (!reach(R, B, F)) return Acad::eNoGeometry;
+        CGeomPoint3d ptMin(0, -B, 0);
+        CGeomPoint3d ptMax(R, 0, 0);
         extents.set(CVrexGeomMap::point(ptMin.transformBy(F)), CVrexGeomMap::point(ptMax.transformBy(F)));
         return Acad::eOk;
     });
@@ -148,25 +149,19 @@ Acad::ErrorStatus CVrexSpool::subGetGripPoints(AcDbGripDataPtrArray& grips, doub
 {
     return Guarded(Acad::eOutOfMemory, [&]() -> Acad::ErrorStatus {
         assertReadEnabled();
-        const CGeomEntSpool* pSheet = getGeom();
-        if (pSheet == nullptr) return Acad::eNoGeometry;
-        int R = 0;
-        int B = 0;
-        reach(R, B);
-        const double c = pSheet->m_fCell;
-        const CGeomMatrix3d F = CVrexAccSpoolFace::SheetFrame(*pSheet->m_pShell);
+        double R = 0.0;
+        double B = 0.0;
+        CGeomMatrix3d F;
+        if (!reach(R, B, F)) return Acad::eNoGeometry;
         const struct
         {
             _GRIPDATATYPE nType;
             int nIndex;
             CGeomPoint3d pt;
         } aGrips[6] = {
-            {kGripGeneral, 0, CGeomPoint3d(0, 0, 0)},
-            {kGripGeneral, 1, CGeomPoint3d(R * c, 0, 0)},
-            {kGripGeneral, 2, CGeomPoint3d(R * c, -B * c, 0)},
-            {kGripGeneral, 3, CGeomPoint3d(0, -B * c, 0)},
-            {kGripSpool, 0, CGeomPoint3d(0, -B * c / 2, 0)},
-            {kGripSpool, 1, CGeomPoint3d(R * c, -B * c / 2, 0)},
+            {kGripGeneral, 0, CGeomPoint3d(0, 0, 0)},    {kGripGeneral, 1, CGeomPoint3d(R, 0, 0)},
+            {kGripGeneral, 2, CGeomPoint3d(R, -B, 0)},   {kGripGeneral, 3, CGeomPoint3d(0, -B, 0)},
+            {kGripSpool, 0, CGeomPoint3d(0, -B / 2, 0)}, {kGripSpool, 1, CGeomPoint3d(R, -B / 2, 0)},
         };
         CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
         if (pRoom == nullptr) return Acad::eOk;

@@ -49,6 +49,7 @@ private:
     CVrexSpool& operator=(const CVrexSpool& other);
     int openOld(CVrexFiler* pFiler, CGeomEntSpool& sheet);
     void drawFaces(AcGiCommonDraw* pDraw, bool bViewport);
-    // The furthest right column and bottom row the faces reach (0 at least).
-    void reach(int& nRight, int& nBottom) const;
+    // How far right and down the cells the faces reach go (0 at least), in drawing units, and the
+    // sheet frame; false without geometry.
+    bool reach(double& fRight, double& fBottom, CGeomMatrix3d& matSheet) const;
 };
