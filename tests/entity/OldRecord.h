@@ -2,7 +2,7 @@
 
 // Host records of ZoltEntity's classes written by hand: the entity base record of a source
 // object, then a class's own marker, version byte and fields, read back into a new object; and
-// the newest record's round trip through both host filers.
+// the newest record's round trip through both host filers; a class's registration.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "GeomPoint3d.h"
 #include "GeomShell.h"
+#include "VrexEntity.h"
 #include "VrexFiler.h"
 #include "host/filer.h"
 
@@ -53,6 +54,33 @@ void Source(T& source, std::initializer_list<std::pair<const wchar_t*, double>> 
     pGeom->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pGeom->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     for (const auto& var : vars) source.AddPropDouble(var.first, var.second);
+}
+
+// A host class of the module as the class list registers it: its name and DXF name, under the
+// entity base, its proxy flags, and a new object of it of the type, without geometry.
+struct tagHOSTCLASS
+{
+    AcRxClass* pClass;
+    const wchar_t* szName;
+    const wchar_t* szDxf;
+    int nType;
+};
+inline void ExpectHostClass(const tagHOSTCLASS& c)
+{
+    SCOPED_TRACE(c.nType);
+    ASSERT_NE(nullptr, c.pClass);
+    EXPECT_STREQ(c.szName, c.pClass->name());
+    EXPECT_STREQ(L"CVrexEntity", c.pClass->parentName());
+    EXPECT_STREQ(c.szDxf, c.pClass->dxfName());
+    EXPECT_EQ(0xBFF, c.pClass->proxyFlags());
+    AcRxObject* pObject = c.pClass->create();
+    CVrexEntity* pEntity = CVrexEntity::cast(pObject);
+    EXPECT_NE(nullptr, pEntity);
+    if (pEntity != nullptr) {
+        EXPECT_EQ(c.nType, int(pEntity->GetType()));
+        EXPECT_EQ(nullptr, pEntity->getGeometry());
+    }
+    delete pObject;
 }
 
 template <class T>

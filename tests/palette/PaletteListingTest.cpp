@@ -1,5 +1,6 @@
-// A fitting's properties as the host's palette lists them, in English and in Russian, and those of
-// a duct line, which shows the variables of its current node.
+// A fitting's properties as the host's palette lists them, in English and in Russian, those of a
+// duct line, which shows the variables of its current node, and the building classes' rows with a
+// member's far-end elevations.
 
 #include <algorithm>
 #include <map>
@@ -11,10 +12,18 @@
 #include "PaletteFixture.h"
 #include "SampleBuild.h"
 #include "ScriptedArx.h"
+#include "GeomShell.h"
+#include "VrexBar.h"
+#include "VrexColumn.h"
 #include "VrexDuctline.h"
 #include "VrexReport.h"
 #include "VrexSpool.h"
 #include "VrexFitting.h"
+#include "VrexLayout.h"
+#include "VrexLight.h"
+#include "VrexSlab.h"
+#include "VrexSteel.h"
+#include "VrexWall.h"
 #include "host/dbfile.h"
 #include "windows.h"
 
@@ -219,6 +228,73 @@ TEST_F(PaletteListingTest, SampleFittingsShowTheirSizesAndElevationsInTheDrawing
         DoneAsDbx();
         acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
     }
+}
+
+TEST_F(PaletteListingTest, BuildingClassesListTheirRowsAndMembersTheirFarEndElevations)
+{
+    CZoltEntityArx::g_bArx = 0;
+    m_pDb->setInsunits(AcDb::kUnitsMillimeters);
+    // A steel member standing up, one lying along X, and a bar joist climbing 4 in 5 along X: the
+    // far end's rows (identification rows, offered always) rise by the member's "Length" times
+    // its Z's climb and by the top chord's "TopCordLength" times its X's climb.
+    const struct
+    {
+        const char* szCase;
+        CVrexEntity* pEntity;
+        CGeomVector3d vX, vZ;
+        const wchar_t* szLength;
+        double fRise;
+    } members[] = {
+        {"vertical steel", new CVrexSteel(), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 0, 1), L"Length", 30},
+        {"horizontal steel", new CVrexSteel(), CGeomVector3d(0, 1, 0), CGeomVector3d(1, 0, 0), L"Length", 0},
+        {"bar joist", new CVrexBar(), CGeomVector3d(0.6, 0, 0.8), CGeomVector3d(-0.8, 0, 0.6),
+         L"TopCordLength", 24},
+    };
+    std::vector<AcDbObjectId> ids;
+    for (const auto& m : members) {
+        CGeomEntity* pGeom = m.pEntity->setGeometry();
+        pGeom->m_pShell->createBox(CGeomPoint3d(0, 0, 8), CGeomPoint3d(2, 2, 12));
+        pGeom->m_pShell->m_vXDir = m.vX;
+        pGeom->m_pShell->m_vZDir = m.vZ;
+        m.pEntity->AddPropDouble(m.szLength, 30);
+        ids.push_back(addEntity(m.pEntity));
+        m.pEntity->close();
+    }
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    ASSERT_EQ(1, InitAsDbx());
+
+    // Each type names its class, whose rows the palette lists.
+    const struct
+    {
+        int nType;
+        AcRxClass* pClass;
+    } types[] = {{4, CVrexSlab::desc()},   {5, CVrexWall::desc()},    {11, CVrexLayout::desc()},
+                 {14, CVrexSteel::desc()}, {18, CVrexColumn::desc()}, {34, CVrexLight::desc()},
+                 {41, CVrexBar::desc()}};
+    for (const auto& t : types) {
+        SCOPED_TRACE(t.nType);
+        ASSERT_NE(nullptr, t.pClass);
+        EXPECT_EQ(t.pClass, CZoltVariableArx::GetRxClass(_OBJECTTYPE(t.nType)));
+        EXPECT_FALSE(HostPalette::propertiesOf(t.pClass).empty());
+    }
+
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(members[i].szCase);
+        CHostPalette palette;
+        std::map<std::wstring, double> shown;
+        for (const HostPaletteRow& row : palette.inspect(ids[i])) {
+            _variant_t value;
+            if (SUCCEEDED(VariantChangeType(&value, &row.value, 0, VT_R8))) shown[row.name] = value.dblVal;
+        }
+        ASSERT_TRUE(shown.count(L"Top Elevation"));
+        ASSERT_TRUE(shown.count(L"Finish Top Elevation"));
+        ASSERT_TRUE(shown.count(L"Finish Center Elevation"));
+        EXPECT_NEAR(shown[L"Top Elevation"] + members[i].fRise * 25.4, shown[L"Finish Top Elevation"], 1e-9);
+        EXPECT_NEAR(shown[L"Center Elevation"] + members[i].fRise * 25.4, shown[L"Finish Center Elevation"],
+                    1e-9);
+    }
+    SetThreadLocale(saved);
 }
 
 TEST_F(PaletteListingTest, ReportAndSpoolSheetListTheirTypesRows)

@@ -111,6 +111,19 @@ TEST(HostHatch, LoopsEvaluationDrawingAndFiling)
     EXPECT_EQ(AcDbHatch::kExternal, copy->loopTypeAt(0));
 }
 
+TEST(HostHatch, PatternFarFromTheOriginEvaluatesInBoundedLines)
+{
+    // Where one more line's number no longer changes a double, the lines are still counted out.
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"ANSI31"));
+    AcGePoint2dArray far;
+    const AcGePoint2dArray near = square(1000);
+    for (int i = 0; i < near.length(); ++i) far.append(AcGePoint2d(near[i].x - 1e17, near[i].y + 1e17));
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kExternal, far, AcGeDoubleArray()));
+    EXPECT_EQ(Acad::eOk, h.evaluateHatch());
+    EXPECT_LE(h.numPatternLines(), 2001);
+}
+
 TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
 {
     // The first and third quarters of a disc of radius 2, as lines and arcs.

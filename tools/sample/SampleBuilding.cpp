@@ -19,9 +19,18 @@ void Box(CGeomShell& shell, const CSampleSite& at, const CGeomPoint3d& a, const 
 
 CGeomCut Rectangle(const CSampleSite& at, double x0, double y0, double x1, double y1, double z)
 {
-    const CGeomPoint3d aCorner[4] = {at.Pt(x0, y0, z), at.Pt(x1, y0, z), at.Pt(x1, y1, z), at.Pt(x0, y1, z)};
+    return Polygon(at, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, z);
+}
+
+CGeomCut Polygon(const CSampleSite& at, const std::vector<std::pair<double, double>>& aCorners, double z)
+{
     CGeomCut cut;
-    for (int i = 0; i < 4; ++i) cut.append(new CGeomLine(aCorner[i], aCorner[(i + 1) % 4]));
+    const size_t n = aCorners.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = aCorners[i];
+        const auto& b = aCorners[(i + 1) % n];
+        cut.append(new CGeomLine(at.Pt(a.first, a.second, z), at.Pt(b.first, b.second, z)));
+    }
     return cut;
 }
 

@@ -1,5 +1,5 @@
-// The bar joist's sample object: a joist under the roof on the far side of the run, its chords,
-// seats and web.
+// The bar joist's sample object: a joist under the roof from the east wall's top to the steel beam,
+// its chords, seats and web.
 
 #include <vector>
 
@@ -14,14 +14,14 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kY = -1000;                 // the joist's line
-const double kX0 = -400, kX1 = 4800;     // its ends, on the top chord
-const double kWidth = 100;               // its chords' width
-const double kSeat = 100, kDepth = 500;  // the seat's and the joist's depth
-const double kBottomShort = 200;         // the bottom chord stops this short of each end
-const double kBearing = 150;             // each seat's length
-const int kPanels = 12;                  // the web's diagonals
-const double kStrut = 20;                // a diagonal's thickness
+const double kY = kJoistY;                        // the joist's line
+const double kX0 = kWallX0 + 100, kX1 = kFrameX;  // its ends, on the top chord: the wall's middle, the beam's
+const double kWidth = 100;                        // its chords' width
+const double kSeat = 100, kDepth = 500;           // the seat's and the joist's depth
+const double kBottomShort = 200;                  // the bottom chord stops this short of each end
+const double kBearing = 150;                      // each seat's length
+const int kPanels = 4;                            // the web's diagonals
+const double kStrut = 20;                         // a diagonal's thickness
 
 }  // namespace
 
@@ -31,8 +31,8 @@ void SampleVrexBar(CSampleSite& site)
     CVrexBar* p = new CVrexBar();
     CGeomEntBar* pBar = p->setGeom();
     CGeomShell& shell = *pBar->m_pShell;
-    // The joist runs along its frame's X from its start, the top of its seats a seat's depth above.
-    const double zOrigin = kRoof - kSeat;
+    // The joist runs along its frame's X from its start, its seats on the beam's top.
+    const double zOrigin = kRoof;
     shell.m_ptOrigin = site.Pt(kX0, kY, zOrigin);
     shell.m_vXDir = CGeomVector3d(1, 0, 0);
     shell.m_vZDir = CGeomVector3d(0, 0, 1);
@@ -74,5 +74,5 @@ void SampleVrexBar(CSampleSite& site)
     p->AddPropDouble(L"SeatDepth", CSampleSite::Size(kSeat));
     p->AddPropDouble(L"JoistDepth", CSampleSite::Size(kDepth));
     p->AddPropDouble(L"BearingLength", CSampleSite::Size(kBearing));
-    site.Add(p, site.Pt(3000, kY + 140), L"Bar joist 500, L=5200");
+    site.Add(p, OnFloor(site, kX0 + 150, kY - 230), L"Bar joist 500, L=1100");
 }

@@ -1,5 +1,5 @@
 // The column's sample objects: two hollow steel columns from the floor to the roof, carrying the
-// steel beam beside the run.
+// steel beam east of the wall.
 
 #include "GeomEntColumn.h"
 #include "GeomWire.h"
@@ -11,7 +11,7 @@ using namespace SampleBuilding;
 
 namespace {
 
-void Column(CSampleSite& site, double x, double y)
+void Column(CSampleSite& site, double x, double y, double yLabel)
 {
     CVrexColumn* p = new CVrexColumn();
     CGeomEntColumn* pColumn = p->setGeom();
@@ -37,7 +37,7 @@ void Column(CSampleSite& site, double x, double y)
     p->AddPropDouble(L"Height", CSampleSite::Size(kRoof - kFloor));
     p->AddPropDouble(L"Width", CSampleSite::Size(kColumnSize));
     p->AddPropDouble(L"Depth", CSampleSite::Size(kColumnSize));
-    site.Add(p, site.Pt(x - h, y + h + 130), L"Column 300x300");
+    site.Add(p, OnFloor(site, x - h, yLabel), L"Column 300x300");
 }
 
 }  // namespace
@@ -45,6 +45,7 @@ void Column(CSampleSite& site, double x, double y)
 void SampleVrexColumn(CSampleSite& site)
 {
     Place(site);
-    Column(site, kColumnX[0], kBeamY);
-    Column(site, kColumnX[1], kBeamY);
+    // Their labels outside the beam's span.
+    Column(site, kFrameX, kColumnY[0], kColumnY[0] - kColumnSize / 2 - 200);
+    Column(site, kFrameX, kColumnY[1], kColumnY[1] + kColumnSize / 2 + 130);
 }

@@ -1,5 +1,5 @@
-// The layout line's sample object: the centre line the fittings' run is laid out along, through
-// the wall's door and beyond both ends of the run.
+// The layout line's sample object: the line the fittings' run is set out from, marked on the floor
+// in front of it, south of the ceiling grid, up to the east wall.
 
 #include "GeomEntLayout.h"
 #include "GeomWire.h"
@@ -12,7 +12,9 @@ void SampleVrexLayout(CSampleSite& site)
     SampleBuilding::Place(site);
     CVrexLayout* p = new CVrexLayout();
     CGeomEntLayout* pLayout = p->setGeom();
-    const CGeomPoint3d ptStart = site.Pt(-400, 0), ptFinish = site.Pt(4800, 0);
+    const double y = -1250;
+    const CGeomPoint3d ptStart = site.Pt(-1600, y, SampleBuilding::kFloor),
+                       ptFinish = site.Pt(5100, y, SampleBuilding::kFloor);
     pLayout->setStart(ptStart);
     pLayout->setFinish(ptFinish);
     CGeomWire wire;
@@ -21,5 +23,5 @@ void SampleVrexLayout(CSampleSite& site)
     // The run's air, 1000 cubic feet a minute in the internal unit (cubic inches an hour): a layout
     // keeps it with its identification.
     p->AddExPropDouble(L"Airflow", 1000.0 * 1728.0 * 60.0);
-    site.Add(p, site.Pt(4850, -60), L"Layout line");
+    site.Add(p, SampleBuilding::OnFloor(site, -1600, y - 160), L"Layout line");
 }

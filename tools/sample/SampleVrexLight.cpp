@@ -1,5 +1,5 @@
-// The light's sample object: a 600 x 300 ceiling troffer beside the straight duct, its outline and
-// its lamp drawn on its face.
+// The light's sample object: a 600 x 300 troffer at ceiling height north-west of the air handling
+// unit, beside the ceiling grid, its outline and its lamp drawn on its face.
 
 #include "GeomEntLight.h"
 #include "GeomWire.h"
@@ -11,8 +11,8 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kX0 = 700, kX1 = 1300, kY0 = 500, kY1 = 800;  // the fixture in plan
-const double kBottom = 1200, kHeight = 100;
+const double kX0 = -1700, kX1 = -1100, kY0 = 900, kY1 = 1200;  // the fixture in plan
+const double kBottom = -450, kHeight = 100;                    // on the ceiling, with the diffuser
 const double kLampInset = 60;
 
 // A closed rectangle as an open polyline of five points.
@@ -52,5 +52,5 @@ void SampleVrexLight(CSampleSite& site)
     p->AddPropDouble(L"Width", CSampleSite::Size(kX1 - kX0));
     p->AddPropDouble(L"Length", CSampleSite::Size(kY1 - kY0));
     p->AddPropDouble(L"Height", CSampleSite::Size(kHeight));
-    site.Add(p, site.Pt(kX0, kY1 + 120), L"Light 600x300");
+    site.Add(p, site.Pt(kX0, kY0 - 170, kBottom), L"Light 600x300");
 }

@@ -1,7 +1,9 @@
-// The slab's sample object: the floor under the run, with a shaft beside the tee.
+// The slab's sample object: the plant room's floor a storey below the run, under the whole of it
+// but for a corner left to the duct line beside it, with a shaft in front of the elbow.
 
 #include "GeomEntSlab.h"
 #include "GeomWire.h"
+#include "SampleBody.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
 #include "VrexSlab.h"
@@ -10,8 +12,11 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kX0 = -700, kX1 = 5100, kY0 = -1300, kY1 = 1400;                   // the floor's outline
-const double kShaftX0 = 4500, kShaftX1 = 4900, kShaftY0 = 300, kShaftY1 = 700;  // the shaft
+// The floor's outline, counter-clockwise from the south-west corner: it reaches further north
+// past the diffuser.
+const std::vector<std::pair<double, double>> kOutline = {{-1900, -1700}, {7800, -1700}, {7800, 2050},
+                                                         {3900, 2050},   {3900, 1650},  {-1900, 1650}};
+const double kShaftX0 = 1800, kShaftX1 = 2200, kShaftY0 = -1650, kShaftY1 = -1350;  // the shaft
 
 }  // namespace
 
@@ -21,14 +26,15 @@ void SampleVrexSlab(CSampleSite& site)
     CVrexSlab* p = new CVrexSlab();
     CGeomEntSlab* pSlab = p->setGeom();
     const double zMiddle = kFloor - kSlabThickness / 2;
-    Box(*pSlab->m_pShell, site, CGeomPoint3d(kX0, kY0, kFloor - kSlabThickness),
-        CGeomPoint3d(kX1, kY1, kFloor));
+    std::vector<CGeomPoint3d> aBottom;
+    for (const auto& c : kOutline) aBottom.push_back(site.Pt(c.first, c.second, kFloor - kSlabThickness));
+    SampleBody(*pSlab->m_pShell, aBottom, CGeomVector3d(0, 0, CSampleSite::Length(kSlabThickness)), {}, true);
     // The slab's frame stands in the middle of its thickness, as its outline does.
-    pSlab->m_pShell->m_ptOrigin = site.Pt((kX0 + kX1) / 2, (kY0 + kY1) / 2, zMiddle);
+    pSlab->m_pShell->m_ptOrigin = site.Pt(0, 0, zMiddle);
     pSlab->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pSlab->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     pSlab->m_fThickness = CSampleSite::Length(kSlabThickness);
-    pSlab->m_cutset.m_cut = Rectangle(site, kX0, kY0, kX1, kY1, zMiddle);
+    pSlab->m_cutset.m_cut = Polygon(site, kOutline, zMiddle);
     pSlab->m_cutset.m_aHoles.append(Rectangle(site, kShaftX0, kShaftY0, kShaftX1, kShaftY1, zMiddle));
     // The outline's corners on the floor answer the end snap; the wire is the outline.
     CGeomWire wire;
@@ -41,7 +47,8 @@ void SampleVrexSlab(CSampleSite& site)
     pSlab->setWire(&wire);
     p->AddPropString(L"Name", L"Floor slab");
     p->AddPropDouble(L"Height", CSampleSite::Size(kSlabThickness));
-    p->AddPropDouble(L"Length", CSampleSite::Size(kX1 - kX0));
-    p->AddPropDouble(L"Width", CSampleSite::Size(kY1 - kY0));
-    site.Add(p, site.Pt(kX0 + 50, kY0 + 140), L"Floor slab 200, shaft 400x400");
+    p->AddPropDouble(L"Length", CSampleSite::Size(kOutline[1].first - kOutline[0].first));
+    p->AddPropDouble(L"Width", CSampleSite::Size(kOutline[2].second - kOutline[1].second));
+    site.Add(p, OnFloor(site, kOutline[0].first + 50, kOutline[0].second + 140),
+             L"Floor slab 200, shaft 400x400");
 }

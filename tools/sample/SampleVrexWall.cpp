@@ -1,5 +1,4 @@
-// The wall's sample object: a partition across the run between the straight duct and the elbow,
-// the run passing through its door.
+// The wall's sample object: the plant room's east wall beyond the grille, with a door.
 
 #include "GeomEntWall.h"
 #include "GeomWire.h"
@@ -11,9 +10,9 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kX0 = 1500, kX1 = 1700, kY0 = -800, kY1 = 900;  // the wall's footprint
-const double kDoorY0 = -400, kDoorY1 = 400, kDoorTop = 600;  // the door through it
-const double kDoorFrame = 10;                                // the door's frame inside the wall
+const double kX0 = kWallX0, kX1 = kWallX1, kY0 = -1300, kY1 = 300;       // the wall's footprint
+const double kDoorY0 = -1000, kDoorY1 = -200, kDoorTop = kFloor + 2100;  // the door through it
+const double kDoorFrame = 10;                                            // the door's frame inside the wall
 
 }  // namespace
 
@@ -51,5 +50,5 @@ void SampleVrexWall(CSampleSite& site)
     p->AddPropDouble(L"Height", CSampleSite::Size(kRoof - kFloor));
     p->AddPropDouble(L"Width", CSampleSite::Size(kX1 - kX0));
     p->AddPropDouble(L"Length", CSampleSite::Size(kY1 - kY0));
-    site.Add(p, site.Pt(kX1 + 50, kY0 + 20), L"Wall 200, door 800");
+    site.Add(p, OnFloor(site, kX0, kY0 - 200), L"Wall 200, door 800");
 }

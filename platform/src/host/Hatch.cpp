@@ -354,8 +354,12 @@ void AcDbHatch::computeLines()
             }
         if (!(hi >= lo) || !(s > 0.0)) continue;
         if ((hi - lo) / s > 2000) s = (hi - lo) / 2000;  // a picture, not a million lines
-        for (double k = std::ceil(lo / s); k * s <= hi; k += 1.0) {
-            const double c = k * s;
+        // Counted, not stepped along the value: far from the origin a step of one no longer moves
+        // a double, and the loop would never end.
+        const double kFirst = std::ceil(lo / s);
+        for (int nLine = 0; nLine <= 2000; ++nLine) {
+            const double c = (kFirst + nLine) * s;
+            if (!(c <= hi)) break;
             std::vector<double> ts;
             for (const auto& poly : polys)
                 for (size_t i = 0; i < poly.size(); ++i) {

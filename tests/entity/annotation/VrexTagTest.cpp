@@ -82,12 +82,12 @@ protected:
         pTable->close();
     }
     // The tables, records and dictionaries the children read are closed again.
-    void expectStylesClosed()
+    void expectStylesClosed(const wchar_t* szDimStyle = L"Standard")
     {
         AcDbDimStyleTable* pTable = nullptr;
         ASSERT_EQ(Acad::eOk, m_pDb->getDimStyleTable(pTable, AcDb::kForWrite));
         AcDbSymbolTableRecord* pRecord = nullptr;
-        EXPECT_EQ(Acad::eOk, pTable->getAt(L"Standard", pRecord, AcDb::kForWrite));
+        EXPECT_EQ(Acad::eOk, pTable->getAt(szDimStyle, pRecord, AcDb::kForWrite));
         if (pRecord != nullptr) pRecord->close();
         pTable->close();
         AcDbDictionary* pDict = nullptr;
@@ -217,7 +217,7 @@ TEST_F(VrexTagTest, ArrowLeaderLengthAndDirection)
         EXPECT_TRUE(leader.hasArrowHead());
         EXPECT_FALSE(leader.isSplined());
         EXPECT_EQ(c.szStyle[0] == L'N', leader.dimensionStyle().isNull());
-        expectStylesClosed();
+        expectStylesClosed(c.szStyle[0] == L'N' ? L"Standard" : c.szStyle);
     }
     // Other arrow styles, a length of 0 and other tag types want none; a tag without its content
     // cannot have one.

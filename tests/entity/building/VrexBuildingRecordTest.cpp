@@ -84,33 +84,14 @@ int WireItems(const CGeomEntity& geometry)
 
 TEST_F(VrexBuildingRecordTest, ClassesAreRegisteredWithTheirTypesAndDxfNames)
 {
-    const struct
-    {
-        AcRxClass* pClass;
-        const wchar_t* szName;
-        const wchar_t* szDxf;
-        int nType;
-    } cases[] = {{CVrexSlab::desc(), L"CVrexSlab", L"VREX_SLAB", 4},
-                 {CVrexWall::desc(), L"CVrexWall", L"VREX_WALL", 5},
-                 {CVrexLayout::desc(), L"CVrexLayout", L"VREX_LAYOUT", 11},
-                 {CVrexSteel::desc(), L"CVrexSteel", L"VREX_STEEL", 14},
-                 {CVrexColumn::desc(), L"CVrexColumn", L"VREX_COLUMN", 18},
-                 {CVrexLight::desc(), L"CVrexLight", L"VREX_LIGHT", 34},
-                 {CVrexBar::desc(), L"CVrexBar", L"VREX_BAR", 41}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.nType);
-        ASSERT_NE(nullptr, c.pClass);
-        EXPECT_STREQ(c.szName, c.pClass->name());
-        EXPECT_STREQ(L"CVrexEntity", c.pClass->parentName());
-        EXPECT_STREQ(c.szDxf, c.pClass->dxfName());
-        EXPECT_EQ(0xBFF, c.pClass->proxyFlags());
-        AcRxObject* pObject = c.pClass->create();
-        CVrexEntity* pEntity = CVrexEntity::cast(pObject);
-        ASSERT_NE(nullptr, pEntity);
-        EXPECT_EQ(c.nType, int(pEntity->GetType()));
-        EXPECT_EQ(nullptr, pEntity->getGeometry());
-        delete pObject;
-    }
+    const tagHOSTCLASS classes[] = {{CVrexSlab::desc(), L"CVrexSlab", L"VREX_SLAB", 4},
+                                    {CVrexWall::desc(), L"CVrexWall", L"VREX_WALL", 5},
+                                    {CVrexLayout::desc(), L"CVrexLayout", L"VREX_LAYOUT", 11},
+                                    {CVrexSteel::desc(), L"CVrexSteel", L"VREX_STEEL", 14},
+                                    {CVrexColumn::desc(), L"CVrexColumn", L"VREX_COLUMN", 18},
+                                    {CVrexLight::desc(), L"CVrexLight", L"VREX_LIGHT", 34},
+                                    {CVrexBar::desc(), L"CVrexBar", L"VREX_BAR", 41}};
+    for (const tagHOSTCLASS& c : classes) ExpectHostClass(c);
 }
 
 TEST_F(VrexBuildingRecordTest, NewestRecordsRoundTripAndNewerAreRefused)

@@ -36,31 +36,12 @@ bool Near(const CGeomPoint3d& a, const CGeomPoint3d& b)
 
 TEST_F(VrexTerminalRecordTest, ClassesAreRegisteredWithTheirTypesAndDxfNames)
 {
-    const struct
-    {
-        AcRxClass* pClass;
-        const wchar_t* szName;
-        const wchar_t* szDxf;
-        int nType;
-    } cases[] = {{CVrexRDev::desc(), L"CVrexRDev", L"VREX_AIR_DEVICE", 12},
-                 {CVrexFlex::desc(), L"CVrexFlex", L"VREX_FLEX", 28},
-                 {CVrexGrill::desc(), L"CVrexGrill", L"VREX_GRILL", 24},
-                 {CVrexHanger::desc(), L"CVrexHanger", L"VREX_HANGER", 47},
-                 {CVrexEquip::desc(), L"CVrexEquip", L"VREX_EQUIPMENT", 52}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.nType);
-        ASSERT_NE(nullptr, c.pClass);
-        EXPECT_STREQ(c.szName, c.pClass->name());
-        EXPECT_STREQ(L"CVrexEntity", c.pClass->parentName());
-        EXPECT_STREQ(c.szDxf, c.pClass->dxfName());
-        EXPECT_EQ(0xBFF, c.pClass->proxyFlags());
-        AcRxObject* pObject = c.pClass->create();
-        CVrexEntity* pEntity = CVrexEntity::cast(pObject);
-        ASSERT_NE(nullptr, pEntity);
-        EXPECT_EQ(c.nType, int(pEntity->GetType()));
-        EXPECT_EQ(nullptr, pEntity->getGeometry());
-        delete pObject;
-    }
+    const tagHOSTCLASS classes[] = {{CVrexRDev::desc(), L"CVrexRDev", L"VREX_AIR_DEVICE", 12},
+                                    {CVrexFlex::desc(), L"CVrexFlex", L"VREX_FLEX", 28},
+                                    {CVrexGrill::desc(), L"CVrexGrill", L"VREX_GRILL", 24},
+                                    {CVrexHanger::desc(), L"CVrexHanger", L"VREX_HANGER", 47},
+                                    {CVrexEquip::desc(), L"CVrexEquip", L"VREX_EQUIPMENT", 52}};
+    for (const tagHOSTCLASS& c : classes) ExpectHostClass(c);
 }
 
 TEST_F(VrexTerminalRecordTest, NewestRecordsRoundTripAndNewerAreRefused)
