@@ -55,9 +55,9 @@ VREX_BUILT(CVrexBar, 17, kObjectBarJoist)
 VREX_BUILT(CVrexSteel, 18, kObjectSteel)
 VREX_BUILT(CVrexTag, 19, kObjectTag)
 VREX_BUILT(CVrexWall, 20, kObjectWall)
-VREX_PLANNED(CVrexBlockRef, 29, kObjectBlockRef)
-VREX_PLANNED(CVrexAlignedDim, 30, VREX_NO_TYPE)
-VREX_PLANNED(CVrexRotatedDim, 31, VREX_NO_TYPE)
+VREX_BUILT(CVrexBlockRef, 29, kObjectBlockRef)
+VREX_BUILT(CVrexAlignedDim, 30, VREX_NO_TYPE)
+VREX_BUILT(CVrexRotatedDim, 31, VREX_NO_TYPE)
 VREX_BUILT(CVrexDuctline, 33, kObjectDuctLine)
 // clang-format on
 

@@ -12,10 +12,8 @@
 #include "GeomWire.h"
 #include "VrexFiler.h"
 #include "VrexFilingShell.h"
-#include "VrexVarListRecord.h"
-#include "VrexVarRecord.h"
+#include "VrexHostObject.h"
 #include "VrexViewPort.h"
-#include "host/services.h"
 
 VREX_DEFINE_MEMBERS(CVrexEntity, AcDbEntity, L"VREX_ENTITY", CVrexRxClass::kProxyEntity)
 
@@ -23,31 +21,6 @@ namespace {
 
 const wchar_t kMarker[] = L"CVrexEntity";
 const char kVersion = 14;
-
-const wchar_t kKeyVars[] = L"VREX_OBJVARKEY";
-const wchar_t kKeyExtVars[] = L"VREX_OBJEXTKEY";
-const wchar_t kKeyLists[] = L"VREX_OBJLISTKEY";
-
-// Closes an object opened here; one that is in no database cannot be closed and is deleted.
-void CloseOrDelete(AcDbObject* pObject)
-{
-    if (pObject == nullptr) return;
-    if (pObject->objectId().isNull())
-        delete pObject;
-    else
-        pObject->close();
-}
-
-// Takes the record under the key, opened for read, when it is of class T.
-template <class T>
-T* OpenRecord(AcDbDictionary* pDict, const wchar_t* szKey)
-{
-    AcDbObject* pObject = nullptr;
-    if (pDict->getAt(szKey, pObject, AcDb::kForRead) != Acad::eOk || pObject == nullptr) return nullptr;
-    T* pRecord = T::cast(pObject);
-    if (pRecord == nullptr) pObject->close();
-    return pRecord;
-}
 
 }  // namespace
 
@@ -239,49 +212,17 @@ void CVrexEntity::readOldVariable()
 {
     if (m_pGeometry == nullptr) return;
     geometryChanging();
-    const AcDbObjectId dictId = extensionDictionary();
-    if (dictId.isNull()) return;
-    AcDbDictionary* pDict = nullptr;
-    if (acdbOpenObject(pDict, dictId, AcDb::kForRead) != Acad::eOk || pDict == nullptr) return;
-
-    if (CVrexVarRecord* pRecord = OpenRecord<CVrexVarRecord>(pDict, kKeyVars)) {
-        pRecord->GetVariable(*m_pGeometry->m_pSizeVars);
-        pRecord->close();
-    }
-    if (CVrexVarRecord* pRecord = OpenRecord<CVrexVarRecord>(pDict, kKeyExtVars)) {
-        pRecord->GetVariable(*m_pGeometry->m_pIdentVars);
-        pRecord->close();
-    }
-    if (CVrexVarListRecord* pRecord = OpenRecord<CVrexVarListRecord>(pDict, kKeyLists)) {
-        pRecord->GetVariable(*m_pGeometry->m_pList);
-        pRecord->close();
-    }
-    CloseOrDelete(pDict);
+    CVrexHostObject::ReadOldVariables(*this, m_pGeometry->m_pSizeVars, m_pGeometry->m_pIdentVars,
+                                      m_pGeometry->m_pList);
 }
 
 // ------------------------------------------------------------------ appending
 
 AcDbObjectId CVrexEntity::appendToDatabase()
 {
-    AcDbObjectId id;
-    AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
-    AcDbDatabase* pDb = pServices != nullptr ? pServices->workingDatabase() : nullptr;
-    if (pDb == nullptr) return id;
-
-    AcDbBlockTable* pTable = nullptr;
-    if (pDb->getBlockTable(pTable, AcDb::kForRead) != Acad::eOk || pTable == nullptr) return id;
-    AcDbBlockTableRecord* pSpace = nullptr;
-    if (pTable->getAt(ACDB_MODEL_SPACE, pSpace, AcDb::kForWrite) != Acad::eOk || pSpace == nullptr) {
-        pTable->close();
-        return id;
-    }
-    setDatabaseDefaults(pDb);
-    if (pSpace->appendAcDbEntity(id, this) == Acad::eOk) {
+    const AcDbObjectId id = CVrexHostObject::AppendToModelSpace(this);
+    if (!id.isNull()) {
         if (CGeomEntity* pGeometry = setGeometry()) pGeometry->m_pId->set(id.asOldId());
-    } else {
-        id = AcDbObjectId();
     }
-    pSpace->close();
-    pTable->close();
     return id;
 }

@@ -358,13 +358,9 @@ Acad::ErrorStatus CVrexEntity::subMoveGripPointsAt(const AcDbVoidPtrArray& gripA
         if (gripAppData.isEmpty()) return Acad::eInvalidContext;
         if (gripAppData[0] != nullptr) {
             // A grip of the pool moves through the outside application when it answers.
-            CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
-            tagVREXGRIPPOINT* pActual = pRoom != nullptr ? pRoom->GetActualGrip() : nullptr;
-            if (pActual == nullptr) return Acad::eInvalidContext;
-            pActual->m_vOffset = offset;
-            tagARXREQUESTDATA data = {this, 0, 0};
-            tagARXREQUEST request = {ARXREQ_GRIPMOVE, int(GetType()), &data};
-            if (CZoltEntityArx::GetArx()->SendRequest(&request)) return Acad::eOk;
+            const int nAnswer = CVrexGripRoom::RequestMove(this, int(GetType()), offset);
+            if (nAnswer < 0) return Acad::eInvalidContext;
+            if (nAnswer != 0) return Acad::eOk;
         }
         AcGeMatrix3d translation;
         translation.setToTranslation(offset);

@@ -2,12 +2,12 @@
 // by name, and the display values the property palette shows.
 
 #include "GeomEntity.h"
-#include "GeomMeasure.h"
 #include "GeomVarDesc.h"
 #include "GeomVarScope.h"
 #include "VrexDrawingLength.h"
 #include "VrexEntity.h"
 #include "VrexGroup.h"
+#include "VrexHostObject.h"
 #include "VrexVarRecord.h"
 
 namespace {
@@ -21,12 +21,6 @@ const wchar_t kEntityId[] = L"EntityId";
 bool SameName(const wchar_t* a, const wchar_t* b)
 {
     return a != nullptr && b != nullptr && CString(a).CompareNoCase(b) == 0;
-}
-
-// The row's first flag byte: the variable is an extended (identification) one.
-bool IsExtended(const tagVARDESCRIPTION* pDesc)
-{
-    return (pDesc->dwFlags & 0xFF) != 0;
 }
 
 }  // namespace
@@ -255,7 +249,7 @@ int CVrexEntity::IsExPropExist(const wchar_t* szName) const
 int CVrexEntity::IsDisplayPropExist(tagVARDESCRIPTION* pDesc)
 {
     if (pDesc == nullptr) return 0;
-    if (IsExtended(pDesc)) return 1;
+    if (CVrexHostObject::IsExtendedRow(pDesc)) return 1;
     const CGeomVarScope* pScope = readScope(kSizeScope);
     if (pScope == nullptr || pScope->Size() == 0) return 1;
     return pScope->Variable(pDesc->lpszName) != nullptr ? 1 : 0;
@@ -265,7 +259,7 @@ int CVrexEntity::GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value
 {
     if (pDesc == nullptr) return 0;
     CGeomVariable var;
-    if (IsExtended(pDesc))
+    if (CVrexHostObject::IsExtendedRow(pDesc))
         GetExPropValue(pDesc->lpszName, var);
     else
         GetPropValue(pDesc->lpszName, var);
@@ -280,16 +274,8 @@ int CVrexEntity::GetDisplayTapValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
 
 int CVrexEntity::GetDisplayElevValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
 {
-    if (pDesc == nullptr || pDesc->lpszName == nullptr) return 0;
     _ELEVATIONTYPE nType;
-    if (SameName(pDesc->lpszName, L"TopAbs"))
-        nType = kElevationTop;
-    else if (SameName(pDesc->lpszName, L"CenterAbs"))
-        nType = kElevationCentre;
-    else if (SameName(pDesc->lpszName, L"BottomAbs"))
-        nType = kElevationBottom;
-    else
-        return 0;
+    if (!CVrexHostObject::ElevationRow(pDesc, nType)) return 0;
     elevationToDisplay(GetElevation(nType), value);
     return 1;
 }
@@ -299,8 +285,7 @@ void CVrexEntity::elevationToDisplay(double fInternal, _variant_t& value) const
     double fDisplay = 0.0;
     {
         CVrexDrawingLength units(this);
-        const tagMEASUREDESCRIPTION length = {1, 0, 0, 0, 0, 0};
-        fDisplay = CGeomMeasure::InternalToScreen(fInternal, &length);
+        fDisplay = CVrexHostObject::ElevationToDisplay(fInternal);
     }
     value = fDisplay;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "EntityFixture.h"
+#include "VrexBlockRef.h"
 #include "VrexEntity.h"
 #include "windows.h"
 
@@ -64,8 +65,8 @@ void* ExportedOperation(const AcRxObject* pObject, const NamedOperation& op)
 // The definition a virtual call of the member reaches for the object. A pointer to a virtual
 // member holds one plus the byte offset of its slot in the table of virtual functions (the
 // platform's C++ ABI, which the palette's own calls rely on as well).
-template <class Pmf>
-void* VirtualTarget(const CVrexEntity* pObject, Pmf pmf)
+template <class Object, class Pmf>
+void* VirtualTarget(const Object* pObject, Pmf pmf)
 {
     struct
     {
@@ -158,6 +159,17 @@ TEST_F(VrexClassListTest, PaletteNamesReachWhatAVirtualCallReaches)
                       ExportedOperation(pEntity, kGetDisplayElevValue));
             // The type the palette lists the class under is the one its objects answer.
             EXPECT_EQ(cls.nType, int(pEntity->GetType()));
+        } else if (CVrexBlockRef* pRef = CVrexBlockRef::cast(pObject)) {
+            // Its own display operations, on a single host base; the palette knows its type.
+            EXPECT_EQ(VirtualTarget(pRef, &CVrexBlockRef::IsDisplayPropExist),
+                      ExportedOperation(pRef, kIsDisplayPropExist));
+            EXPECT_EQ(VirtualTarget(pRef, &CVrexBlockRef::GetDisplayPropValue),
+                      ExportedOperation(pRef, kGetDisplayPropValue));
+            EXPECT_EQ(VirtualTarget(pRef, &CVrexBlockRef::GetDisplayTapValue),
+                      ExportedOperation(pRef, kGetDisplayTapValue));
+            EXPECT_EQ(VirtualTarget(pRef, &CVrexBlockRef::GetDisplayElevValue),
+                      ExportedOperation(pRef, kGetDisplayElevValue));
+            EXPECT_EQ(int(kObjectBlockRef), cls.nType);
         } else {
             EXPECT_EQ(int(VREX_NO_TYPE), cls.nType);
         }

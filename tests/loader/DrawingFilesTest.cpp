@@ -202,13 +202,15 @@ TEST_F(DrawingFiles, LossyDrawingIsNotSavedAndAKeptRecordGoesBackAsItWas)
     EXPECT_EQ(5, host("--out " + path("c") + " --save " + path("cut.dxf") + " " + path("cut.dwg"), &log));
     EXPECT_FALSE(fs::exists(m_dir / "cut.dxf"));
 
-    // A byte inside the tee's record (the last fitting: its class name in wide characters heads its
-    // chunk) changed: the tee is kept as its chunk held it, and saved in the binary form the chunk's
-    // bytes come back unchanged.
+    // A byte inside the tee's record (the last fitting chunk, headed by its class name in wide
+    // characters, before the tee's name) changed: the tee is kept as its chunk held it, and saved in
+    // the binary form the chunk's bytes come back unchanged.
     std::string wideName;
+    std::string wideTee;  // the tee's name, in its variables
     for (char c : std::string("CVrexFitting")) wideName += std::string(1, c) + std::string(3, '\0');
+    for (char c : std::string("Tee")) wideTee += std::string(1, c) + std::string(3, '\0');
     std::string flipped = dwg;
-    const size_t at = dwg.rfind(wideName);
+    const size_t at = dwg.rfind(wideName, dwg.find(wideTee));
     ASSERT_NE(std::string::npos, at);
     flipped[at + 200] = char(flipped[at + 200] ^ 0x40);
     writeFile(m_dir / "flipped.dwg", flipped);

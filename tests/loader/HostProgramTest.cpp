@@ -91,17 +91,18 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the five objects of other classes the fittings' run holds, the
-    // building round the run (a slab, a wall, two columns, a steel beam, a bar joist, a layout line
-    // and a light), two pipes, four tags, a ceiling, a mark, a cross section, a report, a spool
-    // sheet and their labels.
-    ASSERT_EQ(56u, records.size());
+    // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
+    // block reference and the dimension among them), the building round the run (a slab, a wall,
+    // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
+    // ceiling, a mark, a cross section, a report, a spool sheet and their labels.
+    ASSERT_EQ(60u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
-    // proxy flags, instances, not a proxy, an entity.
+    // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
+    // entity.
     const std::string fittingRow =
         "0|CLASS\n1|VREX_FITTING\n2|CVrexFitting\n3|\"Aerolinth                        |Product Desc : "
         "Aerolinth                        |Company :  Quorvex                        |WEB Address : "
-        "www.quorvex.com\"\n90|3071\n91|3\n280|0\n281|1\n";
+        "www.quorvex.com\"\n90|3071\n91|4\n280|0\n281|1\n";
     EXPECT_NE(std::string::npos, original.find(fittingRow));
     EXPECT_NE(std::string::npos, original.find("0|CLASS\n1|VREX_ELEVATION\n2|CVrexElev\n"));
     for (const char* form : {"dxf", "dwg"}) {
@@ -238,6 +239,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Predefined",
                                   "ANSI31",
                                   "Cross section",
+                                  "CVrexBlockRef",
+                                  "Fan-coil unit",
                                   "CVrexReport",
                                   "CVrexSpool",
                                   "Fitting list",
@@ -252,12 +255,14 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
 {
     const std::string dwg = readFile(m_dir / "sample.dwg");
-    // A flipped byte inside the tee's record (the last fitting: its class name in wide characters
-    // heads its record), and the drawing cut in half.
+    // A flipped byte inside the tee's record (the last record headed by the fitting's class name in
+    // wide characters before the tee's name), and the drawing cut in half.
     std::string wideName;
+    std::string wideTee;  // the tee's name, in its variables
     for (char c : std::string("CVrexFitting")) wideName += std::string(1, c) + std::string(3, '\0');
+    for (char c : std::string("Tee")) wideTee += std::string(1, c) + std::string(3, '\0');
     std::string flipped = dwg;
-    size_t tee = dwg.rfind(wideName);
+    size_t tee = dwg.rfind(wideName, dwg.find(wideTee));
     ASSERT_NE(std::string::npos, tee);
     flipped[tee + 200] = char(flipped[tee + 200] ^ 0x40);
     std::ofstream(m_dir / "flipped.dwg", std::ios::binary) << flipped;
@@ -356,7 +361,14 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
     const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
     ASSERT_EQ(6u, three.size());
     ASSERT_GE(sample.size(), three.size());
-    EXPECT_TRUE(std::equal(three.begin(), three.end(), sample.begin()));
+    // Their own handles aside: the sample's blocks take handles before its entities.
+    const auto withoutHandle = [](std::string record) {
+        const size_t at = record.find("\n5|");
+        if (at != std::string::npos) record.erase(at, record.find('\n', at + 1) - at);
+        return record;
+    };
+    for (size_t i = 0; i < three.size(); ++i)
+        EXPECT_EQ(withoutHandle(three[i]), withoutHandle(sample[i])) << i;
 
     // Seven: two whole runs side by side and the straight piece of a third, each with its label.
     ASSERT_EQ(0, run("zoltsample --fittings 7 " + m_dir.string()));

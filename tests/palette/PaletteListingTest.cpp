@@ -15,6 +15,7 @@
 #include "GeomShell.h"
 #include "VrexBar.h"
 #include "VrexColumn.h"
+#include "VrexBlockRef.h"
 #include "VrexDuctline.h"
 #include "VrexReport.h"
 #include "VrexSpool.h"
@@ -173,6 +174,44 @@ TEST_F(PaletteListingTest, DuctLineShowsItsCurrentNodesVariables)
     text = CHostPalette::format(palette.inspect(id));
     EXPECT_EQ(std::wstring::npos, text.find(L"Dimension X"));
     EXPECT_NE(std::wstring::npos, text.find(L"    Zone = North (read-only)\n"));
+    SetThreadLocale(saved);
+}
+
+TEST_F(PaletteListingTest, BlockReferenceListsItsRowsThroughItsOwnOperations)
+{
+    CVrexBlockRef* pRef = new CVrexBlockRef();
+    pRef->setPosition(AcGePoint3d(0, 0, 96));
+    pRef->AddExPropString(L"Floor", L"ignored");  // strings are set, never added
+    pRef->AddExPropInteger(L"Floor", 2);
+    pRef->AddExPropInteger(L"Zone", 7);
+    const AcDbObjectId id = addEntity(pRef);
+    pRef->close();
+
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    CZoltEntityArx::g_bArx = 0;
+    m_pDb->setInsunits(AcDb::kUnitsInches);
+    ASSERT_EQ(1, InitAsDbx());
+    EXPECT_EQ(CVrexBlockRef::desc(), CZoltVariableArx::GetRxClass(kObjectBlockRef));
+    // The type's 15 rows are properties of the class, but for those no palette shows.
+    int nRows = 0;
+    const tagVARDESCRIPTION* pRows = CGeomVarDesc::GetVariables(kObjectBlockRef, nRows);
+    ASSERT_EQ(15, nRows);
+    size_t nOffered = 0;
+    for (int i = 0; i < nRows; ++i) {
+        const bool bOffered = pRows[i].nAccess != kVarAccessHidden2 && pRows[i].nAccess != kVarAccessHidden3;
+        EXPECT_EQ(bOffered, pRows[i].pProperty != nullptr) << i;
+        nOffered += bOffered ? 1 : 0;
+    }
+    EXPECT_EQ(nOffered, HostPalette::propertiesOf(CVrexBlockRef::desc()).size());
+
+    CHostPalette palette;
+    const std::wstring text = CHostPalette::format(palette.inspect(id));
+    EXPECT_NE(std::wstring::npos, text.find(L"    Floor = 2 (read-only)\n"))
+        << std::string(text.begin(), text.end());
+    EXPECT_NE(std::wstring::npos, text.find(L"    Zone = 7 (read-only)\n"));
+    // The elevation rows answer through the block's own operation: the insertion point's height.
+    EXPECT_NE(std::wstring::npos, text.find(L"Elevation = 96.0000 (read-only)\n"));
     SetThreadLocale(saved);
 }
 

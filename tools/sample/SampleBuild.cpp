@@ -66,6 +66,7 @@ public:
         AppendToModelSpace(m_pDb, pText);
         return true;
     }
+    AcDbDatabase* Drawing() const override { return m_pDb; }
     int Left() const { return m_nLeft; }
 
 private:

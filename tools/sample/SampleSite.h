@@ -12,6 +12,7 @@
 #include "GeomObjId.h"
 #include "GeomPoint3d.h"
 
+class AcDbDatabase;
 class AcDbEntity;
 
 class CSampleSite
@@ -42,6 +43,9 @@ public:
     // Takes an object built here with the label that names it, at the label's point; false when
     // the site takes no more objects, and the object is then deleted.
     virtual bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) = 0;
+    // The drawing the objects go into, for the records they refer to (a block's); none while the
+    // objects are only collected.
+    virtual AcDbDatabase* Drawing() const { return nullptr; }
 
     // How other objects refer to an object the site took: its id in the drawing. A site without a
     // drawing numbers its objects itself, so that the references between them still hold.

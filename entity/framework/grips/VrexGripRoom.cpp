@@ -137,6 +137,17 @@ tagVREXGRIPPOINT* CVrexGripRoom::SetActualGrip(_GRIPDATATYPE nType, const AcGePo
     return m_pActual;
 }
 
+int CVrexGripRoom::RequestMove(void* pObject, int nSubject, const AcGeVector3d& offset)
+{
+    CVrexGripRoom* pRoom = CZoltEntityArx::GetGrips();
+    tagVREXGRIPPOINT* pActual = pRoom != nullptr ? pRoom->GetActualGrip() : nullptr;
+    if (pActual == nullptr) return -1;
+    pActual->m_vOffset = offset;
+    tagARXREQUESTDATA data = {pObject, 0, 0};
+    tagARXREQUEST request = {ARXREQ_GRIPMOVE, nSubject, &data};
+    return CZoltEntityArx::GetArx()->SendRequest(&request);
+}
+
 // ------------------------------------------------------------------ callbacks
 
 AcDbGripOperations::ReturnValue OnHotGrip(AcDbGripData* pGrip, const AcDbObjectId& entId, int contextFlags)

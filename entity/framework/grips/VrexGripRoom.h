@@ -29,6 +29,10 @@ public:
     tagVREXGRIPPOINT* SetActualGrip(_GRIPDATATYPE nType, const AcGePoint3d& pt, const AcDbObjectId& id,
                                     int nIndex);
     tagVREXGRIPPOINT* GetActualGrip() { return m_pActual; }
+    // Offers the drag of the actual grip to the outside application: the offset goes into the
+    // actual grip and request kind 4 is sent with the subject and the data {pObject, 0, 0}. -1
+    // without an actual grip (nothing sent), else the application's answer (0: not handled).
+    static int RequestMove(void* pObject, int nSubject, const AcGeVector3d& offset);
     int GetPoolSize() const { return m_aPool.length(); }
 
 protected:

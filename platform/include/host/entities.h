@@ -305,7 +305,9 @@ public:
                                          const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
 
 protected:
-    void subViewportDraw(AcGiViewportDraw* pVd) override;  // what the world pass draws
+    // The block's entities that asked for a viewport pass in the last world pass, placed.
+    void subViewportDraw(AcGiViewportDraw* pVd) override;
+    // Every entity of the block, placed; false when one of them asks for a viewport pass.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -319,12 +321,15 @@ protected:
                                         AcDbIntArray& geomIds) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;  // the position
+    // Grip 0 moves the position; other indices move nothing.
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
     AcDbObjectId mBlock;
     AcGePoint3d mPosition;
     double mRotation;
     AcGeVector3d mNormal;
+    std::vector<AcDbObjectId> mViewportItems;  // not filed: the last world pass's
 };
 
 // Dimensions keep their points, text and style; they draw their extension
@@ -360,8 +365,11 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // The three line points (first and second extension line, dimension line), then the text.
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;
+    // Each grip named moves its point; other indices move nothing.
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
     // The direction the dimension line runs (unit), for the linear dimensions.
     virtual AcGeVector3d lineDirection() const;
     std::vector<AcDbEntity*> pieces() const;  // what it draws, as new entities

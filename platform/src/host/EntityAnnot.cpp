@@ -262,7 +262,6 @@ bool forEachInBlock(AcDbObjectId block, Fn fn)
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
-ZHOST_VIEWPORT_AS_WORLD(AcDbBlockReference)
 ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference() : mRotation(0.0), mNormal(AcGeVector3d::kZAxis) {}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
@@ -338,9 +337,25 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
     if (!pWd) return Adesk::kTrue;
     AcGiWorldGeometry& g = pWd->geometry();
     g.pushModelTransform(blockTransform());
-    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) { pEnt->worldDraw(pWd); });
+    mViewportItems.clear();
+    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+        if (!pEnt->worldDraw(pWd)) mViewportItems.push_back(pEnt->objectId());
+    });
     g.popModelTransform();
-    return Adesk::kTrue;
+    return mViewportItems.empty() ? Adesk::kTrue : Adesk::kFalse;
+}
+void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
+{
+    if (!pVd || mViewportItems.empty()) return;
+    AcGiViewportGeometry& g = pVd->geometry();
+    g.pushModelTransform(blockTransform());
+    for (const AcDbObjectId& id : mViewportItems) {
+        AcDbEntity* pEnt = nullptr;
+        if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+        pEnt->viewportDraw(pVd);
+        pEnt->close();
+    }
+    g.popModelTransform();
 }
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
 {
@@ -386,6 +401,14 @@ Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, Ac
                                                        AcDbIntArray&) const
 {
     pts.append(mPosition);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& indices,
+                                                          const AcGeVector3d& offset)
+{
+    assertWriteEnabled();
+    for (int i = 0; i < indices.length(); ++i)
+        if (indices[i] == 0) return setPosition(mPosition + offset);
     return Acad::eOk;
 }
 
@@ -516,6 +539,20 @@ Acad::ErrorStatus AcDbDimension::subGetGripPoints(AcGePoint3dArray& pts, AcDbInt
 {
     for (const AcGePoint3d& p : mLinePoints) pts.append(p);
     pts.append(mTextPosition);
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimension::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
+{
+    assertWriteEnabled();
+    std::vector<bool> moved(4, false);  // a grip named twice moves once
+    for (int i = 0; i < indices.length(); ++i) {
+        const int n = indices[i];
+        if (n < 0 || n > 3 || moved[size_t(n)]) continue;
+        moved[size_t(n)] = true;
+        const Acad::ErrorStatus es =
+            n < 3 ? setLinePoint(n, mLinePoints[n] + offset) : setTextPosition(mTextPosition + offset);
+        if (es != Acad::eOk) return es;
+    }
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& m)

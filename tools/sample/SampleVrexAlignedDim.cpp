@@ -1,0 +1,37 @@
+// The aligned dimension's sample: the gap between the straight piece's far end and the elbow's
+// first end, measured below the run and laid out from its cache as the outside application does.
+
+#include "GeomEntDim.h"
+#include "SampleBuild.h"
+#include "SampleVrexFitting.h"
+#include "VrexAlignedDim.h"
+
+namespace {
+
+// The designer's numbers, in millimetres: the two ends' bottom corners and the dimension line.
+const double kFrom = SampleRun::kStraightLength + SampleRun::kEndLength;
+const double kTo = 2000 - SampleRun::kEndLength;  // the elbow's first end
+const double kY = -SampleRun::kWidth / 2, kLineY = -330;
+
+}  // namespace
+
+void SampleVrexAlignedDim(CSampleSite& at)
+{
+    CVrexAlignedDim* p = new CVrexAlignedDim();
+    CGeomEntDim* pDim = p->setGeometry();
+    // Anchored to the straight's second end and the elbow's first.
+    pDim->m_Id = {0x7D1A0001u, 0x0001, 0x0001, {1, 1, 2, 3, 5, 8, 13, 21}};
+    pDim->m_aAnchor[0].m_nAnchorKind = 1;
+    pDim->m_aAnchor[0].m_nFirst = 1;
+    pDim->m_aAnchor[1].m_nAnchorKind = 1;
+    pDim->m_aAnchor[1].m_nFirst = 0;
+    pDim->m_ptXLine1 = at.Pt(kFrom, kY);
+    pDim->m_ptXLine2 = at.Pt(kTo, kY);
+    pDim->m_ptText = at.Pt((kFrom + kTo) / 2, kLineY);
+    pDim->m_vecNormal = CGeomVector3d(0, 0, 1);
+    pDim->m_fLinearFactor = 1.0;
+    const CGeomPoint3d ptLine = at.Pt(kFrom, kLineY);
+    p->setDimLinePoint(AcGePoint3d(ptLine.x, ptLine.y, ptLine.z));
+    p->RecalcLayout();
+    at.Add(p, at.Pt(1750, kLineY - 20), L"Aligned dimension 760");
+}
