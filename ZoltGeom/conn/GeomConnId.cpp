@@ -16,19 +16,6 @@ CGeomConnId::CGeomConnId(const CGeomObjId& id) : CGeomObjId(id), m_nType(0), m_n
 
 CGeomConnId::CGeomConnId(const __int64& nValue) : CGeomObjId(nValue), m_nType(0), m_nConn(kNoConn) {}
 
-CGeomConnId::CGeomConnId(const CGeomConnId& other)
-    : CGeomObjId(other), m_neck(other.m_neck), m_nType(other.m_nType), m_nConn(other.m_nConn)
-{}
-
-CGeomConnId& CGeomConnId::operator=(const CGeomConnId& other)
-{
-    CGeomObjId::operator=(static_cast<const CGeomObjId&>(other));
-    m_neck = other.m_neck;
-    m_nType = other.m_nType;
-    m_nConn = other.m_nConn;
-    return *this;
-}
-
 CGeomConnId& CGeomConnId::operator=(const CGeomObjId& id)
 {
     CGeomObjId::operator=(id);

@@ -24,8 +24,8 @@ public:
     CGeomConnId();
     CGeomConnId(const CGeomObjId& id);
     CGeomConnId(const __int64& nValue);
-    CGeomConnId(const CGeomConnId& other);
-    CGeomConnId& operator=(const CGeomConnId& other);
+    CGeomConnId(const CGeomConnId&) = default;
+    CGeomConnId& operator=(const CGeomConnId&) = default;
     // The reference's flag and value; type, index and cache stay.
     CGeomConnId& operator=(const CGeomObjId& id);
     // The reference's value only.

@@ -23,13 +23,6 @@ bool nearAngle(double a, double b)
 CGeomConnNeck::CGeomConnNeck() : CGeomShell(), m_nShape(kGeomNodeNone), m_fDimensionX(0.0), m_fDimensionY(0.0)
 {}
 
-CGeomConnNeck::CGeomConnNeck(const CGeomConnNeck& other)
-    : CGeomShell(other),
-      m_nShape(other.m_nShape),
-      m_fDimensionX(other.m_fDimensionX),
-      m_fDimensionY(other.m_fDimensionY)
-{}
-
 CGeomConnNeck::CGeomConnNeck(const CGeomAxis& axis) : CGeomConnNeck()
 {
     CGeomShell::operator=(axis);
@@ -38,15 +31,6 @@ CGeomConnNeck::CGeomConnNeck(const CGeomAxis& axis) : CGeomConnNeck()
 CGeomConnNeck::CGeomConnNeck(const CGeomShell& shell) : CGeomConnNeck()
 {
     CGeomShell::operator=(shell);
-}
-
-CGeomConnNeck& CGeomConnNeck::operator=(const CGeomConnNeck& other)
-{
-    CGeomShell::operator=(other);
-    m_nShape = other.m_nShape;
-    m_fDimensionX = other.m_fDimensionX;
-    m_fDimensionY = other.m_fDimensionY;
-    return *this;
 }
 
 CGeomConnNeck& CGeomConnNeck::operator=(const CGeomAxis& axis)

@@ -18,13 +18,13 @@ class ZOLTGEOM_API CGeomConnNeck : public CGeomShell
 {
 public:
     CGeomConnNeck();
-    CGeomConnNeck(const CGeomConnNeck& other);
+    CGeomConnNeck(const CGeomConnNeck&) = default;
     // The frame only: empty mesh, shape 0, sizes 0.
     explicit CGeomConnNeck(const CGeomAxis& axis);
     // Mesh and frame: shape 0, sizes 0.
     explicit CGeomConnNeck(const CGeomShell& shell);
 
-    CGeomConnNeck& operator=(const CGeomConnNeck& other);
+    CGeomConnNeck& operator=(const CGeomConnNeck&) = default;
     // The frame only; mesh, shape and sizes stay.
     CGeomConnNeck& operator=(const CGeomAxis& axis);
     // Mesh and frame; shape and sizes stay.

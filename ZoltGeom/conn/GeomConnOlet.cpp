@@ -32,29 +32,6 @@ CGeomConnOlet::CGeomConnOlet(const CGeomConnPipe& pipe) : CGeomConnOlet()
     CGeomConnPipe::operator=(pipe);
 }
 
-CGeomConnOlet::CGeomConnOlet(const CGeomConnOlet& other)
-    : CGeomConnPipe(other),
-      m_idBranch(other.m_idBranch),
-      m_nPathConn(other.m_nPathConn),
-      m_fPathPosition(other.m_fPathPosition),
-      m_fSettlerRotation(other.m_fSettlerRotation),
-      m_fOrientation(other.m_fOrientation),
-      m_strMount(other.m_strMount)
-{}
-
-CGeomConnOlet& CGeomConnOlet::operator=(const CGeomConnOlet& other)
-{
-    if (&other == this) return *this;
-    CGeomConnPipe::operator=(other);
-    m_idBranch = other.m_idBranch;
-    m_nPathConn = other.m_nPathConn;
-    m_fPathPosition = other.m_fPathPosition;
-    m_fSettlerRotation = other.m_fSettlerRotation;
-    m_fOrientation = other.m_fOrientation;
-    m_strMount = other.m_strMount;
-    return *this;
-}
-
 CGeomConnOlet& CGeomConnOlet::operator=(const CGeomConnPipe& pipe)
 {
     CGeomConnPipe::operator=(pipe);

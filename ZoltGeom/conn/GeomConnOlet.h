@@ -14,8 +14,8 @@ public:
     CGeomConnOlet();
     // The pipe part copied; the outlet fields at their defaults.
     explicit CGeomConnOlet(const CGeomConnPipe& pipe);
-    CGeomConnOlet(const CGeomConnOlet& other);
-    CGeomConnOlet& operator=(const CGeomConnOlet& other);
+    CGeomConnOlet(const CGeomConnOlet&) = default;
+    CGeomConnOlet& operator=(const CGeomConnOlet&) = default;
     // The pipe part only.
     CGeomConnOlet& operator=(const CGeomConnPipe& pipe);
     ~CGeomConnOlet() override;

@@ -39,29 +39,6 @@ CGeomConnPipe::CGeomConnPipe(const CGeomAxis& axis) : CGeomConnPipe(kPipeJointDe
     CGeomAxis::operator=(axis);
 }
 
-CGeomConnPipe::CGeomConnPipe(const CGeomConnPipe& other)
-    : CGeomAxis(other),
-      m_strName(other.m_strName),
-      m_fDiameter(other.m_fDiameter),
-      m_fDiameter2(other.m_fDiameter2),
-      m_fLength(other.m_fLength),
-      m_fDepth(other.m_fDepth),
-      m_nType(other.m_nType)
-{}
-
-CGeomConnPipe& CGeomConnPipe::operator=(const CGeomConnPipe& other)
-{
-    if (&other == this) return *this;
-    CGeomAxis::operator=(other);
-    m_strName = other.m_strName;
-    m_fDiameter = other.m_fDiameter;
-    m_fDiameter2 = other.m_fDiameter2;
-    m_fLength = other.m_fLength;
-    m_fDepth = other.m_fDepth;
-    m_nType = other.m_nType;
-    return *this;
-}
-
 CGeomConnPipe& CGeomConnPipe::operator=(const CGeomAxis& axis)
 {
     CGeomAxis::operator=(axis);

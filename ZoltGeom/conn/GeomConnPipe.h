@@ -38,8 +38,8 @@ public:
     explicit CGeomConnPipe(_PIPEJOINTTYPE nType = kPipeJointDefault);
     // The frame only: empty name, sizes and type 0.
     explicit CGeomConnPipe(const CGeomAxis& axis);
-    CGeomConnPipe(const CGeomConnPipe& other);
-    CGeomConnPipe& operator=(const CGeomConnPipe& other);
+    CGeomConnPipe(const CGeomConnPipe&) = default;
+    CGeomConnPipe& operator=(const CGeomConnPipe&) = default;
     // The frame only.
     CGeomConnPipe& operator=(const CGeomAxis& axis);
     ~CGeomConnPipe() override;

@@ -9,10 +9,10 @@ class ZOLTGEOM_API CGeomConnTapNode : public CGeomConnTap
 {
 public:
     CGeomConnTapNode();
-    CGeomConnTapNode(const CGeomConnTapNode& other);
+    CGeomConnTapNode(const CGeomConnTapNode&) = default;
     // The tap part copied; the node at its default.
     explicit CGeomConnTapNode(const CGeomConnTap& tap);
-    CGeomConnTapNode& operator=(const CGeomConnTapNode& other);
+    CGeomConnTapNode& operator=(const CGeomConnTapNode&) = default;
     // The tap part only.
     CGeomConnTapNode& operator=(const CGeomConnTap& tap);
     ~CGeomConnTapNode() override;

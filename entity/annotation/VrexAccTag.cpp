@@ -109,14 +109,6 @@ void AreaCorners(const CGeomEntTag& tag, const CGeomAccTagArea& area, CGeomPoint
 }  // namespace
 
 CVrexAccTag::CVrexAccTag(const CGeomEntTag* pTag) : m_pTag(pTag) {}
-CVrexAccTag::CVrexAccTag(const CVrexAccTag& other) : m_pTag(other.m_pTag) {}
-
-CVrexAccTag& CVrexAccTag::operator=(const CVrexAccTag& other)
-{
-    m_pTag = other.m_pTag;
-    return *this;
-}
-
 CVrexAccTag::~CVrexAccTag() {}
 
 int CVrexAccTag::commonDraw(AcGiCommonDraw* pDraw, const AcDbEntity* pEntity) const

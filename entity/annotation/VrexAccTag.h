@@ -33,7 +33,7 @@ public:
     };
 
     explicit CVrexAccTag(const CGeomEntTag* pTag);
-    CVrexAccTag(const CVrexAccTag& other);
+    CVrexAccTag(const CVrexAccTag&) = default;
     virtual ~CVrexAccTag();
 
     // The content by the tag's type (5 arrow, 6 area, any other the cells); 1 whatever it drew.
@@ -55,7 +55,7 @@ public:
     static tagARROW ArrowPoints(const CGeomEntTag& tag, const CGeomAccTagArrow& arrow);
 
 protected:
-    CVrexAccTag& operator=(const CVrexAccTag& other);
+    CVrexAccTag& operator=(const CVrexAccTag&) = default;
 
     const CGeomEntTag* m_pTag;  // borrowed; may be null
 };

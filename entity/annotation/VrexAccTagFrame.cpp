@@ -65,14 +65,6 @@ int OpenInlineLayer(CVrexFiler* pFiler, CGeomLayerInfo& info)
 }  // namespace
 
 CVrexAccTagFrame::CVrexAccTagFrame(const CGeomAccTagFrame* pFrame) : m_pFrame(pFrame) {}
-CVrexAccTagFrame::CVrexAccTagFrame(const CVrexAccTagFrame& other) : m_pFrame(other.m_pFrame) {}
-
-CVrexAccTagFrame& CVrexAccTagFrame::operator=(const CVrexAccTagFrame& other)
-{
-    m_pFrame = other.m_pFrame;
-    return *this;
-}
-
 CVrexAccTagFrame::~CVrexAccTagFrame() {}
 
 // ------------------------------------------------------------------ drawing

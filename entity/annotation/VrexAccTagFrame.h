@@ -28,7 +28,7 @@ class ZOLTENTITY_API CVrexAccTagFrame
 {
 public:
     explicit CVrexAccTagFrame(const CGeomAccTagFrame* pFrame);
-    CVrexAccTagFrame(const CVrexAccTagFrame& other);
+    CVrexAccTagFrame(const CVrexAccTagFrame&) = default;
     virtual ~CVrexAccTagFrame();
 
     // With a current record: its shown passes, inner first, each under its display record's
@@ -48,7 +48,7 @@ public:
     static int Open(CGeomAccTagFrameRec& rec, CVrexFiler* pFiler);
 
 protected:
-    CVrexAccTagFrame& operator=(const CVrexAccTagFrame& other);
+    CVrexAccTagFrame& operator=(const CVrexAccTagFrame&) = default;
 
     const CGeomAccTagFrame* m_pFrame;  // borrowed; may be null
 };

@@ -529,6 +529,44 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
     EXPECT_EQ(0, rmdir(dir));
 }
 
+// DXF text of several megabytes is split into items a window at a time: a drawing read from such a
+// file, or from its bytes, is the drawing saved, and a malformed line past the first window makes the
+// whole text unreadable as it does anywhere.
+TEST(DrawingFile, LargeDxfReadsWholeAcrossItsWindows)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const int nLines = 40000;
+    for (int i = 0; i < nLines; ++i)
+        append(db, new AcDbLine(AcGePoint3d(i, 0.25, 0), AcGePoint3d(i, 10.5, 0)));
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    ASSERT_GT(dxf.size(), size_t(5) << 20);
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/d.dxf";
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDxf));
+    for (bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "file" : "bytes");
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, fromFile ? ZHostDrawing::read(&back, path.c_str(), &report)
+                                      : ZHostDrawing::readFromBytes(&back, dxf, &report));
+        EXPECT_TRUE(report.damaged.empty());
+        EXPECT_EQ(size_t(nLines + 4), ZHostDrawing::modelSpace(&back).size());
+        EXPECT_EQ(dxf, saved(back, ZHostDrawing::kDxf));
+    }
+    std::string malformed = dxf;
+    const size_t at = malformed.find("\n 10\n", size_t(9) << 19);
+    ASSERT_NE(std::string::npos, at);
+    malformed[at + 3] = 'x';
+    AcDbDatabase bad(false, true);
+    ZHostDrawing::Report report;
+    EXPECT_EQ(Acad::eInvalidInput, ZHostDrawing::readFromBytes(&bad, malformed, &report));
+    EXPECT_EQ(L"not DXF group-code text", report.refused);
+    std::remove(path.c_str());
+    EXPECT_EQ(0, rmdir(dir));
+}
+
 // A DWG file is read from the file chunk by chunk, bytes in memory from memory: whole, cut short
 // anywhere or with a byte changed, both give the same drawing and the same report.
 TEST(DrawingFile, DwgFileReadsAsItsBytesDo)

@@ -7,23 +7,6 @@ CGeomLayItemId::CGeomLayItemId() : m_nValue(0) {}
 
 CGeomLayItemId::CGeomLayItemId(const CGeomObjId& id) : CGeomObjId(id), m_nValue(0) {}
 
-CGeomLayItemId::CGeomLayItemId(const CGeomLayItemId& other) : CGeomLayItemId()
-{
-    *this = other;
-}
-
-CGeomLayItemId& CGeomLayItemId::operator=(const CGeomLayItemId& other)
-{
-    CGeomObjId::operator=(static_cast<const CGeomObjId&>(other));
-    m_ptFirst = other.m_ptFirst;
-    m_ptSecond = other.m_ptSecond;
-    m_aFirstObj = other.m_aFirstObj;
-    m_aSecondObj = other.m_aSecondObj;
-    m_aConnId = other.m_aConnId;
-    m_nValue = other.m_nValue;
-    return *this;
-}
-
 CGeomLayItemId& CGeomLayItemId::operator=(const CGeomObjId& id)
 {
     CGeomObjId::operator=(id);

@@ -16,8 +16,8 @@ public:
     CGeomLayItemId();
     // That reference; the rest at the defaults.
     CGeomLayItemId(const CGeomObjId& id);
-    CGeomLayItemId(const CGeomLayItemId& other);
-    CGeomLayItemId& operator=(const CGeomLayItemId& other);
+    CGeomLayItemId(const CGeomLayItemId&) = default;
+    CGeomLayItemId& operator=(const CGeomLayItemId&) = default;
     // The reference only.
     CGeomLayItemId& operator=(const CGeomObjId& id);
     virtual ~CGeomLayItemId();

@@ -35,26 +35,6 @@ CGeomLayNodeId::CGeomLayNodeId(const CGeomPoint3d& p)
     : m_nNodeType(kLayoutNodeNone), m_ptPoint(p), m_ptSecond(p)
 {}
 
-CGeomLayNodeId::CGeomLayNodeId(const CGeomLayNodeId& other)
-    : CGeomObjId(other),
-      m_nNodeType(other.m_nNodeType),
-      m_ptPoint(other.m_ptPoint),
-      m_vDirection(other.m_vDirection),
-      m_aBranch(other.m_aBranch),
-      m_ptSecond(other.m_ptSecond)
-{}
-
-CGeomLayNodeId& CGeomLayNodeId::operator=(const CGeomLayNodeId& other)
-{
-    CGeomObjId::operator=(static_cast<const CGeomObjId&>(other));
-    m_nNodeType = other.m_nNodeType;
-    m_ptPoint = other.m_ptPoint;
-    m_vDirection = other.m_vDirection;
-    m_aBranch = other.m_aBranch;
-    m_ptSecond = other.m_ptSecond;
-    return *this;
-}
-
 CGeomLayNodeId::~CGeomLayNodeId() {}
 
 void CGeomLayNodeId::clear()

@@ -33,8 +33,8 @@ public:
     CGeomLayNodeId();
     // Both points at p; no node, no directions.
     CGeomLayNodeId(const CGeomPoint3d& p);
-    CGeomLayNodeId(const CGeomLayNodeId& other);
-    CGeomLayNodeId& operator=(const CGeomLayNodeId& other);
+    CGeomLayNodeId(const CGeomLayNodeId&) = default;
+    CGeomLayNodeId& operator=(const CGeomLayNodeId&) = default;
     virtual ~CGeomLayNodeId();
 
     // Points, directions and node type back to none; the reference stays.

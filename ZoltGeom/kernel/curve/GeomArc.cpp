@@ -37,17 +37,6 @@ CGeomArc::CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, con
     : CGeomLine(ptStart, ptFinish), m_ptPoint(ptOnArc), m_bCW(bCW)
 {}
 
-CGeomArc::CGeomArc(const CGeomArc& other) : CGeomLine(other), m_ptPoint(other.m_ptPoint), m_bCW(other.m_bCW)
-{}
-
-CGeomArc& CGeomArc::operator=(const CGeomArc& other)
-{
-    CGeomLine::operator=(other);
-    m_ptPoint = other.m_ptPoint;
-    m_bCW = other.m_bCW;
-    return *this;
-}
-
 CGeomArc::~CGeomArc() {}
 
 int CGeomArc::IsArc() const

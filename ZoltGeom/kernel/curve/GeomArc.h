@@ -17,8 +17,8 @@ public:
     CGeomArc();
     CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptFinish);
     CGeomArc(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptOnArc, const CGeomPoint3d& ptFinish, int bCW);
-    CGeomArc(const CGeomArc& other);
-    CGeomArc& operator=(const CGeomArc& other);
+    CGeomArc(const CGeomArc&) = default;
+    CGeomArc& operator=(const CGeomArc&) = default;
 
     ~CGeomArc() override;
     int IsArc() const override;

@@ -14,15 +14,6 @@ CGeomLine::CGeomLine(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptFinish)
     : m_ptStart(ptStart), m_ptFinish(ptFinish)
 {}
 
-CGeomLine::CGeomLine(const CGeomLine& other) : m_ptStart(other.m_ptStart), m_ptFinish(other.m_ptFinish) {}
-
-CGeomLine& CGeomLine::operator=(const CGeomLine& other)
-{
-    m_ptStart = other.m_ptStart;
-    m_ptFinish = other.m_ptFinish;
-    return *this;
-}
-
 CGeomLine::~CGeomLine() {}
 
 int CGeomLine::IsArc() const

@@ -18,8 +18,8 @@ class ZOLTGEOM_API CGeomLine
 public:
     CGeomLine();
     CGeomLine(const CGeomPoint3d& ptStart, const CGeomPoint3d& ptFinish);
-    CGeomLine(const CGeomLine& other);
-    CGeomLine& operator=(const CGeomLine& other);
+    CGeomLine(const CGeomLine&) = default;
+    CGeomLine& operator=(const CGeomLine&) = default;
 
     virtual ~CGeomLine();
     virtual int IsArc() const;

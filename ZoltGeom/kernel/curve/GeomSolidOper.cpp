@@ -8,18 +8,6 @@ CGeomSolidOper::CGeomSolidOper(const CString& strTarget, const CString& strTool,
     : m_strTarget(strTarget), m_strTool(strTool), m_nOper(nOper)
 {}
 
-CGeomSolidOper::CGeomSolidOper(const CGeomSolidOper& other)
-    : m_strTarget(other.m_strTarget), m_strTool(other.m_strTool), m_nOper(other.m_nOper)
-{}
-
-CGeomSolidOper& CGeomSolidOper::operator=(const CGeomSolidOper& other)
-{
-    m_strTarget = other.m_strTarget;
-    m_strTool = other.m_strTool;
-    m_nOper = other.m_nOper;
-    return *this;
-}
-
 CGeomSolidOper::~CGeomSolidOper() {}
 
 int CGeomSolidOper::Open(IGeomFiler* pFiler)

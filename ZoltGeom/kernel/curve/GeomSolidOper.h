@@ -20,8 +20,8 @@ class ZOLTGEOM_API CGeomSolidOper
 public:
     CGeomSolidOper();
     CGeomSolidOper(const CString& strTarget, const CString& strTool, _GEOMSOLIDOPER nOper);
-    CGeomSolidOper(const CGeomSolidOper& other);
-    CGeomSolidOper& operator=(const CGeomSolidOper& other);
+    CGeomSolidOper(const CGeomSolidOper&) = default;
+    CGeomSolidOper& operator=(const CGeomSolidOper&) = default;
 
     virtual ~CGeomSolidOper();
     virtual int Open(IGeomFiler* pFiler);

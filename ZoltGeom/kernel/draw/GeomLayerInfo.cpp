@@ -10,14 +10,6 @@ CGeomLayerInfo::CGeomLayerInfo()
       m_fLineTypeScale(1.0)
 {}
 
-CGeomLayerInfo::CGeomLayerInfo(const CGeomLayerInfo& other)
-    : m_bVisible(other.m_bVisible),
-      m_nColor(other.m_nColor),
-      m_nLineWeight(other.m_nLineWeight),
-      m_strLineType(other.m_strLineType),
-      m_fLineTypeScale(other.m_fLineTypeScale)
-{}
-
 CGeomLayerInfo::CGeomLayerInfo(int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
                                const wchar_t* pszLineType, double fLineTypeScale)
     : m_bVisible(bVisible),
@@ -28,16 +20,6 @@ CGeomLayerInfo::CGeomLayerInfo(int bVisible, int nColor, VrexDb::LineWeight nLin
 {}
 
 CGeomLayerInfo::~CGeomLayerInfo() {}
-
-CGeomLayerInfo& CGeomLayerInfo::operator=(const CGeomLayerInfo& other)
-{
-    m_bVisible = other.m_bVisible;
-    m_nColor = other.m_nColor;
-    m_nLineWeight = other.m_nLineWeight;
-    m_strLineType = other.m_strLineType;
-    m_fLineTypeScale = other.m_fLineTypeScale;
-    return *this;
-}
 
 void CGeomLayerInfo::set(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const char* pszLineType,
                          double fLineTypeScale)

@@ -13,7 +13,7 @@ class ZOLTGEOM_API CGeomLayerInfo
 {
 public:
     CGeomLayerInfo();
-    CGeomLayerInfo(const CGeomLayerInfo& other);
+    CGeomLayerInfo(const CGeomLayerInfo&) = default;
     CGeomLayerInfo(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const wchar_t* pszLineType,
                    double fLineTypeScale);
     virtual ~CGeomLayerInfo();
@@ -21,7 +21,7 @@ public:
     virtual int Open(IGeomFiler* pFiler);
     virtual int Save(IGeomFiler* pFiler) const;
 
-    CGeomLayerInfo& operator=(const CGeomLayerInfo& other);
+    CGeomLayerInfo& operator=(const CGeomLayerInfo&) = default;
 
     // The linetype comes as a narrow string and is widened.
     void set(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const char* pszLineType,

@@ -4,9 +4,6 @@
 
 CGeomLayerParam::CGeomLayerParam() : CGeomLayerInfo(), m_nType(0) {}
 
-CGeomLayerParam::CGeomLayerParam(const CGeomLayerParam& other) : CGeomLayerInfo(other), m_nType(other.m_nType)
-{}
-
 CGeomLayerParam::CGeomLayerParam(const CGeomLayerInfo& info) : CGeomLayerInfo(info), m_nType(0) {}
 
 CGeomLayerParam::CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
@@ -15,13 +12,6 @@ CGeomLayerParam::CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::L
 {}
 
 CGeomLayerParam::~CGeomLayerParam() {}
-
-CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerParam& other)
-{
-    CGeomLayerInfo::operator=(other);
-    m_nType = other.m_nType;
-    return *this;
-}
 
 CGeomLayerParam& CGeomLayerParam::operator=(const CGeomLayerInfo& info)
 {

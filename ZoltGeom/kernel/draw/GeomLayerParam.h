@@ -9,7 +9,7 @@ class ZOLTGEOM_API CGeomLayerParam : public CGeomLayerInfo
 {
 public:
     CGeomLayerParam();
-    CGeomLayerParam(const CGeomLayerParam& other);
+    CGeomLayerParam(const CGeomLayerParam&) = default;
     explicit CGeomLayerParam(const CGeomLayerInfo& info);
     CGeomLayerParam(char nType, int bVisible, int nColor, VrexDb::LineWeight nLineWeight,
                     const wchar_t* pszLineType, double fLineTypeScale);
@@ -18,7 +18,7 @@ public:
     int Open(IGeomFiler* pFiler) override;
     int Save(IGeomFiler* pFiler) const override;
 
-    CGeomLayerParam& operator=(const CGeomLayerParam& other);
+    CGeomLayerParam& operator=(const CGeomLayerParam&) = default;
     // Copies the display fields and keeps the object type.
     CGeomLayerParam& operator=(const CGeomLayerInfo& info);
 

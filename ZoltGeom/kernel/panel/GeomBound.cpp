@@ -4,10 +4,6 @@
 
 CGeomBound::CGeomBound() : m_nType(kDrawSideNone) {}
 
-CGeomBound::CGeomBound(const CGeomBound& other)
-    : CGeomPoly(other), m_vNormal(other.m_vNormal), m_nType(other.m_nType)
-{}
-
 CGeomBound::CGeomBound(const CGeomPoly& poly) : CGeomPoly(poly), m_nType(kDrawSideNone) {}
 
 CGeomBound::CGeomBound(_DRAWSIDETYPE nType, const CGeomVector3d& vNormal, const CGeomPoly& poly)
@@ -15,14 +11,6 @@ CGeomBound::CGeomBound(_DRAWSIDETYPE nType, const CGeomVector3d& vNormal, const 
 {}
 
 CGeomBound::~CGeomBound() {}
-
-CGeomBound& CGeomBound::operator=(const CGeomBound& other)
-{
-    CGeomPoly::operator=(other);
-    m_vNormal = other.m_vNormal;
-    m_nType = other.m_nType;
-    return *this;
-}
 
 CGeomBound& CGeomBound::operator=(const CGeomPoly& poly)
 {

@@ -11,13 +11,13 @@ class ZOLTGEOM_API CGeomBound : public CGeomPoly
 {
 public:
     CGeomBound();
-    CGeomBound(const CGeomBound& other);
+    CGeomBound(const CGeomBound&) = default;
     // The points only: zero normal, no kind.
     explicit CGeomBound(const CGeomPoly& poly);
     CGeomBound(_DRAWSIDETYPE nType, const CGeomVector3d& vNormal, const CGeomPoly& poly);
     ~CGeomBound() override;
 
-    CGeomBound& operator=(const CGeomBound& other);
+    CGeomBound& operator=(const CGeomBound&) = default;
     // The points only; normal and kind stay.
     CGeomBound& operator=(const CGeomPoly& poly);
 

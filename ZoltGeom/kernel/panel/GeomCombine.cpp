@@ -46,10 +46,6 @@ CGeomCombine::CGeomCombine(const CGeomDrawSide& side)
     *this = side;
 }
 
-CGeomCombine::CGeomCombine(const CGeomCombine& other)
-    : m_vNormal(other.m_vNormal), m_aBounds(other.m_aBounds), m_aHoles(other.m_aHoles)
-{}
-
 CGeomCombine::~CGeomCombine() {}
 
 CGeomCombine& CGeomCombine::operator=(const CGeomDrawSide& side)
@@ -59,14 +55,6 @@ CGeomCombine& CGeomCombine::operator=(const CGeomDrawSide& side)
     side.GetCombineBounds(m_aBounds);
     side.GetCombineHoles(m_aHoles);
     m_vNormal = side.m_vNormal;
-    return *this;
-}
-
-CGeomCombine& CGeomCombine::operator=(const CGeomCombine& other)
-{
-    m_vNormal = other.m_vNormal;
-    m_aBounds = other.m_aBounds;
-    m_aHoles = other.m_aHoles;
     return *this;
 }
 

@@ -16,12 +16,12 @@ class ZOLTGEOM_API CGeomCombine
 public:
     CGeomCombine();
     explicit CGeomCombine(const CGeomDrawSide& side);
-    CGeomCombine(const CGeomCombine& other);
+    CGeomCombine(const CGeomCombine&) = default;
     virtual ~CGeomCombine();
 
     // The piece's edges and hole bounds of some length, and its normal.
     CGeomCombine& operator=(const CGeomDrawSide& side);
-    CGeomCombine& operator=(const CGeomCombine& other);
+    CGeomCombine& operator=(const CGeomCombine&) = default;
 
     void AddBound(const CGeomBound& bound);
     // A hole outline without normal or kind.

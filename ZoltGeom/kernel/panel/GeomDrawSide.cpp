@@ -58,34 +58,7 @@ CGeomDrawSide::CGeomDrawSide() : m_nType(kDrawSideNone), m_bInUse(1) {}
 
 CGeomDrawSide::CGeomDrawSide(_DRAWSIDETYPE nType) : m_nType(nType), m_bInUse(1) {}
 
-CGeomDrawSide::CGeomDrawSide(const CGeomDrawSide& other)
-    : m_nType(other.m_nType),
-      m_vNormal(other.m_vNormal),
-      m_bInUse(other.m_bInUse),
-      m_pt0(other.m_pt0),
-      m_pt1(other.m_pt1),
-      m_pt3(other.m_pt3),
-      m_pt2(other.m_pt2),
-      m_aEdges(other.m_aEdges),
-      m_aHoleBounds(other.m_aHoleBounds)
-{}
-
 CGeomDrawSide::~CGeomDrawSide() {}
-
-CGeomDrawSide& CGeomDrawSide::operator=(const CGeomDrawSide& other)
-{
-    if (&other == this) return *this;
-    m_nType = other.m_nType;
-    m_vNormal = other.m_vNormal;
-    m_bInUse = other.m_bInUse;
-    m_pt0 = other.m_pt0;
-    m_pt1 = other.m_pt1;
-    m_pt3 = other.m_pt3;
-    m_pt2 = other.m_pt2;
-    m_aEdges = other.m_aEdges;
-    m_aHoleBounds = other.m_aHoleBounds;
-    return *this;
-}
 
 void CGeomDrawSide::Clear()
 {

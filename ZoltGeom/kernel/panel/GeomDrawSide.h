@@ -37,9 +37,9 @@ class ZOLTGEOM_API CGeomDrawSide
 public:
     CGeomDrawSide();
     explicit CGeomDrawSide(_DRAWSIDETYPE nType);
-    CGeomDrawSide(const CGeomDrawSide& other);
+    CGeomDrawSide(const CGeomDrawSide&) = default;
     virtual ~CGeomDrawSide();
-    CGeomDrawSide& operator=(const CGeomDrawSide& other);
+    CGeomDrawSide& operator=(const CGeomDrawSide&) = default;
 
     // Frees the edges and hole bounds and zeroes kind, normal and corners; the in-use flag stays.
     void Clear();

@@ -49,8 +49,6 @@ bool diagonalIsFree(const CGeomPoly& w, const CGeomPoint3d& b, const CGeomPoint3
 
 CGeomPoly::CGeomPoly() {}
 
-CGeomPoly::CGeomPoly(const CGeomPoly& other) : m_aPoints(other.m_aPoints) {}
-
 CGeomPoly::CGeomPoly(const AcMemArray<CGeomPoint3d>& aPoints) : m_aPoints(aPoints) {}
 
 CGeomPoly::CGeomPoly(const CGeomPoint3d& pt1, const CGeomPoint3d& pt2)
@@ -60,12 +58,6 @@ CGeomPoly::CGeomPoly(const CGeomPoint3d& pt1, const CGeomPoint3d& pt2)
 }
 
 CGeomPoly::~CGeomPoly() {}
-
-CGeomPoly& CGeomPoly::operator=(const CGeomPoly& other)
-{
-    m_aPoints = other.m_aPoints;
-    return *this;
-}
 
 CGeomPoly& CGeomPoly::operator=(const AcMemArray<CGeomPoint3d>& aPoints)
 {

@@ -17,12 +17,12 @@ class ZOLTGEOM_API CGeomPoly
 {
 public:
     CGeomPoly();
-    CGeomPoly(const CGeomPoly& other);
+    CGeomPoly(const CGeomPoly&) = default;
     explicit CGeomPoly(const AcMemArray<CGeomPoint3d>& aPoints);
     CGeomPoly(const CGeomPoint3d& pt1, const CGeomPoint3d& pt2);
     virtual ~CGeomPoly();
 
-    CGeomPoly& operator=(const CGeomPoly& other);
+    CGeomPoly& operator=(const CGeomPoly&) = default;
     CGeomPoly& operator=(const AcMemArray<CGeomPoint3d>& aPoints);
 
     // No index test: callers check length first.

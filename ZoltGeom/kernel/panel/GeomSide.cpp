@@ -32,33 +32,12 @@ double heronArea(const CGeomPoint3d& p0, const CGeomPoint3d& p1, const CGeomPoin
 
 CGeomSide::CGeomSide() : m_nUseMode(1), m_nSideType(kSideFlat) {}
 
-CGeomSide::CGeomSide(const CGeomSide& other)
-    : m_poly(other.m_poly),
-      m_nUseMode(other.m_nUseMode),
-      m_strName(other.m_strName),
-      m_aDrawSides(other.m_aDrawSides),
-      m_nSideType(other.m_nSideType),
-      m_aHoles(other.m_aHoles)
-{}
-
 CGeomSide::CGeomSide(const wchar_t* szName, _SIDETYPE nSideType, const AcMemArray<CGeomPoint3d>& aPoints,
                      int nUseMode)
     : m_poly(aPoints), m_nUseMode(nUseMode), m_strName(szName), m_nSideType(nSideType)
 {}
 
 CGeomSide::~CGeomSide() {}
-
-CGeomSide& CGeomSide::operator=(const CGeomSide& other)
-{
-    if (&other == this) return *this;
-    m_poly = other.m_poly;
-    m_nUseMode = other.m_nUseMode;
-    m_strName = other.m_strName;
-    m_aDrawSides = other.m_aDrawSides;
-    m_nSideType = other.m_nSideType;
-    m_aHoles = other.m_aHoles;
-    return *this;
-}
 
 void CGeomSide::setName(const wchar_t* szName)
 {

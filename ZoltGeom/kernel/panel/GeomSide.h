@@ -57,11 +57,11 @@ public:
     };
 
     CGeomSide();
-    CGeomSide(const CGeomSide& other);
+    CGeomSide(const CGeomSide&) = default;
     CGeomSide(const wchar_t* szName, _SIDETYPE nSideType, const AcMemArray<CGeomPoint3d>& aPoints,
               int nUseMode = 1);
     virtual ~CGeomSide();
-    CGeomSide& operator=(const CGeomSide& other);
+    CGeomSide& operator=(const CGeomSide&) = default;
 
     const wchar_t* getName() const { return m_strName; }
     void setName(const wchar_t* szName);

@@ -6,15 +6,6 @@ CGeomSubId::CGeomSubId() {}
 
 CGeomSubId::CGeomSubId(const CGeomObjId& owner) : CGeomObjId(owner) {}
 
-CGeomSubId::CGeomSubId(const CGeomSubId& other) : CGeomObjId(other), m_idSub(other.m_idSub) {}
-
-CGeomSubId& CGeomSubId::operator=(const CGeomSubId& other)
-{
-    CGeomObjId::operator=(static_cast<const CGeomObjId&>(other));
-    m_idSub = other.m_idSub;
-    return *this;
-}
-
 CGeomSubId& CGeomSubId::operator=(const CGeomObjId& owner)
 {
     CGeomObjId::operator=(owner);

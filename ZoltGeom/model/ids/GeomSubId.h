@@ -13,8 +13,8 @@ class ZOLTGEOM_API CGeomSubId : public CGeomObjId
 public:
     CGeomSubId();
     CGeomSubId(const CGeomObjId& owner);
-    CGeomSubId(const CGeomSubId& other);
-    CGeomSubId& operator=(const CGeomSubId& other);
+    CGeomSubId(const CGeomSubId&) = default;
+    CGeomSubId& operator=(const CGeomSubId&) = default;
     // The owner only.
     CGeomSubId& operator=(const CGeomObjId& owner);
     virtual ~CGeomSubId();

@@ -8,24 +8,6 @@ CGeomTagId::CGeomTagId(const CGeomObjId& owner) : CGeomSubId(owner), m_nIndex(-1
 
 CGeomTagId::CGeomTagId(const CGeomSubId& sub) : CGeomSubId(sub), m_nIndex(-1), m_cKind(0) {}
 
-CGeomTagId::CGeomTagId(const CGeomTagId& other)
-    : CGeomSubId(other),
-      m_nIndex(other.m_nIndex),
-      m_cKind(other.m_cKind),
-      m_strFirst(other.m_strFirst),
-      m_strSecond(other.m_strSecond)
-{}
-
-CGeomTagId& CGeomTagId::operator=(const CGeomTagId& other)
-{
-    CGeomSubId::operator=(static_cast<const CGeomSubId&>(other));
-    m_nIndex = other.m_nIndex;
-    m_cKind = other.m_cKind;
-    m_strFirst = other.m_strFirst;
-    m_strSecond = other.m_strSecond;
-    return *this;
-}
-
 CGeomTagId& CGeomTagId::operator=(const CGeomObjId& owner)
 {
     CGeomSubId::operator=(owner);

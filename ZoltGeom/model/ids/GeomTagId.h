@@ -15,8 +15,8 @@ public:
     CGeomTagId();
     CGeomTagId(const CGeomObjId& owner);
     CGeomTagId(const CGeomSubId& sub);
-    CGeomTagId(const CGeomTagId& other);
-    CGeomTagId& operator=(const CGeomTagId& other);
+    CGeomTagId(const CGeomTagId&) = default;
+    CGeomTagId& operator=(const CGeomTagId&) = default;
     // The owner only.
     CGeomTagId& operator=(const CGeomObjId& owner);
     // Owner and sub-object only.

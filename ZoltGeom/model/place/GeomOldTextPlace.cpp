@@ -34,29 +34,6 @@ CGeomOldTextPlace::CGeomOldTextPlace()
     m_arrIntervals.append(tagDOUBLE2{0.0, 360.0});
 }
 
-CGeomOldTextPlace::CGeomOldTextPlace(const CGeomOldTextPlace& other) : CGeomOldTextPlace()
-{
-    *this = other;
-}
-
-CGeomOldTextPlace& CGeomOldTextPlace::operator=(const CGeomOldTextPlace& other)
-{
-    m_arrIntervals = other.m_arrIntervals;
-    m_nValue1 = other.m_nValue1;
-    m_nValue2 = other.m_nValue2;
-    m_nOffsetDir1 = other.m_nOffsetDir1;
-    m_nOffsetDir2 = other.m_nOffsetDir2;
-    m_dOffset1 = other.m_dOffset1;
-    m_dOffset2 = other.m_dOffset2;
-    m_nTextDir = other.m_nTextDir;
-    m_dAngle = other.m_dAngle;
-    m_nAlignH = other.m_nAlignH;
-    m_nAlignV = other.m_nAlignV;
-    m_dShiftAlong = other.m_dShiftAlong;
-    m_dShiftAcross = other.m_dShiftAcross;
-    return *this;
-}
-
 CGeomOldTextPlace::~CGeomOldTextPlace() {}
 
 int CGeomOldTextPlace::Open(IGeomFiler* pFiler)

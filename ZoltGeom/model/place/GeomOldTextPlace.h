@@ -15,8 +15,8 @@ class ZOLTGEOM_API CGeomOldTextPlace
 {
 public:
     CGeomOldTextPlace();
-    CGeomOldTextPlace(const CGeomOldTextPlace& other);
-    CGeomOldTextPlace& operator=(const CGeomOldTextPlace& other);
+    CGeomOldTextPlace(const CGeomOldTextPlace&) = default;
+    CGeomOldTextPlace& operator=(const CGeomOldTextPlace&) = default;
 
     virtual ~CGeomOldTextPlace();
     // Version 0 only.

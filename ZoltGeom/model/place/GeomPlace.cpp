@@ -88,22 +88,6 @@ const int CGeomPlace::g_nAvail =
 
 CGeomPlace::CGeomPlace() : m_nView(0), m_bKeep(0) {}
 
-CGeomPlace::CGeomPlace(const CGeomPlace& other) : CGeomPlace()
-{
-    *this = other;
-}
-
-CGeomPlace& CGeomPlace::operator=(const CGeomPlace& other)
-{
-    CGeomAxis::operator=(other);
-    m_nView = other.m_nView;
-    m_bKeep = other.m_bKeep;
-    m_vecRef = other.m_vecRef;
-    m_posMain = other.m_posMain;
-    m_arrPos = other.m_arrPos;
-    return *this;
-}
-
 CGeomPlace::~CGeomPlace() {}
 
 int CGeomPlace::Open(IGeomFiler* pFiler)

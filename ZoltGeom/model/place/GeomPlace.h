@@ -34,8 +34,8 @@ class ZOLTGEOM_API CGeomPlace : public CGeomAxis
 {
 public:
     CGeomPlace();
-    CGeomPlace(const CGeomPlace& other);
-    CGeomPlace& operator=(const CGeomPlace& other);
+    CGeomPlace(const CGeomPlace&) = default;
+    CGeomPlace& operator=(const CGeomPlace&) = default;
 
     ~CGeomPlace() override;
     // Reads version 0 only; writes version 0. 0 for more further positions than a byte counts.

@@ -15,27 +15,9 @@ const char kVersion = 0;
 
 CGeomPlacePoint::CGeomPlacePoint() : m_nKind(0), m_nValue1(0), m_nValue2(0), m_nValue3(0) {}
 
-CGeomPlacePoint::CGeomPlacePoint(const CGeomPlacePoint& other)
-    : CGeomPoint3d(other),
-      m_nKind(other.m_nKind),
-      m_nValue1(other.m_nValue1),
-      m_nValue2(other.m_nValue2),
-      m_nValue3(other.m_nValue3)
-{}
-
 CGeomPlacePoint::CGeomPlacePoint(const CGeomPoint3d& pt)
     : CGeomPoint3d(pt), m_nKind(0), m_nValue1(0), m_nValue2(0), m_nValue3(0)
 {}
-
-CGeomPlacePoint& CGeomPlacePoint::operator=(const CGeomPlacePoint& other)
-{
-    CGeomPoint3d::operator=(other);
-    m_nKind = other.m_nKind;
-    m_nValue1 = other.m_nValue1;
-    m_nValue2 = other.m_nValue2;
-    m_nValue3 = other.m_nValue3;
-    return *this;
-}
 
 CGeomPlacePoint& CGeomPlacePoint::operator=(const CGeomPoint3d& pt)
 {

@@ -48,9 +48,9 @@ class ZOLTGEOM_API CGeomPlacePoint : public CGeomPoint3d
 {
 public:
     CGeomPlacePoint();
-    CGeomPlacePoint(const CGeomPlacePoint& other);
+    CGeomPlacePoint(const CGeomPlacePoint&) = default;
     CGeomPlacePoint(const CGeomPoint3d& pt);
-    CGeomPlacePoint& operator=(const CGeomPlacePoint& other);
+    CGeomPlacePoint& operator=(const CGeomPlacePoint&) = default;
     // The point only; the kind and values stay.
     CGeomPlacePoint& operator=(const CGeomPoint3d& pt);
 

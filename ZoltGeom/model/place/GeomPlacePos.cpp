@@ -20,24 +20,6 @@ CGeomPlacePos::CGeomPlacePos()
     : m_dAngle(0.0), m_dShiftAlong(0.0), m_dShiftAcross(0.0), m_nAlignH(0), m_nAlignV(0)
 {}
 
-CGeomPlacePos::CGeomPlacePos(const CGeomPlacePos& other) : CGeomPlacePos()
-{
-    *this = other;
-}
-
-CGeomPlacePos& CGeomPlacePos::operator=(const CGeomPlacePos& other)
-{
-    CGeomPlaceSector::operator=(other);
-    m_vecText = other.m_vecText;
-    m_vecNorm = other.m_vecNorm;
-    m_dAngle = other.m_dAngle;
-    m_dShiftAlong = other.m_dShiftAlong;
-    m_dShiftAcross = other.m_dShiftAcross;
-    m_nAlignH = other.m_nAlignH;
-    m_nAlignV = other.m_nAlignV;
-    return *this;
-}
-
 CGeomPlacePos::~CGeomPlacePos() {}
 
 int CGeomPlacePos::Open(IGeomFiler* pFiler)

@@ -13,8 +13,8 @@ class ZOLTGEOM_API CGeomPlacePos : public CGeomPlaceSector
 {
 public:
     CGeomPlacePos();
-    CGeomPlacePos(const CGeomPlacePos& other);
-    CGeomPlacePos& operator=(const CGeomPlacePos& other);
+    CGeomPlacePos(const CGeomPlacePos&) = default;
+    CGeomPlacePos& operator=(const CGeomPlacePos&) = default;
 
     ~CGeomPlacePos() override;
     // Reads versions 0 and 1 (0 has no normal vector); writes version 1.

@@ -20,22 +20,6 @@ CGeomPlaceSector::CGeomPlaceSector() : m_bDisabled(0)
     m_arrIntervals.append(tagDOUBLE2{0.0, 360.0});
 }
 
-CGeomPlaceSector::CGeomPlaceSector(const CGeomPlaceSector& other)
-    : m_arrIntervals(other.m_arrIntervals),
-      m_ptBase(other.m_ptBase),
-      m_arrOffsets(other.m_arrOffsets),
-      m_bDisabled(other.m_bDisabled)
-{}
-
-CGeomPlaceSector& CGeomPlaceSector::operator=(const CGeomPlaceSector& other)
-{
-    m_arrIntervals = other.m_arrIntervals;
-    m_ptBase = other.m_ptBase;
-    m_arrOffsets = other.m_arrOffsets;
-    m_bDisabled = other.m_bDisabled;
-    return *this;
-}
-
 CGeomPlaceSector::~CGeomPlaceSector() {}
 
 int CGeomPlaceSector::Open(IGeomFiler* pFiler)

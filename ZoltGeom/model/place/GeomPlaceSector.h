@@ -17,8 +17,8 @@ class ZOLTGEOM_API CGeomPlaceSector
 public:
     // One interval (0, 360): every direction.
     CGeomPlaceSector();
-    CGeomPlaceSector(const CGeomPlaceSector& other);
-    CGeomPlaceSector& operator=(const CGeomPlaceSector& other);
+    CGeomPlaceSector(const CGeomPlaceSector&) = default;
+    CGeomPlaceSector& operator=(const CGeomPlaceSector&) = default;
 
     virtual ~CGeomPlaceSector();
     // Reads versions 0 to 2; writes version 2. 0 when a list is longer than its one-byte count.

@@ -12,19 +12,7 @@ const char kVersion = 0;
 
 CGeomPlaceVector::CGeomPlaceVector() : m_nKind(0), m_dLength(0.0) {}
 
-CGeomPlaceVector::CGeomPlaceVector(const CGeomPlaceVector& other)
-    : CGeomVector3d(other), m_nKind(other.m_nKind), m_dLength(other.m_dLength)
-{}
-
 CGeomPlaceVector::CGeomPlaceVector(const CGeomVector3d& v) : CGeomVector3d(v), m_nKind(0), m_dLength(0.0) {}
-
-CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomPlaceVector& other)
-{
-    CGeomVector3d::operator=(other);
-    m_nKind = other.m_nKind;
-    m_dLength = other.m_dLength;
-    return *this;
-}
 
 CGeomPlaceVector& CGeomPlaceVector::operator=(const CGeomVector3d& v)
 {

@@ -53,10 +53,10 @@ class ZOLTGEOM_API CGeomPlaceVector : public CGeomVector3d
 {
 public:
     CGeomPlaceVector();
-    CGeomPlaceVector(const CGeomPlaceVector& other);
+    CGeomPlaceVector(const CGeomPlaceVector&) = default;
     // That direction, kind 0, length 0.
     CGeomPlaceVector(const CGeomVector3d& v);
-    CGeomPlaceVector& operator=(const CGeomPlaceVector& other);
+    CGeomPlaceVector& operator=(const CGeomPlaceVector&) = default;
     // The direction only.
     CGeomPlaceVector& operator=(const CGeomVector3d& v);
 

@@ -8,19 +8,7 @@ CGeomUpDnInfo::CGeomUpDnInfo() : m_strName(), m_layerUp(), m_layerDn()
     m_layerUp.m_nType = kObjectDuct;
 }
 
-CGeomUpDnInfo::CGeomUpDnInfo(const CGeomUpDnInfo& other)
-    : m_strName(other.m_strName), m_layerUp(other.m_layerUp), m_layerDn(other.m_layerDn)
-{}
-
 CGeomUpDnInfo::~CGeomUpDnInfo() {}
-
-CGeomUpDnInfo& CGeomUpDnInfo::operator=(const CGeomUpDnInfo& other)
-{
-    m_strName = other.m_strName;
-    m_layerUp = other.m_layerUp;
-    m_layerDn = other.m_layerDn;
-    return *this;
-}
 
 int CGeomUpDnInfo::Save(IGeomFiler* pFiler) const
 {

@@ -9,13 +9,13 @@ class ZOLTGEOM_API CGeomUpDnInfo
 {
 public:
     CGeomUpDnInfo();
-    CGeomUpDnInfo(const CGeomUpDnInfo& other);
+    CGeomUpDnInfo(const CGeomUpDnInfo&) = default;
     virtual ~CGeomUpDnInfo();
 
     virtual int Open(IGeomFiler* pFiler);
     virtual int Save(IGeomFiler* pFiler) const;
 
-    CGeomUpDnInfo& operator=(const CGeomUpDnInfo& other);
+    CGeomUpDnInfo& operator=(const CGeomUpDnInfo&) = default;
 
     CString m_strName;
     CGeomLayerParam m_layerUp;  // object type 3 by default

@@ -4,14 +4,6 @@
 #include "VrexGeomLine.h"
 
 CVrexGeomCut::CVrexGeomCut(const CGeomCut* pCut) : m_pCut(pCut) {}
-CVrexGeomCut::CVrexGeomCut(const CVrexGeomCut& other) : m_pCut(other.m_pCut) {}
-
-CVrexGeomCut& CVrexGeomCut::operator=(const CVrexGeomCut& other)
-{
-    m_pCut = other.m_pCut;
-    return *this;
-}
-
 CVrexGeomCut::~CVrexGeomCut() {}
 
 int CVrexGeomCut::commonDraw(AcGiCommonDraw* pDraw) const

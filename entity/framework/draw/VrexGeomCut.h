@@ -24,8 +24,8 @@ public:
     void explode(AcMemArray<AcDbEntity*>& aEntities) const;
 
 protected:
-    CVrexGeomCut(const CVrexGeomCut& other);
-    CVrexGeomCut& operator=(const CVrexGeomCut& other);
+    CVrexGeomCut(const CVrexGeomCut&) = default;
+    CVrexGeomCut& operator=(const CVrexGeomCut&) = default;
 
     const CGeomCut* m_pCut;  // borrowed; may be null
 };

@@ -24,17 +24,6 @@ CVrexGeomDamper::CVrexGeomDamper(const CGeomAccDamper* pDamper, const CGeomEntDu
     : m_pDamper(pDamper), m_pDuct(pDuct)
 {}
 
-CVrexGeomDamper::CVrexGeomDamper(const CVrexGeomDamper& other)
-    : m_pDamper(other.m_pDamper), m_pDuct(other.m_pDuct)
-{}
-
-CVrexGeomDamper& CVrexGeomDamper::operator=(const CVrexGeomDamper& other)
-{
-    m_pDamper = other.m_pDamper;
-    m_pDuct = other.m_pDuct;
-    return *this;
-}
-
 CVrexGeomDamper::~CVrexGeomDamper() {}
 
 int CVrexGeomDamper::worldDraw(AcGiWorldDraw* pDraw)

@@ -31,8 +31,8 @@ public:
     int moveText(CGeomText& text, CGeomPlace& rule);
 
 protected:
-    CVrexGeomDamper(const CVrexGeomDamper& other);
-    CVrexGeomDamper& operator=(const CVrexGeomDamper& other);
+    CVrexGeomDamper(const CVrexGeomDamper&) = default;
+    CVrexGeomDamper& operator=(const CVrexGeomDamper&) = default;
 
     void draw(AcGiCommonDraw* pDraw);
 

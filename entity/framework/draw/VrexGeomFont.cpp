@@ -15,14 +15,6 @@ const double kNoHeight = GeomConst::kFixedEps;
 }  // namespace
 
 CVrexGeomFont::CVrexGeomFont(const CGeomFont* pFont) : m_pFont(pFont) {}
-CVrexGeomFont::CVrexGeomFont(const CVrexGeomFont& other) : m_pFont(other.m_pFont) {}
-
-CVrexGeomFont& CVrexGeomFont::operator=(const CVrexGeomFont& other)
-{
-    m_pFont = other.m_pFont;
-    return *this;
-}
-
 CVrexGeomFont::~CVrexGeomFont() {}
 
 AcDbObjectId CVrexGeomFont::GetTextStyleId(const wchar_t* szStyle)

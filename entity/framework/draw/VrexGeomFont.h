@@ -27,8 +27,8 @@ public:
     int LoadMText(AcDbMText& text, int bOverride) const;
 
 protected:
-    CVrexGeomFont(const CVrexGeomFont& other);
-    CVrexGeomFont& operator=(const CVrexGeomFont& other);
+    CVrexGeomFont(const CVrexGeomFont&) = default;
+    CVrexGeomFont& operator=(const CVrexGeomFont&) = default;
 
     const CGeomFont* m_pFont;  // borrowed; may be null
 };

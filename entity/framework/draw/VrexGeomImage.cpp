@@ -18,14 +18,6 @@ const DWORD kTransparent = 0xFFFFFF;
 }  // namespace
 
 CVrexGeomImage::CVrexGeomImage(const CGeomImage* pImage) : m_pImage(pImage) {}
-CVrexGeomImage::CVrexGeomImage(const CVrexGeomImage& other) : m_pImage(other.m_pImage) {}
-
-CVrexGeomImage& CVrexGeomImage::operator=(const CVrexGeomImage& other)
-{
-    m_pImage = other.m_pImage;
-    return *this;
-}
-
 CVrexGeomImage::~CVrexGeomImage() {}
 
 int CVrexGeomImage::IsEmpty() const

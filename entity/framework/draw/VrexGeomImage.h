@@ -29,8 +29,8 @@ public:
     void viewportDraw(AcGiViewportDraw* pDraw);
 
 protected:
-    CVrexGeomImage(const CVrexGeomImage& other);
-    CVrexGeomImage& operator=(const CVrexGeomImage& other);
+    CVrexGeomImage(const CVrexGeomImage&) = default;
+    CVrexGeomImage& operator=(const CVrexGeomImage&) = default;
 
     // The stored pixels as host pixels, the stored rows bottom up; null when there are none. The
     // caller frees the array with delete[].

@@ -24,14 +24,6 @@ const CGeomArc* TrueArc(const CGeomLine* pLine, CGeomVector3d& vNormal)
 }  // namespace
 
 CVrexGeomLine::CVrexGeomLine(const CGeomLine* pLine) : m_pLine(pLine) {}
-CVrexGeomLine::CVrexGeomLine(const CVrexGeomLine& other) : m_pLine(other.m_pLine) {}
-
-CVrexGeomLine& CVrexGeomLine::operator=(const CVrexGeomLine& other)
-{
-    m_pLine = other.m_pLine;
-    return *this;
-}
-
 CVrexGeomLine::~CVrexGeomLine() {}
 
 AcDbEntity* CVrexGeomLine::createEntity() const

@@ -29,8 +29,8 @@ public:
     void explode(AcMemArray<AcDbEntity*>& aEntities) const;
 
 protected:
-    CVrexGeomLine(const CVrexGeomLine& other);
-    CVrexGeomLine& operator=(const CVrexGeomLine& other);
+    CVrexGeomLine(const CVrexGeomLine&) = default;
+    CVrexGeomLine& operator=(const CVrexGeomLine&) = default;
 
     const CGeomLine* m_pLine;  // borrowed; may be null
 };

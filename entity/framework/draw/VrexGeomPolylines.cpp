@@ -9,14 +9,6 @@ CVrexGeomPolylines::CVrexGeomPolylines(const AcObjArray<AcMemArray<CGeomPoint3d>
     : m_pPolylines(pPolylines)
 {}
 
-CVrexGeomPolylines::CVrexGeomPolylines(const CVrexGeomPolylines& other) : m_pPolylines(other.m_pPolylines) {}
-
-CVrexGeomPolylines& CVrexGeomPolylines::operator=(const CVrexGeomPolylines& other)
-{
-    m_pPolylines = other.m_pPolylines;
-    return *this;
-}
-
 CVrexGeomPolylines::~CVrexGeomPolylines() {}
 
 int CVrexGeomPolylines::commonDraw(AcGiCommonDraw* pDraw) const

@@ -21,8 +21,8 @@ public:
     int commonDraw(AcGiCommonDraw* pDraw) const;
 
 protected:
-    CVrexGeomPolylines(const CVrexGeomPolylines& other);
-    CVrexGeomPolylines& operator=(const CVrexGeomPolylines& other);
+    CVrexGeomPolylines(const CVrexGeomPolylines&) = default;
+    CVrexGeomPolylines& operator=(const CVrexGeomPolylines&) = default;
 
     const AcObjArray<AcMemArray<CGeomPoint3d>>* m_pPolylines;  // borrowed; may be null
 };

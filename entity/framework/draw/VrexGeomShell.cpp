@@ -32,14 +32,6 @@ std::vector<bool> InList(const AcMemArray<short>& aList, int n)
 }  // namespace
 
 CVrexGeomShell::CVrexGeomShell(const CGeomShell* pShell) : m_pShell(pShell) {}
-CVrexGeomShell::CVrexGeomShell(const CVrexGeomShell& other) : m_pShell(other.m_pShell) {}
-
-CVrexGeomShell& CVrexGeomShell::operator=(const CVrexGeomShell& other)
-{
-    m_pShell = other.m_pShell;
-    return *this;
-}
-
 CVrexGeomShell::~CVrexGeomShell() {}
 
 int CVrexGeomShell::worldDraw(AcGiWorldDraw* pDraw)

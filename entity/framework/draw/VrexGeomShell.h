@@ -40,8 +40,8 @@ public:
                         AcDbIntArray& geomIds) const;
 
 protected:
-    CVrexGeomShell(const CVrexGeomShell& other);
-    CVrexGeomShell& operator=(const CVrexGeomShell& other);
+    CVrexGeomShell(const CVrexGeomShell&) = default;
+    CVrexGeomShell& operator=(const CVrexGeomShell&) = default;
 
     // The edges' eye segments of the viewport's view and the matrix back to world coordinates.
     void eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>& aSegms, CGeomMatrix3d& toWorld) const;

@@ -49,14 +49,6 @@ int ChooseFont(const CGeomCell* pCell, Target& target, Load load)
 }  // namespace
 
 CVrexGeomText::CVrexGeomText(const CGeomCell* pCell) : m_pCell(pCell) {}
-CVrexGeomText::CVrexGeomText(const CVrexGeomText& other) : m_pCell(other.m_pCell) {}
-
-CVrexGeomText& CVrexGeomText::operator=(const CVrexGeomText& other)
-{
-    m_pCell = other.m_pCell;
-    return *this;
-}
-
 CVrexGeomText::~CVrexGeomText() {}
 
 int CVrexGeomText::IsEmpty() const

@@ -56,8 +56,8 @@ public:
     static void ConvertToAbsolute(CGeomEntTag* pTag);
 
 protected:
-    CVrexGeomText(const CVrexGeomText& other);
-    CVrexGeomText& operator=(const CVrexGeomText& other);
+    CVrexGeomText(const CVrexGeomText&) = default;
+    CVrexGeomText& operator=(const CVrexGeomText&) = default;
 
     // The box of the rectangle w x h on the cell's axis.
     void boxOf(const tagDOUBLE2& size, AcGePoint3d& ptMin, AcGePoint3d& ptMax) const;

@@ -4,14 +4,6 @@
 #include "VrexGeomLine.h"
 
 CVrexGeomWire::CVrexGeomWire(const CGeomWire* pWire) : m_pWire(pWire) {}
-CVrexGeomWire::CVrexGeomWire(const CVrexGeomWire& other) : m_pWire(other.m_pWire) {}
-
-CVrexGeomWire& CVrexGeomWire::operator=(const CVrexGeomWire& other)
-{
-    m_pWire = other.m_pWire;
-    return *this;
-}
-
 CVrexGeomWire::~CVrexGeomWire() {}
 
 void CVrexGeomWire::set(const CGeomWire* pWire)

@@ -31,8 +31,8 @@ public:
                             AcDbIntArray& geomIds) const;
 
 protected:
-    CVrexGeomWire(const CVrexGeomWire& other);
-    CVrexGeomWire& operator=(const CVrexGeomWire& other);
+    CVrexGeomWire(const CVrexGeomWire&) = default;
+    CVrexGeomWire& operator=(const CVrexGeomWire&) = default;
 
     // The number of items the operations walk: all, or at most the first.
     int itemCount(bool bFirstOnly) const;

@@ -33,14 +33,6 @@ int OpenItems(CVrexFiler* pFiler, AcObjArray<T>& aItems, Reader read)
 }  // namespace
 
 CVrexViewPort::CVrexViewPort(const CGeomViewPort* pView) : m_pView(pView) {}
-CVrexViewPort::CVrexViewPort(const CVrexViewPort& other) : m_pView(other.m_pView) {}
-
-CVrexViewPort& CVrexViewPort::operator=(const CVrexViewPort& other)
-{
-    m_pView = other.m_pView;
-    return *this;
-}
-
 CVrexViewPort::~CVrexViewPort() {}
 
 int CVrexViewPort::viewportDraw(AcGiViewportDraw* pDraw, AcDbDatabase* pDb)

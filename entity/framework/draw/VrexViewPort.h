@@ -41,8 +41,8 @@ public:
     static int OpenOldItem(CGeomLayerParam& record, CVrexFiler* pFiler);
 
 protected:
-    CVrexViewPort(const CVrexViewPort& other);
-    CVrexViewPort& operator=(const CVrexViewPort& other);
+    CVrexViewPort(const CVrexViewPort&) = default;
+    CVrexViewPort& operator=(const CVrexViewPort&) = default;
 
     const CGeomViewPort* m_pView;  // borrowed; may be null
 };

@@ -1,4 +1,9 @@
 // Drawing files: DXF text and the stand-in's binary DWG form.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -70,8 +76,10 @@ struct FileObject
     // not kept so by the file).
     bool damagedChunk = false, checksumFailed = false;
     std::vector<unsigned char> raw;
-    // The record (DXF form): items [dxfFirst, dxfEnd) of pDxf, which is the file's filer or, for a
-    // record without sections, a filer of its own holding it without its head.
+    // The record (DXF form): the file's text of it (inText), or items [dxfFirst, dxfEnd) of pDxf, a
+    // filer of its own holding it (a record without sections, without its head; a chunk's).
+    bool inText = false;
+    std::string_view dxfText;
     const HostDxfFiler* pDxf = nullptr;
     size_t dxfFirst = 0, dxfEnd = 0;
     std::unique_ptr<HostDxfFiler> pOwnDxf;
@@ -1397,6 +1405,24 @@ std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
     return rest.takeText();
 }
 
+// The filer reads the object's DXF record.
+void readRecordItems(const FileObject& o, HostDxfFiler& f)
+{
+    if (o.inText)
+        f.readText(o.dxfText);
+    else if (o.pDxf)
+        f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+}
+
+// The object's DXF record as text() gives it.
+std::string dxfRecordOf(const FileObject& o)
+{
+    if (!o.inText) return o.pDxf ? restOf(*o.pDxf, o.dxfFirst, o.dxfEnd) : std::string();
+    HostDxfFiler f;
+    readRecordItems(o, f);
+    return restOf(f, 0, f.itemCount());
+}
+
 // A record its class did not read: the object becomes a proxy keeping the record as the file held it
 // (it draws nothing, and is written back unchanged in its form).
 AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
@@ -1439,7 +1465,7 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         return es;
     }
     HostDxfFiler f(AcDb::kFileFiler, pDb);
-    if (o.pDxf) f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    readRecordItems(o, f);
     f.setHandleMap(&r.map);
     Acad::ErrorStatus es;
     if (AcDbSymbolTableRecord::cast(p))
@@ -1456,7 +1482,7 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
     // What nothing read stays with the object.
     if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
-    if (es != Acad::eOk && o.pDxf) record = restOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    if (es != Acad::eOk && (o.pDxf || o.inText)) record = dxfRecordOf(o);
     return es;
 }
 
@@ -1487,7 +1513,7 @@ void readRecords(Reading& r)
                                            L"; it is kept as read");
             } else {
                 kept.dwg->assign(o.dwg.begin(), o.dwg.end());
-                if (o.pDxf) *kept.dxf = restOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+                if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
             }
         } else if ((es = readRecord(r, o, p, record)) != Acad::eOk) {
             std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
@@ -1854,36 +1880,127 @@ const ACHAR* tableClass(std::string_view kind)
 
 // The DXF form read group by group: the header's variables, the class rows, the objects of the
 // tables, blocks, entities and objects, and the sections the stand-in does not read (kept whole).
+// The items of a file's text, split a window of some megabytes at a time as the reading walks
+// them: the items of a whole drawing at once would take memory of the size of its text again.
+// Items are numbered from the start of the text; the values are views of the text.
+class DxfItems
+{
+public:
+    // Whether the whole text splits into items (it is split once through, window by window).
+    bool split(std::string_view text)
+    {
+        mText = text;
+        mnCount = mnBase = mnKeep = mnBaseAt = 0;
+        mWindow.readText(std::string_view());
+        // An item's place in the text is held in 32 bits.
+        if (text.size() > UINT32_MAX) return false;
+        for (size_t at = 0; at < text.size();) {
+            const size_t to = piece(at, kWindowSize);
+            if (!mWindow.readText(text.substr(at, to - at))) {
+                mnCount = 0;
+                mWindow.readText(std::string_view());
+                return false;
+            }
+            mnCount += mWindow.itemCount();
+            at = to;
+        }
+        mWindow.readText(std::string_view());
+        return true;
+    }
+    size_t count() const { return mnCount; }
+    int code(size_t k) { return item(k).code; }
+    std::string_view value(size_t k) { return item(k).value; }
+    // No item before k is asked for again.
+    void keepFrom(size_t k) { mnKeep = k; }
+    // The text of items [first, end).
+    std::string_view text(size_t first, size_t end)
+    {
+        const size_t from = startOf(first);
+        return mText.substr(from, startOf(end) - from);
+    }
+
+private:
+    static constexpr size_t kWindowSize = size_t(4) << 20;
+
+    HostDxfFiler::Item item(size_t k)
+    {
+        if (k < mnBase || k >= mnBase + mWindow.itemCount()) load(k);
+        return mWindow.item(k - mnBase);
+    }
+    // Where item k's group-code line starts (the text's end for the count).
+    size_t startOf(size_t k)
+    {
+        if (k >= mnCount) return mText.size();
+        if (k == mnBase) return mnBaseAt;
+        const std::string_view v = value(k - 1);
+        size_t at = size_t(v.data() + v.size() - mText.data());
+        if (at < mText.size() && mText[at] == '\r') ++at;
+        return at < mText.size() ? at + 1 : at;
+    }
+    // A window from the first item still asked for, holding item k.
+    void load(size_t k)
+    {
+        size_t first = std::min(mnKeep, k), at = 0;
+        if (first >= mnBase && first <= mnBase + mWindow.itemCount())
+            at = startOf(first);
+        else
+            first = 0;  // before the window: split again from the start
+        for (size_t size = kWindowSize;; size *= 2) {
+            const size_t to = piece(at, size);
+            mWindow.readText(mText.substr(at, to - at));
+            if (k - first < mWindow.itemCount() || to == mText.size()) break;
+        }
+        mnBase = first;
+        mnBaseAt = at;
+    }
+    // The end of a piece of whole items from at (an item's start), about size long.
+    size_t piece(size_t at, size_t size) const
+    {
+        if (mText.size() - at <= size) return mText.size();
+        auto lineAfter = [this](size_t p) {
+            const size_t nl = mText.find('\n', p);
+            return nl == std::string_view::npos ? mText.size() : nl + 1;
+        };
+        size_t to = lineAfter(at + size - 1);
+        // An item is two lines: an odd count ends inside one.
+        if (std::count(mText.data() + at, mText.data() + to, '\n') % 2) to = lineAfter(to);
+        return to;
+    }
+
+    std::string_view mText;
+    HostDxfFiler mWindow;
+    size_t mnCount = 0, mnBase = 0, mnKeep = 0, mnBaseAt = 0;
+};
+
 class DxfReader
 {
 public:
-    DxfReader(AcDbDatabase* pDb, ZHostDrawing::Report& report)
-        : mpDb(pDb), mReport(report), all(AcDb::kFileFiler, pDb)
-    {}
+    DxfReader(AcDbDatabase* pDb, ZHostDrawing::Report& report) : mpDb(pDb), mReport(report) {}
 
-    Acad::ErrorStatus read(const std::string& in)
+    Acad::ErrorStatus read(std::string_view in)
     {
         // The items are views of the bytes, which outlive every filer reading them.
         // A file cut short may end inside a group: what comes before it still reads.
         std::string_view text(in);
-        bool parsed = all.readText(text);
+        bool parsed = all.split(text);
         for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
             size_t nl = text.find_last_of('\n', text.size() - 2);
             text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
-            parsed = all.readText(text);
+            parsed = all.split(text);
         }
-        mnItems = all.itemCount();
+        mnItems = all.count();
         if (!parsed || text.empty()) {
             mReport.refused = L"not DXF group-code text";
             return Acad::eInvalidInput;
         }
-        if (mnItems == 0 || all.item(0).code != 0 || all.item(0).value != "SECTION") {
+        if (mnItems == 0 || code(0) != 0 || value(0) != "SECTION") {
             mReport.refused = L"not a DXF drawing";
             return Acad::eInvalidInput;
         }
         bool sawEof = false;
         size_t i = 0;
         while (i < mnItems) {
+            all.keepFrom(i);
             if (code(i) != 0) {  // stray items between objects are skipped
                 ++i;
                 continue;
@@ -1938,14 +2055,14 @@ public:
     }
 
 private:
-    int code(size_t k) const { return all.item(k).code; }
-    std::string_view value(size_t k) const { return all.item(k).value; }
+    int code(size_t k) { return all.code(k); }
+    std::string_view value(size_t k) { return all.value(k); }
     static bool known(std::string_view s)
     {
         return s == "HEADER" || s == "CLASSES" || s == "TABLES" || s == "BLOCKS" || s == "ENTITIES" ||
                s == "OBJECTS";
     }
-    void keepItems(size_t from, size_t end, std::string& out) const
+    void keepItems(size_t from, size_t end, std::string& out)
     {
         HostDxfFiler kept;
         for (size_t k = from; k < end; ++k) kept.appendItem(code(k), value(k));
@@ -2054,20 +2171,23 @@ private:
             o.pDxf = own.get();
             o.pOwnDxf = std::move(own);
         } else {
-            o.pDxf = &all;
-            o.dxfFirst = first;
-            o.dxfEnd = end;
+            o.inText = true;
+            o.dxfText = all.text(first, end);
         }
-        const HostDxfFiler& rec = *o.pDxf;
+        // The record's items: the file's [first, end), or those of its own filer.
+        const HostDxfFiler* pOwn = o.pDxf;
+        const size_t from = pOwn ? 0 : first, to = pOwn ? pOwn->itemCount() : end;
+        auto codeAt = [&](size_t k) { return pOwn ? pOwn->item(k).code : code(k); };
+        auto valueAt = [&](size_t k) { return pOwn ? pOwn->item(k).value : value(k); };
         if (o.cls == L"DICTIONARY")
-            for (size_t e = o.dxfFirst; e + 1 < o.dxfEnd; ++e)
-                if (rec.item(e).code == 3 && (rec.item(e + 1).code == 350 || rec.item(e + 1).code == 360))
-                    o.entries.emplace_back(zhost::fromUtf8(std::string(rec.item(e).value)),
-                                           parseHandle(rec.item(e + 1).value));
+            for (size_t e = from; e + 1 < to; ++e)
+                if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
+                    o.entries.emplace_back(zhost::fromUtf8(std::string(valueAt(e))),
+                                           parseHandle(valueAt(e + 1)));
         if (mSection == "TABLES" && !table)
-            for (size_t r = o.dxfFirst; r < o.dxfEnd; ++r)
-                if (rec.item(r).code == 2) {
-                    o.key = zhost::fromUtf8(std::string(rec.item(r).value));
+            for (size_t r = from; r < to; ++r)
+                if (codeAt(r) == 2) {
+                    o.key = zhost::fromUtf8(std::string(valueAt(r)));
                     break;
                 }
         mObjs.push_back(std::move(o));
@@ -2132,7 +2252,7 @@ private:
 
     AcDbDatabase* mpDb;
     ZHostDrawing::Report& mReport;
-    HostDxfFiler all;
+    DxfItems all;
     size_t mnItems = 0;
     std::string_view mSection;
     std::vector<FileObject> mObjs;
@@ -2141,7 +2261,7 @@ private:
     Adesk::Int64 mHandseed = 0, mTopHandle = 0;
 };
 
-Acad::ErrorStatus readDxf(AcDbDatabase* pDb, const std::string& in, ZHostDrawing::Report& report)
+Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)
 {
     DxfReader reader(pDb, report);
     return reader.read(in);
@@ -2258,14 +2378,59 @@ namespace {
 
 // A file of the binary form whose magic is damaged or cut short: binary bytes (text never holds a
 // NUL) with the magic's bytes mostly in place. Reported as such rather than as text that is not DXF.
-bool damagedDwgHead(const std::string& bytes)
+bool damagedDwgHead(std::string_view bytes)
 {
     const size_t n = std::min(bytes.size(), sizeof kDwgMagic);
     size_t same = 0;
     for (size_t i = 0; i < n; ++i) same += bytes[i] == kDwgMagic[i] ? 1 : 0;
-    const bool binary = bytes.find('\0') < 64 || bytes.size() < sizeof kDwgMagic;
+    const bool binary =
+        bytes.substr(0, 64).find('\0') != std::string_view::npos || bytes.size() < sizeof kDwgMagic;
     return n > 0 && binary && same * 2 >= n;
 }
+
+// Bytes that are not of the binary form: DXF text, or a binary drawing whose head is damaged.
+Acad::ErrorStatus readText(AcDbDatabase* pDb, std::string_view bytes, Report& r)
+{
+    if (damagedDwgHead(bytes)) {
+        r.refused = bytes.size() < sizeof kDwgMagic ? L"a drawing of the binary form cut short in its header"
+                                                    : L"a drawing of the binary form whose header is damaged";
+        return Acad::eInvalidInput;
+    }
+    return readDxf(pDb, bytes, r);
+}
+
+// A file's bytes mapped read-only for as long as it lives: the pages the system already holds for
+// the file, read where they are. Copying a large drawing into memory taken afresh costs several
+// times more than reading it. Empty when the file cannot be mapped (a pipe, a file of no size).
+class MappedFile
+{
+public:
+    explicit MappedFile(const char* path)
+    {
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                mpData = p;
+                mnSize = size_t(st.st_size);
+            }
+        }
+        close(fd);
+    }
+    ~MappedFile()
+    {
+        if (mpData) munmap(mpData, mnSize);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::string_view bytes() const { return std::string_view(static_cast<const char*>(mpData), mnSize); }
+
+private:
+    void* mpData = nullptr;
+    size_t mnSize = 0;
+};
 
 }  // namespace
 
@@ -2277,13 +2442,7 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     return guardedRead(r, [&] {
         DwgBytesInput dwg(bytes);
         if (formOf(bytes) == kDwg) return readDwg(pDb, dwg, r);
-        if (damagedDwgHead(bytes)) {
-            r.refused = bytes.size() < sizeof kDwgMagic
-                            ? L"a drawing of the binary form cut short in its header"
-                            : L"a drawing of the binary form whose header is damaged";
-            return Acad::eInvalidInput;
-        }
-        return readDxf(pDb, bytes, r);
+        return readText(pDb, bytes, r);
     });
 }
 
@@ -2309,6 +2468,15 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         in.seekg(0, std::ios::beg);
         DwgFileInput dwg(in, size_t(size));
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+    }
+    if (size > 0) {
+        const MappedFile mapped(path);
+        if (!mapped.bytes().empty()) {
+            Report local;
+            Report& r = pReport ? *pReport : local;
+            if (!pDb) return Acad::eNullObjectPointer;
+            return guardedRead(r, [&] { return readText(pDb, mapped.bytes(), r); });
+        }
     }
     in.clear();
     in.seekg(0, std::ios::beg);
