@@ -1,4 +1,4 @@
-// The report's sample object: a table beside the plant room listing the run's fittings on its first
+// The report's sample object: a table east of the plant room listing the run's fittings on its first
 // page, with a title over all its columns, and the run's accessories on a second page below it.
 
 #include "GeomEntReport.h"
@@ -41,7 +41,7 @@ using namespace SampleReport;
 
 namespace {
 
-const double kX = 5600, kY = 1100;  // the table's top-left corner
+const double kX = 7900, kY = 1100;  // the table's top-left corner, on the floor
 const double kSecondPage = -650;    // the second page's place below the first
 const short kRowHeight = 2;         // units a row
 
@@ -57,7 +57,7 @@ void SampleVrexReport(CSampleSite& site)
     Place(site);
     CVrexReport* p = new CVrexReport();
     CGeomEntReport* pReport = p->setGeom();
-    pReport->m_pShell->m_ptOrigin = site.Pt(kX, kY);
+    pReport->m_pShell->m_ptOrigin = site.Pt(kX, kY, kFloor);
     pReport->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pReport->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     pReport->m_head = Head({3, 9, 8});
@@ -88,5 +88,5 @@ void SampleVrexReport(CSampleSite& site)
     parts.m_aCell.append(Cell(1, 2, 2, 2, L"Collar on the elbow"));
     pReport->m_aPage.append(parts);
     p->AddPropString(L"Name", L"Fitting list");
-    site.Add(p, site.Pt(kX, kY + 120), L"Report: fittings of the run");
+    site.Add(p, site.Pt(kX, kY + 120, kFloor), L"Report: fittings of the run");
 }

@@ -1,4 +1,4 @@
-// The spool sheet's sample object: a sheet below the report beside the plant room, on a grid of
+// The spool sheet's sample object: a sheet below the report east of the plant room, on a grid of
 // 100 mm cells: a bill of the spool at the top left, the spool's straight piece seen from above at
 // half its size on the right, and a framed picture of its flange under the bill.
 
@@ -20,7 +20,7 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kX = 5600, kY = 0;  // the sheet's top-left corner
+const double kX = 7900, kY = 0;  // the sheet's top-left corner, on the floor
 const double kCell = 100;
 const double kViewScale = 0.5;
 const double kLabelHeight = 90;
@@ -106,7 +106,7 @@ void SampleVrexSpool(CSampleSite& site)
     Place(site);
     CVrexSpool* p = new CVrexSpool();
     CGeomEntSpool* pSheet = p->setGeom();
-    pSheet->m_pShell->m_ptOrigin = site.Pt(kX, kY);
+    pSheet->m_pShell->m_ptOrigin = site.Pt(kX, kY, kFloor);
     pSheet->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pSheet->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     pSheet->m_fCell = CSampleSite::Length(kCell);
@@ -114,5 +114,5 @@ void SampleVrexSpool(CSampleSite& site)
     pSheet->m_aFace.append(View(site));
     pSheet->m_aFace.append(Picture());
     p->AddPropString(L"Name", L"Spool S-1");
-    site.Add(p, site.Pt(kX, kY - 8 * kCell - 150), L"Spool sheet S-1");
+    site.Add(p, site.Pt(kX, kY - 8 * kCell - 150, kFloor), L"Spool sheet S-1");
 }
