@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "EntityFixture.h"
+#include "SampleBuild.h"
 #include "VrexBlockRef.h"
 #include "VrexEntity.h"
+#include "host/dbfile.h"
 #include "windows.h"
 
 namespace {
@@ -176,4 +179,28 @@ TEST_F(VrexClassListTest, PaletteNamesReachWhatAVirtualCallReaches)
         delete pObject;
     }
     EXPECT_GE(nEntities, 2);  // the entity base and the fitting at least
+}
+
+// A class built later joins the sample drawing, or this fails: the drawing is where the host
+// program, the listing and the whole-road test meet every class's objects.
+TEST_F(VrexClassListTest, SampleDrawingHoldsAnObjectOfEveryBuiltEntityClass)
+{
+    BuildSampleDrawing(m_pDb);
+    std::map<std::string, int> drawn;
+    for (AcDbObjectId id : ZHostDrawing::modelSpace(m_pDb)) {
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
+        std::string name;
+        for (const ACHAR* p = pEntity->isA()->name(); *p != 0; ++p) name += char(*p);
+        ++drawn[name];
+        pEntity->close();
+    }
+    int nClasses = 0;
+    for (const ListedClass& cls : kListed) {
+        // The records have no object type and the entity base's objects are no object of their own.
+        if (!cls.bBuilt || cls.nType <= int(kObjectBase)) continue;
+        ++nClasses;
+        EXPECT_GE(drawn[cls.szName], 1) << cls.szName << " has no object in the sample drawing";
+    }
+    EXPECT_GE(nClasses, 19);  // the classes built when this test was written
 }

@@ -58,17 +58,61 @@ std::string canonical(const std::string& text)
     return comparable;
 }
 
-// The records of the ENTITIES section, one string each.
-std::vector<std::string> entityRecords(const std::string& canon)
+// The records of a section, one string each.
+std::vector<std::string> sectionRecords(const std::string& canon, const std::string& section)
 {
     std::vector<std::string> out;
-    size_t at = canon.find("2|ENTITIES\n"), end = canon.find("0|ENDSEC\n", at);
+    const size_t at = canon.find("2|" + section + "\n");
+    if (at == std::string::npos) return out;
+    const size_t end = canon.find("0|ENDSEC\n", at);
     std::istringstream in(canon.substr(at, end - at));
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("0|", 0) == 0) out.emplace_back();
         if (!out.empty()) out.back() += line + "\n";
     }
+    return out;
+}
+
+std::vector<std::string> entityRecords(const std::string& canon)
+{
+    return sectionRecords(canon, "ENTITIES");
+}
+
+// The value of a group code in a record ("" when it has none).
+std::string groupValue(const std::string& record, const std::string& code)
+{
+    const size_t at = record.find("\n" + code + "|");
+    if (at == std::string::npos) return "";
+    const size_t from = at + code.size() + 2;
+    return record.substr(from, record.find('\n', from) - from);
+}
+
+// A class the drawing registers: its DXF name, its class name and how many objects it has.
+struct ClassRow
+{
+    std::string dxfName;
+    std::string className;
+    int instances;
+};
+
+std::vector<ClassRow> classRows(const std::string& canon)
+{
+    std::vector<ClassRow> rows;
+    for (const std::string& record : sectionRecords(canon, "CLASSES"))
+        if (record.rfind("0|CLASS\n", 0) == 0)
+            rows.push_back({groupValue(record, "1"), groupValue(record, "2"),
+                            std::atoi(groupValue(record, "91").c_str())});
+    return rows;
+}
+
+// Every object's record of the model space, the blocks and the drawing's objects, by DXF name.
+std::map<std::string, std::vector<std::string>> recordsByName(const std::string& canon)
+{
+    std::map<std::string, std::vector<std::string>> out;
+    for (const char* section : {"BLOCKS", "ENTITIES", "OBJECTS"})
+        for (const std::string& record : sectionRecords(canon, section))
+            out[record.substr(2, record.find('\n') - 2)].push_back(record);
     return out;
 }
 
@@ -94,8 +138,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
     // block reference and the dimension among them), the building round the run (a slab, a wall,
     // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
-    // ceiling, a mark, a cross section, a report, a spool sheet and their labels.
-    ASSERT_EQ(60u, records.size());
+    // ceiling, a mark, a cross section, a preview, a report, a spool sheet and their labels.
+    ASSERT_EQ(62u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -105,20 +149,53 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         "www.quorvex.com\"\n90|3071\n91|4\n280|0\n281|1\n";
     EXPECT_NE(std::string::npos, original.find(fittingRow));
     EXPECT_NE(std::string::npos, original.find("0|CLASS\n1|VREX_ELEVATION\n2|CVrexElev\n"));
+    // Every class the drawing registers has as many records as its row counts, the drawing-level
+    // records among them.
+    const std::vector<ClassRow> classes = classRows(original);
+    const std::map<std::string, std::vector<std::string>> written = recordsByName(original);
+    int nSampled = 0;
+    for (const ClassRow& row : classes) {
+        const auto it = written.find(row.dxfName);
+        EXPECT_EQ(size_t(row.instances), it == written.end() ? 0u : it->second.size()) << row.className;
+        if (row.className.rfind("CVrex", 0) == 0 && row.instances > 0) ++nSampled;
+    }
+    for (const char* record : {"VREX_WORK", "VREX_ELEVATION", "VREX_LAYERTABLE", "VREX_GROUP",
+                               "VREX_VARIABLE", "VREX_VARIABLELIST"})
+        EXPECT_EQ(1u, written.count(record)) << record;
+    EXPECT_GE(nSampled, 27);
     for (const char* form : {"dxf", "dwg"}) {
         SCOPED_TRACE(form);
         const fs::path out = m_dir / (std::string("out-") + form);
-        const fs::path again = m_dir / (std::string("again-") + form + ".dxf");
+        // Each form is saved in the other; the binary one the host saved is read again and saved
+        // as DXF, so both forms are read and written on the way to the text compared.
+        const bool bDxf = std::string(form) == "dxf";
+        const fs::path saved = m_dir / (std::string("again-") + form + (bDxf ? ".dwg" : ".dxf"));
+        const fs::path again = bDxf ? m_dir / "again-dxf-dwg.dxf" : saved;
         std::string log;
-        ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " + again.string() + " " +
+        ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " + saved.string() + " " +
                              (m_dir / ("sample." + std::string(form))).string(),
                          &log))
             << log;
-        // Record by record, what the host read and saved is what the tool wrote.
+        if (bDxf) {
+            ASSERT_EQ(0, run("zolthost --quiet --out " + (out / "again").string() + " --save " +
+                                 again.string() + " " + saved.string(),
+                             &log))
+                << log;
+        }
+        // Record by record and class by class, what the host read and saved is what the tool wrote.
         const std::string back = canonical(readFile(again));
         const std::vector<std::string> backRecords = entityRecords(back);
         ASSERT_EQ(records.size(), backRecords.size());
         for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], backRecords[i]) << "record " << i;
+        const std::map<std::string, std::vector<std::string>> read = recordsByName(back);
+        for (const ClassRow& row : classes) {
+            if (row.instances == 0) continue;
+            SCOPED_TRACE(row.className);
+            const auto from = written.find(row.dxfName), to = read.find(row.dxfName);
+            ASSERT_TRUE(from != written.end() && to != read.end());
+            ASSERT_EQ(from->second.size(), to->second.size());
+            for (size_t i = 0; i < from->second.size(); ++i) EXPECT_EQ(from->second[i], to->second[i]) << i;
+        }
         EXPECT_EQ(original, back);
 
         // The listing names every fitting by its class and shows its properties.
@@ -241,6 +318,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Cross section",
                                   "CVrexBlockRef",
                                   "Fan-coil unit",
+                                  "Chilled water",
                                   "CVrexReport",
                                   "CVrexSpool",
                                   "Fitting list",

@@ -555,6 +555,18 @@ TEST(DrawingFile, LargeDxfReadsWholeAcrossItsWindows)
         EXPECT_EQ(size_t(nLines + 4), ZHostDrawing::modelSpace(&back).size());
         EXPECT_EQ(dxf, saved(back, ZHostDrawing::kDxf));
     }
+    // Each record is split from the file's text where it stands, whatever the line ends.
+    AcDbDatabase small;
+    fill(small, false);
+    const std::string smallDxf = saved(small, ZHostDrawing::kDxf);
+    std::string returns;
+    for (char c : smallDxf) returns += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    AcDbDatabase fromReturns(false, true);
+    ZHostDrawing::Report returnsReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&fromReturns, returns, &returnsReport));
+    EXPECT_TRUE(returnsReport.damaged.empty());
+    EXPECT_EQ(smallDxf, saved(fromReturns, ZHostDrawing::kDxf));
+
     std::string malformed = dxf;
     const size_t at = malformed.find("\n 10\n", size_t(9) << 19);
     ASSERT_NE(std::string::npos, at);

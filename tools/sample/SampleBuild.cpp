@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "SampleDrawingRecords.h"
 #include "VrexGeomMap.h"
 #include "host/entities.h"
 
@@ -153,6 +154,7 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
         site.MoveTo(0.0, yRun);
         pClass->pfnBuild(site);
     }
+    AddSampleDrawingRecords(pDb);
 }
 
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings)

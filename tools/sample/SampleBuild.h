@@ -48,7 +48,8 @@ const std::vector<const CSampleClass*>& SampleClasses();
 
 // The sample drawing: every class's objects, each class on a row of its own (unless its builder
 // puts them beside another class's) or in the fittings' run, each object with its label; the
-// length unit of the database's insertion units.
+// length unit of the database's insertion units; then the drawing-level records (work,
+// elevations, a display table, a group, old variables).
 void BuildSampleDrawing(AcDbDatabase* pDb);
 // A drawing of nFittings duct fittings (and as many labels): the fittings' row repeated, ten
 // times to a row of runs.

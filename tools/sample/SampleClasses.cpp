@@ -25,6 +25,7 @@ ZOLT_SAMPLE_CLASS(CVrexTag, SampleVrexTag)
 ZOLT_SAMPLE_CLASS(CVrexCeil, SampleVrexCeil)
 ZOLT_SAMPLE_CLASS(CVrexMark, SampleVrexMark)
 ZOLT_SAMPLE_CLASS(CVrexCrossSec, SampleVrexCrossSec)
+ZOLT_SAMPLE_CLASS_ON_RUN(CVrexJigEntity, SampleVrexJigEntity)
 ZOLT_SAMPLE_CLASS(CVrexReport, SampleVrexReport)
 ZOLT_SAMPLE_CLASS(CVrexSpool, SampleVrexSpool)
 

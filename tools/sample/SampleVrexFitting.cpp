@@ -131,9 +131,16 @@ void Elbow(CSampleSite& at)
     at.Add(p, at.Pt(2000, -500), L"Elbow, damper, collar");
 }
 
+void Tee(CSampleSite& at)
+{
+    at.Add(SampleTee(at), at.Pt(SampleRun::kTeeStart - 250, -500), L"Tee, branch 300x300");
+}
+
+}  // namespace
+
 // A tee: a run of 1000 along X from 3400 and a branch of 300 x 300 to +Y, its three ends open in
 // the body, each with its flange.
-void Tee(CSampleSite& at)
+CVrexFitting* SampleTee(const CSampleSite& at)
 {
     using SampleRun::kTeeBranchX;
     using SampleRun::kTeeBranchY;
@@ -156,10 +163,8 @@ void Tee(CSampleSite& at)
     pDuct->m_connHold = SampleEnd(run, at.Pt(kTeeStart, 0, 0), -vX, -vY);
     pDuct->m_aConn.append(SampleEnd(run, at.Pt(kTeeEnd, 0, 0), vX, vY));
     pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(kTeeBranchX, kTeeBranchY, 0), vY, -vX));
-    at.Add(p, at.Pt(kTeeStart - 250, -500), L"Tee, branch 300x300");
+    return p;
 }
-
-}  // namespace
 
 void SampleStraight(CVrexFitting& fitting, const CGeomPoint3d& ptStart, double fLength,
                     const SampleDuct& duct)

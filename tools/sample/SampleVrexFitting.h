@@ -5,6 +5,7 @@
 
 #include "SampleBody.h"
 
+class CSampleSite;
 class CVrexFitting;
 
 // Where the objects of other classes join the fittings' run, in millimetres from the place's
@@ -22,3 +23,5 @@ const double kTeeBranchX = 3900, kTeeBranchY = 700;  // the tee's branch end, fa
 // duct's section and an end with its flange at each end.
 void SampleStraight(CVrexFitting& fitting, const CGeomPoint3d& ptStart, double fLength,
                     const SampleDuct& duct);
+// The sample tee of the fittings' run, built at the place, not yet added; the caller owns it.
+CVrexFitting* SampleTee(const CSampleSite& at);

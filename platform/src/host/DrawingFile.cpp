@@ -1934,7 +1934,7 @@ private:
         if (k == mnBase) return mnBaseAt;
         const std::string_view v = value(k - 1);
         size_t at = size_t(v.data() + v.size() - mText.data());
-        if (at < mText.size() && mText[at] == '\r') ++at;
+        while (at < mText.size() && mText[at] == '\r') ++at;  // a value ends before its carriage returns
         return at < mText.size() ? at + 1 : at;
     }
     // A window from the first item still asked for, holding item k.
