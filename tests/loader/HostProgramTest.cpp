@@ -138,8 +138,8 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
     // block reference and the dimension among them), the building round the run (a slab, a wall,
     // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
-    // ceiling, a mark, a cross section, a preview and their labels.
-    ASSERT_EQ(58u, records.size());
+    // ceiling, a mark, a cross section, a preview, a report, a spool sheet and their labels.
+    ASSERT_EQ(62u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -318,7 +318,11 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                                   "Cross section",
                                   "CVrexBlockRef",
                                   "Fan-coil unit",
-                                  "Chilled water"};
+                                  "Chilled water",
+                                  "CVrexReport",
+                                  "CVrexSpool",
+                                  "Fitting list",
+                                  "Spool S-"};
     for (const char* typed : aTyped)
         for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
             ru.erase(at, std::strlen(typed));

@@ -17,6 +17,8 @@
 #include "VrexColumn.h"
 #include "VrexBlockRef.h"
 #include "VrexDuctline.h"
+#include "VrexReport.h"
+#include "VrexSpool.h"
 #include "VrexFitting.h"
 #include "VrexLayout.h"
 #include "VrexLight.h"
@@ -330,6 +332,38 @@ TEST_F(PaletteListingTest, BuildingClassesListTheirRowsAndMembersTheirFarEndElev
         EXPECT_NEAR(shown[L"Top Elevation"] + members[i].fRise * 25.4, shown[L"Finish Top Elevation"], 1e-9);
         EXPECT_NEAR(shown[L"Center Elevation"] + members[i].fRise * 25.4, shown[L"Finish Center Elevation"],
                     1e-9);
+    }
+    SetThreadLocale(saved);
+}
+
+TEST_F(PaletteListingTest, ReportAndSpoolSheetListTheirTypesRows)
+{
+    const LCID saved = GetThreadLocale();
+    SetThreadLocale(1033);
+    CZoltEntityArx::g_bArx = 0;
+    ASSERT_EQ(1, InitAsDbx());
+    const struct
+    {
+        _OBJECTTYPE nType;
+        AcRxClass* pClass;
+        int nRows;
+        const wchar_t* szClass;
+    } aCases[] = {{kObjectReport, CVrexReport::desc(), 5, L"CVrexReport"},
+                  {kObjectSpool, CVrexSpool::desc(), 4, L"CVrexSpool"}};
+    CHostPalette palette;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(int(c.nType));
+        EXPECT_EQ(c.pClass, CZoltVariableArx::GetRxClass(c.nType));
+        int nRows = 0;
+        CGeomVarDesc::GetVariables(c.nType, nRows);
+        EXPECT_EQ(c.nRows, nRows);
+        std::vector<std::unique_ptr<AcDbEntity>> aSamples = SampleObjectsOf(c.szClass);
+        ASSERT_EQ(1u, aSamples.size());
+        AcDbEntity* pSample = aSamples[0].release();
+        const AcDbObjectId id = addEntity(pSample);
+        pSample->close();
+        const std::wstring text = CHostPalette::format(palette.inspect(id));
+        EXPECT_NE(std::wstring::npos, text.find(L"Identification\n    Name = ")) << text;
     }
     SetThreadLocale(saved);
 }

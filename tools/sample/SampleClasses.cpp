@@ -26,6 +26,8 @@ ZOLT_SAMPLE_CLASS(CVrexCeil, SampleVrexCeil)
 ZOLT_SAMPLE_CLASS(CVrexMark, SampleVrexMark)
 ZOLT_SAMPLE_CLASS(CVrexCrossSec, SampleVrexCrossSec)
 ZOLT_SAMPLE_CLASS_ON_RUN(CVrexJigEntity, SampleVrexJigEntity)
+ZOLT_SAMPLE_CLASS(CVrexReport, SampleVrexReport)
+ZOLT_SAMPLE_CLASS(CVrexSpool, SampleVrexSpool)
 
 // Defined here so that the lines above are linked wherever the classes are asked for.
 const std::vector<const CSampleClass*>& SampleClasses()

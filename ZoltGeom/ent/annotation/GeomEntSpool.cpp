@@ -15,21 +15,6 @@ namespace {
 
 const char kInternalVersion = 1;
 
-// A new default face of the kind, or null for an unknown kind.
-CGeomAccSpoolFace* newFace(int nKind)
-{
-    switch (nKind) {
-        case kSketchFaceReport:
-            return new CGeomAccSpoolFaceReport();
-        case kSketchFaceImage:
-            return new CGeomAccSpoolFaceImage();
-        case kSketchFacePicture:
-            return new CGeomAccSpoolFacePicture();
-        default:
-            return nullptr;
-    }
-}
-
 CGeomAccSpoolFace* copyFace(const CGeomAccSpoolFace* pFace)
 {
     if (!pFace) return nullptr;
@@ -58,6 +43,20 @@ int64_t addSaturated(int64_t a, int64_t b)
 }
 
 }  // namespace
+
+CGeomAccSpoolFace* CGeomEntSpool::NewFace(int nKind)
+{
+    switch (nKind) {
+        case kSketchFaceReport:
+            return new CGeomAccSpoolFaceReport();
+        case kSketchFaceImage:
+            return new CGeomAccSpoolFaceImage();
+        case kSketchFacePicture:
+            return new CGeomAccSpoolFacePicture();
+        default:
+            return nullptr;
+    }
+}
 
 CGeomEntSpool::CGeomEntSpool() : m_fCell(0.0) {}
 
@@ -178,7 +177,7 @@ int CGeomEntSpool::OpenInternal(IGeomFiler* pFiler)
     for (int i = 0; i < nCount; ++i) {
         char cKind = 0;
         if (!pFiler->get(&cKind)) return 0;
-        CGeomAccSpoolFace* pFace = newFace(cKind);
+        CGeomAccSpoolFace* pFace = NewFace(cKind);
         if (!pFace) return 0;
         m_aFace.append(pFace);  // owned from here, whether or not its record reads
         if (!pFace->Open(pFiler)) return 0;

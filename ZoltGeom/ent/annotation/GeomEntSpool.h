@@ -43,6 +43,8 @@ public:
     // For an image face: carries the face's own coordinates, scaled about its centre, into the
     // world. The identity otherwise, as getImageMatrix.
     CGeomMatrix3d getToWorldMatrix(int nFace) const;
+    // A new default face of the kind filed ahead of it, or null for an unknown kind.
+    static CGeomAccSpoolFace* NewFace(int nKind);
 
     AcMemArray<CGeomAccSpoolFace*> m_aFace;  // owned
     double m_fCell;                          // side of a grid cell, drawing units

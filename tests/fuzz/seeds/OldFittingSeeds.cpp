@@ -41,12 +41,14 @@ void PrepareOldFitting(CVrexFitting& fitting)
 }  // namespace
 
 std::vector<std::string> OldPipeSeedRecords(FuzzWay way);
+std::vector<std::string> OldReportSeedRecords(const std::string& name, FuzzWay way);
 
 // The old records of a class, in the form of the way; none for classes without them.
 std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way)
 {
     std::vector<std::string> records;
     if (name == "CVrexPipe") return OldPipeSeedRecords(way);
+    if (name == "CVrexReport" || name == "CVrexSpool") return OldReportSeedRecords(name, way);
     if (name != "CVrexFitting") return records;
     std::unique_ptr<AcDbObject> pObject = PopulatedCVrexFitting();
     // The seed maker registers no class, so the host's cast cannot tell a fitting.
