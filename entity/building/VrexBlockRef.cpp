@@ -163,23 +163,17 @@ const CGeomVarScope* CVrexBlockRef::currentScope(int nWhich) const
 
 int CVrexBlockRef::setValue(int nWhich, const CGeomVariable& var)
 {
-    CGeomVarScope* pScope = writeScope(nWhich);
-    return pScope != nullptr && pScope->SetVariable(var) != nullptr ? 1 : 0;
+    return CVrexHostObject::SetScopeValue(writeScope(nWhich), var);
 }
 
 int CVrexBlockRef::addValue(int nWhich, const CGeomVariable& var)
 {
-    CGeomVarScope* pScope = writeScope(nWhich);
-    return pScope != nullptr && pScope->AddVariable(var) != nullptr ? 1 : 0;
+    return CVrexHostObject::AddScopeValue(writeScope(nWhich), var);
 }
 
 int CVrexBlockRef::GetPropValue(const wchar_t* szName, CGeomVariable& var) const
 {
-    const CGeomVarScope* pScope = readScope(kSizeScope);
-    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
-    if (pVar == nullptr) return 0;
-    var = *pVar;
-    return 1;
+    return CVrexHostObject::GetScopeValue(readScope(kSizeScope), szName, var);
 }
 
 int CVrexBlockRef::GetPropInteger(const wchar_t* szName) const
@@ -234,17 +228,12 @@ int CVrexBlockRef::AddPropString(const wchar_t* szName, const wchar_t* szValue)
 
 int CVrexBlockRef::DelProperty(const wchar_t* szName)
 {
-    CGeomVarScope* pScope = writeScope(kSizeScope);
-    return pScope != nullptr && pScope->DelVariable(szName) ? 1 : 0;
+    return CVrexHostObject::DelScopeValue(writeScope(kSizeScope), szName);
 }
 
 int CVrexBlockRef::GetExPropValue(const wchar_t* szName, CGeomVariable& var) const
 {
-    const CGeomVarScope* pScope = readScope(kIdentScope);
-    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
-    if (pVar == nullptr) return 0;
-    var = *pVar;
-    return 1;
+    return CVrexHostObject::GetScopeValue(readScope(kIdentScope), szName, var);
 }
 
 int CVrexBlockRef::GetExPropInteger(const wchar_t* szName) const
@@ -297,22 +286,18 @@ int CVrexBlockRef::AddExPropString(const wchar_t* szName, const wchar_t* szValue
 
 int CVrexBlockRef::DelExProperty(const wchar_t* szName)
 {
-    CGeomVarScope* pScope = writeScope(kIdentScope);
-    return pScope != nullptr && pScope->DelVariable(szName) ? 1 : 0;
+    return CVrexHostObject::DelScopeValue(writeScope(kIdentScope), szName);
 }
 
 int CVrexBlockRef::IsExPropReadOnly(const wchar_t* szName) const
 {
-    const CGeomVarScope* pScope = currentScope(kIdentScope);
-    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
-    return pVar != nullptr && pVar->getLock() == 0 ? 0 : 1;
+    return CVrexHostObject::IsScopeValueReadOnly(currentScope(kIdentScope), szName);
 }
 
 int CVrexBlockRef::IsExPropExist(const wchar_t* szName) const
 {
     if (getGeometry() == nullptr) return 1;
-    const CGeomVarScope* pScope = readScope(kIdentScope);
-    return pScope != nullptr && pScope->Variable(szName) != nullptr ? 1 : 0;
+    return CVrexHostObject::HasScopeValue(readScope(kIdentScope), szName);
 }
 
 // ------------------------------------------------------------------ display values

@@ -41,23 +41,17 @@ CGeomVarScope* CVrexEntity::writeScope(int nWhich)
 
 int CVrexEntity::getScopeValue(int nWhich, const wchar_t* szName, CGeomVariable& var) const
 {
-    const CGeomVarScope* pScope = readScope(nWhich);
-    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
-    if (pVar == nullptr) return 0;
-    var = *pVar;
-    return 1;
+    return CVrexHostObject::GetScopeValue(readScope(nWhich), szName, var);
 }
 
 int CVrexEntity::setScopeValue(int nWhich, const CGeomVariable& var)
 {
-    CGeomVarScope* pScope = writeScope(nWhich);
-    return pScope != nullptr && pScope->SetVariable(var) != nullptr ? 1 : 0;
+    return CVrexHostObject::SetScopeValue(writeScope(nWhich), var);
 }
 
 int CVrexEntity::addScopeValue(int nWhich, const CGeomVariable& var)
 {
-    CGeomVarScope* pScope = writeScope(nWhich);
-    return pScope != nullptr && pScope->AddVariable(var) != nullptr ? 1 : 0;
+    return CVrexHostObject::AddScopeValue(writeScope(nWhich), var);
 }
 
 // ------------------------------------------------------------------ size scope
@@ -135,8 +129,7 @@ int CVrexEntity::AddPropSize(const wchar_t* szName, tagSIZEVAR& size)
 
 int CVrexEntity::DelProperty(const wchar_t* szName)
 {
-    CGeomVarScope* pScope = writeScope(kSizeScope);
-    return pScope != nullptr ? pScope->DelVariable(szName) : 0;
+    return CVrexHostObject::DelScopeValue(writeScope(kSizeScope), szName);
 }
 
 // ------------------------------------------------------------------ identification scope
@@ -227,21 +220,17 @@ int CVrexEntity::AddExPropSize(const wchar_t* szName, tagSIZEVAR& size)
 
 int CVrexEntity::DelExProperty(const wchar_t* szName)
 {
-    CGeomVarScope* pScope = writeScope(kIdentScope);
-    return pScope != nullptr ? pScope->DelVariable(szName) : 0;
+    return CVrexHostObject::DelScopeValue(writeScope(kIdentScope), szName);
 }
 
 int CVrexEntity::IsExPropReadOnly(const wchar_t* szName) const
 {
-    const CGeomVarScope* pScope = readScope(kIdentScope);
-    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
-    return pVar != nullptr && pVar->getLock() == 0 ? 0 : 1;
+    return CVrexHostObject::IsScopeValueReadOnly(readScope(kIdentScope), szName);
 }
 
 int CVrexEntity::IsExPropExist(const wchar_t* szName) const
 {
-    const CGeomVarScope* pScope = readScope(kIdentScope);
-    return pScope != nullptr && pScope->Variable(szName) != nullptr ? 1 : 0;
+    return CVrexHostObject::HasScopeValue(readScope(kIdentScope), szName);
 }
 
 // ------------------------------------------------------------------ display values

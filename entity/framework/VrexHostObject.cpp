@@ -88,6 +88,40 @@ void CVrexHostObject::ReadOldVariables(const AcDbObject& object, CGeomVarScope* 
     CloseOrDelete(pDict);
 }
 
+int CVrexHostObject::GetScopeValue(const CGeomVarScope* pScope, const wchar_t* szName, CGeomVariable& var)
+{
+    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
+    if (pVar == nullptr) return 0;
+    var = *pVar;
+    return 1;
+}
+
+int CVrexHostObject::SetScopeValue(CGeomVarScope* pScope, const CGeomVariable& var)
+{
+    return pScope != nullptr && pScope->SetVariable(var) != nullptr ? 1 : 0;
+}
+
+int CVrexHostObject::AddScopeValue(CGeomVarScope* pScope, const CGeomVariable& var)
+{
+    return pScope != nullptr && pScope->AddVariable(var) != nullptr ? 1 : 0;
+}
+
+int CVrexHostObject::DelScopeValue(CGeomVarScope* pScope, const wchar_t* szName)
+{
+    return pScope != nullptr && pScope->DelVariable(szName) ? 1 : 0;
+}
+
+int CVrexHostObject::IsScopeValueReadOnly(const CGeomVarScope* pScope, const wchar_t* szName)
+{
+    const CGeomVariable* pVar = pScope != nullptr ? pScope->Variable(szName) : nullptr;
+    return pVar != nullptr && pVar->getLock() == 0 ? 0 : 1;
+}
+
+int CVrexHostObject::HasScopeValue(const CGeomVarScope* pScope, const wchar_t* szName)
+{
+    return pScope != nullptr && pScope->Variable(szName) != nullptr ? 1 : 0;
+}
+
 bool CVrexHostObject::IsExtendedRow(const tagVARDESCRIPTION* pDesc)
 {
     return pDesc != nullptr && (pDesc->dwFlags & 0xFF) != 0;

@@ -8,6 +8,7 @@
 #include "ZoltEntityExport.h"
 #include "host/db.h"
 
+class CGeomVariable;
 class CGeomVarListScope;
 class CGeomVarScope;
 struct tagVARDESCRIPTION;
@@ -27,6 +28,17 @@ public:
     // its class. Nothing is written back.
     static void ReadOldVariables(const AcDbObject& object, CGeomVarScope* pSizeVars,
                                  CGeomVarScope* pIdentVars, CGeomVarListScope* pList);
+
+    // A variable of a scope by name, for the objects' Prop and ExProp families; each answers 0 (or
+    // read-only, or absent) without a scope. Get copies the variable into var; Set changes only a
+    // variable the scope holds, Add also creates one; ReadOnly is 1 unless the variable is there
+    // and unlocked.
+    static int GetScopeValue(const CGeomVarScope* pScope, const wchar_t* szName, CGeomVariable& var);
+    static int SetScopeValue(CGeomVarScope* pScope, const CGeomVariable& var);
+    static int AddScopeValue(CGeomVarScope* pScope, const CGeomVariable& var);
+    static int DelScopeValue(CGeomVarScope* pScope, const wchar_t* szName);
+    static int IsScopeValueReadOnly(const CGeomVarScope* pScope, const wchar_t* szName);
+    static int HasScopeValue(const CGeomVarScope* pScope, const wchar_t* szName);
 
     // Whether the palette row is one of the identification (extended) variables: the low byte of
     // its flag word.
