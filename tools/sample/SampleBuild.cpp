@@ -135,10 +135,8 @@ std::vector<const CSampleClass*>& CSampleClass::all()
     return s_aClasses;
 }
 
-void BuildSampleDrawing(AcDbDatabase* pDb)
+void BuildSampleSystem(CSampleSite& site)
 {
-    CDrawingUnits units(pDb);
-    CDrawingSite site(pDb, -1);
     double y = 0.0;
     double yRun = 0.0;  // the fittings' row
     for (const CSampleClass* pClass : SampleClasses()) {
@@ -154,6 +152,13 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
         site.MoveTo(0.0, yRun);
         pClass->pfnBuild(site);
     }
+}
+
+void BuildSampleDrawing(AcDbDatabase* pDb)
+{
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, -1);
+    BuildSampleSystem(site);
     AddSampleDrawingRecords(pDb);
 }
 

@@ -46,6 +46,9 @@ struct CSampleClass
 // The registered classes, in the order of their lines.
 const std::vector<const CSampleClass*>& SampleClasses();
 
+// Every class's objects, each class on a row of its own (unless its builder puts them beside
+// another class's) or in the fittings' run, each object with its label, from the site's origin.
+void BuildSampleSystem(CSampleSite& site);
 // The sample drawing: every class's objects, each class on a row of its own (unless its builder
 // puts them beside another class's) or in the fittings' run, each object with its label; the
 // length unit of the database's insertion units; then the drawing-level records (work,
