@@ -471,8 +471,22 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
     for (size_t i = 0; i < records.size(); ++i)
         for (size_t j = i + 1; j < records.size(); ++j) EXPECT_NE(records[i], records[j]) << i << " " << j;
 
-    for (const char* bad : {"--fittings 0 ", "--fittings 12x ", "--fittings ", "--fittings 5 --fittings "})
+    for (const char* bad : {"--fittings 0 ", "--fittings 12x ", "--fittings ", "--fittings 5 --fittings ",
+                            "--objects 0 ", "--objects -3 ", "--fittings 5 --objects 5 "})
         EXPECT_EQ(1, run("zoltsample " + std::string(bad) + m_dir.string())) << bad;
+}
+
+TEST_F(HostProgramTest, SampleToolRepeatsTheSystemToTheObjectsAsked)
+{
+    // The whole system and more, each object with its label; the host program opens it cleanly.
+    ASSERT_EQ(0, run("zoltsample --objects 45 " + m_dir.string()));
+    std::string log;
+    ASSERT_EQ(
+        0,
+        run("zolthost --out " + (m_dir / "mixed").string() + " " + (m_dir / "objects-45.dwg").string(), &log))
+        << log;
+    EXPECT_NE(std::string::npos, log.find(": 90 objects")) << log;
+    EXPECT_EQ(entityRecords(canonical(readFile(m_dir / "objects-45.dxf"))).size(), 90u);
 }
 
 TEST_F(HostProgramTest, ManyObjectsShowProgress)
