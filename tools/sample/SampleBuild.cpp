@@ -167,6 +167,25 @@ void BuildSampleRun(AcDbDatabase* pDb, int nFittings)
     }
 }
 
+void BuildSampleSystems(AcDbDatabase* pDb, int nObjects)
+{
+    if (nObjects <= 0) return;
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, nObjects);
+    int nPerRow = 1;
+    for (int nCopy = 0; site.Left() > 0; ++nCopy) {
+        const int nLeft = site.Left();
+        site.SetOrigin((nCopy % nPerRow) * kSampleSystemStepX, (nCopy / nPerRow) * kSampleSystemStepY);
+        BuildSampleSystem(site);
+        if (site.Left() == nLeft) break;  // a system that puts nothing would never reach the count
+        if (nCopy > 0) continue;
+        AddSampleDrawingRecords(pDb);
+        // As many copies to a row as rows, the first copy telling how many there will be.
+        const int nCopies = (nObjects + nLeft - site.Left() - 1) / (nLeft - site.Left());
+        while (nPerRow * nPerRow < nCopies) ++nPerRow;
+    }
+}
+
 std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass)
 {
     CCollectSite site;

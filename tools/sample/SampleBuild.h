@@ -47,8 +47,8 @@ const double kSampleSystemLength = 8600;
 const double kSampleSystemWidth = 6800;
 
 // One small ductwork system with every class's objects in it, from the site's origin: an air
-// handling unit feeding a run of fittings in a plant room (SampleSystem.h tells where each part
-// stands), each object that does not name itself with its label.
+// handling unit feeding a run of fittings in a plant room (SampleRun in SampleVrexFitting.h and
+// SampleBuilding.h tell where things stand), each object that does not name itself with its label.
 void BuildSampleSystem(CSampleSite& site);
 // The sample drawing: the sample system in the length unit of the database's insertion units,
 // then the drawing-level records (work, elevations, a display table, a group, old variables).
@@ -56,6 +56,14 @@ void BuildSampleDrawing(AcDbDatabase* pDb);
 // A drawing of nFittings duct fittings (and their labels): the system's fittings alone, repeated
 // ten times to a row of runs.
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
+// Where one sample system ends and the next begins, in millimetres: each copy of the system
+// stands on its own ground, clear of its neighbours with their labels.
+const double kSampleSystemStepX = kSampleSystemLength, kSampleSystemStepY = kSampleSystemWidth;
+// A drawing of nObjects objects of every class (and their labels, which are not counted): the
+// sample system built again at the next place of a square grid until nObjects objects stand, the
+// last copy cut short where the count ends. The drawing-level records are the sample drawing's,
+// made for the first copy, so that its group and variables refer only to its own objects.
+void BuildSampleSystems(AcDbDatabase* pDb, int nObjects);
 // A class's sample objects, in no drawing, built in the current length unit (the fuzz seeds and
 // the tests take them from here); none for a class without a builder.
 std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass);

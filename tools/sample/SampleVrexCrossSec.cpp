@@ -15,7 +15,7 @@ using namespace SampleBuilding;
 namespace {
 
 const double kLineX = 250, kLineY0 = -450, kLineY1 = 450;  // the section line across the straight
-const double kDepth = 300;                                  // of the section box
+const double kDepth = 300;                                 // of the section box
 const double kBoxHeight = 2000;
 const double kViewX = 3500, kViewY = -2500;  // the view's insertion point
 const double kLetterHeight = 100, kTitleHeight = 120;
