@@ -17,7 +17,7 @@ namespace {
 const double kLineX = 250, kLineY0 = -450, kLineY1 = 450;  // the section line across the straight
 const double kDepth = 300;                                 // of the section box
 const double kBoxHeight = 2000;
-const double kViewX = 3500, kViewY = -2500;  // the view's insertion point
+const double kViewX = 3600, kViewY = -2500;  // the view's insertion point
 const double kLetterHeight = 100, kTitleHeight = 120;
 const double kTitleX = 330, kTitleY = -420;  // from the insertion point
 const int kNotationOnLine = 1, kTitleUnderlined = 1;
@@ -32,7 +32,7 @@ void SampleVrexCrossSec(CSampleSite& site)
     pCross->m_ptEnd = site.Pt(kLineX, kLineY1);
     pCross->m_vView = CGeomVector3d(-1, 0, 0);
     pCross->m_fDepth = CSampleSite::Length(kDepth);
-    pCross->m_pShell->m_ptOrigin = site.Pt(kViewX, kViewY);
+    pCross->m_pShell->m_ptOrigin = site.Pt(kViewX, kViewY, kFloor);
     pCross->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pCross->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
 
@@ -63,5 +63,5 @@ void SampleVrexCrossSec(CSampleSite& site)
     pCross->m_vHeader = CGeomVector3d(CSampleSite::Length(kTitleX), CSampleSite::Length(kTitleY), 0);
     p->AddPropString(L"Name", L"Cross section");
     // Its letters and title name it.
-    site.Add(p, site.Pt(kViewX, kViewY), L"");
+    site.Add(p, site.Pt(kViewX, kViewY, kFloor), L"");
 }
