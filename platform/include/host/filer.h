@@ -395,7 +395,8 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
-    Acad::ErrorStatus begin(bool& setStatus);
+    // Counts the call (inline: every value read or written begins here).
+    Acad::ErrorStatus begin(bool& setStatus) { return countCall(setStatus); }
     Acad::ErrorStatus add(int code, std::string_view value);
     Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
