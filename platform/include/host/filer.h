@@ -402,7 +402,11 @@ private:
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     // Reads from the filer's own items again (copying borrowed ones first), and after a change.
-    void own();
+    void own()
+    {
+        if (mbBorrowed) ownBorrowed();
+    }
+    void ownBorrowed();
     void refresh() const;
     bool tokenize(const char* base, size_t from, size_t to) const;
     // Written text is not split into items until something reads them.

@@ -426,9 +426,8 @@ void HostDxfFiler::tokenizeWritten() const
     refresh();
 }
 
-void HostDxfFiler::own()
+void HostDxfFiler::ownBorrowed()
 {
-    if (!mbBorrowed) return;
     std::string text;
     std::vector<Slot> slots;
     slots.reserve(mnSlots);
