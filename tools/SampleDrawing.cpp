@@ -3,7 +3,9 @@
 // objects (the fittings: a straight piece, an elbow with a damper and a collar
 // and a tee), each with its label, in a millimetre drawing saved as
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
-// repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg.
+// repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg;
+// with --objects N the whole system repeats to N objects of every class, saved as
+// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,31 +20,42 @@
 
 namespace {
 
-const int kMaxFittings = 1000000;
+const int kMaxCount = 1000000;
 
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: zoltsample [--fittings N] OUTDIR\n"
-                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (every class's sample objects), or with "
-                 "--fittings\n"
-                 "  a repeating run of N fittings (1 to %d) as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg\n",
-                 kMaxFittings);
+                 "usage: zoltsample [--fittings N | --objects N] OUTDIR\n"
+                 "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (every class's sample objects), or\n"
+                 "  --fittings N: a repeating run of N fittings as OUTDIR/sample-N.dxf and .dwg\n"
+                 "  --objects N:  the whole sample system repeated side by side to N objects of every\n"
+                 "                class, the last copy cut short, as OUTDIR/objects-N.dxf and .dwg\n"
+                 "  N is 1 to %d and counts the system's objects; each also has its label (a text),\n"
+                 "  which is not counted, so the drawing holds 2N entities.\n",
+                 kMaxCount);
     return 1;
+}
+
+// The count after an option, or 0 when it is not a whole number in range.
+int count(const char* sz)
+{
+    char* pEnd = nullptr;
+    const long n = std::strtol(sz, &pEnd, 10);
+    return *pEnd != '\0' || n < 1 || n > kMaxCount ? 0 : static_cast<int>(n);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int nFittings = 0;  // 0: the sample drawing
+    int nFittings = 0, nObjects = 0;  // neither: the sample drawing
     const char* szOut = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fittings") == 0 && i + 1 < argc) {
-            char* pEnd = nullptr;
-            const long n = std::strtol(argv[++i], &pEnd, 10);
-            if (*pEnd != '\0' || n < 1 || n > kMaxFittings) return usage();
-            nFittings = static_cast<int>(n);
+        const bool bFittings = std::strcmp(argv[i], "--fittings") == 0;
+        if ((bFittings || std::strcmp(argv[i], "--objects") == 0) && i + 1 < argc && !nFittings &&
+            !nObjects) {
+            (bFittings ? nFittings : nObjects) = count(argv[++i]);
+            if (!nFittings && !nObjects) return usage();
         } else if (argv[i][0] == '-' || szOut) {
             return usage();
         } else {
@@ -50,8 +63,9 @@ int main(int argc, char** argv)
         }
     }
     if (!szOut) return usage();
-    const std::string stem =
-        std::string(szOut) + (nFittings ? "/sample-" + std::to_string(nFittings) : "/sample");
+    std::string stem = std::string(szOut) + "/sample";
+    if (nFittings) stem += "-" + std::to_string(nFittings);
+    if (nObjects) stem = std::string(szOut) + "/objects-" + std::to_string(nObjects);
     // Full-application mode: the outside application's descriptor, no request callback.
     tagARXDESCRIPTION desc;
     if (!CZoltEntityArx::GetArx()->Init(&desc)) {
@@ -65,6 +79,8 @@ int main(int argc, char** argv)
         acdbHostApplicationServices()->setWorkingDatabase(&db);
         if (nFittings)
             BuildSampleRun(&db, nFittings);
+        else if (nObjects)
+            BuildSampleSystems(&db, nObjects);
         else
             BuildSampleDrawing(&db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {

@@ -135,10 +135,8 @@ std::vector<const CSampleClass*>& CSampleClass::all()
     return s_aClasses;
 }
 
-void BuildSampleDrawing(AcDbDatabase* pDb)
+void BuildSampleSystem(CSampleSite& site)
 {
-    CDrawingUnits units(pDb);
-    CDrawingSite site(pDb, -1);
     double y = 0.0;
     double yRun = 0.0;  // the fittings' row
     for (const CSampleClass* pClass : SampleClasses()) {
@@ -154,6 +152,13 @@ void BuildSampleDrawing(AcDbDatabase* pDb)
         site.MoveTo(0.0, yRun);
         pClass->pfnBuild(site);
     }
+}
+
+void BuildSampleDrawing(AcDbDatabase* pDb)
+{
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, -1);
+    BuildSampleSystem(site);
     AddSampleDrawingRecords(pDb);
 }
 
@@ -168,6 +173,25 @@ void BuildSampleRun(AcDbDatabase* pDb, int nFittings)
         site.MoveTo((nRun % kRunsPerRow) * kRunLength, (nRun / kRunsPerRow) * kRunPitch);
         pFittings->pfnBuild(site);
         if (site.Left() == nLeft) break;  // a builder that puts nothing would never end the run
+    }
+}
+
+void BuildSampleSystems(AcDbDatabase* pDb, int nObjects)
+{
+    if (nObjects <= 0) return;
+    CDrawingUnits units(pDb);
+    CDrawingSite site(pDb, nObjects);
+    int nPerRow = 1;
+    for (int nCopy = 0; site.Left() > 0; ++nCopy) {
+        const int nLeft = site.Left();
+        site.SetOrigin((nCopy % nPerRow) * kSampleSystemStepX, (nCopy / nPerRow) * kSampleSystemStepY);
+        BuildSampleSystem(site);
+        if (site.Left() == nLeft) break;  // a system that puts nothing would never reach the count
+        if (nCopy > 0) continue;
+        AddSampleDrawingRecords(pDb);
+        // As many copies to a row as rows, the first copy telling how many there will be.
+        const int nCopies = (nObjects + nLeft - site.Left() - 1) / (nLeft - site.Left());
+        while (nPerRow * nPerRow < nCopies) ++nPerRow;
     }
 }
 

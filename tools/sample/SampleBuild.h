@@ -46,6 +46,9 @@ struct CSampleClass
 // The registered classes, in the order of their lines.
 const std::vector<const CSampleClass*>& SampleClasses();
 
+// Every class's objects, each class on a row of its own (unless its builder puts them beside
+// another class's) or in the fittings' run, each object with its label, from the site's origin.
+void BuildSampleSystem(CSampleSite& site);
 // The sample drawing: every class's objects, each class on a row of its own (unless its builder
 // puts them beside another class's) or in the fittings' run, each object with its label; the
 // length unit of the database's insertion units; then the drawing-level records (work,
@@ -54,6 +57,14 @@ void BuildSampleDrawing(AcDbDatabase* pDb);
 // A drawing of nFittings duct fittings (and as many labels): the fittings' row repeated, ten
 // times to a row of runs.
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
+// Where one sample system ends and the next begins, in millimetres: each copy of the system
+// stands this far from its neighbours, clear of them with their labels.
+const double kSampleSystemStepX = 13000, kSampleSystemStepY = 12000;
+// A drawing of nObjects objects of every class (and as many labels, which are not counted): the
+// sample system built again at the next place of a square grid until nObjects objects stand, the
+// last copy cut short where the count ends. The drawing-level records are the sample drawing's,
+// made for the first copy, so that its group and variables refer only to its own objects.
+void BuildSampleSystems(AcDbDatabase* pDb, int nObjects);
 // A class's sample objects, in no drawing, built in the current length unit (the fuzz seeds and
 // the tests take them from here); none for a class without a builder.
 std::vector<std::unique_ptr<AcDbEntity>> SampleObjectsOf(const wchar_t* szClass);

@@ -30,7 +30,14 @@ public:
     // A point of the current place, in millimetres from its corner.
     CGeomPoint3d Pt(double x, double y, double z = 0.0) const
     {
-        return CGeomPoint3d(Length(m_fX0 + x), Length(m_fY0 + y), Length(z));
+        return CGeomPoint3d(Length(m_fOx + m_fX0 + x), Length(m_fOy + m_fY0 + y), Length(z));
+    }
+    // Where the whole set of places starts, in millimetres: a system built again beside the first
+    // one moves its origin, and its builders place as before.
+    void SetOrigin(double x, double y)
+    {
+        m_fOx = x;
+        m_fOy = y;
     }
     // The corner of the place the next objects are built at, in millimetres.
     void MoveTo(double x, double y)
@@ -55,5 +62,6 @@ public:
     static void Change(AcDbEntity* pEntity, const std::function<void()>& fnChange);
 
 private:
+    double m_fOx = 0.0, m_fOy = 0.0;
     double m_fX0 = 0.0, m_fY0 = 0.0;
 };
