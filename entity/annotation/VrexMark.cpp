@@ -6,6 +6,7 @@
 #include "GeomMatrix3d.h"
 #include "GeomPoint2d.h"
 #include "GeomShell.h"
+#include "GeomVarDesc.h"
 #include "VrexFiler.h"
 #include "VrexGeomMap.h"
 #include "VrexGripRoom.h"
@@ -59,6 +60,20 @@ const AcDbEntity* CVrexMark::child(int nIndex) const
 double CVrexMark::markSize() const
 {
     return GetPropDouble(CGeomEntMark::g_szMarkSize);
+}
+
+// ------------------------------------------------------------------ palette
+
+int CVrexMark::GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value)
+{
+    // The size is held in drawing units, as the children are built, where the length rows of the
+    // palette hold the internal unit: it is shown as it stands.
+    if (pDesc != nullptr && pDesc->lpszName != nullptr &&
+        CString(pDesc->lpszName).CompareNoCase(CGeomEntMark::g_szMarkSize) == 0) {
+        value = markSize();
+        return 1;
+    }
+    return CVrexEntity::GetDisplayPropValue(pDesc, value);
 }
 
 // ------------------------------------------------------------------ record

@@ -43,6 +43,9 @@ public:
     int Open(CVrexFiler* pFiler) override;
     int Save(CVrexFiler* pFiler) const override;
 
+    // "MarkSize" as it stands, in drawing units; every other row as the entity shows it.
+    int GetDisplayPropValue(tagVARDESCRIPTION* pDesc, _variant_t& value) override;
+
     // Rebuilds the children from the kind and "MarkSize" and puts them at the insertion frame.
     void RecalcLayout() override;
 

@@ -1,17 +1,22 @@
-// Drawings of thousands of fittings as a user waits on them, each beside a baseline, the two
+// Drawings of thousands of objects as a user waits on them, each beside a baseline, the two
 // timed in turn in paired rounds (BenchPairs.h: the median of the per-round ratios):
 //   opening the DWG form through ZoltDBX      reading the file's bytes into a buffer touched before
 //   opening the DXF form                      one pass of a plain group-code tokenizer over its text
 //   saving either form                        writing as many bytes to a file
 //   regenerating in plan and isometric        recording the same primitives directly
 //   the host program's whole run              a process that only opens the drawing
-// and the memory held after opening, per fitting, beside the size of the fitting's stored record;
-// the host program's peak memory beside the file's size (within four times).
+// and the memory held after opening, per object, beside the file's bytes per object, and each
+// class's object beside its stored record (each within four times); the host program's peak
+// memory beside the file's size (within four times on the drawings of 10,000).
 // The drawings are the sample tool's repeating run (zoltsample --fittings N, N of 1,000, 10,000
-// and 30,000), made beside this program in bench-drawings/ when missing or older than the tool.
+// and 30,000) and, beside them under the same goals ("mixed" in the table), its whole system of
+// every class repeated (zoltsample --objects N, N of 1,000 and 10,000), made beside this program
+// in bench-drawings/ when missing or older than the tool. A benchmark's arguments are n (N) and
+// mixed (0 for the fittings, 1 for the mixed drawing): --benchmark_filter=mixed:1 runs those.
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
-// skips benchmarks). The table at the end gives each ratio and each growth exponent.
+// skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
+// readings.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,6 +28,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <new>
+#include <cwchar>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,17 +80,30 @@ std::string readFile(const std::string& path)
     return bytes;
 }
 
-// The sample drawing of n fittings in the given form, made by the sample tool when needed.
-std::string drawing(int n, ZHostDrawing::Form form)
+// The benchmark's drawing: the fittings' run or the mixed system.
+bool mixed(const benchmark::State& st)
+{
+    return st.range(1) != 0;
+}
+
+// A pair's name in the table, marked for the mixed drawing.
+std::string named(const benchmark::State& st, const char* szPath)
+{
+    return mixed(st) ? std::string(szPath) + " mixed" : std::string(szPath);
+}
+
+// The sample drawing of n fittings, or of n objects of every class, in the given form, made by
+// the sample tool when needed.
+std::string drawing(int n, bool bMixed, ZHostDrawing::Form form)
 {
     const std::string bin = programFolder(), folder = bin + "/bench-drawings";
-    const std::string stem = folder + "/sample-" + std::to_string(n);
+    const std::string stem = folder + (bMixed ? "/objects-" : "/sample-") + std::to_string(n);
     const std::string path = stem + (form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
     const std::string tool = bin + "/zoltsample";
     if (modified(path) < modified(tool)) {
         mkdir(folder.c_str(), 0777);
-        const std::string cmd =
-            "'" + tool + "' --fittings " + std::to_string(n) + " '" + folder + "' >/dev/null";
+        const std::string cmd = "'" + tool + (bMixed ? "' --objects " : "' --fittings ") + std::to_string(n) +
+                                " '" + folder + "' >/dev/null";
         if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "drawing_bench: %s failed\n", cmd.c_str());
     }
     return path;
@@ -160,7 +182,7 @@ bench::Took openOnce(benchmark::State& st, const std::string& path)
 void BM_OpenDwg(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
     // The file's bytes read into a buffer touched before: a fresh buffer of this size would
     // measure the kernel's page faults, not the reading.
@@ -175,7 +197,8 @@ void BM_OpenDwg(benchmark::State& st)
         });
     };
     bench::runPair(
-        st, "open DWG", "read bytes", n, 20, [&] { return openOnce(st, path); }, readBytes);
+        st, named(st, "open DWG").c_str(), "read bytes", n, 20, [&] { return openOnce(st, path); },
+        readBytes);
 }
 
 // A plain group-code tokenizer: a code line, then a value line, over the whole text.
@@ -209,7 +232,7 @@ size_t tokenize(std::string_view text, long long& sum)
 void BM_OpenDxf(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, ZHostDrawing::kDxf);
+    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDxf);
     if (!ready(st, path)) return;
     const std::string text = readFile(path);
     size_t nItems = 0;
@@ -221,7 +244,8 @@ void BM_OpenDxf(benchmark::State& st)
         });
     };
     bench::runPair(
-        st, "open DXF", "tokenize", n, 5, [&] { return openOnce(st, path); }, tokenizeText);
+        st, named(st, "open DXF").c_str(), "tokenize", n, 5, [&] { return openOnce(st, path); },
+        tokenizeText);
     st.counters["items"] = static_cast<double>(nItems);
 }
 
@@ -238,7 +262,7 @@ std::string scratchPath(const char* szExt)
 void saveForm(benchmark::State& st, ZHostDrawing::Form form)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, form);
+    const std::string path = drawing(n, mixed(st), form);
     if (!ready(st, path)) return;
     Opened drawingOpen(path);
     if (drawingOpen.es != Acad::eOk) {
@@ -263,7 +287,8 @@ void saveForm(benchmark::State& st, ZHostDrawing::Form form)
             if (f) std::fclose(f);
         });
     };
-    bench::runPair(st, bDwg ? "save DWG" : "save DXF", "write bytes", n, 10, save, writeBytes);
+    bench::runPair(st, named(st, bDwg ? "save DWG" : "save DXF").c_str(), "write bytes", n, 10, save,
+                   writeBytes);
     std::remove(out.c_str());
     std::remove(outBytes.c_str());
 }
@@ -362,7 +387,7 @@ void replay(const HostGiPrimitive& p, AcGiGeometry& g, AcGiSubEntityTraits& t)
 void regen(benchmark::State& st, View view)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
     Opened drawingOpen(path);
     if (drawingOpen.es != Acad::eOk) {
@@ -412,7 +437,8 @@ void regen(benchmark::State& st, View view)
             check(rec);
         });
     };
-    bench::runPair(st, view == kPlan ? "regen plan" : "regen isometric", "record", n, 3, draw, record);
+    bench::runPair(st, named(st, view == kPlan ? "regen plan" : "regen isometric").c_str(), "record", n, 3,
+                   draw, record);
     st.counters["primitives"] = static_cast<double>(once.primitives().size());
 }
 
@@ -428,22 +454,67 @@ void BM_RegenIsometric(benchmark::State& st)
 // ---------------------------------------------------------------------------------------------
 // Memory
 
+// The bytes operator new hands out while counting is on, less those deleted meanwhile: an object's
+// own heap, read exactly (the allocator's totals count a chunk kept in its thread cache as in use,
+// so that an object built where another was freed would read as nothing). The system allocates
+// its objects through operator new.
+bool g_bCounting = false;
+long long g_nCounted = 0;
+
+long long countedWhile(const std::function<void()>& fn)
+{
+    g_nCounted = 0;
+    g_bCounting = true;
+    fn();
+    g_bCounting = false;
+    return g_nCounted;
+}
+
 size_t heapInUse()
 {
     const struct mallinfo2 mi = mallinfo2();
     return mi.uordblks + mi.hblkhd;
 }
 
-// Heap held by the opened drawing per fitting (each with its label and the database's share),
-// beside the file's bytes per fitting; and the heap one fitting object holds once read from its
-// record, beside that record's size.
+// The heap readings beside the stored bytes, printed after the pairs' table: each drawing's heap
+// after opening per object beside its file's bytes per object, and each class's object read from
+// its record beside the record's size (the first drawing that holds the class gives it).
+struct HeapReading
+{
+    double fHeap = 0, fStored = 0;
+    size_t nObjects = 0;
+};
+std::vector<std::pair<std::string, HeapReading>>& heapReadings()
+{
+    static std::vector<std::pair<std::string, HeapReading>> a;
+    return a;
+}
+
+void printHeapTable(FILE* f)
+{
+    if (heapReadings().empty()) return;
+    std::fprintf(f, "\nheap beside the stored bytes (goal: within 4 times)\n%-34s %12s %12s %7s %6s\n",
+                 "what", "heap B", "stored B", "ratio", "within");
+    for (const auto& r : heapReadings()) {
+        const double fRatio = r.second.fStored > 0 ? r.second.fHeap / r.second.fStored : 0;
+        std::fprintf(f, "%-34s %12.0f %12.0f %6.2fx %6s\n", r.first.c_str(), r.second.fHeap, r.second.fStored,
+                     fRatio, fRatio <= 4 ? "yes" : "NO");
+    }
+}
+
+// Heap held by the opened drawing per object (each with its label and the database's share; the
+// objects are the fittings, or every class's objects of the mixed drawing), beside the file's
+// bytes per object; and the heap an object holds once read from its record, beside that record's
+// size, by class.
 void BM_MemoryAfterOpen(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    const bool bMixed = mixed(st);
+    const std::string path = drawing(n, bMixed, ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
     const size_t nFileBytes = readFile(path).size();
-    double fHeap = 0, fRecord = 0, fObject = 0;
+    double fHeap = 0;
+    std::map<std::string, HeapReading> byClass;
     for (auto _ : st) {
         malloc_trim(0);
         const size_t nBefore = heapInUse();
@@ -454,40 +525,57 @@ void BM_MemoryAfterOpen(benchmark::State& st)
             break;
         }
         fHeap = (static_cast<double>(nAfter) - static_cast<double>(nBefore)) / n;
-        // The first few hundred fittings (each kind alike): a heap reading walks the allocator's
-        // free lists, too slow to take twice for every fitting of a large drawing.
+        // The first few hundred objects (each kind alike, the mixed drawing's every class some ten
+        // times): a heap reading walks the allocator's free lists, too slow to take twice for every
+        // object of a large drawing.
         const size_t kSample = 300;
-        size_t nRecords = 0, nRecordBytes = 0, nObjectBytes = 0;
+        size_t nRecords = 0;
         for (AcDbObjectId id : ZHostDrawing::modelSpace(drawingOpen.pDb)) {
             if (nRecords == kSample) break;
             AcDbEntity* pEnt = nullptr;
             if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
-            if (isFitting(pEnt)) {
+            if (bMixed ? AcDbMText::cast(pEnt) == nullptr : isFitting(pEnt)) {
                 HostDwgFiler out(AcDb::kFileFiler, drawingOpen.pDb);
                 pEnt->dwgOutFields(&out);
                 HostDwgFiler in(AcDb::kFileFiler, drawingOpen.pDb);
                 in.setData(out.data());
-                const size_t nStart = heapInUse();
-                AcDbObject* pCopy = AcDbObject::cast(pEnt->isA()->create());
-                if (pCopy && pCopy->dwgInFields(&in) == Acad::eOk) {
-                    nObjectBytes += heapInUse() - nStart;
-                    nRecordBytes += out.data().size();
+                AcDbObject* pCopy = nullptr;
+                bool bRead = false;
+                const long long nHeap = countedWhile([&] {
+                    pCopy = AcDbObject::cast(pEnt->isA()->create());
+                    bRead = pCopy && pCopy->dwgInFields(&in) == Acad::eOk;
+                });
+                if (bRead) {
+                    HeapReading& r = byClass[std::string(
+                        pEnt->isA()->name(), pEnt->isA()->name() + std::wcslen(pEnt->isA()->name()))];
+                    r.fHeap += static_cast<double>(nHeap);
+                    r.fStored += static_cast<double>(out.data().size());
+                    ++r.nObjects;
                     ++nRecords;
                 }
                 delete pCopy;
             }
             pEnt->close();
         }
-        if (nRecords) {
-            fRecord = static_cast<double>(nRecordBytes) / static_cast<double>(nRecords);
-            fObject = static_cast<double>(nObjectBytes) / static_cast<double>(nRecords);
-        }
     }
-    st.counters["fittings"] = n;
-    st.counters["heap_per_fitting"] = fHeap;
-    st.counters["file_bytes_per_fitting"] = static_cast<double>(nFileBytes) / n;
-    st.counters["fitting_object_heap"] = fObject;
-    st.counters["fitting_record_bytes"] = fRecord;
+    HeapReading whole;
+    whole.fHeap = fHeap;
+    whole.fStored = static_cast<double>(nFileBytes) / n;
+    heapReadings().emplace_back(named(st, "opened drawing, an object's share") + " " + std::to_string(n),
+                                whole);
+    double fWorst = 0;
+    for (auto& c : byClass) {
+        c.second.fHeap /= static_cast<double>(c.second.nObjects);
+        c.second.fStored /= static_cast<double>(c.second.nObjects);
+        fWorst = std::max(fWorst, c.second.fHeap / c.second.fStored);
+        const bool bNew = std::none_of(heapReadings().begin(), heapReadings().end(),
+                                       [&](const auto& r) { return r.first == c.first; });
+        if (bNew) heapReadings().push_back(c);
+    }
+    st.counters["objects"] = n;
+    st.counters["heap_per_object"] = fHeap;
+    st.counters["file_bytes_per_object"] = whole.fStored;
+    st.counters["object_heap_per_record_worst"] = fWorst;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -526,7 +614,7 @@ bool runChild(const std::vector<std::string>& args, bench::Took& took, long long
 void BM_HostProgram(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, ZHostDrawing::kDwg);
+    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
     const std::string bin = programFolder();
     const std::string out = bin + "/bench-drawings/host-" + std::to_string(getpid());
@@ -539,7 +627,7 @@ void BM_HostProgram(benchmark::State& st)
         return t;
     };
     bench::runPair(
-        st, "host program", "open alone", n, 0,
+        st, named(st, "host program").c_str(), "open alone", n, 0,
         [&] {
             return child({bin + "/zolthost", "--quiet", "--out", out, path}, nHostPeak);
         },
@@ -551,20 +639,31 @@ void BM_HostProgram(benchmark::State& st)
     st.counters["peak_MB"] = static_cast<double>(nHostPeak) / 1e6;
     st.counters["open_peak_MB"] = static_cast<double>(nOpenPeak) / 1e6;
     st.counters["peak_per_file"] = static_cast<double>(nHostPeak) / fFile;
-    if (static_cast<double>(nHostPeak) > 4 * fFile)
+    // The goal is the large drawings': a small one's peak is mostly the program itself.
+    if (n >= 10000 && static_cast<double>(nHostPeak) > 4 * fFile)
         st.SkipWithError("the host program's peak is over 4 times the file");
     const std::string clean = "rm -rf '" + out + "'";
     if (std::system(clean.c_str()) != 0) std::fprintf(stderr, "drawing_bench: %s failed\n", clean.c_str());
 }
 
+// The fittings' drawings, then the mixed ones.
+void drawings(benchmark::internal::Benchmark* b, std::initializer_list<long long> fittings)
+{
+    for (long long n : fittings) b->Args({n, 0});
+    for (long long n : {1000, 10000}) b->Args({n, 1});
+    b->ArgNames({"n", "mixed"});
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
-    bench::PairArgs(b, {1000, 10000, 30000});
+    drawings(b, {1000, 10000, 30000});
+    bench::PairArgs(b, {});  // one iteration a pair, timed by its rounds
 }
 
 void memorySizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(1000)->Arg(10000)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
+    drawings(b, {1000, 10000, 30000});
+    b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_OpenDwg)->Apply(sizes);
@@ -575,10 +674,48 @@ BENCHMARK(BM_RegenPlan)->Apply(sizes);
 BENCHMARK(BM_RegenIsometric)->Apply(sizes);
 BENCHMARK(BM_MemoryAfterOpen)->Apply(memorySizes);
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
-    bench::PairArgs(b, {1000, 10000});
+    drawings(b, {1000, 10000});
+    bench::PairArgs(b, {});
 });
 
 }  // namespace
+
+// Counting replacements of the allocation operators (the sized, aligned and no-throw forms come
+// to these through the library's defaults). Not inlined: a caller sees operator new and delete,
+// not the allocator's calls under them.
+__attribute__((noinline)) void* operator new(size_t n)
+{
+    void* p = std::malloc(n ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    if (g_bCounting) g_nCounted += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+
+__attribute__((noinline)) void operator delete(void* p) noexcept
+{
+    if (p != nullptr && g_bCounting) g_nCounted -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+void* operator new[](size_t n)
+{
+    return operator new(n);
+}
+
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete(void* p, size_t) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete[](void* p, size_t) noexcept
+{
+    operator delete(p);
+}
 
 int main(int argc, char** argv)
 {
@@ -588,5 +725,7 @@ int main(int argc, char** argv)
         Opened drawingOpen(argv[2]);
         return drawingOpen.es == Acad::eOk ? 0 : 3;
     }
-    return bench::runMain(argc, argv);
+    const int rc = bench::runMain(argc, argv);
+    printHeapTable(stdout);
+    return rc;
 }

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "EntityFixture.h"
-#include "GeomEntPipe.h"
 #include "SampleBuild.h"
-#include "VrexGeomMap.h"
-#include "VrexPipe.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
+#include "host/filer.h"
 #include "host/gi.h"
 
 namespace {
@@ -21,12 +19,40 @@ namespace {
 class SampleSystemsTest : public CEntityFixture
 {};
 
+// Keeps every object id a record writes: the objects it refers to, whatever the kind of reference.
+class CReferenceFiler : public HostDwgFiler
+{
+public:
+    explicit CReferenceFiler(AcDbDatabase* pDb) : HostDwgFiler(AcDb::kFileFiler, pDb) {}
+    Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override
+    {
+        m_aIds.push_back(id);
+        return HostDwgFiler::writeSoftPointerId(id);
+    }
+    Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& id) override
+    {
+        m_aIds.push_back(id);
+        return HostDwgFiler::writeHardPointerId(id);
+    }
+    Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) override
+    {
+        m_aIds.push_back(id);
+        return HostDwgFiler::writeSoftOwnershipId(id);
+    }
+    Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override
+    {
+        m_aIds.push_back(id);
+        return HostDwgFiler::writeHardOwnershipId(id);
+    }
+    std::vector<AcDbObjectId> m_aIds;
+};
+
 struct Drawn
 {
     std::string strClass;
-    CGeomObjId id;
-    std::vector<CGeomObjId> aRefers;  // the objects it refers to
-    AcGePoint3d ptMin, ptMax;         // of everything it draws in plan
+    AcDbObjectId id;
+    std::vector<AcDbObjectId> aRefers;  // every id its record writes
+    AcGePoint3d ptMin, ptMax;           // of everything it draws in plan
 };
 
 std::string ClassOf(const AcDbEntity* pEntity)
@@ -47,13 +73,10 @@ std::vector<Drawn> Entities(AcDbDatabase* pDb, int& nLabels)
         if (AcDbMText::cast(pEntity) != nullptr) ++nLabels;
         Drawn drawn;
         drawn.strClass = ClassOf(pEntity);
-        drawn.id = CVrexGeomMap::id(id);
-        if (const CVrexPipe* pPipe = CVrexPipe::cast(pEntity)) {
-            const CGeomEntPipe* pGeom = pPipe->getGeom();
-            drawn.aRefers.push_back(pGeom->m_subId);
-            for (int i = 0; i < pGeom->m_aOutlet.length(); ++i)
-                drawn.aRefers.push_back(pGeom->m_aOutlet[i].m_idBranch);
-        }
+        drawn.id = id;
+        CReferenceFiler refers(pDb);
+        pEntity->dwgOutFields(&refers);
+        drawn.aRefers = refers.m_aIds;
         HostGiRecording rec;
         {
             HostViewportDraw vd(&rec);
@@ -100,6 +123,7 @@ TEST_F(SampleSystemsTest, CopiesOfTheSystemStandApartAndReferToThemselves)
     const double fTol = 1e-6 * CSampleSite::Length(kSampleSystemStepX);
     auto copyOf = [&](size_t i) { return i / nSystem; };
     std::vector<AcGePoint3d> aCopyMin(4), aCopyMax(4);
+    int nReferences = 0;
     for (size_t i = 0; i < aObjects.size(); ++i) {
         const Drawn& drawn = aObjects[i];
         const Drawn& first = aObjects[i % nSystem];
@@ -118,15 +142,17 @@ TEST_F(SampleSystemsTest, CopiesOfTheSystemStandApartAndReferToThemselves)
         if (i % nSystem == 0) ptMin = drawn.ptMin, ptMax = drawn.ptMax;
         ptMin.set(std::min(ptMin.x, drawn.ptMin.x), std::min(ptMin.y, drawn.ptMin.y), 0);
         ptMax.set(std::max(ptMax.x, drawn.ptMax.x), std::max(ptMax.y, drawn.ptMax.y), 0);
-        // What it refers to is an object of its own copy.
-        for (const CGeomObjId& idRefers : drawn.aRefers) {
-            if (idRefers.isNull()) continue;
+        // What it refers to among the drawing's objects is an object of its own copy.
+        for (const AcDbObjectId& idRefers : drawn.aRefers) {
             const auto pAt = std::find_if(aObjects.begin(), aObjects.end(),
                                           [&](const Drawn& other) { return other.id == idRefers; });
-            ASSERT_NE(aObjects.end(), pAt);
-            EXPECT_EQ(k, copyOf(size_t(pAt - aObjects.begin())));
+            if (pAt != aObjects.end()) {
+                EXPECT_EQ(k, copyOf(size_t(pAt - aObjects.begin())));
+                ++nReferences;
+            }
         }
     }
+    EXPECT_GE(nReferences, 6);  // the pipes' two in each copy at least
     // The copies' plans do not overlap.
     for (size_t a = 0; a < 4; ++a)
         for (size_t b = a + 1; b < 4; ++b)

@@ -14,12 +14,15 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
+
+#include "GeomObjectType.h"
 
 namespace fs = std::filesystem;
 
@@ -115,6 +118,173 @@ std::map<std::string, std::vector<std::string>> recordsByName(const std::string&
             out[record.substr(2, record.find('\n') - 2)].push_back(record);
     return out;
 }
+
+// ---- the palette's rows as the variable tables declare them (the tables' data files)
+
+std::vector<std::vector<std::string>> tableLines(const char* szFile)
+{
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(readFile(fs::path(ZOLT_VARIABLE_TABLES) / szFile));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        out.emplace_back();
+        size_t from = 0;
+        for (size_t tab = line.find('\t'); tab != std::string::npos;
+             from = tab + 1, tab = line.find('\t', from))
+            out.back().push_back(line.substr(from, tab - from));
+        out.back().push_back(line.substr(from));
+    }
+    return out;
+}
+
+bool hasFlag(const std::string& flags, const std::string& flag)
+{
+    std::istringstream in(flags);
+    std::string word;
+    while (in >> word)
+        if (word == flag) return true;
+    return false;
+}
+
+// A row a type's table offers the palette, in English [0] and Russian [1].
+struct DeclaredRow
+{
+    std::string text[2];
+    std::string heading[2];  // empty for a row of no category (the palette's own heading)
+    bool extended;           // an identification-scope row: every object of the type lists it
+    bool connection;         // one per end the object has
+};
+
+class VariableTables
+{
+public:
+    VariableTables()
+    {
+        for (const auto& f : tableLines("strings.tsv"))
+            if (f.size() == 3) m_russian[f[1]] = f[2];
+        // A name's columns after it: display, description, kind, data, category, flags.
+        std::map<std::string, std::vector<std::string>> forms;
+        for (const auto& f : tableLines("catalogue.tsv"))
+            if (f.size() == 7) forms[f[0]].assign(f.begin() + 1, f.end());
+        for (const auto& f : tableLines("variants.tsv")) {
+            if (f.size() != 8) continue;
+            std::istringstream tables(f[0]);
+            std::string table;
+            while (std::getline(tables, table, ',')) forms[table + "/" + f[1]].assign(f.begin() + 2, f.end());
+        }
+        for (const auto& f : tableLines("vartables.tsv")) {
+            if (f.size() != 2) continue;
+            const auto variant = forms.find(f[0] + "/" + f[1]);
+            const std::vector<std::string>& form = variant != forms.end() ? variant->second : forms[f[1]];
+            if (form.size() != 6) {
+                ADD_FAILURE() << "table " << f[0] << ": " << f[1] << " is not in the catalogue";
+                continue;
+            }
+            if (hasFlag(form[5], "a2") || hasFlag(form[5], "a3")) continue;  // not offered
+            const std::string category = form[4] == "-" ? "" : form[4];
+            m_tables[f[0]].push_back({{form[0], russian(form[0])},
+                                      {category, category.empty() ? "" : russian(category)},
+                                      hasFlag(form[5], "I"),
+                                      category == "Connection"});
+        }
+    }
+    // The Russian of a table's English text; "?" and the text when the tables have none.
+    std::string russian(const std::string& english) const
+    {
+        const auto it = m_russian.find(english);
+        return it != m_russian.end() ? it->second : "?" + english;
+    }
+    const std::vector<DeclaredRow>& rows(int nType) const
+    {
+        static const std::vector<DeclaredRow> none;
+        const auto it = m_tables.find(std::to_string(nType));
+        return nType > 0 && it != m_tables.end() ? it->second : none;
+    }
+
+private:
+    std::map<std::string, std::string> m_russian;
+    std::map<std::string, std::vector<DeclaredRow>> m_tables;
+};
+
+// ---- the host program's listing
+
+struct ListedRow
+{
+    std::string heading, name, value;
+    std::string marks;  // one letter a mark: d the dialog, r read-only
+};
+
+struct ListedObject
+{
+    std::string word, handle, className;
+    std::vector<ListedRow> rows;
+};
+
+std::vector<ListedObject> parseListing(const std::string& text, int nLanguage)
+{
+    const char* const aMarks[2][2] = {{" (dialog)", " (read-only)"}, {" (диалог)", " (только чтение)"}};
+    const std::regex head("== (\\S+) ([0-9A-F]+) \\((\\w+)\\)");
+    std::vector<ListedObject> out;
+    std::istringstream in(text);
+    std::string line, heading;
+    while (std::getline(in, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, head)) {
+            out.push_back({m[1], m[2], m[3], {}});
+            heading.clear();
+        } else if (line.empty() || out.empty()) {
+            continue;
+        } else if (line.rfind("    ", 0) != 0) {
+            heading = line;
+        } else {
+            const size_t eq = line.find(" = ");
+            ListedRow row = {heading, line.substr(4, eq - 4),
+                             eq == std::string::npos ? "" : line.substr(eq + 3), ""};
+            for (int i = 1; i >= 0; --i) {
+                const std::string mark = aMarks[nLanguage][i];
+                if (row.value.size() >= mark.size() &&
+                    row.value.compare(row.value.size() - mark.size(), mark.size(), mark) == 0) {
+                    row.value.erase(row.value.size() - mark.size());
+                    row.marks.insert(0, 1, "dr"[i]);
+                }
+            }
+            out.back().rows.push_back(row);
+        }
+    }
+    return out;
+}
+
+// The table row of each listed row, or -1: the rows under one heading follow the table's order.
+std::vector<int> declaredAt(const ListedObject& object, const std::vector<DeclaredRow>& table, int nLanguage)
+{
+    std::map<std::string, size_t> next;  // by heading, where the table is searched from
+    std::vector<int> out;
+    for (const ListedRow& row : object.rows) {
+        size_t& from = next[row.heading];
+        int at = -1;
+        for (size_t j = from; j < table.size() && at < 0; ++j) {
+            const DeclaredRow& d = table[j];
+            if (d.text[nLanguage] == row.name &&
+                (d.heading[nLanguage].empty() || d.heading[nLanguage] == row.heading))
+                at = int(j);
+        }
+        if (at >= 0) from = size_t(at) + 1;
+        out.push_back(at);
+    }
+    return out;
+}
+
+// Every class of the class list with the type the palette lists it under.
+struct ListedClass
+{
+    const char* szName;
+    int nType;
+};
+const ListedClass kClasses[] = {
+#define VREX_BUILT(CLASS, REMOVE, TYPE) {#CLASS, int(TYPE)},
+#include "VrexClassList.h"
+};
 
 class HostProgramTest : public ::testing::Test
 {
@@ -253,81 +423,94 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
             EXPECT_GT(checked, 40) << picture;
         }
     }
-    // In Russian the same objects are listed under their Russian names.
-    std::string log;
-    ASSERT_EQ(0, run("zolthost --quiet --lang ru --out " + (m_dir / "ru").string() + " " +
-                         (m_dir / "sample.dwg").string(),
-                     &log))
-        << log;
-    // Wholly in Russian but for the names and materials the sample's user typed, the class names,
-    // the handles and the axis letters of the duct line's section rows.
-    std::string ru =
-        std::regex_replace(readFile(m_dir / "ru" / "properties.txt"), std::regex("\\b[0-9A-F]+\\b"), "");
-    EXPECT_NE(std::string::npos, ru.find("Геометрия"));
-    EXPECT_NE(std::string::npos, ru.find("== объект  (CVrexFitting)"));
-    const char* const aTyped[] = {"CVrexFitting",
-                                  "CVrexDuctline",
-                                  "CVrexSlab",
-                                  "CVrexWall",
-                                  "CVrexColumn",
-                                  "CVrexSteel",
-                                  "CVrexBar",
-                                  "CVrexLayout",
-                                  "CVrexLight",
-                                  "CVrexTag",
-                                  "Galvanised steel",
-                                  "Straight",
-                                  "Elbow",
-                                  "Tee",
-                                  "Rectangular",
-                                  "North",
-                                  "Размер X",
-                                  "Размер Y",
-                                  "Floor slab",
-                                  "Partition, door",
-                                  "HSS 300x300x10",
-                                  "Beam I 200x150",
-                                  "Joist 20K3",
-                                  "Troffer 600x300",
-                                  "CVrexHanger",
-                                  "CVrexGrill",
-                                  "CVrexFlex",
-                                  "CVrexRDev",
-                                  "CVrexEquip",
-                                  "Trapeze hanger",
-                                  "Strut 41x41",
-                                  "Supply grille",
-                                  "Flexible duct",
-                                  "Ceiling diffuser",
-                                  "CVrexPipe",
-                                  "CHW supply",
-                                  "CHW to coil",
-                                  "Carbon steel",
-                                  "Shop",
-                                  "Arial",
-                                  "Duct size",
-                                  "Branch flow",
-                                  "Air way",
-                                  "Service area",
-                                  "CVrexCeil",
-                                  "CVrexMark",
-                                  "CVrexCrossSec",
-                                  "Ceiling grid",
-                                  "Predefined",
-                                  "ANSI31",
-                                  "Cross section",
-                                  "CVrexBlockRef",
-                                  "Fan-coil unit",
-                                  "Chilled water",
-                                  "CVrexReport",
-                                  "CVrexSpool",
-                                  "Fitting list",
-                                  "Spool S-"};
-    for (const char* typed : aTyped)
-        for (size_t at = ru.find(typed); at != std::string::npos; at = ru.find(typed))
-            ru.erase(at, std::strlen(typed));
-    EXPECT_EQ(std::string::npos, ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
-        << ru;
+}
+
+TEST_F(HostProgramTest, EveryClassListsItsTableRowsInBothFormsAndLanguages)
+{
+    const VariableTables tables;
+    const std::string original = canonical(readFile(m_dir / "sample.dxf"));
+    std::map<std::string, std::string> classOf;  // by DXF name
+    for (const ClassRow& row : classRows(original)) classOf[row.dxfName] = row.className;
+    std::map<std::string, size_t> inModel;  // model-space objects by class
+    for (const std::string& record : entityRecords(original))
+        ++inModel[classOf[record.substr(2, record.find('\n') - 2)]];
+
+    // Each language from each form in a fresh host: the two forms list the same.
+    const char* const aLanguage[2] = {"en", "ru"};
+    std::vector<ListedObject> listed[2];
+    for (int l = 0; l < 2; ++l) {
+        std::string text[2];
+        for (int f = 0; f < 2; ++f) {
+            const std::string form = f == 0 ? "dxf" : "dwg";
+            const fs::path out = m_dir / (std::string("list-") + aLanguage[l] + "-" + form);
+            std::string log;
+            ASSERT_EQ(0, run("zolthost --quiet --lang " + std::string(aLanguage[l]) + " --out " +
+                                 out.string() + " " + (m_dir / ("sample." + form)).string(),
+                             &log))
+                << log;
+            text[f] = readFile(out / "properties.txt");
+        }
+        EXPECT_EQ(text[0], text[1]) << aLanguage[l];
+        listed[l] = parseListing(text[0], l);
+    }
+    ASSERT_EQ(listed[0].size(), listed[1].size());
+
+    // Class by class: its objects of the model space are listed (none when its table offers no
+    // row), each with rows its table declares, under the table's headings, in the table's order,
+    // every identification row among them, the same rows in Russian with the tables' Russian.
+    const std::string undefined[2] = {"Undefined", tables.russian("Undefined")};
+    for (const ListedClass& cls : kClasses) {
+        SCOPED_TRACE(cls.szName);
+        const std::vector<DeclaredRow>& table = tables.rows(cls.nType);
+        if (cls.nType > 0) {
+            EXPECT_GT(inModel[cls.szName], 0u) << "the sample holds none";
+        }
+        size_t nListed = 0;
+        for (size_t i = 0; i < listed[0].size(); ++i) {
+            const ListedObject& en = listed[0][i];
+            const ListedObject& ru = listed[1][i];
+            if (en.className != cls.szName) continue;
+            ++nListed;
+            SCOPED_TRACE(en.handle);
+            EXPECT_EQ("object", en.word);
+            EXPECT_EQ("объект", ru.word);
+            EXPECT_EQ(en.handle, ru.handle);
+            ASSERT_EQ(en.className, ru.className);
+            ASSERT_EQ(en.rows.size(), ru.rows.size());
+            const std::vector<int> at[2] = {declaredAt(en, table, 0), declaredAt(ru, table, 1)};
+            std::set<int> shown;
+            for (size_t r = 0; r < en.rows.size(); ++r) {
+                const ListedRow& e = en.rows[r];
+                const ListedRow& o = ru.rows[r];
+                EXPECT_GE(at[0][r], 0) << e.heading << " / " << e.name << " is not declared";
+                EXPECT_EQ(at[0][r], at[1][r]) << e.name << " / " << o.name;
+                EXPECT_EQ(e.value == undefined[0] ? undefined[1] : e.value, o.value) << e.name;
+                EXPECT_EQ(e.marks, o.marks) << e.name;
+                shown.insert(at[0][r]);
+            }
+            // The identification rows: all of them; of the connection rows the object's ends,
+            // In first; a block reference shows those its variables hold.
+            bool bEndsDone = false;
+            for (size_t j = 0; j < table.size(); ++j) {
+                if (!table[j].extended || std::string(cls.szName) == "CVrexBlockRef") continue;
+                const bool bShown = shown.count(int(j)) != 0;
+                if (!table[j].connection) {
+                    EXPECT_TRUE(bShown) << table[j].heading[0] << " / " << table[j].text[0];
+                } else if (bShown) {
+                    EXPECT_FALSE(bEndsDone) << table[j].text[0] << " after an end not shown";
+                } else {
+                    bEndsDone = true;
+                }
+            }
+            EXPECT_FALSE(en.rows.empty());
+        }
+        EXPECT_EQ(table.empty() ? 0u : inModel[cls.szName], nListed);
+    }
+    // Only classes of the class list are listed.
+    size_t nKnown = 0;
+    for (const ListedObject& object : listed[0])
+        for (const ListedClass& cls : kClasses) nKnown += object.className == cls.szName;
+    EXPECT_EQ(listed[0].size(), nKnown);
 }
 
 TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)

@@ -42,11 +42,15 @@ int OpenIds(CVrexFiler* pFiler, AcDbObjectIdArray& aIds)
     return 1;
 }
 
-// The member opened for read as an entity with geometry, or null (closed again).
+// The member opened for read as an entity with geometry, or null (closed again). A member its
+// caller still holds open for write (one just made and added before it is closed) is read through
+// an open for notify, as it stands, rather than left out of the group.
 CVrexEntity* OpenWithGeometry(const AcDbObjectId& id)
 {
     CVrexEntity* pEntity = nullptr;
-    if (acdbOpenObject(pEntity, id, AcDb::kForRead) != Acad::eOk || pEntity == nullptr) return nullptr;
+    Acad::ErrorStatus es = acdbOpenObject(pEntity, id, AcDb::kForRead);
+    if (es == Acad::eWasOpenForWrite) es = acdbOpenObject(pEntity, id, AcDb::kForNotify);
+    if (es != Acad::eOk || pEntity == nullptr) return nullptr;
     if (pEntity->getGeometry() == nullptr) {
         pEntity->close();
         return nullptr;

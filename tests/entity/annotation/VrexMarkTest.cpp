@@ -193,3 +193,30 @@ TEST_F(VrexMarkTest, OneGripAndSnapsAtTheInsertionPointAndTheNodes)
     CVrexMark none;
     Grips(none, Acad::eNoGeometry);
 }
+
+TEST_F(VrexMarkTest, ThePaletteShowsTheSizeInDrawingUnits)
+{
+    // A 250 mm mark in a millimetre drawing is 250 across; the palette shows 250, whatever case
+    // the row names it in, while a length of the size scope (internal inches) is shown in
+    // millimetres as ever.
+    m_pDb->setInsunits(AcDb::kUnitsMillimeters);
+    CVrexMark* pMark = new CVrexMark();
+    Place(*pMark, 4, 250);
+    pMark->AddPropDouble(L"Width", 10);
+    addEntity(pMark);
+    tagVARDESCRIPTION rows[] = {DescriptionRow(L"MarkSize", kVarKindLength),
+                                DescriptionRow(L"marksize", kVarKindLength),
+                                DescriptionRow(L"Width", kVarKindLength)};
+    const double aShown[] = {250, 250, 254};
+    for (int i = 0; i < 3; ++i) {
+        _variant_t value;
+        ASSERT_EQ(1, pMark->GetDisplayPropValue(&rows[i], value)) << i;
+        ASSERT_EQ(VT_R8, value.vt) << i;
+        EXPECT_NEAR(aShown[i], value.dblVal, 1e-9) << i;
+    }
+    // The children are the size the palette shows.
+    AcDbExtents extents;
+    ASSERT_EQ(Acad::eOk, pMark->child(0)->getGeomExtents(extents));
+    EXPECT_NEAR(250, extents.maxPoint().x - extents.minPoint().x, 1e-6);
+    pMark->close();
+}

@@ -85,6 +85,39 @@ TEST_F(VrexGroupTest, IdenticalPiecesShareABucket)
     pGroup->close();
 }
 
+TEST_F(VrexGroupTest, PiecesStillOpenForWriteJoinTheirBucket)
+{
+    // A command adds the pieces it has just made before it closes them: the group reads them as
+    // they stand, and the piece it sorts by (a bucket's first) may be held open too.
+    const AcDbObjectId closed = addPiece(10);
+    CVrexEntity* aOpen[3] = {};
+    AcDbObjectId aIds[3];
+    const double aWidth[3] = {10, 20, 20};
+    for (int i = 0; i < 3; ++i) {
+        aOpen[i] = new CVrexEntity();
+        aOpen[i]->AddPropDouble(L"Width", aWidth[i]);
+        aIds[i] = addEntity(aOpen[i]);
+    }
+    CVrexGroup* pGroup = CVrexGroup::openGroup(L"Fresh", AcDb::kForWrite, m_pDb);
+    ASSERT_NE(nullptr, pGroup);
+    pGroup->AppendWithCheck(closed);
+    for (const AcDbObjectId& id : aIds) pGroup->AppendWithCheck(id);
+    EXPECT_EQ(4, pGroup->GetSize());
+    EXPECT_EQ(2, pGroup->GetBucketSize());
+    int nCount = 0;
+    EXPECT_EQ(1, pGroup->Find(aIds[0], nCount));
+    EXPECT_EQ(2, nCount);
+    EXPECT_EQ(2, pGroup->Find(aIds[2], nCount));
+    EXPECT_EQ(2, nCount);
+    pGroup->close();
+    // The pieces are still their maker's to write, and close as they were opened.
+    for (CVrexEntity* pEntity : aOpen) {
+        EXPECT_TRUE(pEntity->isWriteEnabled());
+        EXPECT_EQ(Acad::eOk, pEntity->close());
+        EXPECT_FALSE(pEntity->isWriteEnabled());
+    }
+}
+
 TEST_F(VrexGroupTest, RemoveAndClearPutBackTheMembersColours)
 {
     const AcDbObjectId a = addPiece(10, 5), b = addPiece(10, 6);
