@@ -205,7 +205,7 @@ int CVrexTag::OpenShort(CVrexFiler* pFiler, int nVersion)
 {
     CGeomEntTag* pTag = setGeom();
     if (pTag == nullptr) return 0;
-    // Everything read is kept on the stack until the whole body is in.
+    // Beside the tagged object, what is read stays on the stack until the whole body is in.
     ShortTag old;
     for (const char* pField = kShortBodies[nVersion]; *pField != 0; ++pField) {
         int bRead = 0;
@@ -380,7 +380,8 @@ int CVrexTag::OpenBlock(CVrexFiler* pFiler, int nVersion)
         if (!bRead) return 0;
     }
     if (nVersion <= 8) {
-        lead.m_bLeader = bLeader;
+        // A switch the record files as one byte.
+        lead.m_bLeader = bLeader != 0 ? 1 : 0;
         lead.m_strStyle.Empty();
         lead.m_bArrow = 0;
         lead.m_aVertex.append(ptP);

@@ -62,7 +62,10 @@ protected:
         HostDwgFiler dwg;
         EXPECT_TRUE(OldTagRecords::WriteTag(dwg, nVersion, m_source, old));
         dwg.rewind();
-        return tag.dwgInFields(&dwg) == Acad::eOk;
+        const bool bRead = tag.dwgInFields(&dwg) == Acad::eOk;
+        // Every field the version files is read.
+        EXPECT_TRUE(!bRead || dwg.atEnd());
+        return bRead;
     }
 
     CVrexTag m_source;
