@@ -66,7 +66,7 @@ int CVrexTag::Open(CVrexFiler* pFiler)
     if (pTag == nullptr) return 0;
     // No version keeps the vertices of the record read before.
     pTag->m_pLeader->m_aVertex.setLogicalLength(0);
-    if (cVersion != kVersion || !pTag->OpenInternal(pFiler)) return 0;
+    if (cVersion == kVersion ? !pTag->OpenInternal(pFiler) : !OpenOld(pFiler, cVersion)) return 0;
     CreateAreaHatch();
     CreateAreaSolid();
     CreateLeader();

@@ -10,6 +10,7 @@
 // by RecalcLayout and SetElevation, drawn from the tag's world drawing and deleted with it.
 //
 // Record, after the entity base record: the class marker, version 15, the tag's internal block.
+// Records of versions 0 to 14 are read and converted to the present tag.
 
 #include "GeomEntTag.h"
 #include "VrexEntityOf.h"
@@ -64,7 +65,7 @@ public:
     // tag draws a multileader. The tag origin without an outline, the world origin without geometry.
     CGeomPoint3d leaderConnectPoint(const CGeomPoint3d& pt) const;
 
-    // Version 15; older versions are refused. The children are rebuilt after a full read.
+    // Versions 0 to 15; the children are rebuilt after a full read only.
     int Open(CVrexFiler* pFiler) override;
     int Save(CVrexFiler* pFiler) const override;
 
@@ -104,4 +105,10 @@ private:
 
     // The tag's layer, colour index and (leaders) colour as the leader lines' colour.
     void giveTraits(AcDbEntity& child) const;
+
+    // The bodies of the records earlier releases filed (VrexTagOld.cpp): versions 0 to 14, the
+    // short layouts 0 to 3 and those after the internal block, 4 to 14. 0 for any other version.
+    int OpenOld(CVrexFiler* pFiler, int nVersion);
+    int OpenShort(CVrexFiler* pFiler, int nVersion);
+    int OpenBlock(CVrexFiler* pFiler, int nVersion);
 };

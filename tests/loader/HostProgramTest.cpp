@@ -750,3 +750,21 @@ TEST_F(HostProgramTest, OldFittingsAreDrawnListedAndSavedAsTheCurrentRecord)
         EXPECT_EQ(svg, readFile(out / "again" / picture)) << picture;
     }
 }
+
+TEST_F(HostProgramTest, OldTagsAreDrawnAndListed)
+{
+    // Tag records of versions 3 and 13 labelling a duct run.
+    const fs::path out = m_dir / "old-tags";
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " " + ZOLT_OLD_TAGS_DXF, &log)) << log;
+    const std::string list = readFile(out / "properties.txt");
+    // Version 3 gets its font, size, alignment and frame as variables; version 13 keeps its own.
+    for (const char* line : {"Name = Supply tag, version 3", "Font = Txt", "Font Size = 2.5000",
+                             "Text align = Left", "Frame = Rectangle", "Name = Return tag, version 13",
+                             "Font = Arial", "Text align = Center", "Frame = Circle"})
+        EXPECT_NE(std::string::npos, list.find(line)) << line;
+    // Each tag draws its texts, frame and leader.
+    const std::string plan = readFile(out / "plan.svg");
+    for (const char* text : {">S-1<", ">1200<", ">R-2<"})
+        EXPECT_NE(std::string::npos, plan.find(text)) << text;
+}

@@ -579,6 +579,43 @@ TEST(DrawingFile, LargeDxfReadsWholeAcrossItsWindows)
     EXPECT_EQ(0, rmdir(dir));
 }
 
+// Another program may cut a drawing's file while it is being read: the drawing opens as the file
+// stood when the reading began, in both forms (a reading that kept views of the file itself would
+// touch pages that are gone, and end the process).
+TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStood)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const int nLines = 3000;
+    for (int i = 0; i < nLines; ++i) append(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 5, 0)));
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        const bool bDxf = form == ZHostDrawing::kDxf;
+        SCOPED_TRACE(bDxf ? "DXF" : "DWG");
+        const std::string path = std::string(dir) + (bDxf ? "/d.dxf" : "/d.dwg");
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), form));
+        std::string whole;
+        {
+            std::ifstream in(path, std::ios::binary);
+            whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        bool bCut = false;
+        report.progress = [&](size_t, size_t) {
+            if (!bCut) bCut = truncate(path.c_str(), 0) == 0;
+        };
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&back, path.c_str(), &report));
+        EXPECT_TRUE(bCut);
+        EXPECT_TRUE(report.damaged.empty());
+        EXPECT_EQ(size_t(nLines + 4), ZHostDrawing::modelSpace(&back).size());
+        EXPECT_TRUE(whole == saved(back, form));
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(0, rmdir(dir));
+}
+
 // A DWG file is read from the file chunk by chunk, bytes in memory from memory: whole, cut short
 // anywhere or with a byte changed, both give the same drawing and the same report.
 TEST(DrawingFile, DwgFileReadsAsItsBytesDo)

@@ -395,13 +395,18 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
-    Acad::ErrorStatus begin(bool& setStatus);
+    // Counts the call (inline: every value read or written begins here).
+    Acad::ErrorStatus begin(bool& setStatus) { return countCall(setStatus); }
     Acad::ErrorStatus add(int code, std::string_view value);
     Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     // Reads from the filer's own items again (copying borrowed ones first), and after a change.
-    void own();
+    void own()
+    {
+        if (mbBorrowed) ownBorrowed();
+    }
+    void ownBorrowed();
     void refresh() const;
     bool tokenize(const char* base, size_t from, size_t to) const;
     // Written text is not split into items until something reads them.

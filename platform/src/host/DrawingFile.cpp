@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -1108,6 +1110,9 @@ struct Reading
     HostFilerFaults::HandleMap map;  // file handle to id
     std::map<Adesk::Int64, FileObject*> byHandle;
     bool nodTaken = false;
+    // The filer each DXF record is read through, one for all: its items' room, taken for the
+    // largest record, is used again rather than taken afresh for every object.
+    std::unique_ptr<HostDxfFiler> pRecordFiler;
 };
 
 std::wstring describe(const FileObject& o)
@@ -1405,13 +1410,15 @@ std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
     return rest.takeText();
 }
 
-// The filer reads the object's DXF record.
+// The filer reads the object's DXF record (none: no items).
 void readRecordItems(const FileObject& o, HostDxfFiler& f)
 {
     if (o.inText)
         f.readText(o.dxfText);
     else if (o.pDxf)
         f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    else
+        f.readText(std::string_view());
 }
 
 // The object's DXF record as text() gives it.
@@ -1464,7 +1471,10 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         }
         return es;
     }
-    HostDxfFiler f(AcDb::kFileFiler, pDb);
+    if (!r.pRecordFiler) r.pRecordFiler.reset(new HostDxfFiler(AcDb::kFileFiler, pDb));
+    HostDxfFiler& f = *r.pRecordFiler;
+    f.resetFilerStatus();
+    f.resetCallCount();
     readRecordItems(o, f);
     f.setHandleMap(&r.map);
     Acad::ErrorStatus es;
@@ -1551,7 +1561,7 @@ void readRecords(Reading& r)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr};
     makeObjects(r);
     indexHandles(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
@@ -2399,36 +2409,57 @@ Acad::ErrorStatus readText(AcDbDatabase* pDb, std::string_view bytes, Report& r)
     return readDxf(pDb, bytes, r);
 }
 
-// A file's bytes mapped read-only for as long as it lives: the pages the system already holds for
-// the file, read where they are. Copying a large drawing into memory taken afresh costs several
-// times more than reading it. Empty when the file cannot be mapped (a pipe, a file of no size).
-class MappedFile
+// A file's bytes, read into memory of the reader's own. The file itself is not mapped: a page
+// of a mapping that another program cuts off the file (truncating it while it is read) ends the
+// process when touched. Memory taken afresh costs a fault per page on first touch, several times
+// the reading itself for a large drawing: the room is asked for in huge pages where the system
+// gives them, a fault per 2 MB. Empty when the file cannot be read this way (a pipe, a file of no
+// size); a file that shrinks as it is read gives what it still held.
+class FileBytes
 {
 public:
-    explicit MappedFile(const char* path)
+    explicit FileBytes(const char* path)
     {
         const int fd = open(path, O_RDONLY | O_CLOEXEC);
         if (fd < 0) return;
         struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            uint64_t(st.st_size) < uint64_t(SIZE_MAX) / 2) {
+            const size_t size = size_t(st.st_size);
+            mnRoom = (size + kHuge - 1) / kHuge * kHuge + kHuge;  // and room to align
+            void* p = mmap(nullptr, mnRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p != MAP_FAILED) {
-                mpData = p;
-                mnSize = size_t(st.st_size);
+                mpRoom = p;
+                char* const data = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHuge - 1) &
+                                                           ~uintptr_t(kHuge - 1));
+                madvise(data, size, MADV_HUGEPAGE);  // a hint: without it the reading is only slower
+                size_t got = 0;
+                while (got < size) {
+                    const ssize_t n = ::read(fd, data + got, size - got);
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) break;
+                    got += size_t(n);
+                }
+                mpData = data;
+                mnSize = got;
             }
         }
         close(fd);
     }
-    ~MappedFile()
+    ~FileBytes()
     {
-        if (mpData) munmap(mpData, mnSize);
+        if (mpRoom) munmap(mpRoom, mnRoom);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    std::string_view bytes() const { return std::string_view(static_cast<const char*>(mpData), mnSize); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    bool read() const { return mpRoom != nullptr; }
+    std::string_view bytes() const { return std::string_view(mpData, mnSize); }
 
 private:
-    void* mpData = nullptr;
+    static constexpr size_t kHuge = size_t(2) << 20;
+    void* mpRoom = nullptr;
+    size_t mnRoom = 0;
+    const char* mpData = nullptr;
     size_t mnSize = 0;
 };
 
@@ -2470,12 +2501,12 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
     }
     if (size > 0) {
-        const MappedFile mapped(path);
-        if (!mapped.bytes().empty()) {
+        const FileBytes file(path);
+        if (file.read()) {
             Report local;
             Report& r = pReport ? *pReport : local;
             if (!pDb) return Acad::eNullObjectPointer;
-            return guardedRead(r, [&] { return readText(pDb, mapped.bytes(), r); });
+            return guardedRead(r, [&] { return readText(pDb, file.bytes(), r); });
         }
     }
     in.clear();

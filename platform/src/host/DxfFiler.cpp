@@ -260,9 +260,20 @@ inline bool readInt(std::string_view s, long long& v)
     return readIntInGeneral(s, v);
 }
 
-bool readReal(std::string_view s, double& v)
+inline bool readReal(std::string_view s, double& v)
 {
     const char *p = s.data(), *end = p + s.size();
+    // Most of a drawing's reals are whole numbers, written as their digits alone: up to 15 digits
+    // are exactly their value as a double ("-0" too, negative zero).
+    const bool bNegative = p != end && *p == '-';
+    const char *digits = p + (bNegative ? 1 : 0), *q = digits;
+    unsigned long long n = 0;
+    while (q != end && q - digits < 15 && static_cast<unsigned>(*q - '0') < 10)
+        n = n * 10 + unsigned(*q++ - '0');
+    if (q != digits && onlyTrailingBlanks(q, end)) {
+        v = bNegative ? -static_cast<double>(n) : static_cast<double>(n);
+        return true;
+    }
     // Only digits or a point start the fast path: "inf" and "nan(...)" keep strtod's reading.
     if (startsDecimal(p, end, true)) {
         std::from_chars_result r = std::from_chars(p, end, v);
@@ -391,11 +402,6 @@ Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es)
     return es;
 }
 
-Acad::ErrorStatus HostDxfFiler::begin(bool& setStatus)
-{
-    return countCall(setStatus);
-}
-
 void HostDxfFiler::refresh() const
 {
     mpText = mText.data();
@@ -420,9 +426,8 @@ void HostDxfFiler::tokenizeWritten() const
     refresh();
 }
 
-void HostDxfFiler::own()
+void HostDxfFiler::ownBorrowed()
 {
-    if (!mbBorrowed) return;
     std::string text;
     std::vector<Slot> slots;
     slots.reserve(mnSlots);
@@ -599,6 +604,19 @@ Acad::ErrorStatus HostDxfFiler::writeResBuf(const resbuf& rb)
     return Acad::eInvalidInput;
 }
 
+namespace {
+
+// The caller's resbuf given an item's code and a value cleared for the member set next. Its chain
+// (rbnext) stays as it was.
+inline ads_u_val& valueFor(resbuf* pRb, int code)
+{
+    pRb->restype = short(code);
+    std::memset(&pRb->resval, 0, sizeof pRb->resval);
+    return pRb->resval;
+}
+
+}  // namespace
+
 Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
 {
     bool setStatus;
@@ -610,30 +628,37 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
     const std::string_view value = valueOf(item);
-    resbuf rb;
-    std::memset(&rb, 0, sizeof rb);
-    rb.restype = short(item.code);
+    const int code = item.code;
     size_t used = 1;
-    const Kind kind = kindOf(item.code);
-    switch (kind) {
+    // Each kind reads its value and, only when it reads, gives it to the caller in the same
+    // step: one dispatch on the kind per item, and a failed read leaves the caller's resbuf as
+    // it was.
+    switch (kindOf(code)) {
         case kString:
             unescapeInto(value, mLastString);
-            rb.resval.rstring = &mLastString[0];
+            if (pRb) valueFor(pRb, code).rstring = &mLastString[0];
             break;
-        case kReal:
-            if (!readReal(value, rb.resval.rreal)) return fail(Acad::eWrongDataType);
+        case kReal: {
+            double v;
+            if (!readReal(value, v)) return fail(Acad::eWrongDataType);
+            if (pRb) valueFor(pRb, code).rreal = v;
             break;
+        }
         case kPoint: {
             // y follows under code + 10; z, when present, under code + 20.
-            if (!readReal(value, rb.resval.rpoint[0])) return fail(Acad::eWrongDataType);
-            if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != item.code + 10 ||
-                !readReal(valueOf(mpSlots[mPos + 1]), rb.resval.rpoint[1]))
+            double v[3] = {0, 0, 0};
+            if (!readReal(value, v[0])) return fail(Acad::eWrongDataType);
+            if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
+                !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
                 return fail(Acad::eWrongDataType);
             used = 2;
-            if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == item.code + 20) {
-                if (!readReal(valueOf(mpSlots[mPos + 2]), rb.resval.rpoint[2]))
-                    return fail(Acad::eWrongDataType);
+            if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
+                if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
                 used = 3;
+            }
+            if (pRb) {
+                ads_u_val& out = valueFor(pRb, code);
+                for (int i = 0; i < 3; ++i) out.rpoint[i] = v[i];
             }
             break;
         }
@@ -641,19 +666,18 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         case kBool: {
             long long v;
             if (!readInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
-            rb.resval.rint = short(v);
+            if (pRb) valueFor(pRb, code).rint = short(v);
             break;
         }
         case kLong:
         case kInt64: {
             long long v;
             unsigned long long u;
-            if (readInt(value, v))
-                rb.resval.mnLongLong = v;
-            else if (parseUnsigned(trimmed(std::string(value)), u))
-                rb.resval.mnLongLong = Adesk::Int64(u);
-            else
-                return fail(Acad::eWrongDataType);
+            if (!readInt(value, v)) {
+                if (!parseUnsigned(trimmed(std::string(value)), u)) return fail(Acad::eWrongDataType);
+                v = Adesk::Int64(u);
+            }
+            if (pRb) valueFor(pRb, code).mnLongLong = v;
             break;
         }
         case kBinary: {
@@ -665,8 +689,11 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
                 if (hi < 0 || lo < 0) return fail(Acad::eWrongDataType);
                 mLastBinary[i] = char(hi * 16 + lo);
             }
-            rb.resval.rbinary.clen = short(mLastBinary.size());
-            rb.resval.rbinary.buf = mLastBinary.empty() ? nullptr : mLastBinary.data();
+            if (pRb) {
+                ads_u_val& out = valueFor(pRb, code);
+                out.rbinary.clen = short(mLastBinary.size());
+                out.rbinary.buf = mLastBinary.empty() ? nullptr : mLastBinary.data();
+            }
             break;
         }
         case kId: {
@@ -675,44 +702,14 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
             char* end = nullptr;
             unsigned long long v = std::strtoull(text.c_str(), &end, 16);
             if (text.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
-            rb.resval.rlname[0] = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
+            const Adesk::LongPtr id = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
+            if (pRb) valueFor(pRb, code).rlname[0] = id;
             break;
         }
     }
     mLastItemStart = mPos;
     mPos += used;
     mbCanPushBack = true;
-    if (pRb) {
-        // The caller's chain (rbnext) stays as it was. The value goes over member by member: the
-        // union copied whole would read back as wide words the narrow stores just made, and stall.
-        pRb->restype = rb.restype;
-        std::memset(&pRb->resval, 0, sizeof pRb->resval);
-        switch (kind) {
-            case kString:
-                pRb->resval.rstring = rb.resval.rstring;
-                break;
-            case kReal:
-                pRb->resval.rreal = rb.resval.rreal;
-                break;
-            case kPoint:
-                for (int i = 0; i < 3; ++i) pRb->resval.rpoint[i] = rb.resval.rpoint[i];
-                break;
-            case kInt16:
-            case kBool:
-                pRb->resval.rint = rb.resval.rint;
-                break;
-            case kLong:
-            case kInt64:
-                pRb->resval.mnLongLong = rb.resval.mnLongLong;
-                break;
-            case kBinary:
-                pRb->resval.rbinary = rb.resval.rbinary;
-                break;
-            case kId:
-                pRb->resval.rlname[0] = rb.resval.rlname[0];
-                break;
-        }
-    }
     return Acad::eOk;
 }
 

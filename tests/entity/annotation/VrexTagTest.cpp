@@ -414,8 +414,8 @@ TEST_F(VrexTagTest, RecordRoundTripRebuildsTheChildren)
     EXPECT_NE(nullptr, pBack->m_pSolid);
     EXPECT_NE(nullptr, pBack->m_pLeader);
 
-    // Older versions wait for their readers; newer ones are refused.
-    for (char cVersion : {char(14), char(0), char(16)}) {
+    // Newer versions are refused, and so is a byte that reads negative.
+    for (char cVersion : {char(16), char(-2)}) {
         SCOPED_TRACE(int(cVersion));
         HostDwgFiler old;
         ASSERT_EQ(Acad::eOk, p->AcDbEntity::dwgOutFields(&old));

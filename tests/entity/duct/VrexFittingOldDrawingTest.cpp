@@ -11,6 +11,7 @@
 #include "GeomEntDuct.h"
 #include "ModelSpace.h"
 #include "OldFittingRecords.h"
+#include "OldRecordDrawing.h"
 #include "VrexFitting.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
@@ -180,25 +181,10 @@ void WriteDrawing(const char* szPath)
     }
     std::string text;
     ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, text));
-    HostDxfFiler current;
-    ASSERT_TRUE(current.setText(text));
-    HostDxfFiler old;
-    size_t nRecord = 0;
-    for (size_t k = 0; k < current.itemCount();) {
-        const HostDxfFiler::Item item = current.item(k);
-        old.appendItem(item.code, item.value);
-        ++k;
-        if (item.code != 0 || item.value != "VREX_FITTING") continue;
-        // The record's head (handle and owner) stays; its fields give way to the old record.
-        for (int nHead = 0; nHead < 2 && k < current.itemCount(); ++nHead, ++k)
-            old.appendItem(current.item(k).code, current.item(k).value);
-        while (k < current.itemCount() && current.item(k).code != 0) ++k;
-        ASSERT_LT(nRecord, aRecords.size());
-        ASSERT_TRUE(old.appendText(aRecords[nRecord++]));
-    }
-    ASSERT_EQ(aRecords.size(), nRecord);
+    std::string oldText;
+    ASSERT_TRUE(ReplaceRecords(text, "VREX_FITTING", aRecords, oldText));
     std::ofstream out(szPath, std::ios::binary);
-    out << old.text();
+    out << oldText;
     ASSERT_TRUE(out.good());
 }
 

@@ -42,6 +42,7 @@ void PrepareOldFitting(CVrexFitting& fitting)
 
 std::vector<std::string> OldPipeSeedRecords(FuzzWay way);
 std::vector<std::string> OldReportSeedRecords(const std::string& name, FuzzWay way);
+std::vector<std::string> OldTagSeedRecords(FuzzWay way);
 
 // The old records of a class, in the form of the way; none for classes without them.
 std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way)
@@ -49,6 +50,7 @@ std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way)
     std::vector<std::string> records;
     if (name == "CVrexPipe") return OldPipeSeedRecords(way);
     if (name == "CVrexReport" || name == "CVrexSpool") return OldReportSeedRecords(name, way);
+    if (name == "CVrexTag") return OldTagSeedRecords(way);
     if (name != "CVrexFitting") return records;
     std::unique_ptr<AcDbObject> pObject = PopulatedCVrexFitting();
     // The seed maker registers no class, so the host's cast cannot tell a fitting.
