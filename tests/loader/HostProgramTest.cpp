@@ -670,6 +670,10 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheSystemToTheObjectsAsked)
         << log;
     EXPECT_NE(std::string::npos, log.find(": 90 objects")) << log;
     EXPECT_EQ(entityRecords(canonical(readFile(m_dir / "objects-45.dxf"))).size(), 90u);
+    // The help says how the objects are counted.
+    ASSERT_EQ(0, run("zoltsample --help", &log));
+    EXPECT_NE(std::string::npos, log.find("--objects N")) << log;
+    EXPECT_NE(std::string::npos, log.find("not counted")) << log;
 }
 
 TEST_F(HostProgramTest, ManyObjectsShowProgress)
