@@ -89,6 +89,15 @@ OldFrame FrameOfNumber(int nFrame)
     }
 }
 
+// The shape a frame type name read from the variables is drawn as: the outside application
+// names the rectangular frame "Rectangle", which the frame outline does not know; taken as it
+// stands, every rectangular tag of those versions would lose its outline.
+CString ShapeOfFrameName(const CString& strName)
+{
+    return strName.CompareNoCase(FrameOfNumber(1).szVariable) == 0 ? CString(FrameOfNumber(1).szShape)
+                                                                   : strName;
+}
+
 // What versions 0 to 3 filed beside the rows.
 struct ShortTag
 {
@@ -391,7 +400,7 @@ int CVrexTag::OpenBlock(CVrexFiler* pFiler, int nVersion)
         pTag->m_font.m_strStyle = GetPropString(kTextStyle);
         pTag->m_font.m_strFace = GetPropString(kFont);
         pTag->m_font.m_fHeight = GetPropDouble(kFontSize);
-        pTag->m_strFrameType = GetPropString(kFrameType);
+        pTag->m_strFrameType = ShapeOfFrameName(GetPropString(kFrameType));
     }
     return 1;
 }

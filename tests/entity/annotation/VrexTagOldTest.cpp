@@ -306,6 +306,16 @@ TEST_F(VrexTagOldTest, LayoutsAfterTheInternalBlock)
         EXPECT_EQ(bFiled ? 2.0 : 1.5, pTag->m_font.m_fHeight);
         EXPECT_EQ(CString(bFiled ? L"Circle" : L"Bubble"), pTag->m_strFrameType);
     }
+
+    // The outside application's name of the rectangular frame is drawn as the rectangular outline.
+    m_source.SetPropString(L"FrameType", L"Rectangle");
+    for (int nVersion : {4, 10, 11}) {
+        SCOPED_TRACE(nVersion);
+        CVrexTag tag;
+        ASSERT_TRUE(read(tag, nVersion));
+        EXPECT_EQ(CString(nVersion <= 10 ? L"Rectangular" : L"Circle"), tag.getGeom()->m_strFrameType);
+        EXPECT_EQ(CString(L"Rectangle"), tag.GetPropString(L"FrameType"));
+    }
 }
 
 TEST_F(VrexTagOldTest, NewerVersionsFailRightAfterTheVersionByte)
