@@ -23,10 +23,10 @@ namespace {
 
 const int kMaxCount = 1000000;
 
-int usage()
+int usage(FILE* f = stderr, int rc = 1)
 {
-    std::fprintf(stderr,
-                 "usage: zoltsample [--fittings N | --objects N] OUTDIR\n"
+    std::fprintf(f,
+                 "usage: zoltsample [--fittings N | --objects N] OUTDIR   (or --help)\n"
                  "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (every class's sample objects), or\n"
                  "  --fittings N: a repeating run of N fittings as OUTDIR/sample-N.dxf and .dwg\n"
                  "  --objects N:  the whole sample system repeated side by side to N objects of every\n"
@@ -34,7 +34,7 @@ int usage()
                  "  N is 1 to %d and counts the system's objects; an object that does not name\n"
                  "  itself also has its label (a text), which is not counted.\n",
                  kMaxCount);
-    return 1;
+    return rc;
 }
 
 // The count after an option, or 0 when it is not a whole number in range.
@@ -57,6 +57,8 @@ int main(int argc, char** argv)
             !nObjects) {
             (bFittings ? nFittings : nObjects) = count(argv[++i]);
             if (!nFittings && !nObjects) return usage();
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            return usage(stdout, 0);
         } else if (argv[i][0] == '-' || szOut) {
             return usage();
         } else {

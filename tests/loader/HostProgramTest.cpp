@@ -679,6 +679,10 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheSystemToTheObjectsAsked)
         << log;
     EXPECT_NE(std::string::npos, log.find(": " + std::to_string(nRecords) + " objects")) << log;
     EXPECT_EQ(entityRecords(canonical(readFile(m_dir / "objects-45.dxf"))).size(), nRecords);
+    // The help says how the objects are counted.
+    ASSERT_EQ(0, run("zoltsample --help", &log));
+    EXPECT_NE(std::string::npos, log.find("--objects N")) << log;
+    EXPECT_NE(std::string::npos, log.find("not counted")) << log;
 }
 
 TEST_F(HostProgramTest, ManyObjectsShowProgress)
