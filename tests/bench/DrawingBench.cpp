@@ -502,10 +502,10 @@ void printHeapTable(FILE* f)
     }
 }
 
-// Heap held by the opened drawing per object (each with its label and the database's share; the
-// objects are the fittings, or every class's objects of the mixed drawing), beside the file's
-// bytes per object; and the heap an object holds once read from its record, beside that record's
-// size, by class.
+// Heap held by the opened drawing per object (each with its label, if any, and the database's
+// share; the objects are the fittings, or every class's objects of the mixed drawing), beside the
+// file's bytes per object; and the heap an object holds once read from its record, beside that
+// record's size, by class.
 void BM_MemoryAfterOpen(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
