@@ -1973,8 +1973,24 @@ private:
         };
         size_t to = lineAfter(at + size - 1);
         // An item is two lines: an odd count ends inside one.
-        if (std::count(mText.data() + at, mText.data() + to, '\n') % 2) to = lineAfter(to);
+        if (newlines(mText.data() + at, mText.data() + to) % 2) to = lineAfter(to);
         return to;
+    }
+    // The newlines in [p, end), eight bytes at a time: each window's are counted.
+    static size_t newlines(const char* p, const char* end)
+    {
+        const uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+        size_t n = 0;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t x = w ^ kNewlines;  // a zero byte where a newline stands
+            // The high bit of each byte that is zero, and only of those.
+            const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+            n += size_t(((zero >> 7) * 0x0101010101010101ULL) >> 56);  // the bytes' sum
+        }
+        for (; p != end; ++p) n += *p == '\n' ? 1 : 0;
+        return n;
     }
 
     std::string_view mText;
