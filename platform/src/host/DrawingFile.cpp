@@ -1832,7 +1832,11 @@ private:
             o.damagedChunk = true;
             o.raw.assign(text.begin(), text.end());
         } else {
-            o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
+            // The record is what follows the head: the chunk's own copy is kept, without the head,
+            // rather than copied again.
+            const std::ptrdiff_t at = std::ptrdiff_t(f.position());
+            o.dwg = f.takeData();
+            o.dwg.erase(o.dwg.begin(), o.dwg.begin() + at);
         }
         mObjs.push_back(std::move(o));
     }
