@@ -344,8 +344,9 @@ int main(int argc, char** argv)
 
         // Plan: the world passes as they are and the viewport passes from above.
         HostSvgOptions svg;
-        svg.width = 1000;
-        svg.height = 750;
+        // Large enough that a room of a few metres reads with its labels.
+        svg.width = 1600;
+        svg.height = 1200;
         HostGiRecording plan;
         HostViewportDraw planView(&plan);
         HostSvgStream planPicture(svg);

@@ -1,7 +1,8 @@
 // Makes the sample drawing: ZoltEntity started in full-application mode, as
-// the product's outside application starts it, then every host class's sample
-// objects (the fittings: a straight piece, an elbow with a damper and a collar
-// and a tee), each with its label, in a millimetre drawing saved as
+// the product's outside application starts it, then one small ductwork system
+// holding every host class's sample objects (an air handling unit feeding a
+// straight piece, a tee and an elbow with a damper and a collar, and on), each
+// that does not name itself with its label, in a millimetre drawing saved as
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
 // repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg;
 // with --objects N the whole system repeats to N objects of every class, saved as
@@ -22,18 +23,18 @@ namespace {
 
 const int kMaxCount = 1000000;
 
-int usage()
+int usage(FILE* f = stderr, int rc = 1)
 {
-    std::fprintf(stderr,
-                 "usage: zoltsample [--fittings N | --objects N] OUTDIR\n"
+    std::fprintf(f,
+                 "usage: zoltsample [--fittings N | --objects N] OUTDIR   (or --help)\n"
                  "  writes OUTDIR/sample.dxf and OUTDIR/sample.dwg (every class's sample objects), or\n"
                  "  --fittings N: a repeating run of N fittings as OUTDIR/sample-N.dxf and .dwg\n"
                  "  --objects N:  the whole sample system repeated side by side to N objects of every\n"
                  "                class, the last copy cut short, as OUTDIR/objects-N.dxf and .dwg\n"
-                 "  N is 1 to %d and counts the system's objects; each also has its label (a text),\n"
-                 "  which is not counted, so the drawing holds 2N entities.\n",
+                 "  N is 1 to %d and counts the system's objects; an object that does not name\n"
+                 "  itself also has its label (a text), which is not counted.\n",
                  kMaxCount);
-    return 1;
+    return rc;
 }
 
 // The count after an option, or 0 when it is not a whole number in range.
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
             !nObjects) {
             (bFittings ? nFittings : nObjects) = count(argv[++i]);
             if (!nFittings && !nObjects) return usage();
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            return usage(stdout, 0);
         } else if (argv[i][0] == '-' || szOut) {
             return usage();
         } else {

@@ -89,6 +89,15 @@ OldFrame FrameOfNumber(int nFrame)
     }
 }
 
+// The shape a frame type name read from the variables is drawn as: the outside application
+// names the rectangular frame "Rectangle", which the frame outline does not know; taken as it
+// stands, every rectangular tag of those versions would lose its outline.
+CString ShapeOfFrameName(const CString& strName)
+{
+    return strName.CompareNoCase(FrameOfNumber(1).szVariable) == 0 ? CString(FrameOfNumber(1).szShape)
+                                                                   : strName;
+}
+
 // What versions 0 to 3 filed beside the rows.
 struct ShortTag
 {
@@ -205,7 +214,7 @@ int CVrexTag::OpenShort(CVrexFiler* pFiler, int nVersion)
 {
     CGeomEntTag* pTag = setGeom();
     if (pTag == nullptr) return 0;
-    // Everything read is kept on the stack until the whole body is in.
+    // Beside the tagged object, what is read stays on the stack until the whole body is in.
     ShortTag old;
     for (const char* pField = kShortBodies[nVersion]; *pField != 0; ++pField) {
         int bRead = 0;
@@ -380,7 +389,8 @@ int CVrexTag::OpenBlock(CVrexFiler* pFiler, int nVersion)
         if (!bRead) return 0;
     }
     if (nVersion <= 8) {
-        lead.m_bLeader = bLeader;
+        // A switch the record files as one byte.
+        lead.m_bLeader = bLeader != 0 ? 1 : 0;
         lead.m_strStyle.Empty();
         lead.m_bArrow = 0;
         lead.m_aVertex.append(ptP);
@@ -390,7 +400,7 @@ int CVrexTag::OpenBlock(CVrexFiler* pFiler, int nVersion)
         pTag->m_font.m_strStyle = GetPropString(kTextStyle);
         pTag->m_font.m_strFace = GetPropString(kFont);
         pTag->m_font.m_fHeight = GetPropDouble(kFontSize);
-        pTag->m_strFrameType = GetPropString(kFrameType);
+        pTag->m_strFrameType = ShapeOfFrameName(GetPropString(kFrameType));
     }
     return 1;
 }

@@ -502,10 +502,10 @@ void printHeapTable(FILE* f)
     }
 }
 
-// Heap held by the opened drawing per object (each with its label and the database's share; the
-// objects are the fittings, or every class's objects of the mixed drawing), beside the file's
-// bytes per object; and the heap an object holds once read from its record, beside that record's
-// size, by class.
+// Heap held by the opened drawing per object (each with its label, if any, and the database's
+// share; the objects are the fittings, or every class's objects of the mixed drawing), beside the
+// file's bytes per object; and the heap an object holds once read from its record, beside that
+// record's size, by class.
 void BM_MemoryAfterOpen(benchmark::State& st)
 {
     const int n = static_cast<int>(st.range(0));
@@ -584,7 +584,7 @@ void BM_MemoryAfterOpen(benchmark::State& st)
 // A child process of the program with the arguments, its output thrown away: its wall time and
 // processor time (its own, user and system) and its peak resident memory in bytes. False when it
 // did not end with 0.
-bool runChild(const std::vector<std::string>& args, bench::Took& took, long long& nPeakBytes)
+bool spawnChild(const std::vector<std::string>& args, bench::Took& took, long long& nPeakBytes)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -609,6 +609,107 @@ bool runChild(const std::vector<std::string>& args, bench::Took& took, long long
     took.cpu = seconds(ru.ru_utime) + seconds(ru.ru_stime);
     nPeakBytes = static_cast<long long>(ru.ru_maxrss) * 1024;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The children are started by a process forked when this program starts, while it is small: a
+// process forked later starts with every page this program holds then (opened drawings), and its
+// peak would count them. A request is the arguments, each ended by a zero byte, after their total
+// length; the answer is the child's result, times and peak.
+struct Launcher
+{
+    int nToFd = -1, nFromFd = -1;
+};
+
+Launcher& launcher()
+{
+    static Launcher l;
+    return l;
+}
+
+bool readAll(int fd, void* p, size_t n)
+{
+    char* pc = static_cast<char*>(p);
+    while (n > 0) {
+        const ssize_t k = read(fd, pc, n);
+        if (k <= 0) return false;
+        pc += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void* p, size_t n)
+{
+    const char* pc = static_cast<const char*>(p);
+    while (n > 0) {
+        const ssize_t k = write(fd, pc, n);
+        if (k <= 0) return false;
+        pc += k;
+        n -= size_t(k);
+    }
+    return true;
+}
+
+struct LaunchAnswer
+{
+    int bOk;
+    double fWall, fCpu;
+    long long nPeak;
+};
+
+void startLauncher()
+{
+    int toLauncher[2], fromLauncher[2];
+    if (pipe(toLauncher) != 0) return;
+    if (pipe(fromLauncher) != 0) {
+        close(toLauncher[0]);
+        close(toLauncher[1]);
+        return;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+        close(toLauncher[1]);
+        close(fromLauncher[0]);
+        size_t n = 0;
+        while (readAll(toLauncher[0], &n, sizeof n)) {
+            std::string packed(n, '\0');
+            if (!readAll(toLauncher[0], &packed[0], n)) break;
+            std::vector<std::string> args;
+            for (size_t at = 0; at < packed.size();) {
+                const size_t end = packed.find('\0', at);
+                args.push_back(packed.substr(at, end - at));
+                at = end + 1;
+            }
+            bench::Took t;
+            long long nPeak = 0;
+            const LaunchAnswer answer = {spawnChild(args, t, nPeak) ? 1 : 0, t.wall, t.cpu, nPeak};
+            if (!writeAll(fromLauncher[1], &answer, sizeof answer)) break;
+        }
+        _exit(0);
+    }
+    close(toLauncher[0]);
+    close(fromLauncher[1]);
+    launcher().nToFd = toLauncher[1];
+    launcher().nFromFd = fromLauncher[0];
+}
+
+// A child run by the launcher (by this program where there is none).
+bool runChild(const std::vector<std::string>& args, bench::Took& took, long long& nPeakBytes)
+{
+    const Launcher& l = launcher();
+    if (l.nToFd < 0) return spawnChild(args, took, nPeakBytes);
+    std::string packed;
+    for (const std::string& a : args) packed += a + '\0';
+    const size_t n = packed.size();
+    LaunchAnswer answer = {};
+    if (!writeAll(l.nToFd, &n, sizeof n) || !writeAll(l.nToFd, packed.data(), n) ||
+        !readAll(l.nFromFd, &answer, sizeof answer))
+        return false;
+    took.wall = answer.fWall;
+    took.cpu = answer.fCpu;
+    nPeakBytes = answer.nPeak;
+    return answer.bOk != 0;
 }
 
 void BM_HostProgram(benchmark::State& st)
@@ -725,6 +826,7 @@ int main(int argc, char** argv)
         Opened drawingOpen(argv[2]);
         return drawingOpen.es == Acad::eOk ? 0 : 3;
     }
+    startLauncher();
     const int rc = bench::runMain(argc, argv);
     printHeapTable(stdout);
     return rc;

@@ -108,17 +108,28 @@ TEST_F(SampleSystemsTest, CopiesOfTheSystemStandApartAndReferToThemselves)
     AcDbDatabase one;
     BuildSampleDrawing(&one);
     acdbHostApplicationServices()->setWorkingDatabase(&one);
-    const size_t nSystem = Entities(&one, nLabels).size();  // objects and labels
+    const std::vector<Drawn> aSystem = Entities(&one, nLabels);  // objects and labels
     acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
-    ASSERT_EQ(nSystem, size_t(2 * nLabels));
-    ASSERT_GE(nSystem, 40u);
+    const size_t nSystem = aSystem.size();
+    const int nSystemLabels = nLabels, nSystemObjects = int(nSystem) - nLabels;
+    ASSERT_GE(nSystemObjects, 30);
+    ASSERT_GT(nSystemLabels, 0);
+    // The first five objects of the system, each with its label when it has one.
+    const int nPart = 5;
+    size_t nPartEntities = 0;
+    int nPartLabels = 0;
+    for (int nSeen = 0; nPartEntities < nSystem; ++nPartEntities) {
+        const bool bLabel = aSystem[nPartEntities].strClass == "AcDbMText";
+        if (!bLabel && nSeen == nPart) break;
+        bLabel ? ++nPartLabels : ++nSeen;
+    }
 
-    // Three copies and the first five objects of a fourth, each with its label: two copies to a row.
-    const int nObjects = int(3 * nSystem / 2 + 5);
+    // Three copies and the first five objects of a fourth: two copies to a row.
+    const int nObjects = 3 * nSystemObjects + nPart;
     BuildSampleSystems(m_pDb, nObjects);
     const std::vector<Drawn> aObjects = Entities(m_pDb, nLabels);
-    ASSERT_EQ(size_t(2 * nObjects), aObjects.size());
-    EXPECT_EQ(nObjects, nLabels);
+    ASSERT_EQ(3 * nSystem + nPartEntities, aObjects.size());
+    EXPECT_EQ(3 * nSystemLabels + nPartLabels, nLabels);
 
     const double fTol = 1e-6 * CSampleSite::Length(kSampleSystemStepX);
     auto copyOf = [&](size_t i) { return i / nSystem; };

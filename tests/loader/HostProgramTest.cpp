@@ -305,11 +305,12 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Three fittings, a duct line, the seven objects of other classes the fittings' run holds (the
-    // block reference and the dimension among them), the building round the run (a slab, a wall,
-    // two columns, a steel beam, a bar joist, a layout line and a light), two pipes, four tags, a
-    // ceiling, a mark, a cross section, a preview, a report, a spool sheet and their labels.
-    ASSERT_EQ(62u, records.size());
+    // Thirty-three objects: three fittings, a duct line, the unit, the grille, the flexible duct, the
+    // diffuser, the block reference and the dimension on the run, the building round it (a slab, two
+    // walls, two columns, a steel beam, a bar joist, two hangers, a layout line and a light), two
+    // pipes, four tags, a ceiling, a mark, a cross section, a preview, a report and a spool sheet;
+    // and the labels of the twenty-three that do not name themselves.
+    ASSERT_EQ(56u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -382,14 +383,14 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
         // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
-        // along a run of 2400, the branch 60 across.
+        // along a run of 2200, the branch 60 across.
         const size_t nBranch = list.find("Name = CHW to coil");
         ASSERT_NE(std::string::npos, nBranch);
         const size_t nTap = list.rfind("Tap\n", nBranch);
         ASSERT_NE(std::string::npos, nTap);
         EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
         for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
-                                "In From Out to Side = 1470.0000", "Mount = Shop"})
+                                "In From Out to Side = 1270.0000", "Mount = Shop"})
             EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
         // The objects beside the fittings with their own rows; equipment has no rows of its own.
@@ -416,7 +417,7 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
                     const bool x = word[0] == 'M' || word[0] == 'L';
                     const double v = std::atof(x ? word.c_str() + 1 : word.c_str());
                     EXPECT_GE(v, 0.0) << picture;
-                    EXPECT_LE(v, x ? 1000.0 : 750.0) << picture;
+                    EXPECT_LE(v, x ? 1600.0 : 1200.0) << picture;
                     ++checked;
                 }
             }
@@ -645,8 +646,8 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
         const size_t from = at + key.size();
         names.push_back(list.substr(from, list.find(end, from) - from));
     }
-    const std::vector<std::string> cycle = {"Straight", "Elbow", "Tee",     "Straight",
-                                            "Elbow",    "Tee",   "Straight"};
+    const std::vector<std::string> cycle = {"Straight", "Tee",   "Elbow",   "Straight",
+                                            "Tee",      "Elbow", "Straight"};
     EXPECT_EQ(cycle, names);
     // The runs lie apart: no two fittings' records are the same.
     const std::vector<std::string> records = entityRecords(canonical(readFile(m_dir / "sample-7.dxf")));
@@ -661,15 +662,27 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 
 TEST_F(HostProgramTest, SampleToolRepeatsTheSystemToTheObjectsAsked)
 {
-    // The whole system and more, each object with its label; the host program opens it cleanly.
+    // The whole system and more, each object with its label when it has one: the sample's records
+    // and those of its first objects again up to 45; the host program opens it cleanly.
+    const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
+    auto isLabel = [&](size_t i) { return sample[i % sample.size()].rfind("0|MTEXT\n", 0) == 0; };
+    size_t nObjects = 0, nRecords = 0;
+    for (; nObjects < 45; ++nRecords)
+        if (!isLabel(nRecords)) ++nObjects;
+    if (isLabel(nRecords)) ++nRecords;  // the last object's label
+    ASSERT_GT(nRecords, sample.size());
     ASSERT_EQ(0, run("zoltsample --objects 45 " + m_dir.string()));
     std::string log;
     ASSERT_EQ(
         0,
         run("zolthost --out " + (m_dir / "mixed").string() + " " + (m_dir / "objects-45.dwg").string(), &log))
         << log;
-    EXPECT_NE(std::string::npos, log.find(": 90 objects")) << log;
-    EXPECT_EQ(entityRecords(canonical(readFile(m_dir / "objects-45.dxf"))).size(), 90u);
+    EXPECT_NE(std::string::npos, log.find(": " + std::to_string(nRecords) + " objects")) << log;
+    EXPECT_EQ(entityRecords(canonical(readFile(m_dir / "objects-45.dxf"))).size(), nRecords);
+    // The help says how the objects are counted.
+    ASSERT_EQ(0, run("zoltsample --help", &log));
+    EXPECT_NE(std::string::npos, log.find("--objects N")) << log;
+    EXPECT_NE(std::string::npos, log.find("not counted")) << log;
 }
 
 TEST_F(HostProgramTest, ManyObjectsShowProgress)

@@ -8,11 +8,12 @@
 
 namespace {
 
-const double kClassPitch = 3000;  // between the rows of two classes, in millimetres
-const double kRunLength = 5000;   // between two runs of fittings side by side along X
-const double kRunPitch = 2000;    // between two rows of runs along Y
+// Where the system's run starts on its ground, in millimetres from the site's origin.
+const double kRunX = 2000, kRunY = 3300;
+const double kRunLength = 5000;  // between two runs of fittings side by side along X
+const double kRunPitch = 2000;   // between two rows of runs along Y
 const int kRunsPerRow = 10;
-const double kTextHeight = 70;
+const double kTextHeight = 100;
 
 // The drawing's length unit is the current one while the sample is built into it.
 class CDrawingUnits
@@ -60,6 +61,7 @@ public:
         }
         if (m_nLeft > 0) --m_nLeft;
         AppendToModelSpace(m_pDb, pEntity);
+        if (szLabel == nullptr || *szLabel == L'\0') return true;
         AcDbMText* pText = new AcDbMText;
         pText->setLocation(AcGePoint3d(ptLabel.x, ptLabel.y, ptLabel.z));
         pText->setTextHeight(Length(kTextHeight));
@@ -123,8 +125,7 @@ void CSampleSite::Change(AcDbEntity* pEntity, const std::function<void()>& fnCha
     pOpen->close();
 }
 
-CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn, bool bJoins)
-    : szClass(szName), pfnBuild(pfn), bJoinsRun(bJoins)
+CSampleClass::CSampleClass(const wchar_t* szName, PFNSAMPLEBUILDER pfn) : szClass(szName), pfnBuild(pfn)
 {
     all().push_back(this);
 }
@@ -137,19 +138,9 @@ std::vector<const CSampleClass*>& CSampleClass::all()
 
 void BuildSampleSystem(CSampleSite& site)
 {
-    double y = 0.0;
-    double yRun = 0.0;  // the fittings' row
+    // Every builder places its objects from the run's start, the later ones beside the earlier.
     for (const CSampleClass* pClass : SampleClasses()) {
-        if (pClass->bJoinsRun) continue;
-        if (std::wcscmp(pClass->szClass, L"CVrexFitting") == 0) yRun = y;
-        site.MoveTo(0.0, y);
-        pClass->pfnBuild(site);
-        // A builder that puts its objects beside another class's takes no row of its own.
-        if (site.IsAt(0.0, y)) y += kClassPitch;
-    }
-    for (const CSampleClass* pClass : SampleClasses()) {
-        if (!pClass->bJoinsRun) continue;
-        site.MoveTo(0.0, yRun);
+        site.MoveTo(kRunX, kRunY);
         pClass->pfnBuild(site);
     }
 }
@@ -170,7 +161,7 @@ void BuildSampleRun(AcDbDatabase* pDb, int nFittings)
     CDrawingSite site(pDb, nFittings);
     for (int nRun = 0; site.Left() > 0; ++nRun) {
         const int nLeft = site.Left();
-        site.MoveTo((nRun % kRunsPerRow) * kRunLength, (nRun / kRunsPerRow) * kRunPitch);
+        site.MoveTo(kRunX + (nRun % kRunsPerRow) * kRunLength, kRunY + (nRun / kRunsPerRow) * kRunPitch);
         pFittings->pfnBuild(site);
         if (site.Left() == nLeft) break;  // a builder that puts nothing would never end the run
     }

@@ -19,48 +19,47 @@ typedef void (*PFNSAMPLEBUILDER)(CSampleSite& site);
 // One host class's builder, registered by its line in SampleClasses.cpp.
 struct CSampleClass
 {
-    CSampleClass(const wchar_t* szClass, PFNSAMPLEBUILDER pfnBuild, bool bJoinsRun);
+    CSampleClass(const wchar_t* szClass, PFNSAMPLEBUILDER pfnBuild);
     const wchar_t* szClass;
     PFNSAMPLEBUILDER pfnBuild;
-    // Built at the duct fittings' place as part of their run (SampleRun in SampleVrexFitting.h),
-    // not on a row of its own.
-    bool bJoinsRun;
     // Every class registered so far, in the order of registration.
     static std::vector<const CSampleClass*>& all();
 };
 
 // A class's line in SampleClasses.cpp: declares its builder and registers it, and defines
 // Populated<Class>(), the class's first sample object, which the fuzz seeds ask every built class
-// of the class list for (VrexClassList.h). ZOLT_SAMPLE_CLASS gives the class a row of its own,
-// ZOLT_SAMPLE_CLASS_ON_RUN builds it into the fittings' run.
-#define ZOLT_SAMPLE_CLASS_PLACED(cls, builder, joins)                   \
-    void builder(CSampleSite& site);                                    \
-    static const CSampleClass s_sample##cls(L## #cls, &builder, joins); \
-    std::unique_ptr<AcDbObject> Populated##cls()                        \
-    {                                                                   \
-        return SampleFirstObjectOf(L## #cls);                           \
+// of the class list for (VrexClassList.h).
+#define ZOLT_SAMPLE_CLASS(cls, builder)                          \
+    void builder(CSampleSite& site);                             \
+    static const CSampleClass s_sample##cls(L## #cls, &builder); \
+    std::unique_ptr<AcDbObject> Populated##cls()                 \
+    {                                                            \
+        return SampleFirstObjectOf(L## #cls);                    \
     }
-#define ZOLT_SAMPLE_CLASS(cls, builder) ZOLT_SAMPLE_CLASS_PLACED(cls, builder, false)
-#define ZOLT_SAMPLE_CLASS_ON_RUN(cls, builder) ZOLT_SAMPLE_CLASS_PLACED(cls, builder, true)
 
 // The registered classes, in the order of their lines.
 const std::vector<const CSampleClass*>& SampleClasses();
 
-// Every class's objects, each class on a row of its own (unless its builder puts them beside
-// another class's) or in the fittings' run, each object with its label, from the site's origin.
+// The ground one sample system covers, in millimetres from its site's origin: every object and
+// label of BuildSampleSystem lies in x from 0 to kSampleSystemLength and y from 0 to
+// kSampleSystemWidth, so that systems built at origins that far apart keep clear of each other.
+const double kSampleSystemLength = 8600;
+const double kSampleSystemWidth = 6800;
+
+// One small ductwork system with every class's objects in it, from the site's origin: an air
+// handling unit feeding a run of fittings in a plant room (SampleRun in SampleVrexFitting.h and
+// SampleBuilding.h tell where things stand), each object that does not name itself with its label.
 void BuildSampleSystem(CSampleSite& site);
-// The sample drawing: every class's objects, each class on a row of its own (unless its builder
-// puts them beside another class's) or in the fittings' run, each object with its label; the
-// length unit of the database's insertion units; then the drawing-level records (work,
-// elevations, a display table, a group, old variables).
+// The sample drawing: the sample system in the length unit of the database's insertion units,
+// then the drawing-level records (work, elevations, a display table, a group, old variables).
 void BuildSampleDrawing(AcDbDatabase* pDb);
-// A drawing of nFittings duct fittings (and as many labels): the fittings' row repeated, ten
-// times to a row of runs.
+// A drawing of nFittings duct fittings (and their labels): the system's fittings alone, repeated
+// ten times to a row of runs.
 void BuildSampleRun(AcDbDatabase* pDb, int nFittings);
 // Where one sample system ends and the next begins, in millimetres: each copy of the system
-// stands this far from its neighbours, clear of them with their labels.
-const double kSampleSystemStepX = 13000, kSampleSystemStepY = 12000;
-// A drawing of nObjects objects of every class (and as many labels, which are not counted): the
+// stands on its own ground, clear of its neighbours with their labels.
+const double kSampleSystemStepX = kSampleSystemLength, kSampleSystemStepY = kSampleSystemWidth;
+// A drawing of nObjects objects of every class (and their labels, which are not counted): the
 // sample system built again at the next place of a square grid until nObjects objects stand, the
 // last copy cut short where the count ends. The drawing-level records are the sample drawing's,
 // made for the first copy, so that its group and variables refer only to its own objects.

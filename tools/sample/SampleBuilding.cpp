@@ -5,11 +5,6 @@
 
 namespace SampleBuilding {
 
-void Place(CSampleSite& site)
-{
-    site.MoveTo(0.0, 0.0);
-}
-
 void Box(CGeomShell& shell, const CSampleSite& at, const CGeomPoint3d& a, const CGeomPoint3d& b)
 {
     SampleBody(shell,

@@ -1,23 +1,24 @@
 // Every host class with sample objects, one line each: its builder lives in Sample<Class>.cpp.
-// The sample drawing lays the classes out in the order of these lines.
+// The sample system builds the classes in the order of these lines: a builder may refer to the
+// objects of the lines above its own.
 
 #include "SampleBuild.h"
 #include "host/db.h"
 
 ZOLT_SAMPLE_CLASS(CVrexFitting, SampleVrexFitting)
 ZOLT_SAMPLE_CLASS(CVrexDuctline, SampleVrexDuctline)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexEquip, SampleVrexEquip)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexHanger, SampleVrexHanger)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexGrill, SampleVrexGrill)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexFlex, SampleVrexFlex)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexRDev, SampleVrexRDev)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexBlockRef, SampleVrexBlockRef)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexAlignedDim, SampleVrexAlignedDim)
+ZOLT_SAMPLE_CLASS(CVrexEquip, SampleVrexEquip)
+ZOLT_SAMPLE_CLASS(CVrexGrill, SampleVrexGrill)
+ZOLT_SAMPLE_CLASS(CVrexFlex, SampleVrexFlex)
+ZOLT_SAMPLE_CLASS(CVrexRDev, SampleVrexRDev)
+ZOLT_SAMPLE_CLASS(CVrexBlockRef, SampleVrexBlockRef)
+ZOLT_SAMPLE_CLASS(CVrexAlignedDim, SampleVrexAlignedDim)
 ZOLT_SAMPLE_CLASS(CVrexSlab, SampleVrexSlab)
 ZOLT_SAMPLE_CLASS(CVrexWall, SampleVrexWall)
 ZOLT_SAMPLE_CLASS(CVrexColumn, SampleVrexColumn)
 ZOLT_SAMPLE_CLASS(CVrexSteel, SampleVrexSteel)
 ZOLT_SAMPLE_CLASS(CVrexBar, SampleVrexBar)
+ZOLT_SAMPLE_CLASS(CVrexHanger, SampleVrexHanger)
 ZOLT_SAMPLE_CLASS(CVrexLayout, SampleVrexLayout)
 ZOLT_SAMPLE_CLASS(CVrexLight, SampleVrexLight)
 ZOLT_SAMPLE_CLASS(CVrexPipe, SampleVrexPipe)
@@ -25,7 +26,7 @@ ZOLT_SAMPLE_CLASS(CVrexTag, SampleVrexTag)
 ZOLT_SAMPLE_CLASS(CVrexCeil, SampleVrexCeil)
 ZOLT_SAMPLE_CLASS(CVrexMark, SampleVrexMark)
 ZOLT_SAMPLE_CLASS(CVrexCrossSec, SampleVrexCrossSec)
-ZOLT_SAMPLE_CLASS_ON_RUN(CVrexJigEntity, SampleVrexJigEntity)
+ZOLT_SAMPLE_CLASS(CVrexJigEntity, SampleVrexJigEntity)
 ZOLT_SAMPLE_CLASS(CVrexReport, SampleVrexReport)
 ZOLT_SAMPLE_CLASS(CVrexSpool, SampleVrexSpool)
 

@@ -7,6 +7,8 @@
 // designer's numbers in millimetres.
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "GeomMeasure.h"
 #include "GeomObjId.h"
@@ -47,8 +49,9 @@ public:
     }
     bool IsAt(double x, double y) const { return m_fX0 == x && m_fY0 == y; }
 
-    // Takes an object built here with the label that names it, at the label's point; false when
-    // the site takes no more objects, and the object is then deleted.
+    // Takes an object built here with the label that names it, at the label's point (an empty
+    // label for an object that names itself); false when the site takes no more objects, and the
+    // object is then deleted.
     virtual bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) = 0;
     // The drawing the objects go into, for the records they refer to (a block's); none while the
     // objects are only collected.
@@ -60,8 +63,18 @@ public:
     // Changes an object the site took, as the outside application does once the objects it links
     // have their ids: opened for write in the drawing (and closed again), else changed as it is.
     static void Change(AcDbEntity* pEntity, const std::function<void()>& fnChange);
+    // Keeps an object the site took under a name, so that a later builder of the same system can
+    // refer to it; the id of the object kept last under the name, the null id when there is none
+    // (a class's objects built alone).
+    void Keep(const wchar_t* szName, const AcDbEntity* pEntity) { m_aKept[szName] = pEntity; }
+    CGeomObjId IdOfKept(const wchar_t* szName) const
+    {
+        const auto it = m_aKept.find(szName);
+        return it != m_aKept.end() ? IdOf(it->second) : CGeomObjId();
+    }
 
 private:
     double m_fOx = 0.0, m_fOy = 0.0;
     double m_fX0 = 0.0, m_fY0 = 0.0;
+    std::map<std::wstring, const AcDbEntity*> m_aKept;
 };

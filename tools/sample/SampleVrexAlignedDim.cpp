@@ -1,5 +1,5 @@
-// The aligned dimension's sample: the gap between the straight piece's far end and the elbow's
-// first end, measured below the run and laid out from its cache as the outside application does.
+// The aligned dimension's sample: the straight piece's length, from end to end, measured south of
+// the run and laid out from its cache as the outside application does.
 
 #include "GeomEntDim.h"
 #include "SampleBuild.h"
@@ -8,10 +8,9 @@
 
 namespace {
 
-// The designer's numbers, in millimetres: the two ends' bottom corners and the dimension line.
-const double kFrom = SampleRun::kStraightLength + SampleRun::kEndLength;
-const double kTo = 2000 - SampleRun::kEndLength;  // the elbow's first end
-const double kY = -SampleRun::kWidth / 2, kLineY = -330;
+// The designer's numbers, in millimetres: the two ends' south corners and the dimension line.
+const double kFrom = 0, kTo = SampleRun::kStraightLength;
+const double kY = -SampleRun::kWidth / 2, kLineY = -450;
 
 }  // namespace
 
@@ -19,12 +18,12 @@ void SampleVrexAlignedDim(CSampleSite& at)
 {
     CVrexAlignedDim* p = new CVrexAlignedDim();
     CGeomEntDim* pDim = p->setGeometry();
-    // Anchored to the straight's second end and the elbow's first.
+    // Anchored to the straight's first end and its second.
     pDim->m_Id = {0x7D1A0001u, 0x0001, 0x0001, {1, 1, 2, 3, 5, 8, 13, 21}};
     pDim->m_aAnchor[0].m_nAnchorKind = 1;
-    pDim->m_aAnchor[0].m_nFirst = 1;
+    pDim->m_aAnchor[0].m_nFirst = 0;
     pDim->m_aAnchor[1].m_nAnchorKind = 1;
-    pDim->m_aAnchor[1].m_nFirst = 0;
+    pDim->m_aAnchor[1].m_nFirst = 1;
     pDim->m_ptXLine1 = at.Pt(kFrom, kY);
     pDim->m_ptXLine2 = at.Pt(kTo, kY);
     pDim->m_ptText = at.Pt((kFrom + kTo) / 2, kLineY);
@@ -33,5 +32,6 @@ void SampleVrexAlignedDim(CSampleSite& at)
     const CGeomPoint3d ptLine = at.Pt(kFrom, kLineY);
     p->setDimLinePoint(AcGePoint3d(ptLine.x, ptLine.y, ptLine.z));
     p->RecalcLayout();
-    at.Add(p, at.Pt(1750, kLineY - 20), L"Aligned dimension 760");
+    // Its text names it.
+    at.Add(p, at.Pt(kFrom, kLineY), L"");
 }

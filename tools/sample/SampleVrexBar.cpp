@@ -1,5 +1,5 @@
-// The bar joist's sample object: a joist under the roof from the east wall's top to the steel beam,
-// its chords, seats and web.
+// The bar joist's sample object: a joist under the roof from the steel beam to the east wall's top,
+// south of the run, its chords, seats and web.
 
 #include <vector>
 
@@ -15,19 +15,18 @@ using namespace SampleBuilding;
 namespace {
 
 const double kY = kJoistY;                        // the joist's line
-const double kX0 = kWallX0 + 100, kX1 = kFrameX;  // its ends, on the top chord: the wall's middle, the beam's
+const double kX0 = kFrameX, kX1 = kWallX0 + 100;  // its ends, on the top chord: the beam's, the wall's middle
 const double kWidth = 100;                        // its chords' width
 const double kSeat = 100, kDepth = 500;           // the seat's and the joist's depth
 const double kBottomShort = 200;                  // the bottom chord stops this short of each end
 const double kBearing = 150;                      // each seat's length
-const int kPanels = 4;                            // the web's diagonals
+const int kPanels = 8;                            // the web's diagonals
 const double kStrut = 20;                         // a diagonal's thickness
 
 }  // namespace
 
 void SampleVrexBar(CSampleSite& site)
 {
-    Place(site);
     CVrexBar* p = new CVrexBar();
     CGeomEntBar* pBar = p->setGeom();
     CGeomShell& shell = *pBar->m_pShell;
@@ -74,5 +73,5 @@ void SampleVrexBar(CSampleSite& site)
     p->AddPropDouble(L"SeatDepth", CSampleSite::Size(kSeat));
     p->AddPropDouble(L"JoistDepth", CSampleSite::Size(kDepth));
     p->AddPropDouble(L"BearingLength", CSampleSite::Size(kBearing));
-    site.Add(p, OnFloor(site, kX0 + 150, kY - 230), L"Bar joist 500, L=1100");
+    site.Add(p, site.Pt(kX1 - 1500, kY - 80, kRoof - kDepth), L"Bar joist 500");
 }

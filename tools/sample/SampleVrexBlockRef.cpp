@@ -1,6 +1,6 @@
 // The block reference's sample: a fan-coil unit kept as a block (a short duct stub of the run's
-// section and its centre line), inserted between the elbow's rising leg and the tee's branch with
-// the unit's floor and zone.
+// section and its centre line), inserted where the duct line ends, its stub's end meeting the
+// line's last end, with the unit's floor and zone.
 
 #include "GeomEntBlock.h"
 #include "GeomVarScope.h"
@@ -19,7 +19,7 @@ const _GUID kUnitPattern = {0x5A3C0F11u, 0x2B4D, 0x4E6F, {0x81, 0x92, 0xA3, 0xB4
 // The designer's numbers, in millimetres: the stub's length, how far the centre line reaches past
 // it, and where the unit stands beside the run.
 const double kStubLength = 500, kLineOverhang = 150;
-const double kUnitX = 2900, kUnitY = 550;
+const double kUnitX = SampleRun::kLineEnd + SampleRun::kGap, kUnitY = SampleRun::kLineTurn;
 
 // The block record of the unit in the drawing, made on first use: the stub along the block's X from
 // its origin and the centre line. The null id when the drawing has no room for it.
@@ -80,5 +80,5 @@ void SampleVrexBlockRef(CSampleSite& at)
         size.AddVariable(CGeomVariable(szShown, L""));
     pBlock->m_pIdentVars->AddVariable(CGeomVariable(L"Floor", L"2"));
     pBlock->m_pIdentVars->AddVariable(CGeomVariable(L"Zone", L"12"));
-    at.Add(p, at.Pt(kUnitX, kUnitY + 350), L"Block FCU-1");
+    at.Add(p, at.Pt(kUnitX, kUnitY + 400), L"FCU-1 (block)");
 }

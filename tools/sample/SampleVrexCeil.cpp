@@ -1,36 +1,39 @@
-// The ceiling's sample object: the plant room's ceiling grid under the roof, filled with ANSI31,
-// with an opening where the light sits in it. A suspended grid has no body of its own: its outline,
-// its opening and its fill draw it.
+// The ceiling's sample object: a ceiling grid below the run's north side, filled with ANSI31, with
+// openings where the diffuser and the light sit in it. A suspended grid has no body of its own: its
+// outline, its openings and its fill draw it.
 
 #include "GeomEntCeil.h"
 #include "GeomWire.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
+#include "SampleVrexRDev.h"
 #include "VrexCeil.h"
 
 using namespace SampleBuilding;
 
 namespace {
 
-const double kX0 = -550, kX1 = 4950, kY0 = -1150, kY1 = 1250;                  // inside the walls
-const double kHeight = 1200;                                                   // the light's face
-const double kLightX0 = 700, kLightX1 = 1300, kLightY0 = 500, kLightY1 = 800;  // the opening
-const double kGrid = 600;                                                      // the tiles
-const double kHatchSpacing = 400;                                              // between the pattern's lines
+const double kX0 = 850, kX1 = 2300, kY0 = 800, kY1 = 2700;  // clear of the run and of the columns
+const double kHeight = SampleDiffuser::kCeiling;            // the diffuser's and the light's face
+const double kGrid = 600;                                   // the tiles
+const double kHatchSpacing = 600;                           // between the pattern's lines
 const double kAnsi31Spacing = 3.175;
 
 }  // namespace
 
 void SampleVrexCeil(CSampleSite& site)
 {
-    Place(site);
     CVrexCeil* p = new CVrexCeil();
     CGeomEntCeil* pCeil = p->setGeom();
     pCeil->m_pShell->m_ptOrigin = site.Pt(kX0, kY0, kHeight);
     pCeil->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pCeil->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     pCeil->m_cutset.m_cut = Rectangle(site, kX0, kY0, kX1, kY1, kHeight);
-    pCeil->m_cutset.m_aHoles.append(Rectangle(site, kLightX0, kLightY0, kLightX1, kLightY1, kHeight));
+    const double h = SampleDiffuser::kFace / 2;
+    pCeil->m_cutset.m_aHoles.append(Rectangle(site, SampleDiffuser::kX - h, SampleDiffuser::kY - h,
+                                              SampleDiffuser::kX + h, SampleDiffuser::kY + h, kHeight));
+    pCeil->m_cutset.m_aHoles.append(
+        Rectangle(site, SampleLight::kX0, SampleLight::kY0, SampleLight::kX1, SampleLight::kY1, kHeight));
     // The outline's corners answer the end snap, the tiles' corners the node snap.
     CGeomWire wire;
     for (int i = 0; i < pCeil->m_cutset.m_cut.length(); ++i) {
@@ -49,5 +52,5 @@ void SampleVrexCeil(CSampleSite& site)
     p->AddPropDouble(L"PatternScale", CSampleSite::Length(kHatchSpacing) / kAnsi31Spacing);
     p->AddPropDouble(L"PatternAngle", 0.0);
     p->RecalcLayout();
-    site.Add(p, site.Pt(kX0 + 50, kY1 - 140, kHeight), L"Ceiling grid, ANSI31");
+    site.Add(p, site.Pt(kX0, kY1 + 140, kHeight), L"Ceiling grid");
 }

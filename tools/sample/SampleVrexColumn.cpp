@@ -1,5 +1,5 @@
-// The column's sample objects: two hollow steel columns from the floor to the roof, carrying the
-// steel beam east of the wall.
+// The column's sample objects: two hollow steel columns from the floor to the roof either side of
+// the run, carrying the steel beam across it.
 
 #include "GeomEntColumn.h"
 #include "GeomWire.h"
@@ -11,7 +11,7 @@ using namespace SampleBuilding;
 
 namespace {
 
-void Column(CSampleSite& site, double x, double y, double yLabel)
+CVrexColumn* Column(CSampleSite& site, double x, double y)
 {
     CVrexColumn* p = new CVrexColumn();
     CGeomEntColumn* pColumn = p->setGeom();
@@ -37,15 +37,15 @@ void Column(CSampleSite& site, double x, double y, double yLabel)
     p->AddPropDouble(L"Height", CSampleSite::Size(kRoof - kFloor));
     p->AddPropDouble(L"Width", CSampleSite::Size(kColumnSize));
     p->AddPropDouble(L"Depth", CSampleSite::Size(kColumnSize));
-    site.Add(p, OnFloor(site, x - h, yLabel), L"Column 300x300");
+    return p;
 }
 
 }  // namespace
 
 void SampleVrexColumn(CSampleSite& site)
 {
-    Place(site);
-    // Their labels outside the beam's span.
-    Column(site, kFrameX, kColumnY[0], kColumnY[0] - kColumnSize / 2 - 200);
-    Column(site, kFrameX, kColumnY[1], kColumnY[1] + kColumnSize / 2 + 130);
+    const double h = kColumnSize / 2;
+    site.Add(Column(site, kFrameX, kColumnY[0]), OnFloor(site, kFrameX + h + 50, kColumnY[0] - 20),
+             L"Columns 300x300");
+    site.Add(Column(site, kFrameX, kColumnY[1]), OnFloor(site, 0, 0), L"");
 }

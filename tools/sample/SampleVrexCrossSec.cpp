@@ -1,5 +1,5 @@
 // The cross section's sample object: a section A - A across the straight piece, looking back
-// along the run, its view drawn outside the plant room below the run.
+// along the run, its view drawn south of the plant room beside the spool sheet.
 
 #include "GeomEntCross.h"
 #include "GeomEntDuct.h"
@@ -14,10 +14,10 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kLineX = 950, kLineY0 = -500, kLineY1 = 500;  // the section line across the straight
+const double kLineX = 250, kLineY0 = -450, kLineY1 = 450;  // the section line across the straight
 const double kDepth = 300;                                 // of the section box
 const double kBoxHeight = 2000;
-const double kViewX = 200, kViewY = -2500;  // the view's insertion point
+const double kViewX = 3600, kViewY = -2500;  // the view's insertion point
 const double kLetterHeight = 100, kTitleHeight = 120;
 const double kTitleX = 330, kTitleY = -420;  // from the insertion point
 const int kNotationOnLine = 1, kTitleUnderlined = 1;
@@ -26,14 +26,13 @@ const int kNotationOnLine = 1, kTitleUnderlined = 1;
 
 void SampleVrexCrossSec(CSampleSite& site)
 {
-    Place(site);
     CVrexCrossSec* p = new CVrexCrossSec();
     CGeomEntCross* pCross = p->setGeom();
     pCross->m_ptStart = site.Pt(kLineX, kLineY0);
     pCross->m_ptEnd = site.Pt(kLineX, kLineY1);
     pCross->m_vView = CGeomVector3d(-1, 0, 0);
     pCross->m_fDepth = CSampleSite::Length(kDepth);
-    pCross->m_pShell->m_ptOrigin = site.Pt(kViewX, kViewY);
+    pCross->m_pShell->m_ptOrigin = site.Pt(kViewX, kViewY, kFloor);
     pCross->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pCross->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
 
@@ -63,5 +62,6 @@ void SampleVrexCrossSec(CSampleSite& site)
     pCross->m_vNotationEnd = CGeomVector3d(CSampleSite::Length(150), CSampleSite::Length(-220), 0);
     pCross->m_vHeader = CGeomVector3d(CSampleSite::Length(kTitleX), CSampleSite::Length(kTitleY), 0);
     p->AddPropString(L"Name", L"Cross section");
-    site.Add(p, site.Pt(kViewX, kViewY + 700), L"Section A - A of the straight");
+    // Its letters and title name it.
+    site.Add(p, site.Pt(kViewX, kViewY, kFloor), L"");
 }

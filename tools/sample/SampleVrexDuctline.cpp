@@ -1,6 +1,7 @@
-// The duct line's sample object: a run of two straight ducts along +X, a square elbow at the end of
-// the run turning it to +Y with a duct after it, and a branch tap leaving the first duct to -Y;
-// every duct with its ends and flanges.
+// The duct line's sample object: the run going on from the elbow fitting's second end, two straight
+// ducts north, a square elbow turning it east with a duct after it to the fan-coil unit, and a
+// branch tap leaving the first duct to the west, to the diffuser's flexible duct; every duct with
+// its ends and flanges.
 
 #include <vector>
 
@@ -12,14 +13,17 @@
 #include "GeomVariable.h"
 #include "SampleBody.h"
 #include "SampleBuild.h"
+#include "SampleVrexFitting.h"
 #include "VrexDuctline.h"
 
 namespace {
 
 // The designer's numbers, in millimetres.
-const double kWidth = 400, kDepth = 300;     // the run's section
-const double kBranch = 300;                  // the branch, as wide as deep
-const double kEndLength = 20, kFlange = 30;  // every end
+using SampleRun::kBranch;
+using SampleRun::kDepth;
+using SampleRun::kEndLength;
+using SampleRun::kWidth;
+const double kFlange = 30;  // every end
 
 const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0), vZ(0, 0, 1);
 
@@ -73,43 +77,51 @@ Node* Numbered(Node* pNode, __int64 nNumber)
 // The duct line's sample object, from the place's corner.
 void SampleVrexDuctline(CSampleSite& site)
 {
+    using SampleRun::kElbowX;
+    using SampleRun::kLineEnd;
+    using SampleRun::kLineStart;
+    using SampleRun::kLineTurn;
+    using SampleRun::kTapEnd;
+    using SampleRun::kTapY;
     CVrexDuctline* pLine = new CVrexDuctline();
     CGeomEntDuctline* pGeometry = pLine->setGeom();
-    pGeometry->m_pShell->m_ptOrigin = site.Pt(0, 0);
+    pGeometry->m_pShell->m_ptOrigin = site.Pt(kElbowX, kLineStart);
 
-    const double w = kWidth / 2;
-    // The run: 0 to 2400 along X, two ducts up to the elbow.
+    // Two ducts whose ends meet stand kGap apart, as the fittings of the run do.
+    const double w = kWidth / 2, x = kElbowX, g = SampleRun::kGap;
+    const double yMiddle = (kLineStart + kLineTurn - w - g) / 2;
+    // The run: north from the elbow fitting, two ducts up to the square elbow.
     CGeomDuctBase* pRoot = Numbered(pGeometry->m_pBase, 1);
-    pRoot->m_ptNode = site.Pt(2400, 0);
+    pRoot->m_ptNode = site.Pt(x, kLineTurn);
     Section(*pRoot, kWidth, kDepth);
-    pRoot->m_aDuct.append(Straight(site, 0, 0, 1200, 0, kWidth, kDepth));
-    pRoot->m_aDuct.append(Straight(site, 1200, 0, 2400 - w, 0, kWidth, kDepth));
+    pRoot->m_aDuct.append(Straight(site, x, kLineStart, x, yMiddle - g / 2, kWidth, kDepth));
+    pRoot->m_aDuct.append(Straight(site, x, yMiddle + g / 2, x, kLineTurn - w - g, kWidth, kDepth));
 
-    // The elbow at the node point: a square corner, open to +Y and to -X.
+    // The elbow at the node point: a square corner, open to -Y and to +X.
     CGeomEntDuct* pElbow = new CGeomEntDuct();
     SampleBody(*pElbow->m_pShell,
-               {site.Pt(2400 - w, -w, -kDepth / 2), site.Pt(2400 + w, -w, -kDepth / 2),
-                site.Pt(2400 + w, w, -kDepth / 2), site.Pt(2400 - w, w, -kDepth / 2)},
-               vZ * CSampleSite::Length(kDepth), {2, 3}, true);
-    pElbow->m_connHold = SampleEnd(Duct(kWidth, kDepth), site.Pt(2400 - w, 0), -vX, -vY);
-    pElbow->m_aConn.append(SampleEnd(Duct(kWidth, kDepth), site.Pt(2400, w), vY, -vX));
+               {site.Pt(x - w, kLineTurn - w, -kDepth / 2), site.Pt(x + w, kLineTurn - w, -kDepth / 2),
+                site.Pt(x + w, kLineTurn + w, -kDepth / 2), site.Pt(x - w, kLineTurn + w, -kDepth / 2)},
+               vZ * CSampleSite::Length(kDepth), {0, 1}, true);
+    pElbow->m_connHold = SampleEnd(Duct(kWidth, kDepth), site.Pt(x, kLineTurn - w), -vY, vX);
+    pElbow->m_aConn.append(SampleEnd(Duct(kWidth, kDepth), site.Pt(x + w, kLineTurn), vX, vY));
     pRoot->m_pNodeDuct = pElbow;
 
-    // The turned run, up to 1600.
+    // The turned run, east to the fan-coil unit.
     CGeomDuctNode* pTurn = Numbered(pRoot->addNodeLine(new CGeomDuctNode()), 2);
-    pTurn->m_ptNode = site.Pt(2400, 1600);
+    pTurn->m_ptNode = site.Pt(kLineEnd, kLineTurn);
     Section(*pTurn, kWidth, kDepth);
-    pTurn->m_aDuct.append(Straight(site, 2400, w, 2400, 1600, kWidth, kDepth));
+    pTurn->m_aDuct.append(Straight(site, x + w + g, kLineTurn, kLineEnd, kLineTurn, kWidth, kDepth));
 
-    // The branch, leaving the first duct's side at 600 down to -1200.
+    // The branch, leaving the first duct's west side to the flexible duct.
     CGeomDuctTap* pTap = Numbered(pRoot->addNodeTap(new CGeomDuctTap()), 3);
-    pTap->m_ptTap = site.Pt(600, 0);
-    pTap->m_ptNode = site.Pt(600, -1200);
+    pTap->m_ptTap = site.Pt(x, kTapY);
+    pTap->m_ptNode = site.Pt(kTapEnd, kTapY);
     Section(*pTap, kBranch, kBranch);
-    pTap->m_pTapDuct = Straight(site, 600, -w, 600, -1200, kBranch, kBranch);
+    pTap->m_pTapDuct = Straight(site, x - w, kTapY, kTapEnd, kTapY, kBranch, kBranch);
 
     pLine->AddPropString(L"Name", L"Supply run");
     pLine->AddExPropString(L"Zone", L"North");
     pLine->writeGsMarker(1);  // the run's first segment is the current item
-    site.Add(pLine, site.Pt(900, -700), L"Duct line: two ducts, an elbow, a branch tap");
+    site.Add(pLine, site.Pt(x + w + 60, kTapY + 300), L"Duct line");
 }

@@ -108,38 +108,53 @@ CGeomAccCollar Collar(const CSampleSite& at, double x, double y0, double y1)
     return collar;
 }
 
+// Labels lie north of the run, clear of the hanger's strut.
+const double kLabelY = 450;
+
 void Straight(CSampleSite& at)
 {
     CVrexFitting* p = NewFitting(L"Straight");
     SampleStraight(*p, at.Pt(0, 0), CSampleSite::Length(SampleRun::kStraightLength), Duct(kWidth, kDepth));
     p->AddPropDouble(L"Length", CSampleSite::Size(SampleRun::kStraightLength));
-    at.Add(p, at.Pt(0, -500), L"Straight 400x300, L=1200");
+    // The hanger under it refers to it.
+    if (at.Add(p, at.Pt(750, kLabelY), L"Straight")) at.Keep(L"Straight", p);
 }
 
-// An elbow turning from +X to +Y, its first leg along X from 2000, its second up to y = 800.
+// An elbow turning from +X to +Y: its first leg along X from the tee's far end, its second up to
+// kElbowEndY; the damper in the first leg, the collar round the second.
 void Elbow(CSampleSite& at)
 {
+    using SampleRun::kElbowEndY;
+    using SampleRun::kElbowStart;
+    using SampleRun::kElbowX;
+    const double w = kWidth / 2;
     CVrexFitting* p = NewFitting(L"Elbow");
     CGeomEntDuct* pDuct = p->setDuct();
     PlanBody(*pDuct->m_pShell, at,
-             {{2000, -200}, {2600, -200}, {2600, 800}, {2200, 800}, {2200, 200}, {2000, 200}}, {2, 5});
+             {{kElbowStart, -w},
+              {kElbowX + w, -w},
+              {kElbowX + w, kElbowEndY},
+              {kElbowX - w, kElbowEndY},
+              {kElbowX - w, w},
+              {kElbowStart, w}},
+             {2, 5});
     const SampleDuct duct = Duct(kWidth, kDepth);
-    pDuct->m_connHold = SampleEnd(duct, at.Pt(2000, 0, 0), -vX, -vY);
-    pDuct->m_aConn.append(SampleEnd(duct, at.Pt(2400, 800, 0), vY, -vX));
-    pDuct->m_aDamper.append(Damper(at, 2100));
-    pDuct->m_aCollar.append(Collar(at, 2400, 680, 740));
-    at.Add(p, at.Pt(2000, -500), L"Elbow, damper, collar");
+    pDuct->m_connHold = SampleEnd(duct, at.Pt(kElbowStart, 0, 0), -vX, -vY);
+    pDuct->m_aConn.append(SampleEnd(duct, at.Pt(kElbowX, kElbowEndY, 0), vY, -vX));
+    pDuct->m_aDamper.append(Damper(at, kElbowStart + 110));
+    pDuct->m_aCollar.append(Collar(at, kElbowX, kElbowEndY - 120, kElbowEndY - 60));
+    at.Add(p, at.Pt(kElbowX + w + 60, kLabelY), L"Elbow, damper");
 }
 
 void Tee(CSampleSite& at)
 {
-    at.Add(SampleTee(at), at.Pt(SampleRun::kTeeStart - 250, -500), L"Tee, branch 300x300");
+    at.Add(SampleTee(at), at.Pt(SampleRun::kTeeStart + 300, kLabelY), L"Tee");
 }
 
 }  // namespace
 
-// A tee: a run of 1000 along X from 3400 and a branch of 300 x 300 to +Y, its three ends open in
-// the body, each with its flange.
+// A tee: a run of 1000 along X from kTeeStart and a branch of 300 x 300 to -Y, its three ends open
+// in the body, each with its flange.
 CVrexFitting* SampleTee(const CSampleSite& at)
 {
     using SampleRun::kTeeBranchX;
@@ -148,21 +163,21 @@ CVrexFitting* SampleTee(const CSampleSite& at)
     using SampleRun::kTeeStart;
     CVrexFitting* p = NewFitting(L"Tee");
     CGeomEntDuct* pDuct = p->setDuct();
-    const double b = kBranch / 2;
+    const double b = kBranch / 2, w = kWidth / 2;
     PlanBody(*pDuct->m_pShell, at,
-             {{kTeeStart, -200},
-              {kTeeEnd, -200},
-              {kTeeEnd, 200},
-              {kTeeBranchX + b, 200},
-              {kTeeBranchX + b, kTeeBranchY},
+             {{kTeeStart, -w},
+              {kTeeBranchX - b, -w},
               {kTeeBranchX - b, kTeeBranchY},
-              {kTeeBranchX - b, 200},
-              {kTeeStart, 200}},
-             {1, 4, 7});
+              {kTeeBranchX + b, kTeeBranchY},
+              {kTeeBranchX + b, -w},
+              {kTeeEnd, -w},
+              {kTeeEnd, w},
+              {kTeeStart, w}},
+             {2, 5, 7});
     const SampleDuct run = Duct(kWidth, kDepth);
     pDuct->m_connHold = SampleEnd(run, at.Pt(kTeeStart, 0, 0), -vX, -vY);
     pDuct->m_aConn.append(SampleEnd(run, at.Pt(kTeeEnd, 0, 0), vX, vY));
-    pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(kTeeBranchX, kTeeBranchY, 0), vY, -vX));
+    pDuct->m_aConn.append(SampleEnd(Duct(kBranch, kBranch), at.Pt(kTeeBranchX, kTeeBranchY, 0), -vY, vX));
     return p;
 }
 
@@ -183,10 +198,10 @@ void SampleStraight(CVrexFitting& fitting, const CGeomPoint3d& ptStart, double f
     pDuct->m_aConn.append(SampleEnd(duct, ptStart + vX * fLength, vX, vY));
 }
 
-// The fitting's sample objects, along X from the place's corner.
+// The fitting's sample objects, end to end along X from the place's corner.
 void SampleVrexFitting(CSampleSite& site)
 {
     Straight(site);
-    Elbow(site);
     Tee(site);
+    Elbow(site);
 }

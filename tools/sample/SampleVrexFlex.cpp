@@ -1,5 +1,5 @@
-// The flexible duct's sample: a hose from the tee's branch end that swings aside and drops into
-// the ceiling diffuser's neck.
+// The flexible duct's sample: a hose from the end of the duct line's branch tap that swings west
+// and drops into the ceiling diffuser's neck.
 
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace {
 const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0), vZ(0, 0, 1);
 
 const double kDiameter = 250;  // millimetres
-const double kReach = 350;     // how far the hose keeps each end's direction
+const double kReach = 250;     // how far the hose keeps each end's direction
 const int kSegments = 16;      // pieces of the hose's mesh
 const int kPathPoints = 3;     // path points between the ends
 
@@ -31,12 +31,11 @@ CGeomPoint3d Bezier(const CGeomPoint3d (&p)[4], double t)
 
 void SampleVrexFlex(CSampleSite& at)
 {
-    const CGeomPoint3d ptStart =
-        at.Pt(SampleRun::kTeeBranchX, SampleRun::kTeeBranchY + SampleRun::kEndLength, 0);
+    const CGeomPoint3d ptStart = at.Pt(SampleRun::kTapEnd - SampleRun::kEndLength, SampleRun::kTapY, 0);
     const CGeomPoint3d ptFinish = SampleDiffuser::NeckTop(at);
     const double fReach = CSampleSite::Length(kReach);
-    // Leaves the branch along +Y, comes down into the neck along -Z.
-    const CGeomPoint3d aControl[4] = {ptStart, ptStart + vY * fReach, ptFinish + vZ * fReach, ptFinish};
+    // Leaves the branch along -X, comes down into the neck along -Z.
+    const CGeomPoint3d aControl[4] = {ptStart, ptStart - vX * fReach, ptFinish + vZ * fReach, ptFinish};
 
     CVrexFlex* p = new CVrexFlex();
     CGeomEntFlex* pFlex = p->setGeom();
@@ -48,8 +47,8 @@ void SampleVrexFlex(CSampleSite& at)
         ptFrom = ptTo;
     }
     body.m_ptOrigin = ptStart;
-    body.m_vXDir = -vX;
-    body.m_vZDir = vY;
+    body.m_vXDir = vY;
+    body.m_vZDir = -vX;
     CGeomAxis finish;
     finish.m_ptOrigin = ptFinish;
     finish.m_vXDir = vX;
@@ -60,6 +59,6 @@ void SampleVrexFlex(CSampleSite& at)
 
     p->AddPropString(L"Name", L"Flexible duct");
     p->AddPropDouble(L"Diameter", CSampleSite::Size(kDiameter));
-    p->AddPropDouble(L"Length", CSampleSite::Size(1300));
-    at.Add(p, at.Pt(2800, 1250), L"Flexible duct 250");
+    p->AddPropDouble(L"Length", CSampleSite::Size(800));
+    at.Add(p, at.Pt(SampleDiffuser::kX + 330, SampleRun::kTapY - 200), L"Flex 250");
 }

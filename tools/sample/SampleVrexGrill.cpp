@@ -1,5 +1,5 @@
-// The grille's sample: a supply grille on the tee's far run end, its neck in the end, a plenum box
-// behind a face of horizontal blades.
+// The grille's sample: a supply grille on the tee's branch end, facing south, its neck in the end,
+// a plenum box behind a face of horizontal blades.
 
 #include "GeomEntGrill.h"
 #include "GeomNodeType.h"
@@ -11,41 +11,45 @@ namespace {
 
 const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0);
 
+// A point of the grille, a along its face (X), b out of the branch end (-Y), z up.
+CGeomPoint3d At(const CSampleSite& at, double a, double b, double z)
+{
+    return at.Pt(SampleRun::kTeeBranchX + a, SampleRun::kTeeBranchY - SampleRun::kEndLength - b, z);
+}
+
 // The designer's numbers, in millimetres, along the grille from the duct's end outward.
 const double kNeckHeight = 40, kPlenumHeight = 120, kFaceHeight = 20;
-const double kPlenumWidth = 460, kPlenumDepth = 360;
-const double kFaceWidth = 560, kFaceDepth = 460;
+const double kPlenumWidth = 360, kPlenumDepth = 360;
+const double kFaceWidth = 460, kFaceDepth = 460;
 const int kBlades = 7;
 
 }  // namespace
 
 void SampleVrexGrill(CSampleSite& at)
 {
-    using SampleRun::kDepth;
-    using SampleRun::kWidth;
-    const double x0 = SampleRun::kTeeEnd + SampleRun::kEndLength;  // where the tee's end stops
-    const double x1 = x0 + kNeckHeight, x2 = x1 + kPlenumHeight, x3 = x2 + kFaceHeight;
+    using SampleRun::kBranch;
+    const double x1 = kNeckHeight, x2 = x1 + kPlenumHeight, x3 = x2 + kFaceHeight;
     CVrexGrill* p = new CVrexGrill();
     CGeomEntGrill* pGrill = p->setGeom();
     CGeomShell& body = *pGrill->m_pShell;
-    SampleBox(body, at.Pt(x0, -kWidth / 2, -kDepth / 2), at.Pt(x1, kWidth / 2, kDepth / 2));
-    SampleBox(body, at.Pt(x1, -kPlenumWidth / 2, -kPlenumDepth / 2),
-              at.Pt(x2, kPlenumWidth / 2, kPlenumDepth / 2));
-    SampleBox(body, at.Pt(x2, -kFaceWidth / 2, -kFaceDepth / 2), at.Pt(x3, kFaceWidth / 2, kFaceDepth / 2));
+    SampleBox(body, At(at, -kBranch / 2, 0, -kBranch / 2), At(at, kBranch / 2, x1, kBranch / 2));
+    SampleBox(body, At(at, -kPlenumWidth / 2, x1, -kPlenumDepth / 2),
+              At(at, kPlenumWidth / 2, x2, kPlenumDepth / 2));
+    SampleBox(body, At(at, -kFaceWidth / 2, x2, -kFaceDepth / 2), At(at, kFaceWidth / 2, x3, kFaceDepth / 2));
     // The insertion frame at the face's middle, Z back toward the duct.
-    body.m_ptOrigin = at.Pt(x3, 0, 0);
-    body.m_vXDir = vY;
-    body.m_vZDir = -vX;
+    body.m_ptOrigin = At(at, 0, x3, 0);
+    body.m_vXDir = vX;
+    body.m_vZDir = vY;
 
     // The neck in the duct's end, facing out of the grille.
     CGeomConnNeck& neck = pGrill->m_neck;
     neck.m_nShape = kGeomNodeRect;
-    neck.m_fDimensionX = CSampleSite::Size(kWidth);
-    neck.m_fDimensionY = CSampleSite::Size(kDepth);
-    neck.m_ptOrigin = at.Pt(x0, 0, 0);
-    neck.m_vXDir = vY;
-    neck.m_vZDir = -vX;
-    pGrill->m_fNeckSize = CSampleSite::Length(kDepth);
+    neck.m_fDimensionX = CSampleSite::Size(kBranch);
+    neck.m_fDimensionY = CSampleSite::Size(kBranch);
+    neck.m_ptOrigin = At(at, 0, 0, 0);
+    neck.m_vXDir = vX;
+    neck.m_vZDir = vY;
+    pGrill->m_fNeckSize = CSampleSite::Length(kBranch);
     pGrill->m_fHeight = CSampleSite::Length(kFaceHeight);
     pGrill->m_fNeckHeight = CSampleSite::Length(kNeckHeight);
     pGrill->m_fPlenumHeight = CSampleSite::Length(kPlenumHeight);
@@ -53,15 +57,15 @@ void SampleVrexGrill(CSampleSite& at)
     // The face's pattern: its border and the blades, just in front of it.
     const double xFace = x3 + 1, w = kFaceWidth / 2 - 30, d = kFaceDepth / 2 - 30;
     AcMemArray<CGeomPoint3d> border;
-    for (const auto& yz : {std::make_pair(-w, -d), std::make_pair(w, -d), std::make_pair(w, d),
+    for (const auto& az : {std::make_pair(-w, -d), std::make_pair(w, -d), std::make_pair(w, d),
                            std::make_pair(-w, d), std::make_pair(-w, -d)})
-        border.append(at.Pt(xFace, yz.first, yz.second));
+        border.append(At(at, az.first, xFace, az.second));
     pGrill->m_aOutline.append(border);
     for (int i = 1; i <= kBlades; ++i) {
         const double z = -d + 2 * d * i / (kBlades + 1);
         AcMemArray<CGeomPoint3d> blade;
-        blade.append(at.Pt(xFace, -w, z));
-        blade.append(at.Pt(xFace, w, z));
+        blade.append(At(at, -w, xFace, z));
+        blade.append(At(at, w, xFace, z));
         pGrill->m_aOutline.append(blade);
     }
 
@@ -72,8 +76,9 @@ void SampleVrexGrill(CSampleSite& at)
     p->AddPropDouble(L"PlenumLength", CSampleSite::Size(kPlenumWidth));
     p->AddPropDouble(L"PlenumWidth", CSampleSite::Size(kPlenumDepth));
     p->AddPropDouble(L"PlenumHeight", CSampleSite::Size(kPlenumHeight));
-    p->AddPropDouble(L"NeckLength", CSampleSite::Size(kWidth));
-    p->AddPropDouble(L"NeckWidth", CSampleSite::Size(kDepth));
+    p->AddPropDouble(L"NeckLength", CSampleSite::Size(kBranch));
+    p->AddPropDouble(L"NeckWidth", CSampleSite::Size(kBranch));
     p->AddPropDouble(L"NeckHeight", CSampleSite::Size(kNeckHeight));
-    at.Add(p, at.Pt(x0 + 30, kFaceWidth / 2 + 50), L"Supply grille");
+    // Its tag names it.
+    at.Add(p, At(at, 0, 0, 0), L"");
 }

@@ -1,20 +1,19 @@
-// The layout line's sample object: the line the fittings' run is set out from, marked on the floor
-// in front of it, south of the ceiling grid, up to the east wall.
+// The layout line's sample object: the line the run is set out from, marked on the floor under its
+// axis from the straight piece's first end to the elbow's turn.
 
 #include "GeomEntLayout.h"
 #include "GeomWire.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
+#include "SampleVrexFitting.h"
 #include "VrexLayout.h"
 
 void SampleVrexLayout(CSampleSite& site)
 {
-    SampleBuilding::Place(site);
     CVrexLayout* p = new CVrexLayout();
     CGeomEntLayout* pLayout = p->setGeom();
-    const double y = -1250;
-    const CGeomPoint3d ptStart = site.Pt(-1600, y, SampleBuilding::kFloor),
-                       ptFinish = site.Pt(5100, y, SampleBuilding::kFloor);
+    const CGeomPoint3d ptStart = site.Pt(0, 0, SampleBuilding::kFloor),
+                       ptFinish = site.Pt(SampleRun::kElbowX, 0, SampleBuilding::kFloor);
     pLayout->setStart(ptStart);
     pLayout->setFinish(ptFinish);
     CGeomWire wire;
@@ -23,5 +22,5 @@ void SampleVrexLayout(CSampleSite& site)
     // The run's air, 1000 cubic feet a minute in the internal unit (cubic inches an hour): a layout
     // keeps it with its identification.
     p->AddExPropDouble(L"Airflow", 1000.0 * 1728.0 * 60.0);
-    site.Add(p, SampleBuilding::OnFloor(site, -1600, y - 160), L"Layout line");
+    site.Add(p, SampleBuilding::OnFloor(site, SampleRun::kTeeEnd - 250, -280), L"Layout line");
 }

@@ -1,18 +1,20 @@
-// The light's sample object: a 600 x 300 troffer at ceiling height north-west of the air handling
-// unit, beside the ceiling grid, its outline and its lamp drawn on its face.
+// The light's sample object: a 600 x 300 troffer in the ceiling north of the diffuser, its outline
+// and its lamp drawn on its face.
 
 #include "GeomEntLight.h"
 #include "GeomWire.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
+#include "SampleVrexRDev.h"
 #include "VrexLight.h"
 
 using namespace SampleBuilding;
 
 namespace {
 
-const double kX0 = -1700, kX1 = -1100, kY0 = 900, kY1 = 1200;  // the fixture in plan
-const double kBottom = -450, kHeight = 100;                    // on the ceiling, with the diffuser
+const double kX0 = SampleLight::kX0, kX1 = SampleLight::kX1;  // the fixture in plan
+const double kY0 = SampleLight::kY0, kY1 = SampleLight::kY1;
+const double kBottom = SampleDiffuser::kCeiling, kHeight = 100;  // in the ceiling, with the diffuser
 const double kLampInset = 60;
 
 // A closed rectangle as an open polyline of five points.
@@ -29,7 +31,6 @@ AcMemArray<CGeomPoint3d> Outline(const CSampleSite& at, double x0, double y0, do
 
 void SampleVrexLight(CSampleSite& site)
 {
-    Place(site);
     CVrexLight* p = new CVrexLight();
     CGeomEntLight* pLight = p->setGeom();
     Box(*pLight->m_pShell, site, CGeomPoint3d(kX0, kY0, kBottom), CGeomPoint3d(kX1, kY1, kBottom + kHeight));
@@ -52,5 +53,5 @@ void SampleVrexLight(CSampleSite& site)
     p->AddPropDouble(L"Width", CSampleSite::Size(kX1 - kX0));
     p->AddPropDouble(L"Length", CSampleSite::Size(kY1 - kY0));
     p->AddPropDouble(L"Height", CSampleSite::Size(kHeight));
-    site.Add(p, site.Pt(kX0, kY0 - 170, kBottom), L"Light 600x300");
+    site.Add(p, site.Pt(kX1 + 60, kY1, kBottom), L"Light");
 }

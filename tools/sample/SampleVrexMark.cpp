@@ -1,15 +1,14 @@
-// The mark's sample object: a point mark on the top of the tee, where its branch leaves the run.
+// The mark's sample object: a point mark on the top of the tee, over where its branch leaves the
+// run.
 
 #include "GeomEntMark.h"
 #include "SampleBuild.h"
-#include "SampleBuilding.h"
+#include "SampleVrexFitting.h"
 #include "VrexMark.h"
-
-using namespace SampleBuilding;
 
 namespace {
 
-const double kX = 3900, kY = 0, kZ = 150;  // the tee's top, over the branch's axis
+const double kX = SampleRun::kTeeBranchX, kY = 0, kZ = SampleRun::kDepth / 2;  // the tee's top
 const double kSize = 250;
 const int kKindPoint = 4;
 
@@ -17,7 +16,6 @@ const int kKindPoint = 4;
 
 void SampleVrexMark(CSampleSite& site)
 {
-    Place(site);
     CVrexMark* p = new CVrexMark();
     CGeomEntMark* pMark = p->setGeom();
     pMark->m_nKind = kKindPoint;
@@ -27,5 +25,5 @@ void SampleVrexMark(CSampleSite& site)
     pMark->m_aPoints.append(site.Pt(kX, kY, kZ));
     p->AddPropDouble(CGeomEntMark::g_szMarkSize, CSampleSite::Length(kSize));
     p->RecalcLayout();
-    site.Add(p, site.Pt(kX + 200, kY - 250, kZ), L"Mark");
+    site.Add(p, site.Pt(kX + 150, kY + 100, kZ), L"Mark");
 }

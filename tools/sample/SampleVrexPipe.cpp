@@ -1,6 +1,7 @@
-// The pipe's sample objects: a chilled-water run of steel pipe along X with an outlet in its middle,
-// and a smaller branch pipe leaving that outlet to +Y with a gauge tapping of its own. Both are
-// insulated (the extra mesh) and shown in 3D as solids: the bore swept out of the outside.
+// The pipe's sample objects: a chilled-water run of steel pipe along X south of the air handling
+// unit with an outlet under the unit's supply connection, and a smaller branch pipe leaving that
+// outlet to +Y up to the connection, with a gauge tapping of its own. Both are insulated (the extra
+// mesh) and shown in 3D as solids: the bore swept out of the outside.
 
 #include "GeomBody.h"
 #include "GeomConst.h"
@@ -9,19 +10,20 @@
 #include "GeomSolid.h"
 #include "GeomSolidOper.h"
 #include "SampleBuild.h"
+#include "SampleVrexEquip.h"
 #include "VrexPipe.h"
 
 namespace {
 
 // The designer's numbers, in millimetres.
-const double kRunLength = 2400;
-const double kRunOutside = 114, kRunBore = 102;      // the run's pipe
-const double kBranchOutside = 60, kBranchBore = 52;  // the branch's pipe
-const double kOutletAt = 900;                        // the branch leaves the run here
-const double kBranchTop = 900;                       // where the branch ends, from the run's axis
-const double kInsulation = 30;                       // round every pipe
-const double kGaugeAt = 500, kGaugeOutside = 21;     // the branch's gauge tapping
-const double kMeshStep = GeomConst::kTwoPi / 24;     // the meshes' segments
+const double kRunX = -1800, kRunY = -1000;  // the run's start, at the connections' height
+const double kRunLength = 2200;
+const double kRunOutside = 114, kRunBore = 102;                      // the run's pipe
+const double kBranchOutside = SampleEquip::kPipe, kBranchBore = 52;  // the branch's pipe
+const double kOutletAt = SampleEquip::kSupplyX - kRunX;              // the branch leaves the run here
+const double kInsulation = 30;                                       // round every pipe
+const double kGaugeAt = 250, kGaugeOutside = 21;  // the branch's gauge tapping, from the run's axis
+const double kMeshStep = GeomConst::kTwoPi / 24;  // the meshes' segments
 
 const CGeomVector3d vX(1, 0, 0), vY(0, 1, 0);
 const int kDrawTypeSolids = 4;
@@ -35,6 +37,7 @@ T Joint(const CGeomPoint3d& ptOrigin, const CGeomVector3d& vOut, double fOutside
     joint.m_vZDir = vOut;
     joint.m_vXDir = vOut.perpVector().normal(GeomConst::kFixedEps);
     joint.m_strName = szName;
+    joint.m_nType = kPipeJointByName;  // a weld meets a weld
     joint.m_fDiameter = joint.m_fDiameter2 = CSampleSite::Size(fOutside);
     return joint;
 }
@@ -90,17 +93,19 @@ CGeomConnOlet Outlet(const CGeomPoint3d& ptOrigin, const CGeomVector3d& vOut, do
 // The pipe's sample objects, from the place's corner: the branch first, the fuller of the two.
 void SampleVrexPipe(CSampleSite& site)
 {
-    const double fOutletAt = kOutletAt, fBranchBase = kRunOutside / 2;
-    CVrexPipe* pRun = NewPipe(site.Pt(0, 0), vX, kRunLength, kRunOutside, kRunBore, L"CHW supply");
-    pRun->setGeom()->m_aOutlet.append(Outlet(site.Pt(fOutletAt, fBranchBase), vY, kBranchOutside, fOutletAt));
+    const double z = SampleEquip::kPipeZ, fBranchBase = kRunY + kRunOutside / 2;
+    const double xOutlet = kRunX + kOutletAt;
+    CVrexPipe* pRun = NewPipe(site.Pt(kRunX, kRunY, z), vX, kRunLength, kRunOutside, kRunBore, L"CHW supply");
+    pRun->setGeom()->m_aOutlet.append(
+        Outlet(site.Pt(xOutlet, fBranchBase, z), vY, kBranchOutside, kOutletAt));
 
-    CVrexPipe* pBranch = NewPipe(site.Pt(fOutletAt, fBranchBase), vY, kBranchTop - fBranchBase,
+    CVrexPipe* pBranch = NewPipe(site.Pt(xOutlet, fBranchBase, z), vY, SampleEquip::kPipeY - fBranchBase,
                                  kBranchOutside, kBranchBore, L"CHW to coil");
-    pBranch->setGeom()->m_aOutlet.append(
-        Outlet(site.Pt(fOutletAt + kBranchOutside / 2, kGaugeAt), vX, kGaugeOutside, kGaugeAt - fBranchBase));
+    pBranch->setGeom()->m_aOutlet.append(Outlet(site.Pt(xOutlet + kBranchOutside / 2, kRunY + kGaugeAt, z),
+                                                vX, kGaugeOutside, kGaugeAt - kRunOutside / 2));
 
-    const bool bBranch = site.Add(pBranch, site.Pt(fOutletAt + 150, kBranchTop - 100), L"Branch pipe, 60");
-    const bool bRun = site.Add(pRun, site.Pt(0, -300), L"Pipe 114, outlet for the branch");
+    const bool bBranch = site.Add(pBranch, site.Pt(xOutlet + 120, kRunY + 330), L"CHWS 60");
+    const bool bRun = site.Add(pRun, site.Pt(kRunX, kRunY - 170), L"CHW supply 114");
     if (!bBranch || !bRun) return;
 
     // Each refers to the other once both have their ids: the branch to the pipe it leaves, the

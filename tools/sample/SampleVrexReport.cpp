@@ -1,4 +1,4 @@
-// The report's sample object: a table east of the plant room listing the run's fittings on its first
+// The report's sample object: a table south of the plant room listing the run's fittings on its first
 // page, with a title over all its columns, and the run's accessories on a second page below it.
 
 #include "GeomEntReport.h"
@@ -41,9 +41,9 @@ using namespace SampleReport;
 
 namespace {
 
-const double kX = 7900, kY = 1100;  // the table's top-left corner, on the floor
-const double kSecondPage = -650;    // the second page's place below the first
-const short kRowHeight = 2;         // units a row
+const double kX = 0, kY = -2200;  // the table's top-left corner, on the floor
+const double kSecondPage = -650;  // the second page's place below the first
+const short kRowHeight = 2;       // units a row
 
 void Rows(CGeomAccReportPage& page, int nRows)
 {
@@ -54,13 +54,12 @@ void Rows(CGeomAccReportPage& page, int nRows)
 
 void SampleVrexReport(CSampleSite& site)
 {
-    Place(site);
     CVrexReport* p = new CVrexReport();
     CGeomEntReport* pReport = p->setGeom();
     pReport->m_pShell->m_ptOrigin = site.Pt(kX, kY, kFloor);
     pReport->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pReport->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
-    pReport->m_head = Head({3, 9, 8});
+    pReport->m_head = Head({4, 12, 9});
 
     CGeomAccReportPage fittings;
     Rows(fittings, 5);
@@ -68,7 +67,7 @@ void SampleVrexReport(CSampleSite& site)
     fittings.m_aCell.append(Cell(0, 1, 0, 1, L"No.", kCentre));
     fittings.m_aCell.append(Cell(1, 1, 1, 1, L"Fitting"));
     fittings.m_aCell.append(Cell(2, 1, 2, 1, L"Size", kCentre));
-    const wchar_t* aRows[3][2] = {{L"Straight", L"400x300"}, {L"Elbow", L"400x300"}, {L"Tee", L"300x300"}};
+    const wchar_t* aRows[3][2] = {{L"Straight", L"400x300"}, {L"Tee", L"400/300"}, {L"Elbow", L"400x300"}};
     for (int i = 0; i < 3; ++i) {
         CString strNo;
         strNo.Format(L"%d", i + 1);
@@ -82,11 +81,12 @@ void SampleVrexReport(CSampleSite& site)
     Rows(parts, 3);
     parts.m_vOffset = CGeomVector3d(0, CSampleSite::Length(kSecondPage), 0);
     parts.m_aCell.append(Cell(0, 0, 2, 0, L"Accessories", kCentre));
-    parts.m_aCell.append(Cell(0, 1, 0, 1, L"2", kCentre));
+    parts.m_aCell.append(Cell(0, 1, 0, 1, L"3", kCentre));
     parts.m_aCell.append(Cell(1, 1, 2, 1, L"Damper on the elbow"));
-    parts.m_aCell.append(Cell(0, 2, 0, 2, L"2", kCentre));
+    parts.m_aCell.append(Cell(0, 2, 0, 2, L"3", kCentre));
     parts.m_aCell.append(Cell(1, 2, 2, 2, L"Collar on the elbow"));
     pReport->m_aPage.append(parts);
     p->AddPropString(L"Name", L"Fitting list");
-    site.Add(p, site.Pt(kX, kY + 120, kFloor), L"Report: fittings of the run");
+    // Its title names it.
+    site.Add(p, site.Pt(kX, kY, kFloor), L"");
 }

@@ -11,7 +11,7 @@
 namespace SampleReport {
 
 const double kUnit = 50;        // one grid unit of the tables
-const double kTextHeight = 45;  // the cells' text
+const double kTextHeight = 55;  // the cells' text
 const unsigned char kLeft = 0, kCentre = 1, kRight = 2, kHeadAlign = 255;
 
 // Columns of the widths given in units, the text left by default.

@@ -1,5 +1,5 @@
-// The slab's sample object: the plant room's floor a storey below the run, under the whole of it
-// but for a corner left to the duct line beside it, with a shaft in front of the elbow.
+// The slab's sample object: the plant room's floor a storey below the run, under the whole of the
+// room, with a shaft east of the elbow.
 
 #include "GeomEntSlab.h"
 #include "GeomWire.h"
@@ -12,17 +12,15 @@ using namespace SampleBuilding;
 
 namespace {
 
-// The floor's outline, counter-clockwise from the south-west corner: it reaches further north
-// past the diffuser.
-const std::vector<std::pair<double, double>> kOutline = {{-1900, -1700}, {7800, -1700}, {7800, 2050},
-                                                         {3900, 2050},   {3900, 1650},  {-1900, 1650}};
-const double kShaftX0 = 1800, kShaftX1 = 2200, kShaftY0 = -1650, kShaftY1 = -1350;  // the shaft
+// The floor's outline, counter-clockwise from the south-west corner.
+const std::vector<std::pair<double, double>> kOutline = {
+    {kWest, kSouth}, {kEast, kSouth}, {kEast, kNorth}, {kWest, kNorth}};
+const double kShaftX0 = 4000, kShaftX1 = 4400, kShaftY0 = 0, kShaftY1 = 400;  // the shaft
 
 }  // namespace
 
 void SampleVrexSlab(CSampleSite& site)
 {
-    Place(site);
     CVrexSlab* p = new CVrexSlab();
     CGeomEntSlab* pSlab = p->setGeom();
     const double zMiddle = kFloor - kSlabThickness / 2;
@@ -49,6 +47,5 @@ void SampleVrexSlab(CSampleSite& site)
     p->AddPropDouble(L"Height", CSampleSite::Size(kSlabThickness));
     p->AddPropDouble(L"Length", CSampleSite::Size(kOutline[1].first - kOutline[0].first));
     p->AddPropDouble(L"Width", CSampleSite::Size(kOutline[2].second - kOutline[1].second));
-    site.Add(p, OnFloor(site, kOutline[0].first + 50, kOutline[0].second + 140),
-             L"Floor slab 200, shaft 400x400");
+    site.Add(p, OnFloor(site, kShaftX0, kShaftY0 - 60), L"Slab 200, shaft 400x400");
 }

@@ -1,4 +1,4 @@
-// The spool sheet's sample object: a sheet below the report east of the plant room, on a grid of
+// The spool sheet's sample object: a sheet beside the report south of the plant room, on a grid of
 // 100 mm cells: a bill of the spool at the top left, the spool's straight piece seen from above at
 // half its size on the right, and a framed picture of its flange under the bill.
 
@@ -20,7 +20,7 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kX = 7900, kY = 0;  // the sheet's top-left corner, on the floor
+const double kX = 1500, kY = -2200;  // the sheet's top-left corner, on the floor
 const double kCell = 100;
 const double kViewScale = 0.5;
 const double kLabelHeight = 90;
@@ -37,7 +37,7 @@ CGeomAccSpoolFaceReport* Bill()
     for (int i = 0; i < 3; ++i) pFace->m_page.m_aRowHeight.append(2);
     pFace->m_page.m_aCell.append(Cell(0, 0, 1, 0, L"Spool S-1", kCentre));
     pFace->m_page.m_aCell.append(Cell(0, 1, 0, 1, L"1", kCentre));
-    pFace->m_page.m_aCell.append(Cell(1, 1, 1, 1, L"Straight 400x300"));
+    pFace->m_page.m_aCell.append(Cell(1, 1, 1, 1, L"Straight"));
     pFace->m_page.m_aCell.append(Cell(0, 2, 0, 2, L"2", kCentre));
     pFace->m_page.m_aCell.append(Cell(1, 2, 1, 2, L"Flange 30"));
     return pFace;
@@ -103,7 +103,6 @@ CGeomAccSpoolFacePicture* Picture()
 
 void SampleVrexSpool(CSampleSite& site)
 {
-    Place(site);
     CVrexSpool* p = new CVrexSpool();
     CGeomEntSpool* pSheet = p->setGeom();
     pSheet->m_pShell->m_ptOrigin = site.Pt(kX, kY, kFloor);
@@ -114,5 +113,5 @@ void SampleVrexSpool(CSampleSite& site)
     pSheet->m_aFace.append(View(site));
     pSheet->m_aFace.append(Picture());
     p->AddPropString(L"Name", L"Spool S-1");
-    site.Add(p, site.Pt(kX, kY - 8 * kCell - 150, kFloor), L"Spool sheet S-1");
+    site.Add(p, site.Pt(kX, kY - 8 * kCell - 60, kFloor), L"Spool sheet S-1");
 }

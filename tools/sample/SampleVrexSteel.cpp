@@ -1,5 +1,5 @@
-// The steel's sample object: a beam of I section on the two columns east of the wall, under the
-// roof.
+// The steel's sample object: a beam of I section on the two columns across the run, under the
+// roof; the straight piece's hanger hangs from it.
 
 #include "GeomEntSteel.h"
 #include "GeomWire.h"
@@ -11,15 +11,14 @@ using namespace SampleBuilding;
 
 namespace {
 
-const double kCentre = kRoof - 100;       // the height of the section's middle
-const double kWidth = 150, kDepth = 200;  // the section
-const double kFlange = 12, kWeb = 8;      // its thicknesses
+const double kCentre = kRoof - kBeamDepth / 2;   // the height of the section's middle
+const double kWidth = 150, kDepth = kBeamDepth;  // the section
+const double kFlange = 12, kWeb = 8;             // its thicknesses
 
 }  // namespace
 
 void SampleVrexSteel(CSampleSite& site)
 {
-    Place(site);
     CVrexSteel* p = new CVrexSteel();
     CGeomEntSteel* pSteel = p->setGeom();
     const double y0 = kColumnY[0] + kColumnSize / 2, y1 = kColumnY[1] - kColumnSize / 2;
@@ -48,5 +47,5 @@ void SampleVrexSteel(CSampleSite& site)
     p->AddPropDouble(L"Length", CSampleSite::Size(y1 - y0));
     p->AddPropDouble(L"Depth", CSampleSite::Size(kDepth));
     p->AddPropDouble(L"Width", CSampleSite::Size(kWidth));
-    site.Add(p, OnFloor(site, x + 250, (y0 + y1) / 2), L"Steel beam I 200x150");
+    if (site.Add(p, OnFloor(site, x + 200, kColumnY[0] + 200), L"Beam I 200x150")) site.Keep(L"Beam", p);
 }

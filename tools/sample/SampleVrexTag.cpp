@@ -1,6 +1,6 @@
-// The tag's sample objects, beside the fittings' run as the designer labels it: the elbow's size in
-// a rectangular frame with a leader, the tee branch's flow on a multileader, an arrow showing the
-// air's way along the straight piece and a hatched service area beside the elbow.
+// The tag's sample objects, as the designer labels the system: the grille's size in a rectangular
+// frame with a leader, the diffuser's flow on a multileader, an arrow showing the air's way along
+// the straight piece and a hatched service area on the floor west of the air handling unit.
 
 #include "GeomAccTagArea.h"
 #include "GeomAccTagArrow.h"
@@ -13,14 +13,16 @@
 #include "GeomShell.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
+#include "SampleVrexFitting.h"
+#include "SampleVrexRDev.h"
 #include "VrexGeomText.h"
 #include "VrexTag.h"
 #include "ZoltgeomArx.h"
 
 namespace {
 
-const double kTop = 150;        // the run's top, where the tags lie
-const double kTextHeight = 60;  // the tags' font
+const double kTop = 150;         // the run's top, where the tags lie
+const double kTextHeight = 100;  // the tags' font
 
 // A new tag lying on the run's top at (x, y), along X, in the product's font.
 CVrexTag* NewTag(const CSampleSite& at, double x, double y, const wchar_t* szName)
@@ -67,21 +69,22 @@ void Lead(CGeomEntTag& tag, const CSampleSite& at, std::initializer_list<std::pa
     for (const auto& xy : aPoints) tag.m_pLeader->m_aVertex.append(at.Pt(xy.first, xy.second, kTop));
 }
 
-// The elbow's section size in a rectangular frame record, with a plain leader from its outer side.
-void ElbowSize(CSampleSite& at)
+// The grille's face size in a rectangular frame record, with a plain leader from its face.
+void GrilleSize(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 2750, 700, L"Duct size");
+    const double x = SampleRun::kTeeBranchX + 360, y = SampleRun::kTeeBranchY - 150;
+    CVrexTag* p = NewTag(at, x, y, L"Grille size");
     CGeomEntTag* pTag = p->setGeom();
     CGeomAccTagSize size;
     size.m_nShape = 1 << CGeomAccTagSize::kRect;
     CString* t = size.m_aRec[CGeomAccTagSize::kRect].m_aText;
-    t[CGeomAccTagSizeRec::kName1] = L"ShellWidthIn";
-    t[CGeomAccTagSizeRec::kName2] = L"ShellDepthIn";
-    t[CGeomAccTagSizeRec::kText1] = L"400";
-    t[CGeomAccTagSizeRec::kText2] = L"300";
+    t[CGeomAccTagSizeRec::kName1] = L"Length";
+    t[CGeomAccTagSizeRec::kName2] = L"Width";
+    t[CGeomAccTagSizeRec::kText1] = L"460";
+    t[CGeomAccTagSizeRec::kText2] = L"460";
     t[CGeomAccTagSizeRec::kSeparator] = L"x";
     pTag->SetTagInfo(size);
-    Lead(*pTag, at, {{2600, 450}, {2750, 650}});
+    Lead(*pTag, at, {{SampleRun::kTeeBranchX + 230, SampleRun::kTeeBranchY - 200}, {x, y + 30}});
     CGeomAccTagFrameRec box;
     box.m_strName = L"Box";
     box.m_strShape = L"Rectangular";
@@ -90,30 +93,34 @@ void ElbowSize(CSampleSite& at)
     pTag->m_strFrameType = L"Rectangular";
     p->AddPropString(L"FrameType", L"Rectangular");
     Finish(*p);
-    at.Add(p, at.Pt(2750, 900), L"Size tag");
+    // Its text names it.
+    at.Add(p, at.Pt(x, y), L"");
 }
 
-// The tee branch's flow in a flat oval, on a multileader from the branch's side.
-void BranchFlow(CSampleSite& at)
+// The diffuser's flow in a flat oval, on a multileader from the diffuser's corner.
+void DiffuserFlow(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 3250, 900, L"Branch flow");
+    const double x0 = SampleDiffuser::kX - SampleDiffuser::kFace / 2,
+                 y0 = SampleDiffuser::kY - SampleDiffuser::kFace / 2;
+    const double x = x0 - 100, y = y0 - 420;
+    CVrexTag* p = NewTag(at, x, y, L"Diffuser flow");
     CGeomEntTag* pTag = p->setGeom();
     CGeomAccTagProp flow;
     flow.m_strPrefix = L"Q=";
     flow.m_strName = L"Flow";
-    flow.m_strText = L"800 l/s";
+    flow.m_strText = L"250 l/s";
     pTag->SetTagInfo(flow);
-    Lead(*pTag, at, {{3750, 550}, {3660, 860}});
+    Lead(*pTag, at, {{x0 + 60, y0 + 60}, {x + 150, y + 60}});
     pTag->m_pLeader->m_bMLeader = 1;
     pTag->m_strFrameType = L"Flat Oval";
     Finish(*p);
-    at.Add(p, at.Pt(3250, 1010), L"Multileader tag");
+    at.Add(p, at.Pt(x, y), L"");
 }
 
 // A filled arrow along the straight piece's top: the air's way.
 void AirArrow(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 630, 90, L"Air way");
+    CVrexTag* p = NewTag(at, 700, 0, L"Air way");
     CGeomEntTag* pTag = p->setGeom();
     CGeomAccTagArrow arrow;
     arrow.m_nStyle = 3;
@@ -123,15 +130,17 @@ void AirArrow(CSampleSite& at)
     arrow.m_fThick = CSampleSite::Length(20);
     pTag->SetTagInfo(arrow);
     Finish(*p);
-    at.Add(p, at.Pt(700, -260), L"Arrow tag");
+    at.Add(p, at.Pt(0, 0), L"");
 }
 
-// The service area kept clear beside the elbow: hatched, with a box of the height kept free.
+// The service area kept clear on the floor west of the unit: hatched, with a box of the height kept
+// free.
 void ServiceArea(CSampleSite& at)
 {
-    CVrexTag* p = NewTag(at, 2750, 350, L"Service area");
+    const double x = -1800, y = -150;
+    CVrexTag* p = NewTag(at, x, y, L"Service area");
     CGeomEntTag* pTag = p->setGeom();
-    pTag->m_pShell->m_ptOrigin = at.Pt(2750, 350, SampleBuilding::kFloor + 5);
+    pTag->m_pShell->m_ptOrigin = at.Pt(x, y, SampleBuilding::kFloor + 5);
     CGeomAccTagArea area;
     area.m_fLength = CSampleSite::Length(550);
     area.m_fWidth = CSampleSite::Length(400);
@@ -142,7 +151,7 @@ void ServiceArea(CSampleSite& at)
     area.m_fPatternAngle = 0;
     pTag->SetTagInfo(area);
     Finish(*p);
-    at.Add(p, at.Pt(2750, -120, SampleBuilding::kFloor), L"Area tag");
+    at.Add(p, at.Pt(x, -600, SampleBuilding::kFloor), L"Service area");
 }
 
 }  // namespace
@@ -150,9 +159,8 @@ void ServiceArea(CSampleSite& at)
 // The size tag comes first: it is the class's populated object.
 void SampleVrexTag(CSampleSite& site)
 {
-    SampleBuilding::Place(site);
-    ElbowSize(site);
-    BranchFlow(site);
+    GrilleSize(site);
+    DiffuserFlow(site);
     AirArrow(site);
     ServiceArea(site);
 }

@@ -62,7 +62,10 @@ protected:
         HostDwgFiler dwg;
         EXPECT_TRUE(OldTagRecords::WriteTag(dwg, nVersion, m_source, old));
         dwg.rewind();
-        return tag.dwgInFields(&dwg) == Acad::eOk;
+        const bool bRead = tag.dwgInFields(&dwg) == Acad::eOk;
+        // Every field the version files is read.
+        EXPECT_TRUE(!bRead || dwg.atEnd());
+        return bRead;
     }
 
     CVrexTag m_source;
@@ -302,6 +305,16 @@ TEST_F(VrexTagOldTest, LayoutsAfterTheInternalBlock)
         EXPECT_EQ(CString(bFiled ? L"Arial" : L"VarFace"), pTag->m_font.m_strFace);
         EXPECT_EQ(bFiled ? 2.0 : 1.5, pTag->m_font.m_fHeight);
         EXPECT_EQ(CString(bFiled ? L"Circle" : L"Bubble"), pTag->m_strFrameType);
+    }
+
+    // The outside application's name of the rectangular frame is drawn as the rectangular outline.
+    m_source.SetPropString(L"FrameType", L"Rectangle");
+    for (int nVersion : {4, 10, 11}) {
+        SCOPED_TRACE(nVersion);
+        CVrexTag tag;
+        ASSERT_TRUE(read(tag, nVersion));
+        EXPECT_EQ(CString(nVersion <= 10 ? L"Rectangular" : L"Circle"), tag.getGeom()->m_strFrameType);
+        EXPECT_EQ(CString(L"Rectangle"), tag.GetPropString(L"FrameType"));
     }
 }
 

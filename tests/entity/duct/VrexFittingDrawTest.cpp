@@ -757,7 +757,8 @@ TEST_F(VrexFittingDrawTest, TheSampleTeeHasThreeFlangedEndsAndABodyOpenToItsBran
 {
     const std::vector<std::unique_ptr<AcDbEntity>> samples = SampleObjectsOf(L"CVrexFitting");
     ASSERT_EQ(3u, samples.size());
-    const CGeomEntDuct* pTee = static_cast<const CVrexFitting*>(samples[2].get())->getDuct();
+    // The tee follows the straight piece in the run.
+    const CGeomEntDuct* pTee = static_cast<const CVrexFitting*>(samples[1].get())->getDuct();
     ASSERT_NE(nullptr, pTee);
     ASSERT_EQ(3, pTee->ConnectorSize());
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,196 @@
+// The sample system the sample drawing, the fuzz seeds and the benchmarks are built from: one run
+// whose ends meet where the system joins them, standing on the ground its header names, wherever
+// its site's origin is.
+
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EntityFixture.h"
+#include "GeomConnLinkInfo.h"
+#include "GeomConst.h"
+#include "GeomDuctNode.h"
+#include "GeomDuctTap.h"
+#include "GeomEntDuct.h"
+#include "GeomEntDuctline.h"
+#include "GeomEntEquip.h"
+#include "GeomEntFlex.h"
+#include "GeomEntGrill.h"
+#include "GeomEntHang.h"
+#include "GeomEntPipe.h"
+#include "GeomEntRDev.h"
+#include "GeomFunc3d.h"
+#include "SampleBuild.h"
+#include "VrexDuctline.h"
+#include "VrexEquip.h"
+#include "VrexFitting.h"
+#include "VrexFlex.h"
+#include "VrexGrill.h"
+#include "VrexHanger.h"
+#include "VrexPipe.h"
+#include "VrexRDev.h"
+#include "VrexSteel.h"
+
+namespace {
+
+// Keeps what the builders add, each object with its label, the ids numbered by the order taken.
+class CKeepingSite : public CSampleSite
+{
+public:
+    struct Label
+    {
+        CGeomPoint3d pt;
+        std::wstring text;
+    };
+    bool Add(AcDbEntity* pEntity, const CGeomPoint3d& ptLabel, const wchar_t* szLabel) override
+    {
+        m_aObjects.emplace_back(pEntity);
+        if (szLabel != nullptr && *szLabel != L'\0') m_aLabels.push_back({ptLabel, szLabel});
+        return true;
+    }
+    CGeomObjId IdOf(const AcDbEntity* pEntity) const override
+    {
+        for (size_t i = 0; i < m_aObjects.size(); ++i)
+            if (m_aObjects[i].get() == pEntity) return CGeomObjId(__int64(i + 1));
+        return CGeomObjId();
+    }
+    // The objects of a class, in the order built.
+    template <class T>
+    std::vector<T*> Of() const
+    {
+        std::vector<T*> a;
+        for (const auto& p : m_aObjects)
+            if (T* pT = T::cast(p.get())) a.push_back(pT);
+        return a;
+    }
+    std::vector<std::unique_ptr<AcDbEntity>> m_aObjects;
+    std::vector<Label> m_aLabels;
+};
+
+class SampleSystemTest : public CEntityFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_site.SetOrigin(kOriginX, kOriginY);
+        BuildSampleSystem(m_site);
+        ASSERT_FALSE(m_site.m_aObjects.empty());
+    }
+    static constexpr double kOriginX = 50000, kOriginY = -30000;  // millimetres
+    CKeepingSite m_site;
+};
+
+bool Same(const CGeomPoint3d& a, const CGeomPoint3d& b)
+{
+    return a.distanceTo(b) < CSampleSite::Length(0.01);
+}
+
+TEST_F(SampleSystemTest, EveryObjectAndLabelStaysOnTheSystemsGround)
+{
+    const double x0 = CSampleSite::Length(kOriginX), y0 = CSampleSite::Length(kOriginY);
+    const double x1 = x0 + CSampleSite::Length(kSampleSystemLength);
+    const double y1 = y0 + CSampleSite::Length(kSampleSystemWidth);
+    int nMeasured = 0;
+    for (const auto& pObject : m_site.m_aObjects) {
+        AcDbExtents ext;
+        if (pObject->getGeomExtents(ext) != Acad::eOk) continue;
+        ++nMeasured;
+        const std::string name =
+            std::to_string(nMeasured) + ": " +
+            std::string(pObject->isA()->name(), pObject->isA()->name() + std::wcslen(pObject->isA()->name()));
+        EXPECT_GE(ext.minPoint().x, x0) << name;
+        EXPECT_GE(ext.minPoint().y, y0) << name;
+        EXPECT_LE(ext.maxPoint().x, x1) << name;
+        EXPECT_LE(ext.maxPoint().y, y1) << name;
+    }
+    EXPECT_GE(nMeasured, 25);
+    // A label's text runs right of and below its point, its letters about as wide as high.
+    const double fHeight = CSampleSite::Length(100);
+    for (const CKeepingSite::Label& label : m_site.m_aLabels) {
+        const std::string text(label.text.begin(), label.text.end());
+        EXPECT_GE(label.pt.x, x0) << text;
+        EXPECT_LE(label.pt.x + fHeight * label.text.size(), x1) << text;
+        EXPECT_LE(label.pt.y, y1) << text;
+        EXPECT_GE(label.pt.y - fHeight, y0) << text;
+    }
+}
+
+TEST_F(SampleSystemTest, TheRunsEndsMeetAndJoinAsTheSystemJoinsThem)
+{
+    const std::vector<CVrexFitting*> fittings = m_site.Of<CVrexFitting>();
+    const std::vector<CVrexEquip*> units = m_site.Of<CVrexEquip>();
+    const std::vector<CVrexDuctline*> lines = m_site.Of<CVrexDuctline>();
+    ASSERT_EQ(3u, fittings.size());
+    ASSERT_EQ(1u, units.size());
+    ASSERT_EQ(1u, lines.size());
+    const CGeomEntDuct& straight = *fittings[0]->getGeom();
+    const CGeomEntDuct& tee = *fittings[1]->getGeom();
+    const CGeomEntDuct& elbow = *fittings[2]->getGeom();
+    const CGeomEntEquip& unit = *units[0]->getGeom();
+    AcMemArray<CGeomEntDuct*> aLine;
+    const CGeomDuctBase& root = *lines[0]->getGeom()->m_pBase;
+    root.getAllDuct(aLine);
+    ASSERT_EQ(3, aLine.length());  // two ducts and the node's elbow
+    ASSERT_EQ(1, root.sizeNodeLine());
+    AcMemArray<CGeomEntDuct*> aTurn;
+    root.nodeLine(0)->getAllDuct(aTurn);
+    ASSERT_GE(aTurn.length(), 1);
+
+    // The unit's outlet, the three fittings and the duct line, end after end.
+    const struct
+    {
+        const char* szJoint;
+        const CGeomConnDuct& a;
+        const CGeomConnDuct& b;
+    } aJoints[] = {
+        {"unit to straight", unit.m_aConnDuct[0], straight.m_connHold},
+        {"straight to tee", straight.m_aConn[0], tee.m_connHold},
+        {"tee to elbow", tee.m_aConn[0], elbow.m_connHold},
+        {"elbow to duct line", elbow.m_aConn[0], aLine[0]->m_connHold},
+        {"line's first duct to its second", aLine[0]->m_aConn[0], aLine[1]->m_connHold},
+        {"line's second duct to its elbow", aLine[1]->m_aConn[0], aLine[2]->m_connHold},
+        {"line's elbow to its turned duct", aLine[2]->m_aConn[0], aTurn[0]->m_connHold},
+    };
+    for (const auto& joint : aJoints) {
+        EXPECT_EQ(kNodeAttachOk, joint.a.TryAttach(joint.b, 0)) << joint.szJoint;
+        EXPECT_EQ(kNodeAttachOk, joint.b.TryAttach(joint.a, 0)) << joint.szJoint;
+    }
+
+    // The terminals sit in the ends that feed them: the grille in the tee's branch end, the
+    // flexible duct between the duct line's tap and the diffuser's neck.
+    const std::vector<CVrexGrill*> grilles = m_site.Of<CVrexGrill>();
+    const std::vector<CVrexFlex*> flexes = m_site.Of<CVrexFlex>();
+    const std::vector<CVrexRDev*> devices = m_site.Of<CVrexRDev>();
+    ASSERT_EQ(1u, grilles.size());
+    ASSERT_EQ(1u, flexes.size());
+    ASSERT_EQ(1u, devices.size());
+    const CGeomConnDuct& branch = tee.m_aConn[1];
+    const CGeomConnNeck& neck = grilles[0]->getGeom()->m_neck;
+    EXPECT_TRUE(Same(branch.getEnd(), neck.m_ptOrigin));
+    EXPECT_NEAR(GeomConst::kPi, branch.m_vZDir.angleTo(neck.m_vZDir), 1e-9);
+    ASSERT_EQ(1, root.sizeNodeTap());
+    const CGeomEntDuct& tap = *root.nodeTap(0)->m_pTapDuct;
+    const CGeomEntFlex& flex = *flexes[0]->getGeom();
+    EXPECT_TRUE(Same(tap.m_aConn[0].getEnd(), flex.m_pShell->m_ptOrigin));
+    EXPECT_TRUE(Same(flex.getFinish().m_ptOrigin, devices[0]->getGeom()->m_neck.m_ptOrigin));
+
+    // The chilled-water branch meets the unit's supply connection.
+    const std::vector<CVrexPipe*> pipes = m_site.Of<CVrexPipe>();
+    ASSERT_EQ(2u, pipes.size());
+    const CGeomEntPipe& pipeBranch = *pipes[0]->getGeom();
+    EXPECT_EQ(kNodeAttachOk, pipeBranch.m_aConn[1].TryAttach(unit.m_aConnPipe[0]));
+
+    // The hanger under the straight piece refers to the piece's first end and to the beam above.
+    const std::vector<CVrexHanger*> hangers = m_site.Of<CVrexHanger>();
+    const std::vector<CVrexSteel*> beams = m_site.Of<CVrexSteel>();
+    ASSERT_GE(hangers.size(), 2u);
+    ASSERT_EQ(1u, beams.size());
+    const CGeomEntHang& hanger = *hangers[0]->getGeom();
+    EXPECT_EQ(m_site.IdOf(fittings[0]).m_nValue, hanger.m_connId.m_nValue);
+    EXPECT_EQ(int(kObjectDuct), hanger.m_connId.m_nType);
+    EXPECT_EQ(0, hanger.m_connId.m_nConn);
+    EXPECT_EQ(m_site.IdOf(beams[0]).m_nValue, hanger.m_idHungFrom.m_nValue);
+}
+
+}  // namespace
