@@ -19,7 +19,10 @@
 #include "GeomEntGrill.h"
 #include "GeomEntHang.h"
 #include "GeomEntPipe.h"
+#include "GeomEntMark.h"
 #include "GeomEntRDev.h"
+#include "GeomEntTag.h"
+#include "GeomTagId.h"
 #include "GeomFunc3d.h"
 #include "SampleBuild.h"
 #include "VrexDuctline.h"
@@ -28,9 +31,11 @@
 #include "VrexFlex.h"
 #include "VrexGrill.h"
 #include "VrexHanger.h"
+#include "VrexMark.h"
 #include "VrexPipe.h"
 #include "VrexRDev.h"
 #include "VrexSteel.h"
+#include "VrexTag.h"
 
 namespace {
 
@@ -191,6 +196,16 @@ TEST_F(SampleSystemTest, TheRunsEndsMeetAndJoinAsTheSystemJoinsThem)
     EXPECT_EQ(int(kObjectDuct), hanger.m_connId.m_nType);
     EXPECT_EQ(0, hanger.m_connId.m_nConn);
     EXPECT_EQ(m_site.IdOf(beams[0]).m_nValue, hanger.m_idHungFrom.m_nValue);
+
+    // The tags on the terminals and on the straight piece, and the mark on the tee, refer to them.
+    const std::vector<CVrexTag*> tags = m_site.Of<CVrexTag>();
+    const std::vector<CVrexMark*> marks = m_site.Of<CVrexMark>();
+    ASSERT_GE(tags.size(), 3u);
+    ASSERT_EQ(1u, marks.size());
+    EXPECT_EQ(m_site.IdOf(grilles[0]).m_nValue, tags[0]->getGeom()->m_pTagId->m_nValue);
+    EXPECT_EQ(m_site.IdOf(devices[0]).m_nValue, tags[1]->getGeom()->m_pTagId->m_nValue);
+    EXPECT_EQ(m_site.IdOf(fittings[0]).m_nValue, tags[2]->getGeom()->m_pTagId->m_nValue);
+    EXPECT_EQ(m_site.IdOf(fittings[1]).m_nValue, marks[0]->getGeom()->m_pTagId->m_nValue);
 }
 
 }  // namespace

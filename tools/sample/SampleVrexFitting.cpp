@@ -148,7 +148,9 @@ void Elbow(CSampleSite& at)
 
 void Tee(CSampleSite& at)
 {
-    at.Add(SampleTee(at), at.Pt(SampleRun::kTeeStart + 300, kLabelY), L"Tee");
+    // The mark on its top refers to it.
+    CVrexFitting* p = SampleTee(at);
+    if (at.Add(p, at.Pt(SampleRun::kTeeStart + 300, kLabelY), L"Tee")) at.Keep(L"Tee", p);
 }
 
 }  // namespace

@@ -79,6 +79,6 @@ void SampleVrexGrill(CSampleSite& at)
     p->AddPropDouble(L"NeckLength", CSampleSite::Size(kBranch));
     p->AddPropDouble(L"NeckWidth", CSampleSite::Size(kBranch));
     p->AddPropDouble(L"NeckHeight", CSampleSite::Size(kNeckHeight));
-    // Its tag names it.
-    at.Add(p, At(at, 0, 0, 0), L"");
+    // Its tag names it, and refers to it.
+    if (at.Add(p, At(at, 0, 0, 0), L"")) at.Keep(L"Grille", p);
 }

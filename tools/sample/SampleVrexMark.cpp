@@ -2,6 +2,7 @@
 // run.
 
 #include "GeomEntMark.h"
+#include "GeomTagId.h"
 #include "SampleBuild.h"
 #include "SampleVrexFitting.h"
 #include "VrexMark.h"
@@ -23,6 +24,7 @@ void SampleVrexMark(CSampleSite& site)
     pMark->m_pShell->m_vXDir = CGeomVector3d(1, 0, 0);
     pMark->m_pShell->m_vZDir = CGeomVector3d(0, 0, 1);
     pMark->m_aPoints.append(site.Pt(kX, kY, kZ));
+    *pMark->m_pTagId = site.IdOfKept(L"Tee");  // the object it marks, when the site holds it
     p->AddPropDouble(CGeomEntMark::g_szMarkSize, CSampleSite::Length(kSize));
     p->RecalcLayout();
     site.Add(p, site.Pt(kX + 150, kY + 100, kZ), L"Mark");

@@ -49,5 +49,6 @@ void SampleVrexRDev(CSampleSite& at)
     p->AddPropDouble(L"NeckDiameter", CSampleSite::Size(kNeck));
     p->AddPropDouble(L"Height", CSampleSite::Size(kBodyHeight));
     p->AddPropDouble(L"NeckHeight", CSampleSite::Size(kNeckHeight));
-    at.Add(p, at.Pt(kX - h, kY + h + 230, kCeiling), L"Diffuser 600x600");
+    // Its tag refers to it.
+    if (at.Add(p, at.Pt(kX - h, kY + h + 230, kCeiling), L"Diffuser 600x600")) at.Keep(L"Diffuser", p);
 }

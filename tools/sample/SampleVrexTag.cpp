@@ -1,6 +1,7 @@
 // The tag's sample objects, as the designer labels the system: the grille's size in a rectangular
 // frame with a leader, the diffuser's flow on a multileader, an arrow showing the air's way along
-// the straight piece and a hatched service area on the floor west of the air handling unit.
+// the straight piece and a hatched service area on the floor west of the air handling unit. The
+// first three refer to the objects they tag (when the site holds them).
 
 #include "GeomAccTagArea.h"
 #include "GeomAccTagArrow.h"
@@ -11,6 +12,7 @@
 #include "GeomEntTag.h"
 #include "GeomCell.h"
 #include "GeomShell.h"
+#include "GeomTagId.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
 #include "SampleVrexFitting.h"
@@ -92,6 +94,7 @@ void GrilleSize(CSampleSite& at)
     pTag->m_pFrame->m_nCurrent = 0;
     pTag->m_strFrameType = L"Rectangular";
     p->AddPropString(L"FrameType", L"Rectangular");
+    *pTag->m_pTagId = at.IdOfKept(L"Grille");
     Finish(*p);
     // Its text names it.
     at.Add(p, at.Pt(x, y), L"");
@@ -113,6 +116,7 @@ void DiffuserFlow(CSampleSite& at)
     Lead(*pTag, at, {{x0 + 60, y0 + 60}, {x + 150, y + 60}});
     pTag->m_pLeader->m_bMLeader = 1;
     pTag->m_strFrameType = L"Flat Oval";
+    *pTag->m_pTagId = at.IdOfKept(L"Diffuser");
     Finish(*p);
     at.Add(p, at.Pt(x, y), L"");
 }
@@ -129,6 +133,7 @@ void AirArrow(CSampleSite& at)
     arrow.m_fWidth = CSampleSite::Length(150);
     arrow.m_fThick = CSampleSite::Length(20);
     pTag->SetTagInfo(arrow);
+    *pTag->m_pTagId = at.IdOfKept(L"Straight");
     Finish(*p);
     at.Add(p, at.Pt(0, 0), L"");
 }
