@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -615,6 +616,11 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"40\n0x10\n", true, 16.0},
         {"40\n1e999\n", true, inf},
         {"40\n0.30000000000000004\n", true, 0.30000000000000004},
+        {"40\n-42\r\n", true, -42.0},
+        {"40\n007\n", true, 7.0},
+        {"40\n123456789012345\n", true, 123456789012345.0},
+        {"40\n12345678901234567\n", true, 12345678901234567.0},
+        {"40\n-0\n", true, -0.0},
         {"40\n12abc\n", false, 0},
         {"40\n1.5 x\n", false, 0},
         {"40\n \n", false, 0},
@@ -634,9 +640,10 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         const bool ok = in.readResBuf(&rb) == Acad::eOk;
         EXPECT_EQ(ok, c.ok) << c.text;
         if (!ok || !c.ok) continue;
-        if (rb.restype == 40)
+        if (rb.restype == 40) {
             EXPECT_EQ(rb.resval.rreal, c.value) << c.text;
-        else if (rb.restype == 70)
+            EXPECT_EQ(std::signbit(rb.resval.rreal), std::signbit(c.value)) << c.text;
+        } else if (rb.restype == 70)
             EXPECT_EQ(rb.resval.rint, short(c.value)) << c.text;
         else
             EXPECT_EQ(rb.resval.mnLongLong, static_cast<long long>(c.value)) << c.text;

@@ -384,6 +384,12 @@ private:
     // again when it is read.
     struct Slot
     {
+        // Made in place, field by field: an item put together elsewhere and copied whole would
+        // be read back as one word before its parts are stored, a stall for every item.
+        Slot() = default;
+        Slot(Adesk::UInt32 offsetIn, Adesk::Int16 codeIn, Adesk::UInt16 sizeIn)
+            : offset(offsetIn), code(codeIn), size(sizeIn)
+        {}
         Adesk::UInt32 offset;
         Adesk::Int16 code;
         Adesk::UInt16 size;

@@ -1832,7 +1832,11 @@ private:
             o.damagedChunk = true;
             o.raw.assign(text.begin(), text.end());
         } else {
-            o.dwg.assign(f.data().begin() + std::ptrdiff_t(f.position()), f.data().end());
+            // The record is what follows the head: the chunk's own copy is kept, without the head,
+            // rather than copied again.
+            const std::ptrdiff_t at = std::ptrdiff_t(f.position());
+            o.dwg = f.takeData();
+            o.dwg.erase(o.dwg.begin(), o.dwg.begin() + at);
         }
         mObjs.push_back(std::move(o));
     }
@@ -1973,8 +1977,24 @@ private:
         };
         size_t to = lineAfter(at + size - 1);
         // An item is two lines: an odd count ends inside one.
-        if (std::count(mText.data() + at, mText.data() + to, '\n') % 2) to = lineAfter(to);
+        if (newlines(mText.data() + at, mText.data() + to) % 2) to = lineAfter(to);
         return to;
+    }
+    // The newlines in [p, end), eight bytes at a time: each window's are counted.
+    static size_t newlines(const char* p, const char* end)
+    {
+        const uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+        size_t n = 0;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t x = w ^ kNewlines;  // a zero byte where a newline stands
+            // The high bit of each byte that is zero, and only of those.
+            const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+            n += size_t(((zero >> 7) * 0x0101010101010101ULL) >> 56);  // the bytes' sum
+        }
+        for (; p != end; ++p) n += *p == '\n' ? 1 : 0;
+        return n;
     }
 
     std::string_view mText;

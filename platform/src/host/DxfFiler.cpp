@@ -433,7 +433,7 @@ void HostDxfFiler::ownBorrowed()
     slots.reserve(mnSlots);
     for (size_t i = 0; i < mnSlots; ++i) {
         const size_t at = appendLines(text, mpSlots[i].code, valueOf(mpSlots[i]));
-        slots.push_back(Slot{Adesk::UInt32(at), mpSlots[i].code, mpSlots[i].size});
+        slots.emplace_back(Adesk::UInt32(at), mpSlots[i].code, mpSlots[i].size);
     }
     mText.swap(text);
     mSlots.swap(slots);
@@ -838,9 +838,8 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
         }
         ok = ok && nextLine(valueLine);
         if (ok)
-            mSlots.push_back(
-                Slot{Adesk::UInt32(valueLine.data() - base), Adesk::Int16(code),
-                     valueLine.size() < kLongValue ? Adesk::UInt16(valueLine.size()) : kLongValue});
+            mSlots.emplace_back(Adesk::UInt32(valueLine.data() - base), Adesk::Int16(code),
+                                valueLine.size() < kLongValue ? Adesk::UInt16(valueLine.size()) : kLongValue);
     }
     if (!ok) mSlots.resize(slotStart);
     return ok;
