@@ -382,15 +382,15 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
         EXPECT_NE(std::string::npos, list.find("Dimension X = 400", nLine));
         EXPECT_NE(std::string::npos, list.find("Zone = North", nLine));
         EXPECT_NE(std::string::npos, list.find("Name = Elbow"));
-        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 900
+        // The branch pipe shows its tap values, measured by the pipe it leaves: its outlet 1350
         // along a run of 2200, the branch 60 across.
         const size_t nBranch = list.find("Name = CHW to coil");
         ASSERT_NE(std::string::npos, nBranch);
         const size_t nTap = list.rfind("Tap\n", nBranch);
         ASSERT_NE(std::string::npos, nTap);
         EXPECT_LT(list.rfind("(CVrexPipe)", nBranch), nTap);
-        for (const char* row : {"In From In to Side = 870.0000", "In From In to Center = 900.0000",
-                                "In From Out to Side = 1270.0000", "Mount = Shop"})
+        for (const char* row : {"In From In to Side = 1320.0000", "In From In to Center = 1350.0000",
+                                "In From Out to Side = 820.0000", "Mount = Shop"})
             EXPECT_NE(std::string::npos, list.find(row, nTap)) << row;
         EXPECT_NE(std::string::npos, list.find("Shell Width In = 400"));
         // The objects beside the fittings with their own rows; equipment has no rows of its own.

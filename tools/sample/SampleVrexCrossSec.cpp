@@ -17,7 +17,7 @@ namespace {
 const double kLineX = 250, kLineY0 = -450, kLineY1 = 450;  // the section line across the straight
 const double kDepth = 300;                                 // of the section box
 const double kBoxHeight = 2000;
-const double kViewX = 3600, kViewY = -2500;  // the view's insertion point
+const double kViewX = 3450, kViewY = -2500;  // the view's insertion point
 const double kLetterHeight = 100, kTitleHeight = 120;
 const double kTitleX = 330, kTitleY = -420;  // from the insertion point
 const int kNotationOnLine = 1, kTitleUnderlined = 1;

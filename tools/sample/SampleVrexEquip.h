@@ -5,6 +5,6 @@
 
 namespace SampleEquip {
 const double kPipe = 60;                        // the connections' outside diameter
-const double kSupplyX = -900, kReturnX = -750;  // along the unit's south side
+const double kSupplyX = -450, kReturnX = -300;  // along the unit's south side
 const double kPipeY = -550, kPipeZ = -300;      // where their joints are, facing -Y
 }  // namespace SampleEquip

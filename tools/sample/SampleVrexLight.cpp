@@ -53,5 +53,5 @@ void SampleVrexLight(CSampleSite& site)
     p->AddPropDouble(L"Width", CSampleSite::Size(kX1 - kX0));
     p->AddPropDouble(L"Length", CSampleSite::Size(kY1 - kY0));
     p->AddPropDouble(L"Height", CSampleSite::Size(kHeight));
-    site.Add(p, site.Pt(kX1 + 60, kY1, kBottom), L"Light");
+    site.Add(p, site.Pt(kX0 - 480, kY1, kBottom), L"Light");
 }

@@ -50,5 +50,5 @@ void SampleVrexRDev(CSampleSite& at)
     p->AddPropDouble(L"Height", CSampleSite::Size(kBodyHeight));
     p->AddPropDouble(L"NeckHeight", CSampleSite::Size(kNeckHeight));
     // Its tag refers to it.
-    if (at.Add(p, at.Pt(kX - h, kY + h + 230, kCeiling), L"Diffuser 600x600")) at.Keep(L"Diffuser", p);
+    if (at.Add(p, at.Pt(kX - h, kY + h + 230, kCeiling), L"Diffuser")) at.Keep(L"Diffuser", p);
 }
