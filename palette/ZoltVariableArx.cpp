@@ -33,7 +33,6 @@ struct tagTYPECLASS
 };
 const tagTYPECLASS kTypeClasses[] = {
 #define VREX_BUILT(CLASS, REMOVE, TYPE) {TYPE, nullptr, L"" #CLASS},
-#define VREX_PLANNED(CLASS, REMOVE, TYPE) {TYPE, nullptr, L"" #CLASS},
 #include "VrexClassList.h"
     {kObjectDimension, &AcDbDimension::desc, nullptr},
 };

@@ -2,17 +2,15 @@
 // the palette's type table and the fuzz seeds read this list. One line a class:
 //
 //   VREX_BUILT(CLASS, REMOVE, TYPE)     a class ZoltEntity builds: registered, listed, seeded
-//   VREX_PLANNED(CLASS, REMOVE, TYPE)   a class not built yet: its place is kept, nothing reads it
-//                                       but the palette, which finds it by name once registered
 //
 // REMOVE is the class's place in the removal order (1 first); TYPE is the object type its GetType
 // answers and the palette lists it under (GeomObjectType.h), or VREX_NO_TYPE (the records, the
 // preview entity, and the dimensions, whose type the palette gives the host's dimension class).
 //
-// A reader defines the macros it needs (the others expand to nothing) and includes this file
-// where the rows go, even inside a table; the file undefines them again, so it has no guard.
-// Building a class turns its PLANNED into BUILT: the class table registers it, the fuzz seeds ask
-// for its populated object, and the class list test checks it.
+// A reader defines VREX_BUILT and includes this file where the rows go, even inside a table; the
+// file undefines it again, so it has no guard.
+// A class's line is what makes it part of the module: the class table registers it, the fuzz seeds
+// ask for its populated object, and the class list test checks it.
 
 #ifndef VREX_NO_TYPE
 #define VREX_NO_TYPE _OBJECTTYPE(-1)
@@ -20,9 +18,6 @@
 
 #ifndef VREX_BUILT
 #define VREX_BUILT(CLASS, REMOVE, TYPE)
-#endif
-#ifndef VREX_PLANNED
-#define VREX_PLANNED(CLASS, REMOVE, TYPE)
 #endif
 
 // clang-format off
@@ -62,4 +57,3 @@ VREX_BUILT(CVrexDuctline, 33, kObjectDuctLine)
 // clang-format on
 
 #undef VREX_BUILT
-#undef VREX_PLANNED

@@ -24,12 +24,10 @@ struct ListedClass
     const char* szName;
     int nRemove;
     int nType;
-    bool bBuilt;
 };
 
 const ListedClass kListed[] = {
-#define VREX_BUILT(CLASS, REMOVE, TYPE) {#CLASS, REMOVE, int(TYPE), true},
-#define VREX_PLANNED(CLASS, REMOVE, TYPE) {#CLASS, REMOVE, int(TYPE), false},
+#define VREX_BUILT(CLASS, REMOVE, TYPE) {#CLASS, REMOVE, int(TYPE)},
 #include "VrexClassList.h"
 };
 
@@ -102,10 +100,9 @@ TEST_F(VrexClassListTest, NamesEveryClassOnceWithItsOwnRemovalPlace)
     EXPECT_EQ(nClasses, *places.rbegin());
 }
 
-TEST_F(VrexClassListTest, BuiltClassesAreRegisteredAndOthersAreNot)
+TEST_F(VrexClassListTest, ListedClassesAreRegisteredUntilTheModuleStops)
 {
-    for (const ListedClass& cls : kListed)
-        EXPECT_EQ(cls.bBuilt, Registered(cls.szName) != nullptr) << cls.szName;
+    for (const ListedClass& cls : kListed) EXPECT_NE(nullptr, Registered(cls.szName)) << cls.szName;
     CZoltEntityArx::DoneRXClasses();
     for (const ListedClass& cls : kListed) EXPECT_EQ(nullptr, Registered(cls.szName)) << cls.szName;
     CZoltEntityArx::InitRXClasses();
@@ -122,11 +119,7 @@ TEST_F(VrexClassListTest, BuiltClassesAreInTheFuzzTargetsClassList)
         std::string name;
         if (words >> name && name[0] != '#') fuzzed.insert(name);
     }
-    for (const ListedClass& cls : kListed) {
-        if (cls.bBuilt) {
-            EXPECT_EQ(1u, fuzzed.count(cls.szName)) << cls.szName;
-        }
-    }
+    for (const ListedClass& cls : kListed) EXPECT_EQ(1u, fuzzed.count(cls.szName)) << cls.szName;
 }
 
 // A class that does not export an override (no ZOLTENTITY_API) would be answered by the entity
@@ -143,7 +136,6 @@ TEST_F(VrexClassListTest, PaletteNamesReachWhatAVirtualCallReaches)
                                                  false};
     int nEntities = 0;
     for (const ListedClass& cls : kListed) {
-        if (!cls.bBuilt) continue;
         SCOPED_TRACE(cls.szName);
         AcRxClass* pClass = Registered(cls.szName);
         ASSERT_NE(nullptr, pClass);
@@ -198,7 +190,7 @@ TEST_F(VrexClassListTest, SampleDrawingHoldsAnObjectOfEveryBuiltEntityClass)
     int nClasses = 0;
     for (const ListedClass& cls : kListed) {
         // The records have no object type and the entity base's objects are no object of their own.
-        if (!cls.bBuilt || cls.nType <= int(kObjectBase)) continue;
+        if (cls.nType <= int(kObjectBase)) continue;
         ++nClasses;
         EXPECT_GE(drawn[cls.szName], 1) << cls.szName << " has no object in the sample drawing";
     }

@@ -44,15 +44,6 @@ TEST_F(ZoltVariableArxTest, ClassOfEachType)
     for (int nType : {0, 1, 45, 53, 54, -1})
         EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(nType)));
     // A class of the table that is not registered yields none.
-    const int aPlanned[] = {
-#define VREX_PLANNED(CLASS, REMOVE, TYPE) int(TYPE),
-#include "VrexClassList.h"
-    };
-    for (int nType : aPlanned) {
-        if (nType >= 0) {
-            EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(nType))) << nType;
-        }
-    }
     CZoltEntityArx::DoneRXClasses();
     EXPECT_EQ(nullptr, CZoltVariableArx::GetRxClass(_OBJECTTYPE(3)));
     CZoltEntityArx::InitRXClasses();
