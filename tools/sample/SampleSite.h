@@ -47,7 +47,6 @@ public:
         m_fX0 = x;
         m_fY0 = y;
     }
-    bool IsAt(double x, double y) const { return m_fX0 == x && m_fY0 == y; }
 
     // Takes an object built here with the label that names it, at the label's point (an empty
     // label for an object that names itself); false when the site takes no more objects, and the

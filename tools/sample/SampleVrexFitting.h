@@ -1,7 +1,8 @@
 #pragma once
 
 // The duct fitting's sample objects: a straight piece, a tee and an elbow with a damper and a
-// collar, end to end, each with its ends and flanges. The straight piece is built to any size for the tests.
+// collar, end to end, each with its ends and flanges. The straight piece is built to any size for
+// the tests.
 
 #include "SampleBody.h"
 
