@@ -8,10 +8,13 @@
 //
 //   std::string old;
 //   ASSERT_TRUE(ReplaceRecords(savedText, "VREX_TAG", {v3, v13}, old));
+//   ASSERT_TRUE(WriteOldDrawing(&db, "VREX_TAG", {v3, v13}, szPath));
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "host/dbfile.h"
 #include "host/filer.h"
 
 // False when the drawing does not hold exactly as many records of the class as are given.
@@ -35,4 +38,19 @@ inline bool ReplaceRecords(const std::string& text, const char* szDxfName,
     if (nRecord != aRecords.size()) return false;
     out = old.text();
     return true;
+}
+
+// The drawing saved as DXF, its records of the class replaced, written to the path; false when
+// any step fails.
+inline bool WriteOldDrawing(AcDbDatabase* pDb, const char* szDxfName,
+                            const std::vector<std::string>& aRecords, const char* szPath)
+{
+    std::string text;
+    std::string oldText;
+    if (ZHostDrawing::saveToBytes(pDb, ZHostDrawing::kDxf, text) != Acad::eOk ||
+        !ReplaceRecords(text, szDxfName, aRecords, oldText))
+        return false;
+    std::ofstream out(szPath, std::ios::binary);
+    out << oldText;
+    return out.good();
 }

@@ -5,7 +5,6 @@
 // lists it.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "EntityFixture.h"
@@ -94,13 +93,7 @@ void WriteDrawing(const char* szPath)
         AppendToModelSpace(&db, pTag);
         pTag->close();
     }
-    std::string text;
-    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, text));
-    std::string oldText;
-    ASSERT_TRUE(ReplaceRecords(text, "VREX_TAG", aRecords, oldText));
-    std::ofstream out(szPath, std::ios::binary);
-    out << oldText;
-    ASSERT_TRUE(out.good());
+    ASSERT_TRUE(WriteOldDrawing(&db, "VREX_TAG", aRecords, szPath));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // Here it is read with its fittings converted; the host program's suite opens, draws, lists and saves it.
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "EntityFixture.h"
@@ -179,13 +178,7 @@ void WriteDrawing(const char* szPath)
         AppendToModelSpace(&db, pLabel);
         pLabel->close();
     }
-    std::string text;
-    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, text));
-    std::string oldText;
-    ASSERT_TRUE(ReplaceRecords(text, "VREX_FITTING", aRecords, oldText));
-    std::ofstream out(szPath, std::ios::binary);
-    out << oldText;
-    ASSERT_TRUE(out.good());
+    ASSERT_TRUE(WriteOldDrawing(&db, "VREX_FITTING", aRecords, szPath));
 }
 
 }  // namespace
