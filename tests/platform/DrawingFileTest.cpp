@@ -759,7 +759,7 @@ TEST(DrawingFile, ForeignDrawingOpensWithItsHandlesAndKeepsWhatItDoesNotUse)
                              "  3\ncour.ttf\n",
                              " 41\n0.8\n",
                              "  0\nDIMSTYLE\n105\n12\n",
-                             " 41\n5.0\n140\n3.5\n",
+                             " 41\n5\n140\n3.5\n",  // the style's sizes, read and written again
                              "100\nAcDbDimStyleTable\n 71\n1\n",
                              "102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\n17\n",
                              " 39\n2.0\n",
@@ -902,7 +902,7 @@ TEST(DrawingFile, DimensionStyleSizesTravelAndOlderStylesReadAsNew)
         EXPECT_EQ(mm, dimSizes(back, L"Millimetres"));
         EXPECT_EQ(fresh, dimSizes(back, L"Standard"));
     }
-    EXPECT_NE(std::string::npos, saved(db, ZHostDrawing::kDxf).find("41\n90\n140\n100\n"));
+    EXPECT_NE(std::string::npos, saved(db, ZHostDrawing::kDxf).find(" 41\n90\n140\n100\n"));
 
     // DXF: the record's own codes; a record without them, or with sizes out of range.
     const struct
