@@ -16,7 +16,7 @@
 
 namespace {
 
-class SampleSystemsTest : public CEntityFixture
+class SampleSystemCopiesTest : public CEntityFixture
 {};
 
 // Keeps every object id a record writes: the objects it refers to, whatever the kind of reference.
@@ -102,7 +102,7 @@ std::vector<Drawn> Entities(AcDbDatabase* pDb, int& nLabels)
     return aObjects;
 }
 
-TEST_F(SampleSystemsTest, CopiesOfTheSystemStandApartAndReferToThemselves)
+TEST_F(SampleSystemCopiesTest, CopiesOfTheSystemStandApartAndReferToThemselves)
 {
     int nLabels = 0;
     AcDbDatabase one;
