@@ -162,7 +162,7 @@ void putU32(std::string& out, Adesk::UInt32 v)
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 // The bytes of a DWG form as a reader takes them: from memory, or from a file as they are needed
-// (a large drawing is not first read whole into memory).
+// (one that cannot first be read whole into memory is read as its objects need it).
 class DwgInput
 {
 public:
@@ -2567,7 +2567,7 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
     in.clear();
     in.seekg(0, std::ios::beg);
     in.clear();
-    // The DWG form of a file of known size is read chunk by chunk as the objects need it.
+    // The DWG form of a file of known size.
     char magic[sizeof kDwgMagic];
     if (size > 0 && in.read(magic, sizeof magic) && std::memcmp(magic, kDwgMagic, sizeof magic) == 0) {
         Report local;
