@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -72,8 +73,12 @@ struct FileObject
     ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
     std::wstring cls;                              // the C++ class name (DWG) or the DXF name (DXF)
     std::wstring dxfName;                          // a chunk's record kept as DXF text: its DXF name
-    std::wstring key;                // its name in its owner: a record's name or a dictionary key
-    std::vector<unsigned char> dwg;  // the record (DWG form)
+    std::wstring key;  // its name in its owner: a record's name or a dictionary key
+    // The record (DWG form): a view of the drawing's bytes where they stay in memory while the
+    // drawing is read (pDwg), else a copy of its own.
+    std::vector<unsigned char> dwg;
+    const unsigned char* pDwg = nullptr;
+    size_t nDwg = 0;
     // The bytes of a chunk whose check sum failed, kept as they are (checksumFailed: found so now,
     // not kept so by the file).
     bool damagedChunk = false, checksumFailed = false;
@@ -97,6 +102,12 @@ struct FileObject
     bool added = false, existing = false;
     bool cut = false;  // the last object of a file cut short: its record may be cut too
 };
+
+// An object's DWG record, wherever it is kept.
+std::pair<const unsigned char*, size_t> dwgRecordOf(const FileObject& o)
+{
+    return o.pDwg ? std::make_pair(o.pDwg, o.nDwg) : std::make_pair(o.dwg.data(), o.dwg.size());
+}
 
 std::wstring hexHandle(Adesk::Int64 h)
 {
@@ -151,7 +162,7 @@ void putU32(std::string& out, Adesk::UInt32 v)
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
 }
 // The bytes of a DWG form as a reader takes them: from memory, or from a file as they are needed
-// (a large drawing is not first read whole into memory).
+// (one that cannot first be read whole into memory is read as its objects need it).
 class DwgInput
 {
 public:
@@ -160,23 +171,33 @@ public:
     virtual bool take(void* p, size_t n) = 0;
     // Whether n more bytes are there, asked before room is made for them.
     virtual bool holds(size_t n) const = 0;
+    // The next n bytes where they lie, staying there while the drawing is read; null (nothing
+    // taken) when the input does not keep its bytes in memory or fewer are left.
+    virtual const unsigned char* takeInPlace(size_t) { return nullptr; }
 };
 
 class DwgBytesInput : public DwgInput
 {
 public:
-    explicit DwgBytesInput(const std::string& bytes) : mBytes(bytes) {}
+    explicit DwgBytesInput(std::string_view bytes) : mBytes(bytes) {}
     bool take(void* p, size_t n) override
     {
-        if (!holds(n)) return false;
-        if (n) std::memcpy(p, mBytes.data() + mPos, n);
-        mPos += n;
+        const unsigned char* at = takeInPlace(n);
+        if (!at) return false;
+        if (n) std::memcpy(p, at, n);
         return true;
     }
     bool holds(size_t n) const override { return mBytes.size() - mPos >= n; }
+    const unsigned char* takeInPlace(size_t n) override
+    {
+        if (!holds(n)) return nullptr;
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(mBytes.data()) + mPos;
+        mPos += n;
+        return at;
+    }
 
 private:
-    const std::string& mBytes;
+    std::string_view mBytes;
     size_t mPos = 0;
 };
 
@@ -1118,11 +1139,13 @@ struct Reading
     const std::map<std::wstring, ClassRow>& fileClasses;
     ZHostDrawing::Report& report;
     HostFilerFaults::HandleMap map;  // file handle to id
-    std::map<Adesk::Int64, FileObject*> byHandle;
+    std::unordered_map<Adesk::Int64, FileObject*> byHandle;
     bool nodTaken = false;
     // The filer each DXF record is read through, one for all: its items' room, taken for the
     // largest record, is used again rather than taken afresh for every object.
     std::unique_ptr<HostDxfFiler> pRecordFiler;
+    // Likewise the room a DWG record is read from when it is read where the file's bytes lie.
+    std::vector<unsigned char> dwgRoom;
 };
 
 std::wstring describe(const FileObject& o)
@@ -1191,6 +1214,8 @@ void makeObjects(Reading& r)
 // The objects by handle (the first of a handle given twice), and the keys of dictionary entries.
 void indexHandles(Reading& r)
 {
+    r.byHandle.reserve(r.objs.size());
+    r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
         if (o.handle != 0 && !r.byHandle.count(o.handle)) r.byHandle[o.handle] = &o;
     for (FileObject& o : r.objs)
@@ -1467,7 +1492,12 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     AcDbDatabase* pDb = r.pDb;
     if (o.form == ZHostDrawing::kDwg) {
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        f.setData(std::move(o.dwg));
+        if (o.pDwg) {
+            r.dwgRoom.assign(o.pDwg, o.pDwg + o.nDwg);
+            f.setData(std::move(r.dwgRoom));
+        } else {
+            f.setData(std::move(o.dwg));
+        }
         f.setHandleMap(&r.map);
         Acad::ErrorStatus es = Acad::eOk;
         if (AcDbSymbolTableRecord::cast(p))
@@ -1475,10 +1505,9 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
-        if (es != Acad::eOk) {
-            const std::vector<unsigned char> bytes = f.takeData();
-            record.assign(bytes.begin(), bytes.end());
-        }
+        std::vector<unsigned char> bytes = f.takeData();
+        if (es != Acad::eOk) record.assign(bytes.begin(), bytes.end());
+        if (o.pDwg) r.dwgRoom = std::move(bytes);
         return es;
     }
     if (!r.pRecordFiler) r.pRecordFiler.reset(new HostDxfFiler(AcDb::kFileFiler, pDb));
@@ -1532,7 +1561,8 @@ void readRecords(Reading& r)
                                                              : L": it was kept from a damaged chunk") +
                                            L"; it is kept as read");
             } else {
-                kept.dwg->assign(o.dwg.begin(), o.dwg.end());
+                const auto bytes = dwgRecordOf(o);
+                kept.dwg->assign(bytes.first, bytes.first + bytes.second);
                 if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
             }
         } else if ((es = readRecord(r, o, p, record)) != Acad::eOk) {
@@ -1571,7 +1601,7 @@ void readRecords(Reading& r)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, {}};
     makeObjects(r);
     indexHandles(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
@@ -1636,7 +1666,7 @@ private:
             intact = crc32(data.data(), size) == crc;
             return true;
         };
-        if (!chunk() || !intact || !header(data)) {
+        if (!chunk() || !intact || !header(Chunk{data.data(), data.size(), false})) {
             mReport.refused = L"the drawing's header is damaged";
             return intact ? Acad::eEndOfFile : Acad::eInvalidInput;
         }
@@ -1648,7 +1678,7 @@ private:
                          L" of its objects are missing");
                 break;
             }
-            object(data, intact);
+            object(Chunk{data.data(), data.size(), false}, intact);
         }
         return Acad::eOk;
     }
@@ -1692,12 +1722,17 @@ private:
                 data.clear();
                 unsigned char b;
                 while (mIn.take(&b, 1)) data.push_back(b);
-                chunk(data, false, first, ended);
+                chunk(Chunk{data.data(), data.size(), false}, false, first, ended);
                 break;
             }
-            data.resize(size);
-            mIn.take(data.data(), size);
-            chunk(data, crc32(data.data(), size) == crc, first, ended);
+            // Where the input keeps its bytes, the objects' records are read where they lie.
+            Chunk c{mIn.takeInPlace(size), size, true};
+            if (!c.p) {
+                data.resize(size);
+                mIn.take(data.data(), size);
+                c = Chunk{data.data(), size, false};
+            }
+            chunk(c, crc32(c.p, size) == crc, first, ended);
             if (ended) break;
         }
         if (!ended) {
@@ -1728,14 +1763,21 @@ private:
             const bool intact =
                 u32(&bytes[4]) == data.size() && u32(&bytes[8]) == crc32(data.data(), data.size());
             if (intact) mReport.damaged.push_back(L"a chunk's head is damaged; its bytes are whole and read");
-            chunk(data, intact, first, ended);
+            chunk(Chunk{data.data(), data.size(), false}, intact, first, ended);
         } else {
             lose(mpDb, mReport, L"a chunk of the drawing is damaged beyond reading");
         }
     }
-    void chunk(const std::vector<unsigned char>& data, bool intact, bool& first, bool& ended)
+    // A chunk's bytes; lasting: they stay where they are while the drawing is read.
+    struct Chunk
     {
-        const Adesk::UInt8 kind = data.size() > 1 && data[0] == HostDwgFiler::kTUInt8 ? data[1] : 0;
+        const unsigned char* p;
+        size_t size;
+        bool lasting;
+    };
+    void chunk(const Chunk& data, bool intact, bool& first, bool& ended)
+    {
+        const Adesk::UInt8 kind = data.size > 1 && data.p[0] == HostDwgFiler::kTUInt8 ? data.p[1] : 0;
         if (first) {
             first = false;
             if (kind == kHeaderChunk && intact && header(data)) return;
@@ -1750,10 +1792,10 @@ private:
         object(data, intact);
     }
 
-    bool header(const std::vector<unsigned char>& data)
+    bool header(const Chunk& data)
     {
         HostDwgFiler head(AcDb::kFileFiler, mpDb);
-        head.setData(data);
+        head.setData(std::vector<unsigned char>(data.p, data.p + data.size));
         const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
         Adesk::UInt8 kind = kHeaderChunk;
         Adesk::Int32 units = 0, nClasses = 0;
@@ -1789,26 +1831,34 @@ private:
             (mpDb->*v.set)(n);
         }
         zhost::raiseHandseed(mpDb, handseed);
+        // Room for the objects the header counts, as far as the bytes left can hold their chunks: a
+        // count the file overstates takes no more than its own size allows.
+        constexpr size_t kLeastChunk = kChunkHeadSize + 32;
+        if (mnObjects > 0 && mIn.holds(size_t(mnObjects) * kLeastChunk)) mObjs.reserve(size_t(mnObjects));
         return true;
     }
 
     // An object's chunk. One whose check sum failed is kept as its bytes when its head still reads
     // (the drawing's containers and records are read as they stand); else it is lost.
-    void object(const std::vector<unsigned char>& data, bool intact)
+    void object(const Chunk& data, bool intact)
     {
         ++mnRead;
         FileObject o;
         o.form = ZHostDrawing::kDwg;
         HostDwgFiler f(AcDb::kFileFiler, mpDb);
-        f.setData(data);
+        // The head is read from room used again for every chunk.
+        mRoom.assign(data.p, data.p + data.size);
+        f.setData(std::move(mRoom));
+        const unsigned char* base = data.p;  // where the filer's bytes start in the chunk
         const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
         bool ok = true;
         Adesk::UInt8 kind = kObjectChunk, form = kRecordValues;
         if (framed) ok = f.readUInt8(&kind) == Acad::eOk && kind == kObjectChunk;
         // A damaged chunk whose kind does not read may still hold an object after it.
-        if (framed && !ok && !intact && data.size() > 2) {
+        if (framed && !ok && !intact && data.size > 2) {
             ok = true;
-            f.setData(std::vector<unsigned char>(data.begin() + 2, data.end()));
+            base = data.p + 2;
+            f.setData(std::vector<unsigned char>(base, data.p + data.size));
         }
         ok = ok && f.readInt64(&o.handle) == Acad::eOk;
         o.cls = getString(f, ok);
@@ -1830,7 +1880,7 @@ private:
         if (!intact) {
             o.checksumFailed = true;
             o.damagedChunk = true;
-            o.raw = data;
+            o.raw.assign(data.p, data.p + data.size);
         }
         if (form == kRecordDxf) {
             o.form = ZHostDrawing::kDxf;
@@ -1842,11 +1892,17 @@ private:
             o.damagedChunk = true;
             o.raw.assign(text.begin(), text.end());
         } else {
-            // The record is what follows the head: the chunk's own copy is kept, without the head,
-            // rather than copied again.
-            const std::ptrdiff_t at = std::ptrdiff_t(f.position());
-            o.dwg = f.takeData();
-            o.dwg.erase(o.dwg.begin(), o.dwg.begin() + at);
+            // The record is what follows the head: seen where the chunk lies when it stays there,
+            // else the filer's copy is kept, without the head, rather than copied again.
+            const size_t at = f.position();
+            if (data.lasting) {
+                o.pDwg = base + at;
+                o.nDwg = size_t(data.p + data.size - o.pDwg);
+                mRoom = f.takeData();
+            } else {
+                o.dwg = f.takeData();
+                o.dwg.erase(o.dwg.begin(), o.dwg.begin() + std::ptrdiff_t(at));
+            }
         }
         mObjs.push_back(std::move(o));
     }
@@ -1857,6 +1913,7 @@ private:
     Adesk::UInt32 mVersion = 0;
     Adesk::Int32 mnObjects = -1, mnRead = 0;
     std::vector<FileObject> mObjs;
+    std::vector<unsigned char> mRoom;
     std::vector<ClassRow> mRows;
     std::map<std::wstring, ClassRow> mClasses;
 };
@@ -2520,12 +2577,19 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
     in.clear();
     in.seekg(0, std::ios::beg);
     in.clear();
-    // The DWG form of a file of known size is read chunk by chunk as the objects need it.
+    // The DWG form of a file of known size.
     char magic[sizeof kDwgMagic];
     if (size > 0 && in.read(magic, sizeof magic) && std::memcmp(magic, kDwgMagic, sizeof magic) == 0) {
         Report local;
         Report& r = pReport ? *pReport : local;
         if (!pDb) return Acad::eNullObjectPointer;
+        // Read whole into memory where it can be: the objects' records are then read where they
+        // lie rather than each copied into room of its own.
+        const FileBytes file(path);
+        if (file.read()) {
+            DwgBytesInput dwg(file.bytes());
+            return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+        }
         in.seekg(0, std::ios::beg);
         DwgFileInput dwg(in, size_t(size));
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
