@@ -623,10 +623,13 @@ TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
     const std::vector<std::string> sample = entityRecords(canonical(readFile(m_dir / "sample.dxf")));
     ASSERT_EQ(6u, three.size());
     ASSERT_GE(sample.size(), three.size());
-    // Their own handles aside: the sample's blocks take handles before its entities.
+    // Their own handles aside: the sample's blocks take handles before its entities; and their
+    // owner's number, the model space coming after the sample's dimension style among the records.
     const auto withoutHandle = [](std::string record) {
-        const size_t at = record.find("\n5|");
-        if (at != std::string::npos) record.erase(at, record.find('\n', at + 1) - at);
+        for (const char* szCode : {"\n5|", "\n330|"}) {
+            const size_t at = record.find(szCode);
+            if (at != std::string::npos) record.erase(at, record.find('\n', at + 1) - at);
+        }
         return record;
     };
     for (size_t i = 0; i < three.size(); ++i)

@@ -759,7 +759,7 @@ TEST(DrawingFile, ForeignDrawingOpensWithItsHandlesAndKeepsWhatItDoesNotUse)
                              "  3\ncour.ttf\n",
                              " 41\n0.8\n",
                              "  0\nDIMSTYLE\n105\n12\n",
-                             " 41\n5.0\n140\n3.5\n",
+                             " 41\n5\n140\n3.5\n",  // the style's sizes, read and written again
                              "100\nAcDbDimStyleTable\n 71\n1\n",
                              "102\n{ACAD_REACTORS\n330\nC\n102\n}\n330\n17\n",
                              " 39\n2.0\n",
@@ -860,4 +860,97 @@ TEST(DrawingFile, TheFormatsOfLengthsAndAnglesTravelInBothForms)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &report));
     EXPECT_TRUE(report.damaged.empty());
     EXPECT_EQ((std::vector<int>{2, 4, 0, 0}), formats(old));
+}
+
+namespace {
+
+// A dimension style's arrow size and text height; -1s when the drawing has no style of the name.
+std::pair<double, double> dimSizes(AcDbDatabase& db, const ACHAR* name)
+{
+    std::pair<double, double> out(-1, -1);
+    AcDbDimStyleTable* pTable = nullptr;
+    if (db.getDimStyleTable(pTable) != Acad::eOk) return out;
+    AcDbDimStyleTableRecord* pStyle = nullptr;
+    if (pTable->getAt(name, pStyle, AcDb::kForRead) == Acad::eOk) {
+        out = {pStyle->dimasz(), pStyle->dimtxt()};
+        pStyle->close();
+    }
+    pTable->close();
+    return out;
+}
+
+}  // namespace
+
+// A dimension style's sizes travel in both forms; a style filed before they were kept, in either
+// form, and sizes out of range read as a new style's.
+TEST(DrawingFile, DimensionStyleSizesTravelAndOlderStylesReadAsNew)
+{
+    const std::pair<double, double> fresh(0.18, 0.18), mm(90, 100);
+    AcDbDatabase db;
+    AcDbDimStyleTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getDimStyleTable(pTable, AcDb::kForWrite));
+    AcDbDimStyleTableRecord* pStyle = new AcDbDimStyleTableRecord;
+    pStyle->setName(L"Millimetres");
+    pStyle->setDimasz(mm.first);
+    pStyle->setDimtxt(mm.second);
+    ASSERT_EQ(Acad::eOk, pTable->add(pStyle));
+    pStyle->close();
+    pTable->close();
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), nullptr));
+        EXPECT_EQ(mm, dimSizes(back, L"Millimetres"));
+        EXPECT_EQ(fresh, dimSizes(back, L"Standard"));
+    }
+    EXPECT_NE(std::string::npos, saved(db, ZHostDrawing::kDxf).find(" 41\n90\n140\n100\n"));
+
+    // DXF: the record's own codes; a record without them, or with sizes out of range.
+    const struct
+    {
+        const char* szItems;
+        std::pair<double, double> sizes;
+    } dxfCases[] = {
+        {"41 2.5;140 3.5;", {2.5, 3.5}},
+        {"", fresh},
+        {"41 -1;140 0;", fresh},
+    };
+    for (const auto& c : dxfCases) {
+        AcDbDatabase other(false, true);
+        const std::string text = dxfOf(std::string("0 SECTION;2 TABLES;0 TABLE;2 DIMSTYLE;70 1;0 DIMSTYLE;"
+                                                   "100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;"
+                                                   "2 Old;70 0;") +
+                                       c.szItems + "0 ENDTAB;0 ENDSEC;0 EOF");
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&other, text, nullptr)) << c.szItems;
+        EXPECT_EQ(c.sizes, dimSizes(other, L"Old")) << c.szItems;
+    }
+
+    // The binary form of before: the style's chunk ends at its name. The chunk's head: mark, size,
+    // check sum of the bytes, of the head.
+    std::string dwg = saved(db, ZHostDrawing::kDwg);
+    HostDwgFiler sizes;
+    sizes.writeDouble(mm.first);
+    sizes.writeDouble(mm.second);
+    const std::string tail(sizes.data().begin(), sizes.data().end());
+    size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
+    bool cut = false;
+    while (!cut && pos + 16 <= dwg.size()) {
+        const size_t size = u32(dwg, pos + 4);
+        ASSERT_LE(size, dwg.size() - pos - 16);
+        if (size >= tail.size() && dwg.compare(pos + 16 + size - tail.size(), tail.size(), tail) == 0) {
+            dwg.erase(pos + 16 + size - tail.size(), tail.size());
+            const size_t nOld = size - tail.size();
+            putU32(dwg, pos + 4, uint32_t(nOld));
+            putU32(dwg, pos + 8,
+                   bitwiseCrc(reinterpret_cast<const unsigned char*>(dwg.data() + pos + 16), nOld));
+            putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(dwg.data() + pos), 12));
+            cut = true;
+        }
+        pos += 16 + size;
+    }
+    ASSERT_TRUE(cut);
+    AcDbDatabase old(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    EXPECT_EQ(fresh, dimSizes(old, L"Millimetres"));
 }

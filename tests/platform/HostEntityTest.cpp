@@ -475,8 +475,11 @@ TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
     ASSERT_EQ(Acad::eOk, pTable->getAt(L"Standard", pStyle, AcDb::kForWrite));
     pTable->close();
     EXPECT_DOUBLE_EQ(0.18, pStyle->dimasz());
+    EXPECT_DOUBLE_EQ(0.18, pStyle->dimtxt());
     EXPECT_EQ(Acad::eInvalidInput, pStyle->setDimasz(-1));
+    EXPECT_EQ(Acad::eInvalidInput, pStyle->setDimtxt(0));
     pStyle->setDimasz(0.5);
+    pStyle->setDimtxt(0.75);
     AcDbObjectId styleId = pStyle->objectId();
     pStyle->close();
 
@@ -493,6 +496,7 @@ TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
     EXPECT_EQ(2, rec.count(HostGiPrimitive::kPolygon));
     ASSERT_EQ(1, rec.count(HostGiPrimitive::kText));
     EXPECT_EQ(L"10", rec.primitives().back().text);
+    EXPECT_DOUBLE_EQ(0.75, rec.primitives().back().height);
     const HostGiPrimitive& arrow = rec.primitives()[3];
     EXPECT_TRUE(arrow.points[0].isEqualTo(AcGePoint3d(0, 2, 0)));
     EXPECT_NEAR(0.5, arrow.points[0].distanceTo(arrow.points[1]), 0.01);

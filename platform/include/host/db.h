@@ -636,11 +636,13 @@ class PLATFORM_API AcDbDimStyleTableRecord : public AcDbSymbolTableRecord
 public:
     AcDbDimStyleTableRecord();
     ~AcDbDimStyleTableRecord() override;
-    double dimasz() const { return mDimasz; }  // the arrow size, 0.18 in a new style
-    Acad::ErrorStatus setDimasz(double size);  // negative or non-finite sizes are refused
+    double dimasz() const { return mDimasz; }    // the arrow size, 0.18 in a new style
+    Acad::ErrorStatus setDimasz(double size);    // negative or non-finite sizes are refused
+    double dimtxt() const { return mDimtxt; }    // the text height, 0.18 in a new style
+    Acad::ErrorStatus setDimtxt(double height);  // heights not above 0 or non-finite are refused
 
 private:
-    double mDimasz;
+    double mDimasz, mDimtxt;
 };
 
 class AcDbBlockTableRecordIterator;

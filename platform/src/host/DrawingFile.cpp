@@ -312,8 +312,8 @@ struct DwgForm
 // The fields the stand-in keeps for symbol-table records (the record classes
 // file nothing of their own), in one description for both forms. Each record
 // has its class's section after the common one, as DXF gives it; what else a
-// file's record holds (a text style's font, a dimension style's values) is
-// kept with the record.
+// file's record holds (a text style's font, a dimension style's other values)
+// is kept with the record.
 bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
 {
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
@@ -362,6 +362,16 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
                 if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
                 pTable->close();
             }
+        }
+    } else if (AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(pObj)) {
+        // The sizes a dimension is drawn with; a record filed before they were kept has none and
+        // keeps a new style's. A size out of range keeps it too.
+        double arrow = pStyle->dimasz(), text = pStyle->dimtxt();
+        if (f.reading() && !f.dxf() && !f.more()) return true;
+        if (!(f.real(41, arrow) && f.real(140, text))) return false;
+        if (f.reading()) {
+            pStyle->setDimasz(arrow);
+            pStyle->setDimtxt(text);
         }
     } else if (AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pObj)) {
         // DXF gives a block's base point to its begin entity; the stand-in's older files gave it here.

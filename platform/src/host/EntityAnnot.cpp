@@ -496,7 +496,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     if (at != std::wstring::npos) text.replace(at, 2, buf);
     AcDbMText* pText = new AcDbMText;
     pText->setContents(text.c_str());
-    pText->setTextHeight(0.18);
+    pText->setTextHeight(zhost::dimTextHeight(mStyle));
     pText->setAttachment(AcDbMText::kMiddleCenter);
     pText->setNormal(mNormal);
     AcGeVector3d textDir = dir;

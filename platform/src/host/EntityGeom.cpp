@@ -311,7 +311,12 @@ void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const Ac
 double arrowSize(AcDbObjectId dimStyle)
 {
     AcDbDimStyleTableRecord* p = AcDbDimStyleTableRecord::cast(objectOf(dimStyle.asOldId()));
-    return p ? p->dimasz() : 0.18;
+    return p ? p->dimasz() : AcDbDimStyleTableRecord().dimasz();
+}
+double dimTextHeight(AcDbObjectId dimStyle)
+{
+    AcDbDimStyleTableRecord* p = AcDbDimStyleTableRecord::cast(objectOf(dimStyle.asOldId()));
+    return p ? p->dimtxt() : AcDbDimStyleTableRecord().dimtxt();
 }
 
 }  // namespace zhost

@@ -77,8 +77,9 @@ void addUnique(AcGePoint3dArray& out, const AcGePoint3d& p);
 // Snap points of pieces by mode.
 void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const AcGePoint3d& pick,
                 const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& out);
-// The host's arrow size of a dimension style (0.18 without one).
+// The host's arrow size and text height of a dimension style (a new style's without one).
 double arrowSize(AcDbObjectId dimStyle);
+double dimTextHeight(AcDbObjectId dimStyle);
 
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);

@@ -114,6 +114,11 @@ public:
     }
     bool subclass(const ACHAR*) override { return true; }
     AcDbDatabase* database() const override { return m->database(); }
+    bool more() override
+    {
+        const HostDwgFiler* p = dynamic_cast<const HostDwgFiler*>(m);
+        return !p || !p->atEnd();
+    }
 
 private:
     AcDbDwgFiler* m;

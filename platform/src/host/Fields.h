@@ -69,6 +69,9 @@ public:
     virtual void markOldLayout() {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
+    // Reading the binary form: whether the record has values left (one written before a field
+    // joined its class ends before it).
+    virtual bool more() { return false; }
     // The database the record is read into or written from, or null.
     virtual AcDbDatabase* database() const { return nullptr; }
 

@@ -102,13 +102,20 @@ AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() = default;
 AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() = default;
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDimStyleTableRecord)
-AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() : mDimasz(0.18) {}
+AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() : mDimasz(0.18), mDimtxt(0.18) {}
 AcDbDimStyleTableRecord::~AcDbDimStyleTableRecord() = default;
 Acad::ErrorStatus AcDbDimStyleTableRecord::setDimasz(double size)
 {
     if (!(size >= 0.0) || !std::isfinite(size)) return Acad::eInvalidInput;
     assertWriteEnabled();
     mDimasz = size;
+    return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimStyleTableRecord::setDimtxt(double height)
+{
+    if (!(height > 0.0) || !std::isfinite(height)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mDimtxt = height;
     return Acad::eOk;
 }
 
