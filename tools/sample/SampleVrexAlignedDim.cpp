@@ -3,6 +3,7 @@
 
 #include "GeomEntDim.h"
 #include "SampleBuild.h"
+#include "SampleStyles.h"
 #include "SampleVrexFitting.h"
 #include "VrexAlignedDim.h"
 #include "host/db.h"
@@ -12,28 +13,6 @@ namespace {
 // The designer's numbers, in millimetres: the two ends' south corners and the dimension line.
 const double kFrom = 0, kTo = SampleRun::kStraightLength;
 const double kY = -SampleRun::kWidth / 2, kLineY = -450;
-
-// The drawing's dimension style for millimetres: its text as tall as the labels, so that the figure
-// reads at the drawing's scale.
-const wchar_t kStyle[] = L"Millimetres";
-const double kTextHeight = 100, kArrowSize = 100;
-
-void AddDimStyle(AcDbDatabase* pDb)
-{
-    AcDbDimStyleTable* pTable = nullptr;
-    if (pDb == nullptr || pDb->getDimStyleTable(pTable, AcDb::kForWrite) != Acad::eOk) return;
-    if (!pTable->has(kStyle)) {
-        AcDbDimStyleTableRecord* pStyle = new AcDbDimStyleTableRecord;
-        pStyle->setName(kStyle);
-        pStyle->setDimtxt(CSampleSite::Length(kTextHeight));
-        pStyle->setDimasz(CSampleSite::Length(kArrowSize));
-        if (pTable->add(pStyle) == Acad::eOk)
-            pStyle->close();
-        else
-            delete pStyle;
-    }
-    pTable->close();
-}
 
 }  // namespace
 
@@ -52,8 +31,7 @@ void SampleVrexAlignedDim(CSampleSite& at)
     pDim->m_ptText = at.Pt((kFrom + kTo) / 2, kLineY);
     pDim->m_vecNormal = CGeomVector3d(0, 0, 1);
     pDim->m_fLinearFactor = 1.0;
-    AddDimStyle(at.Drawing());
-    pDim->m_strDimStyle = kStyle;
+    pDim->m_strDimStyle = SampleDimStyle(at.Drawing());
     const CGeomPoint3d ptLine = at.Pt(kFrom, kLineY);
     p->setDimLinePoint(AcGePoint3d(ptLine.x, ptLine.y, ptLine.z));
     p->RecalcLayout();

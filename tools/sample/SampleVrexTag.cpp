@@ -15,6 +15,7 @@
 #include "GeomTagId.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
+#include "SampleStyles.h"
 #include "SampleVrexFitting.h"
 #include "SampleVrexRDev.h"
 #include "VrexGeomText.h"
@@ -87,6 +88,9 @@ void GrilleSize(CSampleSite& at)
     t[CGeomAccTagSizeRec::kSeparator] = L"x";
     pTag->SetTagInfo(size);
     Lead(*pTag, at, {{SampleRun::kTeeBranchX + 230, SampleRun::kTeeBranchY - 200}, {x, y + 30}});
+    // An arrowhead on the grille, sized by the drawing's style for millimetres.
+    pTag->m_pLeader->m_bArrow = 1;
+    pTag->m_pLeader->m_strStyle = SampleDimStyle(at.Drawing());
     CGeomAccTagFrameRec box;
     box.m_strName = L"Box";
     box.m_strShape = L"Rectangular";
@@ -115,6 +119,7 @@ void DiffuserFlow(CSampleSite& at)
     pTag->SetTagInfo(flow);
     Lead(*pTag, at, {{x0 + 60, y0 + 60}, {x + 150, y + 60}});
     pTag->m_pLeader->m_bMLeader = 1;
+    pTag->m_pLeader->m_strStyle = SampleMLeaderStyle(at.Drawing());
     pTag->m_strFrameType = L"Flat Oval";
     *pTag->m_pTagId = at.IdOfKept(L"Diffuser");
     Finish(*p);
