@@ -188,11 +188,42 @@ bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
            box.fMinY - pt.y > box.fClear;
 }
 
+// Runs of kRun boxes in the covers' order, each with the box around its own: a segment beside
+// a run's box is beside every box of the run, so the run is passed over whole and the covers
+// are still reached in their order. Neighbouring faces of a mesh lie together, so most runs are
+// passed. A run holding a box that is not a number has an endless box.
+const size_t kRun = 8;
+
+struct RunBox
+{
+    double fMinX, fMinY, fMaxX, fMaxY;
+};
+
 struct CoverBoxes
 {
     std::vector<CoverBox> aBoxes;
     std::vector<double> aReaches;
+    std::vector<RunBox> aRuns;
 };
+
+void runsOf(CoverBoxes& boxes)
+{
+    const double fInf = std::numeric_limits<double>::infinity();
+    boxes.aRuns.clear();
+    for (size_t k = 0; k < boxes.aBoxes.size(); k += kRun) {
+        RunBox run = {fInf, fInf, -fInf, -fInf};
+        for (size_t i = k; i < std::min(boxes.aBoxes.size(), k + kRun); ++i) {
+            const CoverBox& b = boxes.aBoxes[i];
+            if (std::isnan(b.fMinX) || std::isnan(b.fMinY) || std::isnan(b.fMaxX) || std::isnan(b.fMaxY)) {
+                run = {-fInf, -fInf, fInf, fInf};
+                break;
+            }
+            run = {std::min(run.fMinX, b.fMinX), std::min(run.fMinY, b.fMinY), std::max(run.fMaxX, b.fMaxX),
+                   std::max(run.fMaxY, b.fMaxY)};
+        }
+        boxes.aRuns.push_back(run);
+    }
+}
 
 void boxesOf(const CGeomCover* pCovers, int nCovers, CoverBoxes& boxes)
 {
@@ -206,6 +237,7 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, CoverBoxes& boxes)
         for (int e = 0; e < c.m_aEdges.length(); ++e)
             boxes.aReaches.push_back(c.m_aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
+    runsOf(boxes);
 }
 
 // The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
@@ -219,7 +251,15 @@ int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBo
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (const CoverBox& box : boxes.aBoxes) {
+        for (size_t k = 0; k < boxes.aBoxes.size(); ++k) {
+            if (k % kRun == 0) {
+                const RunBox& run = boxes.aRuns[k / kRun];
+                if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) {
+                    k += kRun - 1;
+                    continue;
+                }
+            }
+            const CoverBox& box = boxes.aBoxes[k];
             // Moving an end along z keeps its x and y: a segment beside the cover's box seen
             // along z is beside it after the projection too, and the cover cannot hide it.
             if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
