@@ -15,8 +15,8 @@
 //
 // Growing to n items allocates max(n, physical + max(grow, min(physical, 65536 / sizeof(T)))):
 // a list grown one item at a time doubles its block until a step would pass 64 KB.
-// Items whose move cannot throw (the arrays themselves, and faces) are moved, not copied, when the
-// block grows or items shift; the slots they leave stay constructed.
+// Items whose move cannot throw (the arrays themselves, faces, variables) are moved, not copied,
+// when the block grows or items shift; the slots they leave stay constructed.
 // Bad indexes are not errors: insertAt and removeAt ignore them, and a negative length is 0.
 // Element access makes no bound test. A new block is filled before the array takes it, so an
 // allocation, construction or copy that throws while the array grows leaves it as it was.
@@ -96,7 +96,26 @@ public:
         return self();
     }
 
+    // An item given as a temporary moves in (where T moves) instead of being copied.
+    A& insertAt(int i, T&& v)
+    {
+        if (i < 0 || i > m_nLogical || m_nLogical == INT_MAX) return self();
+        if (i == m_nLogical && m_nLogical < m_nPhysical) {
+            m_pData[m_nLogical] = std::move(v);
+            ++m_nLogical;
+            return self();
+        }
+        // v may be an item of this array, which the growth below may move.
+        T item(std::move(v));
+        const int nOld = m_nLogical;
+        setLogicalLength(nOld + 1);
+        moveUp(i, nOld);
+        m_pData[i] = std::move(item);
+        return self();
+    }
+
     A& append(const T& v) { return insertAt(m_nLogical, v); }
+    A& append(T&& v) { return insertAt(m_nLogical, std::move(v)); }
 
     A& append(const A& other)
     {

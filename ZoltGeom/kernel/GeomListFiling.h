@@ -130,7 +130,7 @@ int GeomOpenList(IGeomFiler* pFiler, Array& a, GeomListStart start, GeomListFail
         } else {
             T item;
             if (!readOne(item)) return 0;
-            a.append(item);
+            a.append(std::move(item));
         }
     }
     return 1;
