@@ -68,7 +68,11 @@ public:
         const int nKeep = m_nLogical < n ? m_nLogical : n;
         std::unique_ptr<T[]> pNew;
         if (n > 0) {
-            pNew.reset(new T[n]);
+            // Object slots are made as T() makes them (appendDefault takes one as its item).
+            if constexpr (kObjects)
+                pNew.reset(new T[n]());
+            else
+                pNew.reset(new T[n]);
             shiftItems(pNew.get(), m_pData, nKeep);
         }
         // delete[] destroys every slot of the old block, used or not.
@@ -116,6 +120,17 @@ public:
 
     A& append(const T& v) { return insertAt(m_nLogical, v); }
     A& append(T&& v) { return insertAt(m_nLogical, std::move(v)); }
+
+    // Appends a default item, as append(T()) does. Where the block has to grow, the new block's
+    // slot is taken as it was made (an object item is then neither made twice nor copied).
+    A& appendDefault()
+    {
+        if (m_nLogical == INT_MAX) return self();
+        if constexpr (kObjects) {
+            if (m_nLogical == m_nPhysical) return setLogicalLength(m_nLogical + 1);
+        }
+        return insertAt(m_nLogical, T());
+    }
 
     A& append(const A& other)
     {
