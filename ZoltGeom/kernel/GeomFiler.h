@@ -72,4 +72,10 @@ public:
     virtual int getAdesk(CGeomObjId* pId) = 0;
 
     virtual ~IGeomFiler();
+
+    // Runs of values, read in turn as get reads each: the first failed read stops the run, the
+    // values before it stored. Answers how many were read, n when all were (0 for n <= 0). A
+    // filer may read a run without the call per value; by default each goes through get.
+    virtual int getShorts(short* pValues, int n);
+    virtual int getChars(char* pValues, int n);
 };

@@ -86,6 +86,31 @@ int CVrexFiler::ReadItem(std::initializer_list<AcDb::DwgDataType> classes)
     return 1;
 }
 
+inline int CVrexFiler::ReadItemOf(AcDb::DwgDataType nClass, short nCode)
+{
+    if (!Ok(m_pDxfFiler->readResBuf(&m_rb))) {
+        m_pDxfFiler->pushBackItem();
+        return 0;
+    }
+    if (m_rb.restype == nCode || ValueClass(m_rb.restype) == nClass) return 1;
+    m_pDxfFiler->pushBackItem();
+    return 0;
+}
+
+inline int CVrexFiler::getShortDxf(short* pN)
+{
+    if (!ReadItemOf(AcDb::kDwgInt16, AcDb::kDxfInt16)) return 0;
+    *pN = m_rb.resval.rint;
+    return 1;
+}
+
+inline int CVrexFiler::getCharDxf(char* pC)
+{
+    if (!ReadItemOf(AcDb::kDwgInt8, AcDb::kDxfInt8)) return 0;
+    *pC = char(m_rb.resval.rint);
+    return 1;
+}
+
 // ------------------------------------------------------------ elementary values
 // Each value goes to the DXF filer when there is one, else to the DWG filer, else nowhere (0).
 
@@ -98,9 +123,7 @@ int CVrexFiler::set(const char& c)
 int CVrexFiler::get(char* pC)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, pC);
-    if (!ReadItem({AcDb::kDwgInt8})) return 0;
-    *pC = char(m_rb.resval.rint);
-    return 1;
+    return getCharDxf(pC);
 }
 
 int CVrexFiler::set(const short& n)
@@ -112,9 +135,7 @@ int CVrexFiler::set(const short& n)
 int CVrexFiler::get(short* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, pN);
-    if (!ReadItem({AcDb::kDwgInt16})) return 0;
-    *pN = m_rb.resval.rint;
-    return 1;
+    return getShortDxf(pN);
 }
 
 int CVrexFiler::set(const int& n)
@@ -126,7 +147,7 @@ int CVrexFiler::set(const int& n)
 int CVrexFiler::get(int* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
-    if (!ReadItem({AcDb::kDwgInt32})) return 0;
+    if (!ReadItemOf(AcDb::kDwgInt32, AcDb::kDxfInt32)) return 0;
     *pN = m_rb.resval.rlong;
     return 1;
 }
@@ -155,7 +176,7 @@ int CVrexFiler::set(const double& d)
 int CVrexFiler::get(double* pD)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readDouble, pD);
-    if (!ReadItem({AcDb::kDwgReal})) return 0;
+    if (!ReadItemOf(AcDb::kDwgReal, AcDb::kDxfReal)) return 0;
     *pD = m_rb.resval.rreal;
     return 1;
 }
@@ -169,7 +190,7 @@ int CVrexFiler::set(const CString& s)
 int CVrexFiler::get(CString* pS)
 {
     if (m_pDxfFiler != nullptr) {
-        if (!ReadItem({AcDb::kDwgText})) return 0;
+        if (!ReadItemOf(AcDb::kDwgText, AcDb::kDxfText)) return 0;
         *pS = m_rb.resval.rstring != nullptr ? m_rb.resval.rstring : L"";
         return 1;
     }
@@ -192,7 +213,7 @@ int CVrexFiler::set(const AcGePoint3d& p)
 int CVrexFiler::get(AcGePoint3d* pP)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
-    if (!ReadItem({AcDb::kDwg3Real})) return 0;
+    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfXCoord)) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
@@ -206,7 +227,7 @@ int CVrexFiler::set(const AcGeVector3d& v)
 int CVrexFiler::get(AcGeVector3d* pV)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
-    if (!ReadItem({AcDb::kDwg3Real})) return 0;
+    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfNormalX)) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
     return 1;
 }
@@ -220,7 +241,7 @@ int CVrexFiler::set(const AcGePoint2d& p)
 int CVrexFiler::get(AcGePoint2d* pP)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint2d, pP);
-    if (!ReadItem({AcDb::kDwg3Real})) return 0;
+    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfXCoord)) return 0;
     pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
@@ -234,7 +255,7 @@ int CVrexFiler::set(const AcGeVector2d& v)
 int CVrexFiler::get(AcGeVector2d* pV)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector2d, pV);
-    if (!ReadItem({AcDb::kDwg3Real})) return 0;
+    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfNormalX)) return 0;
     pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1]);
     return 1;
 }
@@ -289,6 +310,30 @@ int CVrexFiler::get(CGeomVector2d* pV)
     if (!get(&v)) return 0;
     pV->set(v.x, v.y);
     return 1;
+}
+
+// ------------------------------------------------------------------ runs of values
+
+int CVrexFiler::getShorts(short* pValues, int n)
+{
+    int i = 0;
+    if (m_pDxfFiler != nullptr) {
+        while (i < n && getShortDxf(&pValues[i])) ++i;
+    } else {
+        while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, &pValues[i])) ++i;
+    }
+    return i;
+}
+
+int CVrexFiler::getChars(char* pValues, int n)
+{
+    int i = 0;
+    if (m_pDxfFiler != nullptr) {
+        while (i < n && getCharDxf(&pValues[i])) ++i;
+    } else {
+        while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, &pValues[i])) ++i;
+    }
+    return i;
 }
 
 // ------------------------------------------------------------------- matrices
@@ -491,7 +536,7 @@ int CVrexFiler::getBlockDxf(unsigned char*& pData, int& n)
     // follows fails without allocating for it.
     std::vector<unsigned char> bytes;
     while (int(bytes.size()) < nLength) {
-        if (!ReadItem({AcDb::kDwgBChunk})) return 0;
+        if (!ReadItemOf(AcDb::kDwgBChunk, AcDb::kDxfBinaryChunk)) return 0;
         const ads_binary& chunk = m_rb.resval.rbinary;
         const int nLeft = nLength - int(bytes.size());
         if (chunk.clen <= 0 || chunk.buf == nullptr || chunk.clen > nLeft) return 0;

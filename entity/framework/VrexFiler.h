@@ -73,6 +73,10 @@ public:
     int get(char* pC) override;
 
     int getAdesk(CGeomObjId* pId) override;
+    // Runs of shorts and chars: each value read as get reads it, without a call through the
+    // interface per value.
+    int getShorts(short* pValues, int n) override;
+    int getChars(char* pValues, int n) override;
 
     // Host-type extras, with the encodings of the kernel types above.
     int set(const AcGePoint3d& p);
@@ -110,6 +114,11 @@ private:
     // Reads the next DXF item into m_rb when its group code is of one of the value classes
     // given; any other item, and a failed read, is pushed back and answers 0.
     int ReadItem(std::initializer_list<AcDb::DwgDataType> classes);
+    // The same for one value class; nCode, the group this wrapper writes the class under, is
+    // known to be of it without asking the host.
+    int ReadItemOf(AcDb::DwgDataType nClass, short nCode);
+    int getShortDxf(short* pN);
+    int getCharDxf(char* pC);
     int setDoubles(const double* pValues, int n);
     int getDoubles(double* pValues, int n);
     int getBlockDwg(unsigned char*& pData, int& n);

@@ -647,3 +647,59 @@ TEST(VrexFiler, SubObjectIdWithATextValueDoesNotOpen)
     EXPECT_EQ(0, id.Open(&f));
     EXPECT_EQ(7, id.m_idSub.get());
 }
+
+// A run of shorts or chars reads as the values read one by one: it stops at the first value that
+// is not there or not of its type, the values before it stored and the rest untouched, and in DXF
+// the item that stopped it is left for the next reader.
+TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
+{
+    auto write = [](CVrexFiler& f) {
+        for (short n : {7, -8, 9}) ASSERT_TRUE(f.set(n));
+        ASSERT_TRUE(f.set(char(-2)));
+        ASSERT_TRUE(f.set(char(3)));
+        ASSERT_TRUE(f.set(short(4)));
+    };
+    auto read = [](CVrexFiler& f) {
+        short aShorts[5] = {0, 0, 0, 55, 66};
+        EXPECT_EQ(3, f.getShorts(aShorts, 5));
+        EXPECT_EQ(7, aShorts[0]);
+        EXPECT_EQ(-8, aShorts[1]);
+        EXPECT_EQ(9, aShorts[2]);
+        EXPECT_EQ(55, aShorts[3]);
+        EXPECT_EQ(66, aShorts[4]);
+        char aChars[3] = {0, 0, 44};
+        EXPECT_EQ(2, f.getChars(aChars, 3));
+        EXPECT_EQ(-2, aChars[0]);
+        EXPECT_EQ(3, aChars[1]);
+        EXPECT_EQ(44, aChars[2]);
+        EXPECT_EQ(0, f.getShorts(aShorts, 0));
+        EXPECT_EQ(1, f.getShorts(aShorts, 1));
+        EXPECT_EQ(4, aShorts[0]);
+        EXPECT_EQ(0, f.getShorts(aShorts, 1));  // nothing left
+    };
+    HostDwgFiler dwg;
+    {
+        CVrexFiler f(&dwg);
+        write(f);
+    }
+    dwg.rewind();
+    {
+        CVrexFiler f(&dwg);
+        read(f);
+    }
+    HostDxfFiler dxf;
+    {
+        CVrexFiler f(&dxf);
+        write(f);
+    }
+    dxf.rewind();
+    {
+        CVrexFiler f(&dxf);
+        read(f);
+    }
+    CVrexFiler none(static_cast<AcDbDwgFiler*>(nullptr));
+    short n = 0;
+    char c = 0;
+    EXPECT_EQ(0, none.getShorts(&n, 1));
+    EXPECT_EQ(0, none.getChars(&c, 1));
+}

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/filer.h"
 #include "host/services.h"
@@ -666,4 +667,92 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
             EXPECT_EQ(c.code, in.item(0).code) << c.text;
         }
     }
+}
+
+// Every real text reads as the correctly rounded value strtod gives, bit for bit, whichever way
+// the filer takes it: values written with 17 and 15 digits, exact halfway points between two
+// doubles (which only exact arithmetic rounds right), leading zeros, 19 and 20 significant
+// digits, exponents at and beyond the ends of the quick reading, and digits in random places.
+TEST(HostDxfFiler, RealTextsReadAsStrtodReadsThem)
+{
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "-0.000",
+                                      "5.",
+                                      "-.25",
+                                      "9007199254740993",  // halfway: 2^53 + 1 rounds to even
+                                      "9007199254740995",
+                                      "18014398509481986",
+                                      "0.1",
+                                      "0.70710678118654757",
+                                      "-0.38268343236508978",
+                                      "1.2345678901234567e-05",
+                                      "0.000000000000000000000000001",
+                                      "1e27",
+                                      "1e-27",
+                                      "1e28",
+                                      "1E-28",
+                                      "1.5e+3",
+                                      "9999999999999999999",
+                                      "99999999999999999999",
+                                      "00000000000000000000000123.5",
+                                      "1234567890123456789e27",
+                                      "1234567890123456789e-27",
+                                      "7450580596923828125",
+                                      "2.2250738585072014e-308",
+                                      "4.9406564584124654e-324",
+                                      "1.7976931348623157e308",
+                                      "1e",
+                                      "1e+",
+                                      "."};
+    unsigned long long state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    char buf[64];
+    for (int i = 0; i < 20000; ++i) {
+        const unsigned long long r = next();
+        const double d = std::ldexp(double(r >> 11), int(next() % 160) - 120);
+        std::snprintf(buf, sizeof buf, "%.17g", d);
+        texts.push_back(buf);
+        std::snprintf(buf, sizeof buf, "%.15g", -d);
+        texts.push_back(buf);
+        // The point halfway between a double and the next, written whole.
+        const long double mid = (static_cast<long double>((r >> 11) | (1ull << 52)) + 0.5L) *
+                                std::ldexp(1.0L, int(next() % 40) - 30);
+        std::snprintf(buf, sizeof buf, "%.21Lg", mid);
+        texts.push_back(buf);
+        std::string digits = next() % 2 ? "-" : "";
+        const int nDigits = 1 + int(next() % 21), nPoint = int(next() % (nDigits + 1));
+        for (int k = 0; k < nDigits; ++k) {
+            if (k == nPoint) digits += '.';
+            digits += char('0' + next() % 10);
+        }
+        if (next() % 3 == 0) digits += "e" + std::to_string(int(next() % 70) - 35);
+        texts.push_back(digits);
+    }
+    std::string text;
+    for (const std::string& t : texts) text += " 40\n" + t + "\n";
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(text));
+    int nChecked = 0;
+    for (const std::string& t : texts) {
+        char* end = nullptr;
+        const double expect = std::strtod(t.c_str(), &end);
+        const bool bExpect = !t.empty() && *end == 0 && end != t.c_str();
+        resbuf rb{};
+        const bool ok = in.readResBuf(&rb) == Acad::eOk;
+        ASSERT_EQ(bExpect, ok) << t;
+        if (!ok) {
+            in.resetFilerStatus();
+            in.setPosition(in.position() + 1);
+            continue;
+        }
+        ASSERT_EQ(0, std::memcmp(&expect, &rb.resval.rreal, sizeof expect)) << t;
+        ++nChecked;
+    }
+    EXPECT_GT(nChecked, 79000);
 }

@@ -6,6 +6,7 @@
 #include "GeomMatrix3d.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -24,31 +25,25 @@ int readIndices(IGeomFiler* pFiler, bool bIntIndices, AcMemArray<short>& aOut)
 {
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
-    short aRead[64];
-    int nRead = 0;
-    auto flush = [&]() {
-        const int nHeld = aOut.length();
-        aOut.setLogicalLength(nHeld + nRead);
-        for (int k = 0; k < nRead; ++k) aOut[nHeld + k] = aRead[k];
-        nRead = 0;
-    };
-    for (int i = 0; i < nCount; ++i) {
-        short nIndex = 0;
+    const int kBuffer = 64;
+    short aRead[kBuffer];
+    for (int nDone = 0; nDone < nCount;) {
+        const int nRun = nCount - nDone < kBuffer ? nCount - nDone : kBuffer;
+        int nRead = 0;
         if (bIntIndices) {
             int n = 0;
-            if (!pFiler->get(&n)) {
-                flush();
-                return 0;
-            }
-            nIndex = narrowOldIndex(n);
-        } else if (!pFiler->get(&nIndex)) {
-            flush();
-            return 0;
+            while (nRead < nRun && pFiler->get(&n)) aRead[nRead++] = narrowOldIndex(n);
+        } else {
+            nRead = pFiler->getShorts(aRead, nRun);
         }
-        aRead[nRead++] = nIndex;
-        if (nRead == 64) flush();
+        if (nRead > 0) {
+            const int nHeld = aOut.length();
+            aOut.setLogicalLength(nHeld + nRead);
+            std::memcpy(aOut.asArrayPtr() + nHeld, aRead, sizeof(short) * static_cast<size_t>(nRead));
+        }
+        if (nRead < nRun) return 0;
+        nDone += nRun;
     }
-    flush();
     return 1;
 }
 

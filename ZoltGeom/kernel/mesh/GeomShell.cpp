@@ -5,6 +5,9 @@
 #include "GeomShellIndex.h"
 
 #include <climits>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -25,16 +28,66 @@ int readPointsIntCount(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
     return 1;
 }
 
-// Items are appended before they read themselves, so a record that fails part-way leaves the
-// failing item in the array, as a presized array would.
+// Up to kCount items read in turn, constructed only as they are reached. A mesh's faces and
+// edges gather here and join their array a chunk at a time, sized by what was read: most meshes
+// fit one chunk, and their array is allocated once instead of once per doubling.
+template <class T, int kCount>
+class ReadChunk
+{
+public:
+    ReadChunk() : m_nUsed(0) {}
+    ~ReadChunk() { clear(); }
+    ReadChunk(const ReadChunk&) = delete;
+    ReadChunk& operator=(const ReadChunk&) = delete;
+
+    bool isFull() const { return m_nUsed == kCount; }
+    T& add() { return *new (m_aRoom + sizeof(T) * static_cast<size_t>(m_nUsed++)) T(); }
+    // Appends the items to the array (moving them where that cannot throw) and empties the chunk.
+    void flushTo(AcObjArray<T>& aItems)
+    {
+        if (m_nUsed == 0) return;
+        GrowMeshArray(aItems, m_nUsed);
+        const int nHeld = aItems.length();
+        aItems.setLogicalLength(nHeld + m_nUsed);
+        for (int k = 0; k < m_nUsed; ++k) {
+            if constexpr (std::is_nothrow_move_assignable<T>::value)
+                aItems[nHeld + k] = std::move(item(k));
+            else
+                aItems[nHeld + k] = item(k);
+        }
+        clear();
+    }
+
+private:
+    T& item(int k)
+    {
+        return *std::launder(reinterpret_cast<T*>(m_aRoom + sizeof(T) * static_cast<size_t>(k)));
+    }
+    void clear()
+    {
+        for (int k = 0; k < m_nUsed; ++k) item(k).~T();
+        m_nUsed = 0;
+    }
+
+    alignas(T) unsigned char m_aRoom[sizeof(T) * kCount];
+    int m_nUsed;
+};
+
+// Items are counted in before they read themselves, so a record that fails part-way leaves the
+// failing item in the array, as a presized array would. Each is exactly a T (the qualified call
+// skips the table).
 template <class T>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
+    ReadChunk<T, 32> chunk;
     for (int i = 0; i < nCount; ++i) {
-        GrowMeshArray(aItems);
-        aItems.append(T());
-        if (!aItems[aItems.length() - 1].Open(pFiler)) return 0;
+        if (chunk.isFull()) chunk.flushTo(aItems);
+        if (!chunk.add().T::Open(pFiler)) {
+            chunk.flushTo(aItems);
+            return 0;
+        }
     }
+    chunk.flushTo(aItems);
     return 1;
 }
 

@@ -131,16 +131,17 @@ struct CGeomShellIndex
     }
 };
 
-// Room for one more item in one of the mesh's arrays. The array template caps a growth step at
-// 64 KB, so a large list of faces (each owning its loops) would be copied whole every few hundred
-// appends; past that size the mesh's builders and readers double the block instead. The block
-// never holds more than twice the items really added.
+// Room for nMore more items in one of the mesh's arrays. The array template caps a growth step
+// at 64 KB, so a large list of faces (each owning its loops) would be copied whole every few
+// hundred appends; past that size the mesh's builders and readers double the block instead. The
+// block never holds more than twice the items really added.
 template <class A>
-void GrowMeshArray(A& a)
+void GrowMeshArray(A& a, int nMore = 1)
 {
-    const int n = a.length();
-    if (n < a.physicalLength()) return;
-    if (static_cast<long long>(n) * static_cast<long long>(sizeof(*a.asArrayPtr())) <= 65536) return;
-    const long long nTarget = 2LL * n;
+    const long long n = a.length();
+    if (n + nMore <= a.physicalLength()) return;
+    if (n * static_cast<long long>(sizeof(*a.asArrayPtr())) <= 65536) return;
+    long long nTarget = 2LL * n;
+    if (nTarget < n + nMore) nTarget = n + nMore;
     a.setPhysicalLength(nTarget > INT_MAX ? INT_MAX : static_cast<int>(nTarget));
 }

@@ -315,6 +315,19 @@ TEST(GeomEdge, RecordFieldOrder)
     CMemoryFiler v1;
     v1.put(FilerTok::Char(1)).put(FilerTok::Char(4));
     EXPECT_FALSE(r.Open(&v1));
+
+    // A record cut part-way keeps the fields read before the cut, the others as they were.
+    CMemoryFiler cut;
+    cut.put(FilerTok::Char(0)).put(FilerTok::Char(2)).put(FilerTok::Char(3)).put(FilerTok::Short(11));
+    cut.put(FilerTok::Short(12));
+    CGeomEdge c;
+    EXPECT_FALSE(c.Open(&cut));
+    EXPECT_EQ(2, c.m_cKind1);
+    EXPECT_EQ(3, c.m_cKind2);
+    EXPECT_EQ(11, c.m_nFace1);
+    EXPECT_EQ(12, c.m_nFace2);
+    EXPECT_EQ(-1, c.m_nPoint1);
+    EXPECT_EQ(-1, c.m_nPoint2);
 }
 
 TEST(GeomFace, RecordVersions)
@@ -407,15 +420,19 @@ TEST(GeomFace, LongLoopsReadWholeOrUpToTheBreak)
         ASSERT_EQ(1, back.m_aHoles.length());
         EXPECT_EQ(asVector(*pHole), asVector(*back.m_aHoles[0]));
 
-        for (int nBreak : {1, nLength / 2, nLength - 1}) {
-            CMemoryFiler cut;
-            cut.put(FilerTok::Char(1)).put(FilerTok::Vector3d(0, 0, 1)).put(FilerTok::Char(1));
-            cut.put(FilerTok::Short(nLength));
-            for (int i = 0; i < nBreak; ++i) cut.put(FilerTok::Int(3 * i));
-            CGeomFace partial;
-            EXPECT_FALSE(partial.Open(&cut));
-            ASSERT_EQ(nBreak, partial.m_aLoop.length()) << nBreak;
-            EXPECT_EQ(3 * (nBreak - 1), partial.m_aLoop[nBreak - 1]);
+        // Int indices (version 1) and short ones (version 2, read in runs) alike.
+        for (int nVersion : {1, 2}) {
+            for (int nBreak : {1, nLength / 2, nLength - 1}) {
+                CMemoryFiler cut;
+                cut.put(FilerTok::Char(nVersion)).put(FilerTok::Vector3d(0, 0, 1)).put(FilerTok::Char(1));
+                cut.put(FilerTok::Short(nLength));
+                for (int i = 0; i < nBreak; ++i)
+                    cut.put(nVersion == 1 ? FilerTok::Int(3 * i) : FilerTok::Short(3 * i));
+                CGeomFace partial;
+                EXPECT_FALSE(partial.Open(&cut));
+                ASSERT_EQ(nBreak, partial.m_aLoop.length()) << nVersion << " " << nBreak;
+                EXPECT_EQ(3 * (nBreak - 1), partial.m_aLoop[nBreak - 1]);
+            }
         }
     }
 }
