@@ -15,8 +15,8 @@
 //
 // Growing to n items allocates max(n, physical + max(grow, min(physical, 65536 / sizeof(T)))):
 // a list grown one item at a time doubles its block until a step would pass 64 KB.
-// Items whose move cannot throw (the arrays themselves, and faces) are moved, not copied, when the
-// block grows or items shift; the slots they leave stay constructed.
+// Items whose move cannot throw (the arrays themselves, faces, variables) are moved, not copied,
+// when the block grows or items shift; the slots they leave stay constructed.
 // Bad indexes are not errors: insertAt and removeAt ignore them, and a negative length is 0.
 // Element access makes no bound test. A new block is filled before the array takes it, so an
 // allocation, construction or copy that throws while the array grows leaves it as it was.
@@ -68,7 +68,11 @@ public:
         const int nKeep = m_nLogical < n ? m_nLogical : n;
         std::unique_ptr<T[]> pNew;
         if (n > 0) {
-            pNew.reset(new T[n]);
+            // Object slots are made as T() makes them (appendDefault takes one as its item).
+            if constexpr (kObjects)
+                pNew.reset(new T[n]());
+            else
+                pNew.reset(new T[n]);
             shiftItems(pNew.get(), m_pData, nKeep);
         }
         // delete[] destroys every slot of the old block, used or not.
@@ -96,7 +100,37 @@ public:
         return self();
     }
 
+    // An item given as a temporary moves in (where T moves) instead of being copied.
+    A& insertAt(int i, T&& v)
+    {
+        if (i < 0 || i > m_nLogical || m_nLogical == INT_MAX) return self();
+        if (i == m_nLogical && m_nLogical < m_nPhysical) {
+            m_pData[m_nLogical] = std::move(v);
+            ++m_nLogical;
+            return self();
+        }
+        // v may be an item of this array, which the growth below may move.
+        T item(std::move(v));
+        const int nOld = m_nLogical;
+        setLogicalLength(nOld + 1);
+        moveUp(i, nOld);
+        m_pData[i] = std::move(item);
+        return self();
+    }
+
     A& append(const T& v) { return insertAt(m_nLogical, v); }
+    A& append(T&& v) { return insertAt(m_nLogical, std::move(v)); }
+
+    // Appends a default item, as append(T()) does. Where the block has to grow, the new block's
+    // slot is taken as it was made (an object item is then neither made twice nor copied).
+    A& appendDefault()
+    {
+        if (m_nLogical == INT_MAX) return self();
+        if constexpr (kObjects) {
+            if (m_nLogical == m_nPhysical) return setLogicalLength(m_nLogical + 1);
+        }
+        return insertAt(m_nLogical, T());
+    }
 
     A& append(const A& other)
     {

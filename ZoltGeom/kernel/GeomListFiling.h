@@ -114,7 +114,7 @@ int GeomOpenList(IGeomFiler* pFiler, Array& a, GeomListStart start, GeomListFail
 
     if (start == GeomListStart::kReadOver) {
         for (int i = 0; i < n; ++i) {
-            if (i >= a.length()) a.append(T());
+            if (i >= a.length()) a.appendDefault();
             if (!readOne(a[i])) {
                 a.setLogicalLength(failed == GeomListFailed::kKept ? i + 1 : i);
                 return 0;
@@ -125,12 +125,12 @@ int GeomOpenList(IGeomFiler* pFiler, Array& a, GeomListStart start, GeomListFail
     }
     for (int i = 0; i < n; ++i) {
         if (failed == GeomListFailed::kKept) {
-            a.append(T());
+            a.appendDefault();
             if (!readOne(a[a.length() - 1])) return 0;
         } else {
             T item;
             if (!readOne(item)) return 0;
-            a.append(item);
+            a.append(std::move(item));
         }
     }
     return 1;

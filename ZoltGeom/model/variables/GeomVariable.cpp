@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <locale.h>
 #include <wchar.h>
+
+#include <utility>
 
 #include "GeomConst.h"
 #include "GeomFiler.h"
@@ -249,7 +252,7 @@ tagINTTOSTRING::~tagINTTOSTRING()
 // CGeomVariable: construction
 
 CGeomVariable::CGeomVariable(const wchar_t* szName)
-    : m_strName(szName ? szName : L""), m_nLock(0), m_nType(kMathNone), m_pValue(nullptr)
+    : m_strName(szName ? szName : L""), m_nLock(0), m_nType(kMathNone), m_szValue(nullptr), m_bValue(false)
 {}
 
 CGeomVariable::CGeomVariable(const wchar_t* szName, const wchar_t* szText) : CGeomVariable(szName)
@@ -283,27 +286,47 @@ CGeomVariable& CGeomVariable::operator=(const CGeomVariable& other)
     m_strName = other.m_strName;
     m_nLock = other.m_nLock;
     changeType(other.m_nType);
-    if (!other.m_pValue) {
+    if (!other.m_bValue) {
         freeValue();
         return *this;
     }
     switch (other.m_nType) {
         case kMathInteger:
-            setInteger(*static_cast<const int*>(other.m_pValue));
+            setInteger(other.m_nValue);
             break;
         case kMathDouble:
-            setDouble(*static_cast<const double*>(other.m_pValue));
+            setDouble(other.m_fValue);
             break;
         case kMathString:
-            setString(static_cast<const wchar_t*>(other.m_pValue));
+            setString(other.m_szValue);
             break;
         case kMathSize:
-            setSize(*static_cast<const tagSIZEVAR*>(other.m_pValue));
+            setSize(other.m_size);
             break;
         default:
             freeValue();
             break;
     }
+    return *this;
+}
+
+CGeomVariable::CGeomVariable(CGeomVariable&& other) noexcept : CGeomVariable()
+{
+    *this = std::move(other);
+}
+
+CGeomVariable& CGeomVariable::operator=(CGeomVariable&& other) noexcept
+{
+    if (this == &other) return *this;
+    std::swap(m_strName, other.m_strName);
+    std::swap(m_nLock, other.m_nLock);
+    std::swap(m_nType, other.m_nType);
+    std::swap(m_bValue, other.m_bValue);
+    // The value's bytes, whatever member holds them.
+    unsigned char value[sizeof m_size];
+    std::memcpy(value, &m_size, sizeof value);
+    std::memcpy(&m_size, &other.m_size, sizeof value);
+    std::memcpy(&other.m_size, value, sizeof value);
     return *this;
 }
 
@@ -314,23 +337,10 @@ CGeomVariable::~CGeomVariable()
 
 void CGeomVariable::freeValue()
 {
-    switch (m_nType) {
-        case kMathInteger:
-            delete static_cast<int*>(m_pValue);
-            break;
-        case kMathDouble:
-            delete static_cast<double*>(m_pValue);
-            break;
-        case kMathString:
-            delete[] static_cast<wchar_t*>(m_pValue);
-            break;
-        case kMathSize:
-            delete static_cast<tagSIZEVAR*>(m_pValue);
-            break;
-        default:
-            break;  // no other kind ever holds a value
-    }
-    m_pValue = nullptr;
+    // Only a text holds storage of its own.
+    if (m_nType == kMathString && m_bValue) delete[] m_szValue;
+    m_szValue = nullptr;
+    m_bValue = false;
 }
 
 void CGeomVariable::changeType(_MATHVARIABLE nType)
@@ -345,16 +355,16 @@ void CGeomVariable::changeType(_MATHVARIABLE nType)
 
 int CGeomVariable::getInteger() const
 {
-    if (!m_pValue) return 0;
+    if (!m_bValue) return 0;
     switch (m_nType) {
         case kMathInteger:
-            return *static_cast<const int*>(m_pValue);
+            return m_nValue;
         case kMathDouble:
-            return ClampToInt(*static_cast<const double*>(m_pValue));
+            return ClampToInt(m_fValue);
         case kMathString:
-            return ParseInteger(static_cast<const wchar_t*>(m_pValue));
+            return ParseInteger(m_szValue);
         case kMathSize:
-            return ClampToInt(static_cast<const tagSIZEVAR*>(m_pValue)->fSize);
+            return ClampToInt(m_size.fSize);
         default:
             return 0;
     }
@@ -362,16 +372,16 @@ int CGeomVariable::getInteger() const
 
 double CGeomVariable::getDouble() const
 {
-    if (!m_pValue) return 0.0;
+    if (!m_bValue) return 0.0;
     switch (m_nType) {
         case kMathInteger:
-            return *static_cast<const int*>(m_pValue);
+            return m_nValue;
         case kMathDouble:
-            return *static_cast<const double*>(m_pValue);
+            return m_fValue;
         case kMathString:
-            return ParseDouble(static_cast<const wchar_t*>(m_pValue));
+            return ParseDouble(m_szValue);
         case kMathSize:
-            return static_cast<const tagSIZEVAR*>(m_pValue)->fSize;
+            return m_size.fSize;
         default:
             return 0.0;
     }
@@ -380,19 +390,19 @@ double CGeomVariable::getDouble() const
 CString CGeomVariable::getString() const
 {
     CString str;
-    if (!m_pValue) return str;
+    if (!m_bValue) return str;
     switch (m_nType) {
         case kMathInteger:
-            str.Format(L"%d", *static_cast<const int*>(m_pValue));
+            str.Format(L"%d", m_nValue);
             break;
         case kMathDouble:
-            str.Format(L"%.6f", *static_cast<const double*>(m_pValue));
+            str.Format(L"%.6f", m_fValue);
             break;
         case kMathString:
-            str = static_cast<const wchar_t*>(m_pValue);
+            str = m_szValue;
             break;
         case kMathSize: {
-            const tagSIZEVAR& size = *static_cast<const tagSIZEVAR*>(m_pValue);
+            const tagSIZEVAR& size = m_size;
             str.Format(L"%.6f", size.fSize);
             if (size.cUnit != 0) str += size.cUnit;
             break;
@@ -406,9 +416,9 @@ CString CGeomVariable::getString() const
 tagSIZEVAR CGeomVariable::getSize() const
 {
     tagSIZEVAR size = {0.0, 0};
-    if (!m_pValue) return size;
+    if (!m_bValue) return size;
     if (m_nType == kMathSize)
-        size = *static_cast<const tagSIZEVAR*>(m_pValue);
+        size = m_size;
     else
         size.fSize = getDouble();
     return size;
@@ -420,29 +430,23 @@ tagSIZEVAR CGeomVariable::getSize() const
 void CGeomVariable::setInteger(int nValue)
 {
     changeType(kMathInteger);
-    if (m_pValue)
-        *static_cast<int*>(m_pValue) = nValue;
-    else
-        m_pValue = new int(nValue);
+    m_nValue = nValue;
+    m_bValue = true;
 }
 
 void CGeomVariable::setDouble(double fValue)
 {
     changeType(kMathDouble);
-    if (m_pValue)
-        *static_cast<double*>(m_pValue) = fValue;
-    else
-        m_pValue = new double(fValue);
+    m_fValue = fValue;
+    m_bValue = true;
 }
 
 void CGeomVariable::setSize(const tagSIZEVAR& size)
 {
     const tagSIZEVAR copy = size;
     changeType(kMathSize);
-    if (m_pValue)
-        *static_cast<tagSIZEVAR*>(m_pValue) = copy;
-    else
-        m_pValue = new tagSIZEVAR(copy);
+    m_size = copy;
+    m_bValue = true;
 }
 
 void CGeomVariable::setString(const wchar_t* szText)
@@ -453,7 +457,7 @@ void CGeomVariable::setString(const wchar_t* szText)
         return;
     }
     const size_t n = wcslen(szText) + 1;
-    wchar_t* pOld = static_cast<wchar_t*>(m_pValue);
+    wchar_t* pOld = m_bValue ? m_szValue : nullptr;
     if (pOld && wcslen(pOld) + 1 >= n) {
         // The text may be the held one: move, not copy.
         wmemmove(pOld, szText, n);
@@ -462,7 +466,8 @@ void CGeomVariable::setString(const wchar_t* szText)
     wchar_t* pNew = new wchar_t[n];
     wmemcpy(pNew, szText, n);
     delete[] pOld;
-    m_pValue = pNew;
+    m_szValue = pNew;
+    m_bValue = true;
 }
 
 void CGeomVariable::setType(_MATHVARIABLE nType)

@@ -52,6 +52,10 @@ public:
     CGeomVariable(const wchar_t* szName, const tagSIZEVAR& size);
     CGeomVariable(const CGeomVariable& other);
     CGeomVariable& operator=(const CGeomVariable& other);
+    // Takes the other's name and value; the other is left a variable without name or value.
+    CGeomVariable(CGeomVariable&& other) noexcept;
+    // Exchanges names and values with the other.
+    CGeomVariable& operator=(CGeomVariable&& other) noexcept;
     virtual ~CGeomVariable();
 
     virtual int Open(IGeomFiler* pFiler);
@@ -97,7 +101,16 @@ private:
     CString m_strName;
     int m_nLock;
     _MATHVARIABLE m_nType;
-    void* m_pValue;
+    // The value, of m_nType's kind: numbers and sizes held in place (a drawing holds many
+    // thousand variables), a text in storage of its own. None until set (m_bValue false).
+    union
+    {
+        int m_nValue;
+        double m_fValue;
+        tagSIZEVAR m_size;
+        wchar_t* m_szValue;
+    };
+    bool m_bValue;
 };
 
 // Texts compare ignoring case when both variables hold text; anything else compares the

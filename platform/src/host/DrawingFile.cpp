@@ -1921,7 +1921,8 @@ private:
     void object(const Chunk& data, bool intact)
     {
         ++mnRead;
-        FileObject o;
+        // Made where the list keeps it (an object is several hundred bytes), dropped if lost.
+        FileObject& o = mObjs.emplace_back();
         o.form = ZHostDrawing::kDwg;
         HostDwgFiler f(AcDb::kFileFiler, mpDb);
         // The head is read where the chunk lies.
@@ -1948,9 +1949,11 @@ private:
         std::string text;
         if (ok && form != kRecordValues) ok = getText(f, text);
         if (!ok) {
+            const Adesk::Int64 handle = o.handle;
+            mObjs.pop_back();
             lose(mpDb, mReport,
                  (intact ? L"an object's chunk does not read" : L"a damaged chunk of the drawing") +
-                     std::wstring(o.handle ? L" (object " + hexHandle(o.handle) + L")" : L"") +
+                     std::wstring(handle ? L" (object " + hexHandle(handle) + L")" : L"") +
                      L": its object is lost");
             return;
         }
@@ -1980,7 +1983,6 @@ private:
                 o.dwg.assign(record, record + n);
             }
         }
-        mObjs.push_back(std::move(o));
     }
 
     AcDbDatabase* mpDb;

@@ -376,6 +376,29 @@ TEST(AcObjArray, ItemsThatCannotThrowMovingAreMovedNotCopied)
     EXPECT_EQ((std::vector<int>{7}), items(b));  // the other keeps the former items
 }
 
+// An item given as a temporary moves in, with room to spare and when the block grows; one of the
+// array's own items given so survives the growth.
+TEST(AcObjArray, TemporariesMoveIn)
+{
+    AcObjArray<AcMemArray<int>> lists;
+    std::vector<const int*> blocks;
+    for (int i = 0; i < 8; ++i) {
+        AcMemArray<int> list = makeInts({i, i + 1});
+        blocks.push_back(list.asArrayPtr());
+        lists.append(std::move(list));
+    }
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(blocks[static_cast<size_t>(i)], lists[i].asArrayPtr()) << i;
+        EXPECT_EQ((std::vector<int>{i, i + 1}), items(lists[i]));
+    }
+    ASSERT_EQ(lists.length(), lists.physicalLength());  // the next one grows the block
+    lists.insertAt(0, std::move(lists[7]));
+    ASSERT_EQ(9, lists.length());
+    EXPECT_EQ(blocks[7], lists[0].asArrayPtr());
+    EXPECT_EQ((std::vector<int>{7, 8}), items(lists[0]));
+    EXPECT_EQ((std::vector<int>{0, 1}), items(lists[1]));
+}
+
 TEST(AcMemArray, DeleteAllDeletesEveryItemAndEmpties)
 {
     Counted::live = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "GeomSetting.h"
 #include "GeomVariable.h"
@@ -216,6 +217,46 @@ TEST(GeomVariable, CopiesAreDeep)
     CGeomVariable& self = c;
     c = self;
     EXPECT_EQ(L"text", str(c.getString()));
+}
+
+// A move takes name, lock, kind and value of every kind, and leaves a variable that can be
+// used again; a move assignment exchanges the two.
+TEST(GeomVariable, MovesTakeTheValueOfEachKind)
+{
+    struct Case
+    {
+        CGeomVariable var;
+        const wchar_t* szValue;
+    };
+    const Case cases[] = {
+        {CGeomVariable(L"I", -7), L"-7"},
+        {CGeomVariable(L"D", 2.5), L"2.500000"},
+        {CGeomVariable(L"S", L"a text"), L"a text"},
+        {CGeomVariable(L"Z", size(3.0, L'm')), L"3.000000m"},
+        {CGeomVariable(L"N", static_cast<const wchar_t*>(nullptr)), L""},  // a text kind, no value
+        {CGeomVariable(L"E"), L""},                                        // no kind
+    };
+    for (const Case& c : cases) {
+        CGeomVariable source(c.var);
+        source.setLock(3);
+        CGeomVariable moved(std::move(source));
+        EXPECT_STREQ(c.var.getName(), moved.getName());
+        EXPECT_EQ(3, moved.getLock());
+        EXPECT_EQ(c.var.getType(), moved.getType());
+        EXPECT_EQ(c.szValue, str(moved.getString()));
+        source.setDouble(1.0);  // the one moved from is a working variable
+        EXPECT_EQ(1.0, source.getDouble());
+
+        CGeomVariable target(L"T", L"former");
+        target = std::move(moved);
+        EXPECT_STREQ(c.var.getName(), target.getName());
+        EXPECT_EQ(c.szValue, str(target.getString()));
+        EXPECT_STREQ(L"T", moved.getName());
+        EXPECT_EQ(L"former", str(moved.getString()));
+        CGeomVariable& self = target;
+        target = std::move(self);
+        EXPECT_EQ(c.szValue, str(target.getString()));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
