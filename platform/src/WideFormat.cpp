@@ -101,6 +101,29 @@ void AppendNumber(std::wstring& out, const std::string& format, T value)
     for (int i = 0; i < n; ++i) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(text[i])));
 }
 
+// No flag, width or precision: the conversion writes the number alone.
+bool IsPlain(const Spec& spec)
+{
+    return !spec.left && !spec.plus && !spec.space && !spec.alt && !spec.zero && spec.width == 0 &&
+           spec.precision < 0;
+}
+
+// A plain %d, the commonest conversion (a drawing's texts make thousands), written as the C
+// library writes it without its pass over a narrow format.
+void AppendDecimal(std::wstring& out, long long value)
+{
+    wchar_t digits[24];
+    int n = 0;
+    unsigned long long u =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0) out.push_back(L'-');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
 // Reads a width or precision: digits or '*' from the arguments.
 int ReadField(const wchar_t*& p, va_list& args, bool& fromArgs)
 {
@@ -288,7 +311,10 @@ void FormatWide(std::wstring& out, const wchar_t* pszFormat, va_list argsIn)
         switch (conversion) {
             case L'd':
             case L'i':
-                AppendNumber(out, NarrowSpec(spec, "ll", 'd'), ReadSigned(args, spec.size));
+                if (IsPlain(spec))
+                    AppendDecimal(out, ReadSigned(args, spec.size));
+                else
+                    AppendNumber(out, NarrowSpec(spec, "ll", 'd'), ReadSigned(args, spec.size));
                 break;
             case L'u':
             case L'o':

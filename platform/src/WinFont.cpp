@@ -40,6 +40,15 @@ Gdi& GetGdi()
     return *gdi;
 }
 
+// The name folds to the folded name wanted (zwin::Fold(psz) == wanted, without building it).
+bool FoldsTo(const wchar_t* psz, const std::wstring& wanted)
+{
+    size_t i = 0;
+    for (; psz[i]; ++i)
+        if (i >= wanted.size() || zwin::FoldChar(psz[i]) != wanted[i]) return false;
+    return i == wanted.size();
+}
+
 void CopyFace(const std::wstring& face, WCHAR* out, size_t size)
 {
     size_t n = face.size() < size - 1 ? face.size() : size - 1;
@@ -125,21 +134,25 @@ int WINAPI ReleaseDC(HWND, HDC hDC)
 int WINAPI EnumFontFamiliesExW(HDC hdc, LPLOGFONTW lpLogfont, FONTENUMPROCW lpProc, LPARAM lParam, DWORD)
 try {
     if (!lpLogfont || !lpProc) return 0;
+    // The face name field need not be terminated: read at most its size.
+    WCHAR face[LF_FACESIZE + 1] = {};
+    for (size_t i = 0; i < LF_FACESIZE && lpLogfont->lfFaceName[i]; ++i) face[i] = lpLogfont->lfFaceName[i];
+    const std::wstring wanted = zwin::Fold(face);
+    // The fonts asked for, copied: the callback may call back in. A drawing's texts ask for one
+    // face each, so the whole table is not copied for every text.
     std::vector<ZoltTest::InstalledFont> fonts;
     {
         Gdi& gdi = GetGdi();
         std::lock_guard<std::mutex> guard(gdi.lock);
         if (!gdi.dcs.count(hdc)) return 0;
-        fonts = gdi.fonts;  // the callback may call back in
+        for (const auto& font : gdi.fonts) {
+            if (!wanted.empty() && !FoldsTo(font.face.c_str(), wanted)) continue;
+            if (lpLogfont->lfCharSet != DEFAULT_CHARSET && lpLogfont->lfCharSet != font.charSet) continue;
+            fonts.push_back(font);
+        }
     }
-    // The face name field need not be terminated: read at most its size.
-    WCHAR face[LF_FACESIZE + 1] = {};
-    for (size_t i = 0; i < LF_FACESIZE && lpLogfont->lfFaceName[i]; ++i) face[i] = lpLogfont->lfFaceName[i];
-    std::wstring wanted = zwin::Fold(face);
     int result = 1;
     for (const auto& font : fonts) {
-        if (!wanted.empty() && zwin::Fold(font.face.c_str()) != wanted) continue;
-        if (lpLogfont->lfCharSet != DEFAULT_CHARSET && lpLogfont->lfCharSet != font.charSet) continue;
         ENUMLOGFONTEXW elf;
         NEWTEXTMETRICEXW ntm;
         Describe(font, &elf, &ntm);

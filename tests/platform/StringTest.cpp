@@ -377,6 +377,7 @@ TEST(CString, FormatFollowsTheWideRules)
         {L"ff FF 10 0xff", Fmt(L"%x %X %o %#x", 255, 255, 8, 255)},
         {L"-5 -9000000000 9000000000", Fmt(L"%ld %lld %I64d", LONG(-5), -9000000000LL, __int64(9000000000))},
         {L"-1 65535", Fmt(L"%hd %hu", 65535, 65535)},
+        {L"0 -9223372036854775808 9223372036854775807", Fmt(L"%d %lld %lld", 0, LLONG_MIN, LLONG_MAX)},
         {L"+5  5", Fmt(L"%+d % d", 5, 5)},
         {L"3.250000", Fmt(L"%.6f", 3.25)},
         {L"1.500000", Fmt(L"%f", 1.5)},

@@ -87,10 +87,17 @@ bool CGeomLine3d::intersectWith(const CGeomLine3d& other, CGeomPoint3d& out, con
     if (m.isZeroLength(tol)) return false;
     m.normalize(CGeomFunc3d::g_fTolerance);
 
-    // The plane through this line upright on the plane of both; its intersection with the other
-    // line holds only where the point is on that line.
+    // The plane through this line upright on the plane of both, crossed with the other line as
+    // CGeomPlane::intersectWith crosses them, its normal worked out once.
     const CGeomPlane cut(origin, m);
-    return cut.intersectWith(other, out, tol) && isOn(out, tol);
+    const CGeomVector3d nCut = cut.normal();
+    const CGeomVector3d dOther = other.m_ptEnd - other.m_ptStart;
+    const double c = dOther.dotProduct(nCut);
+    if (-tol < c && c < tol) return false;
+    const double fOrigin = nCut.dotProduct(cut.m_ptOrigin.asVector());
+    out = other.m_ptStart - dOther * ((nCut.dotProduct(other.m_ptStart.asVector()) - fOrigin) / c);
+    const double fOnCut = nCut.dotProduct(out.asVector()) - fOrigin;
+    return -tol < fOnCut && fOnCut < tol && other.isOn(out, tol) && isOn(out, tol);
 }
 
 bool CGeomLine3d::intersectWith(const CGeomPlane& plane, CGeomPoint3d& out, const double& tol) const

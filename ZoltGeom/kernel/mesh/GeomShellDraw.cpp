@@ -84,14 +84,26 @@ bool outsideBoxZ(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d
     return (p1.z > c.m_fMaxZ && p2.z > c.m_fMaxZ) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
 }
 
-// The point moved along z onto the cover's plane, as CGeomPoint3d::project does it, given the
-// plane's normal.
-CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CGeomCover& c, const CGeomVector3d& n)
+// What the projection along z reads of a cover's plane, worked out once per cover: its normal,
+// the normal's z (its dot product with the z axis) and its dot product with the plane's origin.
+struct CoverPlane
+{
+    CGeomVector3d n;
+    double fDotZ, fDotOrigin;
+};
+
+CoverPlane planeOf(const CGeomCover& c, const CGeomVector3d& n)
+{
+    return {n, n.dotProduct(CGeomVector3d::kZAxis), n.dotProduct(c.m_ptOrigin.asVector())};
+}
+
+// The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
+CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
     const CGeomVector3d& dir = CGeomVector3d::kZAxis;
-    const double d = n.dotProduct(dir);
+    const double d = plane.fDotZ;
     if (-CGeomFunc3d::g_fTolerance < d && d < CGeomFunc3d::g_fTolerance) return p;
-    return p - dir * ((n.dotProduct(p.asVector()) - n.dotProduct(c.m_ptOrigin.asVector())) / d);
+    return p - dir * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / d);
 }
 
 // The point, on the cover's plane, within its loop. A built cover faces the viewer, so the loop's
@@ -188,30 +200,64 @@ bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
            box.fMinY - pt.y > box.fClear;
 }
 
+// Runs of kRun boxes in the covers' order, each with the box around its own: a segment beside
+// a run's box is beside every box of the run, so the run is passed over whole and the covers
+// are still reached in their order. Neighbouring faces of a mesh lie together, so most runs are
+// passed. A run holding a box that is not a number has an endless box.
+const size_t kRun = 8;
+
+struct RunBox
+{
+    double fMinX, fMinY, fMaxX, fMaxY;
+};
+
 struct CoverBoxes
 {
     std::vector<CoverBox> aBoxes;
+    std::vector<CoverPlane> aPlanes;  // beside aBoxes
     std::vector<double> aReaches;
+    std::vector<RunBox> aRuns;
 };
 
-void boxesOf(const CGeomCover* pCovers, int nCovers, CoverBoxes& boxes)
+void runsOf(CoverBoxes& boxes)
+{
+    const double fInf = std::numeric_limits<double>::infinity();
+    boxes.aRuns.clear();
+    for (size_t k = 0; k < boxes.aBoxes.size(); k += kRun) {
+        RunBox run = {fInf, fInf, -fInf, -fInf};
+        for (size_t i = k; i < std::min(boxes.aBoxes.size(), k + kRun); ++i) {
+            const CoverBox& b = boxes.aBoxes[i];
+            if (std::isnan(b.fMinX) || std::isnan(b.fMinY) || std::isnan(b.fMaxX) || std::isnan(b.fMaxY)) {
+                run = {-fInf, -fInf, fInf, fInf};
+                break;
+            }
+            run = {std::min(run.fMinX, b.fMinX), std::min(run.fMinY, b.fMinY), std::max(run.fMaxX, b.fMaxX),
+                   std::max(run.fMaxY, b.fMaxY)};
+        }
+        boxes.aRuns.push_back(run);
+    }
+}
+
+void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlaneNormals, CoverBoxes& boxes)
 {
     boxes.aBoxes.clear();
+    boxes.aPlanes.clear();
     boxes.aReaches.clear();
     for (int j = 0; j < nCovers; ++j) {
         const CGeomCover& c = pCovers[j];
         if (!c.m_bBuilt || c.m_aPoints.isEmpty()) continue;
         boxes.aBoxes.push_back(
             {c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j, boxes.aReaches.size(), clearOf(c)});
+        boxes.aPlanes.push_back(planeOf(c, pPlaneNormals ? pPlaneNormals[j] : c.normal()));
         for (int e = 0; e < c.m_aEdges.length(); ++e)
             boxes.aReaches.push_back(c.m_aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
+    runsOf(boxes);
 }
 
 // The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
 // when it is entirely hidden.
-int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBoxes& boxes, CGeomSegm& segm,
-                 const CGeomVector3d* pPlaneNormals)
+int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBoxes& boxes, CGeomSegm& segm)
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
@@ -219,16 +265,23 @@ int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBo
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (const CoverBox& box : boxes.aBoxes) {
+        for (size_t k = 0; k < boxes.aBoxes.size(); ++k) {
+            if (k % kRun == 0) {
+                const RunBox& run = boxes.aRuns[k / kRun];
+                if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) {
+                    k += kRun - 1;
+                    continue;
+                }
+            }
+            const CoverBox& box = boxes.aBoxes[k];
             // Moving an end along z keeps its x and y: a segment beside the cover's box seen
             // along z is beside it after the projection too, and the cover cannot hide it.
             if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
             const int j = box.nCover;
             if (j == edge.m_nFace1 || j == edge.m_nFace2) continue;
             const CGeomCover& cover = pCovers[j];
-            const CGeomVector3d n = pPlaneNormals ? pPlaneNormals[j] : cover.normal();
-            CGeomPoint3d p1 = projectAlongZ(ptStart, cover, n);
-            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover, n);
+            CGeomPoint3d p1 = projectAlongZ(ptStart, boxes.aPlanes[k]);
+            CGeomPoint3d p2 = projectAlongZ(ptEnd, boxes.aPlanes[k]);
             if (outsideBoxZ(cover, p1, p2)) continue;
             const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
             const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
@@ -324,7 +377,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     }
 
     CoverBoxes boxes;
-    boxesOf(aCovers.asArrayPtr(), aCovers.length(), boxes);
+    boxesOf(aCovers.asArrayPtr(), aCovers.length(), aPlaneNormals.data(), boxes);
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
@@ -354,7 +407,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible = trimToCovers(edge, aCovers.asArrayPtr(), boxes, segm, aPlaneNormals.data());
+                segm.m_bVisible = trimToCovers(edge, aCovers.asArrayPtr(), boxes, segm);
                 break;
         }
     }
@@ -364,6 +417,6 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
                                 CGeomSegm* pSegm, const CGeomVector3d* pPlaneNormals) const
 {
     CoverBoxes boxes;
-    boxesOf(pCovers, nCovers, boxes);
-    return trimToCovers(*pEdge, pCovers, boxes, *pSegm, pPlaneNormals);
+    boxesOf(pCovers, nCovers, pPlaneNormals, boxes);
+    return trimToCovers(*pEdge, pCovers, boxes, *pSegm);
 }

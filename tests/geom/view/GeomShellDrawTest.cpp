@@ -274,6 +274,28 @@ TEST(GeomShellDraw, TrimAgainstCovers)
     }
 }
 
+TEST(GeomShellDraw, EndsBesideALongCoverEdgeCountAsOnItWithinTheInsideTestsReach)
+{
+    // A plate of 1000 at z = 1; the edge cuts across its corner under it with both ends just
+    // beside its sides. Within the inside test's boundary measure (the distances to a side's ends
+    // exceeding its length by less than 1e-6) both ends are on the plate: the edge is hidden.
+    // Farther out both ends are clear and the plate is ignored.
+    struct Case
+    {
+        double fOff;
+        bool bShown;
+    };
+    const Case cases[] = {{0.01, false}, {0.1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fOff);
+        CGeomShell shell;
+        addQuad(shell, 0, 1000, 0, 1000, 1);
+        const AcMemArray<CGeomSegm> segms =
+            segmentsOfEdge(shell, CGeomPoint3d(100, 1000 + c.fOff, 0), CGeomPoint3d(1000 + c.fOff, 900, 0));
+        EXPECT_EQ(c.bShown, segms[0].m_bVisible != 0);
+    }
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
