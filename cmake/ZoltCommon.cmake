@@ -2,6 +2,14 @@
 
 add_library(zolt_options INTERFACE)
 target_compile_options(zolt_options INTERFACE -Wall -Wextra)
+# The libraries' exported functions call each other directly, and small ones inline, as clang
+# does by default and as the platform's own libraries bind their calls: nothing replaces them
+# from outside the library. Otherwise every call between two of a library's exported functions
+# (a hidden-line pass makes millions) goes through the procedure table and none inlines.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(zolt_options INTERFACE -fno-semantic-interposition)
+endif()
+target_link_options(zolt_options INTERFACE -Wl,-Bsymbolic-functions)
 if(ZOLT_WERROR)
   target_compile_options(zolt_options INTERFACE -Werror)
 endif()

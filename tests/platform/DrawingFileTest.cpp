@@ -428,7 +428,7 @@ TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
     const std::string dwg = saved(db, ZHostDrawing::kDwg);
     EXPECT_EQ(2u, u32(dwg, sizeof ZHostDrawing::kDwgMagic));  // the framed version
     size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
-    std::set<size_t> lengthsMod8;
+    std::set<size_t> lengthsMod8, longLengthsMod16;
     int nChunks = 0;
     // Each chunk: the mark "CHNK", its size, the check sum of its bytes, the check sum of those
     // twelve bytes, its bytes.
@@ -440,12 +440,15 @@ TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(dwg.data() + pos + 16);
         EXPECT_EQ(bitwiseCrc(bytes, size), crc) << "chunk " << nChunks;
         lengthsMod8.insert(size % 8);
+        if (size >= 128) longLengthsMod16.insert(size % 16);
         pos += 16 + size;
         ++nChunks;
     }
     EXPECT_EQ(dwg.size(), pos);
     EXPECT_GT(nChunks, 10);
     EXPECT_GT(lengthsMod8.size(), 3u);  // tails of several lengths after the eight-byte steps
+    // and long chunks of several lengths after sixteen-byte steps, where those are taken
+    EXPECT_GT(longLengthsMod16.size(), 3u);
 }
 
 // Saving to a file writes what saving to memory gives, and the file opens again; a save that fails

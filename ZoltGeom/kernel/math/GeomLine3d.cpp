@@ -87,9 +87,10 @@ bool CGeomLine3d::intersectWith(const CGeomLine3d& other, CGeomPoint3d& out, con
     if (m.isZeroLength(tol)) return false;
     m.normalize(CGeomFunc3d::g_fTolerance);
 
-    // The plane through this line upright on the plane of both.
+    // The plane through this line upright on the plane of both; its intersection with the other
+    // line holds only where the point is on that line.
     const CGeomPlane cut(origin, m);
-    return cut.intersectWith(other, out, tol) && isOn(out, tol) && other.isOn(out, tol);
+    return cut.intersectWith(other, out, tol) && isOn(out, tol);
 }
 
 bool CGeomLine3d::intersectWith(const CGeomPlane& plane, CGeomPoint3d& out, const double& tol) const

@@ -79,9 +79,12 @@ bool CGeomPlane::isOn(const CGeomPoint3d& p, const double& tol) const
 bool CGeomPlane::intersectWith(const CGeomLine3d& line, CGeomPoint3d& out, const double& tol) const
 {
     const CGeomVector3d d = line.m_ptEnd - line.m_ptStart;
-    const double c = d.dotProduct(normal());
+    // The normal once, as signedDistanceTo would work it out again.
+    const CGeomVector3d n = normal();
+    const double c = d.dotProduct(n);
     if (-tol < c && c < tol) return false;
-    out = line.m_ptStart - d * (signedDistanceTo(line.m_ptStart) / c);
+    const double fDistance = n.dotProduct(line.m_ptStart.asVector()) - n.dotProduct(m_ptOrigin.asVector());
+    out = line.m_ptStart - d * (fDistance / c);
     // Both tests are virtual: a bounded plane and a segment or ray only meet
     // within their extent.
     return isOn(out, tol) && line.isOn(out, tol);

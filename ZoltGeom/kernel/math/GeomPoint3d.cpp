@@ -19,16 +19,6 @@ bool CGeomPoint3d::operator!=(const CGeomPoint3d& p) const
     return !isEqualTo(p, CGeomFunc3d::g_fTolerance);
 }
 
-bool CGeomPoint3d::isEqualTo(const CGeomPoint3d& p, const double& tol) const
-{
-    return asVector().isEqualTo(p.asVector(), tol);
-}
-
-double CGeomPoint3d::distanceTo(const CGeomPoint3d& p) const
-{
-    return (*this - p).length();
-}
-
 CGeomPoint3d& CGeomPoint3d::setToMax(const CGeomPoint3d& p)
 {
     return set(std::max(x, p.x), std::max(y, p.y), std::max(z, p.z));

@@ -30,7 +30,10 @@ public:
 
     bool operator==(const CGeomPoint3d& p) const;
     bool operator!=(const CGeomPoint3d& p) const;
-    bool isEqualTo(const CGeomPoint3d& p, const double& tol) const;
+    bool isEqualTo(const CGeomPoint3d& p, const double& tol) const
+    {
+        return asVector().isEqualTo(p.asVector(), tol);
+    }
 
     CGeomPoint3d operator*(double s) const { return CGeomPoint3d(x * s, y * s, z * s); }
     CGeomPoint3d operator/(double s) const { return CGeomPoint3d(x / s, y / s, z / s); }
@@ -67,7 +70,7 @@ public:
     }
 
     CGeomVector3d asVector() const { return CGeomVector3d(x, y, z); }
-    double distanceTo(const CGeomPoint3d& p) const;
+    double distanceTo(const CGeomPoint3d& p) const { return (*this - p).length(); }
     static CGeomPoint3d middle(const CGeomPoint3d& p1, const CGeomPoint3d& p2)
     {
         return CGeomPoint3d((p1.x + p2.x) * 0.5, (p1.y + p2.y) * 0.5, (p1.z + p2.z) * 0.5);

@@ -31,40 +31,6 @@ bool CGeomVector3d::operator!=(const CGeomVector3d& v) const
     return !isEqualTo(v, CGeomFunc3d::g_fTolerance);
 }
 
-bool CGeomVector3d::isEqualTo(const CGeomVector3d& v, const double& tol) const
-{
-    // A box test per component, both bounds strict.
-    const double dx = x - v.x;
-    const double dy = y - v.y;
-    const double dz = z - v.z;
-    return -tol < dx && dx < tol && -tol < dy && dy < tol && -tol < dz && dz < tol;
-}
-
-double CGeomVector3d::length() const
-{
-    return std::sqrt(lengthSqrd());
-}
-
-bool CGeomVector3d::isZeroLength(const double& tol) const
-{
-    return lengthSqrd() <= tol * tol;
-}
-
-CGeomVector3d CGeomVector3d::normal(const double& tol) const
-{
-    const double sq = lengthSqrd();
-    // A zero vector stays zero even with a zero tolerance.
-    if (sq >= tol * tol && sq > 0.0) return *this / std::sqrt(sq);
-    return CGeomVector3d();
-}
-
-CGeomVector3d& CGeomVector3d::normalize(const double& tol)
-{
-    const double len = length();
-    if (len >= tol && len > 0.0) *this /= len;
-    return *this;
-}
-
 CGeomVector3d CGeomVector3d::perpVector() const
 {
     if (std::fabs(x) < kPerpLimit && std::fabs(y) < kPerpLimit) return CGeomVector3d(z, 0.0, -x);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "ZoltGeomExport.h"
 
 class CGeomMatrix3d;
@@ -33,7 +35,14 @@ public:
 
     bool operator==(const CGeomVector3d& v) const;
     bool operator!=(const CGeomVector3d& v) const;
-    bool isEqualTo(const CGeomVector3d& v, const double& tol) const;
+    // A box test per component, both bounds strict.
+    bool isEqualTo(const CGeomVector3d& v, const double& tol) const
+    {
+        const double dx = x - v.x;
+        const double dy = y - v.y;
+        const double dz = z - v.z;
+        return -tol < dx && dx < tol && -tol < dy && dy < tol && -tol < dz && dz < tol;
+    }
 
     CGeomVector3d operator*(double s) const { return CGeomVector3d(x * s, y * s, z * s); }
     CGeomVector3d operator/(double s) const { return CGeomVector3d(x / s, y / s, z / s); }
@@ -74,11 +83,23 @@ public:
     {
         return CGeomVector3d(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
     }
-    double length() const;
+    // The small measures are inline: the hidden-line and drawing loops call them millions of times.
+    double length() const { return std::sqrt(lengthSqrd()); }
     double lengthSqrd() const { return x * x + y * y + z * z; }
-    bool isZeroLength(const double& tol) const;
-    CGeomVector3d normal(const double& tol) const;
-    CGeomVector3d& normalize(const double& tol);
+    bool isZeroLength(const double& tol) const { return lengthSqrd() <= tol * tol; }
+    CGeomVector3d normal(const double& tol) const
+    {
+        const double sq = lengthSqrd();
+        // A zero vector stays zero even with a zero tolerance.
+        if (sq >= tol * tol && sq > 0.0) return *this / std::sqrt(sq);
+        return CGeomVector3d();
+    }
+    CGeomVector3d& normalize(const double& tol)
+    {
+        const double len = length();
+        if (len >= tol && len > 0.0) *this /= len;
+        return *this;
+    }
     CGeomVector3d& negate()
     {
         x = -x;

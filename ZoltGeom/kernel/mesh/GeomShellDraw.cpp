@@ -5,6 +5,8 @@
 #include "GeomShell.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "GeomConst.h"
@@ -142,13 +144,49 @@ bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const
 
 // What the trimming reads first of each built cover: its box seen along z, packed with the
 // cover's index, so that the pass over every cover for every edge stays in cache.
-// With each, where the box-test reaches of its boundary edges begin in a list of all of them.
+// With each, where the box-test reaches of its boundary edges begin in a list of all of them,
+// and how far beside the box a point must lie for the inside test to answer no (besideCover).
 struct CoverBox
 {
     double fMinX, fMinY, fMaxX, fMaxY;
     int nCover;
     size_t nFirstReach;
+    double fClear;
 };
+
+// Coordinates below which the rounding of is_inside's sums stays far below its threshold.
+const double kClearMagnitude = 1e7;
+
+// How far beside the cover's box seen along z a point must lie for is_inside_facing_z to answer
+// no. Its boundary test holds where the distances to an edge's ends exceed the edge's length by
+// less than kFixedEps: within the ellipsoid about the edge of half-width sqrt(2 L e + e^2) / 2 for
+// e = kFixedEps, which a point this far from every edge leaves by twice the threshold (L taken
+// as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
+// on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
+// (never beside) for a box with a coordinate too large or not finite.
+double clearOf(const CGeomCover& c)
+{
+    const double fInf = std::numeric_limits<double>::infinity();
+    const double e = GeomConst::kFixedEps;
+    for (double f : {c.m_fMinX, c.m_fMaxX, c.m_fMinY, c.m_fMaxY, c.m_fMinZ, c.m_fMaxZ})
+        if (!(std::fabs(f) < kClearMagnitude)) return fInf;
+    double fClear = 0.0;
+    const int n = c.m_aPoints.length();
+    for (int i = 0; i < n; ++i) {
+        const CGeomPoint3d& a = c.m_aPoints[i];
+        const CGeomPoint3d& b = c.m_aPoints[i + 1 < n ? i + 1 : 0];
+        const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
+        fClear = std::max(fClear, std::sqrt(2.0 * fSides * e + e * e) + 2.0 * e);
+    }
+    return fClear;
+}
+
+// The point lies beside the cover's box by more than its clear distance: outside its loop.
+bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
+{
+    return pt.x - box.fMaxX > box.fClear || box.fMinX - pt.x > box.fClear || pt.y - box.fMaxY > box.fClear ||
+           box.fMinY - pt.y > box.fClear;
+}
 
 struct CoverBoxes
 {
@@ -163,7 +201,8 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, CoverBoxes& boxes)
     for (int j = 0; j < nCovers; ++j) {
         const CGeomCover& c = pCovers[j];
         if (!c.m_bBuilt || c.m_aPoints.isEmpty()) continue;
-        boxes.aBoxes.push_back({c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j, boxes.aReaches.size()});
+        boxes.aBoxes.push_back(
+            {c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j, boxes.aReaches.size(), clearOf(c)});
         for (int e = 0; e < c.m_aEdges.length(); ++e)
             boxes.aReaches.push_back(c.m_aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
@@ -194,8 +233,8 @@ int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBo
             const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
             const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
             if (bFront1 && bFront2) continue;
-            const bool bSeen1 = bFront1 || !insideCover(cover, p1);
-            const bool bSeen2 = bFront2 || !insideCover(cover, p2);
+            const bool bSeen1 = bFront1 || besideCover(box, p1) || !insideCover(cover, p1);
+            const bool bSeen2 = bFront2 || besideCover(box, p2) || !insideCover(cover, p2);
             if (bSeen1 && bSeen2) continue;
             if (!bSeen1 && !bSeen2) return 0;
             bool bMoved = false;

@@ -249,16 +249,23 @@ public:
     Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override;
 
     // The stream.
-    const std::vector<unsigned char>& data() const { return mData; }
+    const std::vector<unsigned char>& data() const
+    {
+        own();
+        return mData;
+    }
     void setData(std::vector<unsigned char> data);  // and rewinds
-    std::vector<unsigned char> takeData();          // hands the stream over; the filer is left empty
+    // As setData, without copying: the caller keeps the n bytes at p, unchanged, while the filer
+    // reads them (a drawing's records are read where the file's bytes lie). Writing copies them first.
+    void readData(const unsigned char* p, size_t n);
+    std::vector<unsigned char> takeData();  // hands the stream over; the filer is left empty
     void rewind()
     {
         mPos = 0;
         mBytesDone = 0;
     }
     size_t position() const { return mPos; }
-    bool atEnd() const { return mPos >= mData.size(); }
+    bool atEnd() const { return mPos >= mnBytes; }
     // The type tags of the values in the stream, in order (empty when the stream is damaged).
     std::vector<Type> types() const;
     // Each value's type and the offset of its tag (empty when the stream is damaged).
@@ -275,8 +282,25 @@ private:
     Acad::ErrorStatus writeId(Type t, const AcDbObjectId& id);
     Acad::ErrorStatus readId(Type t, AcDbObjectId* p);
 
-    std::vector<unsigned char> mData;
-    size_t mPos;
+    // Bytes given to read in place (readData) become the filer's own before anything is written.
+    void own() const
+    {
+        if (mbBorrowed) ownBorrowed();
+    }
+    void ownBorrowed() const;
+    // After the filer's own bytes changed.
+    void ownedChanged()
+    {
+        mpBytes = mData.data();
+        mnBytes = mData.size();
+    }
+
+    // The stream read: the filer's own bytes (mData), or bytes it reads in place (mbBorrowed).
+    mutable std::vector<unsigned char> mData;
+    mutable const unsigned char* mpBytes = nullptr;
+    mutable size_t mnBytes = 0;
+    mutable bool mbBorrowed = false;
+    size_t mPos;            // at most mnBytes
     size_t mBytesDone = 0;  // bytes of the current byte value read so far
     Acad::ErrorStatus mStatus;
     AcDb::FilerType mType;

@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -125,8 +128,9 @@ std::string narrowHex(Adesk::Int64 h)
 
 // --- CRC of a DWG chunk -----------------------------------------------------
 
-// Table-driven, eight bytes a step (each table carries a byte's remainder one byte further):
-// the check sum runs over every byte of a drawing on open and on save.
+// The check sum runs over every byte of a drawing on open and on save. Table-driven, eight bytes a
+// step (each table carries a byte's remainder one byte further); where the processor multiplies
+// without carries, long runs are folded sixteen bytes at a time instead (the same sums).
 struct CrcTables
 {
     Adesk::UInt32 t[8][256];
@@ -142,11 +146,11 @@ struct CrcTables
     }
 };
 
-Adesk::UInt32 crc32(const unsigned char* p, size_t n)
+// The remainder c carried over the n bytes at p (neither inverted in nor out).
+Adesk::UInt32 crcBytes(Adesk::UInt32 c, const unsigned char* p, size_t n)
 {
     static const CrcTables tables;
     const auto& t = tables.t;
-    Adesk::UInt32 c = 0xFFFFFFFFu;
     for (; n >= 8; n -= 8, p += 8) {
         const Adesk::UInt32 lo = c ^ (Adesk::UInt32(p[0]) | Adesk::UInt32(p[1]) << 8 |
                                       Adesk::UInt32(p[2]) << 16 | Adesk::UInt32(p[3]) << 24);
@@ -154,7 +158,88 @@ Adesk::UInt32 crc32(const unsigned char* p, size_t n)
             t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
     for (; n > 0; --n, ++p) c = (c >> 8) ^ t[0][(c ^ *p) & 0xFF];
-    return ~c;
+    return c;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZHOST_CRC_FOLD 1
+
+// Folding: sixteen bytes held as a polynomial S (byte 0's lowest bit its highest term, as the
+// check sum reads them) followed by d bits D stand for S x^d + D; with S split into halves L
+// (bytes 0-7) and H, that is L (x^(d+64) mod P) + H (x^d mod P) + D modulo the generator P, a
+// product of at most 128 bits again. The constants are worked out here rather than written down.
+struct CrcFoldKeys
+{
+    // x^power modulo P, placed as a 64-bit lane holds a half (x^k at bit 63 - k) and divided by x:
+    // a product of two such lanes comes out one place over, times x.
+    static uint64_t key(int power)
+    {
+        uint64_t r = 1;  // x^(power - 1) modulo P, P = x^32 + 0x04C11DB7
+        for (int i = 1; i < power; ++i) {
+            r <<= 1;
+            if (r & (uint64_t(1) << 32)) r ^= 0x104C11DB7ull;
+        }
+        uint64_t lane = 0;
+        for (int k = 0; k < 32; ++k)
+            if (r >> k & 1) lane |= uint64_t(1) << (63 - k);
+        return lane;
+    }
+    uint64_t by128[2] = {key(128 + 64), key(128)};  // one block on
+    uint64_t by512[2] = {key(512 + 64), key(512)};  // four blocks on
+};
+
+__attribute__((target("pclmul,sse2"))) inline __m128i crcFold(__m128i s, __m128i keys, __m128i d)
+{
+    return _mm_xor_si128(
+        _mm_xor_si128(_mm_clmulepi64_si128(s, keys, 0x00), _mm_clmulepi64_si128(s, keys, 0x11)), d);
+}
+
+// The remainder c carried over n bytes at p, n a multiple of 16 and at least 64.
+__attribute__((target("pclmul,sse2"))) Adesk::UInt32 crcFolded(Adesk::UInt32 c, const unsigned char* p,
+                                                               size_t n)
+{
+    static const CrcFoldKeys keys;
+    const __m128i k128 = _mm_set_epi64x(int64_t(keys.by128[1]), int64_t(keys.by128[0]));
+    const __m128i k512 = _mm_set_epi64x(int64_t(keys.by512[1]), int64_t(keys.by512[0]));
+    auto load = [](const unsigned char* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+    // The remainder so far joins the first bytes.
+    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(int(c)));
+    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
+    p += 64;
+    n -= 64;
+    for (; n >= 64; n -= 64, p += 64) {
+        x0 = crcFold(x0, k512, load(p));
+        x1 = crcFold(x1, k512, load(p + 16));
+        x2 = crcFold(x2, k512, load(p + 32));
+        x3 = crcFold(x3, k512, load(p + 48));
+    }
+    __m128i x = crcFold(crcFold(crcFold(x0, k128, x1), k128, x2), k128, x3);
+    for (; n >= 16; n -= 16, p += 16) x = crcFold(x, k128, load(p));
+    // What the folds leave is itself sixteen bytes of the message, read from a remainder of 0.
+    unsigned char rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
+    return crcBytes(0, rest, sizeof rest);
+}
+
+bool crcCanFold()
+{
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
+    return can;
+}
+#endif
+
+Adesk::UInt32 crc32(const unsigned char* p, size_t n)
+{
+    Adesk::UInt32 c = 0xFFFFFFFFu;
+#ifdef ZHOST_CRC_FOLD
+    if (n >= 64 && crcCanFold()) {
+        const size_t whole = n & ~size_t(15);
+        c = crcFolded(c, p, whole);
+        p += whole;
+        n -= whole;
+    }
+#endif
+    return ~crcBytes(c, p, n);
 }
 
 void putU32(std::string& out, Adesk::UInt32 v)
@@ -1144,8 +1229,6 @@ struct Reading
     // The filer each DXF record is read through, one for all: its items' room, taken for the
     // largest record, is used again rather than taken afresh for every object.
     std::unique_ptr<HostDxfFiler> pRecordFiler;
-    // Likewise the room a DWG record is read from when it is read where the file's bytes lie.
-    std::vector<unsigned char> dwgRoom;
 };
 
 std::wstring describe(const FileObject& o)
@@ -1491,13 +1574,10 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
 {
     AcDbDatabase* pDb = r.pDb;
     if (o.form == ZHostDrawing::kDwg) {
+        // Read where the record lies, not copied.
         HostDwgFiler f(AcDb::kFileFiler, pDb);
-        if (o.pDwg) {
-            r.dwgRoom.assign(o.pDwg, o.pDwg + o.nDwg);
-            f.setData(std::move(r.dwgRoom));
-        } else {
-            f.setData(std::move(o.dwg));
-        }
+        const auto bytes = dwgRecordOf(o);
+        f.readData(bytes.first, bytes.second);
         f.setHandleMap(&r.map);
         Acad::ErrorStatus es = Acad::eOk;
         if (AcDbSymbolTableRecord::cast(p))
@@ -1505,9 +1585,7 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
-        std::vector<unsigned char> bytes = f.takeData();
-        if (es != Acad::eOk) record.assign(bytes.begin(), bytes.end());
-        if (o.pDwg) r.dwgRoom = std::move(bytes);
+        if (es != Acad::eOk) record.assign(bytes.first, bytes.first + bytes.second);
         return es;
     }
     if (!r.pRecordFiler) r.pRecordFiler.reset(new HostDxfFiler(AcDb::kFileFiler, pDb));
@@ -1601,7 +1679,7 @@ void readRecords(Reading& r)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr};
     makeObjects(r);
     indexHandles(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
@@ -1795,7 +1873,7 @@ private:
     bool header(const Chunk& data)
     {
         HostDwgFiler head(AcDb::kFileFiler, mpDb);
-        head.setData(std::vector<unsigned char>(data.p, data.p + data.size));
+        head.readData(data.p, data.size);
         const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
         Adesk::UInt8 kind = kHeaderChunk;
         Adesk::Int32 units = 0, nClasses = 0;
@@ -1846,9 +1924,8 @@ private:
         FileObject o;
         o.form = ZHostDrawing::kDwg;
         HostDwgFiler f(AcDb::kFileFiler, mpDb);
-        // The head is read from room used again for every chunk.
-        mRoom.assign(data.p, data.p + data.size);
-        f.setData(std::move(mRoom));
+        // The head is read where the chunk lies.
+        f.readData(data.p, data.size);
         const unsigned char* base = data.p;  // where the filer's bytes start in the chunk
         const bool framed = mVersion != ZHostDrawing::kDwgVersionFirst;
         bool ok = true;
@@ -1858,7 +1935,7 @@ private:
         if (framed && !ok && !intact && data.size > 2) {
             ok = true;
             base = data.p + 2;
-            f.setData(std::vector<unsigned char>(base, data.p + data.size));
+            f.readData(base, data.size - 2);
         }
         ok = ok && f.readInt64(&o.handle) == Acad::eOk;
         o.cls = getString(f, ok);
@@ -1893,15 +1970,14 @@ private:
             o.raw.assign(text.begin(), text.end());
         } else {
             // The record is what follows the head: seen where the chunk lies when it stays there,
-            // else the filer's copy is kept, without the head, rather than copied again.
-            const size_t at = f.position();
+            // else copied out of it.
+            const unsigned char* record = base + f.position();
+            const size_t n = size_t(data.p + data.size - record);
             if (data.lasting) {
-                o.pDwg = base + at;
-                o.nDwg = size_t(data.p + data.size - o.pDwg);
-                mRoom = f.takeData();
+                o.pDwg = record;
+                o.nDwg = n;
             } else {
-                o.dwg = f.takeData();
-                o.dwg.erase(o.dwg.begin(), o.dwg.begin() + std::ptrdiff_t(at));
+                o.dwg.assign(record, record + n);
             }
         }
         mObjs.push_back(std::move(o));
@@ -1913,7 +1989,6 @@ private:
     Adesk::UInt32 mVersion = 0;
     Adesk::Int32 mnObjects = -1, mnRead = 0;
     std::vector<FileObject> mObjs;
-    std::vector<unsigned char> mRoom;
     std::vector<ClassRow> mRows;
     std::map<std::wstring, ClassRow> mClasses;
 };

@@ -81,8 +81,10 @@ Acad::ErrorStatus HostDwgFiler::room(Type t, size_t n, unsigned char*& pBytes)
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    own();
     const size_t at = mData.size();
     mData.resize(at + 1 + n);
+    ownedChanged();
     mData[at] = (unsigned char)t;
     pBytes = &mData[at + 1];
     return Acad::eOk;
@@ -93,24 +95,31 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    own();
     mData.push_back((unsigned char)t);
     const unsigned char* b = static_cast<const unsigned char*>(p);
     mData.insert(mData.end(), b, b + n);
+    ownedChanged();
     return Acad::eOk;
 }
 
-// Inline (it is used only here): each read call becomes one body with a fixed-size copy.
+// Inline (it is used only here): each read call becomes one body with a fixed-size copy. The
+// common case (nothing to fail, the value whole and of its type) is tested first, in one branch.
 inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 {
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    if (mPos >= mData.size()) return fail(Acad::eEndOfObject);
-    if (mData[mPos] != t) return fail(Acad::eWrongDataType);
-    if (mData.size() - mPos - 1 < n) return fail(Acad::eEndOfObject);
-    std::memcpy(p, &mData[mPos + 1], n);
-    mPos += 1 + n;
-    return Acad::eOk;
+    const size_t left = mnBytes - mPos;
+    const unsigned char* at = mpBytes + mPos;
+    if (left > n && *at == t) {
+        std::memcpy(p, at + 1, n);
+        mPos += 1 + n;
+        return Acad::eOk;
+    }
+    if (left == 0) return fail(Acad::eEndOfObject);
+    if (*at != t) return fail(Acad::eWrongDataType);
+    return fail(Acad::eEndOfObject);
 }
 
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \
@@ -240,11 +249,11 @@ Acad::ErrorStatus HostDwgFiler::getCount(Type t, size_t unit, Adesk::UInt32& cou
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    if (mPos >= mData.size()) return fail(Acad::eEndOfObject);
-    if (mData[mPos] != t) return fail(Acad::eWrongDataType);
-    size_t left = mData.size() - mPos - 1;
+    if (mPos >= mnBytes) return fail(Acad::eEndOfObject);
+    if (mpBytes[mPos] != t) return fail(Acad::eWrongDataType);
+    size_t left = mnBytes - mPos - 1;
     if (left < 4) return fail(Acad::eEndOfObject);
-    std::memcpy(&count, &mData[mPos + 1], 4);
+    std::memcpy(&count, mpBytes + mPos + 1, 4);
     if ((left - 4) / unit < count) return fail(Acad::eEndOfObject);
     return Acad::eOk;
 }
@@ -256,10 +265,15 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     Acad::ErrorStatus es = getCount(kTString, 4, count);
     if (es != Acad::eOk) return es;
     ACHAR* s = new ACHAR[size_t(count) + 1];
-    for (size_t i = 0; i < count; ++i) {
-        Adesk::UInt32 c;
-        std::memcpy(&c, &mData[mPos + 5 + 4 * i], 4);
-        s[i] = ACHAR(c);
+    const unsigned char* chars = mpBytes + mPos + 5;
+    if (sizeof(ACHAR) == 4) {
+        if (count) std::memcpy(s, chars, 4 * size_t(count));
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            Adesk::UInt32 c;
+            std::memcpy(&c, chars + 4 * i, 4);
+            s[i] = ACHAR(c);
+        }
     }
     s[count] = 0;
     mPos += 5 + 4 * size_t(count);
@@ -295,10 +309,10 @@ Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
         bool setStatus;
         Acad::ErrorStatus es = countCall(setStatus);
         if (es != Acad::eOk) return setStatus ? fail(es) : es;
-        std::memcpy(&count, &mData[mPos + 1], 4);
+        std::memcpy(&count, mpBytes + mPos + 1, 4);
     }
     if (n > count - mBytesDone) return fail(Acad::eWrongDataType);
-    if (n && p) std::memcpy(p, &mData[mPos + 5 + mBytesDone], n);
+    if (n && p) std::memcpy(p, mpBytes + mPos + 5 + mBytesDone, n);
     mBytesDone += size_t(n);
     if (mBytesDone == count) {
         mPos += 5 + size_t(count);
@@ -310,14 +324,33 @@ Acad::ErrorStatus HostDwgFiler::readBytes(void* p, Adesk::UIntPtr n)
 void HostDwgFiler::setData(std::vector<unsigned char> data)
 {
     mData = std::move(data);
-    mPos = 0;
-    mBytesDone = 0;
+    mbBorrowed = false;
+    ownedChanged();
+    rewind();
+}
+
+void HostDwgFiler::readData(const unsigned char* p, size_t n)
+{
+    mData.clear();
+    mpBytes = n ? p : nullptr;
+    mnBytes = n;
+    mbBorrowed = true;
+    rewind();
+}
+
+void HostDwgFiler::ownBorrowed() const
+{
+    mData.assign(mpBytes, mpBytes + mnBytes);
+    mbBorrowed = false;
+    mpBytes = mData.data();
 }
 
 std::vector<unsigned char> HostDwgFiler::takeData()
 {
+    own();
     std::vector<unsigned char> data;
     data.swap(mData);
+    ownedChanged();
     rewind();
     return data;
 }
@@ -333,8 +366,8 @@ std::vector<std::pair<HostDwgFiler::Type, size_t>> HostDwgFiler::layout() const
 {
     std::vector<std::pair<Type, size_t>> out;
     size_t pos = 0;
-    while (pos < mData.size()) {
-        Type t = Type(mData[pos]);
+    while (pos < mnBytes) {
+        Type t = Type(mpBytes[pos]);
         size_t n;
         switch (t) {
             case kTInt8:
@@ -369,16 +402,16 @@ std::vector<std::pair<HostDwgFiler::Type, size_t>> HostDwgFiler::layout() const
                 break;
             case kTString:
             case kTBytes: {
-                if (mData.size() - pos - 1 < 4) return {};
+                if (mnBytes - pos - 1 < 4) return {};
                 Adesk::UInt32 count;
-                std::memcpy(&count, &mData[pos + 1], 4);
+                std::memcpy(&count, mpBytes + pos + 1, 4);
                 n = 4 + size_t(count) * (t == kTString ? 4 : 1);
                 break;
             }
             default:
                 return {};
         }
-        if (mData.size() - pos - 1 < n) return {};
+        if (mnBytes - pos - 1 < n) return {};
         out.emplace_back(t, pos);
         pos += 1 + n;
     }
@@ -389,7 +422,7 @@ bool HostDwgFiler::saveToFile(const char* path) const
 {
     FILE* f = path ? std::fopen(path, "wb") : nullptr;
     if (!f) return false;
-    bool ok = mData.empty() || std::fwrite(mData.data(), 1, mData.size(), f) == mData.size();
+    bool ok = mnBytes == 0 || std::fwrite(mpBytes, 1, mnBytes, f) == mnBytes;
     return std::fclose(f) == 0 && ok;
 }
 
