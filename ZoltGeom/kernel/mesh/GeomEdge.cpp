@@ -2,14 +2,6 @@
 
 #include "GeomFiler.h"
 
-CGeomEdge::CGeomEdge() : m_nPoint1(-1), m_nPoint2(-1), m_nFace1(-1), m_nFace2(-1), m_cKind1(0), m_cKind2(0) {}
-
-CGeomEdge::CGeomEdge(const CGeomEdge& other) = default;
-
-CGeomEdge& CGeomEdge::operator=(const CGeomEdge& other) = default;
-
-CGeomEdge::~CGeomEdge() = default;
-
 int CGeomEdge::Open(IGeomFiler* pFiler)
 {
     if (!pFiler) return 0;

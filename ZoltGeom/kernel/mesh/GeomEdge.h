@@ -29,11 +29,12 @@ enum GeomEdgeKind : char
 class ZOLTGEOM_API CGeomEdge
 {
 public:
-    CGeomEdge();
-    CGeomEdge(const CGeomEdge& other);
-    CGeomEdge& operator=(const CGeomEdge& other);
+    // Inline: a mesh's arrays construct, copy and destroy many edges at a time.
+    CGeomEdge() : m_nPoint1(-1), m_nPoint2(-1), m_nFace1(-1), m_nFace2(-1), m_cKind1(0), m_cKind2(0) {}
+    CGeomEdge(const CGeomEdge& other) = default;
+    CGeomEdge& operator=(const CGeomEdge& other) = default;
 
-    virtual ~CGeomEdge();
+    virtual ~CGeomEdge() = default;
     virtual int Open(IGeomFiler* pFiler);
     virtual int Save(IGeomFiler* pFiler) const;
 

@@ -59,8 +59,6 @@ int writeIndices(IGeomFiler* pFiler, const AcMemArray<short>& a)
 
 }  // namespace
 
-CGeomFace::CGeomFace() : m_cOpaque(1) {}
-
 CGeomFace::CGeomFace(const CGeomFace& other) : CGeomFace()
 {
     *this = other;
@@ -96,7 +94,8 @@ CGeomFace& CGeomFace::operator=(CGeomFace&& other) noexcept
 
 CGeomFace::~CGeomFace()
 {
-    Clear();
+    // The outer loop frees itself.
+    ClearHoles();
 }
 
 void CGeomFace::ClearHoles()
@@ -118,7 +117,7 @@ void CGeomFace::transformBy(const CGeomMatrix3d& m)
 int CGeomFace::Open(IGeomFiler* pFiler)
 {
     m_aLoop.setLogicalLength(0);
-    ClearHoles();
+    if (m_aHoles.physicalLength() != 0) ClearHoles();
     m_cOpaque = 0;
     if (!pFiler) return 0;
 

@@ -15,7 +15,7 @@ class CGeomMatrix3d;
 class ZOLTGEOM_API CGeomFace
 {
 public:
-    CGeomFace();
+    CGeomFace() : m_cOpaque(1) {}
     CGeomFace(const CGeomFace& other);
     // Deep copies of the holes; assigning a face to itself leaves it unchanged.
     CGeomFace& operator=(const CGeomFace& other);

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <ostream>
@@ -261,217 +260,20 @@ inline bool readInt(std::string_view s, long long& v)
     return readIntInGeneral(s, v);
 }
 
-// 5^k for k <= 27, every one below 2^63.
-constexpr std::uint64_t kPow5[28] = {1ull,
-                                     5ull,
-                                     25ull,
-                                     125ull,
-                                     625ull,
-                                     3125ull,
-                                     15625ull,
-                                     78125ull,
-                                     390625ull,
-                                     1953125ull,
-                                     9765625ull,
-                                     48828125ull,
-                                     244140625ull,
-                                     1220703125ull,
-                                     6103515625ull,
-                                     30517578125ull,
-                                     152587890625ull,
-                                     762939453125ull,
-                                     3814697265625ull,
-                                     19073486328125ull,
-                                     95367431640625ull,
-                                     476837158203125ull,
-                                     2384185791015625ull,
-                                     11920928955078125ull,
-                                     59604644775390625ull,
-                                     298023223876953125ull,
-                                     1490116119384765625ull,
-                                     7450580596923828125ull};
-constexpr int kMaxPow5 = 27;
-
-typedef unsigned __int128 U128;
-
-inline int bitLength(U128 n)
-{
-    const std::uint64_t hi = std::uint64_t(n >> 64);
-    return hi != 0 ? 128 - __builtin_clzll(hi)
-                   : (std::uint64_t(n) != 0 ? 64 - __builtin_clzll(std::uint64_t(n)) : 0);
-}
-
-// n / d for a quotient known to be below 2^64 (the high half of n below d): one hardware
-// division where there is one, not the general 128-bit routine.
-inline std::uint64_t divide(U128 n, std::uint64_t d)
-{
-#if defined(__x86_64__)
-    std::uint64_t q, r;
-    __asm__("divq %4" : "=a"(q), "=d"(r) : "a"(std::uint64_t(n)), "d"(std::uint64_t(n >> 64)), "rm"(d));
-    return q;
-#else
-    return std::uint64_t(n / d);
-#endif
-}
-
-// m * 2^e as a double, m below 2^53 and above 0, rounded to nearest, ties to even, given
-// whether anything was dropped below m's last bit beyond what rem and half tell. The result is
-// normal for every value the reader below lets through (1e-46 to 1e46).
-inline double fromMantissa(U128 n, int e, bool sticky)
-{
-    // n >= 1: kept to 53 bits, the bits dropped rounding.
-    const int nBits = bitLength(n);
-    std::uint64_t m;
-    if (nBits <= 53) {
-        m = std::uint64_t(n) << (53 - nBits);
-        e -= 53 - nBits;
-        // Nothing dropped: sticky is only set with bits beyond n, which nBits > 53 always has.
-    } else {
-        const int shift = nBits - 53;
-        m = std::uint64_t(n >> shift);
-        const U128 rem = n & ((U128(1) << shift) - 1);
-        const U128 half = U128(1) << (shift - 1);
-        e += shift;
-        if (rem > half || (rem == half && (sticky || (m & 1)))) {
-            ++m;
-            if (m == (1ull << 53)) {
-                m >>= 1;
-                ++e;
-            }
-        }
-    }
-    // m in [2^52, 2^53): the biased exponent of m * 2^e is e + 52 + 1023.
-    const std::uint64_t bits = (std::uint64_t(e + 1075) << 52) | (m & ((1ull << 52) - 1));
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-inline bool isDigit(char c)
-{
-    return static_cast<unsigned>(c - '0') < 10;
-}
-
-// Powers of ten a double holds exactly.
-constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Eight digits at p, read as one word where words are little-endian; false (nothing read) when
-// fewer than eight digits stand there.
-inline bool readEightDigits(const char* p, const char* end, std::uint64_t& w)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (end - p < 8) return false;
-    std::uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    // Each byte 0x30 to 0x39: its high nibble 3, and adding 6 leaves it 3.
-    if (((x & 0xF0F0F0F0F0F0F0F0ull) | (((x + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
-        0x3333333333333333ull)
-        return false;
-    x -= 0x3030303030303030ull;
-    // Pairs of digits, then fours, then the eight: the first digit is the lowest byte.
-    x = x * 10 + (x >> 8);
-    x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-         (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-        32;
-    w = w * 100000000 + std::uint32_t(x);
-    return true;
-#else
-    (void)p;
-    (void)end;
-    (void)w;
-    return false;
-#endif
-}
-
-// The digits from p into w, at most 19 significant ones in all (nDigits counts them); where they
-// end, or null when there are more.
-inline const char* readDigits(const char* p, const char* end, std::uint64_t& w, int& nDigits)
-{
-    while (nDigits <= 11 && readEightDigits(p, end, w)) {
-        p += 8;
-        nDigits += 8;
-    }
-    for (; p != end && isDigit(*p); ++p) {
-        if (nDigits == 19) return nullptr;
-        w = w * 10 + unsigned(*p - '0');
-        ++nDigits;
-    }
-    return p;
-}
-
-// The correctly rounded value of the common decimal text: an optional "-", digits with at most
-// one point among them, an optional exponent, and after it nothing but trailing blanks; at most
-// 19 significant digits and a scale within 10^27 either way. Worked out exactly (a quotient and
-// its remainder, or a product, in integers), so the value is the one strtod gives. False, and v
-// untouched, for anything else: the general reading decides.
-inline bool readDecimal(const char* p, const char* end, double& v)
-{
-    const bool bNegative = p != end && *p == '-';
-    if (bNegative) ++p;
-    // Leading zeros add nothing: only the significant digits are limited.
-    const char* const intBegin = p;
-    while (p != end && *p == '0') ++p;
-    std::uint64_t w = 0;
-    int nDigits = 0;
-    p = readDigits(p, end, w, nDigits);
-    if (p == nullptr) return false;
-    const long nInt = p - intBegin;
-    long nFrac = 0;
-    if (p != end && *p == '.') {
-        const char* const fracBegin = ++p;
-        if (nDigits == 0)
-            while (p != end && *p == '0') ++p;
-        p = readDigits(p, end, w, nDigits);
-        if (p == nullptr) return false;
-        nFrac = p - fracBegin;
-    }
-    if (nInt + nFrac == 0) return false;
-    int nScale = -static_cast<int>(nFrac);
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool bDown = p != end && *p == '-';
-        if (p != end && (*p == '-' || *p == '+')) ++p;
-        if (p == end || !isDigit(*p)) return false;
-        int nExp = 0;
-        for (; p != end && isDigit(*p); ++p) {
-            if (nExp > 1000) return false;
-            nExp = nExp * 10 + (*p - '0');
-        }
-        nScale += bDown ? -nExp : nExp;
-    }
-    if (p != end && !onlyTrailingBlanks(p, end)) return false;
-    double r;
-    if (w == 0) {
-        r = 0.0;
-    } else if (w <= (1ull << 53) && nScale >= -22 && nScale <= 22) {
-        // Both exact as doubles: one correctly rounded operation.
-        r = nScale >= 0 ? double(w) * kExactPow10[nScale] : double(w) / kExactPow10[-nScale];
-    } else if (nScale < -kMaxPow5 || nScale > kMaxPow5) {
-        return false;
-    } else if (nScale >= 0) {
-        // w * 10^k = (w * 5^k) * 2^k, the product below 2^127.
-        r = fromMantissa(U128(w) * kPow5[nScale], nScale, false);
-    } else {
-        // w / 10^k = (w * 2^s / 5^k) * 2^(-s-k), s chosen so that the quotient has 63 or 64
-        // bits (more than the 53 kept and the rounding bit); the remainder tells whether
-        // anything lies beyond them.
-        const int k = -nScale;
-        const std::uint64_t d = kPow5[k];
-        const int s = 63 + (64 - __builtin_clzll(d)) - (64 - __builtin_clzll(w));
-        const U128 n = U128(w) << s;
-        const std::uint64_t q = divide(n, d);
-        const bool bRest = n - U128(q) * d != 0;
-        r = fromMantissa(q, -s - k, bRest);
-    }
-    v = bNegative ? -r : r;
-    return true;
-}
-
 inline bool readReal(std::string_view s, double& v)
 {
     const char *p = s.data(), *end = p + s.size();
-    if (readDecimal(p, end, v)) return true;
+    // Most of a drawing's reals are whole numbers, written as their digits alone: up to 15 digits
+    // are exactly their value as a double ("-0" too, negative zero).
+    const bool bNegative = p != end && *p == '-';
+    const char *digits = p + (bNegative ? 1 : 0), *q = digits;
+    unsigned long long n = 0;
+    while (q != end && q - digits < 15 && static_cast<unsigned>(*q - '0') < 10)
+        n = n * 10 + unsigned(*q++ - '0');
+    if (q != digits && onlyTrailingBlanks(q, end)) {
+        v = bNegative ? -static_cast<double>(n) : static_cast<double>(n);
+        return true;
+    }
     // Only digits or a point start the fast path: "inf" and "nan(...)" keep strtod's reading.
     if (startsDecimal(p, end, true)) {
         std::from_chars_result r = std::from_chars(p, end, v);
