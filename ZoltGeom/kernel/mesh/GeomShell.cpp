@@ -41,7 +41,13 @@ public:
     ReadChunk& operator=(const ReadChunk&) = delete;
 
     bool isFull() const { return m_nUsed == kCount; }
-    T& add() { return *new (m_aRoom + sizeof(T) * static_cast<size_t>(m_nUsed++)) T(); }
+    // Counted once made: an item whose construction throws is not destroyed again.
+    T& add()
+    {
+        T* p = new (m_aRoom + sizeof(T) * static_cast<size_t>(m_nUsed)) T();
+        ++m_nUsed;
+        return *p;
+    }
     // Appends the items to the array (moving them where that cannot throw) and empties the chunk.
     void flushTo(AcObjArray<T>& aItems)
     {
