@@ -322,7 +322,10 @@ CGeomVariable& CGeomVariable::operator=(CGeomVariable&& other) noexcept
     std::swap(m_nLock, other.m_nLock);
     std::swap(m_nType, other.m_nType);
     std::swap(m_bValue, other.m_bValue);
-    // The value's bytes, whatever member holds them.
+    // The value's bytes, whatever member holds them: the size is the widest.
+    static_assert(sizeof m_size >= sizeof m_fValue && sizeof m_size >= sizeof m_szValue &&
+                      sizeof m_size >= sizeof m_nValue,
+                  "the size must be the widest value");
     unsigned char value[sizeof m_size];
     std::memcpy(value, &m_size, sizeof value);
     std::memcpy(&m_size, &other.m_size, sizeof value);

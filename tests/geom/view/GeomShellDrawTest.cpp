@@ -274,6 +274,28 @@ TEST(GeomShellDraw, TrimAgainstCovers)
     }
 }
 
+TEST(GeomShellDraw, TheHidingPlateTrimsWhereverItStandsAmongFarPlates)
+{
+    // Twenty plates, all far off the edge's way but one, the plate of TrimAgainstCovers: wherever
+    // that one stands in the list (first, last, at either side of a group of eight far ones), the
+    // edge ends where it goes under it.
+    for (int nAt : {0, 7, 8, 9, 15, 16, 19}) {
+        SCOPED_TRACE(nAt);
+        CGeomShell shell;
+        for (int i = 0; i < 20; ++i) {
+            if (i == nAt)
+                addQuad(shell, 2, 5, -1, 1, 1);
+            else
+                addQuad(shell, 100 + 10 * i, 105 + 10 * i, -1, 1, 1);
+        }
+        const AcMemArray<CGeomSegm> segms =
+            segmentsOfEdge(shell, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+        ASSERT_NE(0, segms[0].m_bVisible);
+        expectNear(CGeomPoint3d(0, 0, 0), segms[0].m_ptStart, 1e-9);
+        expectNear(CGeomPoint3d(2, 0, 0), segms[0].m_ptEnd, 1e-9);
+    }
+}
+
 TEST(GeomShellDraw, EndsBesideALongCoverEdgeCountAsOnItWithinTheInsideTestsReach)
 {
     // A plate of 1000 at z = 1; the edge cuts across its corner under it with both ends just
