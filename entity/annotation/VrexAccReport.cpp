@@ -7,6 +7,7 @@
 #include "GeomConst.h"
 #include "GeomEntReport.h"
 #include "GeomShell.h"
+#include "VrexGeomFont.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomText.h"
 #include "host/entities.h"
@@ -63,10 +64,37 @@ int BorderSides(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomPoi
 
 }  // namespace
 
-CVrexAccReport::CVrexAccReport(const CGeomEntReport* pReport) : m_pReport(pReport), m_fMaxHeight(0.0) {}
+// Gives a renderer drawing without a font lookup one for the scope's life.
+class CVrexAccReport::tagLOOKUPSCOPE
+{
+public:
+    explicit tagLOOKUPSCOPE(CVrexAccReport& renderer)
+        : m_renderer(renderer), m_bOwn(renderer.m_pLookup == nullptr)
+    {
+        if (m_bOwn) m_renderer.m_pLookup = &m_lookup;
+    }
+    ~tagLOOKUPSCOPE()
+    {
+        if (m_bOwn) m_renderer.m_pLookup = nullptr;
+    }
+    tagLOOKUPSCOPE(const tagLOOKUPSCOPE&) = delete;
+    tagLOOKUPSCOPE& operator=(const tagLOOKUPSCOPE&) = delete;
+
+private:
+    CVrexAccReport& m_renderer;
+    const bool m_bOwn;
+    CVrexFontLookup m_lookup;
+};
+
+CVrexAccReport::CVrexAccReport(const CGeomEntReport* pReport)
+    : m_pReport(pReport), m_fMaxHeight(0.0), m_pLookup(nullptr)
+{}
 
 CVrexAccReport::CVrexAccReport(const CVrexAccReport& other)
-    : m_pReport(other.m_pReport), m_matReport(other.m_matReport), m_fMaxHeight(other.m_fMaxHeight)
+    : m_pReport(other.m_pReport),
+      m_matReport(other.m_matReport),
+      m_fMaxHeight(other.m_fMaxHeight),
+      m_pLookup(nullptr)
 {}
 
 CVrexAccReport& CVrexAccReport::operator=(const CVrexAccReport& other)
@@ -165,7 +193,7 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
     const int a = alignOf(cell);
 
     double th = 0.0;
-    tagDOUBLE2 size = CVrexGeomText(&text).getExtentsMulti(th);
+    tagDOUBLE2 size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th);
     const double th0 = th;
     bool bLead = false;
     bool bTrail = false;
@@ -180,7 +208,7 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
                 text.m_strText = text.m_strText.Left(n - 1);
                 bTrail = true;
             }
-            size = CVrexGeomText(&text).getExtentsMulti(th);
+            size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th);
         }
     }
     if (bLead) text.m_strText = CString(kMark) + text.m_strText;
@@ -204,7 +232,7 @@ int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchField
     if (pCell == nullptr) return 1;
     CGeomCell text;
     textCell(*pCell, axis, text);
-    CVrexGeomText(&text).commonDrawMulti(pDraw, pEntity);
+    CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity);
     return 1;
 }
 
@@ -247,6 +275,7 @@ int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomAccReportPage* 
                                const AcDbEntity* pEntity)
 {
     if (m_pReport == nullptr || pPage == nullptr) return 1;
+    const tagLOOKUPSCOPE scope(*this);
     tagPAGELAYOUT layout;
     layoutPage(*pPage, m_matReport, m_fMaxHeight, layout);
     for (int i = 0; i < pPage->m_aCell.length(); ++i) {
@@ -259,6 +288,7 @@ int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomAccReportPage* 
 int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const AcDbEntity* pEntity)
 {
     if (m_pReport == nullptr || pEntity == nullptr) return 0;
+    const tagLOOKUPSCOPE scope(*this);
     m_matReport = ReportFrame(*m_pReport);
     m_fMaxHeight = 0.0;
     for (int i = 0; i < m_pReport->m_aPage.length(); ++i) {

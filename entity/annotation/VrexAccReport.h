@@ -22,6 +22,7 @@ class CGeomAccReportPage;
 class CGeomCell;
 class CGeomEntReport;
 class CGeomSketchFieldRep;
+class CVrexFontLookup;
 
 class ZOLTENTITY_API CVrexAccReport
 {
@@ -78,7 +79,11 @@ public:
     int alignOf(const CGeomSketchFieldRep& cell) const;
 
 protected:
+    // The drawing pages and cells ask their fonts through; it lives as long as the outermost draw.
+    class tagLOOKUPSCOPE;
+
     const CGeomEntReport* m_pReport;  // borrowed; may be null
     CGeomMatrix3d m_matReport;
     double m_fMaxHeight;
+    CVrexFontLookup* m_pLookup;  // while drawing: the draw call's font lookup; not copied
 };

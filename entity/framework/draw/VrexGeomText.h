@@ -3,7 +3,7 @@
 // CVrexGeomText: draws, measures and explodes a kernel text cell as host text, single-line through
 // a host text style or as a host multi-line text. The cell's text font is tried first, then its
 // second font, then the drawing's "STANDARD" style with the cell's own height and face. It borrows
-// the cell and owns nothing.
+// the cell (and a draw call's font lookup, when given one) and owns nothing.
 
 #include "GeomArray.h"
 #include "GeomDouble2.h"
@@ -17,11 +17,12 @@ class CGeomCell;
 class CGeomEntTag;
 class CGeomFont;
 class CGeomText;
+class CVrexFontLookup;
 
 class ZOLTENTITY_API CVrexGeomText
 {
 public:
-    explicit CVrexGeomText(const CGeomCell* pCell);
+    explicit CVrexGeomText(const CGeomCell* pCell, CVrexFontLookup* pLookup = nullptr);
     virtual ~CVrexGeomText();
     void set(const CGeomCell* pCell) { m_pCell = pCell; }
 
@@ -62,5 +63,6 @@ protected:
     // The box of the rectangle w x h on the cell's axis.
     void boxOf(const tagDOUBLE2& size, AcGePoint3d& ptMin, AcGePoint3d& ptMax) const;
 
-    const CGeomCell* m_pCell;  // borrowed; may be null
+    const CGeomCell* m_pCell;    // borrowed; may be null
+    CVrexFontLookup* m_pLookup;  // borrowed; may be null
 };

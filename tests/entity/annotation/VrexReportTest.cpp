@@ -232,6 +232,52 @@ TEST_F(VrexReportTest, InADrawingTextsAndBordersElseOutlinesOnly)
     p->close();
 }
 
+TEST_F(VrexReportTest, EachCellIsDrawnWithItsOwnStyleAndHeight)
+{
+    // One draw looks each style up once: cells naming different ones, in turn and again, must each
+    // keep their own (a cell without a style of the drawing takes "STANDARD" at its own height).
+    addStyle(L"Big", 5.0);
+    addStyle(L"Small", 1.0);
+    const struct
+    {
+        const wchar_t* szStyle;
+        const wchar_t* szFace;
+        double fCellHeight;
+        double fDrawn;
+    } aCases[] = {
+        {L"Big", L"", 2.0, 5.0},
+        {L"Small", L"", 2.0, 1.0},
+        {L"", L"Courier New", 2.0, 2.0},
+        {L"", L"Arial", 3.0, 3.0},
+        {L"Missing", L"romans.shx", 4.0, 4.0},
+        {L"Big", L"Arial", 2.0, 5.0},
+        {L"small", L"", 2.0, 1.0},
+    };
+    const short nCells = short(sizeof aCases / sizeof aCases[0]);
+    CVrexReport* p = new CVrexReport();
+    CGeomEntReport* pReport = p->setGeom();
+    Grid(*pReport, {200}, std::initializer_list<short>{});
+    for (short i = 0; i < nCells; ++i) {
+        pReport->m_aPage[0].m_aRowHeight.append(10);
+        CGeomSketchFieldRep cell = Cell(0, i, 0, i, L"Duct");
+        cell.m_text.m_font.m_strStyle = aCases[i].szStyle;
+        cell.m_text.m_font.m_strFace = aCases[i].szFace;
+        cell.m_text.m_font.m_fHeight = aCases[i].fCellHeight;
+        pReport->m_aPage[0].m_aCell.append(cell);
+    }
+    addEntity(p);
+    const HostGiRecording drawn = Draw(*p);
+    p->close();
+    std::vector<const HostGiPrimitive*> aTexts;
+    for (const HostGiPrimitive& prim : drawn.primitives())
+        if (prim.kind == HostGiPrimitive::kText) aTexts.push_back(&prim);
+    ASSERT_EQ(size_t(nCells), aTexts.size());
+    for (short i = 0; i < nCells; ++i) {
+        EXPECT_EQ(L"Duct", aTexts[i]->text) << i;
+        EXPECT_DOUBLE_EQ(aCases[i].fDrawn, aTexts[i]->height) << i;
+    }
+}
+
 TEST_F(VrexReportTest, PagesGiveFourGripsEachAndNoPagesNothing)
 {
     CVrexReport report;
