@@ -180,28 +180,28 @@ void CVrexJigEntity::subViewportDraw(AcGiViewportDraw* pVd)
         pVd->viewport().getModelToEyeTransform(toEye);
         const CGeomMatrix3d eye = CVrexGeomMap::matrix(toEye);
         const CGeomPlane screen(CGeomPoint3d(), CGeomVector3d(0, 0, 1));
-        std::vector<std::unique_ptr<CGeomLine>> aKept;
+        std::vector<const CGeomLine*> aKept;  // the wire's own items: drawing only reads them
         CSeenLines projected;
         for (int i = 0; i < m_wire.m_aItems.length(); ++i) {
             const CGeomLine* pItem = m_wire.m_aItems[i];
             if (pItem == nullptr) continue;
             if (pItem->IsArc()) {
-                aKept.emplace_back(pItem->MakeCopy());
+                aKept.push_back(pItem);
                 continue;
             }
             std::unique_ptr<CGeomLine> pSeen(pItem->MakeCopy());
             pSeen->transformBy(eye);
             pSeen->projectToPlane(screen);
             if (std::fabs(pSeen->GetLength()) < kEndOn || projected.repeats(*pSeen)) continue;
-            aKept.emplace_back(pItem->MakeCopy());
+            aKept.push_back(pItem);
             projected.add(std::move(pSeen));
         }
         AcGiViewportGeometry& geometry = pVd->geometry();
-        for (const std::unique_ptr<CGeomLine>& pItem : aKept) {
+        for (const CGeomLine* pItem : aKept) {
             const AcGePoint3d ptStart = CVrexGeomMap::point(pItem->GetStart());
             const AcGePoint3d ptEnd = CVrexGeomMap::point(pItem->GetFinish());
             if (pItem->IsArc()) {
-                const CGeomPoint3d ptOn = static_cast<const CGeomArc*>(pItem.get())->GetPoint();
+                const CGeomPoint3d ptOn = static_cast<const CGeomArc*>(pItem)->GetPoint();
                 geometry.circularArc(ptStart, CVrexGeomMap::point(ptOn), ptEnd, kAcGiArcSimple);
             } else {
                 const AcGePoint3d aPoints[2] = {ptStart, ptEnd};
