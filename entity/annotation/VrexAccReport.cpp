@@ -182,6 +182,13 @@ int CVrexAccReport::alignOf(const CGeomSketchFieldRep& cell) const
 
 void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text) const
 {
+    std::unique_ptr<AcDbMText> pMeasured;
+    textCell(cell, axis, text, pMeasured);
+}
+
+void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text,
+                              std::unique_ptr<AcDbMText>& pMeasured) const
+{
     const tagCELLFRAME f(axis);
     text = CGeomCell(axis);
     text.m_font = cell.m_text.m_font;
@@ -193,7 +200,7 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
     const int a = alignOf(cell);
 
     double th = 0.0;
-    tagDOUBLE2 size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th);
+    tagDOUBLE2 size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th, pMeasured);
     const double th0 = th;
     bool bLead = false;
     bool bTrail = false;
@@ -208,11 +215,12 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
                 text.m_strText = text.m_strText.Left(n - 1);
                 bTrail = true;
             }
-            size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th);
+            size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th, pMeasured);
         }
     }
     if (bLead) text.m_strText = CString(kMark) + text.m_strText;
     if (bTrail) text.m_strText += kMark;
+    if (bLead || bTrail) pMeasured.reset();  // measured without its marks
 
     const double tw = size.cx;
     double d = th0 / 2;
@@ -231,8 +239,10 @@ int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchField
     if (m_pReport == nullptr) return 0;
     if (pCell == nullptr) return 1;
     CGeomCell text;
-    textCell(*pCell, axis, text);
-    CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity);
+    std::unique_ptr<AcDbMText> pMeasured;
+    textCell(*pCell, axis, text, pMeasured);
+    // The text measured for the string drawn already holds its font's outcome.
+    CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity, pMeasured.get());
     return 1;
 }
 

@@ -79,6 +79,20 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
                       });
 }
 
+int CVrexGeomText::createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const
+{
+    if (m_pCell == nullptr) return 0;
+    text.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
+    text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
+    text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
+    ACHAR* pContents = built.contents();
+    text.setContents(pContents != nullptr ? pContents : L"");
+    acutDelBuffer(pContents);
+    text.setTextHeight(built.textHeight());
+    text.setTextStyle(built.textStyle());
+    return 1;
+}
+
 void CVrexGeomText::commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEntity*)
 {
     if (pDraw == nullptr || IsEmpty()) return;
@@ -90,11 +104,12 @@ void CVrexGeomText::commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEnti
                                str, str.GetLength(), false, style);
 }
 
-void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity)
+void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
+                                    const AcDbMText* pBuilt)
 {
     if (pDraw == nullptr) return;
     AcDbMText text;
-    if (!createtDbText(text)) {
+    if (!(pBuilt != nullptr ? createtDbTextFrom(text, *pBuilt) : createtDbText(text))) {
         commonDrawSingle(pDraw, pEntity);
         return;
     }
@@ -124,8 +139,18 @@ tagDOUBLE2 CVrexGeomText::getExtentsSingle(double& fHeight)
 
 tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight) const
 {
-    AcDbMText text;
-    if (!createtDbText(text)) return CVrexGeomText(m_pCell, m_pLookup).getExtentsSingle(fHeight);
+    std::unique_ptr<AcDbMText> pBuilt;
+    return getExtentsMulti(fHeight, pBuilt);
+}
+
+tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const
+{
+    pBuilt.reset(new AcDbMText());
+    const AcDbMText& text = *pBuilt;
+    if (!createtDbText(*pBuilt)) {
+        pBuilt.reset();
+        return CVrexGeomText(m_pCell, m_pLookup).getExtentsSingle(fHeight);
+    }
     tagDOUBLE2 size = {text.actualWidth(), text.actualHeight()};
     fHeight = HasHeight(text.textHeight()) ? text.textHeight() : text.actualHeight();
     return size;

@@ -5,6 +5,8 @@
 // second font, then the drawing's "STANDARD" style with the cell's own height and face. It borrows
 // the cell (and a draw call's font lookup, when given one) and owns nothing.
 
+#include <memory>
+
 #include "GeomArray.h"
 #include "GeomDouble2.h"
 #include "ZoltEntityExport.h"
@@ -32,13 +34,20 @@ public:
     int createtGiStyle(AcGiTextStyle& style) const;
     // The cell as multi-line text (place, directions, contents), then its style; 1 when loaded.
     int createtDbText(AcDbMText& text) const;
+    // The same given a text createtDbText built for the cell's string and fonts at another place:
+    // its contents, height and style are taken over rather than looked up again; always 1.
+    int createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const;
 
     void commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity);
-    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity);
+    // pBuilt: see createtDbTextFrom; null builds the text afresh.
+    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
+                         const AcDbMText* pBuilt = nullptr);
 
     // (width, height) of the text; fHeight receives the text height.
     tagDOUBLE2 getExtentsSingle(double& fHeight);
     tagDOUBLE2 getExtentsMulti(double& fHeight) const;
+    // The same, keeping the multi-line text it measured in pBuilt (null when it measured none).
+    tagDOUBLE2 getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const;
 
     // The axis-aligned box of the text rectangle; without a cell min stays above max.
     void MinMaxBoxSingle(AcGePoint3d& ptMin, AcGePoint3d& ptMax);
