@@ -339,52 +339,55 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, CGeomSegm& segm
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
+    const size_t nBoxes = boxes.aBoxes.size();
+    const CoverBox* pBoxes = boxes.aBoxes.data();
+    const RunBox* pRuns = boxes.aRuns.data();
+    const int nFace1 = edge.m_nFace1, nFace2 = edge.m_nFace2;
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (size_t k = 0; k < boxes.aBoxes.size(); ++k) {
-            if (k % kRun == 0) {
-                const RunBox& run = boxes.aRuns[k / kRun];
-                if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) {
-                    k += kRun - 1;
+        for (size_t nRunStart = 0; nRunStart < nBoxes; nRunStart += kRun) {
+            const RunBox& run = pRuns[nRunStart / kRun];
+            if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
+            const size_t nRunEnd = std::min(nBoxes, nRunStart + kRun);
+            for (size_t k = nRunStart; k < nRunEnd; ++k) {
+                const CoverBox& box = pBoxes[k];
+                // Moving an end along z keeps its x and y: a segment beside the cover's box seen
+                // along z is beside it after the projection too, and the cover cannot hide it.
+                if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY)
                     continue;
+                const int j = box.nCover;
+                if (j == nFace1 || j == nFace2) continue;
+                const CoverRest& cover = boxes.aRest[k];
+                CGeomPoint3d p1 = projectAlongZ(ptStart, cover.plane);
+                CGeomPoint3d p2 = projectAlongZ(ptEnd, cover.plane);
+                if (outsideBoxZ(cover, p1, p2)) continue;
+                const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
+                const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
+                if (bFront1 && bFront2) continue;
+                const CGeomPoint3d* pLoop = &boxes.aPoints[cover.nFirstPoint];
+                const bool bSeen1 = bFront1 || besideCover(box, p1) || !insideCover(pLoop, cover.nPoints, p1);
+                const bool bSeen2 = bFront2 || besideCover(box, p2) || !insideCover(pLoop, cover.nPoints, p2);
+                if (bSeen1 && bSeen2) continue;
+                if (!bSeen1 && !bSeen2) return 0;
+                const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
+                const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
+                bool bMoved = false;
+                if (bSeen1) {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
+                    bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
+                } else {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
+                    bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
                 }
-            }
-            const CoverBox& box = boxes.aBoxes[k];
-            // Moving an end along z keeps its x and y: a segment beside the cover's box seen
-            // along z is beside it after the projection too, and the cover cannot hide it.
-            if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
-            const int j = box.nCover;
-            if (j == edge.m_nFace1 || j == edge.m_nFace2) continue;
-            const CoverRest& cover = boxes.aRest[k];
-            CGeomPoint3d p1 = projectAlongZ(ptStart, cover.plane);
-            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover.plane);
-            if (outsideBoxZ(cover, p1, p2)) continue;
-            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
-            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
-            if (bFront1 && bFront2) continue;
-            const CGeomPoint3d* pLoop = &boxes.aPoints[cover.nFirstPoint];
-            const bool bSeen1 = bFront1 || besideCover(box, p1) || !insideCover(pLoop, cover.nPoints, p1);
-            const bool bSeen2 = bFront2 || besideCover(box, p2) || !insideCover(pLoop, cover.nPoints, p2);
-            if (bSeen1 && bSeen2) continue;
-            if (!bSeen1 && !bSeen2) return 0;
-            const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
-            const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
-            bool bMoved = false;
-            if (bSeen1) {
-                if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
-                bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
-            } else {
-                if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
-                bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
-            }
-            if (bMoved) {
-                bChanged = true;
-                fMinX = std::min(ptStart.x, ptEnd.x);
-                fMaxX = std::max(ptStart.x, ptEnd.x);
-                fMinY = std::min(ptStart.y, ptEnd.y);
-                fMaxY = std::max(ptStart.y, ptEnd.y);
+                if (bMoved) {
+                    bChanged = true;
+                    fMinX = std::min(ptStart.x, ptEnd.x);
+                    fMaxX = std::max(ptStart.x, ptEnd.x);
+                    fMinY = std::min(ptStart.y, ptEnd.y);
+                    fMaxY = std::max(ptStart.y, ptEnd.y);
+                }
             }
         }
         if (!bChanged) break;
