@@ -274,6 +274,39 @@ TEST(GeomShellDraw, TrimAgainstCovers)
     }
 }
 
+TEST(GeomShellDraw, OnlyOpaqueFacesFacingTheViewerWithAWholeLoopHide)
+{
+    // The plate of TrimAgainstCovers, changed one way each: where it still hides, the edge ends
+    // where it goes under it; where it does not, the edge is drawn whole (to x = 4).
+    struct Case
+    {
+        const char* name;
+        void (*change)(CGeomShell&);
+        double fEndX;
+    };
+    const Case cases[] = {
+        {"as it is", [](CGeomShell&) {}, 2},
+        {"turned away", [](CGeomShell& s) { s.m_aFaces[0].m_vNormal = -CGeomVector3d::kZAxis; }, 4},
+        {"transparent", [](CGeomShell& s) { s.m_aFaces[0].m_cOpaque = 0; }, 4},
+        {"a loop of two", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop.setLogicalLength(2); }, 4},
+        {"a loop naming a missing vertex", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop[3] = 99; }, 4},
+        {"a loop naming no vertex", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop[1] = -1; }, 4},
+        // The triangle of its first three corners: the edge goes under the diagonal at x = 3.5.
+        {"a loop of three", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop.setLogicalLength(3); }, 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGeomShell shell;
+        addQuad(shell, 2, 5, -1, 1, 1);
+        c.change(shell);
+        const AcMemArray<CGeomSegm> segms =
+            segmentsOfEdge(shell, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+        ASSERT_NE(0, segms[0].m_bVisible);
+        expectNear(CGeomPoint3d(0, 0, 0), segms[0].m_ptStart, 1e-9);
+        expectNear(CGeomPoint3d(c.fEndX, 0, 0), segms[0].m_ptEnd, 1e-9);
+    }
+}
+
 TEST(GeomShellDraw, TheHidingPlateTrimsWhereverItStandsAmongFarPlates)
 {
     // Twenty plates, all far off the edge's way but one, the plate of TrimAgainstCovers: wherever
@@ -360,6 +393,11 @@ TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
     EXPECT_EQ(cover.m_fMaxZ, 2.0);
     EXPECT_EQ(cover.m_fMinZ, 1.0);
     EXPECT_TRUE(cover.isOn(CGeomPoint3d(1, 1, 1 + 1.0 / 3), 1e-9));
+
+    // Facing the viewer by the threshold itself: built.
+    cover.m_vNormal = CGeomVector3d(0, 0, 1e-6);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 1);
 
     // Turned away just short of the threshold: not built, the points stay.
     cover.m_vNormal = CGeomVector3d(0, 0, 1e-7);
