@@ -351,6 +351,32 @@ TEST(GeomShellDraw, EndsBesideALongCoverEdgeCountAsOnItWithinTheInsideTestsReach
     }
 }
 
+TEST(GeomShellDraw, AVertexSharedByEdgesIsTestedAgainstEachCoverOnItsOwn)
+{
+    // Two edges from the vertex V (4, 0, 0). V lies under the first plate but beside the second,
+    // which stands over the first edge's other end W. The first edge dives through the first
+    // plate (W in front of it) and passes the second one: it is drawn whole. The second edge
+    // goes from V out under the first plate's side, where V's end stops.
+    CGeomShell shell;
+    addQuad(shell, 3, 5, -1, 1, 1);
+    addQuad(shell, 4.2, 4.8, -1, 1, 2);
+    const int nV = shell.m_aPoints.length();
+    shell.m_aPoints.append(CGeomPoint3d(4, 0, 0));
+    shell.m_aPoints.append(CGeomPoint3d(4.5, 0, 3));
+    shell.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+    shell.m_aEdges.append(edgeOf(nV, nV + 1, -1, -1, 1, 1));
+    shell.m_aEdges.append(edgeOf(nV, nV + 2, -1, -1, 1, 1));
+    AcMemArray<CGeomSegm> segms;
+    shell.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), 2);
+    ASSERT_NE(0, segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(4, 0, 0), segms[0].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(4.5, 0, 3), segms[0].m_ptEnd, 1e-9);
+    ASSERT_NE(0, segms[1].m_bVisible);
+    expectNear(CGeomPoint3d(3, 0, 0), segms[1].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(0, 0, 0), segms[1].m_ptEnd, 1e-9);
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
