@@ -336,11 +336,11 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
 // Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
 // for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
 // onto a cover the same way for each of them, so the inside test answers each of them alike.
-// Kept for meshes of up to kMaxAnswers vertices times covers.
+// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each, made for one call).
 class VertexAnswers
 {
 public:
-    static constexpr size_t kMaxAnswers = size_t(1) << 22;
+    static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
     VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
     {
