@@ -633,6 +633,28 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n99999999999999999999\n", false, 0},
         {"90\n18446744073709551615\n", true, -1},  // unsigned text keeps its bits
         {"90\n-\n", false, 0},
+        // 16-bit items: the ends of the range (an unsigned text keeps its bits), zeros, signs,
+        // lengths either side of the quick reading's six characters, garbage and nothing.
+        {"70\n-32768\n", true, -32768},
+        {"70\n-32769\n", false, 0},
+        {"70\n65535\n", true, -1},
+        {"70\n32768\n", true, -32768},
+        {"70\n65536\n", false, 0},
+        {"70\n-99999\n", false, 0},
+        {"70\n-0\n", true, 0},
+        {"70\n00042\n", true, 42},
+        {"70\n0000000042\n", true, 42},
+        {"70\n-00007\n", true, -7},
+        {"70\n12345 \n", true, 12345},
+        {"70\n-\n", false, 0},
+        {"70\n--1\n", false, 0},
+        {"70\n1-\n", false, 0},
+        {"70\n\n", false, 0},
+        {"70\n0x1F\n", false, 0},
+        {"280\n-5\n", true, -5},
+        {"280\n256\n", true, 256},
+        {"290\n1\n", true, 1},
+        {"290\nyes\n", false, 0},
     };
     for (const auto& c : cases) {
         HostDxfFiler in;
@@ -644,7 +666,7 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         if (rb.restype == 40) {
             EXPECT_EQ(rb.resval.rreal, c.value) << c.text;
             EXPECT_EQ(std::signbit(rb.resval.rreal), std::signbit(c.value)) << c.text;
-        } else if (rb.restype == 70)
+        } else if (rb.restype == 70 || rb.restype == 280 || rb.restype == 290)
             EXPECT_EQ(rb.resval.rint, short(c.value)) << c.text;
         else
             EXPECT_EQ(rb.resval.mnLongLong, static_cast<long long>(c.value)) << c.text;

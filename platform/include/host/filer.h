@@ -425,6 +425,8 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
+    // The item at the read position, of the kind given, read into pRb (readResBuf's general way).
+    Acad::ErrorStatus readItem(resbuf* pRb, const Slot& item, int kindOfItem);
     // Counts the call (inline: every value read or written begins here).
     Acad::ErrorStatus begin(bool& setStatus) { return countCall(setStatus); }
     Acad::ErrorStatus add(int code, std::string_view value);

@@ -615,6 +615,27 @@ inline ads_u_val& valueFor(resbuf* pRb, int code)
     return pRb->resval;
 }
 
+// A 16-bit item's value as the filer writes it: an optional minus and one to five digits, with
+// nothing around them. False for any other text (it is read the general way, which gives the same
+// value for this one) and for a number beyond the 16 bits the item may hold, signed or not.
+inline bool readPlainShort(const char* p, size_t n, short& value)
+{
+    if (n == 0 || n > 6) return false;
+    const char* const end = p + n;
+    const bool bNegative = *p == '-';
+    if (bNegative && ++p == end) return false;
+    if (end - p > 5) return false;
+    unsigned v = 0;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    if (bNegative ? v > 32768u : v > 65535u) return false;
+    value = static_cast<short>(bNegative ? -static_cast<int>(v) : static_cast<int>(v));
+    return true;
+}
+
 }  // namespace
 
 Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
@@ -627,13 +648,30 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
+    // Most items of a record are small integers (flags, counts, indices), written as a few digits:
+    // those are read here, in a call that needs no frame of its own. Every other item, and any
+    // integer text but the plain one, is read the general way.
+    const int code = item.code;
+    const Kind kind = kindOf(code);
+    short value;
+    if ((kind == kInt16 || kind == kBool) && readPlainShort(mpText + item.offset, item.size, value)) {
+        if (pRb) valueFor(pRb, code).rint = value;
+        mLastItemStart = mPos++;
+        mbCanPushBack = true;
+        return Acad::eOk;
+    }
+    return readItem(pRb, item, kind);
+}
+
+Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kindOfItem)
+{
     const std::string_view value = valueOf(item);
     const int code = item.code;
     size_t used = 1;
     // Each kind reads its value and, only when it reads, gives it to the caller in the same
     // step: one dispatch on the kind per item, and a failed read leaves the caller's resbuf as
     // it was.
-    switch (kindOf(code)) {
+    switch (static_cast<Kind>(kindOfItem)) {
         case kString:
             unescapeInto(value, mLastString);
             if (pRb) valueFor(pRb, code).rstring = &mLastString[0];
