@@ -7,6 +7,7 @@
 #include "GeomConst.h"
 #include "GeomEntReport.h"
 #include "GeomShell.h"
+#include "VrexGeomFont.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomText.h"
 #include "host/entities.h"
@@ -63,10 +64,37 @@ int BorderSides(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomPoi
 
 }  // namespace
 
-CVrexAccReport::CVrexAccReport(const CGeomEntReport* pReport) : m_pReport(pReport), m_fMaxHeight(0.0) {}
+// Gives a renderer drawing without a font lookup one for the scope's life.
+class CVrexAccReport::tagLOOKUPSCOPE
+{
+public:
+    explicit tagLOOKUPSCOPE(CVrexAccReport& renderer)
+        : m_renderer(renderer), m_bOwn(renderer.m_pLookup == nullptr)
+    {
+        if (m_bOwn) m_renderer.m_pLookup = &m_lookup;
+    }
+    ~tagLOOKUPSCOPE()
+    {
+        if (m_bOwn) m_renderer.m_pLookup = nullptr;
+    }
+    tagLOOKUPSCOPE(const tagLOOKUPSCOPE&) = delete;
+    tagLOOKUPSCOPE& operator=(const tagLOOKUPSCOPE&) = delete;
+
+private:
+    CVrexAccReport& m_renderer;
+    const bool m_bOwn;
+    CVrexFontLookup m_lookup;
+};
+
+CVrexAccReport::CVrexAccReport(const CGeomEntReport* pReport)
+    : m_pReport(pReport), m_fMaxHeight(0.0), m_pLookup(nullptr)
+{}
 
 CVrexAccReport::CVrexAccReport(const CVrexAccReport& other)
-    : m_pReport(other.m_pReport), m_matReport(other.m_matReport), m_fMaxHeight(other.m_fMaxHeight)
+    : m_pReport(other.m_pReport),
+      m_matReport(other.m_matReport),
+      m_fMaxHeight(other.m_fMaxHeight),
+      m_pLookup(nullptr)
 {}
 
 CVrexAccReport& CVrexAccReport::operator=(const CVrexAccReport& other)
@@ -154,6 +182,13 @@ int CVrexAccReport::alignOf(const CGeomSketchFieldRep& cell) const
 
 void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text) const
 {
+    std::unique_ptr<AcDbMText> pMeasured;
+    textCell(cell, axis, text, pMeasured);
+}
+
+void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text,
+                              std::unique_ptr<AcDbMText>& pMeasured) const
+{
     const tagCELLFRAME f(axis);
     text = CGeomCell(axis);
     text.m_font = cell.m_text.m_font;
@@ -165,7 +200,7 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
     const int a = alignOf(cell);
 
     double th = 0.0;
-    tagDOUBLE2 size = CVrexGeomText(&text).getExtentsMulti(th);
+    tagDOUBLE2 size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th, pMeasured);
     const double th0 = th;
     bool bLead = false;
     bool bTrail = false;
@@ -180,11 +215,12 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
                 text.m_strText = text.m_strText.Left(n - 1);
                 bTrail = true;
             }
-            size = CVrexGeomText(&text).getExtentsMulti(th);
+            size = CVrexGeomText(&text, m_pLookup).getExtentsMulti(th, pMeasured);
         }
     }
     if (bLead) text.m_strText = CString(kMark) + text.m_strText;
     if (bTrail) text.m_strText += kMark;
+    if (bLead || bTrail) pMeasured.reset();  // measured without its marks
 
     const double tw = size.cx;
     double d = th0 / 2;
@@ -203,8 +239,10 @@ int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchField
     if (m_pReport == nullptr) return 0;
     if (pCell == nullptr) return 1;
     CGeomCell text;
-    textCell(*pCell, axis, text);
-    CVrexGeomText(&text).commonDrawMulti(pDraw, pEntity);
+    std::unique_ptr<AcDbMText> pMeasured;
+    textCell(*pCell, axis, text, pMeasured);
+    // The text measured for the string drawn already holds its font's outcome.
+    CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity, pMeasured.get());
     return 1;
 }
 
@@ -247,6 +285,7 @@ int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomAccReportPage* 
                                const AcDbEntity* pEntity)
 {
     if (m_pReport == nullptr || pPage == nullptr) return 1;
+    const tagLOOKUPSCOPE scope(*this);
     tagPAGELAYOUT layout;
     layoutPage(*pPage, m_matReport, m_fMaxHeight, layout);
     for (int i = 0; i < pPage->m_aCell.length(); ++i) {
@@ -259,6 +298,7 @@ int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomAccReportPage* 
 int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const AcDbEntity* pEntity)
 {
     if (m_pReport == nullptr || pEntity == nullptr) return 0;
+    const tagLOOKUPSCOPE scope(*this);
     m_matReport = ReportFrame(*m_pReport);
     m_fMaxHeight = 0.0;
     for (int i = 0; i < m_pReport->m_aPage.length(); ++i) {

@@ -11,17 +11,21 @@
 // A cell is drawn on its cell axis: the origin at its bottom-left corner, X as long as the cell is
 // wide and Z scaled so that Z x X is as long as the cell is high.
 
+#include <memory>
+
 #include "GeomArray.h"
 #include "GeomAxis.h"
 #include "GeomMatrix3d.h"
 #include "ZoltEntityExport.h"
 #include "host/db.h"
 
+class AcDbMText;
 class AcGiCommonDraw;
 class CGeomAccReportPage;
 class CGeomCell;
 class CGeomEntReport;
 class CGeomSketchFieldRep;
+class CVrexFontLookup;
 
 class ZOLTENTITY_API CVrexAccReport
 {
@@ -74,11 +78,19 @@ public:
     // The text cell as drawn and exploded: fonts, the string cut to the width with its marks, the
     // insertion point.
     void textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text) const;
+    // The same, keeping the multi-line text measured for the string drawn (null when the string was
+    // cut and marked, or measured as single-line text).
+    void textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text,
+                  std::unique_ptr<AcDbMText>& pMeasured) const;
     // The alignment a cell is drawn with: its own when 0, 1 or 2, else the head's low byte.
     int alignOf(const CGeomSketchFieldRep& cell) const;
 
 protected:
+    // The drawing pages and cells ask their fonts through; it lives as long as the outermost draw.
+    class tagLOOKUPSCOPE;
+
     const CGeomEntReport* m_pReport;  // borrowed; may be null
     CGeomMatrix3d m_matReport;
     double m_fMaxHeight;
+    CVrexFontLookup* m_pLookup;  // while drawing: the draw call's font lookup; not copied
 };

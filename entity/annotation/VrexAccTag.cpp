@@ -13,6 +13,7 @@
 #include "GeomShell.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
+#include "VrexGeomFont.h"
 #include "VrexGeomText.h"
 #include "host/entities.h"
 #include "host/gi.h"
@@ -150,7 +151,8 @@ int CVrexAccTag::commonDrawFields(AcGiCommonDraw* pDraw, const AcDbEntity* pEnti
 {
     if (m_pTag == nullptr || pDraw == nullptr || pDraw->rawGeometry() == nullptr) return 0;
     AcGiGeometry* pGeometry = pDraw->rawGeometry();
-    CVrexGeomText text(nullptr);
+    CVrexFontLookup lookup;
+    CVrexGeomText text(nullptr, &lookup);
     WalkFields(
         *m_pTag,
         [&](const CGeomCell& cell) {

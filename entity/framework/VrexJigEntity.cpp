@@ -3,9 +3,11 @@
 
 #include "VrexJigEntity.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GeomArc.h"
@@ -28,6 +30,50 @@ const char kVersion = 0;
 
 // A projected line shorter than this is seen end-on.
 const double kEndOn = 1e-6;
+
+// The projections of the lines drawn so far, to tell whether a new one repeats one of them (equal
+// either way round within the point tolerance). Equal ends differ by less than the tolerance on
+// every axis, so only projections starting near one of the new line's ends in x need the test:
+// they are kept in the order of their start's x. A start that is not finite equals nothing.
+class CSeenLines
+{
+public:
+    bool repeats(CGeomLine& seen) const
+    {
+        const double tol = CGeomFunc3d::g_fTolerance;
+        if (!(tol > 0.0) || !std::isfinite(tol)) {
+            for (const std::unique_ptr<CGeomLine>& pOther : m_aLines)
+                if (pOther->IsEqualTo(&seen, 1)) return true;
+            return false;
+        }
+        for (const double x : {seen.GetStart().x, seen.GetFinish().x}) {
+            if (!std::isfinite(x)) continue;
+            // Wider than the tolerance by far more than the rounding of a difference near x.
+            const double fReach = 2.0 * tol + std::fabs(x) * 1e-12;
+            auto it = std::lower_bound(
+                m_aByX.begin(), m_aByX.end(), x - fReach,
+                [](const std::pair<double, CGeomLine*>& a, double v) { return a.first < v; });
+            for (; it != m_aByX.end() && it->first <= x + fReach; ++it)
+                if (it->second->IsEqualTo(&seen, 1)) return true;
+        }
+        return false;
+    }
+    void add(std::unique_ptr<CGeomLine> pSeen)
+    {
+        const double x = pSeen->GetStart().x;
+        if (std::isfinite(x)) {
+            auto it = std::upper_bound(
+                m_aByX.begin(), m_aByX.end(), x,
+                [](double v, const std::pair<double, CGeomLine*>& a) { return v < a.first; });
+            m_aByX.insert(it, std::make_pair(x, pSeen.get()));
+        }
+        m_aLines.push_back(std::move(pSeen));
+    }
+
+private:
+    std::vector<std::unique_ptr<CGeomLine>> m_aLines;  // in the order drawn
+    std::vector<std::pair<double, CGeomLine*>> m_aByX;
+};
 
 }  // namespace
 
@@ -134,37 +180,28 @@ void CVrexJigEntity::subViewportDraw(AcGiViewportDraw* pVd)
         pVd->viewport().getModelToEyeTransform(toEye);
         const CGeomMatrix3d eye = CVrexGeomMap::matrix(toEye);
         const CGeomPlane screen(CGeomPoint3d(), CGeomVector3d(0, 0, 1));
-        std::vector<std::unique_ptr<CGeomLine>> aKept;
-        std::vector<std::unique_ptr<CGeomLine>> aProjected;
+        std::vector<const CGeomLine*> aKept;  // the wire's own items: drawing only reads them
+        CSeenLines projected;
         for (int i = 0; i < m_wire.m_aItems.length(); ++i) {
             const CGeomLine* pItem = m_wire.m_aItems[i];
             if (pItem == nullptr) continue;
-            std::unique_ptr<CGeomLine> pCopy(pItem->MakeCopy());
             if (pItem->IsArc()) {
-                aKept.push_back(std::move(pCopy));
+                aKept.push_back(pItem);
                 continue;
             }
             std::unique_ptr<CGeomLine> pSeen(pItem->MakeCopy());
             pSeen->transformBy(eye);
             pSeen->projectToPlane(screen);
-            if (std::fabs(pSeen->GetLength()) < kEndOn) continue;
-            bool bSeen = false;
-            for (const std::unique_ptr<CGeomLine>& pOther : aProjected) {
-                if (pOther->IsEqualTo(pSeen.get(), 1)) {
-                    bSeen = true;
-                    break;
-                }
-            }
-            if (bSeen) continue;
-            aKept.push_back(std::move(pCopy));
-            aProjected.push_back(std::move(pSeen));
+            if (std::fabs(pSeen->GetLength()) < kEndOn || projected.repeats(*pSeen)) continue;
+            aKept.push_back(pItem);
+            projected.add(std::move(pSeen));
         }
         AcGiViewportGeometry& geometry = pVd->geometry();
-        for (const std::unique_ptr<CGeomLine>& pItem : aKept) {
+        for (const CGeomLine* pItem : aKept) {
             const AcGePoint3d ptStart = CVrexGeomMap::point(pItem->GetStart());
             const AcGePoint3d ptEnd = CVrexGeomMap::point(pItem->GetFinish());
             if (pItem->IsArc()) {
-                const CGeomPoint3d ptOn = static_cast<const CGeomArc*>(pItem.get())->GetPoint();
+                const CGeomPoint3d ptOn = static_cast<const CGeomArc*>(pItem)->GetPoint();
                 geometry.circularArc(ptStart, CVrexGeomMap::point(ptOn), ptEnd, kAcGiArcSimple);
             } else {
                 const AcGePoint3d aPoints[2] = {ptStart, ptEnd};

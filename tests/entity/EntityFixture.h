@@ -33,6 +33,22 @@ protected:
     // Appends a new entity to model space; it stays open for write for the test to close.
     AcDbObjectId addEntity(AcDbEntity* pEntity) { return AppendToModelSpace(m_pDb, pEntity); }
 
+    // A text style record of the working drawing.
+    AcDbObjectId addStyle(const wchar_t* szName, double fSize, const wchar_t* szFile = L"txt.shx")
+    {
+        AcDbTextStyleTable* pTable = nullptr;
+        m_pDb->getTextStyleTable(pTable, AcDb::kForWrite);
+        AcDbTextStyleTableRecord* pRecord = new AcDbTextStyleTableRecord();
+        pRecord->setName(szName);
+        pRecord->setTextSize(fSize);
+        pRecord->setFileName(szFile);
+        AcDbObjectId id;
+        pTable->add(id, pRecord);
+        pRecord->close();
+        pTable->close();
+        return id;
+    }
+
     MeasureGuard m_units;
     AcDbDatabase* m_pDb;
     AcDbDatabase* m_pSavedDb;

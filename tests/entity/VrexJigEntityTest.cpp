@@ -198,6 +198,46 @@ TEST_F(VrexJigEntityTest, PlanViewLeavesOutEndOnAndRepeatedLinesButKeepsArcs)
     EXPECT_TRUE(world.recording().primitives().empty());
 }
 
+TEST_F(VrexJigEntityTest, ALineRepeatsAnotherOnlyWithBothEndsWithinTheTolerance)
+{
+    // Plan view (the point tolerance is 1e-6): which lines a preview draws, in order.
+    const double e = 0.9e-6;
+    const struct
+    {
+        CGeomPoint3d a, b;
+        bool bDrawn;
+    } aCases[] = {
+        {{0, 0, 0}, {4, 0, 0}, true},
+        {{4 + e, 0, 0}, {0, -e, 0}, false},       // the first, reversed, just within
+        {{-e, e, 7}, {4 - e, e, 0}, false},       // the first, starting just before it in x
+        {{0, 2e-6, 0}, {4, 0, 0}, true},          // the same start x, but not the same start
+        {{0, 0, 0}, {4, 1.1e-6, 0}, true},        // the same start, not the same finish
+        {{100, 5, 0}, {-50, 5, 0}, true},         // far away, running back
+        {{-50, 5, 3}, {100 - e, 5, 0}, false},    // that one reversed
+        {{-50 + 2e-6, 5, 0}, {100, 5, 0}, true},  // just beyond the tolerance in x
+        {{4, 1.1e-6, 0}, {0, 0, 0}, false},       // the fifth, reversed
+    };
+    Jig jig;
+    for (const auto& c : aCases) jig.AddGeomLine(CGeomLine(c.a, c.b));
+    HostViewportDraw plan;
+    jig.subViewportDraw(&plan);
+    std::vector<std::vector<AcGePoint3d>> aDrawn;
+    for (const HostGiPrimitive& p : plan.recording().primitives()) aDrawn.push_back(p.points);
+    size_t n = 0;
+    for (size_t i = 0; i < sizeof aCases / sizeof aCases[0]; ++i) {
+        if (!aCases[i].bDrawn) continue;
+        SCOPED_TRACE(i);
+        ASSERT_LT(n, aDrawn.size());
+        ASSERT_EQ(2u, aDrawn[n].size());
+        EXPECT_TRUE(
+            aDrawn[n][0].isEqualTo(AcGePoint3d(aCases[i].a.x, aCases[i].a.y, aCases[i].a.z), AcGeTol()));
+        EXPECT_TRUE(
+            aDrawn[n][1].isEqualTo(AcGePoint3d(aCases[i].b.x, aCases[i].b.y, aCases[i].b.z), AcGeTol()));
+        ++n;
+    }
+    EXPECT_EQ(n, aDrawn.size());
+}
+
 TEST_F(VrexJigEntityTest, PlaneGridAndArrow)
 {
     const struct

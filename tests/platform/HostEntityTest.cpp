@@ -320,6 +320,40 @@ TEST_F(HostEntities, EntitiesDrawTheirPrimitives)
     EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(0, 10 + text.actualHeight(), 0)));
 }
 
+TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
+{
+    const struct
+    {
+        const wchar_t* szContents;
+        std::vector<std::wstring> lines;
+    } aCases[] = {
+        {L"", {L""}},
+        {L"plain text", {L"plain text"}},
+        {L"a\\~b", {L"a b"}},
+        {L"x\\\\y\\{q\\}", {L"x\\y{q}"}},
+        {L"{\\Lund\\l}{\\Oo\\o\\Kk\\k}", {L"undok"}},
+        {L"p\\Zq", {L"p\\Zq"}},
+        {L"tail\\", {L"tail\\"}},
+        {L"l1\nl2\\Pl3", {L"l1", L"l2", L"l3"}},
+        {L"\\fA\nB;C\\H2x;D", {L"CD"}},  // a code runs to its semicolon, a break in it too
+        {L"\\S1/2;\\pxi1;\\T1.1;\\Q5;\\W0.8;\\A1;\\C3;\\c255;\\F", {L""}},
+        {L"\\P\\P", {L"", L"", L""}},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(c.szContents, c.szContents + std::wcslen(c.szContents)));
+        AcDbMText text;
+        text.setContents(c.szContents);
+        text.setTextHeight(3.0);
+        EXPECT_EQ(c.lines, text.plainLines());
+        size_t nWidest = 0;
+        for (const std::wstring& line : c.lines) nWidest = std::max(nWidest, line.size());
+        EXPECT_DOUBLE_EQ(double(nWidest) * 0.6 * 3.0, text.actualWidth());
+        const double fHeight = *c.szContents ? 3.0 * (1.0 + double(c.lines.size() - 1) * 5.0 / 3.0) : 0.0;
+        EXPECT_DOUBLE_EQ(fHeight, text.actualHeight());
+    }
+}
+
 TEST_F(HostEntities, BlockReferencesDrawExplodeAndMeasureThroughTheirTransform)
 {
     AcDbBlockReference ref(AcGePoint3d(10, 0, 0), blockId);

@@ -37,18 +37,20 @@ CGeomFont FallbackFont(const CGeomCell& cell)
 
 // The three steps of the font choice, with the loader of a style or of a multi-line text.
 template <class Target, class Load>
-int ChooseFont(const CGeomCell* pCell, Target& target, Load load)
+int ChooseFont(const CGeomCell* pCell, CVrexFontLookup* pLookup, Target& target, Load load)
 {
     if (pCell == nullptr) return 0;
-    if (load(CVrexGeomFont(&pCell->m_font), target, 0)) return 1;
-    if (load(CVrexGeomFont(&pCell->m_fontSecond), target, 0)) return 1;
+    if (load(CVrexGeomFont(&pCell->m_font, pLookup), target, 0)) return 1;
+    if (load(CVrexGeomFont(&pCell->m_fontSecond, pLookup), target, 0)) return 1;
     const CGeomFont fallback = FallbackFont(*pCell);
-    return load(CVrexGeomFont(&fallback), target, 1);
+    return load(CVrexGeomFont(&fallback, pLookup), target, 1);
 }
 
 }  // namespace
 
-CVrexGeomText::CVrexGeomText(const CGeomCell* pCell) : m_pCell(pCell) {}
+CVrexGeomText::CVrexGeomText(const CGeomCell* pCell, CVrexFontLookup* pLookup)
+    : m_pCell(pCell), m_pLookup(pLookup)
+{}
 CVrexGeomText::~CVrexGeomText() {}
 
 int CVrexGeomText::IsEmpty() const
@@ -58,9 +60,10 @@ int CVrexGeomText::IsEmpty() const
 
 int CVrexGeomText::createtGiStyle(AcGiTextStyle& style) const
 {
-    return ChooseFont(m_pCell, style, [](const CVrexGeomFont& font, AcGiTextStyle& target, int bOverride) {
-        return font.LoadStyle(target, bOverride);
-    });
+    return ChooseFont(m_pCell, m_pLookup, style,
+                      [](const CVrexGeomFont& font, AcGiTextStyle& target, int bOverride) {
+                          return font.LoadStyle(target, bOverride);
+                      });
 }
 
 int CVrexGeomText::createtDbText(AcDbMText& text) const
@@ -70,9 +73,24 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
     text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
     text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
     text.setContents(m_pCell->m_strText);
-    return ChooseFont(m_pCell, text, [](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
-        return font.LoadMText(target, bOverride);
-    });
+    return ChooseFont(m_pCell, m_pLookup, text,
+                      [](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
+                          return font.LoadMText(target, bOverride);
+                      });
+}
+
+int CVrexGeomText::createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const
+{
+    if (m_pCell == nullptr) return 0;
+    text.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
+    text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
+    text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
+    ACHAR* pContents = built.contents();
+    text.setContents(pContents != nullptr ? pContents : L"");
+    acutDelBuffer(pContents);
+    text.setTextHeight(built.textHeight());
+    text.setTextStyle(built.textStyle());
+    return 1;
 }
 
 void CVrexGeomText::commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEntity*)
@@ -86,11 +104,12 @@ void CVrexGeomText::commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEnti
                                str, str.GetLength(), false, style);
 }
 
-void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity)
+void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
+                                    const AcDbMText* pBuilt)
 {
     if (pDraw == nullptr) return;
     AcDbMText text;
-    if (!createtDbText(text)) {
+    if (!(pBuilt != nullptr ? createtDbTextFrom(text, *pBuilt) : createtDbText(text))) {
         commonDrawSingle(pDraw, pEntity);
         return;
     }
@@ -120,8 +139,18 @@ tagDOUBLE2 CVrexGeomText::getExtentsSingle(double& fHeight)
 
 tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight) const
 {
-    AcDbMText text;
-    if (!createtDbText(text)) return CVrexGeomText(m_pCell).getExtentsSingle(fHeight);
+    std::unique_ptr<AcDbMText> pBuilt;
+    return getExtentsMulti(fHeight, pBuilt);
+}
+
+tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const
+{
+    pBuilt.reset(new AcDbMText());
+    const AcDbMText& text = *pBuilt;
+    if (!createtDbText(*pBuilt)) {
+        pBuilt.reset();
+        return CVrexGeomText(m_pCell, m_pLookup).getExtentsSingle(fHeight);
+    }
     tagDOUBLE2 size = {text.actualWidth(), text.actualHeight()};
     fHeight = HasHeight(text.textHeight()) ? text.textHeight() : text.actualHeight();
     return size;

@@ -3,7 +3,9 @@
 // CVrexGeomText: draws, measures and explodes a kernel text cell as host text, single-line through
 // a host text style or as a host multi-line text. The cell's text font is tried first, then its
 // second font, then the drawing's "STANDARD" style with the cell's own height and face. It borrows
-// the cell and owns nothing.
+// the cell (and a draw call's font lookup, when given one) and owns nothing.
+
+#include <memory>
 
 #include "GeomArray.h"
 #include "GeomDouble2.h"
@@ -17,11 +19,12 @@ class CGeomCell;
 class CGeomEntTag;
 class CGeomFont;
 class CGeomText;
+class CVrexFontLookup;
 
 class ZOLTENTITY_API CVrexGeomText
 {
 public:
-    explicit CVrexGeomText(const CGeomCell* pCell);
+    explicit CVrexGeomText(const CGeomCell* pCell, CVrexFontLookup* pLookup = nullptr);
     virtual ~CVrexGeomText();
     void set(const CGeomCell* pCell) { m_pCell = pCell; }
 
@@ -31,13 +34,20 @@ public:
     int createtGiStyle(AcGiTextStyle& style) const;
     // The cell as multi-line text (place, directions, contents), then its style; 1 when loaded.
     int createtDbText(AcDbMText& text) const;
+    // The same given a text createtDbText built for the cell's string and fonts at another place:
+    // its contents, height and style are taken over rather than looked up again; always 1.
+    int createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const;
 
     void commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity);
-    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity);
+    // pBuilt: see createtDbTextFrom; null builds the text afresh.
+    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
+                         const AcDbMText* pBuilt = nullptr);
 
     // (width, height) of the text; fHeight receives the text height.
     tagDOUBLE2 getExtentsSingle(double& fHeight);
     tagDOUBLE2 getExtentsMulti(double& fHeight) const;
+    // The same, keeping the multi-line text it measured in pBuilt (null when it measured none).
+    tagDOUBLE2 getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const;
 
     // The axis-aligned box of the text rectangle; without a cell min stays above max.
     void MinMaxBoxSingle(AcGePoint3d& ptMin, AcGePoint3d& ptMax);
@@ -62,5 +72,6 @@ protected:
     // The box of the rectangle w x h on the cell's axis.
     void boxOf(const tagDOUBLE2& size, AcGePoint3d& ptMin, AcGePoint3d& ptMax) const;
 
-    const CGeomCell* m_pCell;  // borrowed; may be null
+    const CGeomCell* m_pCell;    // borrowed; may be null
+    CVrexFontLookup* m_pLookup;  // borrowed; may be null
 };

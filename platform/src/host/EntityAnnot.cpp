@@ -96,33 +96,49 @@ Acad::ErrorStatus AcDbMText::setTextStyle(AcDbObjectId id)
     return zhost::assign(this, mStyle, id, true);
 }
 
-std::vector<std::wstring> AcDbMText::plainLines() const
+namespace {
+
+bool plainChar(wchar_t c)
 {
-    std::vector<std::wstring> lines(1);
-    const std::wstring& s = mContents;
-    for (size_t i = 0; i < s.size(); ++i) {
+    return c != L'{' && c != L'}' && c != L'\n' && c != L'\\';
+}
+
+// Walks a multi-line text's contents as shown: text(first, count) for each run of characters that
+// shows, line() at each line break; format codes, braces and the underline, overline and strike
+// switches show nothing.
+template <class Text, class Line>
+void walkPlain(const std::wstring& s, Text text, Line line)
+{
+    static const wchar_t kSpace = L' ';
+    static const wchar_t kBackslash = L'\\';
+    const size_t n = s.size();
+    for (size_t i = 0; i < n; ++i) {
         wchar_t c = s[i];
         if (c == L'{' || c == L'}') continue;
         if (c == L'\n') {
-            lines.emplace_back();
+            line();
             continue;
         }
-        if (c != L'\\' || i + 1 >= s.size()) {
-            lines.back() += c;
+        if (c != L'\\' || i + 1 >= n) {
+            // Plain characters up to the next one that is not, all at once.
+            size_t j = i + 1;
+            while (j < n && plainChar(s[j])) ++j;
+            text(s.data() + i, j - i);
+            i = j - 1;
             continue;
         }
         wchar_t code = s[++i];
         switch (code) {
             case L'P':
-                lines.emplace_back();
+                line();
                 break;
             case L'~':
-                lines.back() += L' ';
+                text(&kSpace, 1);
                 break;
             case L'\\':
             case L'{':
             case L'}':
-                lines.back() += code;
+                text(s.data() + i, 1);
                 break;
             case L'L':
             case L'l':
@@ -147,10 +163,29 @@ std::vector<std::wstring> AcDbMText::plainLines() const
                 break;
             }
             default:
-                lines.back() += L'\\';
-                lines.back() += code;
+                text(&kBackslash, 1);
+                text(s.data() + i, 1);
         }
     }
+}
+
+// The number of lines the contents show.
+size_t plainLineCount(const std::wstring& s)
+{
+    size_t n = 1;
+    walkPlain(
+        s, [](const wchar_t*, size_t) {}, [&n] { ++n; });
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::wstring> AcDbMText::plainLines() const
+{
+    std::vector<std::wstring> lines(1);
+    walkPlain(
+        mContents, [&lines](const wchar_t* p, size_t n) { lines.back().append(p, n); },
+        [&lines] { lines.emplace_back(); });
     return lines;
 }
 namespace {
@@ -176,7 +211,7 @@ double AcDbMText::actualWidth() const
 }
 double AcDbMText::actualHeight() const
 {
-    return linesHeight(plainLines().size(), mHeight, mContents.empty());
+    return linesHeight(plainLineCount(mContents), mHeight, mContents.empty());
 }
 Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
 {

@@ -232,6 +232,67 @@ TEST_F(VrexReportTest, InADrawingTextsAndBordersElseOutlinesOnly)
     p->close();
 }
 
+TEST_F(VrexReportTest, EachCellIsDrawnWithItsOwnStyleHeightAndString)
+{
+    // One draw looks each style up once, and draws a cell with the text it measured for it: cells
+    // naming different styles, in turn and again, keep their own, and a string cut to its cell is
+    // drawn with its mark (a cell without a style of the drawing takes "STANDARD" at its own height).
+    addStyle(L"Big", 5.0);
+    addStyle(L"Small", 1.0);
+    const std::wstring strLong(80, L'W');  // 3 units a letter in "Big": wider than the cell
+    const struct
+    {
+        const wchar_t* szStyle;
+        const wchar_t* szFace;
+        double fCellHeight;
+        double fDrawn;
+        const wchar_t* szText;
+    } aCases[] = {
+        {L"Big", L"", 2.0, 5.0, L"Duct"},
+        {L"Small", L"", 2.0, 1.0, L"Duct"},
+        {L"", L"Courier New", 2.0, 2.0, L"Duct"},
+        {L"", L"Arial", 3.0, 3.0, L"Duct"},
+        {L"Missing", L"romans.shx", 4.0, 4.0, L"Duct"},
+        {L"Big", L"Arial", 2.0, 5.0, strLong.c_str()},
+        {L"small", L"", 2.0, 1.0, L"Duct"},
+        {L"Big", L"", 2.0, 5.0, L"Duct"},
+    };
+    const short nCells = short(sizeof aCases / sizeof aCases[0]);
+    CVrexReport* p = new CVrexReport();
+    CGeomEntReport* pReport = p->setGeom();
+    Grid(*pReport, {200}, std::initializer_list<short>{});
+    for (short i = 0; i < nCells; ++i) {
+        pReport->m_aPage[0].m_aRowHeight.append(10);
+        CGeomSketchFieldRep cell = Cell(0, i, 0, i, aCases[i].szText);
+        cell.m_text.m_font.m_strStyle = aCases[i].szStyle;
+        cell.m_text.m_font.m_strFace = aCases[i].szFace;
+        cell.m_text.m_font.m_fHeight = aCases[i].fCellHeight;
+        pReport->m_aPage[0].m_aCell.append(cell);
+    }
+    addEntity(p);
+    const HostGiRecording drawn = Draw(*p);
+    p->close();
+    std::vector<const HostGiPrimitive*> aTexts;
+    for (const HostGiPrimitive& prim : drawn.primitives())
+        if (prim.kind == HostGiPrimitive::kText) aTexts.push_back(&prim);
+    ASSERT_EQ(size_t(nCells), aTexts.size());
+    for (short i = 0; i < nCells; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(aCases[i].fDrawn, aTexts[i]->height);
+        if (aCases[i].szText != strLong.c_str()) {
+            EXPECT_EQ(L"Duct", aTexts[i]->text);
+            continue;
+        }
+        // Cut from the end to fit the cell less a text height, then marked.
+        const std::wstring& str = aTexts[i]->text;
+        ASSERT_GT(str.size(), 3u);
+        EXPECT_EQ(L"...", str.substr(str.size() - 3));
+        EXPECT_EQ(std::wstring(str.size() - 3, L'W'), str.substr(0, str.size() - 3));
+        EXPECT_LE(3.0 * double(str.size() - 3), 200.0 - 5.0);
+        EXPECT_GT(3.0 * double(str.size() - 2), 200.0 - 5.0);
+    }
+}
+
 TEST_F(VrexReportTest, PagesGiveFourGripsEachAndNoPagesNothing)
 {
     CVrexReport report;

@@ -20,22 +20,6 @@ class VrexGeomTextTest : public CEntityFixture
 protected:
     ~VrexGeomTextTest() override { ZoltTest::ResetInstalledFonts(); }
 
-    // A text style record of the working drawing.
-    AcDbObjectId addStyle(const wchar_t* szName, double fSize, const wchar_t* szFile = L"txt.shx")
-    {
-        AcDbTextStyleTable* pTable = nullptr;
-        m_pDb->getTextStyleTable(pTable, AcDb::kForWrite);
-        AcDbTextStyleTableRecord* pRecord = new AcDbTextStyleTableRecord();
-        pRecord->setName(szName);
-        pRecord->setTextSize(fSize);
-        pRecord->setFileName(szFile);
-        AcDbObjectId id;
-        pTable->add(id, pRecord);
-        pRecord->close();
-        pTable->close();
-        return id;
-    }
-
     static CGeomCell Cell(const wchar_t* szText, const wchar_t* szStyle, double fHeight,
                           const wchar_t* szFace, const wchar_t* szStyle2 = L"", double fHeight2 = 0.0,
                           const wchar_t* szFace2 = L"")
@@ -132,6 +116,52 @@ TEST_F(VrexGeomTextTest, AFaceNotInstalledBecomesAFontFileOrAnFCode)
     AcDbMText mface;
     ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
     EXPECT_EQ(L"\\fBahn|b0|i0|c0|p34;Duct", Contents(mface));
+}
+
+TEST_F(VrexGeomTextTest, ALookupSharedByCellsGivesEachItsOwnStyleAndFace)
+{
+    // A draw call's lookup asks each style and face once; cells naming different ones, in turn
+    // and again, load as they load without it.
+    addStyle(L"Big", 5.0, L"big.shx");
+    addStyle(L"Small", 1.0, L"small.shx");
+    const CGeomCell aCells[] = {
+        Cell(L"a", L"Big", 2.0, L""),         Cell(L"b", L"Small", 2.0, L""),
+        Cell(L"c", L"", 2.0, L"Courier New"), Cell(L"d", L"Missing", 3.0, L"Arial"),
+        Cell(L"e", L"", 4.0, L"romans.shx"),  Cell(L"f", L"Big", 2.0, L"Arial"),
+        Cell(L"g", L"", 2.0, L"Courier New"), Cell(L"h", L"Gone", 0.0, L"", L"Small"),
+    };
+    const wchar_t* aExpected[] = {L"a",
+                                  L"b",
+                                  L"\\fCourier New|b0|i0|c0|p49;c",
+                                  L"\\fArial|b0|i0|c0|p34;d",
+                                  L"\\Fromans.shx;e",
+                                  L"f",
+                                  L"\\fCourier New|b0|i0|c0|p49;g",
+                                  L"h"};
+    CVrexFontLookup lookup;
+    for (size_t i = 0; i < sizeof aCells / sizeof aCells[0]; ++i) {
+        SCOPED_TRACE(i);
+        AcDbMText shared, own;
+        ASSERT_EQ(1, CVrexGeomText(&aCells[i], &lookup).createtDbText(shared));
+        ASSERT_EQ(1, CVrexGeomText(&aCells[i]).createtDbText(own));
+        EXPECT_EQ(aExpected[i], Contents(shared));
+        EXPECT_DOUBLE_EQ(own.textHeight(), shared.textHeight());
+        EXPECT_EQ(own.textStyle(), shared.textStyle());
+        AcGiTextStyle sharedStyle, ownStyle;
+        ASSERT_EQ(1, CVrexGeomText(&aCells[i], &lookup).createtGiStyle(sharedStyle));
+        ASSERT_EQ(1, CVrexGeomText(&aCells[i]).createtGiStyle(ownStyle));
+        EXPECT_DOUBLE_EQ(ownStyle.textSize(), sharedStyle.textSize());
+        EXPECT_STREQ(ownStyle.fileName(), sharedStyle.fileName());
+        ACHAR* pOwnFace = nullptr;
+        ACHAR* pSharedFace = nullptr;
+        bool b1, b2;
+        int n1, n2;
+        ownStyle.font(pOwnFace, b1, b2, n1, n2);
+        sharedStyle.font(pSharedFace, b1, b2, n1, n2);
+        EXPECT_STREQ(pOwnFace, pSharedFace);
+        acutDelBuffer(pOwnFace);
+        acutDelBuffer(pSharedFace);
+    }
 }
 
 TEST_F(VrexGeomTextTest, AFontWithoutHeightOrFaceKeepsTheRecordAsItIs)
