@@ -340,8 +340,20 @@ inline unsigned long long valueOfEightDigits(unsigned long long chunk)
     return ((chunk & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
 }
 
-// Appends the run of digits from p on to w (eight at a time where they are), moving p past it.
-// False when w would pass 19 digits (leading zeros do not count).
+// Appends the run of digits from p on to w, moving p past it. False when w would pass 19 digits
+// (leading zeros do not count).
+inline bool appendDigitsOneByOne(const char*& p, const char* end, unsigned long long& w)
+{
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9) break;
+        if (w >= 1000000000000000000ull) return false;
+        w = w * 10 + d;
+    }
+    return true;
+}
+
+// The same eight at a time where they are: for the long run of a real's decimals.
 inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 {
     if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
@@ -353,13 +365,7 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
             p += 8;
         }
     }
-    for (; p != end; ++p) {
-        const unsigned d = static_cast<unsigned>(*p - '0');
-        if (d > 9) break;
-        if (w >= 1000000000000000000ull) return false;
-        w = w * 10 + d;
-    }
-    return true;
+    return appendDigitsOneByOne(p, end, w);
 }
 
 // A real as the filer writes it ("%.17g": a minus, digits, a point, digits, an exponent) with at
@@ -376,8 +382,9 @@ inline bool readPlainReal(const char* p, const char* end, double& v)
     const bool bNegative = p != end && *p == '-';
     if (bNegative) ++p;
     unsigned long long w = 0;
+    // The whole part is mostly a digit or two.
     const char* const whole = p;
-    if (!appendDigits(p, end, w)) return false;
+    if (!appendDigitsOneByOne(p, end, w)) return false;
     bool bDigits = p != whole;
     int nFraction = 0;
     if (p != end && *p == '.') {
@@ -841,7 +848,38 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
         mbCanPushBack = true;
         return Acad::eOk;
     }
+    if (kind == kReal || kind == kPoint) return readRealItem(pRb, item, kind == kPoint);
     return readItem(pRb, item, kind);
+}
+
+Acad::ErrorStatus HostDxfFiler::readRealItem(resbuf* pRb, const Slot& item, bool bPoint)
+{
+    const int code = item.code;
+    double v[3] = {0, 0, 0};
+    size_t used = 1;
+    if (!readReal(valueOf(item), v[0])) return fail(Acad::eWrongDataType);
+    if (bPoint) {
+        // y follows under code + 10; z, when present, under code + 20.
+        if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
+            !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
+            return fail(Acad::eWrongDataType);
+        used = 2;
+        if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
+            if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
+            used = 3;
+        }
+    }
+    if (pRb) {
+        ads_u_val& out = valueFor(pRb, code);
+        if (bPoint) {
+            for (int i = 0; i < 3; ++i) out.rpoint[i] = v[i];
+        } else
+            out.rreal = v[0];
+    }
+    mLastItemStart = mPos;
+    mPos += used;
+    mbCanPushBack = true;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kindOfItem)
@@ -857,30 +895,9 @@ Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kind
             unescapeInto(value, mLastString);
             if (pRb) valueFor(pRb, code).rstring = &mLastString[0];
             break;
-        case kReal: {
-            double v;
-            if (!readReal(value, v)) return fail(Acad::eWrongDataType);
-            if (pRb) valueFor(pRb, code).rreal = v;
-            break;
-        }
-        case kPoint: {
-            // y follows under code + 10; z, when present, under code + 20.
-            double v[3] = {0, 0, 0};
-            if (!readReal(value, v[0])) return fail(Acad::eWrongDataType);
-            if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
-                !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
-                return fail(Acad::eWrongDataType);
-            used = 2;
-            if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
-                if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
-                used = 3;
-            }
-            if (pRb) {
-                ads_u_val& out = valueFor(pRb, code);
-                for (int i = 0; i < 3; ++i) out.rpoint[i] = v[i];
-            }
-            break;
-        }
+        case kReal:
+        case kPoint:
+            return readRealItem(pRb, item, kindOfItem == kPoint);
         case kInt16:
         case kBool: {
             long long v;
