@@ -91,7 +91,7 @@ CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
-CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
+inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
     const CGeomVector3d& dir = CGeomVector3d::kZAxis;
     const double d = plane.fDotZ;
@@ -170,7 +170,7 @@ struct CoverRest
 
 // Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
 // projection, which keeps them).
-bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+inline bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
     return (p1.z > c.fMaxZ && p2.z > c.fMaxZ) || (p1.z < c.fMinZ && p2.z < c.fMinZ);
 }
@@ -203,7 +203,7 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
-bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
+inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 {
     return pt.x - box.fMaxX > box.fClear || box.fMinX - pt.x > box.fClear || pt.y - box.fMaxY > box.fClear ||
            box.fMinY - pt.y > box.fClear;
@@ -362,7 +362,7 @@ private:
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
 // point is vertex nVertex of the mesh (-1 for none).
-bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
                   VertexAnswers& answers)
 {
     unsigned char* pAnswer = answers.slot(nVertex, k);
