@@ -110,8 +110,8 @@ bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
 // The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
-bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
-                    const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
+                           const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
@@ -135,8 +135,8 @@ bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, in
 
 // The segment's end that lies under the boundary point: where the ray from it along -z meets the
 // segment. Unchanged when the ray misses it; true when it moved.
-bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
-               CGeomPoint3d& ptMoved)
+inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
+                      CGeomPoint3d& ptMoved)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
@@ -363,7 +363,7 @@ private:
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
 // point is vertex nVertex of the mesh (-1 for none).
 inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
-                  VertexAnswers& answers)
+                         VertexAnswers& answers)
 {
     unsigned char* pAnswer = answers.slot(nVertex, k);
     if (pAnswer && *pAnswer) return *pAnswer == 2;
