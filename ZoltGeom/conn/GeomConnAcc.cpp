@@ -5,6 +5,8 @@
 #include "GeomFiler.h"
 #include "GeomLayerInfo.h"
 
+#include <utility>
+
 CGeomConnAcc::CGeomConnAcc()
     : CGeomShell(),
       m_pLayer(nullptr),
@@ -31,6 +33,26 @@ CGeomConnAcc& CGeomConnAcc::operator=(const CGeomConnAcc& other)
     m_fLength = other.m_fLength;
     m_fThickness = other.m_fThickness;
     setLayer(other.m_pLayer);
+    return *this;
+}
+
+CGeomConnAcc::CGeomConnAcc(CGeomConnAcc&& other) noexcept : CGeomConnAcc()
+{
+    *this = std::move(other);
+}
+
+CGeomConnAcc& CGeomConnAcc::operator=(CGeomConnAcc&& other) noexcept
+{
+    if (&other == this) return *this;
+    CGeomShell::operator=(std::move(other));
+    m_strMateName = std::move(other.m_strMateName);
+    m_strName = std::move(other.m_strName);
+    m_nKind = other.m_nKind;
+    m_fWidth = other.m_fWidth;
+    m_fOffset = other.m_fOffset;
+    m_fLength = other.m_fLength;
+    m_fThickness = other.m_fThickness;
+    std::swap(m_pLayer, other.m_pLayer);
     return *this;
 }
 

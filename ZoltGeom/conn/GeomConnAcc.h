@@ -26,6 +26,9 @@ public:
     CGeomConnAcc();
     CGeomConnAcc(const CGeomConnAcc& other);
     CGeomConnAcc& operator=(const CGeomConnAcc& other);
+    // Mesh and names taken without copying, the layer record exchanged.
+    CGeomConnAcc(CGeomConnAcc&& other) noexcept;
+    CGeomConnAcc& operator=(CGeomConnAcc&& other) noexcept;
 
     ~CGeomConnAcc() override;
     int Open(IGeomFiler* pFiler) override;

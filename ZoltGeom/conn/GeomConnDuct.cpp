@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,34 @@ CGeomConnDuct& CGeomConnDuct::operator=(const CGeomConnDuct& other)
         m_nProfile[k] = other.m_nProfile[k];
         m_aAcc[k] = other.m_aAcc[k];
         m_aLink[k] = other.m_aLink[k];
+    }
+    m_fInsulationGap = other.m_fInsulationGap;
+    return *this;
+}
+
+CGeomConnDuct::CGeomConnDuct(CGeomConnDuct&& other) noexcept : CGeomConnDuct(0)
+{
+    *this = std::move(other);
+}
+
+CGeomConnDuct& CGeomConnDuct::operator=(CGeomConnDuct&& other) noexcept
+{
+    if (&other == this) return *this;
+    CGeomConnNeck::operator=(std::move(other));
+    m_bStartEnd = other.m_bStartEnd;
+    m_bDoubleWall = other.m_bDoubleWall;
+    m_bDraw = other.m_bDraw;
+    m_bOption = other.m_bOption;
+    m_bHasData = other.m_bHasData;
+    for (int k = 0; k < 2; ++k) {
+        m_strName[k] = std::move(other.m_strName[k]);
+        m_fInset[k] = other.m_fInset[k];
+        m_fLength[k] = other.m_fLength[k];
+        m_fProfileA[k] = other.m_fProfileA[k];
+        m_fProfileB[k] = other.m_fProfileB[k];
+        m_nProfile[k] = other.m_nProfile[k];
+        m_aAcc[k] = std::move(other.m_aAcc[k]);
+        m_aLink[k] = std::move(other.m_aLink[k]);
     }
     m_fInsulationGap = other.m_fInsulationGap;
     return *this;

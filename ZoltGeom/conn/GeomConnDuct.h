@@ -30,6 +30,9 @@ public:
     explicit CGeomConnDuct(const CGeomConnNeck& neck);
     CGeomConnDuct(const CGeomConnDuct& other);
     CGeomConnDuct& operator=(const CGeomConnDuct& other);
+    // Mesh, names and accessory lists taken without copying (see CGeomShell's move).
+    CGeomConnDuct(CGeomConnDuct&& other) noexcept;
+    CGeomConnDuct& operator=(CGeomConnDuct&& other) noexcept;
     // The neck part only; the connector data stay.
     CGeomConnDuct& operator=(const CGeomConnNeck& neck);
 

@@ -25,6 +25,8 @@ public:
     explicit CGeomConnNeck(const CGeomShell& shell);
 
     CGeomConnNeck& operator=(const CGeomConnNeck&) = default;
+    CGeomConnNeck(CGeomConnNeck&&) = default;
+    CGeomConnNeck& operator=(CGeomConnNeck&&) = default;
     // The frame only; mesh, shape and sizes stay.
     CGeomConnNeck& operator=(const CGeomAxis& axis);
     // Mesh and frame; shape and sizes stay.

@@ -582,10 +582,13 @@ TEST(DrawingFile, LargeDxfReadsWholeAcrossItsWindows)
     EXPECT_EQ(0, rmdir(dir));
 }
 
-// Another program may cut a drawing's file while it is being read: the drawing opens as the file
-// stood when the reading began, in both forms (a reading that kept views of the file itself would
-// touch pages that are gone, and end the process).
-TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStood)
+// Another program may cut a drawing's file while it is being read (a reading that kept a mapping
+// of the file would touch pages that are gone, and end the process). A DXF drawing, read whole
+// into memory, opens as the file stood when the reading began. The binary form is read through a
+// window and its records taken again from the file as each object is read: cut after its objects
+// were found, it opens with every object in place, and each whose record was gone is named as
+// lost, beside the word that the file changed.
+TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStoodOrNamesWhatWasLost)
 {
     AcDbDatabase db;
     fill(db, false);
@@ -611,9 +614,29 @@ TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStood)
         };
         ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&back, path.c_str(), &report));
         EXPECT_TRUE(bCut);
-        EXPECT_TRUE(report.damaged.empty());
         EXPECT_EQ(size_t(nLines + 4), ZHostDrawing::modelSpace(&back).size());
-        EXPECT_TRUE(whole == saved(back, form));
+        if (bDxf) {
+            EXPECT_TRUE(report.damaged.empty());
+            EXPECT_TRUE(whole == saved(back, form));
+        } else {
+            // Cut as the first record was to be read: every record is gone.
+            size_t nLost = 0;
+            bool bChanged = false;
+            for (const std::wstring& line : report.damaged) {
+                if (line == L"the file changed while it was read: its objects may differ from it")
+                    bChanged = true;
+                else if (line.size() > 37 &&
+                         line.compare(line.size() - 37, 37, L": its record is no longer in the file") == 0)
+                    ++nLost;
+                else
+                    ADD_FAILURE() << "unexpected report line";
+            }
+            EXPECT_TRUE(bChanged);
+            EXPECT_GE(nLost, size_t(nLines + 4));
+            // As any drawing that lost objects on reading, it is not saved as if it were whole.
+            std::string again;
+            EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&back, form, again));
+        }
         std::remove(path.c_str());
     }
     EXPECT_EQ(0, rmdir(dir));

@@ -3,6 +3,8 @@
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 
+#include <utility>
+
 namespace {
 const char kVersion = 13;
 const int kRoundShape = 2;
@@ -38,6 +40,30 @@ CGeomAccCollar& CGeomAccCollar::operator=(const CGeomAccCollar& other)
     m_strInstall = other.m_strInstall;
     m_strKind = other.m_strKind;
     *m_pDamper = *other.m_pDamper;
+    m_dSize3 = other.m_dSize3;
+    m_dSize4 = other.m_dSize4;
+    m_dSize5 = other.m_dSize5;
+    m_idLink = other.m_idLink;
+    return *this;
+}
+
+CGeomAccCollar::CGeomAccCollar(CGeomAccCollar&& other) noexcept : CGeomAccCollar()
+{
+    *this = std::move(other);
+}
+
+CGeomAccCollar& CGeomAccCollar::operator=(CGeomAccCollar&& other) noexcept
+{
+    if (&other == this) return *this;
+    CGeomAccFitBase::operator=(std::move(other));
+    m_nFlags = other.m_nFlags;
+    m_dSize1 = other.m_dSize1;
+    m_dSize2 = other.m_dSize2;
+    m_dExitDiameter = other.m_dExitDiameter;
+    m_dExitLength = other.m_dExitLength;
+    m_strInstall = std::move(other.m_strInstall);
+    m_strKind = std::move(other.m_strKind);
+    std::swap(m_pDamper, other.m_pDamper);
     m_dSize3 = other.m_dSize3;
     m_dSize4 = other.m_dSize4;
     m_dSize5 = other.m_dSize5;

@@ -15,6 +15,9 @@ public:
     CGeomAccCollar();
     CGeomAccCollar(const CGeomAccCollar& other);
     CGeomAccCollar& operator=(const CGeomAccCollar& other);
+    // Meshes taken without copying, the damper exchanged with the other's (never none).
+    CGeomAccCollar(CGeomAccCollar&& other) noexcept;
+    CGeomAccCollar& operator=(CGeomAccCollar&& other) noexcept;
 
     ~CGeomAccCollar() override;
     // The damper, then the collar's own mesh and frame.

@@ -3,6 +3,8 @@
 #include "GeomFiler.h"
 #include "GeomMeasure.h"
 
+#include <utility>
+
 namespace {
 const char kVersion = 9;
 }  // namespace
@@ -47,6 +49,33 @@ CGeomAccDamper& CGeomAccDamper::operator=(const CGeomAccDamper& other)
     }
     *m_pFrame = *other.m_pFrame;
     *m_pRod = *other.m_pRod;
+    m_nValue7 = other.m_nValue7;
+    m_dRodDiameter = other.m_dRodDiameter;
+    m_dRodAddLength = other.m_dRodAddLength;
+    return *this;
+}
+
+CGeomAccDamper::CGeomAccDamper(CGeomAccDamper&& other) noexcept : CGeomAccDamper()
+{
+    *this = std::move(other);
+}
+
+CGeomAccDamper& CGeomAccDamper::operator=(CGeomAccDamper&& other) noexcept
+{
+    if (&other == this) return *this;
+    CGeomAccFitBase::operator=(std::move(other));
+    m_nFlags = other.m_nFlags;
+    m_dWidth = other.m_dWidth;
+    m_dHeight = other.m_dHeight;
+    m_dSize3 = other.m_dSize3;
+    m_dSize4 = other.m_dSize4;
+    m_dValue5 = other.m_dValue5;
+    m_dValue6 = other.m_dValue6;
+    m_strText = std::move(other.m_strText);
+    std::swap(m_pHandles, other.m_pHandles);
+    std::swap(m_pFrame, other.m_pFrame);
+    std::swap(m_pRod, other.m_pRod);
+    std::swap(m_pRodAdds, other.m_pRodAdds);
     m_nValue7 = other.m_nValue7;
     m_dRodDiameter = other.m_dRodDiameter;
     m_dRodAddLength = other.m_dRodAddLength;

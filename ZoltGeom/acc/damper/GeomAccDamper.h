@@ -22,6 +22,10 @@ public:
     CGeomAccDamper();
     CGeomAccDamper(const CGeomAccDamper& other);
     CGeomAccDamper& operator=(const CGeomAccDamper& other);
+    // Meshes taken without copying, the parts exchanged with the other's (so neither ever holds
+    // none); a new damper first makes its own parts to leave the other.
+    CGeomAccDamper(CGeomAccDamper&& other) noexcept;
+    CGeomAccDamper& operator=(CGeomAccDamper&& other) noexcept;
 
     ~CGeomAccDamper() override;
     // The parts (handles, frame, shaft, extensions), then the damper's own mesh and frame. Handle

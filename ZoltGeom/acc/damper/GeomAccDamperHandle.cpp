@@ -7,6 +7,8 @@
 #include "GeomMeasure.h"
 #include "GeomPlace.h"
 
+#include <utility>
+
 namespace {
 const char kVersion = 0;
 const double kStep = GeomConst::kPi / 4.0;
@@ -25,6 +27,21 @@ CGeomAccDamperHandle& CGeomAccDamperHandle::operator=(const CGeomAccDamperHandle
     CGeomAccDamperBase::operator=(other);
     setType(other.m_nType);
     if (m_pTextInfo && other.m_pTextInfo) *m_pTextInfo = *other.m_pTextInfo;
+    m_vecOffset = other.m_vecOffset;
+    return *this;
+}
+
+CGeomAccDamperHandle::CGeomAccDamperHandle(CGeomAccDamperHandle&& other) noexcept : CGeomAccDamperHandle()
+{
+    *this = std::move(other);
+}
+
+CGeomAccDamperHandle& CGeomAccDamperHandle::operator=(CGeomAccDamperHandle&& other) noexcept
+{
+    if (&other == this) return *this;
+    CGeomAccDamperBase::operator=(std::move(other));
+    std::swap(m_nType, other.m_nType);
+    std::swap(m_pTextInfo, other.m_pTextInfo);
     m_vecOffset = other.m_vecOffset;
     return *this;
 }

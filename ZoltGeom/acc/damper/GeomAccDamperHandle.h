@@ -26,6 +26,9 @@ public:
     CGeomAccDamperHandle();
     CGeomAccDamperHandle(const CGeomAccDamperHandle& other);
     CGeomAccDamperHandle& operator=(const CGeomAccDamperHandle& other);
+    // Mesh and variables taken without copying, kind and label record exchanged.
+    CGeomAccDamperHandle(CGeomAccDamperHandle&& other) noexcept;
+    CGeomAccDamperHandle& operator=(CGeomAccDamperHandle&& other) noexcept;
 
     ~CGeomAccDamperHandle() override;
     // Version 0 only; the placement rule follows only for type 5.

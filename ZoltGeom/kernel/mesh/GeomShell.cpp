@@ -144,6 +144,23 @@ CGeomShell& CGeomShell::operator=(const CGeomShell& other)
     return *this;
 }
 
+CGeomShell::CGeomShell(CGeomShell&& other) noexcept : CGeomShell()
+{
+    *this = std::move(other);
+}
+
+CGeomShell& CGeomShell::operator=(CGeomShell&& other) noexcept
+{
+    CGeomAxis::operator=(other);
+    if (&other == this) return *this;
+    m_aPoints = std::move(other.m_aPoints);
+    m_aFaces = std::move(other.m_aFaces);
+    m_aEdges = std::move(other.m_aEdges);
+    invalidateIndex();
+    other.invalidateIndex();
+    return *this;
+}
+
 CGeomShell& CGeomShell::operator=(const CGeomAxis& axis)
 {
     CGeomAxis::operator=(axis);

@@ -37,6 +37,11 @@ public:
     CGeomShell();
     CGeomShell(const CGeomShell& other);
     CGeomShell& operator=(const CGeomShell& other);
+    // The frame, and the mesh taken by exchanging arrays (no vertex, face or edge copied): the
+    // other is left holding this shell's former mesh (none, for a new shell). Arrays of shells and
+    // of the classes built on them move their items so as they grow.
+    CGeomShell(CGeomShell&& other) noexcept;
+    CGeomShell& operator=(CGeomShell&& other) noexcept;
     // The frame only; the mesh stays as it is.
     CGeomShell& operator=(const CGeomAxis& axis);
 

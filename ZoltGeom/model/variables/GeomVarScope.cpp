@@ -2,6 +2,8 @@
 
 #include "GeomVarFiling.h"
 
+#include <utility>
+
 CGeomVarScope::CGeomVarScope() {}
 
 CGeomVarScope::CGeomVarScope(const wchar_t* szName) : m_strName(szName ? szName : L"") {}
@@ -13,6 +15,17 @@ CGeomVarScope& CGeomVarScope::operator=(const CGeomVarScope& other)
 {
     m_strName = other.m_strName;
     m_aVars = other.m_aVars;  // nothing when it is the same array
+    return *this;
+}
+
+CGeomVarScope::CGeomVarScope(CGeomVarScope&& other) noexcept
+    : m_strName(std::move(other.m_strName)), m_aVars(std::move(other.m_aVars))
+{}
+
+CGeomVarScope& CGeomVarScope::operator=(CGeomVarScope&& other) noexcept
+{
+    m_strName = std::move(other.m_strName);
+    m_aVars = std::move(other.m_aVars);
     return *this;
 }
 

@@ -18,6 +18,9 @@ public:
     explicit CGeomVarScope(const wchar_t* szName);
     CGeomVarScope(const CGeomVarScope& other);
     CGeomVarScope& operator=(const CGeomVarScope& other);
+    // Name and variables exchanged with the other's, nothing copied.
+    CGeomVarScope(CGeomVarScope&& other) noexcept;
+    CGeomVarScope& operator=(CGeomVarScope&& other) noexcept;
     virtual ~CGeomVarScope();
 
     virtual int Open(IGeomFiler* pFiler);

@@ -78,10 +78,13 @@ struct FileObject
     std::wstring dxfName;                          // a chunk's record kept as DXF text: its DXF name
     std::wstring key;  // its name in its owner: a record's name or a dictionary key
     // The record (DWG form): a view of the drawing's bytes where they stay in memory while the
-    // drawing is read (pDwg), else a copy of its own.
+    // drawing is read (pDwg), else a copy of its own; or, read from a file through a window
+    // (dwgInFile), where it lies in the file (dwgAt, nDwg bytes), taken again as it is read.
     std::vector<unsigned char> dwg;
     const unsigned char* pDwg = nullptr;
     size_t nDwg = 0;
+    bool dwgInFile = false;
+    size_t dwgAt = 0;
     // The bytes of a chunk whose check sum failed, kept as they are (checksumFailed: found so now,
     // not kept so by the file).
     bool damagedChunk = false, checksumFailed = false;
@@ -259,6 +262,12 @@ public:
     // The next n bytes where they lie, staying there while the drawing is read; null (nothing
     // taken) when the input does not keep its bytes in memory or fewer are left.
     virtual const unsigned char* takeInPlace(size_t) { return nullptr; }
+    // The next n bytes where they lie until the next call, and where they start in the input (at);
+    // null (nothing taken) when the input cannot give them again (again) or fewer are left.
+    virtual const unsigned char* takeBriefly(size_t, size_t& /*at*/) { return nullptr; }
+    // Once every chunk is taken: n bytes taken briefly before, from where they started, lying
+    // where they are answered until the next call; null when the input no longer holds them.
+    virtual const unsigned char* again(size_t /*at*/, size_t /*n*/) { return nullptr; }
 };
 
 class DwgBytesInput : public DwgInput
@@ -307,6 +316,92 @@ public:
 private:
     std::istream& mIn;
     size_t mLeft;
+};
+
+// A drawing file of the binary form read through a window of a few hundred kilobytes, twice: its
+// chunks in turn as its objects are found, then each object's record again as that object is
+// read. The whole file is never held in memory: room the size of the drawing, taken afresh,
+// costs a fault per page and several times the reading of its bytes. Nor is the file mapped: a
+// page of a mapping that another program cuts off the file (truncating it while it is read) ends
+// the process when touched. A file that shrinks as it is read gives what it still held.
+class DwgFileWindow : public DwgInput
+{
+public:
+    // The file (its descriptor stays the caller's) of the size it had when opened.
+    DwgFileWindow(int fd, size_t size) : mFd(fd), mnLeft(size), mRoom(kWindow) {}
+    bool take(void* p, size_t n) override
+    {
+        size_t at = 0;
+        const unsigned char* from = takeBriefly(n, at);
+        if (!from) return false;
+        if (n) std::memcpy(p, from, n);
+        return true;
+    }
+    bool holds(size_t n) const override { return mnLeft >= n; }
+    const unsigned char* takeBriefly(size_t n, size_t& at) override
+    {
+        if (!holds(n)) return nullptr;
+        if (mnEnd - mnPos < n && !fill(n)) {
+            mnLeft = 0;
+            return nullptr;
+        }
+        const unsigned char* p = mRoom.data() + mnPos;
+        at = mnRoomAt + mnPos;
+        mnPos += n;
+        mnLeft -= n;
+        return p;
+    }
+    const unsigned char* again(size_t at, size_t n) override
+    {
+        if (mbTaking) {  // the chunks are all taken: the room now holds what is read again
+            mbTaking = false;
+            mnRoomAt = mnEnd = 0;
+        }
+        if (at >= mnRoomAt && n <= mnEnd && at - mnRoomAt <= mnEnd - n) return mRoom.data() + (at - mnRoomAt);
+        // n was taken from the file before: room for it is no more than the file held.
+        if (mRoom.size() < n) mRoom.resize(n);
+        mnRoomAt = at;
+        mnEnd = readAt(at, 0, n);
+        return mnEnd >= n ? mRoom.data() : nullptr;
+    }
+
+private:
+    static constexpr size_t kWindow = size_t(256) << 10;
+
+    // Makes the room hold at least n bytes from the next one on (n the file holds), reading as
+    // many as fit.
+    bool fill(size_t n)
+    {
+        if (mnPos > 0) {
+            std::memmove(mRoom.data(), mRoom.data() + mnPos, mnEnd - mnPos);
+            mnRoomAt += mnPos;
+            mnEnd -= mnPos;
+            mnPos = 0;
+        }
+        if (mRoom.size() < n) mRoom.resize(n);
+        mnEnd = readAt(mnRoomAt + mnEnd, mnEnd, n);
+        return mnEnd >= n;
+    }
+    // Reads the file from offset at into the room from `into` on, until it holds at least n bytes
+    // or the room is full or the file ends; answers how far the room is filled.
+    size_t readAt(size_t at, size_t into, size_t n)
+    {
+        while (into < n) {
+            const ssize_t got = pread(mFd, mRoom.data() + into, mRoom.size() - into, off_t(at));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            into += size_t(got);
+            at += size_t(got);
+        }
+        return into;
+    }
+
+    int mFd;
+    size_t mnLeft;                     // bytes of the file not yet taken
+    std::vector<unsigned char> mRoom;  // the window: bytes [mnPos, mnEnd) are the next ones
+    size_t mnRoomAt = 0;               // where the room's first byte lies in the file
+    size_t mnPos = 0, mnEnd = 0;
+    bool mbTaking = true;
 };
 
 bool getU32(DwgInput& in, Adesk::UInt32& v)
@@ -1229,6 +1324,7 @@ struct Reading
     // The filer each DXF record is read through, one for all: its items' room, taken for the
     // largest record, is used again rather than taken afresh for every object.
     std::unique_ptr<HostDxfFiler> pRecordFiler;
+    DwgInput* pIn = nullptr;  // where the records left in the file are taken again
 };
 
 std::wstring describe(const FileObject& o)
@@ -1622,6 +1718,14 @@ void readRecords(Reading& r)
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
         // The database's own containers take what the file's held beyond their entries.
         if (!o.pObj && !(o.existing && isContainer(zhost::objectOf(o.id.asOldId())))) continue;
+        if (o.dwgInFile) {
+            // Taken again where it lies in the file; gone when the file was cut short since.
+            o.pDwg = r.pIn ? r.pIn->again(o.dwgAt, o.nDwg) : nullptr;
+            if (!o.pDwg) {
+                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file");
+                continue;
+            }
+        }
         AcDbObject* p = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
         if (es != Acad::eOk) {
@@ -1677,9 +1781,10 @@ void readRecords(Reading& r)
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
-           const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report)
+           const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report,
+           DwgInput* pIn = nullptr)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn};
     makeObjects(r);
     indexHandles(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
@@ -1725,7 +1830,7 @@ public:
         const Acad::ErrorStatus es = mVersion == ZHostDrawing::kDwgVersionFirst ? readFirst() : readFramed();
         if (es != Acad::eOk) return es;
         zhost::drawingState(mpDb).classes = mRows;
-        adopt(mpDb, mObjs, ZHostDrawing::kDwg, mClasses, mReport);
+        adopt(mpDb, mObjs, ZHostDrawing::kDwg, mClasses, mReport, &mIn);
         return Acad::eOk;
     }
 
@@ -1803,9 +1908,13 @@ private:
                 chunk(Chunk{data.data(), data.size(), false}, false, first, ended);
                 break;
             }
-            // Where the input keeps its bytes, the objects' records are read where they lie.
+            // Where the input keeps its bytes, the objects' records are read where they lie; where
+            // it can give them again, they are taken again when read.
             Chunk c{mIn.takeInPlace(size), size, true};
-            if (!c.p) {
+            size_t at = 0;
+            if (!c.p && (c.p = mIn.takeBriefly(size, at)) != nullptr) {
+                c = Chunk{c.p, size, false, true, at};
+            } else if (!c.p) {
                 data.resize(size);
                 mIn.take(data.data(), size);
                 c = Chunk{data.data(), size, false};
@@ -1846,12 +1955,15 @@ private:
             lose(mpDb, mReport, L"a chunk of the drawing is damaged beyond reading");
         }
     }
-    // A chunk's bytes; lasting: they stay where they are while the drawing is read.
+    // A chunk's bytes; lasting: they stay where they are while the drawing is read; again: the
+    // input gives them again from where they start in it (at).
     struct Chunk
     {
         const unsigned char* p;
         size_t size;
         bool lasting;
+        bool again = false;
+        size_t at = 0;
     };
     void chunk(const Chunk& data, bool intact, bool& first, bool& ended)
     {
@@ -1978,6 +2090,10 @@ private:
             const size_t n = size_t(data.p + data.size - record);
             if (data.lasting) {
                 o.pDwg = record;
+                o.nDwg = n;
+            } else if (data.again) {
+                o.dwgInFile = true;
+                o.dwgAt = data.at + size_t(record - data.p);
                 o.nDwg = n;
             } else {
                 o.dwg.assign(record, record + n);
@@ -2660,13 +2776,24 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         Report local;
         Report& r = pReport ? *pReport : local;
         if (!pDb) return Acad::eNullObjectPointer;
-        // Read whole into memory where it can be: the objects' records are then read where they
-        // lie rather than each copied into room of its own.
-        const FileBytes file(path);
-        if (file.read()) {
-            DwgBytesInput dwg(file.bytes());
-            return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+        // A file of its own size is read through a window, its records taken again as they are
+        // read, rather than each copied into room of its own or the whole held at once.
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            DwgFileWindow dwg(fd, size_t(st.st_size));
+            const Acad::ErrorStatus es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+            // Its records were checked as the objects were found and read after: a file written
+            // over in between may not hold what was read.
+            struct stat now;
+            if (es == Acad::eOk &&
+                (fstat(fd, &now) != 0 || now.st_size != st.st_size ||
+                 now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
+                r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
+            close(fd);
+            return es;
         }
+        if (fd >= 0) close(fd);
         in.seekg(0, std::ios::beg);
         DwgFileInput dwg(in, size_t(size));
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });

@@ -5,14 +5,17 @@
 
 #include "GeomConnDuct.h"
 #include "GeomConnTestUtil.h"
+#include "GeomLayerInfo.h"
 #include "GeomNodeType.h"
 #include "GeomSetting.h"
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
 #include "StateGuard.h"
+#include "mesh/ShellMoves.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -93,6 +96,28 @@ TEST(GeomConnDuct, CopyAndAssignmentTakeEveryListDeeply)
     EXPECT_EQ(40.0, copy.m_fDimensionX);
     EXPECT_EQ(1, copy.m_aAcc[1].length());
     EXPECT_EQ(L"W0", copy.m_strName[0]);
+}
+
+// Connectors and their accessories, as the lists of a fitting hold them.
+TEST(GeomConnDuct, MovesTakeMeshNamesAndListsWithoutCopying)
+{
+    expectMovesKeepEverything<CGeomConnAcc>([](int i) {
+        CGeomConnAcc acc = makeFrame(1 + i);
+        acc.createBox(CGeomPoint3d(0, 0, i), CGeomVector3d(2, 0, 0), CGeomVector3d(0, 2, 0), 0.5);
+        CGeomLayerInfo layer;
+        layer.m_nColor = i;
+        acc.setLayer(&layer);
+        return acc;
+    });
+    expectMovesKeepEverything<CGeomConnDuct>([](int i) {
+        CGeomConnDuct c = makeConn(kGeomNodeRect, 20 + i, 10);
+        c.createBox(CGeomPoint3d(0, 0, i), CGeomVector3d(20 + i, 0, 0), CGeomVector3d(0, 10, 0), 1.0);
+        c.m_strName[1] = CString(L"N") + CString(std::to_wstring(i).c_str());
+        c.m_aAcc[1].append(makeFrame(2 + i));
+        c.m_aLink[0].append(makeSleeve(0.25, 2 + i, 0.1));
+        c.m_fInset[1] = 0.5 * i;
+        return c;
+    });
 }
 
 TEST(GeomConnDuct, OutputAndConnectorSizesPerWall)

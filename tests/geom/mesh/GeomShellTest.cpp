@@ -7,6 +7,7 @@
 #include "GeomTestUtil.h"
 #include "MemoryFiler.h"
 #include "RecordFailures.h"
+#include "mesh/ShellMoves.h"
 
 #include <climits>
 #include <vector>
@@ -260,6 +261,16 @@ TEST(GeomShell, SelfAssignmentChangesNothing)
     expectNear(CGeomPoint3d(5, 5, 5), s.m_ptOrigin);
     EXPECT_EQ(before.m_aPoints.length(), s.m_aPoints.length());
     EXPECT_EQ(before.m_aFaces.length(), s.m_aFaces.length());
+}
+
+TEST(GeomShell, MovesTakeTheMeshWithoutCopyingIt)
+{
+    expectMovesKeepEverything<CGeomShell>([](int i) {
+        CGeomShell s;
+        s.createBox(CGeomPoint3d(i, 0, 0), CGeomVector3d(1 + i, 0, 0), CGeomVector3d(0, 0, 2), 1.0 + i);
+        addHole(s.m_aFaces[0], {0, 1, 2});
+        return s;
+    });
 }
 
 TEST(GeomShell, TransformScalesNormalsWithoutRenormalising)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <set>
 
 #include "acc/AccTestUtil.h"
@@ -13,6 +14,7 @@
 #include "RecordFailures.h"
 #include "StateGuard.h"
 #include "ent/duct/DuctTestUtil.h"
+#include "mesh/ShellMoves.h"
 
 namespace {
 
@@ -381,6 +383,48 @@ TEST(GeomAccDamper, TextHandlesGiveLabelsInHandleOrder)
     AcObjArray<CGeomText> none;
     EXPECT_EQ(0, duct.m_aDamper[0].CreateFullText(none, &duct));
     EXPECT_EQ(0, none.length());
+}
+
+// Dampers and collars, as the lists of a fitting hold them: their parts (a text handle's label
+// rule among them) go with them, and neither side is ever left without parts.
+TEST(GeomAccDamper, MovesTakeMeshesAndPartsWithoutCopying)
+{
+    auto damper = [](int i) {
+        CGeomAccDamper d = builderDamper(10 + i, 1, 2);
+        d.m_strText = CString(std::to_wstring(i).c_str());
+        d.createBox(CGeomPoint3d(0, 0, i), CGeomVector3d(10 + i, 0, 0), CGeomVector3d(0, 4, 0), 1.0);
+        d.m_pHandles[i % 2].setType(kDamperHandleText);
+        d.m_pHandles[i % 2].m_vars.setName(L"handle");
+        d.m_pFrame->createBox(CGeomPoint3d(0, 0, i), CGeomVector3d(1, 0, 0), CGeomVector3d(0, 1, 0), i + 1.0);
+        d.m_pRod->m_nStyle = i % 3;
+        return d;
+    };
+    expectMovesKeepEverything<CGeomAccDamper>(damper);
+    CGeomAccDamper moved(damper(5));
+    const CGeomAccDamperHandle* pHandles = moved.m_pHandles;
+    const CGeomAccDamperFrame* pFrame = moved.m_pFrame;
+    const CGeomAccDamperRod* pRod = moved.m_pRod;
+    const CGeomAccDamperRodAdd* pRodAdds = moved.m_pRodAdds;
+    CGeomAccDamper from = std::move(moved);
+    EXPECT_EQ(pHandles, from.m_pHandles);
+    EXPECT_EQ(pFrame, from.m_pFrame);
+    EXPECT_EQ(pRod, from.m_pRod);
+    EXPECT_EQ(pRodAdds, from.m_pRodAdds);
+    ASSERT_NE(nullptr, moved.m_pHandles);
+    ASSERT_NE(nullptr, moved.m_pFrame);
+    ASSERT_NE(nullptr, moved.m_pRod);
+    ASSERT_NE(nullptr, moved.m_pRodAdds);
+    EXPECT_EQ(kDamperHandleText, from.m_pHandles[1].getType());
+    EXPECT_NE(nullptr, from.m_pHandles[1].getTextInfo());
+    EXPECT_EQ(kDamperHandleNone, moved.m_pHandles[1].getType());
+
+    expectMovesKeepEverything<CGeomAccCollar>([&damper](int i) {
+        CGeomAccCollar c;
+        c.createBox(CGeomPoint3d(0, 0, i), CGeomVector3d(3, 0, 0), CGeomVector3d(0, 3, 0), 2.0 + i);
+        c.m_strKind = CString(std::to_wstring(i).c_str());
+        *c.m_pDamper = damper(i);
+        return c;
+    });
 }
 
 TEST(GeomAccCollar, DefaultsExitNeckAndSnapPoint)
