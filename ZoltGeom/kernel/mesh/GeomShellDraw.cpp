@@ -91,7 +91,7 @@ CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
-CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
+inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
     const CGeomVector3d& dir = CGeomVector3d::kZAxis;
     const double d = plane.fDotZ;
@@ -110,8 +110,8 @@ bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
 // The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
-bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
-                    const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
+                           const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
@@ -135,8 +135,8 @@ bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, in
 
 // The segment's end that lies under the boundary point: where the ray from it along -z meets the
 // segment. Unchanged when the ray misses it; true when it moved.
-bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
-               CGeomPoint3d& ptMoved)
+inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
+                      CGeomPoint3d& ptMoved)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
@@ -170,7 +170,7 @@ struct CoverRest
 
 // Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
 // projection, which keeps them).
-bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+inline bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
     return (p1.z > c.fMaxZ && p2.z > c.fMaxZ) || (p1.z < c.fMinZ && p2.z < c.fMinZ);
 }
@@ -203,7 +203,7 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
-bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
+inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 {
     return pt.x - box.fMaxX > box.fClear || box.fMinX - pt.x > box.fClear || pt.y - box.fMaxY > box.fClear ||
            box.fMinY - pt.y > box.fClear;
@@ -333,58 +333,105 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     runsOf(boxes);
 }
 
+// Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
+// for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
+// onto a cover the same way for each of them, so the inside test answers each of them alike.
+// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each, made for one call).
+class VertexAnswers
+{
+public:
+    static constexpr size_t kMaxAnswers = size_t(1) << 20;
+
+    VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
+    {
+        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers)
+            m_aAnswers.assign(nVertices * nCovers, 0);
+    }
+    // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
+    // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
+    unsigned char* slot(int nVertex, size_t k)
+    {
+        if (nVertex < 0 || m_aAnswers.empty()) return nullptr;
+        return &m_aAnswers[static_cast<size_t>(nVertex) * m_nCovers + k];
+    }
+
+private:
+    size_t m_nCovers;
+    std::vector<unsigned char> m_aAnswers;
+};
+
+// The point lies outside cover k: beside its box by its clear distance or outside its loop; the
+// point is vertex nVertex of the mesh (-1 for none).
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
+                         VertexAnswers& answers)
+{
+    unsigned char* pAnswer = answers.slot(nVertex, k);
+    if (pAnswer && *pAnswer) return *pAnswer == 2;
+    const CoverRest& cover = boxes.aRest[k];
+    const bool bOutside = besideCover(boxes.aBoxes[k], pt) ||
+                          !insideCover(&boxes.aPoints[cover.nFirstPoint], cover.nPoints, pt);
+    if (pAnswer) *pAnswer = bOutside ? 2 : 1;
+    return bOutside;
+}
+
 // The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
-// when it is entirely hidden.
-int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, CGeomSegm& segm)
+// when it is entirely hidden. While an end of the segment is the edge's vertex the answers kept
+// for it are used.
+int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& answers, CGeomSegm& segm)
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
+    int nVertex1 = edge.m_nPoint1, nVertex2 = edge.m_nPoint2;
+    const size_t nBoxes = boxes.aBoxes.size();
+    const CoverBox* pBoxes = boxes.aBoxes.data();
+    const RunBox* pRuns = boxes.aRuns.data();
+    const int nFace1 = edge.m_nFace1, nFace2 = edge.m_nFace2;
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (size_t k = 0; k < boxes.aBoxes.size(); ++k) {
-            if (k % kRun == 0) {
-                const RunBox& run = boxes.aRuns[k / kRun];
-                if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) {
-                    k += kRun - 1;
+        for (size_t nRunStart = 0; nRunStart < nBoxes; nRunStart += kRun) {
+            const RunBox& run = pRuns[nRunStart / kRun];
+            if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
+            const size_t nRunEnd = std::min(nBoxes, nRunStart + kRun);
+            for (size_t k = nRunStart; k < nRunEnd; ++k) {
+                const CoverBox& box = pBoxes[k];
+                // Moving an end along z keeps its x and y: a segment beside the cover's box seen
+                // along z is beside it after the projection too, and the cover cannot hide it.
+                if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY)
                     continue;
+                const int j = box.nCover;
+                if (j == nFace1 || j == nFace2) continue;
+                const CoverRest& cover = boxes.aRest[k];
+                CGeomPoint3d p1 = projectAlongZ(ptStart, cover.plane);
+                CGeomPoint3d p2 = projectAlongZ(ptEnd, cover.plane);
+                if (outsideBoxZ(cover, p1, p2)) continue;
+                const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
+                const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
+                if (bFront1 && bFront2) continue;
+                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, nVertex1, answers);
+                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, nVertex2, answers);
+                if (bSeen1 && bSeen2) continue;
+                if (!bSeen1 && !bSeen2) return 0;
+                const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
+                const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
+                bool bMoved = false;
+                if (bSeen1) {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
+                    bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
+                    if (bMoved) nVertex2 = -1;
+                } else {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
+                    bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
+                    if (bMoved) nVertex1 = -1;
                 }
-            }
-            const CoverBox& box = boxes.aBoxes[k];
-            // Moving an end along z keeps its x and y: a segment beside the cover's box seen
-            // along z is beside it after the projection too, and the cover cannot hide it.
-            if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
-            const int j = box.nCover;
-            if (j == edge.m_nFace1 || j == edge.m_nFace2) continue;
-            const CoverRest& cover = boxes.aRest[k];
-            CGeomPoint3d p1 = projectAlongZ(ptStart, cover.plane);
-            CGeomPoint3d p2 = projectAlongZ(ptEnd, cover.plane);
-            if (outsideBoxZ(cover, p1, p2)) continue;
-            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
-            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
-            if (bFront1 && bFront2) continue;
-            const CGeomPoint3d* pLoop = &boxes.aPoints[cover.nFirstPoint];
-            const bool bSeen1 = bFront1 || besideCover(box, p1) || !insideCover(pLoop, cover.nPoints, p1);
-            const bool bSeen2 = bFront2 || besideCover(box, p2) || !insideCover(pLoop, cover.nPoints, p2);
-            if (bSeen1 && bSeen2) continue;
-            if (!bSeen1 && !bSeen2) return 0;
-            const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
-            const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
-            bool bMoved = false;
-            if (bSeen1) {
-                if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
-                bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
-            } else {
-                if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
-                bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
-            }
-            if (bMoved) {
-                bChanged = true;
-                fMinX = std::min(ptStart.x, ptEnd.x);
-                fMaxX = std::max(ptStart.x, ptEnd.x);
-                fMinY = std::min(ptStart.y, ptEnd.y);
-                fMaxY = std::max(ptStart.y, ptEnd.y);
+                if (bMoved) {
+                    bChanged = true;
+                    fMinX = std::min(ptStart.x, ptEnd.x);
+                    fMaxX = std::max(ptStart.x, ptEnd.x);
+                    fMinY = std::min(ptStart.y, ptEnd.y);
+                    fMaxY = std::max(ptStart.y, ptEnd.y);
+                }
             }
         }
         if (!bChanged) break;
@@ -452,6 +499,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     std::vector<double> aFacingZ;
     CoverBoxes boxes;
     boxesOf(*this, m, aEye, aFacingZ, boxes);
+    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
@@ -481,7 +529,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible = trimToCovers(edge, boxes, segm);
+                segm.m_bVisible = trimToCovers(edge, boxes, answers, segm);
                 break;
         }
     }
@@ -492,5 +540,9 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
 {
     CoverBoxes boxes;
     boxesOf(pCovers, nCovers, pPlaneNormals, boxes);
-    return trimToCovers(*pEdge, boxes, *pSegm);
+    // The segment's ends need not be the edge's vertices: no answers are kept.
+    VertexAnswers none(0, 0);
+    CGeomEdge edge = *pEdge;
+    edge.m_nPoint1 = edge.m_nPoint2 = -1;
+    return trimToCovers(edge, boxes, none, *pSegm);
 }
