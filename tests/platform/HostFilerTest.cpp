@@ -633,6 +633,28 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n99999999999999999999\n", false, 0},
         {"90\n18446744073709551615\n", true, -1},  // unsigned text keeps its bits
         {"90\n-\n", false, 0},
+        // 16-bit items: the ends of the range (an unsigned text keeps its bits), zeros, signs,
+        // lengths either side of the quick reading's six characters, garbage and nothing.
+        {"70\n-32768\n", true, -32768},
+        {"70\n-32769\n", false, 0},
+        {"70\n65535\n", true, -1},
+        {"70\n32768\n", true, -32768},
+        {"70\n65536\n", false, 0},
+        {"70\n-99999\n", false, 0},
+        {"70\n-0\n", true, 0},
+        {"70\n00042\n", true, 42},
+        {"70\n0000000042\n", true, 42},
+        {"70\n-00007\n", true, -7},
+        {"70\n12345 \n", true, 12345},
+        {"70\n-\n", false, 0},
+        {"70\n--1\n", false, 0},
+        {"70\n1-\n", false, 0},
+        {"70\n\n", false, 0},
+        {"70\n0x1F\n", false, 0},
+        {"280\n-5\n", true, -5},
+        {"280\n256\n", true, 256},
+        {"290\n1\n", true, 1},
+        {"290\nyes\n", false, 0},
     };
     for (const auto& c : cases) {
         HostDxfFiler in;
@@ -644,7 +666,7 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         if (rb.restype == 40) {
             EXPECT_EQ(rb.resval.rreal, c.value) << c.text;
             EXPECT_EQ(std::signbit(rb.resval.rreal), std::signbit(c.value)) << c.text;
-        } else if (rb.restype == 70)
+        } else if (rb.restype == 70 || rb.restype == 280 || rb.restype == 290)
             EXPECT_EQ(rb.resval.rint, short(c.value)) << c.text;
         else
             EXPECT_EQ(rb.resval.mnLongLong, static_cast<long long>(c.value)) << c.text;
@@ -671,40 +693,23 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
 
 // Every real text reads as the correctly rounded value strtod gives, bit for bit, whichever way
 // the filer takes it: values written with 17 and 15 digits, exact halfway points between two
-// doubles (which only exact arithmetic rounds right), leading zeros, 19 and 20 significant
-// digits, exponents at and beyond the ends of the quick reading, and digits in random places.
+// doubles (which only exact arithmetic rounds right) and texts a hair beside them, leading zeros, 19 and 20
+// significant digits, exponents at and beyond the ends of the quick reading, and digits in random places.
 TEST(HostDxfFiler, RealTextsReadAsStrtodReadsThem)
 {
-    std::vector<std::string> texts = {"0",
-                                      "-0",
-                                      "-0.000",
-                                      "5.",
-                                      "-.25",
-                                      "9007199254740993",  // halfway: 2^53 + 1 rounds to even
-                                      "9007199254740995",
-                                      "18014398509481986",
-                                      "0.1",
-                                      "0.70710678118654757",
-                                      "-0.38268343236508978",
-                                      "1.2345678901234567e-05",
-                                      "0.000000000000000000000000001",
-                                      "1e27",
-                                      "1e-27",
-                                      "1e28",
-                                      "1E-28",
-                                      "1.5e+3",
-                                      "9999999999999999999",
-                                      "99999999999999999999",
-                                      "00000000000000000000000123.5",
-                                      "1234567890123456789e27",
-                                      "1234567890123456789e-27",
-                                      "7450580596923828125",
-                                      "2.2250738585072014e-308",
-                                      "4.9406564584124654e-324",
-                                      "1.7976931348623157e308",
-                                      "1e",
-                                      "1e+",
-                                      "."};
+    std::vector<std::string> texts = {
+        "0", "-0", "-0.000", "5.", "-.25",
+        "9007199254740993",  // halfway: 2^53 + 1 rounds to even
+        "9007199254740995", "18014398509481986", "0.1", "0.70710678118654757", "-0.38268343236508978",
+        "1.2345678901234567e-05", "0.000000000000000000000000001", "1e27", "1e-27", "1e28", "1E-28", "1.5e+3",
+        "9999999999999999999", "99999999999999999999", "00000000000000000000000123.5",
+        "1234567890123456789e27", "1234567890123456789e-27", "7450580596923828125", "2.2250738585072014e-308",
+        "4.9406564584124654e-324", "1.7976931348623157e308", "1e", "1e+", ".",
+        // exactly halfway between two doubles, in few digits
+        "4503599627370496.5", "4503599627370497.5", "2251799813685248.25", "-2251799813685248.75",
+        "4503599627370496.49", "4503599627370496.51", "0.00000000000000000000000000001",
+        "1.0000000000000000000", "1000000000000000000000e-3", "6.123233995736766e-17",
+        "-0.019509032201612825"};
     unsigned long long state = 0x9E3779B97F4A7C15ull;
     auto next = [&] {
         state ^= state << 13;
@@ -724,6 +729,9 @@ TEST(HostDxfFiler, RealTextsReadAsStrtodReadsThem)
         const long double mid = (static_cast<long double>((r >> 11) | (1ull << 52)) + 0.5L) *
                                 std::ldexp(1.0L, int(next() % 40) - 30);
         std::snprintf(buf, sizeof buf, "%.21Lg", mid);
+        texts.push_back(buf);
+        // ...and rounded to 19 digits: a hair beside it.
+        std::snprintf(buf, sizeof buf, "%.19Lg", mid);
         texts.push_back(buf);
         std::string digits = next() % 2 ? "-" : "";
         const int nDigits = 1 + int(next() % 21), nPoint = int(next() % (nDigits + 1));
@@ -754,5 +762,5 @@ TEST(HostDxfFiler, RealTextsReadAsStrtodReadsThem)
         ASSERT_EQ(0, std::memcmp(&expect, &rb.resval.rreal, sizeof expect)) << t;
         ++nChecked;
     }
-    EXPECT_GT(nChecked, 79000);
+    EXPECT_GT(nChecked, 99000);
 }

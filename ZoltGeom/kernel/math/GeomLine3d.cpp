@@ -88,13 +88,17 @@ bool CGeomLine3d::intersectWith(const CGeomLine3d& other, CGeomPoint3d& out, con
     m.normalize(CGeomFunc3d::g_fTolerance);
 
     // The plane through this line upright on the plane of both, crossed with the other line as
-    // CGeomPlane::intersectWith crosses them, its normal worked out once.
-    const CGeomPlane cut(origin, m);
-    const CGeomVector3d nCut = cut.normal();
+    // CGeomPlane::intersectWith crosses them, its normal worked out once: the normal that
+    // CGeomPlane(origin, m) gives back, from the ends of the arms it holds, without making the
+    // plane.
+    const double& gtol = CGeomFunc3d::g_fTolerance;
+    const CGeomVector3d arm1 = m.perpVector().normalize(gtol);
+    const CGeomVector3d arm2 = m.crossProduct(arm1).normalize(gtol);
+    const CGeomVector3d nCut = ((origin + arm1) - origin).crossProduct((origin + arm2) - origin).normal(gtol);
     const CGeomVector3d dOther = other.m_ptEnd - other.m_ptStart;
     const double c = dOther.dotProduct(nCut);
     if (-tol < c && c < tol) return false;
-    const double fOrigin = nCut.dotProduct(cut.m_ptOrigin.asVector());
+    const double fOrigin = nCut.dotProduct(origin.asVector());
     out = other.m_ptStart - dOther * ((nCut.dotProduct(other.m_ptStart.asVector()) - fOrigin) / c);
     const double fOnCut = nCut.dotProduct(out.asVector()) - fOrigin;
     return -tol < fOnCut && fOnCut < tol && other.isOn(out, tol) && isOn(out, tol);

@@ -77,13 +77,6 @@ Show classify(int k1, int k2, const Facing& f)
     }
 }
 
-// Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
-// projection, which keeps them).
-bool outsideBoxZ(const CGeomCover& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
-{
-    return (p1.z > c.m_fMaxZ && p2.z > c.m_fMaxZ) || (p1.z < c.m_fMinZ && p2.z < c.m_fMinZ);
-}
-
 // What the projection along z reads of a cover's plane, worked out once per cover: its normal,
 // the normal's z (its dot product with the z axis) and its dot product with the plane's origin.
 struct CoverPlane
@@ -92,9 +85,9 @@ struct CoverPlane
     double fDotZ, fDotOrigin;
 };
 
-CoverPlane planeOf(const CGeomCover& c, const CGeomVector3d& n)
+CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 {
-    return {n, n.dotProduct(CGeomVector3d::kZAxis), n.dotProduct(c.m_ptOrigin.asVector())};
+    return {n, n.dotProduct(CGeomVector3d::kZAxis), n.dotProduct(ptOrigin.asVector())};
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
@@ -106,25 +99,25 @@ CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
     return p - dir * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / d);
 }
 
-// The point, on the cover's plane, within its loop. A built cover faces the viewer, so the loop's
-// winding seen along z answers as the angle sum of is_inside does.
-bool insideCover(const CGeomCover& c, const CGeomPoint3d& pt)
+// The point, on the cover's plane, within its loop of n points. A built cover faces the viewer,
+// so the loop's winding seen along z answers as the angle sum of is_inside does.
+bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
 {
-    return CGeomFunc3d::is_inside_facing_z(c.m_aPoints.asArrayPtr(), c.m_aPoints.length(), pt, 0) != 0;
+    return CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
 }
 
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
-// pEdgeReaches holds apartReach of each boundary edge at the tolerance.
-bool clipToBoundary(const CGeomCover& c, const double* pEdgeReaches, const CGeomPoint3d& ptFrom,
-                    CGeomPoint3d& ptTo)
+// The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
+bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
+                    const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
     double fReach = segm.apartReach(tol);
-    for (int e = 0; e < c.m_aEdges.length(); ++e) {
-        const CGeomLineSeg3d& edge = c.m_aEdges[e];
+    for (int e = 0; e < nEdges; ++e) {
+        const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
         if (edge.isApartFrom(segm, pEdgeReaches[e], fReach)) continue;
         CGeomPoint3d x;
@@ -155,16 +148,32 @@ bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const
 }
 
 // What the trimming reads first of each built cover: its box seen along z, packed with the
-// cover's index, so that the pass over every cover for every edge stays in cache.
-// With each, where the box-test reaches of its boundary edges begin in a list of all of them,
-// and how far beside the box a point must lie for the inside test to answer no (besideCover).
+// cover's index, so that the pass over every cover for every edge stays in cache; with each, how
+// far beside the box a point must lie for the inside test to answer no (besideCover).
 struct CoverBox
 {
     double fMinX, fMinY, fMaxX, fMaxY;
     int nCover;
-    size_t nFirstReach;
     double fClear;
 };
+
+// The rest of a built cover, read once its box meets the segment: the plane values, the box's
+// z range, and where its loop's points and its boundary edges (with their box-test reaches)
+// begin in the lists of all of them.
+struct CoverRest
+{
+    CoverPlane plane;
+    double fMinZ, fMaxZ;
+    size_t nFirstPoint, nFirstEdge;
+    int nPoints, nEdges;
+};
+
+// Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
+// projection, which keeps them).
+bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+{
+    return (p1.z > c.fMaxZ && p2.z > c.fMaxZ) || (p1.z < c.fMinZ && p2.z < c.fMinZ);
+}
 
 // Coordinates below which the rounding of is_inside's sums stays far below its threshold.
 const double kClearMagnitude = 1e7;
@@ -175,18 +184,18 @@ const double kClearMagnitude = 1e7;
 // e = kFixedEps, which a point this far from every edge leaves by twice the threshold (L taken
 // as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
 // on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
-// (never beside) for a box with a coordinate too large or not finite.
-double clearOf(const CGeomCover& c)
+// (never beside) for a box with a coordinate too large or not finite. aBox: the least and the
+// greatest x, y and z in that order; the loop has n points.
+double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
 {
     const double fInf = std::numeric_limits<double>::infinity();
     const double e = GeomConst::kFixedEps;
-    for (double f : {c.m_fMinX, c.m_fMaxX, c.m_fMinY, c.m_fMaxY, c.m_fMinZ, c.m_fMaxZ})
+    for (double f : aBox)
         if (!(std::fabs(f) < kClearMagnitude)) return fInf;
     double fClear = 0.0;
-    const int n = c.m_aPoints.length();
     for (int i = 0; i < n; ++i) {
-        const CGeomPoint3d& a = c.m_aPoints[i];
-        const CGeomPoint3d& b = c.m_aPoints[i + 1 < n ? i + 1 : 0];
+        const CGeomPoint3d& a = pLoop[i];
+        const CGeomPoint3d& b = pLoop[i + 1 < n ? i + 1 : 0];
         const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
         fClear = std::max(fClear, std::sqrt(2.0 * fSides * e + e * e) + 2.0 * e);
     }
@@ -211,18 +220,35 @@ struct RunBox
     double fMinX, fMinY, fMaxX, fMaxY;
 };
 
+// The built covers of one view of one mesh, in the faces' order; made for one drawing call.
 struct CoverBoxes
 {
     std::vector<CoverBox> aBoxes;
-    std::vector<CoverPlane> aPlanes;  // beside aBoxes
-    std::vector<double> aReaches;
+    std::vector<CoverRest> aRest;  // beside aBoxes
+    std::vector<CGeomPoint3d> aPoints;
+    std::vector<CGeomLineSeg3d> aEdges;
+    std::vector<double> aReaches;  // beside aEdges
     std::vector<RunBox> aRuns;
+
+    // Takes in cover j: its loop (the last nPoints of aPoints), its boundary edges (the last
+    // nEdges of aEdges), its box (as clearOf reads it), and its plane through ptOrigin with
+    // normal n.
+    void add(int j, int nPoints, int nEdges, const double (&aBox)[6], const CGeomPoint3d& ptOrigin,
+             const CGeomVector3d& n)
+    {
+        const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
+        const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
+        aBoxes.push_back(
+            {aBox[0], aBox[2], aBox[1], aBox[3], j, clearOf(aBox, &aPoints[nFirstPoint], nPoints)});
+        aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
+        for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
+            aReaches.push_back(aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+    }
 };
 
 void runsOf(CoverBoxes& boxes)
 {
     const double fInf = std::numeric_limits<double>::infinity();
-    boxes.aRuns.clear();
     for (size_t k = 0; k < boxes.aBoxes.size(); k += kRun) {
         RunBox run = {fInf, fInf, -fInf, -fInf};
         for (size_t i = k; i < std::min(boxes.aBoxes.size(), k + kRun); ++i) {
@@ -238,72 +264,174 @@ void runsOf(CoverBoxes& boxes)
     }
 }
 
+// The built covers of a list of them; pPlaneNormals, when given, holds each one's normal().
 void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlaneNormals, CoverBoxes& boxes)
 {
-    boxes.aBoxes.clear();
-    boxes.aPlanes.clear();
-    boxes.aReaches.clear();
     for (int j = 0; j < nCovers; ++j) {
         const CGeomCover& c = pCovers[j];
         if (!c.m_bBuilt || c.m_aPoints.isEmpty()) continue;
-        boxes.aBoxes.push_back(
-            {c.m_fMinX, c.m_fMinY, c.m_fMaxX, c.m_fMaxY, j, boxes.aReaches.size(), clearOf(c)});
-        boxes.aPlanes.push_back(planeOf(c, pPlaneNormals ? pPlaneNormals[j] : c.normal()));
-        for (int e = 0; e < c.m_aEdges.length(); ++e)
-            boxes.aReaches.push_back(c.m_aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+        for (int i = 0; i < c.m_aPoints.length(); ++i) boxes.aPoints.push_back(c.m_aPoints[i]);
+        for (int e = 0; e < c.m_aEdges.length(); ++e) boxes.aEdges.push_back(c.m_aEdges[e]);
+        const double aBox[6] = {c.m_fMinX, c.m_fMaxX, c.m_fMinY, c.m_fMaxY, c.m_fMinZ, c.m_fMaxZ};
+        boxes.add(j, c.m_aPoints.length(), c.m_aEdges.length(), aBox, c.m_ptOrigin,
+                  pPlaneNormals ? pPlaneNormals[j] : c.normal());
     }
     runsOf(boxes);
 }
 
+// The covers of the mesh's faces in eye space as CGeomCover::CreateCover builds them (the same
+// loop, box and plane) without a cover object each; aFacingZ takes the z of every face's eye
+// normal.
+void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEye,
+             std::vector<double>& aFacingZ, CoverBoxes& boxes)
+{
+    const int nFaces = shell.m_aFaces.length();
+    const int nPoints = aEye.length();
+    aFacingZ.resize(static_cast<size_t>(nFaces));
+    size_t nLoopPoints = 0;
+    for (int j = 0; j < nFaces; ++j) nLoopPoints += static_cast<size_t>(shell.m_aFaces[j].m_aLoop.length());
+    boxes.aBoxes.reserve(static_cast<size_t>(nFaces));
+    boxes.aRest.reserve(static_cast<size_t>(nFaces));
+    boxes.aPoints.reserve(nLoopPoints);
+    boxes.aEdges.reserve(nLoopPoints);
+    boxes.aReaches.reserve(nLoopPoints);
+    for (int j = 0; j < nFaces; ++j) {
+        const CGeomFace& face = shell.m_aFaces[j];
+        const CGeomVector3d vNormal = CGeomVector3d(face.m_vNormal).transformBy(m);
+        aFacingZ[static_cast<size_t>(j)] = vNormal.z;
+        if (!CGeomCover::Hides(&face, vNormal)) continue;
+        const AcMemArray<short>& aLoop = face.m_aLoop;
+        const int n = aLoop.length();
+        if (n < 3 || nPoints == 0) continue;
+        bool bValid = true;
+        for (int i = 0; i < n; ++i)
+            if (aLoop[i] < 0 || aLoop[i] >= nPoints) bValid = false;
+        if (!bValid) continue;
+        double aBox[6] = {};
+        for (int i = 0; i < n; ++i) {
+            const CGeomPoint3d& pt = aEye[aLoop[i]];
+            boxes.aPoints.push_back(pt);
+            boxes.aEdges.emplace_back(pt, aEye[aLoop[i + 1 < n ? i + 1 : 0]]);
+            if (i == 0) {
+                aBox[1] = aBox[0] = pt.x;
+                aBox[3] = aBox[2] = pt.y;
+                aBox[5] = aBox[4] = pt.z;
+                continue;
+            }
+            if (pt.x > aBox[1]) aBox[1] = pt.x;
+            if (pt.y > aBox[3]) aBox[3] = pt.y;
+            if (pt.z > aBox[5]) aBox[5] = pt.z;
+            if (pt.x < aBox[0]) aBox[0] = pt.x;
+            if (pt.y < aBox[2]) aBox[2] = pt.y;
+            if (pt.z < aBox[4]) aBox[4] = pt.z;
+        }
+        const CGeomPoint3d& ptOrigin = aEye[aLoop[0]];
+        CGeomPlane plane;
+        plane.set(ptOrigin, vNormal);
+        boxes.add(j, n, n, aBox, ptOrigin, plane.normal());
+    }
+    runsOf(boxes);
+}
+
+// Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
+// for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
+// onto a cover the same way for each of them, so the inside test answers each of them alike.
+// Kept for meshes of up to kMaxAnswers vertices times covers.
+class VertexAnswers
+{
+public:
+    static constexpr size_t kMaxAnswers = size_t(1) << 22;
+
+    VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
+    {
+        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers)
+            m_aAnswers.assign(nVertices * nCovers, 0);
+    }
+    // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
+    // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
+    unsigned char* slot(int nVertex, size_t k)
+    {
+        if (nVertex < 0 || m_aAnswers.empty()) return nullptr;
+        return &m_aAnswers[static_cast<size_t>(nVertex) * m_nCovers + k];
+    }
+
+private:
+    size_t m_nCovers;
+    std::vector<unsigned char> m_aAnswers;
+};
+
+// The point lies outside cover k: beside its box by its clear distance or outside its loop; the
+// point is vertex nVertex of the mesh (-1 for none).
+bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
+                  VertexAnswers& answers)
+{
+    unsigned char* pAnswer = answers.slot(nVertex, k);
+    if (pAnswer && *pAnswer) return *pAnswer == 2;
+    const CoverRest& cover = boxes.aRest[k];
+    const bool bOutside = besideCover(boxes.aBoxes[k], pt) ||
+                          !insideCover(&boxes.aPoints[cover.nFirstPoint], cover.nPoints, pt);
+    if (pAnswer) *pAnswer = bOutside ? 2 : 1;
+    return bOutside;
+}
+
 // The segment of the edge trimmed against the covers of the other faces, in the covers' order; 0
-// when it is entirely hidden.
-int trimToCovers(const CGeomEdge& edge, const CGeomCover* pCovers, const CoverBoxes& boxes, CGeomSegm& segm)
+// when it is entirely hidden. While an end of the segment is the edge's vertex the answers kept
+// for it are used.
+int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& answers, CGeomSegm& segm)
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
+    int nVertex1 = edge.m_nPoint1, nVertex2 = edge.m_nPoint2;
+    const size_t nBoxes = boxes.aBoxes.size();
+    const CoverBox* pBoxes = boxes.aBoxes.data();
+    const RunBox* pRuns = boxes.aRuns.data();
+    const int nFace1 = edge.m_nFace1, nFace2 = edge.m_nFace2;
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (size_t k = 0; k < boxes.aBoxes.size(); ++k) {
-            if (k % kRun == 0) {
-                const RunBox& run = boxes.aRuns[k / kRun];
-                if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) {
-                    k += kRun - 1;
+        for (size_t nRunStart = 0; nRunStart < nBoxes; nRunStart += kRun) {
+            const RunBox& run = pRuns[nRunStart / kRun];
+            if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
+            const size_t nRunEnd = std::min(nBoxes, nRunStart + kRun);
+            for (size_t k = nRunStart; k < nRunEnd; ++k) {
+                const CoverBox& box = pBoxes[k];
+                // Moving an end along z keeps its x and y: a segment beside the cover's box seen
+                // along z is beside it after the projection too, and the cover cannot hide it.
+                if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY)
                     continue;
+                const int j = box.nCover;
+                if (j == nFace1 || j == nFace2) continue;
+                const CoverRest& cover = boxes.aRest[k];
+                CGeomPoint3d p1 = projectAlongZ(ptStart, cover.plane);
+                CGeomPoint3d p2 = projectAlongZ(ptEnd, cover.plane);
+                if (outsideBoxZ(cover, p1, p2)) continue;
+                const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
+                const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
+                if (bFront1 && bFront2) continue;
+                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, nVertex1, answers);
+                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, nVertex2, answers);
+                if (bSeen1 && bSeen2) continue;
+                if (!bSeen1 && !bSeen2) return 0;
+                const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
+                const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
+                bool bMoved = false;
+                if (bSeen1) {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
+                    bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
+                    if (bMoved) nVertex2 = -1;
+                } else {
+                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
+                    bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
+                    if (bMoved) nVertex1 = -1;
                 }
-            }
-            const CoverBox& box = boxes.aBoxes[k];
-            // Moving an end along z keeps its x and y: a segment beside the cover's box seen
-            // along z is beside it after the projection too, and the cover cannot hide it.
-            if (fMinX > box.fMaxX || fMinY > box.fMaxY || fMaxX < box.fMinX || fMaxY < box.fMinY) continue;
-            const int j = box.nCover;
-            if (j == edge.m_nFace1 || j == edge.m_nFace2) continue;
-            const CGeomCover& cover = pCovers[j];
-            CGeomPoint3d p1 = projectAlongZ(ptStart, boxes.aPlanes[k]);
-            CGeomPoint3d p2 = projectAlongZ(ptEnd, boxes.aPlanes[k]);
-            if (outsideBoxZ(cover, p1, p2)) continue;
-            const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
-            const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
-            if (bFront1 && bFront2) continue;
-            const bool bSeen1 = bFront1 || besideCover(box, p1) || !insideCover(cover, p1);
-            const bool bSeen2 = bFront2 || besideCover(box, p2) || !insideCover(cover, p2);
-            if (bSeen1 && bSeen2) continue;
-            if (!bSeen1 && !bSeen2) return 0;
-            bool bMoved = false;
-            if (bSeen1) {
-                if (!clipToBoundary(cover, &boxes.aReaches[box.nFirstReach], p1, p2)) return 0;
-                bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
-            } else {
-                if (!clipToBoundary(cover, &boxes.aReaches[box.nFirstReach], p2, p1)) return 0;
-                bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
-            }
-            if (bMoved) {
-                bChanged = true;
-                fMinX = std::min(ptStart.x, ptEnd.x);
-                fMaxX = std::max(ptStart.x, ptEnd.x);
-                fMinY = std::min(ptStart.y, ptEnd.y);
-                fMaxY = std::max(ptStart.y, ptEnd.y);
+                if (bMoved) {
+                    bChanged = true;
+                    fMinX = std::min(ptStart.x, ptEnd.x);
+                    fMaxX = std::max(ptStart.x, ptEnd.x);
+                    fMinY = std::min(ptStart.y, ptEnd.y);
+                    fMaxY = std::max(ptStart.y, ptEnd.y);
+                }
             }
         }
         if (!bChanged) break;
@@ -367,17 +495,11 @@ void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<C
 void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
 {
     AcMemArray<CGeomPoint3d> aEye;
-    AcObjArray<CGeomCover> aCovers;
     getViewportEyeVerts(m, aEye);
-    getViewportEyeCovers(m, aEye, aCovers);
-
-    std::vector<CGeomVector3d> aPlaneNormals(static_cast<size_t>(aCovers.length()));
-    for (int j = 0; j < aCovers.length(); ++j) {
-        if (aCovers[j].m_bBuilt) aPlaneNormals[static_cast<size_t>(j)] = aCovers[j].normal();
-    }
-
+    std::vector<double> aFacingZ;
     CoverBoxes boxes;
-    boxesOf(aCovers.asArrayPtr(), aCovers.length(), aPlaneNormals.data(), boxes);
+    boxesOf(*this, m, aEye, aFacingZ, boxes);
+    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
@@ -392,8 +514,8 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
             continue;
         const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
         const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
-        Facing facing = {bFace1 && bFace2, bFace1 ? aCovers[edge.m_nFace1].m_vNormal.z : 0.0,
-                         bFace2 ? aCovers[edge.m_nFace2].m_vNormal.z : 0.0};
+        Facing facing = {bFace1 && bFace2, bFace1 ? aFacingZ[static_cast<size_t>(edge.m_nFace1)] : 0.0,
+                         bFace2 ? aFacingZ[static_cast<size_t>(edge.m_nFace2)] : 0.0};
         if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) continue;
         segm.m_ptStart = aEye[edge.m_nPoint1];
         segm.m_ptEnd = aEye[edge.m_nPoint2];
@@ -407,7 +529,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 segm.m_bVisible = 1;
                 break;
             case kTest:
-                segm.m_bVisible = trimToCovers(edge, aCovers.asArrayPtr(), boxes, segm);
+                segm.m_bVisible = trimToCovers(edge, boxes, answers, segm);
                 break;
         }
     }
@@ -418,5 +540,9 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
 {
     CoverBoxes boxes;
     boxesOf(pCovers, nCovers, pPlaneNormals, boxes);
-    return trimToCovers(*pEdge, pCovers, boxes, *pSegm);
+    // The segment's ends need not be the edge's vertices: no answers are kept.
+    VertexAnswers none(0, 0);
+    CGeomEdge edge = *pEdge;
+    edge.m_nPoint1 = edge.m_nPoint2 = -1;
+    return trimToCovers(edge, boxes, none, *pSegm);
 }

@@ -43,10 +43,15 @@ void CGeomCover::Clear()
     m_aEdges.setPhysicalLength(0);
 }
 
+bool CGeomCover::Hides(const CGeomFace* pFace, const CGeomVector3d& vEyeNormal)
+{
+    return pFace && pFace->m_cOpaque && !(vEyeNormal.z < kMinFacing);
+}
+
 void CGeomCover::CreateCover(const CGeomFace* pFace, const CGeomPoint3d* pEyeVertices, int nVertices)
 {
     m_bBuilt = 0;
-    if (!pFace || !pFace->m_cOpaque || m_vNormal.z < kMinFacing) return;
+    if (!Hides(pFace, m_vNormal)) return;
     Clear();
     const AcMemArray<short>& aLoop = pFace->m_aLoop;
     const int n = aLoop.length();

@@ -28,6 +28,9 @@ public:
     // turned away leaves the cover as it was, unbuilt; a loop of fewer than three indices, or one
     // naming a vertex that does not exist, leaves it empty and unbuilt.
     void CreateCover(const CGeomFace* pFace, const CGeomPoint3d* pEyeVertices, int nVertices);
+    // Whether CreateCover builds a cover for the face with that eye normal: an opaque face that
+    // faces the viewer.
+    static bool Hides(const CGeomFace* pFace, const CGeomVector3d& vEyeNormal);
 
     double m_fMaxX, m_fMaxY, m_fMaxZ;
     double m_fMinX, m_fMinY, m_fMinZ;

@@ -68,10 +68,12 @@ void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSe
     for (int i = 0; i < aSegms.length(); ++i) {
         if (!aSegms[i].m_bVisible) continue;
         if (pList != nullptr && bListed[static_cast<size_t>(i)] != bInList) continue;
-        CGeomSegm segm = aSegms[i];
-        segm.transformBy(toWorld);
-        const AcGePoint3d aPoints[2] = {CVrexGeomMap::point(segm.m_ptStart),
-                                        CVrexGeomMap::point(segm.m_ptEnd)};
+        // Only the ends are needed, carried into the world as the segment's transformation carries them.
+        CGeomPoint3d ptStart = aSegms[i].m_ptStart;
+        CGeomPoint3d ptEnd = aSegms[i].m_ptEnd;
+        ptStart.transformBy(toWorld);
+        ptEnd.transformBy(toWorld);
+        const AcGePoint3d aPoints[2] = {CVrexGeomMap::point(ptStart), CVrexGeomMap::point(ptEnd)};
         pDraw->geometry().polyline(2, aPoints, nullptr, -1);
     }
 }

@@ -425,6 +425,10 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
+    // The item at the read position, of the kind given, read into pRb (readResBuf's general way).
+    Acad::ErrorStatus readItem(resbuf* pRb, const Slot& item, int kindOfItem);
+    // The same for a real or a point (x, y and, when present, z).
+    Acad::ErrorStatus readRealItem(resbuf* pRb, const Slot& item, bool bPoint);
     // Counts the call (inline: every value read or written begins here).
     Acad::ErrorStatus begin(bool& setStatus) { return countCall(setStatus); }
     Acad::ErrorStatus add(int code, std::string_view value);

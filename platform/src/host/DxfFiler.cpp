@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 #include <ostream>
 #include <string_view>
 
@@ -260,26 +261,213 @@ inline bool readInt(std::string_view s, long long& v)
     return readIntInGeneral(s, v);
 }
 
-inline bool readReal(std::string_view s, double& v)
+// Reading a real exactly. A plain decimal with at most 19 significant digits is w * 10^q, w < 2^64.
+// With q = -k, 1 <= k <= 27, it is w / 5^k scaled by 2^-k; 5^k < 2^63. The quotient is had by one
+// multiplication with R = floor(2^(127 + m) / 5^k) + 1, m the bit length of 5^k, which exceeds
+// 2^(127 + m) / 5^k by at most 1: the product overshoots the exact value by less than w, so less
+// than 2^64 in its lowest bits, and only a product whose dropped bits lie that close above the
+// halfway point between two doubles cannot tell which side the exact value is on.
+constexpr int kLastExactPower = 27;
+
+struct Reciprocals
 {
-    const char *p = s.data(), *end = p + s.size();
-    // Most of a drawing's reals are whole numbers, written as their digits alone: up to 15 digits
-    // are exactly their value as a double ("-0" too, negative zero).
+    unsigned long long hi[kLastExactPower + 1] = {};
+    unsigned long long lo[kLastExactPower + 1] = {};
+    int bits[kLastExactPower + 1] = {};  // bit length of 5^k
+    unsigned long long five[kLastExactPower + 1] = {};
+    constexpr Reciprocals()
+    {
+        unsigned long long p = 1;
+        for (int k = 0; k <= kLastExactPower; ++k, p *= 5) {
+            five[k] = p;
+            int m = 0;
+            while (m < 64 && (p >> m) != 0) ++m;
+            bits[k] = m;
+            if (k == 0) continue;
+            // 2^(127 + m) / p by long division, 64 bits at a time: the dividend's top word is
+            // 2^(m - 1) (m - 1 < 63), then two zero words.
+            using u128 = unsigned __int128;
+            // The quotient's top word, 2^(m - 1) / p, is 0 (p > 2^(m - 1)).
+            u128 r = u128(1) << (m - 1);
+            const unsigned long long q1 = static_cast<unsigned long long>((r << 64) / p);
+            r = (r << 64) % p;
+            const unsigned long long q0 = static_cast<unsigned long long>((r << 64) / p);
+            const u128 rec = ((u128(q1) << 64) | q0) + 1;
+            hi[k] = static_cast<unsigned long long>(rec >> 64);
+            lo[k] = static_cast<unsigned long long>(rec);
+        }
+    }
+};
+constexpr Reciprocals kReciprocals;
+
+constexpr double kExactDoublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLastExactDoublePower = 22;
+
+inline int bitLength(unsigned long long v)
+{
+    return v == 0 ? 0 : 64 - __builtin_clzll(v);
+}
+
+// The double of 53-bit significand mant (2^52 <= mant <= 2^53, 2^53 being a carry) times 2^e,
+// within the normal range.
+inline double composeDouble(unsigned long long mant, int e)
+{
+    if (mant == (1ull << 53)) {
+        mant >>= 1;
+        ++e;
+    }
+    const unsigned long long bits =
+        (static_cast<unsigned long long>(e + 52 + 1023) << 52) | (mant & ((1ull << 52) - 1));
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+// Eight characters as one little-endian word: all of them digits?
+inline bool eightDigits(unsigned long long chunk)
+{
+    return ((chunk & 0xF0F0F0F0F0F0F0F0ull) |
+            (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) == 0x3333333333333333ull;
+}
+
+// The number eight digits of such a word write, the first character the most significant.
+inline unsigned long long valueOfEightDigits(unsigned long long chunk)
+{
+    chunk = ((chunk & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+    chunk = ((chunk & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+    return ((chunk & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+}
+
+// Appends the run of digits from p on to w, moving p past it. False when w would pass 19 digits
+// (leading zeros do not count).
+inline bool appendDigitsOneByOne(const char*& p, const char* end, unsigned long long& w)
+{
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9) break;
+        if (w >= 1000000000000000000ull) return false;
+        w = w * 10 + d;
+    }
+    return true;
+}
+
+// The same eight at a time where they are: for the long run of a real's decimals.
+inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
+{
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        while (end - p >= 8 && w < 100000000000ull) {
+            unsigned long long chunk;
+            std::memcpy(&chunk, p, sizeof chunk);
+            if (!eightDigits(chunk)) break;
+            w = w * 100000000 + valueOfEightDigits(chunk);
+            p += 8;
+        }
+    }
+    return appendDigitsOneByOne(p, end, w);
+}
+
+// A real as the filer writes it ("%.17g": a minus, digits, a point, digits, an exponent) with at
+// most 19 significant digits and a decimal exponent within 10^27 either way, read to the correctly
+// rounded double:
+// - digits that fit a double's 53 bits, scaled by an exact power of ten in double arithmetic: one
+//   rounding, so the nearest double;
+// - larger digits times 5^q (q >= 0): an exact 128-bit product, rounded to 53 bits, halfway to even;
+// - larger digits over 5^k: through the reciprocal above; a product that cannot tell is left.
+// False, and v untouched, for anything else (blanks before, "+", hex, "inf", more digits, a far
+// exponent...) and the undecided: the general reading takes those as before.
+inline bool readPlainReal(const char* p, const char* end, double& v)
+{
     const bool bNegative = p != end && *p == '-';
-    const char *digits = p + (bNegative ? 1 : 0), *q = digits;
-    unsigned long long n = 0;
-    while (q != end && q - digits < 15 && static_cast<unsigned>(*q - '0') < 10)
-        n = n * 10 + unsigned(*q++ - '0');
-    if (q != digits && onlyTrailingBlanks(q, end)) {
-        v = bNegative ? -static_cast<double>(n) : static_cast<double>(n);
+    if (bNegative) ++p;
+    unsigned long long w = 0;
+    // The whole part is mostly a digit or two.
+    const char* const whole = p;
+    if (!appendDigitsOneByOne(p, end, w)) return false;
+    bool bDigits = p != whole;
+    int nFraction = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        if (!appendDigits(p, end, w)) return false;
+        nFraction = static_cast<int>(p - fraction);
+        bDigits = bDigits || nFraction != 0;
+    }
+    if (!bDigits) return false;
+    int nExponent = 0;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool bNegativeExponent = p != end && *p == '-';
+        if (p != end && (*p == '-' || *p == '+')) ++p;
+        const char* const digits = p;
+        for (; p != end && p - digits < 4; ++p) {
+            const unsigned d = static_cast<unsigned>(*p - '0');
+            if (d > 9) break;
+            nExponent = nExponent * 10 + static_cast<int>(d);
+        }
+        if (p == digits) return false;
+        if (bNegativeExponent) nExponent = -nExponent;
+    }
+    if (!onlyTrailingBlanks(p, end)) return false;
+    if (w == 0) {
+        v = bNegative ? -0.0 : 0.0;
         return true;
     }
-    // Only digits or a point start the fast path: "inf" and "nan(...)" keep strtod's reading.
+    const int q = nExponent - nFraction;
+    double d;
+    if (w <= (1ull << 53) && q >= -kLastExactDoublePower && q <= kLastExactDoublePower) {
+        const double digits = static_cast<double>(w);
+        d = q < 0 ? digits / kExactDoublePowers[-q] : digits * kExactDoublePowers[q];
+    } else if (q >= 0) {
+        if (q > kLastExactPower) return false;
+        using u128 = unsigned __int128;
+        const u128 product = u128(w) * kReciprocals.five[q];
+        const unsigned long long top = static_cast<unsigned long long>(product >> 64);
+        const int b = top != 0 ? 64 + bitLength(top) : bitLength(static_cast<unsigned long long>(product));
+        const int t = b - 53;  // at least 1: the product exceeds 2^53
+        const unsigned long long kept = static_cast<unsigned long long>(product >> t);
+        const u128 rest = product & ((u128(1) << t) - 1), half = u128(1) << (t - 1);
+        const bool bUp = rest > half || (rest == half && (kept & 1) != 0);
+        d = composeDouble(kept + (bUp ? 1 : 0), t + q);
+    } else {
+        const int k = -q;
+        if (k > kLastExactPower) return false;
+        using u128 = unsigned __int128;
+        const int lz = __builtin_clzll(w);
+        const unsigned long long wn = w << lz;
+        // wn * (hi:lo), 192 bits: top word H, middle word M (the low word is below the slack).
+        const u128 low = u128(wn) * kReciprocals.lo[k];
+        const u128 high = u128(wn) * kReciprocals.hi[k] + (low >> 64);
+        const unsigned long long H = static_cast<unsigned long long>(high >> 64);
+        const unsigned long long M = static_cast<unsigned long long>(high);
+        const int b = bitLength(H);  // 63 or 64
+        const int t = b - 53;
+        const unsigned long long kept = H >> t, rest = H & ((1ull << t) - 1), half = 1ull << (t - 1);
+        // Halfway in H with nothing in the middle word: the exact value may lie either side.
+        if (rest == half && M == 0) return false;
+        // P is wn * 2^(127 + m) / 5^k and kept its bits from t + 128 up.
+        d = composeDouble(kept + (rest >= half ? 1 : 0), t + 1 - kReciprocals.bits[k] - lz - k);
+    }
+    v = bNegative ? -d : d;
+    return true;
+}
+
+// Everything but the plain form: kept out of line so that the quick reading stays small.
+[[gnu::noinline]] bool readRealInGeneral(std::string_view s, double& v)
+{
+    const char *p = s.data(), *end = p + s.size();
+    // Only digits or a point start the quicker library reading: "inf" and "nan(...)" keep
+    // strtod's reading.
     if (startsDecimal(p, end, true)) {
         std::from_chars_result r = std::from_chars(p, end, v);
         if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
     }
     return parseReal(trimmed(std::string(s)), v);
+}
+
+inline bool readReal(std::string_view s, double& v)
+{
+    return readPlainReal(s.data(), s.data() + s.size(), v) || readRealInGeneral(s, v);
 }
 
 // Enough for any double in fixed notation with 16 decimals.
@@ -615,6 +803,27 @@ inline ads_u_val& valueFor(resbuf* pRb, int code)
     return pRb->resval;
 }
 
+// A 16-bit item's value as the filer writes it: an optional minus and one to five digits, with
+// nothing around them. False for any other text (it is read the general way, which gives the same
+// value for this one) and for a number beyond the 16 bits the item may hold, signed or not.
+inline bool readPlainShort(const char* p, size_t n, short& value)
+{
+    if (n == 0 || n > 6) return false;
+    const char* const end = p + n;
+    const bool bNegative = *p == '-';
+    if (bNegative && ++p == end) return false;
+    if (end - p > 5) return false;
+    unsigned v = 0;
+    for (; p != end; ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    if (bNegative ? v > 32768u : v > 65535u) return false;
+    value = static_cast<short>(bNegative ? -static_cast<int>(v) : static_cast<int>(v));
+    return true;
+}
+
 }  // namespace
 
 Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
@@ -627,41 +836,68 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
+    // Most items of a record are small integers (flags, counts, indices), written as a few digits:
+    // those are read here, in a call that needs no frame of its own. Every other item, and any
+    // integer text but the plain one, is read the general way.
+    const int code = item.code;
+    const Kind kind = kindOf(code);
+    short value;
+    if ((kind == kInt16 || kind == kBool) && readPlainShort(mpText + item.offset, item.size, value)) {
+        if (pRb) valueFor(pRb, code).rint = value;
+        mLastItemStart = mPos++;
+        mbCanPushBack = true;
+        return Acad::eOk;
+    }
+    if (kind == kReal || kind == kPoint) return readRealItem(pRb, item, kind == kPoint);
+    return readItem(pRb, item, kind);
+}
+
+Acad::ErrorStatus HostDxfFiler::readRealItem(resbuf* pRb, const Slot& item, bool bPoint)
+{
+    const int code = item.code;
+    double v[3] = {0, 0, 0};
+    size_t used = 1;
+    if (!readReal(valueOf(item), v[0])) return fail(Acad::eWrongDataType);
+    if (bPoint) {
+        // y follows under code + 10; z, when present, under code + 20.
+        if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
+            !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
+            return fail(Acad::eWrongDataType);
+        used = 2;
+        if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
+            if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
+            used = 3;
+        }
+    }
+    if (pRb) {
+        ads_u_val& out = valueFor(pRb, code);
+        if (bPoint) {
+            for (int i = 0; i < 3; ++i) out.rpoint[i] = v[i];
+        } else
+            out.rreal = v[0];
+    }
+    mLastItemStart = mPos;
+    mPos += used;
+    mbCanPushBack = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kindOfItem)
+{
     const std::string_view value = valueOf(item);
     const int code = item.code;
     size_t used = 1;
     // Each kind reads its value and, only when it reads, gives it to the caller in the same
     // step: one dispatch on the kind per item, and a failed read leaves the caller's resbuf as
     // it was.
-    switch (kindOf(code)) {
+    switch (static_cast<Kind>(kindOfItem)) {
         case kString:
             unescapeInto(value, mLastString);
             if (pRb) valueFor(pRb, code).rstring = &mLastString[0];
             break;
-        case kReal: {
-            double v;
-            if (!readReal(value, v)) return fail(Acad::eWrongDataType);
-            if (pRb) valueFor(pRb, code).rreal = v;
-            break;
-        }
-        case kPoint: {
-            // y follows under code + 10; z, when present, under code + 20.
-            double v[3] = {0, 0, 0};
-            if (!readReal(value, v[0])) return fail(Acad::eWrongDataType);
-            if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
-                !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
-                return fail(Acad::eWrongDataType);
-            used = 2;
-            if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
-                if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
-                used = 3;
-            }
-            if (pRb) {
-                ads_u_val& out = valueFor(pRb, code);
-                for (int i = 0; i < 3; ++i) out.rpoint[i] = v[i];
-            }
-            break;
-        }
+        case kReal:
+        case kPoint:
+            return readRealItem(pRb, item, kindOfItem == kPoint);
         case kInt16:
         case kBool: {
             long long v;

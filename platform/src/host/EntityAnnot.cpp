@@ -190,14 +190,18 @@ std::vector<std::wstring> AcDbMText::plainLines() const
 }
 namespace {
 // The widest of the lines by the style's size and width factor alone.
+double linesWidth(const std::vector<std::wstring>& lines, const AcGiTextStyle& style)
+{
+    double w = 0.0;
+    for (const std::wstring& line : lines) w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
+    return w;
+}
 double linesWidth(const std::vector<std::wstring>& lines, double height, AcDbObjectId styleId)
 {
     AcGiTextStyle style;
     style.setTextSize(height);
     style.setXScale(styleWidthFactor(styleId));
-    double w = 0.0;
-    for (const std::wstring& line : lines) w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
-    return w;
+    return linesWidth(lines, style);
 }
 double linesHeight(size_t n, double height, bool bEmpty)
 {
@@ -229,8 +233,8 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
     }
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
     const std::vector<std::wstring> lines = plainLines();  // once for the sizes and the drawing
-    const double w = linesWidth(lines, mHeight, mStyle),
-                 h = linesHeight(lines.size(), mHeight, mContents.empty());
+    const double w = linesWidth(lines, style),             // its size and width factor set as above
+        h = linesHeight(lines.size(), mHeight, mContents.empty());
     const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
     const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
     for (size_t i = 0; i < lines.size(); ++i) {

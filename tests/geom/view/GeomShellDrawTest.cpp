@@ -274,6 +274,39 @@ TEST(GeomShellDraw, TrimAgainstCovers)
     }
 }
 
+TEST(GeomShellDraw, OnlyOpaqueFacesFacingTheViewerWithAWholeLoopHide)
+{
+    // The plate of TrimAgainstCovers, changed one way each: where it still hides, the edge ends
+    // where it goes under it; where it does not, the edge is drawn whole (to x = 4).
+    struct Case
+    {
+        const char* name;
+        void (*change)(CGeomShell&);
+        double fEndX;
+    };
+    const Case cases[] = {
+        {"as it is", [](CGeomShell&) {}, 2},
+        {"turned away", [](CGeomShell& s) { s.m_aFaces[0].m_vNormal = -CGeomVector3d::kZAxis; }, 4},
+        {"transparent", [](CGeomShell& s) { s.m_aFaces[0].m_cOpaque = 0; }, 4},
+        {"a loop of two", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop.setLogicalLength(2); }, 4},
+        {"a loop naming a missing vertex", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop[3] = 99; }, 4},
+        {"a loop naming no vertex", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop[1] = -1; }, 4},
+        // The triangle of its first three corners: the edge goes under the diagonal at x = 3.5.
+        {"a loop of three", [](CGeomShell& s) { s.m_aFaces[0].m_aLoop.setLogicalLength(3); }, 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGeomShell shell;
+        addQuad(shell, 2, 5, -1, 1, 1);
+        c.change(shell);
+        const AcMemArray<CGeomSegm> segms =
+            segmentsOfEdge(shell, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+        ASSERT_NE(0, segms[0].m_bVisible);
+        expectNear(CGeomPoint3d(0, 0, 0), segms[0].m_ptStart, 1e-9);
+        expectNear(CGeomPoint3d(c.fEndX, 0, 0), segms[0].m_ptEnd, 1e-9);
+    }
+}
+
 TEST(GeomShellDraw, TheHidingPlateTrimsWhereverItStandsAmongFarPlates)
 {
     // Twenty plates, all far off the edge's way but one, the plate of TrimAgainstCovers: wherever
@@ -318,6 +351,32 @@ TEST(GeomShellDraw, EndsBesideALongCoverEdgeCountAsOnItWithinTheInsideTestsReach
     }
 }
 
+TEST(GeomShellDraw, AVertexSharedByEdgesIsTestedAgainstEachCoverOnItsOwn)
+{
+    // Two edges from the vertex V (4, 0, 0). V lies under the first plate but beside the second,
+    // which stands over the first edge's other end W. The first edge dives through the first
+    // plate (W in front of it) and passes the second one: it is drawn whole. The second edge
+    // goes from V out under the first plate's side, where V's end stops.
+    CGeomShell shell;
+    addQuad(shell, 3, 5, -1, 1, 1);
+    addQuad(shell, 4.2, 4.8, -1, 1, 2);
+    const int nV = shell.m_aPoints.length();
+    shell.m_aPoints.append(CGeomPoint3d(4, 0, 0));
+    shell.m_aPoints.append(CGeomPoint3d(4.5, 0, 3));
+    shell.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+    shell.m_aEdges.append(edgeOf(nV, nV + 1, -1, -1, 1, 1));
+    shell.m_aEdges.append(edgeOf(nV, nV + 2, -1, -1, 1, 1));
+    AcMemArray<CGeomSegm> segms;
+    shell.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), 2);
+    ASSERT_NE(0, segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(4, 0, 0), segms[0].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(4.5, 0, 3), segms[0].m_ptEnd, 1e-9);
+    ASSERT_NE(0, segms[1].m_bVisible);
+    expectNear(CGeomPoint3d(3, 0, 0), segms[1].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(0, 0, 0), segms[1].m_ptEnd, 1e-9);
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
@@ -360,6 +419,11 @@ TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
     EXPECT_EQ(cover.m_fMaxZ, 2.0);
     EXPECT_EQ(cover.m_fMinZ, 1.0);
     EXPECT_TRUE(cover.isOn(CGeomPoint3d(1, 1, 1 + 1.0 / 3), 1e-9));
+
+    // Facing the viewer by the threshold itself: built.
+    cover.m_vNormal = CGeomVector3d(0, 0, 1e-6);
+    cover.CreateCover(&face, eye.asArrayPtr(), eye.length());
+    EXPECT_EQ(cover.m_bBuilt, 1);
 
     // Turned away just short of the threshold: not built, the points stay.
     cover.m_vNormal = CGeomVector3d(0, 0, 1e-7);
