@@ -708,7 +708,9 @@ TEST(DrawingFile, DwgFileOfManyWindowsReadsAsItsBytesDo)
         EXPECT_TRUE(fileReport.damaged == bytesReport.damaged);
         EXPECT_EQ(n == dwg.size(), fileReport.damaged.empty());
         EXPECT_EQ(ZHostDrawing::modelSpace(&fromBytes).size(), ZHostDrawing::modelSpace(&fromFile).size());
-        if (n == dwg.size()) EXPECT_TRUE(dwg == saved(fromFile, ZHostDrawing::kDwg));
+        if (n == dwg.size()) {
+            EXPECT_TRUE(dwg == saved(fromFile, ZHostDrawing::kDwg));
+        }
     }
     std::remove(path.c_str());
     rmdir(dir);
