@@ -91,7 +91,7 @@ CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
-CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
+inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
     const CGeomVector3d& dir = CGeomVector3d::kZAxis;
     const double d = plane.fDotZ;
@@ -110,8 +110,8 @@ bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
 // The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
-bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
-                    const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
+                           const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
@@ -135,8 +135,8 @@ bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, in
 
 // The segment's end that lies under the boundary point: where the ray from it along -z meets the
 // segment. Unchanged when the ray misses it; true when it moved.
-bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
-               CGeomPoint3d& ptMoved)
+inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
+                      CGeomPoint3d& ptMoved)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
@@ -170,7 +170,7 @@ struct CoverRest
 
 // Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
 // projection, which keeps them).
-bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+inline bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
     return (p1.z > c.fMaxZ && p2.z > c.fMaxZ) || (p1.z < c.fMinZ && p2.z < c.fMinZ);
 }
@@ -203,7 +203,7 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
-bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
+inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 {
     return pt.x - box.fMaxX > box.fClear || box.fMinX - pt.x > box.fClear || pt.y - box.fMaxY > box.fClear ||
            box.fMinY - pt.y > box.fClear;
@@ -336,11 +336,11 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
 // Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
 // for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
 // onto a cover the same way for each of them, so the inside test answers each of them alike.
-// Kept for meshes of up to kMaxAnswers vertices times covers.
+// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each, made for one call).
 class VertexAnswers
 {
 public:
-    static constexpr size_t kMaxAnswers = size_t(1) << 22;
+    static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
     VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
     {
@@ -362,8 +362,8 @@ private:
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
 // point is vertex nVertex of the mesh (-1 for none).
-bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
-                  VertexAnswers& answers)
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
+                         VertexAnswers& answers)
 {
     unsigned char* pAnswer = answers.slot(nVertex, k);
     if (pAnswer && *pAnswer) return *pAnswer == 2;
