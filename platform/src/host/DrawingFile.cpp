@@ -93,7 +93,8 @@ struct FileObject
     std::string_view dxfText;
     const HostDxfFiler* pDxf = nullptr;
     size_t dxfFirst = 0, dxfEnd = 0;
-    // What few objects have, apart: the many objects of a large drawing are each read from here.
+    // What few objects have, kept apart so that each of the many objects of a large drawing stays
+    // small.
     struct More
     {
         std::vector<unsigned char> dwg;  // the record copied out of its chunk
