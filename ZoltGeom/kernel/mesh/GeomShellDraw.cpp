@@ -106,20 +106,53 @@ bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
     return CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
 }
 
+// A segment's box with its reach at the tolerance, for CGeomLineSeg3d::isApartFrom against many
+// others. That test answers apart where on some axis every coordinate of one segment lies more
+// than the sum of the reaches below every coordinate of the other; a difference rounds no lower
+// for a greater first or a smaller second term, so that is the least of the one less the
+// greatest of the other. A coordinate that is not a number fails every pair's test: such a box
+// asks isApartFrom itself.
+struct ReachBox
+{
+    double aMin[3], aMax[3];
+    double fReach;
+    bool bNumbers;
+
+    ReachBox(const CGeomLineSeg3d& seg, double fSegReach) : fReach(fSegReach)
+    {
+        const CGeomPoint3d &a = seg.m_ptStart, &b = seg.m_ptEnd;
+        aMin[0] = std::min(a.x, b.x), aMax[0] = std::max(a.x, b.x);
+        aMin[1] = std::min(a.y, b.y), aMax[1] = std::max(a.y, b.y);
+        aMin[2] = std::min(a.z, b.z), aMax[2] = std::max(a.z, b.z);
+        bNumbers = !(std::isnan(a.x) || std::isnan(a.y) || std::isnan(a.z) || std::isnan(b.x) ||
+                     std::isnan(b.y) || std::isnan(b.z));
+    }
+};
+
+// isApartFrom of the edge (box e) with the segment (box s), their reaches taken in that order.
+inline bool isApart(const CGeomLineSeg3d& edge, const ReachBox& e, const CGeomLineSeg3d& segm,
+                    const ReachBox& s)
+{
+    if (!e.bNumbers || !s.bNumbers) return edge.isApartFrom(segm, e.fReach, s.fReach);
+    const double r = e.fReach + s.fReach;
+    return s.aMin[0] - e.aMax[0] > r || e.aMin[0] - s.aMax[0] > r || s.aMin[1] - e.aMax[1] > r ||
+           e.aMin[1] - s.aMax[1] > r || s.aMin[2] - e.aMax[2] > r || e.aMin[2] - s.aMax[2] > r;
+}
+
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
-// The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
-inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
+// The boundary is nEdges edges, with their boxes in pEdgeBoxes.
+inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBoxes, int nEdges,
                            const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
-    double fReach = segm.apartReach(tol);
+    ReachBox box(segm, segm.apartReach(tol));
     for (int e = 0; e < nEdges; ++e) {
         const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
-        if (edge.isApartFrom(segm, pEdgeReaches[e], fReach)) continue;
+        if (isApart(edge, pEdgeBoxes[e], segm, box)) continue;
         CGeomPoint3d x;
         if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
@@ -127,7 +160,7 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReac
         if (d < ptTo.distanceTo(ptFrom)) {
             ptTo = x;
             segm.set(ptFrom, ptTo);
-            fReach = segm.apartReach(tol);
+            box = ReachBox(segm, segm.apartReach(tol));
         }
     }
     return true;
@@ -227,7 +260,7 @@ struct CoverBoxes
     std::vector<CoverRest> aRest;  // beside aBoxes
     std::vector<CGeomPoint3d> aPoints;
     std::vector<CGeomLineSeg3d> aEdges;
-    std::vector<double> aReaches;  // beside aEdges
+    std::vector<ReachBox> aEdgeBoxes;  // beside aEdges
     std::vector<RunBox> aRuns;
 
     // Takes in cover j: its loop (the last nPoints of aPoints), its boundary edges (the last
@@ -242,7 +275,7 @@ struct CoverBoxes
             {aBox[0], aBox[2], aBox[1], aBox[3], j, clearOf(aBox, &aPoints[nFirstPoint], nPoints)});
         aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
         for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
-            aReaches.push_back(aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+            aEdgeBoxes.emplace_back(aEdges[e], aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
 };
 
@@ -294,7 +327,7 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     boxes.aRest.reserve(static_cast<size_t>(nFaces));
     boxes.aPoints.reserve(nLoopPoints);
     boxes.aEdges.reserve(nLoopPoints);
-    boxes.aReaches.reserve(nLoopPoints);
+    boxes.aEdgeBoxes.reserve(nLoopPoints);
     for (int j = 0; j < nFaces; ++j) {
         const CGeomFace& face = shell.m_aFaces[j];
         const CGeomVector3d vNormal = CGeomVector3d(face.m_vNormal).transformBy(m);
@@ -414,7 +447,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 if (bSeen1 && bSeen2) continue;
                 if (!bSeen1 && !bSeen2) return 0;
                 const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
-                const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
+                const ReachBox* pReaches = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
                 bool bMoved = false;
                 if (bSeen1) {
                     if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
