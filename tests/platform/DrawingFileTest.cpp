@@ -679,6 +679,43 @@ TEST(DrawingFile, DwgFileReadsAsItsBytesDo)
     rmdir(dir);
 }
 
+// A file is read through a window of a few hundred kilobytes, its records taken again as each
+// object is read: a drawing of many windows, chunks across every window's edge and one record
+// larger than a window, opens from its file as from its bytes, whole or cut short.
+TEST(DrawingFile, DwgFileOfManyWindowsReadsAsItsBytesDo)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    AcDbPolyline* pLong = new AcDbPolyline;
+    for (unsigned int i = 0; i < 40000; ++i) pLong->addVertexAt(i, AcGePoint2d(i, i % 7));
+    append(db, pLong);
+    for (int i = 0; i < 6000; ++i) append(db, new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 3, 1)));
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    ASSERT_GT(dwg.size(), size_t(2) << 20);
+    char dir[] = "/tmp/zolt_drawingXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/d.dwg";
+    for (size_t n : {dwg.size(), dwg.size() - 1000, size_t(700000)}) {
+        SCOPED_TRACE(n);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(dwg.data(), std::streamsize(n));
+        }
+        AcDbDatabase fromFile(false, true), fromBytes(false, true);
+        ZHostDrawing::Report fileReport, bytesReport;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&fromBytes, dwg.substr(0, n), &bytesReport));
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&fromFile, path.c_str(), &fileReport));
+        EXPECT_TRUE(fileReport.damaged == bytesReport.damaged);
+        EXPECT_EQ(n == dwg.size(), fileReport.damaged.empty());
+        EXPECT_EQ(ZHostDrawing::modelSpace(&fromBytes).size(), ZHostDrawing::modelSpace(&fromFile).size());
+        if (n == dwg.size()) {
+            EXPECT_TRUE(dwg == saved(fromFile, ZHostDrawing::kDwg));
+        }
+    }
+    std::remove(path.c_str());
+    rmdir(dir);
+}
+
 namespace {
 
 // DXF text from "code value" items separated by ';', as another program lays a drawing out.

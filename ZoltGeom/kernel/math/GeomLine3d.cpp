@@ -23,18 +23,6 @@ CGeomLine3d& CGeomLine3d::transformBy(const CGeomMatrix3d& m)
     return *this;
 }
 
-bool CGeomLine3d::isOn(const CGeomPoint3d& p, const double& tol) const
-{
-    CGeomVector3d w = p - m_ptStart;
-    if (w.isZeroLength(tol)) return true;
-    CGeomVector3d d = m_ptEnd - m_ptStart;
-    if (d.isZeroLength(tol)) return false;
-    // Compares the sine of the angle to the line, not the distance.
-    w.normalize(CGeomFunc3d::g_fTolerance);
-    d.normalize(CGeomFunc3d::g_fTolerance);
-    return w.crossProduct(d).isZeroLength(tol);
-}
-
 CGeomPoint3d CGeomLine3d::closestPointTo(const CGeomPoint3d& p, const double&) const
 {
     const CGeomVector3d d = direction();

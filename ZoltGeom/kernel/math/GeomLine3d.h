@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeomFunc3d.h"
 #include "GeomPoint3d.h"
 
 class CGeomMatrix3d;
@@ -21,7 +22,18 @@ public:
     CGeomLine3d& set(const CGeomPoint3d& p, const CGeomVector3d& v);
 
     virtual CGeomLine3d& transformBy(const CGeomMatrix3d& m);
-    virtual bool isOn(const CGeomPoint3d& p, const double& tol) const;
+    // Compares the sine of the angle to the line, not the distance. Inline: segments and rays
+    // call it first in their own isOn, which every line crossing asks twice.
+    virtual bool isOn(const CGeomPoint3d& p, const double& tol) const
+    {
+        CGeomVector3d w = p - m_ptStart;
+        if (w.isZeroLength(tol)) return true;
+        CGeomVector3d d = m_ptEnd - m_ptStart;
+        if (d.isZeroLength(tol)) return false;
+        w.normalize(CGeomFunc3d::g_fTolerance);
+        d.normalize(CGeomFunc3d::g_fTolerance);
+        return w.crossProduct(d).isZeroLength(tol);
+    }
     virtual CGeomPoint3d closestPointTo(const CGeomPoint3d& p, const double& tol) const;
     virtual ~CGeomLine3d() = default;
 

@@ -4,18 +4,6 @@
 
 namespace {
 
-// How far beyond its box a segment reaches for the intersection test: a point it can answer lies
-// within the tolerance of an end, or its distances to the ends add up to less than the length and
-// the tolerance (isOn), which keeps it within sqrt(2 L tol + tol^2) / 2 of the segment. The
-// reach is twice that, with L taken as the sum of the sides (not below the length), and a margin
-// for the rounding of those sums at large coordinates. Not finite for a coordinate that is not.
-double reachOf(const CGeomPoint3d& a, const CGeomPoint3d& b, double tol)
-{
-    const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
-    const double fMagnitude = std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + fSides;
-    return std::sqrt(2.0 * fSides * tol + tol * tol) + 2.0 * tol + 1e-9 * (fSides + fMagnitude);
-}
-
 // One segment's coordinates on an axis lie more than r below the other's.
 bool below(double a1, double a2, double b1, double b2, double r)
 {
@@ -65,11 +53,6 @@ bool CGeomLineSeg3d::isEqualTo(const CGeomLineSeg3d& other, const double& tol) c
 bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, const double& tol) const
 {
     return isApartFrom(other, apartReach(tol), other.apartReach(tol));
-}
-
-double CGeomLineSeg3d::apartReach(const double& tol) const
-{
-    return tol >= 0.0 ? reachOf(m_ptStart, m_ptEnd, tol) : std::nan("");
 }
 
 bool CGeomLineSeg3d::isApartFrom(const CGeomLineSeg3d& other, double fReach, double fOtherReach) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "GeomLine3d.h"
 
 // The bounded segment from start to end.
@@ -27,6 +29,24 @@ public:
     // For a caller that tests segments against many others: the reach isApartFrom gives this
     // segment at a tolerance (NaN for a tolerance below 0, which makes no pair apart), and
     // isApartFrom with the two reaches worked out before at one tolerance.
-    double apartReach(const double& tol) const;
+    // Inline: the hidden-line trim asks it of every boundary edge and clipped segment.
+    double apartReach(const double& tol) const
+    {
+        return tol >= 0.0 ? reachOf(m_ptStart, m_ptEnd, tol) : std::nan("");
+    }
     bool isApartFrom(const CGeomLineSeg3d& other, double fReach, double fOtherReach) const;
+
+private:
+    // How far beyond its box a segment reaches for the intersection test: a point it can answer
+    // lies within the tolerance of an end, or its distances to the ends add up to less than the
+    // length and the tolerance (isOn), which keeps it within sqrt(2 L tol + tol^2) / 2 of the
+    // segment. The reach is twice that, with L taken as the sum of the sides (not below the
+    // length), and a margin for the rounding of those sums at large coordinates. Not finite for
+    // a coordinate that is not.
+    static double reachOf(const CGeomPoint3d& a, const CGeomPoint3d& b, double tol)
+    {
+        const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
+        const double fMagnitude = std::fabs(a.x) + std::fabs(a.y) + std::fabs(a.z) + fSides;
+        return std::sqrt(2.0 * fSides * tol + tol * tol) + 2.0 * tol + 1e-9 * (fSides + fMagnitude);
+    }
 };

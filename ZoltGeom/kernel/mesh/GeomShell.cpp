@@ -81,19 +81,30 @@ private:
 
 // Items are counted in before they read themselves, so a record that fails part-way leaves the
 // failing item in the array, as a presized array would. Each is exactly a T (the qualified call
-// skips the table).
+// skips the table). The first chunk's worth gathers in a chunk, so that a small list is allocated
+// once, at its size; past it the array has grown as far as it would by chunks, and the rest are
+// read straight into its next slot (a fresh T, as the block's unused slots are), growing it by the
+// same steps.
 template <class T>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
-    ReadChunk<T, 32> chunk;
-    for (int i = 0; i < nCount; ++i) {
-        if (chunk.isFull()) chunk.flushTo(aItems);
-        if (!chunk.add().T::Open(pFiler)) {
-            chunk.flushTo(aItems);
-            return 0;
+    int i = 0;
+    {
+        ReadChunk<T, 32> chunk;
+        for (; i < nCount && !chunk.isFull(); ++i) {
+            if (!chunk.add().T::Open(pFiler)) {
+                chunk.flushTo(aItems);
+                return 0;
+            }
         }
+        chunk.flushTo(aItems);
     }
-    chunk.flushTo(aItems);
+    for (; i < nCount; ++i) {
+        GrowMeshArray(aItems);
+        const int n = aItems.length();
+        aItems.setLogicalLength(n + 1);
+        if (!aItems[n].T::Open(pFiler)) return 0;
+    }
     return 1;
 }
 

@@ -91,7 +91,7 @@ CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
-CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
+inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
     const CGeomVector3d& dir = CGeomVector3d::kZAxis;
     const double d = plane.fDotZ;
@@ -106,20 +106,53 @@ bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
     return CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
 }
 
+// A segment's box with its reach at the tolerance, for CGeomLineSeg3d::isApartFrom against many
+// others. That test answers apart where on some axis every coordinate of one segment lies more
+// than the sum of the reaches below every coordinate of the other; a difference rounds no lower
+// for a greater first or a smaller second term, so that is the least of the one less the
+// greatest of the other. A coordinate that is not a number fails every pair's test: such a box
+// asks isApartFrom itself.
+struct ReachBox
+{
+    double aMin[3], aMax[3];
+    double fReach;
+    bool bNumbers;
+
+    ReachBox(const CGeomLineSeg3d& seg, double fSegReach) : fReach(fSegReach)
+    {
+        const CGeomPoint3d &a = seg.m_ptStart, &b = seg.m_ptEnd;
+        aMin[0] = std::min(a.x, b.x), aMax[0] = std::max(a.x, b.x);
+        aMin[1] = std::min(a.y, b.y), aMax[1] = std::max(a.y, b.y);
+        aMin[2] = std::min(a.z, b.z), aMax[2] = std::max(a.z, b.z);
+        bNumbers = !(std::isnan(a.x) || std::isnan(a.y) || std::isnan(a.z) || std::isnan(b.x) ||
+                     std::isnan(b.y) || std::isnan(b.z));
+    }
+};
+
+// isApartFrom of the edge (box e) with the segment (box s), their reaches taken in that order.
+inline bool isApart(const CGeomLineSeg3d& edge, const ReachBox& e, const CGeomLineSeg3d& segm,
+                    const ReachBox& s)
+{
+    if (!e.bNumbers || !s.bNumbers) return edge.isApartFrom(segm, e.fReach, s.fReach);
+    const double r = e.fReach + s.fReach;
+    return s.aMin[0] - e.aMax[0] > r || e.aMin[0] - s.aMax[0] > r || s.aMin[1] - e.aMax[1] > r ||
+           e.aMin[1] - s.aMax[1] > r || s.aMin[2] - e.aMax[2] > r || e.aMin[2] - s.aMax[2] > r;
+}
+
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
-// The boundary is nEdges edges, with apartReach of each at the tolerance in pEdgeReaches.
-bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, int nEdges,
-                    const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+// The boundary is nEdges edges, with their boxes in pEdgeBoxes.
+inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBoxes, int nEdges,
+                           const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
-    double fReach = segm.apartReach(tol);
+    ReachBox box(segm, segm.apartReach(tol));
     for (int e = 0; e < nEdges; ++e) {
         const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
-        if (edge.isApartFrom(segm, pEdgeReaches[e], fReach)) continue;
+        if (isApart(edge, pEdgeBoxes[e], segm, box)) continue;
         CGeomPoint3d x;
         if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
@@ -127,7 +160,7 @@ bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, in
         if (d < ptTo.distanceTo(ptFrom)) {
             ptTo = x;
             segm.set(ptFrom, ptTo);
-            fReach = segm.apartReach(tol);
+            box = ReachBox(segm, segm.apartReach(tol));
         }
     }
     return true;
@@ -135,8 +168,8 @@ bool clipToBoundary(const CGeomLineSeg3d* pEdges, const double* pEdgeReaches, in
 
 // The segment's end that lies under the boundary point: where the ray from it along -z meets the
 // segment. Unchanged when the ray misses it; true when it moved.
-bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
-               CGeomPoint3d& ptMoved)
+inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart, const CGeomPoint3d& ptEnd,
+                      CGeomPoint3d& ptMoved)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
@@ -170,7 +203,7 @@ struct CoverRest
 
 // Both projected ends beyond the cover's box on the same side in z (x and y are tested before the
 // projection, which keeps them).
-bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
+inline bool outsideBoxZ(const CoverRest& c, const CGeomPoint3d& p1, const CGeomPoint3d& p2)
 {
     return (p1.z > c.fMaxZ && p2.z > c.fMaxZ) || (p1.z < c.fMinZ && p2.z < c.fMinZ);
 }
@@ -203,7 +236,7 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
-bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
+inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 {
     return pt.x - box.fMaxX > box.fClear || box.fMinX - pt.x > box.fClear || pt.y - box.fMaxY > box.fClear ||
            box.fMinY - pt.y > box.fClear;
@@ -227,7 +260,7 @@ struct CoverBoxes
     std::vector<CoverRest> aRest;  // beside aBoxes
     std::vector<CGeomPoint3d> aPoints;
     std::vector<CGeomLineSeg3d> aEdges;
-    std::vector<double> aReaches;  // beside aEdges
+    std::vector<ReachBox> aEdgeBoxes;  // beside aEdges
     std::vector<RunBox> aRuns;
 
     // Takes in cover j: its loop (the last nPoints of aPoints), its boundary edges (the last
@@ -242,7 +275,7 @@ struct CoverBoxes
             {aBox[0], aBox[2], aBox[1], aBox[3], j, clearOf(aBox, &aPoints[nFirstPoint], nPoints)});
         aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
         for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
-            aReaches.push_back(aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+            aEdgeBoxes.emplace_back(aEdges[e], aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
     }
 };
 
@@ -294,7 +327,7 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     boxes.aRest.reserve(static_cast<size_t>(nFaces));
     boxes.aPoints.reserve(nLoopPoints);
     boxes.aEdges.reserve(nLoopPoints);
-    boxes.aReaches.reserve(nLoopPoints);
+    boxes.aEdgeBoxes.reserve(nLoopPoints);
     for (int j = 0; j < nFaces; ++j) {
         const CGeomFace& face = shell.m_aFaces[j];
         const CGeomVector3d vNormal = CGeomVector3d(face.m_vNormal).transformBy(m);
@@ -336,11 +369,11 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
 // Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
 // for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
 // onto a cover the same way for each of them, so the inside test answers each of them alike.
-// Kept for meshes of up to kMaxAnswers vertices times covers.
+// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each, made for one call).
 class VertexAnswers
 {
 public:
-    static constexpr size_t kMaxAnswers = size_t(1) << 22;
+    static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
     VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
     {
@@ -362,8 +395,8 @@ private:
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
 // point is vertex nVertex of the mesh (-1 for none).
-bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
-                  VertexAnswers& answers)
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
+                         VertexAnswers& answers)
 {
     unsigned char* pAnswer = answers.slot(nVertex, k);
     if (pAnswer && *pAnswer) return *pAnswer == 2;
@@ -414,7 +447,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 if (bSeen1 && bSeen2) continue;
                 if (!bSeen1 && !bSeen2) return 0;
                 const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
-                const double* pReaches = boxes.aReaches.data() + cover.nFirstEdge;
+                const ReachBox* pReaches = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
                 bool bMoved = false;
                 if (bSeen1) {
                     if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;

@@ -78,31 +78,42 @@ struct FileObject
     std::wstring dxfName;                          // a chunk's record kept as DXF text: its DXF name
     std::wstring key;  // its name in its owner: a record's name or a dictionary key
     // The record (DWG form): a view of the drawing's bytes where they stay in memory while the
-    // drawing is read (pDwg), else a copy of its own; or, read from a file through a window
-    // (dwgInFile), where it lies in the file (dwgAt, nDwg bytes), taken again as it is read.
-    std::vector<unsigned char> dwg;
+    // drawing is read (pDwg), else a copy of its own (more().dwg); or, read from a file through a
+    // window (dwgInFile), where it lies in the file (dwgAt, nDwg bytes), taken again as it is read.
     const unsigned char* pDwg = nullptr;
     size_t nDwg = 0;
     bool dwgInFile = false;
     size_t dwgAt = 0;
-    // The bytes of a chunk whose check sum failed, kept as they are (checksumFailed: found so now,
-    // not kept so by the file).
+    // A chunk whose check sum failed, its bytes kept as they are (more().raw; checksumFailed:
+    // found so now, not kept so by the file).
     bool damagedChunk = false, checksumFailed = false;
-    std::vector<unsigned char> raw;
     // The record (DXF form): the file's text of it (inText), or items [dxfFirst, dxfEnd) of pDxf, a
     // filer of its own holding it (a record without sections, without its head; a chunk's).
     bool inText = false;
     std::string_view dxfText;
     const HostDxfFiler* pDxf = nullptr;
     size_t dxfFirst = 0, dxfEnd = 0;
-    std::unique_ptr<HostDxfFiler> pOwnDxf;
-    std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
-    std::string head, blockBegin, blockEnd;                      // kept as they stood (DXF)
-    // A chunk of the binary form: what its object kept of the sections and after them.
-    std::vector<std::pair<std::wstring, std::string>> sections;
-    std::string tail;
-    AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
-    bool hasOrigin = false;
+    // What few objects have, kept apart so that each of the many objects of a large drawing stays
+    // small.
+    struct More
+    {
+        std::vector<unsigned char> dwg;  // the record copied out of its chunk
+        std::vector<unsigned char> raw;  // a damaged chunk's bytes
+        std::unique_ptr<HostDxfFiler> pOwnDxf;
+        std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
+        std::string head, blockBegin, blockEnd;                      // kept as they stood (DXF)
+        // A chunk of the binary form: what its object kept of the sections and after them.
+        std::vector<std::pair<std::wstring, std::string>> sections;
+        std::string tail;
+        AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
+        bool hasOrigin = false;
+    };
+    std::unique_ptr<More> pMore;
+    More& more()
+    {
+        if (!pMore) pMore.reset(new More());
+        return *pMore;
+    }
     AcDbObject* pObj = nullptr;
     AcDbObjectId id;
     bool added = false, existing = false;
@@ -112,7 +123,8 @@ struct FileObject
 // An object's DWG record, wherever it is kept.
 std::pair<const unsigned char*, size_t> dwgRecordOf(const FileObject& o)
 {
-    return o.pDwg ? std::make_pair(o.pDwg, o.nDwg) : std::make_pair(o.dwg.data(), o.dwg.size());
+    if (o.pDwg || !o.pMore) return std::make_pair(o.pDwg, o.nDwg);
+    return std::make_pair(o.pMore->dwg.data(), o.pMore->dwg.size());
 }
 
 std::wstring hexHandle(Adesk::Int64 h)
@@ -1135,14 +1147,15 @@ bool getKept(HostDwgFiler& f, FileObject& o)
     if (f.readUInt8(&any) != Acad::eOk) return false;
     if (!any) return true;
     Adesk::Int32 n = 0;
-    bool ok = getText(f, o.head) && f.readInt32(&n) == Acad::eOk;
+    FileObject::More& m = o.more();
+    bool ok = getText(f, m.head) && f.readInt32(&n) == Acad::eOk;
     for (Adesk::Int32 i = 0; ok && i < n; ++i) {
         std::wstring name = getString(f, ok);
         std::string text;
         ok = ok && getText(f, text);
-        if (ok) o.sections.emplace_back(name, std::move(text));
+        if (ok) m.sections.emplace_back(name, std::move(text));
     }
-    return ok && getText(f, o.tail) && getText(f, o.blockBegin) && getText(f, o.blockEnd);
+    return ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
 }
 
 // The kinds of chunk and how an object chunk holds its record.
@@ -1397,11 +1410,13 @@ void indexHandles(Reading& r)
     r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
         if (o.handle != 0 && !r.byHandle.count(o.handle)) r.byHandle[o.handle] = &o;
-    for (FileObject& o : r.objs)
-        for (auto& e : o.entries) {
+    for (FileObject& o : r.objs) {
+        if (!o.pMore) continue;
+        for (auto& e : o.pMore->entries) {
             auto it = r.byHandle.find(e.second);
             if (it != r.byHandle.end() && it->second->owner == o.handle) it->second->key = e.first;
         }
+    }
 }
 
 // The database's own object a file object stands for: a table, the named-object dictionary.
@@ -1737,7 +1752,7 @@ void readRecords(Reading& r)
         std::string record;
         if (kept.dwg || kept.dxf) {
             if (o.damagedChunk) {
-                kept.dwg->assign(o.raw.begin(), o.raw.end());
+                if (o.pMore) kept.dwg->assign(o.pMore->raw.begin(), o.pMore->raw.end());
                 r.report.damaged.push_back(describe(o) +
                                            (o.checksumFailed ? L": its chunk is damaged (check sum)"
                                                              : L": it was kept from a damaged chunk") +
@@ -1759,20 +1774,21 @@ void readRecords(Reading& r)
             r.report.damaged.push_back(describe(o) +
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
-        if (!o.head.empty() || !o.blockBegin.empty() || !o.blockEnd.empty() || !o.sections.empty() ||
-            !o.tail.empty()) {
+        FileObject::More* m = o.pMore.get();
+        if (m && (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() ||
+                  !m->sections.empty() || !m->tail.empty())) {
             ZHostKept* pKept = zhost::keptOf(p, true);
-            pKept->head = std::move(o.head);
-            pKept->blockBegin = std::move(o.blockBegin);
-            pKept->blockEnd = std::move(o.blockEnd);
+            pKept->head = std::move(m->head);
+            pKept->blockBegin = std::move(m->blockBegin);
+            pKept->blockEnd = std::move(m->blockEnd);
             // A chunk of the binary form carries what the object kept of its sections.
             if (o.form == ZHostDrawing::kDwg) {
-                pKept->sections = std::move(o.sections);
-                pKept->tail = std::move(o.tail);
+                pKept->sections = std::move(m->sections);
+                pKept->tail = std::move(m->tail);
             }
         }
         AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p);
-        if (pBlock && o.hasOrigin) pBlock->setOrigin(o.origin);
+        if (pBlock && m && m->hasOrigin) pBlock->setOrigin(m->origin);
         p->close();
     }
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
@@ -2072,17 +2088,18 @@ private:
         if (!intact) {
             o.checksumFailed = true;
             o.damagedChunk = true;
-            o.raw.assign(data.p, data.p + data.size);
+            o.more().raw.assign(data.p, data.p + data.size);
         }
         if (form == kRecordDxf) {
             o.form = ZHostDrawing::kDxf;
-            o.pOwnDxf.reset(new HostDxfFiler(AcDb::kFileFiler, mpDb));
-            if (!o.pOwnDxf->setText(text)) o.pOwnDxf->setText(std::string());
-            o.pDxf = o.pOwnDxf.get();
+            std::unique_ptr<HostDxfFiler>& own = o.more().pOwnDxf;
+            own.reset(new HostDxfFiler(AcDb::kFileFiler, mpDb));
+            if (!own->setText(text)) own->setText(std::string());
+            o.pDxf = own.get();
             o.dxfEnd = o.pDxf->itemCount();
         } else if (form == kRecordDamaged) {
             o.damagedChunk = true;
-            o.raw.assign(text.begin(), text.end());
+            o.more().raw.assign(text.begin(), text.end());
         } else {
             // The record is what follows the head: seen where the chunk lies when it stays there,
             // else copied out of it.
@@ -2096,7 +2113,7 @@ private:
                 o.dwgAt = data.at + size_t(record - data.p);
                 o.nDwg = n;
             } else {
-                o.dwg.assign(record, record + n);
+                o.more().dwg.assign(record, record + n);
             }
         }
     }
@@ -2450,7 +2467,8 @@ private:
                 own->appendItem(c, value(k));
             }
         }
-        o.head = head.takeText();
+        std::string headText = head.takeText();
+        if (!headText.empty()) o.more().head = std::move(headText);
         if (table) {
             const ACHAR* cls = tableClass(zhost::toUtf8(o.key));
             if (cls) o.cls = cls;
@@ -2459,7 +2477,7 @@ private:
             o.dxfFirst = 0;
             o.dxfEnd = own->itemCount();
             o.pDxf = own.get();
-            o.pOwnDxf = std::move(own);
+            o.more().pOwnDxf = std::move(own);
         } else {
             o.inText = true;
             o.dxfText = all.text(first, end);
@@ -2472,8 +2490,8 @@ private:
         if (o.cls == L"DICTIONARY")
             for (size_t e = from; e + 1 < to; ++e)
                 if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
-                    o.entries.emplace_back(zhost::fromUtf8(std::string(valueAt(e))),
-                                           parseHandle(valueAt(e + 1)));
+                    o.more().entries.emplace_back(zhost::fromUtf8(std::string(valueAt(e))),
+                                                  parseHandle(valueAt(e + 1)));
         if (mSection == "TABLES" && !table)
             for (size_t r = from; r < to; ++r)
                 if (codeAt(r) == 2) {
@@ -2517,15 +2535,15 @@ private:
             mBlock = long(mObjs.size() - 1);
         }
         FileObject& rec = mObjs[size_t(mBlock)];
-        rec.origin = origin;
-        rec.hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
-        keepItems(i + 1, end, rec.blockBegin);
+        rec.more().origin = origin;
+        rec.more().hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+        keepItems(i + 1, end, rec.more().blockBegin);
     }
     void blockEnd(size_t i, size_t end)
     {
         for (size_t k = i + 1; k < end; ++k)
             if (code(k) == 5) seen(value(k));
-        if (mBlock >= 0) keepItems(i + 1, end, mObjs[size_t(mBlock)].blockEnd);
+        if (mBlock >= 0) keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
     }
     // Model space, which a file without block records (an older one) has only in its entities.

@@ -837,8 +837,9 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
     // Most items of a record are small integers (flags, counts, indices), written as a few digits:
-    // those are read here, in a call that needs no frame of its own. Every other item, and any
-    // integer text but the plain one, is read the general way.
+    // those are read here, without the general reading's frame (its text copies and their clean-up).
+    // Reals and points have a call of their own; every other item, and any integer text but the
+    // plain one, is read the general way.
     const int code = item.code;
     const Kind kind = kindOf(code);
     short value;

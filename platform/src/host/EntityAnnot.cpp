@@ -1,4 +1,5 @@
 // Host multi-line text, block references and dimensions.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -189,19 +190,32 @@ std::vector<std::wstring> AcDbMText::plainLines() const
     return lines;
 }
 namespace {
+// The lines a text shows: its contents themselves when no character of them is a code, a brace or
+// a break (what plainLines would give, without building it), else plainLines.
+struct ShownLines
+{
+    ShownLines(const AcDbMText& text, const std::wstring& contents)
+    {
+        if (std::all_of(contents.begin(), contents.end(), plainChar)) {
+            pLines = &contents;
+            nLines = 1;
+            return;
+        }
+        owned = text.plainLines();
+        pLines = owned.data();
+        nLines = owned.size();
+    }
+    std::vector<std::wstring> owned;
+    const std::wstring* pLines;
+    size_t nLines;
+};
 // The widest of the lines by the style's size and width factor alone.
-double linesWidth(const std::vector<std::wstring>& lines, const AcGiTextStyle& style)
+double linesWidth(const ShownLines& lines, const AcGiTextStyle& style)
 {
     double w = 0.0;
-    for (const std::wstring& line : lines) w = std::max(w, style.extents(line.c_str(), false, -1, false).x);
+    for (size_t i = 0; i < lines.nLines; ++i)
+        w = std::max(w, style.extents(lines.pLines[i].c_str(), false, -1, false).x);
     return w;
-}
-double linesWidth(const std::vector<std::wstring>& lines, double height, AcDbObjectId styleId)
-{
-    AcGiTextStyle style;
-    style.setTextSize(height);
-    style.setXScale(styleWidthFactor(styleId));
-    return linesWidth(lines, style);
 }
 double linesHeight(size_t n, double height, bool bEmpty)
 {
@@ -211,7 +225,10 @@ double linesHeight(size_t n, double height, bool bEmpty)
 
 double AcDbMText::actualWidth() const
 {
-    return linesWidth(plainLines(), mHeight, mStyle);
+    AcGiTextStyle style;
+    style.setTextSize(mHeight);
+    style.setXScale(styleWidthFactor(mStyle));
+    return linesWidth(ShownLines(*this, mContents), style);
 }
 double AcDbMText::actualHeight() const
 {
@@ -232,17 +249,18 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
         acutDelBuffer(face);
     }
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
-    const std::vector<std::wstring> lines = plainLines();  // once for the sizes and the drawing
-    const double w = linesWidth(lines, style),             // its size and width factor set as above
-        h = linesHeight(lines.size(), mHeight, mContents.empty());
+    const ShownLines lines(*this, mContents);   // once for the sizes and the drawing
+    const double w = linesWidth(lines, style),  // its size and width factor set as above
+        h = linesHeight(lines.nLines, mHeight, mContents.empty());
     const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
     const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) continue;
-        double lw = style.extents(lines[i].c_str(), false, -1, false).x;
+    for (size_t i = 0; i < lines.nLines; ++i) {
+        const std::wstring& line = lines.pLines[i];
+        if (line.empty()) continue;
+        double lw = style.extents(line.c_str(), false, -1, false).x;
         AcGePoint3d base =
             topLeft - up * (mHeight * (1.0 + double(i) * 5.0 / 3.0)) + mDirection * ((w - lw) * col / 2);
-        pWd->geometry().text(base, mNormal, mDirection, lines[i].c_str(), -1, Adesk::kTrue, style);
+        pWd->geometry().text(base, mNormal, mDirection, line.c_str(), -1, Adesk::kTrue, style);
     }
     return Adesk::kTrue;
 }

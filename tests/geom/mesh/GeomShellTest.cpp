@@ -578,6 +578,56 @@ TEST(GeomShell, OlderRecords)
     EXPECT_TRUE(s.isEmpty());
 }
 
+// Faces and edges are counted in before they read themselves, past the first few as well: a
+// record that breaks inside the j-th keeps the j before it whole and the j-th as far as it was read.
+TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
+{
+    CGeomShell s;
+    s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 8.0);
+    ASSERT_GT(s.m_aFaces.length(), 70);
+    ASSERT_GT(s.m_aEdges.length(), 80);
+    CMemoryFiler f;
+    ASSERT_TRUE(s.Save(&f));
+    // Where each face's tokens begin: the edges (seven tokens each) close the record after their count.
+    const int nEdgesAt = f.tokenCount() - 7 * s.m_aEdges.length();
+    std::vector<int> faceAt(static_cast<size_t>(s.m_aFaces.length()) + 1);
+    faceAt.back() = nEdgesAt - 1;
+    for (int i = s.m_aFaces.length() - 1; i >= 0; --i) {
+        CMemoryFiler one;
+        ASSERT_TRUE(s.m_aFaces[i].Save(&one));
+        faceAt[static_cast<size_t>(i)] = faceAt[static_cast<size_t>(i) + 1] - one.tokenCount();
+    }
+    const struct
+    {
+        bool bEdge;
+        int nItem, nToken;  // the token of that item that fails
+    } breaks[] = {{false, 0, 0},  {false, 31, 0}, {false, 32, 0}, {false, 33, 2},
+                  {false, 40, 4}, {false, 70, 1}, {true, 0, 0},   {true, 31, 6},
+                  {true, 32, 0},  {true, 33, 3},  {true, 80, 5}};
+    for (const auto& b : breaks) {
+        SCOPED_TRACE(testing::Message() << (b.bEdge ? "edge " : "face ") << b.nItem << " token " << b.nToken);
+        const int nAt = (b.bEdge ? nEdgesAt + 7 * b.nItem : faceAt[static_cast<size_t>(b.nItem)]) + b.nToken;
+        f.rewind();
+        f.failAt(nAt + 1);
+        CGeomShell r;
+        EXPECT_FALSE(r.Open(&f));
+        f.failAt(0);
+        const int nFaces = b.bEdge ? s.m_aFaces.length() : b.nItem + 1;
+        ASSERT_EQ(nFaces, r.m_aFaces.length());
+        for (int i = 0; i < nFaces - (b.bEdge ? 0 : 1); ++i)
+            EXPECT_EQ(asVector(s.m_aFaces[i].m_aLoop), asVector(r.m_aFaces[i].m_aLoop)) << i;
+        ASSERT_EQ(b.bEdge ? b.nItem + 1 : 0, r.m_aEdges.length());
+        for (int i = 0; b.bEdge && i < b.nItem; ++i) {
+            EXPECT_EQ(s.m_aEdges[i].m_nFace1, r.m_aEdges[i].m_nFace1) << i;
+            EXPECT_EQ(s.m_aEdges[i].m_nPoint2, r.m_aEdges[i].m_nPoint2) << i;
+        }
+        // The broken edge keeps the fields before the break: its version, then kind1 (token 1)...
+        if (b.bEdge && b.nToken > 3) {
+            EXPECT_EQ(s.m_aEdges[b.nItem].m_nFace1, r.m_aEdges[b.nItem].m_nFace1);
+        }
+    }
+}
+
 TEST(GeomShell, OlderCountsDoNotSizeAllocations)
 {
     // Huge int counts with hardly any data behind them: the reader stops where the data ends.

@@ -377,6 +377,56 @@ TEST(GeomShellDraw, AVertexSharedByEdgesIsTestedAgainstEachCoverOnItsOwn)
     expectNear(CGeomPoint3d(0, 0, 0), segms[1].m_ptEnd, 1e-9);
 }
 
+TEST(GeomShellDraw, TheClipMeetsASideThatStopsJustShortOfTheEdge)
+{
+    // A plate at z = 1 over x 2..5, y -1..1 with a notch in its left side: the side runs from
+    // y = 1 down to y = 1e-7 and from y = -1e-7 down to y = -1, the notch's tip at (3, 0). The
+    // edge along y = 0 goes under the plate; the side halves stop 1e-7 short of it, within the
+    // line crossing's tolerance, so the edge ends at x = 2 rather than at the notch's tip: the
+    // box test before each crossing must leave them in by the segments' reach.
+    CGeomShell shell;
+    const CGeomPoint3d aLoop[] = {{2, -1, 1},   {5, -1, 1}, {5, 1, 1},    {2, 1, 1},
+                                  {2, 1e-7, 1}, {3, 0, 1},  {2, -1e-7, 1}};
+    CGeomFace face;
+    face.m_vNormal = CGeomVector3d::kZAxis;
+    for (const CGeomPoint3d& pt : aLoop) {
+        face.m_aLoop.append(static_cast<short>(shell.m_aPoints.length()));
+        shell.m_aPoints.append(pt);
+    }
+    shell.m_aFaces.append(face);
+    const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+    ASSERT_NE(0, segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(0, 0, 0), segms[0].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(2, 0, 0), segms[0].m_ptEnd, 1e-6);
+}
+
+TEST(GeomShellDraw, TheClipFindsEverySideCrossedFromEverySide)
+{
+    // The plate of TrimAgainstCovers; edges from outside to a point under it, across each of its
+    // four sides and through two of its corners' regions, in both directions along each axis.
+    struct Case
+    {
+        CGeomPoint3d a, b, crossing;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {4, 0, 0}, {2, 0, 0}},    // the left side, going +x
+        {{7, 0, 0}, {4, 0, 0}, {5, 0, 0}},    // the right side, going -x
+        {{3, -3, 0}, {3, 0, 0}, {3, -1, 0}},  // the bottom side, going +y
+        {{3, 3, 0}, {3, 0, 0}, {3, 1, 0}},    // the top side, going -y
+        {{0, -2, 0}, {4, 0, 0}, {2, -1, 0}},  // across the lower left corner
+        {{7, 2, 0}, {4, 0.5, 0}, {5, 1, 0}},  // across the upper right corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y);
+        CGeomShell shell;
+        addQuad(shell, 2, 5, -1, 1, 1);
+        const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
+        ASSERT_NE(0, segms[0].m_bVisible);
+        expectNear(c.a, segms[0].m_ptStart, 1e-9);
+        expectNear(c.crossing, segms[0].m_ptEnd, 1e-9);
+    }
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
