@@ -149,6 +149,8 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
     ReachBox box(segm, segm.apartReach(tol));
+    // The segment's length, kept while its end stays.
+    double fLength = ptTo.distanceTo(ptFrom);
     for (int e = 0; e < nEdges; ++e) {
         const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
@@ -157,8 +159,9 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
         if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
         if (d < kEyeTol) return false;
-        if (d < ptTo.distanceTo(ptFrom)) {
+        if (d < fLength) {
             ptTo = x;
+            fLength = d;
             segm.set(ptFrom, ptTo);
             box = ReachBox(segm, segm.apartReach(tol));
         }
