@@ -4,6 +4,7 @@
 #include "GeomMatrix3d.h"
 #include "GeomShellIndex.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <type_traits>
@@ -13,17 +14,27 @@ namespace {
 
 const int kMaxFiled = SHRT_MAX;
 
-// Reads an int count and then that many vertices, appending one by one: the count is untrusted
-// and never sizes an allocation. A negative count reads nothing.
-int readPointsIntCount(IGeomFiler* pFiler, AcMemArray<CGeomPoint3d>& aPoints)
+// Reads nCount vertices (a negative count reads none). The count is untrusted and never sizes an
+// allocation: vertices are read in runs of 32 and each run joins the array at once, so the array
+// grows only by what was read, a small list is allocated once at its size, and a long one grows by
+// the same steps as one appended vertex at a time. A read that fails ends the list after the
+// vertices before it.
+int readPoints(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomPoint3d>& aPoints)
 {
-    int nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        CGeomPoint3d pt;
-        if (!pFiler->get(&pt)) return 0;
-        GrowMeshArray(aPoints);
-        aPoints.append(pt);
+    const int kRun = 32;
+    CGeomPoint3d aRun[kRun];
+    for (int i = 0; i < nCount;) {
+        const int nWant = nCount - i < kRun ? nCount - i : kRun;
+        int nRead = 0;
+        while (nRead < nWant && pFiler->get(&aRun[nRead])) ++nRead;
+        if (nRead > 0) {
+            GrowMeshArray(aPoints, nRead);
+            const int nHeld = aPoints.length();
+            aPoints.setLogicalLength(nHeld + nRead);
+            std::copy(aRun, aRun + nRead, aPoints.asArrayPtr() + nHeld);
+        }
+        if (nRead < nWant) return 0;
+        i += nRead;
     }
     return 1;
 }
@@ -298,13 +309,8 @@ int CGeomShell::Open(IGeomFiler* pFiler)
     if (cVersion == 3) {
         // Counts are shorts read as unsigned 16-bit numbers.
         short nCount = 0;
-        if (!pFiler->get(&nCount)) return 0;
-        for (int i = 0, n = static_cast<unsigned short>(nCount); i < n; ++i) {
-            CGeomPoint3d pt;
-            if (!pFiler->get(&pt)) return 0;
-            GrowMeshArray(m_aPoints);
-            m_aPoints.append(pt);
-        }
+        if (!pFiler->get(&nCount) || !readPoints(pFiler, static_cast<unsigned short>(nCount), m_aPoints))
+            return 0;
         if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
             return 0;
         if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aEdges))
@@ -312,8 +318,8 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         return 1;
     }
 
-    if (!readPointsIntCount(pFiler, m_aPoints)) return 0;
     int nCount = 0;
+    if (!pFiler->get(&nCount) || !readPoints(pFiler, nCount, m_aPoints)) return 0;
     if (cVersion == 2) {
         if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aFaces)) return 0;
     } else {

@@ -580,10 +580,12 @@ TEST(GeomShell, OlderRecords)
 
 // Faces and edges are counted in before they read themselves, past the first few as well: a
 // record that breaks inside the j-th keeps the j before it whole and the j-th as far as it was read.
+// Vertices are read in runs: one that breaks keeps exactly the vertices before it, in any run.
 TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
 {
     CGeomShell s;
     s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 8.0);
+    ASSERT_GT(s.m_aPoints.length(), 100);
     ASSERT_GT(s.m_aFaces.length(), 70);
     ASSERT_GT(s.m_aEdges.length(), 80);
     CMemoryFiler f;
@@ -597,32 +599,49 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
         ASSERT_TRUE(s.m_aFaces[i].Save(&one));
         faceAt[static_cast<size_t>(i)] = faceAt[static_cast<size_t>(i) + 1] - one.tokenCount();
     }
+    // A vertex is one token; the faces' count lies between the vertices and the first face.
+    const int nPoints = s.m_aPoints.length();
+    const int nPointsAt = faceAt[0] - 1 - nPoints;
+    enum List
+    {
+        kPoints,
+        kFaces,
+        kEdges
+    };
     const struct
     {
-        bool bEdge;
+        List list;
         int nItem, nToken;  // the token of that item that fails
-    } breaks[] = {{false, 0, 0},  {false, 31, 0}, {false, 32, 0}, {false, 33, 2},
-                  {false, 40, 4}, {false, 70, 1}, {true, 0, 0},   {true, 31, 6},
-                  {true, 32, 0},  {true, 33, 3},  {true, 80, 5}};
+    } breaks[] = {{kPoints, 0, 0},  {kPoints, 1, 0},  {kPoints, 31, 0}, {kPoints, 32, 0},
+                  {kPoints, 33, 0}, {kPoints, 64, 0}, {kPoints, 95, 0}, {kPoints, nPoints - 1, 0},
+                  {kFaces, 0, 0},   {kFaces, 31, 0},  {kFaces, 32, 0},  {kFaces, 33, 2},
+                  {kFaces, 40, 4},  {kFaces, 70, 1},  {kEdges, 0, 0},   {kEdges, 31, 6},
+                  {kEdges, 32, 0},  {kEdges, 33, 3},  {kEdges, 80, 5}};
     for (const auto& b : breaks) {
-        SCOPED_TRACE(testing::Message() << (b.bEdge ? "edge " : "face ") << b.nItem << " token " << b.nToken);
-        const int nAt = (b.bEdge ? nEdgesAt + 7 * b.nItem : faceAt[static_cast<size_t>(b.nItem)]) + b.nToken;
+        SCOPED_TRACE(testing::Message() << b.list << " " << b.nItem << " token " << b.nToken);
+        const int nAt = (b.list == kPoints  ? nPointsAt + b.nItem
+                         : b.list == kEdges ? nEdgesAt + 7 * b.nItem
+                                            : faceAt[static_cast<size_t>(b.nItem)]) +
+                        b.nToken;
         f.rewind();
         f.failAt(nAt + 1);
         CGeomShell r;
         EXPECT_FALSE(r.Open(&f));
         f.failAt(0);
-        const int nFaces = b.bEdge ? s.m_aFaces.length() : b.nItem + 1;
+        const int nPointsKept = b.list == kPoints ? b.nItem : nPoints;
+        ASSERT_EQ(nPointsKept, r.m_aPoints.length());
+        for (int i = 0; i < nPointsKept; ++i) EXPECT_TRUE(s.m_aPoints[i] == r.m_aPoints[i]) << i;
+        const int nFaces = b.list == kPoints ? 0 : b.list == kEdges ? s.m_aFaces.length() : b.nItem + 1;
         ASSERT_EQ(nFaces, r.m_aFaces.length());
-        for (int i = 0; i < nFaces - (b.bEdge ? 0 : 1); ++i)
+        for (int i = 0; i < nFaces - (b.list == kFaces ? 1 : 0); ++i)
             EXPECT_EQ(asVector(s.m_aFaces[i].m_aLoop), asVector(r.m_aFaces[i].m_aLoop)) << i;
-        ASSERT_EQ(b.bEdge ? b.nItem + 1 : 0, r.m_aEdges.length());
-        for (int i = 0; b.bEdge && i < b.nItem; ++i) {
+        ASSERT_EQ(b.list == kEdges ? b.nItem + 1 : 0, r.m_aEdges.length());
+        for (int i = 0; b.list == kEdges && i < b.nItem; ++i) {
             EXPECT_EQ(s.m_aEdges[i].m_nFace1, r.m_aEdges[i].m_nFace1) << i;
             EXPECT_EQ(s.m_aEdges[i].m_nPoint2, r.m_aEdges[i].m_nPoint2) << i;
         }
         // The broken edge keeps the fields before the break: its version, then kind1 (token 1)...
-        if (b.bEdge && b.nToken > 3) {
+        if (b.list == kEdges && b.nToken > 3) {
             EXPECT_EQ(s.m_aEdges[b.nItem].m_nFace1, r.m_aEdges[b.nItem].m_nFace1);
         }
     }
