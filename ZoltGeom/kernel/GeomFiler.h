@@ -78,4 +78,5 @@ public:
     // filer may read a run without the call per value; by default each goes through get.
     virtual int getShorts(short* pValues, int n);
     virtual int getChars(char* pValues, int n);
+    virtual int getPoints(CGeomPoint3d* pPoints, int n);
 };

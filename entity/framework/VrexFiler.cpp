@@ -336,6 +336,21 @@ int CVrexFiler::getChars(char* pValues, int n)
     return i;
 }
 
+int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
+{
+    int i = 0;
+    if (m_pDxfFiler != nullptr) {
+        while (i < n && CVrexFiler::get(&pPoints[i])) ++i;
+    } else {
+        AcGePoint3d v;
+        while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, &v)) {
+            pPoints[i].set(v.x, v.y, v.z);
+            ++i;
+        }
+    }
+    return i;
+}
+
 // ------------------------------------------------------------------- matrices
 
 int CVrexFiler::setDoubles(const double* pValues, int n)

@@ -73,10 +73,11 @@ public:
     int get(char* pC) override;
 
     int getAdesk(CGeomObjId* pId) override;
-    // Runs of shorts and chars: each value read as get reads it, without a call through the
-    // interface per value.
+    // Runs of shorts, chars and points: each value read as get reads it, without a call through
+    // the interface per value.
     int getShorts(short* pValues, int n) override;
     int getChars(char* pValues, int n) override;
+    int getPoints(CGeomPoint3d* pPoints, int n) override;
 
     // Host-type extras, with the encodings of the kernel types above.
     int set(const AcGePoint3d& p);

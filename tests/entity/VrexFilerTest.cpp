@@ -648,7 +648,7 @@ TEST(VrexFiler, SubObjectIdWithATextValueDoesNotOpen)
     EXPECT_EQ(7, id.m_idSub.get());
 }
 
-// A run of shorts or chars reads as the values read one by one: it stops at the first value that
+// A run of shorts, chars or points reads as the values read one by one: it stops at the first value that
 // is not there or not of its type, the values before it stored and the rest untouched, and in DXF
 // the item that stopped it is left for the next reader.
 TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
@@ -658,6 +658,9 @@ TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
         ASSERT_TRUE(f.set(char(-2)));
         ASSERT_TRUE(f.set(char(3)));
         ASSERT_TRUE(f.set(short(4)));
+        ASSERT_TRUE(f.set(CGeomPoint3d(1, 2, 3)));
+        ASSERT_TRUE(f.set(CGeomPoint3d(-4, 5.5, 1e300)));
+        ASSERT_TRUE(f.set(short(6)));
     };
     auto read = [](CVrexFiler& f) {
         short aShorts[5] = {0, 0, 0, 55, 66};
@@ -675,7 +678,15 @@ TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
         EXPECT_EQ(0, f.getShorts(aShorts, 0));
         EXPECT_EQ(1, f.getShorts(aShorts, 1));
         EXPECT_EQ(4, aShorts[0]);
-        EXPECT_EQ(0, f.getShorts(aShorts, 1));  // nothing left
+        CGeomPoint3d aPoints[3] = {CGeomPoint3d(), CGeomPoint3d(), CGeomPoint3d(9, 9, 9)};
+        EXPECT_EQ(2, f.getPoints(aPoints, 3));
+        EXPECT_TRUE(aPoints[0].x == 1 && aPoints[0].y == 2 && aPoints[0].z == 3);
+        EXPECT_TRUE(aPoints[1].x == -4 && aPoints[1].y == 5.5 && aPoints[1].z == 1e300);
+        EXPECT_TRUE(aPoints[2].x == 9 && aPoints[2].y == 9 && aPoints[2].z == 9);
+        EXPECT_EQ(1, f.getShorts(aShorts, 1));
+        EXPECT_EQ(6, aShorts[0]);
+        EXPECT_EQ(0, f.getPoints(aPoints, 1));  // nothing left
+        EXPECT_EQ(0, f.getShorts(aShorts, 1));
     };
     HostDwgFiler dwg;
     {
@@ -702,4 +713,6 @@ TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
     char c = 0;
     EXPECT_EQ(0, none.getShorts(&n, 1));
     EXPECT_EQ(0, none.getChars(&c, 1));
+    CGeomPoint3d pt;
+    EXPECT_EQ(0, none.getPoints(&pt, 1));
 }

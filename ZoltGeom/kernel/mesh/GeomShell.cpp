@@ -21,12 +21,12 @@ const int kMaxFiled = SHRT_MAX;
 // vertices before it.
 int readPoints(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomPoint3d>& aPoints)
 {
+    if (nCount <= 0) return 1;
     const int kRun = 32;
     CGeomPoint3d aRun[kRun];
     for (int i = 0; i < nCount;) {
         const int nWant = nCount - i < kRun ? nCount - i : kRun;
-        int nRead = 0;
-        while (nRead < nWant && pFiler->get(&aRun[nRead])) ++nRead;
+        const int nRead = pFiler->getPoints(aRun, nWant);
         if (nRead > 0) {
             GrowMeshArray(aPoints, nRead);
             const int nHeld = aPoints.length();
