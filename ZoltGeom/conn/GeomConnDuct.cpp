@@ -89,22 +89,12 @@ CGeomConnDuct& CGeomConnDuct::operator=(const CGeomConnDuct& other)
 {
     if (&other == this) return *this;
     CGeomConnNeck::operator=(other);
-    m_bStartEnd = other.m_bStartEnd;
-    m_bDoubleWall = other.m_bDoubleWall;
-    m_bDraw = other.m_bDraw;
-    m_bOption = other.m_bOption;
-    m_bHasData = other.m_bHasData;
+    copyValues(other);
     for (int k = 0; k < 2; ++k) {
         m_strName[k] = other.m_strName[k];
-        m_fInset[k] = other.m_fInset[k];
-        m_fLength[k] = other.m_fLength[k];
-        m_fProfileA[k] = other.m_fProfileA[k];
-        m_fProfileB[k] = other.m_fProfileB[k];
-        m_nProfile[k] = other.m_nProfile[k];
         m_aAcc[k] = other.m_aAcc[k];
         m_aLink[k] = other.m_aLink[k];
     }
-    m_fInsulationGap = other.m_fInsulationGap;
     return *this;
 }
 
@@ -117,23 +107,31 @@ CGeomConnDuct& CGeomConnDuct::operator=(CGeomConnDuct&& other) noexcept
 {
     if (&other == this) return *this;
     CGeomConnNeck::operator=(std::move(other));
+    copyValues(other);
+    for (int k = 0; k < 2; ++k) {
+        m_strName[k] = std::move(other.m_strName[k]);
+        m_aAcc[k] = std::move(other.m_aAcc[k]);
+        m_aLink[k] = std::move(other.m_aLink[k]);
+    }
+    return *this;
+}
+
+// The plain switches and sizes of both ends, for copying and moving alike.
+void CGeomConnDuct::copyValues(const CGeomConnDuct& other)
+{
     m_bStartEnd = other.m_bStartEnd;
     m_bDoubleWall = other.m_bDoubleWall;
     m_bDraw = other.m_bDraw;
     m_bOption = other.m_bOption;
     m_bHasData = other.m_bHasData;
     for (int k = 0; k < 2; ++k) {
-        m_strName[k] = std::move(other.m_strName[k]);
         m_fInset[k] = other.m_fInset[k];
         m_fLength[k] = other.m_fLength[k];
         m_fProfileA[k] = other.m_fProfileA[k];
         m_fProfileB[k] = other.m_fProfileB[k];
         m_nProfile[k] = other.m_nProfile[k];
-        m_aAcc[k] = std::move(other.m_aAcc[k]);
-        m_aLink[k] = std::move(other.m_aLink[k]);
     }
     m_fInsulationGap = other.m_fInsulationGap;
-    return *this;
 }
 
 CGeomConnDuct& CGeomConnDuct::operator=(const CGeomConnNeck& neck)

@@ -135,6 +135,7 @@ protected:
     int CreateShellOvl();
 
 private:
+    void copyValues(const CGeomConnDuct& other);
     int openBody(IGeomFiler* pFiler, int nVersion);
     // The accessory and coupling bodies of a wall, by the section shape; 0 at the first that fails.
     int buildItems(int nWall, int (CGeomConnAcc::*pBuild)(const CGeomConnDuct*, int));

@@ -35,13 +35,7 @@ CGeomAccDamper& CGeomAccDamper::operator=(const CGeomAccDamper& other)
 {
     if (&other == this) return *this;
     CGeomAccFitBase::operator=(other);
-    m_nFlags = other.m_nFlags;
-    m_dWidth = other.m_dWidth;
-    m_dHeight = other.m_dHeight;
-    m_dSize3 = other.m_dSize3;
-    m_dSize4 = other.m_dSize4;
-    m_dValue5 = other.m_dValue5;
-    m_dValue6 = other.m_dValue6;
+    copyValues(other);
     m_strText = other.m_strText;
     for (int i = 0; i < 2; ++i) {
         m_pHandles[i] = other.m_pHandles[i];
@@ -49,9 +43,6 @@ CGeomAccDamper& CGeomAccDamper::operator=(const CGeomAccDamper& other)
     }
     *m_pFrame = *other.m_pFrame;
     *m_pRod = *other.m_pRod;
-    m_nValue7 = other.m_nValue7;
-    m_dRodDiameter = other.m_dRodDiameter;
-    m_dRodAddLength = other.m_dRodAddLength;
     return *this;
 }
 
@@ -64,6 +55,18 @@ CGeomAccDamper& CGeomAccDamper::operator=(CGeomAccDamper&& other) noexcept
 {
     if (&other == this) return *this;
     CGeomAccFitBase::operator=(std::move(other));
+    copyValues(other);
+    m_strText = std::move(other.m_strText);
+    std::swap(m_pHandles, other.m_pHandles);
+    std::swap(m_pFrame, other.m_pFrame);
+    std::swap(m_pRod, other.m_pRod);
+    std::swap(m_pRodAdds, other.m_pRodAdds);
+    return *this;
+}
+
+// The plain number fields, for copying and moving alike.
+void CGeomAccDamper::copyValues(const CGeomAccDamper& other)
+{
     m_nFlags = other.m_nFlags;
     m_dWidth = other.m_dWidth;
     m_dHeight = other.m_dHeight;
@@ -71,15 +74,9 @@ CGeomAccDamper& CGeomAccDamper::operator=(CGeomAccDamper&& other) noexcept
     m_dSize4 = other.m_dSize4;
     m_dValue5 = other.m_dValue5;
     m_dValue6 = other.m_dValue6;
-    m_strText = std::move(other.m_strText);
-    std::swap(m_pHandles, other.m_pHandles);
-    std::swap(m_pFrame, other.m_pFrame);
-    std::swap(m_pRod, other.m_pRod);
-    std::swap(m_pRodAdds, other.m_pRodAdds);
     m_nValue7 = other.m_nValue7;
     m_dRodDiameter = other.m_dRodDiameter;
     m_dRodAddLength = other.m_dRodAddLength;
-    return *this;
 }
 
 CGeomAccDamper::~CGeomAccDamper()

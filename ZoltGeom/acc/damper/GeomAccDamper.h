@@ -68,4 +68,7 @@ public:
     int m_nValue7;
     double m_dRodDiameter;
     double m_dRodAddLength;
+
+private:
+    void copyValues(const CGeomAccDamper& other);
 };
