@@ -28,14 +28,15 @@ AcDbDatabase* AcDbDxfFiler::database() const
 namespace {
 
 // What a group code carries, by the ranges of the DXF format.
-// The two 16-bit kinds come first: a read tells them from the rest with one comparison.
+// The two 16-bit kinds come first, then the two real ones: a read tells each pair from the rest
+// with one comparison.
 enum Kind
 {
     kInt16,
     kBool,
-    kString,
     kReal,
     kPoint,
+    kString,
     kLong,
     kInt64,
     kBinary,
@@ -316,12 +317,9 @@ inline int bitLength(unsigned long long v)
 // within the normal range.
 inline double composeDouble(unsigned long long mant, int e)
 {
-    if (mant == (1ull << 53)) {
-        mant >>= 1;
-        ++e;
-    }
-    const unsigned long long bits =
-        (static_cast<unsigned long long>(e + 52 + 1023) << 52) | (mant & ((1ull << 52) - 1));
+    // The significand's leading bit is added to the exponent field below it: 2^52 adds one, the
+    // carry 2^53 two (and leaves the fraction bits zero), so no case stands apart.
+    const unsigned long long bits = (static_cast<unsigned long long>(e + 52 + 1022) << 52) + mant;
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
@@ -386,7 +384,7 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 // - larger digits over 5^k: through the reciprocal above; a product that cannot tell is left.
 // False, and v untouched, for anything else (blanks before, "+", hex, "inf", more digits, a far
 // exponent...) and the undecided: the general reading takes those as before.
-inline bool readPlainReal(const char* p, const char* end, double& v)
+[[gnu::always_inline]] inline bool readPlainReal(const char* p, const char* end, double& v)
 {
     const bool bNegative = p != end && *p == '-';
     if (bNegative) ++p;
@@ -464,13 +462,13 @@ inline bool readPlainReal(const char* p, const char* end, double& v)
         const u128 high = u128(wn) * kReciprocals.hi[k] + (low >> 64);
         const unsigned long long H = static_cast<unsigned long long>(high >> 64);
         const unsigned long long M = static_cast<unsigned long long>(high);
-        const int b = bitLength(H);  // 63 or 64
-        const int t = b - 53;
-        const unsigned long long kept = H >> t, rest = H & ((1ull << t) - 1), half = 1ull << (t - 1);
+        // wn >= 2^63 and R > 2^127, so H >= 2^62: it is 63 or 64 bits long, and 53 of them are kept.
+        const int t = 10 + static_cast<int>(H >> 63);
+        const unsigned long long kept = H >> (t - 1);  // and the first bit dropped, the rounding bit
         // Halfway in H with nothing in the middle word: the exact value may lie either side.
-        if (rest == half && M == 0) return false;
+        if ((kept & 1) != 0 && (H << (65 - t)) == 0 && M == 0) return false;
         // P is wn * 2^(127 + m) / 5^k and kept its bits from t + 128 up.
-        d = composeDouble(kept + (rest >= half ? 1 : 0), t + 1 - kReciprocals.bits[k] - lz - k);
+        d = composeDouble((kept >> 1) + (kept & 1), t + 1 - kReciprocals.bits[k] - lz - k);
     }
     v = bNegative ? -d : d;
     return true;
@@ -884,14 +882,21 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     if ((!mbBorrowed && mnTokenized != mText.size()) || mPos >= mnSlots) return readNextItem(pRb);
     const Slot& item = mpSlots[mPos];
     const int code = item.code;
+    if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
+    const unsigned kind = kCodes.kinds[code];
     short value;
-    if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize) || kCodes.kinds[code] > kBool ||
-        !readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
-        return readNextItem(pRb);
-    if (pRb) valueFor(pRb, code).rint = value;
-    mLastItemStart = mPos++;
-    mbCanPushBack = true;
-    return Acad::eOk;
+    if (kind <= kBool) {
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
+            return readNextItem(pRb);
+        if (pRb) valueFor(pRb, code).rint = value;
+        mLastItemStart = mPos++;
+        mbCanPushBack = true;
+        return Acad::eOk;
+    }
+    // Reals and points have a call of their own.
+    if (kind - kReal > kPoint - kReal || !countCallWithoutFailure()) return readNextItem(pRb);
+    mbCanPushBack = false;
+    return readRealItem(pRb, item, kind == kPoint);
 }
 
 Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
@@ -904,7 +909,6 @@ Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
-    // Reals and points have a call of their own.
     const Kind kind = kindOf(item.code);
     if (kind == kReal || kind == kPoint) return readRealItem(pRb, item, kind == kPoint);
     return readItem(pRb, item, kind);
@@ -914,19 +918,18 @@ Acad::ErrorStatus HostDxfFiler::readRealItem(resbuf* pRb, const Slot& item, bool
 {
     const int code = item.code;
     double v[3] = {0, 0, 0};
-    size_t used = 1;
-    if (!readReal(valueOf(item), v[0])) return fail(Acad::eWrongDataType);
-    if (bPoint) {
-        // y follows under code + 10; z, when present, under code + 20.
-        if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
-            !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
-            return fail(Acad::eWrongDataType);
-        used = 2;
-        if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
-            if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
-            used = 3;
-        }
+    // A point's y follows under code + 10 and its z, when present, under code + 20. One loop reads
+    // them all, so that the real reading stands once in it, inline.
+    const size_t nMost = bPoint ? 3 : 1;
+    size_t used = 0;
+    for (const Slot* pItem = &item;;) {
+        if (!readReal(valueOf(*pItem), v[used])) return fail(Acad::eWrongDataType);
+        if (++used == nMost) break;
+        const size_t at = mPos + used;
+        if (at >= mnSlots || mpSlots[at].code != code + 10 * static_cast<int>(used)) break;
+        pItem = &mpSlots[at];
     }
+    if (bPoint && used < 2) return fail(Acad::eWrongDataType);
     if (pRb) {
         ads_u_val& out = valueFor(pRb, code);
         if (bPoint) {
