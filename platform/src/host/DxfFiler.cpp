@@ -13,6 +13,9 @@
 #include <limits>
 #include <ostream>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -347,6 +350,40 @@ inline unsigned long long valueOfEightDigits(unsigned long long chunk)
     return ((chunk & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
 }
 
+// The number the sixteen characters from p write, when all are digits.
+inline bool sixteenDigits(const char* p, unsigned long long& value)
+{
+#if defined(__SSE2__)
+    // As sixteen bytes: each digit's value, checked, then pairs, fours and eights of them by
+    // multiply-and-add steps on 16-bit lanes (the signed steps hold: at most 9999 * 10000 + 9999).
+    const __m128i digits =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    // A character below '0' wraps round to 0xD0 and up: above 9 like those above '9'.
+    const __m128i over = _mm_subs_epu8(digits, _mm_set1_epi8(9));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs =
+        _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), tens),
+                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, _mm_setzero_si128()), tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const unsigned long long both = static_cast<unsigned long long>(_mm_cvtsi128_si64(eights));
+    value = (both & 0xFFFFFFFFull) * 100000000 + (both >> 32);
+    return true;
+#else
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        unsigned long long first, second;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&second, p + 8, sizeof second);
+        if (((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) != 0) return false;
+        value = valueOfEightDigits(first) * 100000000 + valueOfEightDigits(second);
+        return true;
+    }
+    return false;
+#endif
+}
+
 // Appends the run of digits from p on to w, moving p past it. False when w would pass 19 digits
 // (leading zeros do not count).
 inline bool appendDigitsOneByOne(const char*& p, const char* end, unsigned long long& w)
@@ -390,19 +427,23 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
     if (bNegative) ++p;
     unsigned long long w = 0;
     int nFraction = 0;
-    unsigned long long first, second;
-    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && end - p >= 18 && p[1] == '.' &&
-        static_cast<unsigned>(p[0] - '0') < 10 &&
-        (std::memcpy(&first, p + 2, sizeof first), std::memcpy(&second, p + 10, sizeof second),
-         ((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) == 0)) {
+    unsigned long long decimals;
+    if (end - p >= 18 && p[1] == '.' && static_cast<unsigned>(p[0] - '0') < 10 &&
+        sixteenDigits(p + 2, decimals)) {
         // Most reals written with 17 significant digits: one digit, a point and sixteen decimals or
-        // more, the sixteen taken as two words at once.
-        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + valueOfEightDigits(first) * 100000000 +
-            valueOfEightDigits(second);
+        // more, the sixteen taken at once.
+        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + decimals;
         p += 18;
-        const char* const more = p;
-        if (!appendDigitsOneByOne(p, end, w)) return false;
-        nFraction = 16 + static_cast<int>(p - more);
+        nFraction = 16;
+        // A seventeenth and an eighteenth decimal end most of them: w < 10^17 before them, so
+        // they need no test of its size.
+        for (int i = 0; i < 2 && p != end && static_cast<unsigned>(*p - '0') <= 9; ++i, ++p, ++nFraction)
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+        if (p != end) {
+            const char* const more = p;
+            if (!appendDigitsOneByOne(p, end, w)) return false;
+            nFraction += static_cast<int>(p - more);
+        }
     } else {
         // The whole part is mostly a digit or two.
         const char* const whole = p;
