@@ -499,10 +499,11 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
         const int lz = __builtin_clzll(w);
         const unsigned long long wn = w << lz;
         // wn * (hi:lo), 192 bits: top word H, middle word M (the low word is below the slack).
-        const u128 low = u128(wn) * kReciprocals.lo[k];
-        const u128 high = u128(wn) * kReciprocals.hi[k] + (low >> 64);
-        const unsigned long long H = static_cast<unsigned long long>(high >> 64);
-        const unsigned long long M = static_cast<unsigned long long>(high);
+        const unsigned long long carried =
+            static_cast<unsigned long long>((u128(wn) * kReciprocals.lo[k]) >> 64);
+        const u128 high = u128(wn) * kReciprocals.hi[k];
+        const unsigned long long M = static_cast<unsigned long long>(high) + carried;
+        const unsigned long long H = static_cast<unsigned long long>(high >> 64) + (M < carried ? 1 : 0);
         // wn >= 2^63 and R > 2^127, so H >= 2^62: it is 63 or 64 bits long, and 53 of them are kept.
         const int t = 10 + static_cast<int>(H >> 63);
         const unsigned long long kept = H >> (t - 1);  // and the first bit dropped, the rounding bit
