@@ -157,6 +157,14 @@ protected:
         setStatus = false;
         return mnFailAt <= 0 ? Acad::eOk : injectedFailure(setStatus);
     }
+    // Counts one call when nothing is set to fail and answers true; else counts nothing and
+    // answers false (the call then goes through countCall).
+    bool countPlainCall()
+    {
+        if (mnFailAt > 0) return false;
+        ++mnCalls;
+        return true;
+    }
 
 private:
     Acad::ErrorStatus injectedFailure(bool& setStatus) const;
