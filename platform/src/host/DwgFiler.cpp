@@ -276,6 +276,10 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     Adesk::UInt32 count;
     Acad::ErrorStatus es = getCount(kTString, 4, count);
     if (es != Acad::eOk) return es;
+    if (!pp) {  // passed over
+        mPos += 5 + 4 * size_t(count);
+        return Acad::eOk;
+    }
     ACHAR* s = new ACHAR[size_t(count) + 1];
     const unsigned char* chars = mpBytes + mPos + 5;
     if (sizeof(ACHAR) == 4) {
@@ -289,10 +293,7 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     }
     s[count] = 0;
     mPos += 5 + 4 * size_t(count);
-    if (pp)
-        *pp = s;
-    else
-        delete[] s;
+    *pp = s;
     return Acad::eOk;
 }
 
