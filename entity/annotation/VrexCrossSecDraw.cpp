@@ -10,6 +10,7 @@
 #include "GeomLayerParam.h"
 #include "GeomViewPort.h"
 #include "VrexCrossSec.h"
+#include "VrexGeomFont.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
 #include "VrexGeomText.h"
@@ -43,9 +44,27 @@ void Stroke(AcGiCommonDraw* pDraw, const CGeomPoint3d& a, const CGeomPoint3d& b)
     pDraw->rawGeometry()->polyline(2, aPoints, nullptr, -1);
 }
 
+// The font lookup of the pass in progress: the texts of one pass (title, arrow letters, notes,
+// piece labels) share a few fonts, asked of the drawing once each. Null outside a pass.
+thread_local CVrexFontLookup* t_pPassFonts = nullptr;
+
+// Made on a pass's stack: its lookup serves that pass's texts and is dropped with it.
+class CPassFonts
+{
+public:
+    CPassFonts() : m_pOuter(t_pPassFonts) { t_pPassFonts = &m_lookup; }
+    ~CPassFonts() { t_pPassFonts = m_pOuter; }
+    CPassFonts(const CPassFonts&) = delete;
+    CPassFonts& operator=(const CPassFonts&) = delete;
+
+private:
+    CVrexFontLookup m_lookup;
+    CVrexFontLookup* m_pOuter;
+};
+
 void DrawText(AcGiCommonDraw* pDraw, const CGeomCell& cell, const AcDbEntity* pEntity)
 {
-    CVrexGeomText(&cell).commonDrawSingle(pDraw, pEntity);
+    CVrexGeomText(&cell, t_pPassFonts).commonDrawSingle(pDraw, pEntity);
 }
 
 // The colour a source object shows in: its own, its block reference's when by block, its layer's
@@ -87,6 +106,7 @@ Adesk::Boolean CVrexCrossSec::subWorldDraw(AcGiWorldDraw* pWd)
         assertReadEnabled();
         if (pWd == nullptr) return true;
         if (pWd->regenType() == kAcGiStandardDisplay) return false;
+        CPassFonts fonts;
         drawArrowText(pWd);
         if (m_bNewFormat < 1) return worldDraw_Old(pWd);
         drawPieces(pWd, false);
@@ -99,6 +119,7 @@ void CVrexCrossSec::subViewportDraw(AcGiViewportDraw* pVd)
     GuardedVoid([&]() {
         assertReadEnabled();
         if (pVd == nullptr) return;
+        CPassFonts fonts;
         drawArrowText(pVd);
         if (m_bNewFormat <= 0) {
             viewportDraw_Old(pVd);
@@ -252,7 +273,7 @@ void CVrexCrossSec::drawHeader(AcGiCommonDraw* pDraw, bool bUnderline)
     cell.m_ptOrigin = frame.m_ptOrigin + pCross->m_vHeader;
     if (bUnderline) {
         double t = 0.0;
-        const tagDOUBLE2 size = CVrexGeomText(&cell).getExtentsSingle(t);
+        const tagDOUBLE2 size = CVrexGeomText(&cell, t_pPassFonts).getExtentsSingle(t);
         const CGeomPoint3d ptUnder = cell.m_ptOrigin - frame.vYDir() * (kUnderlineDrop * t);
         Stroke(pDraw, ptUnder, ptUnder + frame.m_vXDir * size.cx);
     }

@@ -2,8 +2,10 @@
 // the accessories of the connectors, the free-end and up/down marks, and the stored view (built by
 // the kernel's CGeomEntDuctView; the host gives the display records and the joints).
 
+#include <climits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "GeomDuctPartKind.h"
 #include "GeomEntDuct.h"
@@ -149,19 +151,39 @@ const CGeomShellDuct& CVrexFitting::ductShell() const
     const double fTolerance = CGeomFunc3d::g_fTolerance;
     if (m_pDuctShell && m_fDuctShellTolerance == fTolerance) return *m_pDuctShell;
     m_pDuctShell.reset();
-    CGeomShellDuct shell;
     const CGeomEntDuct* pDuct = getDuct();
-    shell = *pDuct->m_pShell;
-    auto merge = [&shell](const CGeomConnDuct& conn) {
-        if (conn.m_bDraw && conn.m_bHasData) shell.addConnShell(conn);
+    std::vector<const CGeomConnDuct*> aMerged;
+    auto pick = [&aMerged](const CGeomConnDuct& conn) {
+        if (conn.m_bDraw && conn.m_bHasData) aMerged.push_back(&conn);
     };
-    merge(pDuct->m_connHold);
-    for (int i = 0; i < pDuct->m_aConn.length(); ++i) merge(pDuct->m_aConn[i]);
+    pick(pDuct->m_connHold);
+    for (int i = 0; i < pDuct->m_aConn.length(); ++i) pick(pDuct->m_aConn[i]);
     for (int m = 0; m < pDuct->m_aMulti.length(); ++m) {
-        for (int i = 0; i < pDuct->m_aMulti[m].m_aConn.length(); ++i) merge(pDuct->m_aMulti[m].m_aConn[i]);
+        for (int i = 0; i < pDuct->m_aMulti[m].m_aConn.length(); ++i) pick(pDuct->m_aMulti[m].m_aConn[i]);
     }
-    // Kept as a copy: its arrays at their length and without the search index of the merging.
-    m_pDuctShell.reset(new CGeomShellDuct(shell));
+    // Room for the body and every merged end at once, so that merging never regrows the arrays.
+    const CGeomShell& body = *pDuct->m_pShell;
+    long long nPoints = body.m_aPoints.length();
+    long long nFaces = body.m_aFaces.length();
+    long long nEdges = body.m_aEdges.length();
+    for (const CGeomConnDuct* pConn : aMerged) {
+        nPoints += pConn->m_aPoints.length();
+        nFaces += pConn->m_aFaces.length();
+        nEdges += pConn->m_aEdges.length();
+    }
+    CGeomShellDuct shell;
+    if (nPoints <= INT_MAX && nFaces <= INT_MAX && nEdges <= INT_MAX) {
+        shell.m_aPoints.setPhysicalLength(static_cast<int>(nPoints));
+        shell.m_aFaces.setPhysicalLength(static_cast<int>(nFaces));
+        shell.m_aEdges.setPhysicalLength(static_cast<int>(nEdges));
+    }
+    shell = body;
+    for (const CGeomConnDuct* pConn : aMerged) shell.addConnShell(*pConn);
+    // Kept at its arrays' length and without the search index of the merging.
+    shell.m_aPoints.setPhysicalLength(shell.m_aPoints.length());
+    shell.m_aFaces.setPhysicalLength(shell.m_aFaces.length());
+    shell.m_aEdges.setPhysicalLength(shell.m_aEdges.length());
+    m_pDuctShell.reset(new CGeomShellDuct(std::move(shell)));
     m_fDuctShellTolerance = fTolerance;
     return *m_pDuctShell;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,41 +37,43 @@ const double kEndOn = 1e-6;
 class CSeenLines
 {
 public:
-    bool repeats(CGeomLine& seen) const
+    // Room for every line of the wire: the kept projections are held by value, none moves.
+    explicit CSeenLines(int nLines) { m_aLines.reserve(static_cast<size_t>(nLines > 0 ? nLines : 0)); }
+    bool repeats(CGeomLine& seen)
     {
         const double tol = CGeomFunc3d::g_fTolerance;
         if (!(tol > 0.0) || !std::isfinite(tol)) {
-            for (const std::unique_ptr<CGeomLine>& pOther : m_aLines)
-                if (pOther->IsEqualTo(&seen, 1)) return true;
+            for (CGeomLine& other : m_aLines)
+                if (other.IsEqualTo(&seen, 1)) return true;
             return false;
         }
         for (const double x : {seen.GetStart().x, seen.GetFinish().x}) {
             if (!std::isfinite(x)) continue;
             // Wider than the tolerance by far more than the rounding of a difference near x.
             const double fReach = 2.0 * tol + std::fabs(x) * 1e-12;
-            auto it = std::lower_bound(
-                m_aByX.begin(), m_aByX.end(), x - fReach,
-                [](const std::pair<double, CGeomLine*>& a, double v) { return a.first < v; });
+            auto it =
+                std::lower_bound(m_aByX.begin(), m_aByX.end(), x - fReach,
+                                 [](const std::pair<double, size_t>& a, double v) { return a.first < v; });
             for (; it != m_aByX.end() && it->first <= x + fReach; ++it)
-                if (it->second->IsEqualTo(&seen, 1)) return true;
+                if (m_aLines[it->second].IsEqualTo(&seen, 1)) return true;
         }
         return false;
     }
-    void add(std::unique_ptr<CGeomLine> pSeen)
+    void add(const CGeomLine& seen)
     {
-        const double x = pSeen->GetStart().x;
+        const double x = seen.GetStart().x;
         if (std::isfinite(x)) {
-            auto it = std::upper_bound(
-                m_aByX.begin(), m_aByX.end(), x,
-                [](double v, const std::pair<double, CGeomLine*>& a) { return v < a.first; });
-            m_aByX.insert(it, std::make_pair(x, pSeen.get()));
+            auto it =
+                std::upper_bound(m_aByX.begin(), m_aByX.end(), x,
+                                 [](double v, const std::pair<double, size_t>& a) { return v < a.first; });
+            m_aByX.insert(it, std::make_pair(x, m_aLines.size()));
         }
-        m_aLines.push_back(std::move(pSeen));
+        m_aLines.push_back(seen);
     }
 
 private:
-    std::vector<std::unique_ptr<CGeomLine>> m_aLines;  // in the order drawn
-    std::vector<std::pair<double, CGeomLine*>> m_aByX;
+    std::vector<CGeomLine> m_aLines;  // in the order drawn
+    std::vector<std::pair<double, size_t>> m_aByX;
 };
 
 }  // namespace
@@ -181,7 +182,7 @@ void CVrexJigEntity::subViewportDraw(AcGiViewportDraw* pVd)
         const CGeomMatrix3d eye = CVrexGeomMap::matrix(toEye);
         const CGeomPlane screen(CGeomPoint3d(), CGeomVector3d(0, 0, 1));
         std::vector<const CGeomLine*> aKept;  // the wire's own items: drawing only reads them
-        CSeenLines projected;
+        CSeenLines projected(m_wire.m_aItems.length());
         for (int i = 0; i < m_wire.m_aItems.length(); ++i) {
             const CGeomLine* pItem = m_wire.m_aItems[i];
             if (pItem == nullptr) continue;
@@ -189,12 +190,13 @@ void CVrexJigEntity::subViewportDraw(AcGiViewportDraw* pVd)
                 aKept.push_back(pItem);
                 continue;
             }
-            std::unique_ptr<CGeomLine> pSeen(pItem->MakeCopy());
-            pSeen->transformBy(eye);
-            pSeen->projectToPlane(screen);
-            if (std::fabs(pSeen->GetLength()) < kEndOn || projected.repeats(*pSeen)) continue;
+            // Every item that is not an arc is a plain line: its projection is made on the stack.
+            CGeomLine seen(*pItem);
+            seen.transformBy(eye);
+            seen.projectToPlane(screen);
+            if (std::fabs(seen.GetLength()) < kEndOn || projected.repeats(seen)) continue;
             aKept.push_back(pItem);
-            projected.add(std::move(pSeen));
+            projected.add(seen);
         }
         AcGiViewportGeometry& geometry = pVd->geometry();
         for (const CGeomLine* pItem : aKept) {

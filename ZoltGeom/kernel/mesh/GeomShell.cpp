@@ -6,42 +6,98 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
 const int kMaxFiled = SHRT_MAX;
+// Items a reading chunk holds: a few kilobytes each, the first chunk on the stack.
+const int kFaceChunk = 32;
+const int kEdgeChunk = 128;
+
+// Vertices as they are read, in runs of kRun: the first run's room on the stack, the rest from
+// the heap, each taken only once the one before it is full. Only the slots a read asks for are
+// made.
+class PointRuns
+{
+public:
+    static constexpr int kRun = 128;
+
+    PointRuns() : m_pRun(first()), m_nRead(0) {}
+    PointRuns(const PointRuns&) = delete;
+    PointRuns& operator=(const PointRuns&) = delete;
+
+    int count() const { return m_nRead; }
+    // Reads up to nWant more vertices, at most to the end of the current run; false when a read
+    // failed (the vertices before it are kept).
+    bool read(IGeomFiler* pFiler, int nWant)
+    {
+        const int nInRun = m_nRead % kRun;
+        if (m_nRead > 0 && nInRun == 0) {
+            m_aMore.push_back(std::unique_ptr<Room>(new Room));
+            m_pRun = m_aMore.back()->points();
+        }
+        if (nWant > kRun - nInRun) nWant = kRun - nInRun;
+        std::uninitialized_default_construct_n(m_pRun + nInRun, nWant);
+        const int nGot = pFiler->getPoints(m_pRun + nInRun, nWant);
+        m_nRead += nGot;
+        return nGot == nWant;
+    }
+    // Copies the vertices read to the slots from pTo on.
+    void copyTo(CGeomPoint3d* pTo) const
+    {
+        for (int nDone = 0, nRun = 0; nDone < m_nRead; nDone += kRun, ++nRun) {
+            const CGeomPoint3d* pFrom =
+                nRun == 0 ? m_first.points() : m_aMore[static_cast<size_t>(nRun - 1)]->points();
+            pTo = std::copy(pFrom, pFrom + std::min(kRun, m_nRead - nDone), pTo);
+        }
+    }
+
+private:
+    static_assert(std::is_trivially_destructible<CGeomPoint3d>::value, "runs are freed unmade");
+    struct Room
+    {
+        alignas(CGeomPoint3d) unsigned char m_aBytes[sizeof(CGeomPoint3d) * kRun];
+        CGeomPoint3d* points() { return reinterpret_cast<CGeomPoint3d*>(m_aBytes); }
+        const CGeomPoint3d* points() const { return reinterpret_cast<const CGeomPoint3d*>(m_aBytes); }
+    };
+    CGeomPoint3d* first() { return m_first.points(); }
+
+    Room m_first;
+    std::vector<std::unique_ptr<Room>> m_aMore;
+    CGeomPoint3d* m_pRun;
+    int m_nRead;
+};
 
 // Reads nCount vertices (a negative count reads none). The count is untrusted and never sizes an
-// allocation: vertices are read in runs of 32 and each run joins the array at once, so the array
-// grows only by what was read, a small list is allocated once at its size, and a long one grows by
-// the same steps as one appended vertex at a time. A read that fails ends the list after the
-// vertices before it.
+// allocation: the vertices gather in runs and join the array once the list ends, so the array is
+// allocated once, at exactly the number read. A read that fails ends the list after the vertices
+// before it.
 int readPoints(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomPoint3d>& aPoints)
 {
     if (nCount <= 0) return 1;
-    const int kRun = 32;
-    CGeomPoint3d aRun[kRun];
-    for (int i = 0; i < nCount;) {
-        const int nWant = nCount - i < kRun ? nCount - i : kRun;
-        const int nRead = pFiler->getPoints(aRun, nWant);
-        if (nRead > 0) {
-            GrowMeshArray(aPoints, nRead);
-            const int nHeld = aPoints.length();
-            aPoints.setLogicalLength(nHeld + nRead);
-            std::copy(aRun, aRun + nRead, aPoints.asArrayPtr() + nHeld);
+    PointRuns runs;
+    int nOk = 1;
+    while (runs.count() < nCount) {
+        if (!runs.read(pFiler, nCount - runs.count())) {
+            nOk = 0;
+            break;
         }
-        if (nRead < nWant) return 0;
-        i += nRead;
     }
-    return 1;
+    const int nRead = runs.count();
+    if (nRead == 0) return nOk;
+    GrowMeshArray(aPoints, nRead);
+    const int nHeld = aPoints.length();
+    aPoints.setLogicalLength(nHeld + nRead);
+    runs.copyTo(aPoints.asArrayPtr() + nHeld);
+    return nOk;
 }
 
-// Up to kCount items read in turn, constructed only as they are reached. A mesh's faces and
-// edges gather here and join their array a chunk at a time, sized by what was read: most meshes
-// fit one chunk, and their array is allocated once instead of once per doubling.
+// Up to kCount items read in turn, constructed only as they are reached.
 template <class T, int kCount>
 class ReadChunk
 {
@@ -51,6 +107,7 @@ public:
     ReadChunk(const ReadChunk&) = delete;
     ReadChunk& operator=(const ReadChunk&) = delete;
 
+    int count() const { return m_nUsed; }
     bool isFull() const { return m_nUsed == kCount; }
     // Counted once made: an item whose construction throws is not destroyed again.
     T& add()
@@ -59,20 +116,18 @@ public:
         ++m_nUsed;
         return *p;
     }
-    // Appends the items to the array (moving them where that cannot throw) and empties the chunk.
-    void flushTo(AcObjArray<T>& aItems)
+    // Hands the items on to the slots from pTo on (moving them where that cannot throw), empties
+    // the chunk and answers the slot after the last one filled.
+    T* moveTo(T* pTo)
     {
-        if (m_nUsed == 0) return;
-        GrowMeshArray(aItems, m_nUsed);
-        const int nHeld = aItems.length();
-        aItems.setLogicalLength(nHeld + m_nUsed);
-        for (int k = 0; k < m_nUsed; ++k) {
+        for (int k = 0; k < m_nUsed; ++k, ++pTo) {
             if constexpr (std::is_nothrow_move_assignable<T>::value)
-                aItems[nHeld + k] = std::move(item(k));
+                *pTo = std::move(item(k));
             else
-                aItems[nHeld + k] = item(k);
+                *pTo = item(k);
         }
         clear();
+        return pTo;
     }
 
 private:
@@ -90,33 +145,45 @@ private:
     int m_nUsed;
 };
 
-// Items are counted in before they read themselves, so a record that fails part-way leaves the
-// failing item in the array, as a presized array would. Each is exactly a T (the qualified call
-// skips the table). The first chunk's worth gathers in a chunk, so that a small list is allocated
-// once, at its size; past it the array has grown as far as it would by chunks, and the rest are
-// read straight into its next slot (a fresh T, as the block's unused slots are), growing it by the
-// same steps.
-template <class T>
+// Reads a mesh's faces or edges (a negative count reads none). Items are counted in before they
+// read themselves, so a record that fails part-way leaves the failing item in the array, as a
+// presized array would; each is exactly a T (the qualified call skips the table). They gather in
+// chunks, the first on the stack and the rest from the heap (each taken only once the one before
+// it is full), and join the array at once when the list ends: the array is allocated once, at
+// exactly the number read, instead of once per doubling with every slot made and moved again at
+// each step. The chunks are all of one size, so the heap hands the same few blocks back from one
+// mesh to the next.
+template <class T, int kCount>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
+    typedef ReadChunk<T, kCount> Chunk;
+    Chunk first;
+    std::vector<std::unique_ptr<Chunk>> aMore;
+    int nOk = 1;
     int i = 0;
-    {
-        ReadChunk<T, 32> chunk;
-        for (; i < nCount && !chunk.isFull(); ++i) {
-            if (!chunk.add().T::Open(pFiler)) {
-                chunk.flushTo(aItems);
-                return 0;
-            }
+    for (; i < nCount && !first.isFull(); ++i) {
+        if (!first.add().T::Open(pFiler)) {
+            nOk = 0;
+            break;
         }
-        chunk.flushTo(aItems);
     }
-    for (; i < nCount; ++i) {
-        GrowMeshArray(aItems);
-        const int n = aItems.length();
-        aItems.setLogicalLength(n + 1);
-        if (!aItems[n].T::Open(pFiler)) return 0;
+    for (Chunk* pLast = &first; nOk && i < nCount; ++i) {
+        if (pLast->isFull()) {
+            aMore.push_back(std::make_unique<Chunk>());
+            pLast = aMore.back().get();
+        }
+        if (!pLast->add().T::Open(pFiler)) nOk = 0;
     }
-    return 1;
+
+    int nItems = first.count();
+    for (const auto& pChunk : aMore) nItems += pChunk->count();
+    if (nItems == 0) return nOk;
+    GrowMeshArray(aItems, nItems);
+    const int nHeld = aItems.length();
+    aItems.setLogicalLength(nHeld + nItems);
+    T* pTo = first.moveTo(aItems.asArrayPtr() + nHeld);
+    for (const auto& pChunk : aMore) pTo = pChunk->moveTo(pTo);
+    return nOk;
 }
 
 template <class T>
@@ -311,9 +378,11 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         short nCount = 0;
         if (!pFiler->get(&nCount) || !readPoints(pFiler, static_cast<unsigned short>(nCount), m_aPoints))
             return 0;
-        if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
+        if (!pFiler->get(&nCount) ||
+            !readObjects<CGeomFace, kFaceChunk>(pFiler, static_cast<unsigned short>(nCount), m_aFaces))
             return 0;
-        if (!pFiler->get(&nCount) || !readObjects(pFiler, static_cast<unsigned short>(nCount), m_aEdges))
+        if (!pFiler->get(&nCount) ||
+            !readObjects<CGeomEdge, kEdgeChunk>(pFiler, static_cast<unsigned short>(nCount), m_aEdges))
             return 0;
         return 1;
     }
@@ -321,7 +390,7 @@ int CGeomShell::Open(IGeomFiler* pFiler)
     int nCount = 0;
     if (!pFiler->get(&nCount) || !readPoints(pFiler, nCount, m_aPoints)) return 0;
     if (cVersion == 2) {
-        if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aFaces)) return 0;
+        if (!pFiler->get(&nCount) || !readObjects<CGeomFace, kFaceChunk>(pFiler, nCount, m_aFaces)) return 0;
     } else {
         // Versions 0 and 1 keep the faces as a flat face list.
         if (!pFiler->get(&nCount)) return 0;
@@ -335,7 +404,7 @@ int CGeomShell::Open(IGeomFiler* pFiler)
         Array2Faces(aList);
         if (cVersion == 0) return 1;
     }
-    if (!pFiler->get(&nCount) || !readObjects(pFiler, nCount, m_aEdges)) return 0;
+    if (!pFiler->get(&nCount) || !readObjects<CGeomEdge, kEdgeChunk>(pFiler, nCount, m_aEdges)) return 0;
     return 1;
 }
 

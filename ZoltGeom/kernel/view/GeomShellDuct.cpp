@@ -4,6 +4,7 @@
 #include "GeomSegm.h"
 #include "GeomWorld.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +31,12 @@ CGeomShellDuct::CGeomShellDuct() {}
 
 CGeomShellDuct::CGeomShellDuct(const CGeomShellDuct& other)
     : CGeomShell(other), m_aConnEdges(other.m_aConnEdges), m_aConnFaces(other.m_aConnFaces)
+{}
+
+CGeomShellDuct::CGeomShellDuct(CGeomShellDuct&& other) noexcept
+    : CGeomShell(std::move(other)),
+      m_aConnEdges(std::move(other.m_aConnEdges)),
+      m_aConnFaces(std::move(other.m_aConnFaces))
 {}
 
 CGeomShellDuct::CGeomShellDuct(const CGeomShell& shell) : CGeomShell(shell) {}

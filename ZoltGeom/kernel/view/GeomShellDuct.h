@@ -15,6 +15,8 @@ class ZOLTGEOM_API CGeomShellDuct : public CGeomShell
 public:
     CGeomShellDuct();
     CGeomShellDuct(const CGeomShellDuct& other);
+    // Takes the other's mesh and lists, leaving its search index behind.
+    CGeomShellDuct(CGeomShellDuct&& other) noexcept;
     // A copy of the mesh with empty lists.
     explicit CGeomShellDuct(const CGeomShell& shell);
     CGeomShellDuct& operator=(const CGeomShellDuct& other);

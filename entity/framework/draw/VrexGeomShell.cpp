@@ -20,13 +20,22 @@ namespace {
 const _OBJECTTYPE kConnectorKind = _OBJECTTYPE(9);
 
 // For each of n edges, whether the list names it.
-std::vector<bool> InList(const AcMemArray<short>& aList, int n)
+std::vector<unsigned char> InList(const AcMemArray<short>& aList, int n)
 {
-    std::vector<bool> bIn(static_cast<size_t>(n > 0 ? n : 0), false);
+    std::vector<unsigned char> bIn(static_cast<size_t>(n > 0 ? n : 0), 0);
     for (int i = 0; i < aList.length(); ++i) {
-        if (aList[i] >= 0 && aList[i] < n) bIn[static_cast<size_t>(aList[i])] = true;
+        if (aList[i] >= 0 && aList[i] < n) bIn[static_cast<size_t>(aList[i])] = 1;
     }
     return bIn;
+}
+
+// An eye point carried into the world as CGeomPoint3d::transformBy carries it (the same products
+// and sums in the same order), written here so that drawing a segment calls nothing for its ends.
+AcGePoint3d ToWorld(const CGeomPoint3d& p, const double (&m)[4][4])
+{
+    return AcGePoint3d((m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3]) * m[3][3],
+                       (m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]) * m[3][3],
+                       (m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]) * m[3][3]);
 }
 
 }  // namespace
@@ -63,18 +72,17 @@ void CVrexGeomShell::eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>&
 void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSegm>& aSegms,
                                const CGeomMatrix3d& toWorld, const AcMemArray<short>* pList, bool bInList)
 {
-    const std::vector<bool> bListed =
-        pList != nullptr ? InList(*pList, aSegms.length()) : std::vector<bool>();
+    const std::vector<unsigned char> bListed =
+        pList != nullptr ? InList(*pList, aSegms.length()) : std::vector<unsigned char>();
+    const unsigned char nWanted = bInList ? 1 : 0;
+    AcGiViewportGeometry& geometry = pDraw->geometry();
     for (int i = 0; i < aSegms.length(); ++i) {
-        if (!aSegms[i].m_bVisible) continue;
-        if (pList != nullptr && bListed[static_cast<size_t>(i)] != bInList) continue;
+        const CGeomSegm& segm = aSegms[i];
+        if (!segm.m_bVisible) continue;
+        if (pList != nullptr && bListed[static_cast<size_t>(i)] != nWanted) continue;
         // Only the ends are needed, carried into the world as the segment's transformation carries them.
-        CGeomPoint3d ptStart = aSegms[i].m_ptStart;
-        CGeomPoint3d ptEnd = aSegms[i].m_ptEnd;
-        ptStart.transformBy(toWorld);
-        ptEnd.transformBy(toWorld);
-        const AcGePoint3d aPoints[2] = {CVrexGeomMap::point(ptStart), CVrexGeomMap::point(ptEnd)};
-        pDraw->geometry().polyline(2, aPoints, nullptr, -1);
+        const AcGePoint3d aPoints[2] = {ToWorld(segm.m_ptStart, toWorld.m), ToWorld(segm.m_ptEnd, toWorld.m)};
+        geometry.polyline(2, aPoints, nullptr, -1);
     }
 }
 

@@ -126,14 +126,14 @@ __attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, s
 
 // The common case of a read (nothing set to fail, the value whole and of its type): one test,
 // then the value copied where it lies. Anything else goes through get.
-#define ZHOST_DWG_TAKE(TAG, P, N)                                               \
-    do {                                                                        \
-        const size_t pos = mPos;                                                \
-        if (mnBytes - pos > (N) && mpBytes[pos] == (TAG) && countPlainCall()) { \
-            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                    \
-            mPos = pos + 1 + (N);                                               \
-            return Acad::eOk;                                                   \
-        }                                                                       \
+#define ZHOST_DWG_TAKE(TAG, P, N)                                                        \
+    do {                                                                                 \
+        const size_t pos = mPos;                                                         \
+        if (mnBytes - pos > (N) && mpBytes[pos] == (TAG) && countCallWithoutFailure()) { \
+            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                             \
+            mPos = pos + 1 + (N);                                                        \
+            return Acad::eOk;                                                            \
+        }                                                                                \
     } while (false)
 
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \

@@ -376,6 +376,25 @@ TEST_F(VrexCrossSecTest, TitleStylesAndAnEmptyLetter)
     EXPECT_EQ(0u, drawn.texts.size());
 }
 
+// The texts of one pass share what it learnt of the fonts by name: the letters and the title
+// still show each in its own face and height.
+TEST_F(VrexCrossSecTest, LettersAndTitleKeepTheirOwnFonts)
+{
+    CVrexCrossSec section;
+    Section(section, 1, 2, L"B");
+    section.setGeom()->m_fontNotation.m_strFace = L"Times New Roman";
+    section.setGeom()->m_fontNotation.m_fHeight = 5;
+    section.setGeom()->m_fontHeader.m_strFace = L"Courier New";
+    section.setGeom()->m_fontHeader.m_fHeight = 7;
+    CDrawn drawn(section);
+    ASSERT_EQ(3u, drawn.texts.size());
+    for (const HostGiPrimitive* pText : drawn.texts) {
+        const bool bTitle = pText->text == L"B - B";
+        EXPECT_EQ(bTitle ? L"Courier New" : L"Times New Roman", pText->typeface) << bTitle;
+        EXPECT_DOUBLE_EQ(bTitle ? 7 : 5, pText->height) << bTitle;
+    }
+}
+
 TEST_F(VrexCrossSecTest, OldObjectWhoseSourcesAreGoneDrawsNotationAndTitleOnly)
 {
     AcDbCircle* pCircle = new AcDbCircle(AcGePoint3d(1, 0, 0), AcGeVector3d::kZAxis, 2);

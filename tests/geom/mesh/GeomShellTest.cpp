@@ -583,11 +583,13 @@ TEST(GeomShell, OlderRecords)
 // Vertices are read in runs: one that breaks keeps exactly the vertices before it, in any run.
 TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
 {
+    // Long enough for every list to pass several of the reader's chunks (32 faces, 128 vertices
+    // or edges), so that breaks fall on both sides of a chunk's end.
     CGeomShell s;
-    s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 8.0);
-    ASSERT_GT(s.m_aPoints.length(), 100);
-    ASSERT_GT(s.m_aFaces.length(), 70);
-    ASSERT_GT(s.m_aEdges.length(), 80);
+    s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 16.0);
+    ASSERT_GT(s.m_aPoints.length(), 260);
+    ASSERT_GT(s.m_aFaces.length(), 100);
+    ASSERT_GT(s.m_aEdges.length(), 260);
     CMemoryFiler f;
     ASSERT_TRUE(s.Save(&f));
     // Where each face's tokens begin: the edges (seven tokens each) close the record after their count.
@@ -612,11 +614,13 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
     {
         List list;
         int nItem, nToken;  // the token of that item that fails
-    } breaks[] = {{kPoints, 0, 0},  {kPoints, 1, 0},  {kPoints, 31, 0}, {kPoints, 32, 0},
-                  {kPoints, 33, 0}, {kPoints, 64, 0}, {kPoints, 95, 0}, {kPoints, nPoints - 1, 0},
-                  {kFaces, 0, 0},   {kFaces, 31, 0},  {kFaces, 32, 0},  {kFaces, 33, 2},
-                  {kFaces, 40, 4},  {kFaces, 70, 1},  {kEdges, 0, 0},   {kEdges, 31, 6},
-                  {kEdges, 32, 0},  {kEdges, 33, 3},  {kEdges, 80, 5}};
+    } breaks[] = {
+        {kPoints, 0, 0},   {kPoints, 1, 0},           {kPoints, 31, 0},  {kPoints, 32, 0},  {kPoints, 33, 0},
+        {kPoints, 64, 0},  {kPoints, 95, 0},          {kPoints, 127, 0}, {kPoints, 128, 0}, {kPoints, 129, 0},
+        {kPoints, 256, 0}, {kPoints, nPoints - 1, 0}, {kFaces, 0, 0},    {kFaces, 31, 0},   {kFaces, 32, 0},
+        {kFaces, 33, 2},   {kFaces, 40, 4},           {kFaces, 64, 0},   {kFaces, 70, 1},   {kFaces, 97, 3},
+        {kEdges, 0, 0},    {kEdges, 31, 6},           {kEdges, 32, 0},   {kEdges, 33, 3},   {kEdges, 80, 5},
+        {kEdges, 127, 6},  {kEdges, 128, 0},          {kEdges, 129, 2},  {kEdges, 256, 4}};
     for (const auto& b : breaks) {
         SCOPED_TRACE(testing::Message() << b.list << " " << b.nItem << " token " << b.nToken);
         const int nAt = (b.list == kPoints  ? nPointsAt + b.nItem
@@ -630,6 +634,10 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
         f.failAt(0);
         const int nPointsKept = b.list == kPoints ? b.nItem : nPoints;
         ASSERT_EQ(nPointsKept, r.m_aPoints.length());
+        // Each list is allocated once, at the number of items it kept.
+        EXPECT_EQ(r.m_aPoints.length(), r.m_aPoints.physicalLength());
+        EXPECT_EQ(r.m_aFaces.length(), r.m_aFaces.physicalLength());
+        EXPECT_EQ(r.m_aEdges.length(), r.m_aEdges.physicalLength());
         for (int i = 0; i < nPointsKept; ++i) EXPECT_TRUE(s.m_aPoints[i] == r.m_aPoints[i]) << i;
         const int nFaces = b.list == kPoints ? 0 : b.list == kEdges ? s.m_aFaces.length() : b.nItem + 1;
         ASSERT_EQ(nFaces, r.m_aFaces.length());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "GeomShellDuct.h"
@@ -141,6 +142,18 @@ TEST(GeomShellDuct, CopiesAndPlainMeshAssignment)
     const std::vector<double> z = heightsDrawn(copy);
     ASSERT_EQ(z.size(), 12u);
     EXPECT_NEAR(z[1], 1.0, 1e-12);  // the shared ring is drawn among the body edges now
+
+    // Moved, the mesh and both lists go over whole; a vertex added to the moved mesh still merges
+    // with an equal one (its search index is made again, not carried over from the old arrays).
+    CGeomShellDuct source(duct);
+    const CGeomShellDuct moved(std::move(source));
+    EXPECT_EQ(drawnPoints(moved), drawnPoints(duct));
+    EXPECT_EQ(moved.getConnEdges().length(), 12);
+    EXPECT_EQ(moved.getConnFaces().length(), 4);
+    CGeomShellDuct grown(std::move(duct));
+    const int nPoints = grown.m_aPoints.length();
+    EXPECT_EQ(grown.addPoint(grown.m_aPoints[3], 0), 3);
+    EXPECT_EQ(grown.m_aPoints.length(), nPoints);
 
     // Faces and edges naming vertices the connector lacks are left out.
     CGeomShell bad = tube(1, 1, 1.2, 1.5);
