@@ -651,6 +651,17 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n1-\n", false, 0},
         {"70\n\n", false, 0},
         {"70\n0x1F\n", false, 0},
+        // Two to four digits are read as one word: every length, leading zeros, the characters
+        // either side of the digits, a byte above ASCII and a sign.
+        {"70\n12\n", true, 12},
+        {"70\n907\n", true, 907},
+        {"70\n9999\n", true, 9999},
+        {"70\n0010\n", true, 10},
+        {"70\n1/\n", false, 0},
+        {"70\n:12\n", false, 0},
+        {"70\n12\xb3\n", false, 0},
+        {"70\n-12\n", true, -12},
+        {"70\n/\n", false, 0},
         {"280\n-5\n", true, -5},
         {"280\n256\n", true, 256},
         {"290\n1\n", true, 1},

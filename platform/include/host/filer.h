@@ -157,6 +157,14 @@ protected:
         setStatus = false;
         return mnFailAt <= 0 ? Acad::eOk : injectedFailure(setStatus);
     }
+    // The same when no failure is to be injected at all: counts the call and answers true. False,
+    // and nothing counted, otherwise (the caller then goes through countCall).
+    bool countCallWithoutFailure()
+    {
+        if (mnFailAt > 0) return false;
+        ++mnCalls;
+        return true;
+    }
 
 private:
     Acad::ErrorStatus injectedFailure(bool& setStatus) const;
@@ -425,6 +433,9 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
+    // readResBuf for every item but the plain 16-bit one, and for every read while a failure is
+    // to be injected or written text is still to be split into items.
+    Acad::ErrorStatus readNextItem(resbuf* pRb);
     // The item at the read position, of the kind given, read into pRb (readResBuf's general way).
     Acad::ErrorStatus readItem(resbuf* pRb, const Slot& item, int kindOfItem);
     // The same for a real or a point (x, y and, when present, z).

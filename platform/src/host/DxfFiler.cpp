@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cinttypes>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,15 +28,16 @@ AcDbDatabase* AcDbDxfFiler::database() const
 namespace {
 
 // What a group code carries, by the ranges of the DXF format.
+// The two 16-bit kinds come first: a read tells them from the rest with one comparison.
 enum Kind
 {
+    kInt16,
+    kBool,
     kString,
     kReal,
     kPoint,
-    kInt16,
     kLong,
     kInt64,
-    kBool,
     kBinary,
     kId
 };
@@ -325,11 +327,18 @@ inline double composeDouble(unsigned long long mant, int e)
     return d;
 }
 
-// Eight characters as one little-endian word: all of them digits?
+// Eight characters as one little-endian word: each byte becomes 0x33 when it is a digit, and
+// something else when it is not.
+inline unsigned long long digitPattern(unsigned long long chunk)
+{
+    return (chunk & 0xF0F0F0F0F0F0F0F0ull) | (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4);
+}
+constexpr unsigned long long kEightDigits = 0x3333333333333333ull;
+
+// All eight of them digits?
 inline bool eightDigits(unsigned long long chunk)
 {
-    return ((chunk & 0xF0F0F0F0F0F0F0F0ull) |
-            (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) == 0x3333333333333333ull;
+    return digitPattern(chunk) == kEightDigits;
 }
 
 // The number eight digits of such a word write, the first character the most significant.
@@ -382,18 +391,33 @@ inline bool readPlainReal(const char* p, const char* end, double& v)
     const bool bNegative = p != end && *p == '-';
     if (bNegative) ++p;
     unsigned long long w = 0;
-    // The whole part is mostly a digit or two.
-    const char* const whole = p;
-    if (!appendDigitsOneByOne(p, end, w)) return false;
-    bool bDigits = p != whole;
     int nFraction = 0;
-    if (p != end && *p == '.') {
-        const char* const fraction = ++p;
-        if (!appendDigits(p, end, w)) return false;
-        nFraction = static_cast<int>(p - fraction);
-        bDigits = bDigits || nFraction != 0;
+    unsigned long long first, second;
+    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && end - p >= 18 && p[1] == '.' &&
+        static_cast<unsigned>(p[0] - '0') < 10 &&
+        (std::memcpy(&first, p + 2, sizeof first), std::memcpy(&second, p + 10, sizeof second),
+         ((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) == 0)) {
+        // Most reals written with 17 significant digits: one digit, a point and sixteen decimals or
+        // more, the sixteen taken as two words at once.
+        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + valueOfEightDigits(first) * 100000000 +
+            valueOfEightDigits(second);
+        p += 18;
+        const char* const more = p;
+        if (!appendDigitsOneByOne(p, end, w)) return false;
+        nFraction = 16 + static_cast<int>(p - more);
+    } else {
+        // The whole part is mostly a digit or two.
+        const char* const whole = p;
+        if (!appendDigitsOneByOne(p, end, w)) return false;
+        bool bDigits = p != whole;
+        if (p != end && *p == '.') {
+            const char* const fraction = ++p;
+            if (!appendDigits(p, end, w)) return false;
+            nFraction = static_cast<int>(p - fraction);
+            bDigits = bDigits || nFraction != 0;
+        }
+        if (!bDigits) return false;
     }
-    if (!bDigits) return false;
     int nExponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
@@ -803,13 +827,38 @@ inline ads_u_val& valueFor(resbuf* pRb, int code)
     return pRb->resval;
 }
 
+// Of the four characters ending a value of n characters (n = 2 to 4), those of the value (the
+// word's top n bytes), and zeros in place of those before it.
+constexpr std::uint32_t kValueBytes[5] = {0, 0, 0xFFFF0000u, 0xFFFFFF00u, 0xFFFFFFFFu};
+constexpr std::uint32_t kLeadingZeros[5] = {0, 0, 0x00003030u, 0x00000030u, 0};
+
 // A 16-bit item's value as the filer writes it: an optional minus and one to five digits, with
 // nothing around them. False for any other text (it is read the general way, which gives the same
-// value for this one) and for a number beyond the 16 bits the item may hold, signed or not.
-inline bool readPlainShort(const char* p, size_t n, short& value)
+// value for this one) and for a number beyond the 16 bits the item may hold, signed or not. The
+// value lies in the text from textStart on.
+inline bool readPlainShort(const char* textStart, const char* p, size_t n, short& value)
 {
-    if (n == 0 || n > 6) return false;
+    // Flags and kinds are one digit; a mesh's indices mostly up to four.
+    if (n == 1 && static_cast<unsigned>(*p - '0') <= 9) {
+        value = static_cast<short>(*p - '0');
+        return true;
+    }
     const char* const end = p + n;
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        if (n - 2 <= 2 && end - textStart >= 4) {
+            // Two to four digits as one word: the four characters ending the value (those before
+            // it replaced by zeros), all digits, and their number.
+            std::uint32_t word;
+            std::memcpy(&word, end - 4, sizeof word);
+            word = (word & kValueBytes[n]) | kLeadingZeros[n];
+            if (((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u) {
+                word = ((word & 0x0F0F0F0Fu) * 2561) >> 8;
+                value = static_cast<short>((((word & 0x00FF00FFu) * 6553601) >> 16) & 0xFFFF);
+                return true;
+            }
+        }
+    }
+    if (n == 0 || n > 6) return false;
     const bool bNegative = *p == '-';
     if (bNegative && ++p == end) return false;
     if (end - p > 5) return false;
@@ -828,6 +877,25 @@ inline bool readPlainShort(const char* p, size_t n, short& value)
 
 Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
 {
+    // Most items of a record are small integers (flags, counts, indices), written as a few digits:
+    // those are read here, in a call that calls nothing (so it needs no frame of its own), while
+    // no failure is to be injected and the items are split. Everything else, any integer text
+    // but the plain one included, goes the general way, which gives the same value.
+    if ((!mbBorrowed && mnTokenized != mText.size()) || mPos >= mnSlots) return readNextItem(pRb);
+    const Slot& item = mpSlots[mPos];
+    const int code = item.code;
+    short value;
+    if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize) || kCodes.kinds[code] > kBool ||
+        !readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
+        return readNextItem(pRb);
+    if (pRb) valueFor(pRb, code).rint = value;
+    mLastItemStart = mPos++;
+    mbCanPushBack = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
+{
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     mbCanPushBack = false;
@@ -836,19 +904,8 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
-    // Most items of a record are small integers (flags, counts, indices), written as a few digits:
-    // those are read here, without the general reading's frame (its text copies and their clean-up).
-    // Reals and points have a call of their own; every other item, and any integer text but the
-    // plain one, is read the general way.
-    const int code = item.code;
-    const Kind kind = kindOf(code);
-    short value;
-    if ((kind == kInt16 || kind == kBool) && readPlainShort(mpText + item.offset, item.size, value)) {
-        if (pRb) valueFor(pRb, code).rint = value;
-        mLastItemStart = mPos++;
-        mbCanPushBack = true;
-        return Acad::eOk;
-    }
+    // Reals and points have a call of their own.
+    const Kind kind = kindOf(item.code);
     if (kind == kReal || kind == kPoint) return readRealItem(pRb, item, kind == kPoint);
     return readItem(pRb, item, kind);
 }
