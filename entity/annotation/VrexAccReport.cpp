@@ -241,7 +241,7 @@ int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchField
     CGeomCell text;
     std::unique_ptr<AcDbMText> pMeasured;
     textCell(*pCell, axis, text, pMeasured);
-    // The text measured for the string drawn already holds its font's outcome.
+    // The text measured for the string drawn already holds its font's outcome: it is drawn itself.
     CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity, pMeasured.get());
     return 1;
 }

@@ -99,11 +99,32 @@ inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane
     return p - dir * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / d);
 }
 
-// The point, on the cover's plane, within its loop of n points. A built cover faces the viewer,
-// so the loop's winding seen along z answers as the angle sum of is_inside does.
-bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt)
+// How far along z a point moved onto a cover from one of its corners may lie from that corner for
+// onCorner.
+const double kCornerGap = 1e-9;
+
+// The point moved onto the cover lies at one of its corners: the same x and y, and z within
+// kCornerGap. Only for a cover whose coordinates lie below kClearMagnitude (a finite clear
+// distance, clearOf). is_inside_facing_z answers such a point inside, on the boundary: at the
+// side from that corner a to the next corner b, |a - p| is at most the gap, so no clear side
+// spares the test there, and |b - p| differs from |b - a| by at most the gap and the rounding of
+// lengths below 4e7 (under 1e-8), which keeps their sum within kFixedEps of the side.
+inline bool onCorner(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, double fClear)
 {
-    return CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
+    if (!(fClear < std::numeric_limits<double>::infinity())) return false;
+    for (int i = 0; i < n; ++i) {
+        const CGeomPoint3d& a = pLoop[i];
+        if (a.x == pt.x && a.y == pt.y && std::fabs(a.z - pt.z) <= kCornerGap) return true;
+    }
+    return false;
+}
+
+// The point, on the cover's plane, within its loop of n points. A built cover faces the viewer,
+// so the loop's winding seen along z answers as the angle sum of is_inside does. fClear: the
+// cover's clear distance (clearOf).
+bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, double fClear)
+{
+    return onCorner(pLoop, n, pt, fClear) || CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
 }
 
 // A segment's box with its reach at the tolerance, for CGeomLineSeg3d::isApartFrom against many
@@ -249,7 +270,7 @@ inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 // a run's box is beside every box of the run, so the run is passed over whole and the covers
 // are still reached in their order. Neighbouring faces of a mesh lie together, so most runs are
 // passed. A run holding a box that is not a number has an endless box.
-const size_t kRun = 8;
+const size_t kRun = 16;
 
 struct RunBox
 {
@@ -265,6 +286,8 @@ struct CoverBoxes
     std::vector<CGeomLineSeg3d> aEdges;
     std::vector<ReachBox> aEdgeBoxes;  // beside aEdges
     std::vector<RunBox> aRuns;
+    // Every cover's boundary edges are its loop's sides, in the loop's order (a mesh's own covers).
+    bool bLoopSides = false;
 
     // Takes in cover j: its loop (the last nPoints of aPoints), its boundary edges (the last
     // nEdges of aEdges), its box (as clearOf reads it), and its plane through ptOrigin with
@@ -321,6 +344,7 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlane
 void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEye,
              std::vector<double>& aFacingZ, CoverBoxes& boxes)
 {
+    boxes.bLoopSides = true;
     const int nFaces = shell.m_aFaces.length();
     const int nPoints = aEye.length();
     aFacingZ.resize(static_cast<size_t>(nFaces));
@@ -369,6 +393,94 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     runsOf(boxes);
 }
 
+// Both ends of segment p1-p2 lie, seen along z, on one side of the line through a and b and
+// farther from it than r. A crossing CGeomLine3d::intersectWith answers lies within the reaches
+// of both segments (apartReach), and seen along z no farther from either: with r the sum of the
+// reaches this answers only for pairs that cannot cross. The side is the cross product c of the
+// line's direction d with the end's offset from a, its distance |c| / |d|, and |d| no more than
+// |dx| + |dy|; each term of c is rounded by a few units in the last place, which the margin of
+// 1e-14 of the sum of their sizes bounds many times over, and 1e-12 of the bound covers the
+// bound's own rounding. A line shorter than 1e-100 seen along z (where products may lose
+// precision below the least normal number), or a coordinate that is not finite, never answers.
+inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p1,
+                       const CGeomPoint3d& p2, double r)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double fSize = std::fabs(dx) + std::fabs(dy);
+    if (!(fSize > 1e-100 && fSize < std::numeric_limits<double>::infinity())) return false;
+    const double fFar = r * fSize * (1.0 + 1e-12);
+    const double ux1 = p1.x - a.x, uy1 = p1.y - a.y, ux2 = p2.x - a.x, uy2 = p2.y - a.y;
+    const double c1 = dx * uy1 - dy * ux1, c2 = dx * uy2 - dy * ux2;
+    const double f1 = fFar + 1e-14 * fSize * (std::fabs(ux1) + std::fabs(uy1));
+    const double f2 = fFar + 1e-14 * fSize * (std::fabs(ux2) + std::fabs(uy2));
+    return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
+}
+
+// Seen along z, p and q lie at least fGap apart on x or on y (so no point comparison at a
+// tolerance below fGap takes them for one).
+inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
+{
+    return std::fabs(p.x - q.x) >= fGap || std::fabs(p.y - q.y) >= fGap;
+}
+
+// The hidden end of the segment lies at a corner of cover k and the segment leaves the cover
+// there: clipToBoundary and moveUnder would leave the segment as it is, so the cover is passed.
+// ptSeen and ptHidden are the ends moved onto the cover's plane (the seen and the hidden one),
+// ptEnd the hidden end itself. It holds where
+// - the hidden end has the corner's x and y, and it and its projection lie within kCornerGap of
+//   the corner on z (the cover's coordinates below kClearMagnitude);
+// - seen along z, the seen end lies more than twice the tolerance (and kEyeTol) away from every
+//   corner, and every other corner as far from this one;
+// - each side not meeting this corner cannot cross the segment from the seen end to the hidden
+//   end's projection or to the corner: their boxes lie apart (isApart, with a box holding both
+//   segments), or one lies beside the other's line (besideLine). The segment's reach is taken
+//   1e-8 above its reach to the projection, which bounds its reach to the corner (the two differ
+//   by less than 1e-9 on z, at lengths above 2e-6 and coordinates below 1e7).
+// Then the clip finds crossings only with the two sides meeting at the corner, by their shared
+// end, at the corner itself (so ptTo stays the projection or becomes the corner, and the seen
+// end lies beyond kEyeTol of it), and the ray along -z from there meets the segment at the
+// hidden end itself by the same shared-end test: nothing moves.
+inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& ptSeen,
+                         const CGeomPoint3d& ptHidden, const CGeomPoint3d& ptEnd)
+{
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    if (!boxes.bLoopSides || !(tol >= 1e-8) ||
+        !(boxes.aBoxes[k].fClear < std::numeric_limits<double>::infinity()))
+        return false;
+    if (!(ptHidden.x == ptEnd.x && ptHidden.y == ptEnd.y)) return false;
+    const CoverRest& cover = boxes.aRest[k];
+    const CGeomPoint3d* pLoop = &boxes.aPoints[cover.nFirstPoint];
+    const int n = cover.nPoints;
+    int i = 0;
+    while (i < n && !(pLoop[i].x == ptEnd.x && pLoop[i].y == ptEnd.y)) ++i;
+    if (i == n) return false;
+    const CGeomPoint3d& ptCorner = pLoop[i];
+    if (!(std::fabs(ptCorner.z - ptEnd.z) <= kCornerGap && std::fabs(ptCorner.z - ptHidden.z) <= kCornerGap))
+        return false;
+    const double fGap = 2.0 * std::max(tol, kEyeTol);
+    for (int j = 0; j < n; ++j)
+        if (!apartXY(pLoop[j], ptSeen, fGap) || (j != i && !apartXY(pLoop[j], ptCorner, fGap))) return false;
+    ReachBox seg(CGeomLineSeg3d(ptSeen, ptHidden), CGeomLineSeg3d(ptSeen, ptHidden).apartReach(tol) + 1e-8);
+    seg.aMin[2] = std::min(seg.aMin[2], ptCorner.z);
+    seg.aMax[2] = std::max(seg.aMax[2], ptCorner.z);
+    const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
+    for (int e = 0; e < n; ++e) {
+        const int e2 = e + 1 < n ? e + 1 : 0;
+        if (e == i || e2 == i) continue;
+        const ReachBox& edge = pEdgeBoxes[e];
+        const double r = edge.fReach + seg.fReach;
+        if (!(r < std::numeric_limits<double>::infinity()) || !edge.bNumbers || !seg.bNumbers) return false;
+        if (seg.aMin[0] - edge.aMax[0] > r || edge.aMin[0] - seg.aMax[0] > r ||
+            seg.aMin[1] - edge.aMax[1] > r || edge.aMin[1] - seg.aMax[1] > r ||
+            seg.aMin[2] - edge.aMax[2] > r || edge.aMin[2] - seg.aMax[2] > r)
+            continue;
+        if (!besideLine(pLoop[e], pLoop[e2], ptSeen, ptHidden, r) &&
+            !besideLine(ptSeen, ptHidden, pLoop[e], pLoop[e2], r))
+            return false;
+    }
+    return true;
+}
+
 // Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
 // for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
 // onto a cover the same way for each of them, so the inside test answers each of them alike.
@@ -404,8 +516,9 @@ inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& 
     unsigned char* pAnswer = answers.slot(nVertex, k);
     if (pAnswer && *pAnswer) return *pAnswer == 2;
     const CoverRest& cover = boxes.aRest[k];
-    const bool bOutside = besideCover(boxes.aBoxes[k], pt) ||
-                          !insideCover(&boxes.aPoints[cover.nFirstPoint], cover.nPoints, pt);
+    const CoverBox& box = boxes.aBoxes[k];
+    const bool bOutside = besideCover(box, pt) ||
+                          !insideCover(&boxes.aPoints[cover.nFirstPoint], cover.nPoints, pt, box.fClear);
     if (pAnswer) *pAnswer = bOutside ? 2 : 1;
     return bOutside;
 }
@@ -451,6 +564,8 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 if (!bSeen1 && !bSeen2) return 0;
                 const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
                 const ReachBox* pReaches = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
+                if (bSeen1 ? leavesCorner(boxes, k, p1, p2, ptEnd) : leavesCorner(boxes, k, p2, p1, ptStart))
+                    continue;
                 bool bMoved = false;
                 if (bSeen1) {
                     if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "GeomCell.h"
 #include "GeomConst.h"
@@ -79,17 +80,17 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
                       });
 }
 
-int CVrexGeomText::createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const
+int CVrexGeomText::placeDbText(AcDbMText& built) const
 {
     if (m_pCell == nullptr) return 0;
-    text.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
-    text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
-    text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
-    ACHAR* pContents = built.contents();
-    text.setContents(pContents != nullptr ? pContents : L"");
-    acutDelBuffer(pContents);
-    text.setTextHeight(built.textHeight());
-    text.setTextStyle(built.textStyle());
+    // From a fresh text's place and directions, so that a value the text refuses leaves what a
+    // fresh text would keep, not the place it was measured at.
+    built.setLocation(AcGePoint3d());
+    built.setNormal(AcGeVector3d::kZAxis);
+    built.setDirection(AcGeVector3d::kXAxis);
+    built.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
+    built.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
+    built.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
     return 1;
 }
 
@@ -104,12 +105,13 @@ void CVrexGeomText::commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEnti
                                str, str.GetLength(), false, style);
 }
 
-void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
-                                    const AcDbMText* pBuilt)
+void CVrexGeomText::commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity, AcDbMText* pBuilt)
 {
     if (pDraw == nullptr) return;
-    AcDbMText text;
-    if (!(pBuilt != nullptr ? createtDbTextFrom(text, *pBuilt) : createtDbText(text))) {
+    std::optional<AcDbMText> fresh;
+    if (pBuilt == nullptr) pBuilt = &fresh.emplace();
+    AcDbMText& text = *pBuilt;
+    if (!(fresh ? createtDbText(text) : placeDbText(text))) {
         commonDrawSingle(pDraw, pEntity);
         return;
     }

@@ -34,14 +34,14 @@ public:
     int createtGiStyle(AcGiTextStyle& style) const;
     // The cell as multi-line text (place, directions, contents), then its style; 1 when loaded.
     int createtDbText(AcDbMText& text) const;
-    // The same given a text createtDbText built for the cell's string and fonts at another place:
-    // its contents, height and style are taken over rather than looked up again; always 1.
-    int createtDbTextFrom(AcDbMText& text, const AcDbMText& built) const;
+    // A text createtDbText built for the cell's string and fonts at another place, moved to the
+    // cell's place and directions: its contents, height and style stand as they were built.
+    int placeDbText(AcDbMText& built) const;
 
     void commonDrawSingle(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity);
-    // pBuilt: see createtDbTextFrom; null builds the text afresh.
-    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity,
-                         const AcDbMText* pBuilt = nullptr);
+    // pBuilt: a text built for the cell (see placeDbText), placed and drawn itself; null builds
+    // the text afresh.
+    void commonDrawMulti(const AcGiCommonDraw* pDraw, const AcDbEntity* pEntity, AcDbMText* pBuilt = nullptr);
 
     // (width, height) of the text; fHeight receives the text height.
     tagDOUBLE2 getExtentsSingle(double& fHeight);

@@ -2,6 +2,7 @@
 // measuring, boxes and the absolute text style of tags.
 
 #include <cmath>
+#include <memory>
 
 #include "EntityFixture.h"
 #include "GeomCell.h"
@@ -264,6 +265,51 @@ TEST_F(VrexGeomTextTest, MultiLineDrawingAndExplodeAppendOneText)
     ASSERT_EQ(1, aEntities.length());
     EXPECT_NE(nullptr, AcDbMText::cast(aEntities[0]));
     delete aEntities[0];
+}
+
+// A text measured at one place and drawn at the cell's draws as one built afresh for the cell:
+// the same text primitive, also where the cell's place or directions are refused (they stay a
+// fresh text's, not the measured place's).
+TEST_F(VrexGeomTextTest, MeasuredTextDrawsAsOneBuiltForTheCell)
+{
+    const double fNaN = std::nan("");
+    const struct
+    {
+        CGeomPoint3d ptOrigin;
+        CGeomVector3d vX, vZ;
+    } cases[] = {{CGeomPoint3d(7, 8, 9), CGeomVector3d(0, 1, 0), CGeomVector3d(1, 0, 0)},
+                 {CGeomPoint3d(fNaN, 1, 1), CGeomVector3d(0, 1, 0), CGeomVector3d(1, 0, 0)},
+                 {CGeomPoint3d(1, 2, 3), CGeomVector3d(), CGeomVector3d(0, 0, 0)}};
+    for (const auto& c : cases) {
+        CGeomCell cell = Cell(L"Hi", L"Standard", 3.0, L"Arial");
+        cell.m_ptOrigin = CGeomPoint3d(-4, -5, -6);
+        cell.m_vXDir = CGeomVector3d(0, 0, 1);
+        cell.m_vZDir = CGeomVector3d(0, 1, 0);
+        std::unique_ptr<AcDbMText> pMeasured;
+        double fHeight = 0.0;
+        CVrexGeomText(&cell).getExtentsMulti(fHeight, pMeasured);
+        ASSERT_NE(nullptr, pMeasured);
+        cell.m_ptOrigin = c.ptOrigin;
+        cell.m_vXDir = c.vX;
+        cell.m_vZDir = c.vZ;
+        AcDbLine source;
+        source.setColorIndex(5);
+        HostWorldDraw fresh, reused;
+        CVrexGeomText(&cell).commonDrawMulti(&fresh, &source);
+        CVrexGeomText(&cell).commonDrawMulti(&reused, &source, pMeasured.get());
+        ASSERT_EQ(1, fresh.recording().count(HostGiPrimitive::kText));
+        ASSERT_EQ(1, reused.recording().count(HostGiPrimitive::kText));
+        const HostGiPrimitive& a = fresh.recording().primitives()[0];
+        const HostGiPrimitive& b = reused.recording().primitives()[0];
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.typeface, b.typeface);
+        EXPECT_EQ(a.height, b.height);
+        EXPECT_EQ(a.traits.color, b.traits.color);
+        ASSERT_EQ(a.points.size(), b.points.size());
+        for (size_t i = 0; i < a.points.size(); ++i) EXPECT_TRUE(a.points[i] == b.points[i]) << i;
+        EXPECT_TRUE(a.direction == b.direction);
+        EXPECT_TRUE(a.normal == b.normal);
+    }
 }
 
 TEST_F(VrexGeomTextTest, AbsoluteStyleWritesTheResolvedHeightAndFace)

@@ -427,6 +427,39 @@ TEST(GeomShellDraw, TheClipFindsEverySideCrossedFromEverySide)
     }
 }
 
+TEST(GeomShellDraw, AnEdgeFromAPlatesCornerIsTrimmedOnlyWhereItPassesUnderThePlate)
+{
+    // The plate of TrimAgainstCovers; edges from its corner (2, -1, 1) itself, which counts as
+    // hidden (on the boundary). Leaving the plate there the edge stays whole; running under the
+    // plate to beyond its right side it is cut where it leaves the plate, whichever end it starts
+    // from.
+    struct Case
+    {
+        const char* name;
+        CGeomPoint3d a, b;
+        CGeomPoint3d a2, b2;  // the segment as trimmed
+    };
+    const CGeomPoint3d corner(2, -1, 1);
+    const Case cases[] = {
+        {"leaving outward", corner, {0, -3, 1}, corner, {0, -3, 1}},
+        {"leaving outward, downward", {0, -3, 0}, corner, {0, -3, 0}, corner},
+        {"leaving along a side's line", corner, {0, -1, 1}, corner, {0, -1, 1}},
+        {"leaving upward", corner, {1, -2, 3}, corner, {1, -2, 3}},
+        {"under the plate, out of its right side", corner, {7, 1, 0}, {5, 0.2, 0.4}, {7, 1, 0}},
+        {"from beyond the right side to the corner", {7, 1, 0}, corner, {7, 1, 0}, {5, 0.2, 0.4}},
+        {"under the plate, out of its top side", corner, {3, 3, 0}, {2.5, 1, 0.5}, {3, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGeomShell shell;
+        addQuad(shell, 2, 5, -1, 1, 1);
+        const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
+        ASSERT_NE(0, segms[0].m_bVisible);
+        expectNear(c.a2, segms[0].m_ptStart, 1e-9);
+        expectNear(c.b2, segms[0].m_ptEnd, 1e-9);
+    }
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
