@@ -270,7 +270,7 @@ inline bool besideCover(const CoverBox& box, const CGeomPoint3d& pt)
 // a run's box is beside every box of the run, so the run is passed over whole and the covers
 // are still reached in their order. Neighbouring faces of a mesh lie together, so most runs are
 // passed. A run holding a box that is not a number has an endless box.
-const size_t kRun = 8;
+const size_t kRun = 16;
 
 struct RunBox
 {
