@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -180,6 +181,86 @@ TEST(HostFilers, InjectedFailuresWithAndWithoutStatus)
     from.writeInt8(1);
     EXPECT_NE(Acad::eOk, from.writeInt8(2));
     EXPECT_NE(Acad::eOk, from.writeInt8(3));
+}
+
+// Each read is one call, whether it takes its value or fails; a failure set for a call fails
+// that read alone (or every read from it) and takes nothing, and a read told no place for its
+// value passes over it.
+TEST(HostDwgFiler, ReadsCountEveryCallAndFailWhereTold)
+{
+    HostDwgFiler out;
+    out.writeInt8(-1);
+    out.writeInt16(-2);
+    out.writeDouble(3.5);
+    out.writePoint3d(AcGePoint3d(4, 5, 6));
+    out.writeString(L"ab");
+    out.writeInt32(7);
+    const std::vector<unsigned char> data = out.data();
+    struct Case
+    {
+        int nth;
+        bool from;
+        bool setStatus;
+    };
+    const Case cases[] = {{1, false, true},  {2, false, false}, {4, false, true}, {5, false, true},
+                          {6, false, false}, {3, true, true},   {6, true, false}, {9, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nth);
+        HostDwgFiler in;
+        in.setData(data);
+        if (c.from)
+            in.failFrom(c.nth, Acad::eFilerError, c.setStatus);
+        else
+            in.failAt(c.nth, Acad::eFilerError, c.setStatus);
+        Adesk::Int8 i8 = 0;
+        Adesk::Int16 i16 = 0;
+        double d = 0;
+        AcGePoint3d p3;
+        ACHAR* s = nullptr;
+        Adesk::Int32 i32 = 0;
+        const std::function<Acad::ErrorStatus()> reads[] = {
+            [&] { return in.readInt8(&i8); },  [&] { return in.readInt16(&i16); },
+            [&] { return in.readDouble(&d); }, [&] { return in.readPoint3d(&p3); },
+            [&] { return in.readString(&s); }, [&] { return in.readInt32(&i32); }};
+        int failures = 0;
+        for (const auto& read : reads) {
+            Acad::ErrorStatus es = read();
+            if (es != Acad::eOk) {
+                EXPECT_EQ(Acad::eFilerError, es);
+                EXPECT_EQ(c.setStatus ? Acad::eFilerError : Acad::eOk, in.filerStatus());
+                ++failures;
+                in.clearFailure();
+                in.resetFilerStatus();
+                EXPECT_EQ(Acad::eOk, read());  // the failed read took nothing
+            }
+        }
+        const int expectedFailures = c.nth <= 6 ? 1 : 0;
+        EXPECT_EQ(expectedFailures, failures);
+        EXPECT_EQ(6 + failures, in.callCount());
+        EXPECT_EQ(-1, i8);
+        EXPECT_EQ(-2, i16);
+        EXPECT_EQ(3.5, d);
+        EXPECT_EQ(AcGePoint3d(4, 5, 6), p3);
+        EXPECT_STREQ(L"ab", s);
+        acutDelBuffer(s);
+        EXPECT_EQ(7, i32);
+        EXPECT_TRUE(in.atEnd());
+    }
+
+    HostDwgFiler over;
+    over.setData(data);
+    Adesk::Int32 i32 = 0;
+    EXPECT_EQ(Acad::eWrongDataType, over.readInt16(nullptr));  // one call, nothing taken
+    over.resetFilerStatus();
+    EXPECT_EQ(Acad::eOk, over.readInt8(nullptr));
+    EXPECT_EQ(Acad::eOk, over.readInt16(nullptr));
+    EXPECT_EQ(Acad::eOk, over.readDouble(nullptr));
+    EXPECT_EQ(Acad::eOk, over.readPoint3d(nullptr));
+    EXPECT_EQ(Acad::eOk, over.readString(nullptr));
+    EXPECT_EQ(Acad::eOk, over.readInt32(&i32));
+    EXPECT_EQ(7, i32);
+    EXPECT_EQ(7, over.callCount());
+    EXPECT_TRUE(over.atEnd());
 }
 
 TEST(HostDxfFiler, WritesGroupCodeText)

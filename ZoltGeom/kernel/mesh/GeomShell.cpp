@@ -135,9 +135,10 @@ private:
     {
         return *std::launder(reinterpret_cast<T*>(m_aRoom + sizeof(T) * static_cast<size_t>(k)));
     }
+    // Each item is exactly a T: it is destroyed without a call through the table.
     void clear()
     {
-        for (int k = 0; k < m_nUsed; ++k) item(k).~T();
+        for (int k = 0; k < m_nUsed; ++k) item(k).T::~T();
         m_nUsed = 0;
     }
 

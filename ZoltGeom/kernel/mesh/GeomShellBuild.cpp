@@ -81,7 +81,11 @@ bool namesPair(const CGeomEdge& e, short a, short b)
 // Puts edge n at the head of its pair's chain.
 void indexEdge(CGeomShellIndex& idx, int n, short a, short b)
 {
-    if (idx.nextEdge.size() <= static_cast<size_t>(n)) idx.nextEdge.resize(static_cast<size_t>(n) + 1, -1);
+    const size_t nSize = idx.nextEdge.size();
+    if (nSize == static_cast<size_t>(n))
+        idx.nextEdge.push_back(-1);
+    else if (nSize < static_cast<size_t>(n))
+        idx.nextEdge.resize(static_cast<size_t>(n) + 1, -1);
     idx.nextEdge[static_cast<size_t>(n)] = idx.pairs.push(pairKey(a, b), n);
 }
 
@@ -118,13 +122,16 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
             idx.fTol = tol;
             idx.fCell = tol * kCellTolerances;
         }
-        idx.nextPoint.resize(static_cast<size_t>(nPoints), -1);
+        // One link per indexed vertex: the list grows with the index (by one as vertices are added
+        // one by one), not resized on every search.
         for (; idx.nPoints < nPoints; ++idx.nPoints) {
             const CGeomPoint3d& p = m_aPoints[idx.nPoints];
             // A vertex that is not finite equals no point: it needs no cell.
-            if (!finitePoint(p)) continue;
-            idx.nextPoint[static_cast<size_t>(idx.nPoints)] = idx.cells.push(
-                cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell), cellOf(p.z, idx.fCell)), idx.nPoints);
+            idx.nextPoint.push_back(
+                finitePoint(p) ? idx.cells.push(cellKey(cellOf(p.x, idx.fCell), cellOf(p.y, idx.fCell),
+                                                        cellOf(p.z, idx.fCell)),
+                                                idx.nPoints)
+                               : -1);
         }
         if (nPoints > 0) idx.ptLast = m_aPoints[nPoints - 1];
 

@@ -2,13 +2,6 @@
 
 namespace {
 
-// The one component copy behind the four value conversions.
-template <class To, class From>
-To Components(const From& v)
-{
-    return To(v.x, v.y, v.z);
-}
-
 template <class Dest, class Source, class Convert>
 void CopyArray(const Source& aSource, Dest& aDest, Convert convert)
 {
@@ -18,26 +11,6 @@ void CopyArray(const Source& aSource, Dest& aDest, Convert convert)
 }
 
 }  // namespace
-
-AcGePoint3d CVrexGeomMap::point(const CGeomPoint3d& p)
-{
-    return Components<AcGePoint3d>(p);
-}
-
-CGeomPoint3d CVrexGeomMap::point(const AcGePoint3d& p)
-{
-    return Components<CGeomPoint3d>(p);
-}
-
-AcGeVector3d CVrexGeomMap::vector(const CGeomVector3d& v)
-{
-    return Components<AcGeVector3d>(v);
-}
-
-CGeomVector3d CVrexGeomMap::vector(const AcGeVector3d& v)
-{
-    return Components<CGeomVector3d>(v);
-}
 
 CGeomMatrix3d CVrexGeomMap::matrix(const AcGeMatrix3d& m)
 {

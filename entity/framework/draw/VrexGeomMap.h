@@ -16,10 +16,11 @@
 class ZOLTENTITY_API CVrexGeomMap
 {
 public:
-    static AcGePoint3d point(const CGeomPoint3d& p);
-    static CGeomPoint3d point(const AcGePoint3d& p);
-    static AcGeVector3d vector(const CGeomVector3d& v);
-    static CGeomVector3d vector(const AcGeVector3d& v);
+    // Defined here: drawing converts every point it hands the host.
+    static AcGePoint3d point(const CGeomPoint3d& p) { return AcGePoint3d(p.x, p.y, p.z); }
+    static CGeomPoint3d point(const AcGePoint3d& p) { return CGeomPoint3d(p.x, p.y, p.z); }
+    static AcGeVector3d vector(const CGeomVector3d& v) { return AcGeVector3d(v.x, v.y, v.z); }
+    static CGeomVector3d vector(const AcGeVector3d& v) { return CGeomVector3d(v.x, v.y, v.z); }
     // The same sixteen values, row by row.
     static CGeomMatrix3d matrix(const AcGeMatrix3d& m);
     static AcGeMatrix3d matrix(const CGeomMatrix3d& m);

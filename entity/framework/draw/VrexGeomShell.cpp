@@ -29,15 +29,6 @@ std::vector<unsigned char> InList(const AcMemArray<short>& aList, int n)
     return bIn;
 }
 
-// An eye point carried into the world as CGeomPoint3d::transformBy carries it (the same products
-// and sums in the same order), written here so that drawing a segment calls nothing for its ends.
-AcGePoint3d ToWorld(const CGeomPoint3d& p, const double (&m)[4][4])
-{
-    return AcGePoint3d((m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3]) * m[3][3],
-                       (m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]) * m[3][3],
-                       (m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]) * m[3][3]);
-}
-
 }  // namespace
 
 CVrexGeomShell::CVrexGeomShell(const CGeomShell* pShell) : m_pShell(pShell) {}
@@ -76,12 +67,20 @@ void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSe
         pList != nullptr ? InList(*pList, aSegms.length()) : std::vector<unsigned char>();
     const unsigned char nWanted = bInList ? 1 : 0;
     AcGiViewportGeometry& geometry = pDraw->geometry();
+    // An eye point carried into the world as CGeomPoint3d::transformBy carries it (the same products
+    // and sums in the same order), worked out here so that a segment's ends call nothing.
+    const double(&m)[4][4] = toWorld.m;
+    auto toWorldPoint = [&m](const CGeomPoint3d& p) {
+        return AcGePoint3d((m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3]) * m[3][3],
+                           (m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3]) * m[3][3],
+                           (m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]) * m[3][3]);
+    };
     for (int i = 0; i < aSegms.length(); ++i) {
         const CGeomSegm& segm = aSegms[i];
         if (!segm.m_bVisible) continue;
         if (pList != nullptr && bListed[static_cast<size_t>(i)] != nWanted) continue;
         // Only the ends are needed, carried into the world as the segment's transformation carries them.
-        const AcGePoint3d aPoints[2] = {ToWorld(segm.m_ptStart, toWorld.m), ToWorld(segm.m_ptEnd, toWorld.m)};
+        const AcGePoint3d aPoints[2] = {toWorldPoint(segm.m_ptStart), toWorldPoint(segm.m_ptEnd)};
         geometry.polyline(2, aPoints, nullptr, -1);
     }
 }

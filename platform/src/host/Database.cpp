@@ -49,7 +49,18 @@ void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
     AcDbDatabase* pDb = pObj ? pObj->database() : nullptr;
     if (!pDb || handle <= 0 || handleOf(pObj) == handle) return;
     AcDbDatabase::Impl* p = pDb->impl();
-    p->byHandle.erase(handleOf(pObj));
+    // The entry of the old handle is taken out and put back under the new one (a file's objects
+    // all take their handles this way: no entry is freed and made again).
+    auto entry = p->byHandle.extract(handleOf(pObj));
+    auto put = [p, &entry](Adesk::Int64 key, AcDbObject* pTo) {
+        if (entry.empty()) {
+            p->byHandle[key] = pTo;
+            return;
+        }
+        entry.key() = key;
+        entry.mapped() = pTo;
+        p->byHandle.insert(std::move(entry));
+    };
     auto it = p->byHandle.find(handle);
     if (it != p->byHandle.end()) {
         AcDbObject* pOther = it->second;
@@ -57,9 +68,9 @@ void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
         p->handseed = std::max(p->handseed, handle + 1);
         const Adesk::Int64 h = freeHandle(p);
         setObjectHandle(pOther, h);
-        p->byHandle[h] = pOther;
+        put(h, pOther);
     } else {
-        p->byHandle[handle] = pObj;
+        put(handle, pObj);
     }
     setObjectHandle(pObj, handle);
     p->handseed = std::max(p->handseed, handle + 1);

@@ -1125,6 +1125,31 @@ std::wstring getString(HostDwgFiler& f, bool& ok)
     acutDelBuffer(p);
     return s;
 }
+// As getString, for a filer reading the bytes at `bytes` in place: the filer checks the string and
+// passes over it, and its characters are taken from where they lie (up to the first null one, as
+// getString keeps them), with no buffer of the filer's made and freed for each.
+std::wstring getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok)
+{
+    const size_t at = f.position();
+    ok = ok && f.readString(nullptr) == Acad::eOk;
+    if (!ok) return std::wstring();
+    // The string's tag, its count of characters, then each character in 32 bits.
+    Adesk::UInt32 count;
+    std::memcpy(&count, bytes + at + 1, 4);
+    const unsigned char* chars = bytes + at + 5;
+    size_t n = 0;
+    for (Adesk::UInt32 c; n < count; ++n) {
+        std::memcpy(&c, chars + 4 * n, 4);
+        if (c == 0) break;
+    }
+    std::wstring s(n, L'\0');
+    for (size_t i = 0; i < n; ++i) {
+        Adesk::UInt32 c;
+        std::memcpy(&c, chars + 4 * i, 4);
+        s[i] = ACHAR(c);
+    }
+    return s;
+}
 
 // What an object keeps of a file, in a chunk: a flag, then the kept items.
 void putKept(HostDwgFiler& f, const ZHostKept* pKept)
@@ -1384,7 +1409,7 @@ void makeObjects(Reading& r)
         // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
         AcRxClass* c = nullptr;
         if (r.form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0) c = zhost::findClass(o.cls.c_str());
-        const std::wstring dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName : o.cls;
+        const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName : o.cls;
         if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
@@ -2067,10 +2092,10 @@ private:
             f.readData(base, data.size - 2);
         }
         ok = ok && f.readInt64(&o.handle) == Acad::eOk;
-        o.cls = getString(f, ok);
-        if (framed) o.dxfName = getString(f, ok);
+        o.cls = getStringInPlace(f, base, ok);
+        if (framed) o.dxfName = getStringInPlace(f, base, ok);
         ok = ok && f.readInt64(&o.owner) == Acad::eOk;
-        o.key = getString(f, ok);
+        o.key = getStringInPlace(f, base, ok);
         if (framed)
             ok = ok && f.readUInt8(&form) == Acad::eOk && form <= kRecordDamaged &&
                  f.readBool(&o.entity) == Acad::eOk && getKept(f, o);

@@ -1,6 +1,7 @@
 // The host's DWG filer interface and the stand-in's binary stream filer.
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "HostInternal.h"
@@ -103,9 +104,10 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
     return Acad::eOk;
 }
 
-// Inline (it is used only here): each read call becomes one body with a fixed-size copy. The
-// common case (nothing to fail, the value whole and of its type) is tested first, in one branch.
-inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
+// A value read through the general path: counted (and failed where a failure is set), then taken
+// when it is whole and of its type (into p, when given), else failed. Out of line: the reads below
+// take the common case themselves and come here for the rest, so theirs needs no stack frame.
+__attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 {
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
@@ -113,7 +115,7 @@ inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
     const size_t left = mnBytes - mPos;
     const unsigned char* at = mpBytes + mPos;
     if (left > n && *at == t) {
-        std::memcpy(p, at + 1, n);
+        if (p) std::memcpy(p, at + 1, n);
         mPos += 1 + n;
         return Acad::eOk;
     }
@@ -122,13 +124,23 @@ inline Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
     return fail(Acad::eEndOfObject);
 }
 
+// The common case of a read (nothing set to fail, the value whole and of its type): one test,
+// then the value copied where it lies. Anything else goes through get.
+#define ZHOST_DWG_TAKE(TAG, P, N)                                                        \
+    do {                                                                                 \
+        const size_t pos = mPos;                                                         \
+        if (mnBytes - pos > (N) && mpBytes[pos] == (TAG) && countCallWithoutFailure()) { \
+            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                             \
+            mPos = pos + 1 + (N);                                                        \
+            return Acad::eOk;                                                            \
+        }                                                                                \
+    } while (false)
+
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \
     Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p) \
     {                                                   \
-        TYPE v{};                                       \
-        Acad::ErrorStatus es = get(TAG, &v, sizeof v);  \
-        if (es == Acad::eOk && p) *p = v;               \
-        return es;                                      \
+        ZHOST_DWG_TAKE(TAG, p, sizeof(TYPE));           \
+        return get(TAG, p, sizeof(TYPE));               \
     }                                                   \
     Acad::ErrorStatus HostDwgFiler::write##NAME(TYPE v) \
     {                                                   \
@@ -158,20 +170,20 @@ Acad::ErrorStatus HostDwgFiler::writeBool(bool v)
     return put(kTBool, &b, 1);
 }
 
-#define ZHOST_DWG_COORDS(NAME, TYPE, TAG, N)                   \
-    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p)        \
-    {                                                          \
-        double v[N];                                           \
-        Acad::ErrorStatus es = get(TAG, v, sizeof v);          \
-        if (es == Acad::eOk && p)                              \
-            for (unsigned i = 0; i < N; ++i) (*p)[i] = v[i];   \
-        return es;                                             \
-    }                                                          \
-    Acad::ErrorStatus HostDwgFiler::write##NAME(const TYPE& c) \
-    {                                                          \
-        double v[N];                                           \
-        for (unsigned i = 0; i < N; ++i) v[i] = c[i];          \
-        return put(TAG, v, sizeof v);                          \
+// Points and vectors are their N doubles, x first, in the stream as in memory.
+#define ZHOST_DWG_COORDS(NAME, TYPE, TAG, N)                                                     \
+    static_assert(sizeof(TYPE) == N * sizeof(double) && std::is_trivially_copyable<TYPE>::value, \
+                  #TYPE " is its coordinates");                                                  \
+    Acad::ErrorStatus HostDwgFiler::read##NAME(TYPE* p)                                          \
+    {                                                                                            \
+        ZHOST_DWG_TAKE(TAG, p, sizeof(TYPE));                                                    \
+        return get(TAG, p, sizeof(TYPE));                                                        \
+    }                                                                                            \
+    Acad::ErrorStatus HostDwgFiler::write##NAME(const TYPE& c)                                   \
+    {                                                                                            \
+        double v[N];                                                                             \
+        for (unsigned i = 0; i < N; ++i) v[i] = c[i];                                            \
+        return put(TAG, v, sizeof v);                                                            \
     }
 
 ZHOST_DWG_COORDS(Point2d, AcGePoint2d, kTPoint2d, 2)
@@ -264,6 +276,10 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     Adesk::UInt32 count;
     Acad::ErrorStatus es = getCount(kTString, 4, count);
     if (es != Acad::eOk) return es;
+    if (!pp) {  // passed over
+        mPos += 5 + 4 * size_t(count);
+        return Acad::eOk;
+    }
     ACHAR* s = new ACHAR[size_t(count) + 1];
     const unsigned char* chars = mpBytes + mPos + 5;
     if (sizeof(ACHAR) == 4) {
@@ -277,10 +293,7 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     }
     s[count] = 0;
     mPos += 5 + 4 * size_t(count);
-    if (pp)
-        *pp = s;
-    else
-        delete[] s;
+    *pp = s;
     return Acad::eOk;
 }
 

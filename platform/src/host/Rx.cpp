@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "HostInternal.h"
@@ -27,7 +29,8 @@ struct AcRxClassFactory
 
 struct AcRxDictionary::Impl
 {
-    std::map<std::wstring, AcRxObject*> entries;
+    // Looked up by the caller's characters as they stand: no key string is made for a lookup.
+    std::map<std::wstring, AcRxObject*, std::less<>> entries;
 };
 
 struct AcRxDictionaryIterator::Impl
@@ -300,7 +303,7 @@ AcRxDictionary::~AcRxDictionary()
 AcRxObject* AcRxDictionary::at(const ACHAR* key) const
 {
     if (!key) return nullptr;
-    auto it = mpImpl->entries.find(key);
+    auto it = mpImpl->entries.find(std::wstring_view(key));
     return it == mpImpl->entries.end() ? nullptr : it->second;
 }
 AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* pObject)
@@ -314,7 +317,7 @@ AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* pObject)
 AcRxObject* AcRxDictionary::remove(const ACHAR* key)
 {
     if (!key) return nullptr;
-    auto it = mpImpl->entries.find(key);
+    auto it = mpImpl->entries.find(std::wstring_view(key));
     if (it == mpImpl->entries.end()) return nullptr;
     AcRxObject* old = it->second;
     mpImpl->entries.erase(it);
@@ -322,7 +325,7 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key)
 }
 bool AcRxDictionary::has(const ACHAR* key) const
 {
-    return key && mpImpl->entries.count(key) != 0;
+    return key && mpImpl->entries.count(std::wstring_view(key)) != 0;
 }
 int AcRxDictionary::numEntries() const
 {
