@@ -13,6 +13,56 @@
 #include "host/hooks.h"
 #include "host/services.h"
 
+namespace {
+
+// The modes an object is open in, the latest last: the few an object is open in at once are held
+// in place (no storage of their own for each of a drawing's many objects), more in a list.
+class OpenModes
+{
+public:
+    bool empty() const { return m_n == 0; }
+    AcDb::OpenMode back() const { return data()[m_n - 1]; }
+    void push_back(AcDb::OpenMode m)
+    {
+        if (!m_bListed && m_n < kInPlace) {
+            m_inPlace[m_n++] = m;
+            return;
+        }
+        if (!m_bListed) {
+            m_listed.assign(m_inPlace, m_inPlace + m_n);
+            m_bListed = true;
+        }
+        m_listed.push_back(m);
+        ++m_n;
+    }
+    void pop_back()
+    {
+        --m_n;
+        if (m_bListed) m_listed.pop_back();
+    }
+    // Open once, in mode m.
+    void only(AcDb::OpenMode m)
+    {
+        m_bListed = false;
+        m_listed.clear();
+        m_inPlace[0] = m;
+        m_n = 1;
+    }
+    AcDb::OpenMode* begin() { return data(); }
+    AcDb::OpenMode* end() { return data() + m_n; }
+
+private:
+    static constexpr int kInPlace = 4;
+    AcDb::OpenMode* data() { return m_bListed ? m_listed.data() : m_inPlace; }
+    const AcDb::OpenMode* data() const { return m_bListed ? m_listed.data() : m_inPlace; }
+    AcDb::OpenMode m_inPlace[kInPlace] = {};
+    int m_n = 0;
+    bool m_bListed = false;
+    std::vector<AcDb::OpenMode> m_listed;
+};
+
+}  // namespace
+
 struct AcDbObject::Impl
 {
     AcDbObjectId id, owner, extDict;
@@ -21,8 +71,8 @@ struct AcDbObject::Impl
     bool erased = false;
     int readers = 0, notifiers = 0;
     bool writer = false;
-    std::vector<AcDb::OpenMode> opens;  // to close the latest open first
-    std::unique_ptr<ZHostKept> kept;    // what a drawing file held that the stand-in does not read
+    OpenModes opens;                  // to close the latest open first
+    std::unique_ptr<ZHostKept> kept;  // what a drawing file held that the stand-in does not read
 };
 
 namespace {
@@ -68,7 +118,7 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
     p->pDb = pDb;
     p->owner = ownerId;
     p->writer = true;
-    p->opens.assign(1, AcDb::kForWrite);
+    p->opens.only(AcDb::kForWrite);
     registry().objects[n] = pObj;
     databaseAdopt(pDb, pObj);
     outId = p->id;
