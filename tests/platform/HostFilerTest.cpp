@@ -703,6 +703,14 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"40\n123456789012345\n", true, 123456789012345.0},
         {"40\n12345678901234567\n", true, 12345678901234567.0},
         {"40\n-0\n", true, -0.0},
+        // One digit, a point and sixteen decimals or more are read at once: a character just
+        // outside the digits, or above ASCII, anywhere among the sixteen refuses the text.
+        {"40\n1.2345678901234567\n", true, 1.2345678901234567},
+        {"40\n-9.99999999999999999\n", true, -9.99999999999999999},
+        {"40\n0.000000000000000012\n", true, 0.000000000000000012},
+        {"40\n0.1234567890123/56\n", false, 0},
+        {"40\n0.:234567890123456\n", false, 0},
+        {"40\n0.123456789012345\xb5\n", false, 0},
         {"40\n12abc\n", false, 0},
         {"40\n1.5 x\n", false, 0},
         {"40\n \n", false, 0},

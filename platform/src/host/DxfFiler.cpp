@@ -13,6 +13,9 @@
 #include <limits>
 #include <ostream>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "HostInternal.h"
 #include "host/filer.h"
@@ -28,14 +31,15 @@ AcDbDatabase* AcDbDxfFiler::database() const
 namespace {
 
 // What a group code carries, by the ranges of the DXF format.
-// The two 16-bit kinds come first: a read tells them from the rest with one comparison.
+// The two 16-bit kinds come first, then the two real ones: a read tells each pair from the rest
+// with one comparison.
 enum Kind
 {
     kInt16,
     kBool,
-    kString,
     kReal,
     kPoint,
+    kString,
     kLong,
     kInt64,
     kBinary,
@@ -316,12 +320,9 @@ inline int bitLength(unsigned long long v)
 // within the normal range.
 inline double composeDouble(unsigned long long mant, int e)
 {
-    if (mant == (1ull << 53)) {
-        mant >>= 1;
-        ++e;
-    }
-    const unsigned long long bits =
-        (static_cast<unsigned long long>(e + 52 + 1023) << 52) | (mant & ((1ull << 52) - 1));
+    // The significand's leading bit is added to the exponent field below it: 2^52 adds one, the
+    // carry 2^53 two (and leaves the fraction bits zero), so no case stands apart.
+    const unsigned long long bits = (static_cast<unsigned long long>(e + 52 + 1022) << 52) + mant;
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
@@ -347,6 +348,40 @@ inline unsigned long long valueOfEightDigits(unsigned long long chunk)
     chunk = ((chunk & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
     chunk = ((chunk & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
     return ((chunk & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
+}
+
+// The number the sixteen characters from p write, when all are digits.
+inline bool sixteenDigits(const char* p, unsigned long long& value)
+{
+#if defined(__SSE2__)
+    // As sixteen bytes: each digit's value, checked, then pairs, fours and eights of them by
+    // multiply-and-add steps on 16-bit lanes (the signed steps hold: at most 9999 * 10000 + 9999).
+    const __m128i digits =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+    // A character below '0' wraps round to 0xD0 and up: above 9 like those above '9'.
+    const __m128i over = _mm_subs_epu8(digits, _mm_set1_epi8(9));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs =
+        _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), tens),
+                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, _mm_setzero_si128()), tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const unsigned long long both = static_cast<unsigned long long>(_mm_cvtsi128_si64(eights));
+    value = (both & 0xFFFFFFFFull) * 100000000 + (both >> 32);
+    return true;
+#else
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        unsigned long long first, second;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&second, p + 8, sizeof second);
+        if (((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) != 0) return false;
+        value = valueOfEightDigits(first) * 100000000 + valueOfEightDigits(second);
+        return true;
+    }
+    return false;
+#endif
 }
 
 // Appends the run of digits from p on to w, moving p past it. False when w would pass 19 digits
@@ -386,25 +421,29 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 // - larger digits over 5^k: through the reciprocal above; a product that cannot tell is left.
 // False, and v untouched, for anything else (blanks before, "+", hex, "inf", more digits, a far
 // exponent...) and the undecided: the general reading takes those as before.
-inline bool readPlainReal(const char* p, const char* end, double& v)
+[[gnu::always_inline]] inline bool readPlainReal(const char* p, const char* end, double& v)
 {
     const bool bNegative = p != end && *p == '-';
     if (bNegative) ++p;
     unsigned long long w = 0;
     int nFraction = 0;
-    unsigned long long first, second;
-    if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && end - p >= 18 && p[1] == '.' &&
-        static_cast<unsigned>(p[0] - '0') < 10 &&
-        (std::memcpy(&first, p + 2, sizeof first), std::memcpy(&second, p + 10, sizeof second),
-         ((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) == 0)) {
+    unsigned long long decimals;
+    if (end - p >= 18 && p[1] == '.' && static_cast<unsigned>(p[0] - '0') < 10 &&
+        sixteenDigits(p + 2, decimals)) {
         // Most reals written with 17 significant digits: one digit, a point and sixteen decimals or
-        // more, the sixteen taken as two words at once.
-        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + valueOfEightDigits(first) * 100000000 +
-            valueOfEightDigits(second);
+        // more, the sixteen taken at once.
+        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + decimals;
         p += 18;
-        const char* const more = p;
-        if (!appendDigitsOneByOne(p, end, w)) return false;
-        nFraction = 16 + static_cast<int>(p - more);
+        nFraction = 16;
+        // A seventeenth and an eighteenth decimal end most of them: w < 10^17 before them, so
+        // they need no test of its size.
+        for (int i = 0; i < 2 && p != end && static_cast<unsigned>(*p - '0') <= 9; ++i, ++p, ++nFraction)
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+        if (p != end) {
+            const char* const more = p;
+            if (!appendDigitsOneByOne(p, end, w)) return false;
+            nFraction += static_cast<int>(p - more);
+        }
     } else {
         // The whole part is mostly a digit or two.
         const char* const whole = p;
@@ -460,17 +499,18 @@ inline bool readPlainReal(const char* p, const char* end, double& v)
         const int lz = __builtin_clzll(w);
         const unsigned long long wn = w << lz;
         // wn * (hi:lo), 192 bits: top word H, middle word M (the low word is below the slack).
-        const u128 low = u128(wn) * kReciprocals.lo[k];
-        const u128 high = u128(wn) * kReciprocals.hi[k] + (low >> 64);
-        const unsigned long long H = static_cast<unsigned long long>(high >> 64);
-        const unsigned long long M = static_cast<unsigned long long>(high);
-        const int b = bitLength(H);  // 63 or 64
-        const int t = b - 53;
-        const unsigned long long kept = H >> t, rest = H & ((1ull << t) - 1), half = 1ull << (t - 1);
+        const unsigned long long carried =
+            static_cast<unsigned long long>((u128(wn) * kReciprocals.lo[k]) >> 64);
+        const u128 high = u128(wn) * kReciprocals.hi[k];
+        const unsigned long long M = static_cast<unsigned long long>(high) + carried;
+        const unsigned long long H = static_cast<unsigned long long>(high >> 64) + (M < carried ? 1 : 0);
+        // wn >= 2^63 and R > 2^127, so H >= 2^62: it is 63 or 64 bits long, and 53 of them are kept.
+        const int t = 10 + static_cast<int>(H >> 63);
+        const unsigned long long kept = H >> (t - 1);  // and the first bit dropped, the rounding bit
         // Halfway in H with nothing in the middle word: the exact value may lie either side.
-        if (rest == half && M == 0) return false;
+        if ((kept & 1) != 0 && (H << (65 - t)) == 0 && M == 0) return false;
         // P is wn * 2^(127 + m) / 5^k and kept its bits from t + 128 up.
-        d = composeDouble(kept + (rest >= half ? 1 : 0), t + 1 - kReciprocals.bits[k] - lz - k);
+        d = composeDouble((kept >> 1) + (kept & 1), t + 1 - kReciprocals.bits[k] - lz - k);
     }
     v = bNegative ? -d : d;
     return true;
@@ -884,14 +924,21 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     if ((!mbBorrowed && mnTokenized != mText.size()) || mPos >= mnSlots) return readNextItem(pRb);
     const Slot& item = mpSlots[mPos];
     const int code = item.code;
+    if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
+    const unsigned kind = kCodes.kinds[code];
     short value;
-    if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize) || kCodes.kinds[code] > kBool ||
-        !readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
-        return readNextItem(pRb);
-    if (pRb) valueFor(pRb, code).rint = value;
-    mLastItemStart = mPos++;
-    mbCanPushBack = true;
-    return Acad::eOk;
+    if (kind <= kBool) {
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
+            return readNextItem(pRb);
+        if (pRb) valueFor(pRb, code).rint = value;
+        mLastItemStart = mPos++;
+        mbCanPushBack = true;
+        return Acad::eOk;
+    }
+    // Reals and points have a call of their own.
+    if (kind - kReal > kPoint - kReal || !countCallWithoutFailure()) return readNextItem(pRb);
+    mbCanPushBack = false;
+    return readRealItem(pRb, item, kind == kPoint);
 }
 
 Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
@@ -904,7 +951,6 @@ Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
-    // Reals and points have a call of their own.
     const Kind kind = kindOf(item.code);
     if (kind == kReal || kind == kPoint) return readRealItem(pRb, item, kind == kPoint);
     return readItem(pRb, item, kind);
@@ -914,19 +960,18 @@ Acad::ErrorStatus HostDxfFiler::readRealItem(resbuf* pRb, const Slot& item, bool
 {
     const int code = item.code;
     double v[3] = {0, 0, 0};
-    size_t used = 1;
-    if (!readReal(valueOf(item), v[0])) return fail(Acad::eWrongDataType);
-    if (bPoint) {
-        // y follows under code + 10; z, when present, under code + 20.
-        if (mPos + 1 >= mnSlots || mpSlots[mPos + 1].code != code + 10 ||
-            !readReal(valueOf(mpSlots[mPos + 1]), v[1]))
-            return fail(Acad::eWrongDataType);
-        used = 2;
-        if (mPos + 2 < mnSlots && mpSlots[mPos + 2].code == code + 20) {
-            if (!readReal(valueOf(mpSlots[mPos + 2]), v[2])) return fail(Acad::eWrongDataType);
-            used = 3;
-        }
+    // A point's y follows under code + 10 and its z, when present, under code + 20. One loop reads
+    // them all, so that the real reading stands once in it, inline.
+    const size_t nMost = bPoint ? 3 : 1;
+    size_t used = 0;
+    for (const Slot* pItem = &item;;) {
+        if (!readReal(valueOf(*pItem), v[used])) return fail(Acad::eWrongDataType);
+        if (++used == nMost) break;
+        const size_t at = mPos + used;
+        if (at >= mnSlots || mpSlots[at].code != code + 10 * static_cast<int>(used)) break;
+        pItem = &mpSlots[at];
     }
+    if (bPoint && used < 2) return fail(Acad::eWrongDataType);
     if (pRb) {
         ads_u_val& out = valueFor(pRb, code);
         if (bPoint) {
