@@ -25,9 +25,11 @@ bool Ok(Acad::ErrorStatus es)
 }
 
 // One value from a DWG filer through its read call; 0 without a filer. The target is written
-// only on success.
+// only on success. Inlined where it is used: with the read call known, it becomes one call
+// through the filer's table.
 template <class V, class T>
-int ReadDwg(AcDbDwgFiler* pFiler, Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
+[[gnu::always_inline]] inline int ReadDwg(AcDbDwgFiler* pFiler,
+                                          Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
 {
     if (pFiler == nullptr) return 0;
     V value{};
@@ -267,8 +269,10 @@ int CVrexFiler::set(const CGeomPoint3d& p)
 
 int CVrexFiler::get(CGeomPoint3d* pP)
 {
+    // A DWG read goes to the host filer here, not through the host-type get: meshes and frames
+    // read many points and vectors.
     AcGePoint3d v;
-    if (!get(&v)) return 0;
+    if (!(m_pDxfFiler == nullptr ? ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, &v) : get(&v))) return 0;
     pP->set(v.x, v.y, v.z);
     return 1;
 }
@@ -281,7 +285,7 @@ int CVrexFiler::set(const CGeomVector3d& v)
 int CVrexFiler::get(CGeomVector3d* pV)
 {
     AcGeVector3d v;
-    if (!get(&v)) return 0;
+    if (!(m_pDxfFiler == nullptr ? ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, &v) : get(&v))) return 0;
     pV->set(v.x, v.y, v.z);
     return 1;
 }

@@ -70,6 +70,33 @@ TEST_F(Drawing, OpenModesFollowTheHostRules)
     HostHooks::resetAssertFailures();
 }
 
+// Opens close latest first, however many are open at once.
+TEST_F(Drawing, ManyOpensCloseLatestFirst)
+{
+    const AcDb::OpenMode modes[] = {AcDb::kForRead, AcDb::kForRead,   AcDb::kForNotify,
+                                    AcDb::kForRead, AcDb::kForNotify, AcDb::kForNotify};
+    AcDbObject* p = nullptr;
+    for (AcDb::OpenMode m : modes) ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, lineId, m));
+    AcDbObject* pOther = nullptr;
+    // Closing all but the first leaves a reader: no writer until it closes too.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Acad::eOk, p->close());
+    EXPECT_EQ(Acad::eWasOpenForRead, acdbOpenAcDbObject(pOther, lineId, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, p->close());
+    EXPECT_EQ(Acad::eNotOpenForRead, p->close());
+
+    // One reader among many notifiers is upgraded in place and closes as the writer.
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, lineId, AcDb::kForRead));
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pOther, lineId, AcDb::kForNotify));
+    EXPECT_EQ(Acad::eOk, p->upgradeOpen());
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Acad::eOk, p->close());
+    EXPECT_TRUE(p->isWriteEnabled());
+    EXPECT_EQ(Acad::eOk, p->close());
+    EXPECT_FALSE(p->isWriteEnabled());
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pOther, lineId, AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, pOther->close());
+    EXPECT_EQ(Acad::eNotOpenForRead, pOther->close());
+}
+
 TEST_F(Drawing, OpenFailsForNullUnknownErasedAndOtherClasses)
 {
     AcDbObject* p = nullptr;

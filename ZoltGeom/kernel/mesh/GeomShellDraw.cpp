@@ -100,15 +100,15 @@ inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane
 }
 
 // How far along z a point moved onto a cover from one of its corners may lie from that corner for
-// onCorner.
-const double kCornerGap = 1e-9;
+// onCorner (a projection onto a cover seen nearly edge-on misses its own corner by some 1e-8).
+const double kCornerGap = 1e-7;
 
 // The point moved onto the cover lies at one of its corners: the same x and y, and z within
 // kCornerGap. Only for a cover whose coordinates lie below kClearMagnitude (a finite clear
 // distance, clearOf). is_inside_facing_z answers such a point inside, on the boundary: at the
 // side from that corner a to the next corner b, |a - p| is at most the gap, so no clear side
 // spares the test there, and |b - p| differs from |b - a| by at most the gap and the rounding of
-// lengths below 4e7 (under 1e-8), which keeps their sum within kFixedEps of the side.
+// lengths below 4e7 (under 3e-8), which keeps their sum within kFixedEps of the side.
 inline bool onCorner(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, double fClear)
 {
     if (!(fClear < std::numeric_limits<double>::infinity())) return false;
@@ -434,17 +434,19 @@ inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
 // - each side not meeting this corner cannot cross the segment from the seen end to the hidden
 //   end's projection or to the corner: their boxes lie apart (isApart, with a box holding both
 //   segments), or one lies beside the other's line (besideLine). The segment's reach is taken
-//   1e-8 above its reach to the projection, which bounds its reach to the corner (the two differ
-//   by less than 1e-9 on z, at lengths above 2e-6 and coordinates below 1e7).
+//   kCornerGap above its reach to the projection, which bounds its reach to the corner (the two
+//   ends differ by at most kCornerGap on z, which at lengths above 2e-6 and coordinates below 1e7
+//   moves the reach by less than half that).
 // Then the clip finds crossings only with the two sides meeting at the corner, by their shared
 // end, at the corner itself (so ptTo stays the projection or becomes the corner, and the seen
 // end lies beyond kEyeTol of it), and the ray along -z from there meets the segment at the
-// hidden end itself by the same shared-end test: nothing moves.
+// hidden end itself by the same shared-end test (the two within twice kCornerGap, below the
+// tolerance): nothing moves.
 inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& ptSeen,
                          const CGeomPoint3d& ptHidden, const CGeomPoint3d& ptEnd)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
-    if (!boxes.bLoopSides || !(tol >= 1e-8) ||
+    if (!boxes.bLoopSides || !(tol >= 4.0 * kCornerGap) ||
         !(boxes.aBoxes[k].fClear < std::numeric_limits<double>::infinity()))
         return false;
     if (!(ptHidden.x == ptEnd.x && ptHidden.y == ptEnd.y)) return false;
@@ -460,7 +462,8 @@ inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& 
     const double fGap = 2.0 * std::max(tol, kEyeTol);
     for (int j = 0; j < n; ++j)
         if (!apartXY(pLoop[j], ptSeen, fGap) || (j != i && !apartXY(pLoop[j], ptCorner, fGap))) return false;
-    ReachBox seg(CGeomLineSeg3d(ptSeen, ptHidden), CGeomLineSeg3d(ptSeen, ptHidden).apartReach(tol) + 1e-8);
+    ReachBox seg(CGeomLineSeg3d(ptSeen, ptHidden),
+                 CGeomLineSeg3d(ptSeen, ptHidden).apartReach(tol) + kCornerGap);
     seg.aMin[2] = std::min(seg.aMin[2], ptCorner.z);
     seg.aMax[2] = std::max(seg.aMax[2], ptCorner.z);
     const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;

@@ -2,7 +2,62 @@
 
 #include "GeomVarFiling.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
 #include <utility>
+
+namespace {
+
+// A scope's variables read a few at a time, each made where it is read, then moved into the
+// scope's list together: the list takes a block of the size it needs (most scopes hold one or two
+// variables) rather than a growth step of default-made variables for each scope.
+class VariableRun
+{
+public:
+    VariableRun() = default;
+    VariableRun(const VariableRun&) = delete;
+    VariableRun& operator=(const VariableRun&) = delete;
+    ~VariableRun() { clear(); }
+
+    bool full() const { return m_n == kSize; }
+    // A new variable at the end of the run.
+    CGeomVariable& add()
+    {
+        CGeomVariable* p = new (slot(m_n)) CGeomVariable();
+        ++m_n;
+        return *p;
+    }
+    // The last variable, which did not read, leaves the run.
+    void dropLast() { slot(--m_n)->~CGeomVariable(); }
+    // The run joins the list (its block growing to what it needs, or doubling) and is emptied.
+    void moveInto(AcObjArray<CGeomVariable>& aVars)
+    {
+        const long long nNeed = static_cast<long long>(aVars.length()) + m_n;
+        if (nNeed > aVars.physicalLength()) {
+            const long long nRoom =
+                std::min<long long>(std::max(nNeed, 2LL * aVars.physicalLength()), INT_MAX);
+            aVars.setPhysicalLength(static_cast<int>(nRoom));
+        }
+        for (int i = 0; i < m_n; ++i) aVars.append(std::move(*slot(i)));
+        clear();
+    }
+
+private:
+    static constexpr int kSize = 8;
+    CGeomVariable* slot(int i)
+    {
+        return std::launder(reinterpret_cast<CGeomVariable*>(m_room + sizeof(CGeomVariable) * i));
+    }
+    void clear()
+    {
+        while (m_n > 0) dropLast();
+    }
+    alignas(CGeomVariable) unsigned char m_room[kSize * sizeof(CGeomVariable)];
+    int m_n = 0;
+};
+
+}  // namespace
 
 CGeomVarScope::CGeomVarScope() {}
 
@@ -118,7 +173,21 @@ int CGeomVarScope::Open(IGeomFiler* pFiler)
     m_aVars.setPhysicalLength(0);
     if (cVersion != 0 && cVersion != 1) return 0;
     if (cVersion == 1 && !pFiler->get(&m_strName)) return 0;
-    return GeomOpenRecords<short>(pFiler, m_aVars, GeomListStart::kAppend, GeomListFailed::kDropped);
+    // A short count, then each variable; a negative count reads none, and a variable that does not
+    // read ends the list with those before it.
+    short nCount = 0;
+    if (!pFiler->get(&nCount)) return 0;
+    VariableRun run;
+    for (int i = 0; i < nCount; ++i) {
+        if (!run.add().Open(pFiler)) {
+            run.dropLast();
+            run.moveInto(m_aVars);
+            return 0;
+        }
+        if (run.full()) run.moveInto(m_aVars);
+    }
+    run.moveInto(m_aVars);
+    return 1;
 }
 
 int CGeomVarScope::Save(IGeomFiler* pFiler) const

@@ -1534,20 +1534,23 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
     AcDbObject* pOwner = nullptr;
     Acad::ErrorStatus es = acdbOpenAcDbObject(pOwner, ownerId, AcDb::kForWrite);
     if (es != Acad::eOk) return es;
+    // Each kind asked only as far as it decides (most objects are entities of a block).
     AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pOwner);
-    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pOwner);
-    AcDbDictionary* pDict = AcDbDictionary::cast(pOwner);
-    AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
-    if (pBlock && AcDbEntity::cast(pObj)) {
-        es = pBlock->appendAcDbEntity(o.id, AcDbEntity::cast(pObj));
-    } else if (pTable && pRec && !o.key.empty()) {
+    AcDbEntity* pEntity = pBlock ? AcDbEntity::cast(pObj) : nullptr;
+    AcDbSymbolTable* pTable = nullptr;
+    AcDbSymbolTableRecord* pRec = nullptr;
+    AcDbDictionary* pDict = nullptr;
+    if (pEntity) {
+        es = pBlock->appendAcDbEntity(o.id, pEntity);
+    } else if ((pTable = AcDbSymbolTable::cast(pOwner)) != nullptr &&
+               (pRec = AcDbSymbolTableRecord::cast(pObj)) != nullptr && !o.key.empty()) {
         if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
             o.existing = true;
         } else {
             pRec->setName(o.key.c_str());
             es = pTable->add(o.id, pRec);
         }
-    } else if (pDict && !o.key.empty()) {
+    } else if ((pDict = AcDbDictionary::cast(pOwner)) != nullptr && !o.key.empty()) {
         if (pDict->getAt(o.key.c_str(), o.id) == Acad::eOk)
             o.existing = true;
         else
@@ -1812,8 +1815,8 @@ void readRecords(Reading& r)
                 pKept->tail = std::move(m->tail);
             }
         }
-        AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p);
-        if (pBlock && m && m->hasOrigin) pBlock->setOrigin(m->origin);
+        if (m && m->hasOrigin)
+            if (AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p)) pBlock->setOrigin(m->origin);
         p->close();
     }
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());

@@ -1,4 +1,5 @@
 // Objects of the drawing database: ids, handles, open modes, and the entity base.
+#include <algorithm>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -13,6 +14,63 @@
 #include "host/hooks.h"
 #include "host/services.h"
 
+namespace {
+
+// The modes an object is open in, the latest last: the few an object is open in at once are held
+// in place (no storage of their own for each of a drawing's many objects, and no more room in it
+// than a list would take), more in a list.
+class OpenModes
+{
+public:
+    OpenModes() = default;
+    OpenModes(const OpenModes& other) { *this = other; }
+    OpenModes& operator=(const OpenModes& other)
+    {
+        if (this == &other) return *this;
+        std::copy(other.m_inPlace, other.m_inPlace + kInPlace, m_inPlace);
+        m_n = other.m_n;
+        m_pListed.reset(other.m_pListed ? new std::vector<AcDb::OpenMode>(*other.m_pListed) : nullptr);
+        return *this;
+    }
+
+    bool empty() const { return m_n == 0; }
+    AcDb::OpenMode back() const { return data()[m_n - 1]; }
+    void push_back(AcDb::OpenMode m)
+    {
+        if (!m_pListed && m_n < kInPlace) {
+            m_inPlace[m_n++] = m;
+            return;
+        }
+        if (!m_pListed) m_pListed.reset(new std::vector<AcDb::OpenMode>(m_inPlace, m_inPlace + m_n));
+        m_pListed->push_back(m);
+        ++m_n;
+    }
+    void pop_back()
+    {
+        --m_n;
+        if (m_pListed) m_pListed->pop_back();
+    }
+    // Open once, in mode m.
+    void only(AcDb::OpenMode m)
+    {
+        m_pListed.reset();
+        m_inPlace[0] = m;
+        m_n = 1;
+    }
+    AcDb::OpenMode* begin() { return data(); }
+    AcDb::OpenMode* end() { return data() + m_n; }
+
+private:
+    static constexpr int kInPlace = 3;
+    AcDb::OpenMode* data() { return m_pListed ? m_pListed->data() : m_inPlace; }
+    const AcDb::OpenMode* data() const { return m_pListed ? m_pListed->data() : m_inPlace; }
+    AcDb::OpenMode m_inPlace[kInPlace] = {};
+    int m_n = 0;
+    std::unique_ptr<std::vector<AcDb::OpenMode>> m_pListed;
+};
+
+}  // namespace
+
 struct AcDbObject::Impl
 {
     AcDbObjectId id, owner, extDict;
@@ -21,8 +79,8 @@ struct AcDbObject::Impl
     bool erased = false;
     int readers = 0, notifiers = 0;
     bool writer = false;
-    std::vector<AcDb::OpenMode> opens;  // to close the latest open first
-    std::unique_ptr<ZHostKept> kept;    // what a drawing file held that the stand-in does not read
+    OpenModes opens;                  // to close the latest open first
+    std::unique_ptr<ZHostKept> kept;  // what a drawing file held that the stand-in does not read
 };
 
 namespace {
@@ -68,7 +126,7 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
     p->pDb = pDb;
     p->owner = ownerId;
     p->writer = true;
-    p->opens.assign(1, AcDb::kForWrite);
+    p->opens.only(AcDb::kForWrite);
     registry().objects[n] = pObj;
     databaseAdopt(pDb, pObj);
     outId = p->id;
