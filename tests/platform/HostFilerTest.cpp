@@ -476,6 +476,24 @@ TEST(HostDxfFiler, ItemsAreReadBetweenWrites)
     EXPECT_EQ(" 70\n1\n 70\n2\n  1\nthree\n", f.takeText());
     EXPECT_EQ(0u, f.itemCount());
     EXPECT_EQ("", f.text());
+
+    // Each read straight after writes that grow (and move) the text, nothing else between them:
+    // the read sees the items as written, the last one too, and then the end.
+    HostDxfFiler g;
+    for (short i = 0; i < 3000; ++i) {
+        ASSERT_EQ(Acad::eOk, g.writeInt16(AcDb::kDxfInt16, i));
+        ASSERT_EQ(Acad::eOk, g.writeDouble(AcDb::kDxfReal, i + 0.25));
+        ASSERT_EQ(Acad::eOk, g.readResBuf(&rb));
+        ASSERT_EQ(i % 2 == 0 ? 70 : 40, rb.restype) << i;
+        if (i % 2 == 0)
+            ASSERT_EQ(i / 2, rb.resval.rint) << i;
+        else
+            ASSERT_EQ(i / 2 + 0.25, rb.resval.rreal) << i;
+    }
+    for (short i = 3000; i < 6000; ++i) ASSERT_EQ(Acad::eOk, g.readResBuf(&rb)) << i;
+    EXPECT_EQ(40, rb.restype);
+    EXPECT_EQ(2999.25, rb.resval.rreal);
+    EXPECT_EQ(Acad::eEndOfObject, g.readResBuf(&rb));
 }
 
 // Text written in pieces (flushed once long enough) comes out as the same filer written whole;

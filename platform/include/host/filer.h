@@ -446,10 +446,12 @@ private:
     Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
-    // Reads from the filer's own items again (copying borrowed ones first), and after a change.
+    // Reads from the filer's own items again (copying borrowed ones first): called before every
+    // write, which leaves the items to be split again before the quick read may take them.
     void own()
     {
         if (mbBorrowed) ownBorrowed();
+        mnQuickSlots = 0;
     }
     void ownBorrowed();
     void refresh() const;
@@ -471,6 +473,9 @@ private:
     mutable const char* mpTextEnd = nullptr;
     mutable const Slot* mpSlots = nullptr;
     mutable size_t mnSlots = 0;
+    // The items readResBuf may take without asking sync(): mnSlots while they are current, 0 from
+    // a write until they are split again.
+    mutable size_t mnQuickSlots = 0;
     bool mbBorrowed = false;
     size_t mPos;
     size_t mLastItemStart;  // where the item last read began

@@ -660,6 +660,7 @@ void HostDxfFiler::refresh() const
     mpTextEnd = mpText + mText.size();
     mpSlots = mSlots.data();
     mnSlots = mSlots.size();
+    mnQuickSlots = mnSlots;
 }
 
 std::string_view HostDxfFiler::longValueOf(const Slot& s) const
@@ -921,7 +922,7 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // those are read here, in a call that calls nothing (so it needs no frame of its own), while
     // no failure is to be injected and the items are split. Everything else, any integer text
     // but the plain one included, goes the general way, which gives the same value.
-    if ((!mbBorrowed && mnTokenized != mText.size()) || mPos >= mnSlots) return readNextItem(pRb);
+    if (mPos >= mnQuickSlots) return readNextItem(pRb);
     const Slot& item = mpSlots[mPos];
     const int code = item.code;
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
@@ -948,6 +949,7 @@ Acad::ErrorStatus HostDxfFiler::readNextItem(resbuf* pRb)
     mbCanPushBack = false;
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
     sync();
+    mnQuickSlots = mnSlots;
     // Group 0 starts the next object: this object's data ends before it.
     if (mPos >= mnSlots || mpSlots[mPos].code == 0) return fail(Acad::eEndOfObject);
     const Slot& item = mpSlots[mPos];
@@ -1261,6 +1263,7 @@ void HostDxfFiler::readItemsOf(const HostDxfFiler& source, size_t first, size_t 
     mpTextEnd = source.mpTextEnd;
     mpSlots = source.mpSlots + first;
     mnSlots = last - first;
+    mnQuickSlots = mnSlots;
     mbBorrowed = true;
     rewind();
 }
