@@ -433,8 +433,8 @@ private:
         return s.size != kLongValue ? std::string_view(mpText + s.offset, s.size) : longValueOf(s);
     }
     std::string_view longValueOf(const Slot& s) const;
-    // readResBuf for every item but the plain 16-bit one, and for every read while a failure is
-    // to be injected or written text is still to be split into items.
+    // readResBuf's general way: every item but a plain 16-bit one, a real or a point, and every
+    // read while a failure is to be injected or written text is still to be split into items.
     Acad::ErrorStatus readNextItem(resbuf* pRb);
     // The item at the read position, of the kind given, read into pRb (readResBuf's general way).
     Acad::ErrorStatus readItem(resbuf* pRb, const Slot& item, int kindOfItem);
