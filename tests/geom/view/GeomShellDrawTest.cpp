@@ -400,6 +400,24 @@ TEST(GeomShellDraw, TheClipMeetsASideThatStopsJustShortOfTheEdge)
     expectNear(CGeomPoint3d(2, 0, 0), segms[0].m_ptEnd, 1e-6);
 }
 
+namespace {
+
+// Edge a-b drawn over the plate of TrimAgainstCovers: its first segment is seen, from ptStart to
+// ptEnd.
+void expectSeenOverPlate(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& ptStart,
+                         const CGeomPoint3d& ptEnd)
+{
+    CGeomShell shell;
+    addQuad(shell, 2, 5, -1, 1, 1);
+    const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, a, b);
+    ASSERT_LT(0, segms.length());
+    ASSERT_NE(0, segms[0].m_bVisible);
+    expectNear(ptStart, segms[0].m_ptStart, 1e-9);
+    expectNear(ptEnd, segms[0].m_ptEnd, 1e-9);
+}
+
+}  // namespace
+
 TEST(GeomShellDraw, TheClipFindsEverySideCrossedFromEverySide)
 {
     // The plate of TrimAgainstCovers; edges from outside to a point under it, across each of its
@@ -418,12 +436,7 @@ TEST(GeomShellDraw, TheClipFindsEverySideCrossedFromEverySide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y);
-        CGeomShell shell;
-        addQuad(shell, 2, 5, -1, 1, 1);
-        const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
-        ASSERT_NE(0, segms[0].m_bVisible);
-        expectNear(c.a, segms[0].m_ptStart, 1e-9);
-        expectNear(c.crossing, segms[0].m_ptEnd, 1e-9);
+        expectSeenOverPlate(c.a, c.b, c.a, c.crossing);
     }
 }
 
@@ -451,12 +464,7 @@ TEST(GeomShellDraw, AnEdgeFromAPlatesCornerIsTrimmedOnlyWhereItPassesUnderThePla
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CGeomShell shell;
-        addQuad(shell, 2, 5, -1, 1, 1);
-        const AcMemArray<CGeomSegm> segms = segmentsOfEdge(shell, c.a, c.b);
-        ASSERT_NE(0, segms[0].m_bVisible);
-        expectNear(c.a2, segms[0].m_ptStart, 1e-9);
-        expectNear(c.b2, segms[0].m_ptEnd, 1e-9);
+        expectSeenOverPlate(c.a, c.b, c.a2, c.b2);
     }
 }
 
