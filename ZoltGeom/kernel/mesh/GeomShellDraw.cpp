@@ -567,15 +567,20 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
     const CoverBox* pBoxes = boxes.aBoxes.data();
     const RunBox* pRuns = boxes.aRuns.data();
     const int nFace1 = edge.m_nFace1, nFace2 = edge.m_nFace2;
+    // What a cover does to the segment depends only on the segment's ends (a vertex's kept
+    // answer is the one the test would give): the covers after the last one that moved an end
+    // in the first pass passed the final segment then, and pass it again in the second unless
+    // that pass moves an end first. nStop: the covers a pass still has to reach.
+    size_t nStop = nBoxes;
+    size_t nLastMove = 0;
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (size_t nRunStart = 0; nRunStart < nBoxes; nRunStart += kRun) {
+        for (size_t nRunStart = 0; nRunStart < nStop; nRunStart += kRun) {
             const RunBox& run = pRuns[nRunStart / kRun];
             if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
-            const size_t nRunEnd = std::min(nBoxes, nRunStart + kRun);
-            for (size_t k = nRunStart; k < nRunEnd; ++k) {
+            for (size_t k = nRunStart; k < std::min(nStop, nRunStart + kRun); ++k) {
                 const CoverBox& box = pBoxes[k];
                 // Moving an end along z keeps its x and y: a segment beside the cover's box seen
                 // along z is beside it after the projection too, and the cover cannot hide it.
@@ -610,6 +615,8 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 }
                 if (bMoved) {
                     bChanged = true;
+                    nLastMove = k;
+                    nStop = nBoxes;
                     fMinX = std::min(ptStart.x, ptEnd.x);
                     fMaxX = std::max(ptStart.x, ptEnd.x);
                     fMinY = std::min(ptStart.y, ptEnd.y);
@@ -618,6 +625,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
             }
         }
         if (!bChanged) break;
+        nStop = nLastMove + 1;
     }
     return 1;
 }
