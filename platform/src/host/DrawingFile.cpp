@@ -1357,7 +1357,7 @@ struct Reading
     const std::map<std::wstring, ClassRow>& fileClasses;
     ZHostDrawing::Report& report;
     HostFilerFaults::HandleMap map;  // file handle to id
-    std::unordered_map<Adesk::Int64, FileObject*> byHandle;
+    zhost::HandleTable<FileObject*> byHandle;
     bool nodTaken = false;
     // The filer each DXF record is read through, one for all: its items' room, taken for the
     // largest record, is used again rather than taken afresh for every object.
@@ -1434,12 +1434,12 @@ void indexHandles(Reading& r)
     r.byHandle.reserve(r.objs.size());
     r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
-        if (o.handle != 0 && !r.byHandle.count(o.handle)) r.byHandle[o.handle] = &o;
+        if (o.handle != 0) r.byHandle.insert(o.handle, &o);
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
-            auto it = r.byHandle.find(e.second);
-            if (it != r.byHandle.end() && it->second->owner == o.handle) it->second->key = e.first;
+            FileObject** pEntry = r.byHandle.find(e.second);
+            if (pEntry && (*pEntry)->owner == o.handle) (*pEntry)->key = e.first;
         }
     }
 }
@@ -1500,13 +1500,12 @@ bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     if (o.owner != 0) {
-        auto placed = r.map.find(o.owner);
-        if (placed != r.map.end()) {
-            ownerId.setFromOldId(placed->second);
+        if (const Adesk::Int64* placed = r.map.find(o.owner)) {
+            ownerId.setFromOldId(*placed);
             return true;
         }
-        auto it = r.byHandle.find(o.owner);
-        if (it != r.byHandle.end() && !it->second->added) return false;  // it comes in a later pass
+        FileObject* const* pOwner = r.byHandle.find(o.owner);
+        if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
         if (!implicitOwner(r, o, ownerId)) return false;
         r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
                                    L" is not in the drawing; it is kept " +
