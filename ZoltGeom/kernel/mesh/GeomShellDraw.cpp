@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <vector>
 
 #include "GeomConst.h"
@@ -277,14 +279,16 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
     const double e = GeomConst::kFixedEps;
     for (double f : aBox)
         if (!(std::fabs(f) < kClearMagnitude)) return fInf;
-    double fClear = 0.0;
+    // Every step from the sides' sum to the distance rounds monotonically: the greatest sum gives
+    // the greatest distance, so one root serves the whole loop.
+    double fMaxSides = -1.0;
     for (int i = 0; i < n; ++i) {
         const CGeomPoint3d& a = pLoop[i];
         const CGeomPoint3d& b = pLoop[i + 1 < n ? i + 1 : 0];
         const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
-        fClear = std::max(fClear, std::sqrt(2.0 * fSides * e + e * e) + 2.0 * e);
+        if (fSides > fMaxSides) fMaxSides = fSides;
     }
-    return fClear;
+    return n > 0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
@@ -308,12 +312,24 @@ struct RunBox
 // The built covers of one view of one mesh, in the faces' order; made for one drawing call.
 struct CoverBoxes
 {
-    std::vector<CoverBox> aBoxes;
-    std::vector<CoverRest> aRest;  // beside aBoxes
-    std::vector<CGeomPoint3d> aPoints;
-    std::vector<CGeomLineSeg3d> aEdges;
-    std::vector<ReachBox> aEdgeBoxes;  // beside aEdges
-    std::vector<RunBox> aRuns;
+    // The lists' memory, freed at once with them: one block when the caller gives the bytes the
+    // lists will take (lists), else blocks growing as they fill.
+    explicit CoverBoxes(size_t nBytes = 0) : arena(std::max<size_t>(nBytes, 256)) {}
+    // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once.
+    static size_t lists(size_t nCovers, size_t nPoints)
+    {
+        return nCovers * (sizeof(CoverBox) + sizeof(CoverRest)) +
+               nPoints * (sizeof(CGeomPoint3d) + sizeof(CGeomLineSeg3d) + sizeof(ReachBox)) +
+               (nCovers / kRun + 1) * sizeof(RunBox) + 6 * alignof(std::max_align_t);
+    }
+
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::vector<CoverBox> aBoxes{&arena};
+    std::pmr::vector<CoverRest> aRest{&arena};  // beside aBoxes
+    std::pmr::vector<CGeomPoint3d> aPoints{&arena};
+    std::pmr::vector<CGeomLineSeg3d> aEdges{&arena};
+    std::pmr::vector<ReachBox> aEdgeBoxes{&arena};  // beside aEdges
+    std::pmr::vector<RunBox> aRuns{&arena};
     // Every cover's boundary edges are its loop's sides, in the loop's order (a mesh's own covers).
     bool bLoopSides = false;
 
@@ -336,6 +352,7 @@ struct CoverBoxes
 void runsOf(CoverBoxes& boxes)
 {
     const double fInf = std::numeric_limits<double>::infinity();
+    boxes.aRuns.reserve(boxes.aBoxes.size() / kRun + 1);
     for (size_t k = 0; k < boxes.aBoxes.size(); k += kRun) {
         RunBox run = {fInf, fInf, -fInf, -fInf};
         for (size_t i = k; i < std::min(boxes.aBoxes.size(), k + kRun); ++i) {
@@ -366,18 +383,26 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlane
     runsOf(boxes);
 }
 
+// The points of all the loops of the mesh's faces.
+size_t loopPointsOf(const CGeomShell& shell)
+{
+    size_t nLoopPoints = 0;
+    for (int j = 0; j < shell.m_aFaces.length(); ++j)
+        nLoopPoints += static_cast<size_t>(shell.m_aFaces[j].m_aLoop.length());
+    return nLoopPoints;
+}
+
 // The covers of the mesh's faces in eye space as CGeomCover::CreateCover builds them (the same
 // loop, box and plane) without a cover object each; aFacingZ takes the z of every face's eye
-// normal.
+// normal. nLoopPoints: loopPointsOf the mesh.
 void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEye,
-             std::vector<double>& aFacingZ, CoverBoxes& boxes)
+             size_t nLoopPoints, std::pmr::vector<double>& aFacingZ, CoverBoxes& boxes)
 {
     boxes.bLoopSides = true;
+    const double(&a)[4][4] = m.m;
     const int nFaces = shell.m_aFaces.length();
     const int nPoints = aEye.length();
     aFacingZ.resize(static_cast<size_t>(nFaces));
-    size_t nLoopPoints = 0;
-    for (int j = 0; j < nFaces; ++j) nLoopPoints += static_cast<size_t>(shell.m_aFaces[j].m_aLoop.length());
     boxes.aBoxes.reserve(static_cast<size_t>(nFaces));
     boxes.aRest.reserve(static_cast<size_t>(nFaces));
     boxes.aPoints.reserve(nLoopPoints);
@@ -385,7 +410,11 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     boxes.aEdgeBoxes.reserve(nLoopPoints);
     for (int j = 0; j < nFaces; ++j) {
         const CGeomFace& face = shell.m_aFaces[j];
-        const CGeomVector3d vNormal = CGeomVector3d(face.m_vNormal).transformBy(m);
+        // As CGeomVector3d::transformBy carries it (the same products and sums in the same order).
+        const CGeomVector3d& f = face.m_vNormal;
+        const CGeomVector3d vNormal(a[0][0] * f.x + a[0][1] * f.y + a[0][2] * f.z,
+                                    a[1][0] * f.x + a[1][1] * f.y + a[1][2] * f.z,
+                                    a[2][0] * f.x + a[2][1] * f.y + a[2][2] * f.z);
         aFacingZ[static_cast<size_t>(j)] = vNormal.z;
         if (!CGeomCover::Hides(&face, vNormal)) continue;
         const AcMemArray<short>& aLoop = face.m_aLoop;
@@ -646,8 +675,19 @@ void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
 
 void CGeomShell::getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const
 {
-    aEyePoints.setLogicalLength(m_aPoints.length());
-    for (int i = 0; i < m_aPoints.length(); ++i) aEyePoints[i] = m * m_aPoints[i];
+    const int n = m_aPoints.length();
+    aEyePoints.setLogicalLength(n);
+    // Each point carried as CGeomPoint3d::transformBy carries it (the same products and sums in
+    // the same order), without a call per point.
+    const double(&a)[4][4] = m.m;
+    const CGeomPoint3d* pFrom = m_aPoints.asArrayPtr();
+    CGeomPoint3d* pTo = aEyePoints.asArrayPtr();
+    for (int i = 0; i < n; ++i) {
+        const CGeomPoint3d& p = pFrom[i];
+        pTo[i].set((a[0][0] * p.x + a[0][1] * p.y + a[0][2] * p.z + a[0][3]) * a[3][3],
+                   (a[1][0] * p.x + a[1][1] * p.y + a[1][2] * p.z + a[1][3]) * a[3][3],
+                   (a[2][0] * p.x + a[2][1] * p.y + a[2][2] * p.z + a[2][3]) * a[3][3]);
+    }
 }
 
 void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
@@ -665,14 +705,17 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
 {
     AcMemArray<CGeomPoint3d> aEye;
     getViewportEyeVerts(m, aEye);
-    std::vector<double> aFacingZ;
-    CoverBoxes boxes;
-    boxesOf(*this, m, aEye, aFacingZ, boxes);
+    const int nFaces = m_aFaces.length();
+    const size_t nLoopPoints = loopPointsOf(*this);
+    // The faces' facing shares the covers' block.
+    CoverBoxes boxes(CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
+                     static_cast<size_t>(nFaces) * sizeof(double));
+    std::pmr::vector<double> aFacingZ(&boxes.arena);
+    boxesOf(*this, m, aEye, nLoopPoints, aFacingZ, boxes);
     VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
-    const int nFaces = m_aFaces.length();
     const int nPoints = aEye.length();
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& edge = m_aEdges[i];
