@@ -2877,8 +2877,48 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     });
 }
 
+namespace {
+
+// A file of the binary form read through a window, its records taken again as they are read,
+// rather than each copied into room of its own or the whole held at once. Not done (false) for a
+// file that is not a regular file of the binary form; es is then untouched.
+bool readDwgFile(AcDbDatabase* pDb, const char* path, Report* pReport, Acad::ErrorStatus& es)
+{
+    const int fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) return false;
+    struct stat st;
+    char magic[sizeof kDwgMagic];
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(sizeof magic) ||
+        pread(fd, magic, sizeof magic, 0) != ssize_t(sizeof magic) ||
+        std::memcmp(magic, kDwgMagic, sizeof magic) != 0) {
+        close(fd);
+        return false;
+    }
+    Report local;
+    Report& r = pReport ? *pReport : local;
+    if (!pDb) {
+        es = Acad::eNullObjectPointer;
+    } else {
+        DwgFileWindow dwg(fd, size_t(st.st_size));
+        es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+        // Its records were checked as the objects were found and read after: a file written over
+        // in between may not hold what was read.
+        struct stat now;
+        if (es == Acad::eOk &&
+            (fstat(fd, &now) != 0 || now.st_size != st.st_size || now.st_mtim.tv_sec != st.st_mtim.tv_sec ||
+             now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
+            r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
+    }
+    close(fd);
+    return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
 {
+    Acad::ErrorStatus es = Acad::eOk;
+    if (readDwgFile(pDb, path, pReport, es)) return es;
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in) {
         if (pReport) pReport->refused = L"the file cannot be opened";
@@ -2896,24 +2936,7 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         Report local;
         Report& r = pReport ? *pReport : local;
         if (!pDb) return Acad::eNullObjectPointer;
-        // A file of its own size is read through a window, its records taken again as they are
-        // read, rather than each copied into room of its own or the whole held at once.
-        const int fd = open(path, O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            DwgFileWindow dwg(fd, size_t(st.st_size));
-            const Acad::ErrorStatus es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
-            // Its records were checked as the objects were found and read after: a file written
-            // over in between may not hold what was read.
-            struct stat now;
-            if (es == Acad::eOk &&
-                (fstat(fd, &now) != 0 || now.st_size != st.st_size ||
-                 now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
-                r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
-            close(fd);
-            return es;
-        }
-        if (fd >= 0) close(fd);
+        // Not a regular file (or one no longer there): read as the stream gives it.
         in.seekg(0, std::ios::beg);
         DwgFileInput dwg(in, size_t(size));
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
