@@ -162,6 +162,29 @@ inline bool isApart(const CGeomLineSeg3d& edge, const ReachBox& e, const CGeomLi
            e.aMin[1] - s.aMax[1] > r || s.aMin[2] - e.aMax[2] > r || e.aMin[2] - s.aMax[2] > r;
 }
 
+// Both ends of segment p1-p2 lie, seen along z, on one side of the line through a and b and
+// farther from it than r. A crossing CGeomLine3d::intersectWith answers lies within the reaches
+// of both segments (apartReach), and seen along z no farther from either: with r the sum of the
+// reaches this answers only for pairs that cannot cross. The side is the cross product c of the
+// line's direction d with the end's offset from a, its distance |c| / |d|, and |d| no more than
+// |dx| + |dy|; each term of c is rounded by a few units in the last place, which the margin of
+// 1e-14 of the sum of their sizes bounds many times over, and 1e-12 of the bound covers the
+// bound's own rounding. A line shorter than 1e-100 seen along z (where products may lose
+// precision below the least normal number), or a coordinate that is not finite, never answers.
+inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p1,
+                       const CGeomPoint3d& p2, double r)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double fSize = std::fabs(dx) + std::fabs(dy);
+    if (!(fSize > 1e-100 && fSize < std::numeric_limits<double>::infinity())) return false;
+    const double fFar = r * fSize * (1.0 + 1e-12);
+    const double ux1 = p1.x - a.x, uy1 = p1.y - a.y, ux2 = p2.x - a.x, uy2 = p2.y - a.y;
+    const double c1 = dx * uy1 - dy * ux1, c2 = dx * uy2 - dy * ux2;
+    const double f1 = fFar + 1e-14 * fSize * (std::fabs(ux1) + std::fabs(uy1));
+    const double f2 = fFar + 1e-14 * fSize * (std::fabs(ux2) + std::fabs(uy2));
+    return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
+}
+
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
@@ -178,6 +201,11 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
         const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
         if (isApart(edge, pEdgeBoxes[e], segm, box)) continue;
+        // Of the rest, those lying beside the other's line seen along z cannot cross either.
+        const double r = pEdgeBoxes[e].fReach + box.fReach;
+        if (besideLine(edge.m_ptStart, edge.m_ptEnd, segm.m_ptStart, segm.m_ptEnd, r) ||
+            besideLine(segm.m_ptStart, segm.m_ptEnd, edge.m_ptStart, edge.m_ptEnd, r))
+            continue;
         CGeomPoint3d x;
         if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
@@ -431,29 +459,6 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     runsOf(boxes);
 }
 
-// Both ends of segment p1-p2 lie, seen along z, on one side of the line through a and b and
-// farther from it than r. A crossing CGeomLine3d::intersectWith answers lies within the reaches
-// of both segments (apartReach), and seen along z no farther from either: with r the sum of the
-// reaches this answers only for pairs that cannot cross. The side is the cross product c of the
-// line's direction d with the end's offset from a, its distance |c| / |d|, and |d| no more than
-// |dx| + |dy|; each term of c is rounded by a few units in the last place, which the margin of
-// 1e-14 of the sum of their sizes bounds many times over, and 1e-12 of the bound covers the
-// bound's own rounding. A line shorter than 1e-100 seen along z (where products may lose
-// precision below the least normal number), or a coordinate that is not finite, never answers.
-inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p1,
-                       const CGeomPoint3d& p2, double r)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double fSize = std::fabs(dx) + std::fabs(dy);
-    if (!(fSize > 1e-100 && fSize < std::numeric_limits<double>::infinity())) return false;
-    const double fFar = r * fSize * (1.0 + 1e-12);
-    const double ux1 = p1.x - a.x, uy1 = p1.y - a.y, ux2 = p2.x - a.x, uy2 = p2.y - a.y;
-    const double c1 = dx * uy1 - dy * ux1, c2 = dx * uy2 - dy * ux2;
-    const double f1 = fFar + 1e-14 * fSize * (std::fabs(ux1) + std::fabs(uy1));
-    const double f2 = fFar + 1e-14 * fSize * (std::fabs(ux2) + std::fabs(uy2));
-    return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
-}
-
 // Seen along z, p and q lie at least fGap apart on x or on y (so no point comparison at a
 // tolerance below fGap takes them for one).
 inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
@@ -589,7 +594,8 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
         for (size_t nRunStart = 0; nRunStart < nStop; nRunStart += kRun) {
             const RunBox& run = pRuns[nRunStart / kRun];
             if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
-            for (size_t k = nRunStart; k < std::min(nStop, nRunStart + kRun); ++k) {
+            size_t nRunEnd = std::min(nStop, nRunStart + kRun);
+            for (size_t k = nRunStart; k < nRunEnd; ++k) {
                 const CoverBox& box = pBoxes[k];
                 // Moving an end along z keeps its x and y: a segment beside the cover's box seen
                 // along z is beside it after the projection too, and the cover cannot hide it.
@@ -626,6 +632,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                     bChanged = true;
                     nLastMove = k;
                     nStop = nBoxes;
+                    nRunEnd = std::min(nBoxes, nRunStart + kRun);
                     fMinX = std::min(ptStart.x, ptEnd.x);
                     fMaxX = std::max(ptStart.x, ptEnd.x);
                     fMinY = std::min(ptStart.y, ptEnd.y);

@@ -383,7 +383,8 @@ TEST(GeomShellDraw, TheClipMeetsASideThatStopsJustShortOfTheEdge)
     // y = 1 down to y = 1e-7 and from y = -1e-7 down to y = -1, the notch's tip at (3, 0). The
     // edge along y = 0 goes under the plate; the side halves stop 1e-7 short of it, within the
     // line crossing's tolerance, so the edge ends at x = 2 rather than at the notch's tip: the
-    // box test before each crossing must leave them in by the segments' reach.
+    // box test and the side-of-line test before each crossing must leave them in by the
+    // segments' reach.
     CGeomShell shell;
     const CGeomPoint3d aLoop[] = {{2, -1, 1},   {5, -1, 1}, {5, 1, 1},    {2, 1, 1},
                                   {2, 1e-7, 1}, {3, 0, 1},  {2, -1e-7, 1}};
