@@ -451,6 +451,42 @@ TEST(DrawingFile, DwgChunksCarryTheCrc32OfTheirBytes)
     EXPECT_GT(longLengthsMod16.size(), 3u);
 }
 
+// Objects of classes this session does not have keep the names the file gave them, whether many
+// objects share a class or the drawing names more classes than a reading keeps shared: names of
+// one length and one hash bucket's worth of neighbours, repeated in turns, each read as written.
+TEST(DrawingFile, ProxiesOfManyClassesKeepTheirOwnNames)
+{
+    AcDbDatabase db;
+    // A class and its DXF name (none for some classes).
+    auto nameOf = [](int i) { return L"Kind" + std::to_wstring(1000 + i % 400); };
+    auto dxfNameOf = [](int i) {
+        return i % 400 % 3 ? L"KIND" + std::to_wstring(i % 400 % 7) : std::wstring();
+    };
+    const int n = 1200;
+    for (int i = 0; i < n; ++i) {
+        AcDbProxyEntity* p = new AcDbProxyEntity;
+        p->originalClassName = nameOf(i);
+        p->originalDxfName = dxfNameOf(i);
+        append(db, p);
+    }
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, dwg, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&back);
+    ASSERT_EQ(size_t(n), ids.size());
+    for (int i = 0; i < n; ++i) {
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[size_t(i)], AcDb::kForRead));
+        const AcDbProxyEntity* p = AcDbProxyEntity::cast(pObj);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(nameOf(i), p->originalClassName) << i;
+        EXPECT_EQ(dxfNameOf(i), p->originalDxfName) << i;
+        pObj->close();
+    }
+}
+
 // Saving to a file writes what saving to memory gives, and the file opens again; a save that fails
 // leaves the file it would have replaced as it was.
 TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/ge.h"
+#include "host/handletable.h"
 #include "host/idtypes.h"
 #include "host/rx.h"
 
@@ -140,7 +141,7 @@ public:
     void resetCallCount() { mnCalls = 0; }
     // Reading a drawing file: the handles of the file become the ids of the
     // objects made for them; a handle the map lacks reads as the null id.
-    typedef std::unordered_map<Adesk::Int64, Adesk::Int64> HandleMap;
+    typedef zhost::HandleTable<Adesk::Int64> HandleMap;
     void setHandleMap(const HandleMap* pMap) { mpHandleMap = pMap; }
     // Writing a drawing file: an id is written as the handle of its object (0 for an id without one).
     void setWriteHandles(bool on) { mbWriteHandles = on; }

@@ -1,10 +1,10 @@
 // The drawing database.
 #include <algorithm>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 #include "HostInternal.h"
+#include "host/handletable.h"
 #include "host/leader.h"
 #include "host/db.h"
 #include "host/services.h"
@@ -12,7 +12,7 @@
 struct AcDbDatabase::Impl
 {
     std::vector<AcDbObject*> objects;  // owned
-    std::unordered_map<Adesk::Int64, AcDbObject*> byHandle;
+    zhost::HandleTable<AcDbObject*> byHandle;
     Adesk::Int64 handseed = 1;  // above every handle of the database
     ZHostDrawingState kept;
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
@@ -31,7 +31,7 @@ namespace zhost {
 namespace {
 Adesk::Int64 freeHandle(AcDbDatabase::Impl* p)
 {
-    while (p->byHandle.count(p->handseed)) ++p->handseed;
+    while (p->byHandle.contains(p->handseed)) ++p->handseed;
     return p->handseed++;
 }
 }  // namespace
@@ -49,28 +49,16 @@ void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
     AcDbDatabase* pDb = pObj ? pObj->database() : nullptr;
     if (!pDb || handle <= 0 || handleOf(pObj) == handle) return;
     AcDbDatabase::Impl* p = pDb->impl();
-    // The entry of the old handle is taken out and put back under the new one (a file's objects
-    // all take their handles this way: no entry is freed and made again).
-    auto entry = p->byHandle.extract(handleOf(pObj));
-    auto put = [p, &entry](Adesk::Int64 key, AcDbObject* pTo) {
-        if (entry.empty()) {
-            p->byHandle[key] = pTo;
-            return;
-        }
-        entry.key() = key;
-        entry.mapped() = pTo;
-        p->byHandle.insert(std::move(entry));
-    };
-    auto it = p->byHandle.find(handle);
-    if (it != p->byHandle.end()) {
-        AcDbObject* pOther = it->second;
-        it->second = pObj;
+    p->byHandle.erase(handleOf(pObj));
+    if (AcDbObject** pAt = p->byHandle.find(handle)) {
+        AcDbObject* pOther = *pAt;
+        *pAt = pObj;
         p->handseed = std::max(p->handseed, handle + 1);
         const Adesk::Int64 h = freeHandle(p);
         setObjectHandle(pOther, h);
-        put(h, pOther);
+        p->byHandle[h] = pOther;
     } else {
-        put(handle, pObj);
+        p->byHandle[handle] = pObj;
     }
     setObjectHandle(pObj, handle);
     p->handseed = std::max(p->handseed, handle + 1);
@@ -92,27 +80,27 @@ void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew)
     AcDbDatabase::Impl* p = pDb->impl();
     auto it = std::find(p->objects.rbegin(), p->objects.rend(), pOld);
     if (it != p->objects.rend()) *it = pNew;
-    auto h = p->byHandle.find(handleOf(pNew));
-    if (h != p->byHandle.end() && h->second == pOld) h->second = pNew;
+    AcDbObject** pAt = p->byHandle.find(handleOf(pNew));
+    if (pAt && *pAt == pOld) *pAt = pNew;
 }
 void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor)
 {
     if (!pDb) return;
     AcDbDatabase::Impl* p = pDb->impl();
     Adesk::Int64 top = 0;
-    for (const auto& h : p->byHandle) top = std::max(top, h.first);
+    p->byHandle.forEach([&top](Adesk::Int64 h, AcDbObject*) { top = std::max(top, h); });
     p->handseed = std::max(floor, top + 1);
 }
 AcDbObject* objectOfHandle(AcDbDatabase* pDb, Adesk::Int64 handle)
 {
     if (!pDb) return nullptr;
-    auto it = pDb->impl()->byHandle.find(handle);
-    return it == pDb->impl()->byHandle.end() ? nullptr : it->second;
+    AcDbObject* const* pAt = pDb->impl()->byHandle.find(handle);
+    return pAt ? *pAt : nullptr;
 }
 void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj)
 {
-    auto h = pDb->impl()->byHandle.find(handleOf(pObj));
-    if (h != pDb->impl()->byHandle.end() && h->second == pObj) pDb->impl()->byHandle.erase(h);
+    AcDbObject* const* pAt = pDb->impl()->byHandle.find(handleOf(pObj));
+    if (pAt && *pAt == pObj) pDb->impl()->byHandle.erase(handleOf(pObj));
     // Searched from the back: a closing database deletes its objects last first, which would
     // otherwise search the whole list for each of them.
     auto& v = pDb->impl()->objects;

@@ -64,6 +64,30 @@ namespace {
 using Item = HostDxfFiler::Item;
 using ClassRow = ZHostClassRow;
 
+// A class or DXF name of a file's object. A drawing has many objects of few classes: the objects
+// of one class can share one string rather than each hold a copy of its own.
+class ObjectName
+{
+public:
+    ObjectName() = default;
+    ObjectName(std::wstring s) : mp(std::make_shared<const std::wstring>(std::move(s))) {}
+    ObjectName(const ACHAR* s) : ObjectName(std::wstring(s ? s : L"")) {}
+    const std::wstring& str() const { return mp ? *mp : none(); }
+    operator const std::wstring&() const { return str(); }
+    const ACHAR* c_str() const { return str().c_str(); }
+    bool empty() const { return str().empty(); }
+    bool operator==(const ACHAR* s) const { return str() == s; }
+    bool operator!=(const ACHAR* s) const { return str() != s; }
+
+private:
+    static const std::wstring& none()
+    {
+        static const std::wstring none;
+        return none;
+    }
+    std::shared_ptr<const std::wstring> mp;
+};
+
 // One object as a file holds it, before it becomes an object of the database.
 struct FileObject
 {
@@ -74,8 +98,8 @@ struct FileObject
     bool modelSpace = false;
     bool entity = false;                           // read from a section of entities, or a chunk's entity
     ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
-    std::wstring cls;                              // the C++ class name (DWG) or the DXF name (DXF)
-    std::wstring dxfName;                          // a chunk's record kept as DXF text: its DXF name
+    ObjectName cls;                                // the C++ class name (DWG) or the DXF name (DXF)
+    ObjectName dxfName;                            // a chunk's record kept as DXF text: its DXF name
     std::wstring key;  // its name in its owner: a record's name or a dictionary key
     // The record (DWG form): a view of the drawing's bytes where they stay in memory while the
     // drawing is read (pDwg), else a copy of its own (more().dwg); or, read from a file through a
@@ -1125,30 +1149,45 @@ std::wstring getString(HostDwgFiler& f, bool& ok)
     acutDelBuffer(p);
     return s;
 }
-// As getString, for a filer reading the bytes at `bytes` in place: the filer checks the string and
-// passes over it, and its characters are taken from where they lie (up to the first null one, as
-// getString keeps them), with no buffer of the filer's made and freed for each.
-std::wstring getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok)
+// A string's characters as the binary form holds them (n of 32 bits each at chars), up to the first
+// null one.
+void charsOf(const unsigned char* chars, size_t n, std::wstring& s)
 {
-    const size_t at = f.position();
-    ok = ok && f.readString(nullptr) == Acad::eOk;
-    if (!ok) return std::wstring();
-    // The string's tag, its count of characters, then each character in 32 bits.
-    Adesk::UInt32 count;
-    std::memcpy(&count, bytes + at + 1, 4);
-    const unsigned char* chars = bytes + at + 5;
-    size_t n = 0;
-    for (Adesk::UInt32 c; n < count; ++n) {
-        std::memcpy(&c, chars + 4 * n, 4);
+    size_t len = 0;
+    for (Adesk::UInt32 c; len < n; ++len) {
+        std::memcpy(&c, chars + 4 * len, 4);
         if (c == 0) break;
     }
-    std::wstring s(n, L'\0');
-    for (size_t i = 0; i < n; ++i) {
+    s.resize(len);
+    for (size_t i = 0; i < len; ++i) {
         Adesk::UInt32 c;
         std::memcpy(&c, chars + 4 * i, 4);
         s[i] = ACHAR(c);
     }
-    return s;
+}
+// For a filer reading the bytes at `bytes` in place: the filer checks the next value is a string
+// and passes over it; answers where its characters lie and how many the value holds (null when it
+// does not read).
+const unsigned char* stringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok, size_t& n)
+{
+    const size_t at = f.position();
+    ok = ok && f.readString(nullptr) == Acad::eOk;
+    if (!ok) return nullptr;
+    // The string's tag, its count of characters, then each character in 32 bits.
+    Adesk::UInt32 count;
+    std::memcpy(&count, bytes + at + 1, 4);
+    n = count;
+    return bytes + at + 5;
+}
+// As getString, with the characters taken from where they lie (up to the first null one, as
+// getString keeps them) into s, with no buffer of the filer's made and freed for each. s is empty
+// when the string does not read.
+void getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok, std::wstring& s)
+{
+    size_t n = 0;
+    const unsigned char* chars = stringInPlace(f, bytes, ok, n);
+    s.clear();
+    if (chars) charsOf(chars, n, s);
 }
 
 // What an object keeps of a file, in a chunk: a flag, then the kept items.
@@ -1357,7 +1396,7 @@ struct Reading
     const std::map<std::wstring, ClassRow>& fileClasses;
     ZHostDrawing::Report& report;
     HostFilerFaults::HandleMap map;  // file handle to id
-    std::unordered_map<Adesk::Int64, FileObject*> byHandle;
+    zhost::HandleTable<FileObject*> byHandle;
     bool nodTaken = false;
     // The filer each DXF record is read through, one for all: its items' room, taken for the
     // largest record, is used again rather than taken afresh for every object.
@@ -1367,7 +1406,7 @@ struct Reading
 
 std::wstring describe(const FileObject& o)
 {
-    return L"object " + hexHandle(o.handle) + L" (" + o.cls + L")";
+    return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
 }
 
 // The drawing's structure (its tables, records and dictionaries): read as it stands from a damaged
@@ -1382,8 +1421,8 @@ bool isStructure(AcRxClass* c)
 // class in this session), its form and how it keeps it.
 AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
 {
-    auto it = r.fileClasses.find(o.cls);
-    if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName);
+    auto it = r.fileClasses.find(o.cls.str());
+    if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName.str());
     ClassRow row;
     if (it != r.fileClasses.end()) row = it->second;
     if (c && row.appName.empty()) {
@@ -1391,9 +1430,9 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
         row.proxyFlags = c->proxyFlags();
         row.dxfName = c->dxfName() ? c->dxfName() : L"";
     }
-    if (r.form == ZHostDrawing::kDwg) row.name = o.cls;
-    if (r.form == ZHostDrawing::kDwg && !o.dxfName.empty()) row.dxfName = o.dxfName;
-    if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls;
+    if (r.form == ZHostDrawing::kDwg) row.name = o.cls.str();
+    if (r.form == ZHostDrawing::kDwg && !o.dxfName.empty()) row.dxfName = o.dxfName.str();
+    if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls.str();
     const bool entity =
         o.entity || (it != r.fileClasses.end() && row.entity) || (c && c->isDerivedFrom(AcDbEntity::desc()));
     return entity ? makeProxyOf<AcDbProxyEntity>(row, o.form, keptAs)
@@ -1408,8 +1447,9 @@ void makeObjects(Reading& r)
     for (FileObject& o : r.objs) {
         // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
         AcRxClass* c = nullptr;
-        if (r.form == ZHostDrawing::kDwg || o.cls.rfind(L"AcDb", 0) == 0) c = zhost::findClass(o.cls.c_str());
-        const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName : o.cls;
+        if (r.form == ZHostDrawing::kDwg || o.cls.str().rfind(L"AcDb", 0) == 0)
+            c = zhost::findClass(o.cls.c_str());
+        const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
         if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
@@ -1434,12 +1474,12 @@ void indexHandles(Reading& r)
     r.byHandle.reserve(r.objs.size());
     r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
-        if (o.handle != 0 && !r.byHandle.count(o.handle)) r.byHandle[o.handle] = &o;
+        if (o.handle != 0) r.byHandle.insert(o.handle, &o);
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
-            auto it = r.byHandle.find(e.second);
-            if (it != r.byHandle.end() && it->second->owner == o.handle) it->second->key = e.first;
+            FileObject** pEntry = r.byHandle.find(e.second);
+            if (pEntry && (*pEntry)->owner == o.handle) (*pEntry)->key = e.first;
         }
     }
 }
@@ -1500,13 +1540,12 @@ bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     if (o.owner != 0) {
-        auto placed = r.map.find(o.owner);
-        if (placed != r.map.end()) {
-            ownerId.setFromOldId(placed->second);
+        if (const Adesk::Int64* placed = r.map.find(o.owner)) {
+            ownerId.setFromOldId(*placed);
             return true;
         }
-        auto it = r.byHandle.find(o.owner);
-        if (it != r.byHandle.end() && !it->second->added) return false;  // it comes in a later pass
+        FileObject* const* pOwner = r.byHandle.find(o.owner);
+        if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
         if (!implicitOwner(r, o, ownerId)) return false;
         r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
                                    L" is not in the drawing; it is kept " +
@@ -2095,10 +2134,10 @@ private:
             f.readData(base, data.size - 2);
         }
         ok = ok && f.readInt64(&o.handle) == Acad::eOk;
-        o.cls = getStringInPlace(f, base, ok);
-        if (framed) o.dxfName = getStringInPlace(f, base, ok);
+        o.cls = sharedName(f, base, ok);
+        if (framed) o.dxfName = sharedName(f, base, ok);
         ok = ok && f.readInt64(&o.owner) == Acad::eOk;
-        o.key = getStringInPlace(f, base, ok);
+        getStringInPlace(f, base, ok, o.key);
         if (framed)
             ok = ok && f.readUInt8(&form) == Acad::eOk && form <= kRecordDamaged &&
                  f.readBool(&o.entity) == Acad::eOk && getKept(f, o);
@@ -2146,9 +2185,44 @@ private:
         }
     }
 
+    // A name of the chunk's head, read in place: the very string of an object before it of that name
+    // (compared as the bytes stand), among the first few names the drawing has.
+    ObjectName sharedName(HostDwgFiler& f, const unsigned char* bytes, bool& ok)
+    {
+        size_t n = 0;
+        const unsigned char* chars = stringInPlace(f, bytes, ok, n);
+        if (!chars) return ObjectName();
+        const std::string_view raw(reinterpret_cast<const char*>(chars), 4 * n);
+        const size_t hash = std::hash<std::string_view>()(raw);
+        size_t slot = hash % kNameSlots;
+        for (; mNameSlots[slot] != 0; slot = (slot + 1) % kNameSlots) {
+            const SeenName& seen = mNames[mNameSlots[slot] - 1];
+            if (seen.hash == hash && seen.raw == raw) return seen.name;
+        }
+        std::wstring s;
+        charsOf(chars, n, s);
+        ObjectName name(std::move(s));
+        // A drawing has few classes; one naming many more keeps only the first ones.
+        if (mNames.size() < kNameSlots / 2) {
+            mNames.push_back(SeenName{hash, std::string(raw), name});
+            mNameSlots[slot] = static_cast<unsigned short>(mNames.size());
+        }
+        return name;
+    }
+
     AcDbDatabase* mpDb;
     DwgInput& mIn;
     ZHostDrawing::Report& mReport;
+    struct SeenName
+    {
+        size_t hash;
+        std::string raw;
+        ObjectName name;
+    };
+    static constexpr size_t kNameSlots = 512;
+    std::vector<SeenName> mNames;  // the names of the chunks' heads so far
+    std::vector<unsigned short> mNameSlots =
+        std::vector<unsigned short>(kNameSlots);  // 1 + index in mNames, by hash
     Adesk::UInt32 mVersion = 0;
     Adesk::Int32 mnObjects = -1, mnRead = 0;
     std::vector<FileObject> mObjs;
@@ -2803,8 +2877,48 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     });
 }
 
+namespace {
+
+// A file of the binary form read through a window, its records taken again as they are read,
+// rather than each copied into room of its own or the whole held at once. Not done (false) for a
+// file that is not a regular file of the binary form; es is then untouched.
+bool readDwgFile(AcDbDatabase* pDb, const char* path, Report* pReport, Acad::ErrorStatus& es)
+{
+    const int fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) return false;
+    struct stat st;
+    char magic[sizeof kDwgMagic];
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(sizeof magic) ||
+        pread(fd, magic, sizeof magic, 0) != ssize_t(sizeof magic) ||
+        std::memcmp(magic, kDwgMagic, sizeof magic) != 0) {
+        close(fd);
+        return false;
+    }
+    Report local;
+    Report& r = pReport ? *pReport : local;
+    if (!pDb) {
+        es = Acad::eNullObjectPointer;
+    } else {
+        DwgFileWindow dwg(fd, size_t(st.st_size));
+        es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
+        // Its records were checked as the objects were found and read after: a file written over
+        // in between may not hold what was read.
+        struct stat now;
+        if (es == Acad::eOk &&
+            (fstat(fd, &now) != 0 || now.st_size != st.st_size || now.st_mtim.tv_sec != st.st_mtim.tv_sec ||
+             now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
+            r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
+    }
+    close(fd);
+    return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
 {
+    Acad::ErrorStatus es = Acad::eOk;
+    if (readDwgFile(pDb, path, pReport, es)) return es;
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in) {
         if (pReport) pReport->refused = L"the file cannot be opened";
@@ -2822,24 +2936,7 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
         Report local;
         Report& r = pReport ? *pReport : local;
         if (!pDb) return Acad::eNullObjectPointer;
-        // A file of its own size is read through a window, its records taken again as they are
-        // read, rather than each copied into room of its own or the whole held at once.
-        const int fd = open(path, O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            DwgFileWindow dwg(fd, size_t(st.st_size));
-            const Acad::ErrorStatus es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
-            // Its records were checked as the objects were found and read after: a file written
-            // over in between may not hold what was read.
-            struct stat now;
-            if (es == Acad::eOk &&
-                (fstat(fd, &now) != 0 || now.st_size != st.st_size ||
-                 now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
-                r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
-            close(fd);
-            return es;
-        }
-        if (fd >= 0) close(fd);
+        // Not a regular file (or one no longer there): read as the stream gives it.
         in.seekg(0, std::ios::beg);
         DwgFileInput dwg(in, size_t(size));
         return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });

@@ -16,8 +16,8 @@ HostFilerFaults::HostFilerFaults()
 Adesk::Int64 HostFilerFaults::mapHandle(Adesk::Int64 handle) const
 {
     if (!mpHandleMap || handle == 0) return handle;
-    auto it = mpHandleMap->find(handle);
-    return it == mpHandleMap->end() ? 0 : it->second;
+    const Adesk::Int64* pId = mpHandleMap->find(handle);
+    return pId ? *pId : 0;
 }
 
 Adesk::Int64 HostFilerFaults::outHandle(Adesk::Int64 id) const

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <cwctype>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "EntityGeom.h"
 #include "Fields.h"
+#include "host/handletable.h"
 #include "HostInternal.h"
 #include "host/db.h"
 #include "host/gi.h"
@@ -87,7 +87,7 @@ namespace {
 
 struct ObjectRegistry
 {
-    std::unordered_map<Adesk::Int64, AcDbObject*> objects;
+    zhost::HandleTable<AcDbObject*> objects;  // by id
     Adesk::Int64 nextId = 1;
 };
 
@@ -110,9 +110,8 @@ namespace zhost {
 
 AcDbObject* objectOf(Adesk::Int64 id)
 {
-    auto& m = registry().objects;
-    auto it = m.find(id);
-    return it == m.end() ? nullptr : it->second;
+    AcDbObject* const* p = registry().objects.find(id);
+    return p ? *p : nullptr;
 }
 
 Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId)
