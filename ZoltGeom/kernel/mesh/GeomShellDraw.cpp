@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory_resource>
 #include <vector>
 
 #include "GeomConst.h"
@@ -160,6 +162,29 @@ inline bool isApart(const CGeomLineSeg3d& edge, const ReachBox& e, const CGeomLi
            e.aMin[1] - s.aMax[1] > r || s.aMin[2] - e.aMax[2] > r || e.aMin[2] - s.aMax[2] > r;
 }
 
+// Both ends of segment p1-p2 lie, seen along z, on one side of the line through a and b and
+// farther from it than r. A crossing CGeomLine3d::intersectWith answers lies within the reaches
+// of both segments (apartReach), and seen along z no farther from either: with r the sum of the
+// reaches this answers only for pairs that cannot cross. The side is the cross product c of the
+// line's direction d with the end's offset from a, its distance |c| / |d|, and |d| no more than
+// |dx| + |dy|; each term of c is rounded by a few units in the last place, which the margin of
+// 1e-14 of the sum of their sizes bounds many times over, and 1e-12 of the bound covers the
+// bound's own rounding. A line shorter than 1e-100 seen along z (where products may lose
+// precision below the least normal number), or a coordinate that is not finite, never answers.
+inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p1,
+                       const CGeomPoint3d& p2, double r)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double fSize = std::fabs(dx) + std::fabs(dy);
+    if (!(fSize > 1e-100 && fSize < std::numeric_limits<double>::infinity())) return false;
+    const double fFar = r * fSize * (1.0 + 1e-12);
+    const double ux1 = p1.x - a.x, uy1 = p1.y - a.y, ux2 = p2.x - a.x, uy2 = p2.y - a.y;
+    const double c1 = dx * uy1 - dy * ux1, c2 = dx * uy2 - dy * ux2;
+    const double f1 = fFar + 1e-14 * fSize * (std::fabs(ux1) + std::fabs(uy1));
+    const double f2 = fFar + 1e-14 * fSize * (std::fabs(ux2) + std::fabs(uy2));
+    return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
+}
+
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
@@ -176,6 +201,11 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
         const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
         if (isApart(edge, pEdgeBoxes[e], segm, box)) continue;
+        // Of the rest, those lying beside the other's line seen along z cannot cross either.
+        const double r = pEdgeBoxes[e].fReach + box.fReach;
+        if (besideLine(edge.m_ptStart, edge.m_ptEnd, segm.m_ptStart, segm.m_ptEnd, r) ||
+            besideLine(segm.m_ptStart, segm.m_ptEnd, edge.m_ptStart, edge.m_ptEnd, r))
+            continue;
         CGeomPoint3d x;
         if (!edge.intersectWith(segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
@@ -249,14 +279,16 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
     const double e = GeomConst::kFixedEps;
     for (double f : aBox)
         if (!(std::fabs(f) < kClearMagnitude)) return fInf;
-    double fClear = 0.0;
+    // Every step from the sides' sum to the distance rounds monotonically: the greatest sum gives
+    // the greatest distance, so one root serves the whole loop.
+    double fMaxSides = -1.0;
     for (int i = 0; i < n; ++i) {
         const CGeomPoint3d& a = pLoop[i];
         const CGeomPoint3d& b = pLoop[i + 1 < n ? i + 1 : 0];
         const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
-        fClear = std::max(fClear, std::sqrt(2.0 * fSides * e + e * e) + 2.0 * e);
+        if (fSides > fMaxSides) fMaxSides = fSides;
     }
-    return fClear;
+    return n > 0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
@@ -280,12 +312,24 @@ struct RunBox
 // The built covers of one view of one mesh, in the faces' order; made for one drawing call.
 struct CoverBoxes
 {
-    std::vector<CoverBox> aBoxes;
-    std::vector<CoverRest> aRest;  // beside aBoxes
-    std::vector<CGeomPoint3d> aPoints;
-    std::vector<CGeomLineSeg3d> aEdges;
-    std::vector<ReachBox> aEdgeBoxes;  // beside aEdges
-    std::vector<RunBox> aRuns;
+    // The lists' memory, freed at once with them: one block when the caller gives the bytes the
+    // lists will take (lists), else blocks growing as they fill.
+    explicit CoverBoxes(size_t nBytes = 0) : arena(std::max<size_t>(nBytes, 256)) {}
+    // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once.
+    static size_t lists(size_t nCovers, size_t nPoints)
+    {
+        return nCovers * (sizeof(CoverBox) + sizeof(CoverRest)) +
+               nPoints * (sizeof(CGeomPoint3d) + sizeof(CGeomLineSeg3d) + sizeof(ReachBox)) +
+               (nCovers / kRun + 1) * sizeof(RunBox) + 6 * alignof(std::max_align_t);
+    }
+
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::vector<CoverBox> aBoxes{&arena};
+    std::pmr::vector<CoverRest> aRest{&arena};  // beside aBoxes
+    std::pmr::vector<CGeomPoint3d> aPoints{&arena};
+    std::pmr::vector<CGeomLineSeg3d> aEdges{&arena};
+    std::pmr::vector<ReachBox> aEdgeBoxes{&arena};  // beside aEdges
+    std::pmr::vector<RunBox> aRuns{&arena};
     // Every cover's boundary edges are its loop's sides, in the loop's order (a mesh's own covers).
     bool bLoopSides = false;
 
@@ -308,6 +352,7 @@ struct CoverBoxes
 void runsOf(CoverBoxes& boxes)
 {
     const double fInf = std::numeric_limits<double>::infinity();
+    boxes.aRuns.reserve(boxes.aBoxes.size() / kRun + 1);
     for (size_t k = 0; k < boxes.aBoxes.size(); k += kRun) {
         RunBox run = {fInf, fInf, -fInf, -fInf};
         for (size_t i = k; i < std::min(boxes.aBoxes.size(), k + kRun); ++i) {
@@ -338,18 +383,26 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlane
     runsOf(boxes);
 }
 
+// The points of all the loops of the mesh's faces.
+size_t loopPointsOf(const CGeomShell& shell)
+{
+    size_t nLoopPoints = 0;
+    for (int j = 0; j < shell.m_aFaces.length(); ++j)
+        nLoopPoints += static_cast<size_t>(shell.m_aFaces[j].m_aLoop.length());
+    return nLoopPoints;
+}
+
 // The covers of the mesh's faces in eye space as CGeomCover::CreateCover builds them (the same
 // loop, box and plane) without a cover object each; aFacingZ takes the z of every face's eye
-// normal.
+// normal. nLoopPoints: loopPointsOf the mesh.
 void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEye,
-             std::vector<double>& aFacingZ, CoverBoxes& boxes)
+             size_t nLoopPoints, std::pmr::vector<double>& aFacingZ, CoverBoxes& boxes)
 {
     boxes.bLoopSides = true;
+    const double(&a)[4][4] = m.m;
     const int nFaces = shell.m_aFaces.length();
     const int nPoints = aEye.length();
     aFacingZ.resize(static_cast<size_t>(nFaces));
-    size_t nLoopPoints = 0;
-    for (int j = 0; j < nFaces; ++j) nLoopPoints += static_cast<size_t>(shell.m_aFaces[j].m_aLoop.length());
     boxes.aBoxes.reserve(static_cast<size_t>(nFaces));
     boxes.aRest.reserve(static_cast<size_t>(nFaces));
     boxes.aPoints.reserve(nLoopPoints);
@@ -357,7 +410,11 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     boxes.aEdgeBoxes.reserve(nLoopPoints);
     for (int j = 0; j < nFaces; ++j) {
         const CGeomFace& face = shell.m_aFaces[j];
-        const CGeomVector3d vNormal = CGeomVector3d(face.m_vNormal).transformBy(m);
+        // As CGeomVector3d::transformBy carries it (the same products and sums in the same order).
+        const CGeomVector3d& f = face.m_vNormal;
+        const CGeomVector3d vNormal(a[0][0] * f.x + a[0][1] * f.y + a[0][2] * f.z,
+                                    a[1][0] * f.x + a[1][1] * f.y + a[1][2] * f.z,
+                                    a[2][0] * f.x + a[2][1] * f.y + a[2][2] * f.z);
         aFacingZ[static_cast<size_t>(j)] = vNormal.z;
         if (!CGeomCover::Hides(&face, vNormal)) continue;
         const AcMemArray<short>& aLoop = face.m_aLoop;
@@ -391,29 +448,6 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
         boxes.add(j, n, n, aBox, ptOrigin, plane.normal());
     }
     runsOf(boxes);
-}
-
-// Both ends of segment p1-p2 lie, seen along z, on one side of the line through a and b and
-// farther from it than r. A crossing CGeomLine3d::intersectWith answers lies within the reaches
-// of both segments (apartReach), and seen along z no farther from either: with r the sum of the
-// reaches this answers only for pairs that cannot cross. The side is the cross product c of the
-// line's direction d with the end's offset from a, its distance |c| / |d|, and |d| no more than
-// |dx| + |dy|; each term of c is rounded by a few units in the last place, which the margin of
-// 1e-14 of the sum of their sizes bounds many times over, and 1e-12 of the bound covers the
-// bound's own rounding. A line shorter than 1e-100 seen along z (where products may lose
-// precision below the least normal number), or a coordinate that is not finite, never answers.
-inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeomPoint3d& p1,
-                       const CGeomPoint3d& p2, double r)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double fSize = std::fabs(dx) + std::fabs(dy);
-    if (!(fSize > 1e-100 && fSize < std::numeric_limits<double>::infinity())) return false;
-    const double fFar = r * fSize * (1.0 + 1e-12);
-    const double ux1 = p1.x - a.x, uy1 = p1.y - a.y, ux2 = p2.x - a.x, uy2 = p2.y - a.y;
-    const double c1 = dx * uy1 - dy * ux1, c2 = dx * uy2 - dy * ux2;
-    const double f1 = fFar + 1e-14 * fSize * (std::fabs(ux1) + std::fabs(uy1));
-    const double f2 = fFar + 1e-14 * fSize * (std::fabs(ux2) + std::fabs(uy2));
-    return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
 }
 
 // Seen along z, p and q lie at least fGap apart on x or on y (so no point comparison at a
@@ -538,14 +572,20 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
     const CoverBox* pBoxes = boxes.aBoxes.data();
     const RunBox* pRuns = boxes.aRuns.data();
     const int nFace1 = edge.m_nFace1, nFace2 = edge.m_nFace2;
+    // What a cover does to the segment depends only on the segment's ends (a vertex's kept
+    // answer is the one the test would give): the covers after the last one that moved an end
+    // in the first pass passed the final segment then, and pass it again in the second unless
+    // that pass moves an end first. nStop: the covers a pass still has to reach.
+    size_t nStop = nBoxes;
+    size_t nLastMove = 0;
     for (int nPass = 0; nPass < 2; ++nPass) {
         bool bChanged = false;
         double fMinX = std::min(ptStart.x, ptEnd.x), fMaxX = std::max(ptStart.x, ptEnd.x);
         double fMinY = std::min(ptStart.y, ptEnd.y), fMaxY = std::max(ptStart.y, ptEnd.y);
-        for (size_t nRunStart = 0; nRunStart < nBoxes; nRunStart += kRun) {
+        for (size_t nRunStart = 0; nRunStart < nStop; nRunStart += kRun) {
             const RunBox& run = pRuns[nRunStart / kRun];
             if (fMinX > run.fMaxX || fMinY > run.fMaxY || fMaxX < run.fMinX || fMaxY < run.fMinY) continue;
-            const size_t nRunEnd = std::min(nBoxes, nRunStart + kRun);
+            size_t nRunEnd = std::min(nStop, nRunStart + kRun);
             for (size_t k = nRunStart; k < nRunEnd; ++k) {
                 const CoverBox& box = pBoxes[k];
                 // Moving an end along z keeps its x and y: a segment beside the cover's box seen
@@ -581,6 +621,9 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 }
                 if (bMoved) {
                     bChanged = true;
+                    nLastMove = k;
+                    nStop = nBoxes;
+                    nRunEnd = std::min(nBoxes, nRunStart + kRun);
                     fMinX = std::min(ptStart.x, ptEnd.x);
                     fMaxX = std::max(ptStart.x, ptEnd.x);
                     fMinY = std::min(ptStart.y, ptEnd.y);
@@ -589,6 +632,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
             }
         }
         if (!bChanged) break;
+        nStop = nLastMove + 1;
     }
     return 1;
 }
@@ -631,8 +675,19 @@ void CGeomShell::viewportDraw(CGeomWorld* pWorld) const
 
 void CGeomShell::getViewportEyeVerts(const CGeomMatrix3d& m, AcMemArray<CGeomPoint3d>& aEyePoints) const
 {
-    aEyePoints.setLogicalLength(m_aPoints.length());
-    for (int i = 0; i < m_aPoints.length(); ++i) aEyePoints[i] = m * m_aPoints[i];
+    const int n = m_aPoints.length();
+    aEyePoints.setLogicalLength(n);
+    // Each point carried as CGeomPoint3d::transformBy carries it (the same products and sums in
+    // the same order), without a call per point.
+    const double(&a)[4][4] = m.m;
+    const CGeomPoint3d* pFrom = m_aPoints.asArrayPtr();
+    CGeomPoint3d* pTo = aEyePoints.asArrayPtr();
+    for (int i = 0; i < n; ++i) {
+        const CGeomPoint3d& p = pFrom[i];
+        pTo[i].set((a[0][0] * p.x + a[0][1] * p.y + a[0][2] * p.z + a[0][3]) * a[3][3],
+                   (a[1][0] * p.x + a[1][1] * p.y + a[1][2] * p.z + a[1][3]) * a[3][3],
+                   (a[2][0] * p.x + a[2][1] * p.y + a[2][2] * p.z + a[2][3]) * a[3][3]);
+    }
 }
 
 void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEyePoints,
@@ -650,14 +705,17 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
 {
     AcMemArray<CGeomPoint3d> aEye;
     getViewportEyeVerts(m, aEye);
-    std::vector<double> aFacingZ;
-    CoverBoxes boxes;
-    boxesOf(*this, m, aEye, aFacingZ, boxes);
+    const int nFaces = m_aFaces.length();
+    const size_t nLoopPoints = loopPointsOf(*this);
+    // The faces' facing shares the covers' block.
+    CoverBoxes boxes(CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
+                     static_cast<size_t>(nFaces) * sizeof(double));
+    std::pmr::vector<double> aFacingZ(&boxes.arena);
+    boxesOf(*this, m, aEye, nLoopPoints, aFacingZ, boxes);
     VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
 
     aSegms.setPhysicalLength(0);
     aSegms.setLogicalLength(m_aEdges.length());
-    const int nFaces = m_aFaces.length();
     const int nPoints = aEye.length();
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& edge = m_aEdges[i];

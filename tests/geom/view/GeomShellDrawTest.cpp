@@ -383,7 +383,8 @@ TEST(GeomShellDraw, TheClipMeetsASideThatStopsJustShortOfTheEdge)
     // y = 1 down to y = 1e-7 and from y = -1e-7 down to y = -1, the notch's tip at (3, 0). The
     // edge along y = 0 goes under the plate; the side halves stop 1e-7 short of it, within the
     // line crossing's tolerance, so the edge ends at x = 2 rather than at the notch's tip: the
-    // box test before each crossing must leave them in by the segments' reach.
+    // box test and the side-of-line test before each crossing must leave them in by the
+    // segments' reach.
     CGeomShell shell;
     const CGeomPoint3d aLoop[] = {{2, -1, 1},   {5, -1, 1}, {5, 1, 1},    {2, 1, 1},
                                   {2, 1e-7, 1}, {3, 0, 1},  {2, -1e-7, 1}};
@@ -486,6 +487,17 @@ TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
     segms = segmentsOfEdge(threePasses, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
     ASSERT_TRUE(segms[0].m_bVisible);
     expectNear(CGeomPoint3d(2, 0, 0), segms[0].m_ptEnd, 1e-9);
+
+    // The first pass last moves the end at the second plate (to 3); the second pass moves it at
+    // the first plate (to 2), and then the third plate, which the first pass passed, takes it on
+    // to 1: a second pass that moves an end goes on to every plate after it.
+    CGeomShell movedAgain;
+    addQuad(movedAgain, 2, 3.2, -1, 1, 1);
+    addQuad(movedAgain, 3, 5, -1, 1, 1);
+    addQuad(movedAgain, 1, 2.2, -1, 1, 1);
+    segms = segmentsOfEdge(movedAgain, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
+    ASSERT_TRUE(segms[0].m_bVisible);
+    expectNear(CGeomPoint3d(1, 0, 0), segms[0].m_ptEnd, 1e-9);
 }
 
 TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
