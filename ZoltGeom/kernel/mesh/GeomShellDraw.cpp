@@ -383,6 +383,17 @@ void boxesOf(const CGeomCover* pCovers, int nCovers, const CGeomVector3d* pPlane
     runsOf(boxes);
 }
 
+// The normal of the plane through ptOrigin with normal vNormal, as CGeomPlane::set and
+// CGeomPlane::normal give it (the plane's arms carried to their ends and back, which rounds)
+// without a plane object.
+CGeomVector3d planeNormal(const CGeomPoint3d& ptOrigin, const CGeomVector3d& vNormal)
+{
+    const CGeomVector3d arm1 = vNormal.perpVector();
+    const CGeomPoint3d ptArm1End = ptOrigin + arm1;
+    const CGeomPoint3d ptArm2End = ptOrigin + vNormal.crossProduct(arm1);
+    return (ptArm1End - ptOrigin).crossProduct(ptArm2End - ptOrigin).normal(CGeomFunc3d::g_fTolerance);
+}
+
 // The points of all the loops of the mesh's faces.
 size_t loopPointsOf(const CGeomShell& shell)
 {
@@ -443,9 +454,7 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
             if (pt.z < aBox[4]) aBox[4] = pt.z;
         }
         const CGeomPoint3d& ptOrigin = aEye[aLoop[0]];
-        CGeomPlane plane;
-        plane.set(ptOrigin, vNormal);
-        boxes.add(j, n, n, aBox, ptOrigin, plane.normal());
+        boxes.add(j, n, n, aBox, ptOrigin, planeNormal(ptOrigin, vNormal));
     }
     runsOf(boxes);
 }
