@@ -1936,6 +1936,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     for (const FileObject& o : objs) top = std::max(top, o.handle);
     zhost::raiseHandseed(pDb, top + 1);
     const Adesk::Int64 seed = zhost::handseed(pDb);
+    zhost::reserveObjects(pDb, objs.size());
     placeObjects(r);
     keepFileHandles(r);
     zhost::settleHandseed(pDb, seed);
