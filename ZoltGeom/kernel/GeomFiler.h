@@ -19,6 +19,8 @@ class CGeomPoint2d;
 class CGeomMatrix3d;
 class CGeomVector3d;
 class CGeomPoint3d;
+class CGeomFace;
+class CGeomEdge;
 class CString;
 
 class ZOLTGEOM_API IGeomFiler
@@ -79,4 +81,11 @@ public:
     virtual int getShorts(short* pValues, int n);
     virtual int getChars(char* pValues, int n);
     virtual int getPoints(CGeomPoint3d* pPoints, int n);
+
+    // Runs of mesh faces and edges, each read exactly as its Open reads it (a mesh reads hundreds
+    // of them). Answers how many were read whole; when that is fewer than n, the item after them
+    // is the one whose read failed, left as its Open leaves it, and those after it are untouched.
+    // By default each item's Open reads through this interface.
+    virtual int getFaces(CGeomFace* pFaces, int n);
+    virtual int getEdges(CGeomEdge* pEdges, int n);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GeomMatrix3d.h"
+#include "GeomMeshRead.h"
 #include "GeomObjId.h"
 #include "GeomPoint2d.h"
 #include "GeomPoint3d.h"
@@ -37,6 +38,40 @@ template <class V, class T>
     *pOut = T(value);
     return 1;
 }
+
+// The plain values of a DWG record read straight from the host filer, as CVrexFiler's get reads
+// each: a mesh's runs of items read through it with one host read a value.
+class DwgValues
+{
+public:
+    explicit DwgValues(AcDbDwgFiler* pFiler) : m_pFiler(pFiler) {}
+
+    int get(char* pC) { return ReadDwg(m_pFiler, &AcDbDwgFiler::readInt8, pC); }
+    int get(short* pN) { return ReadDwg(m_pFiler, &AcDbDwgFiler::readInt16, pN); }
+    int get(int* pN) { return ReadDwg(m_pFiler, &AcDbDwgFiler::readInt32, pN); }
+    int get(CGeomVector3d* pV)
+    {
+        AcGeVector3d v;
+        if (!ReadDwg(m_pFiler, &AcDbDwgFiler::readVector3d, &v)) return 0;
+        pV->set(v.x, v.y, v.z);
+        return 1;
+    }
+    int getShorts(short* pValues, int n)
+    {
+        int i = 0;
+        while (i < n && get(&pValues[i])) ++i;
+        return i;
+    }
+    int getChars(char* pValues, int n)
+    {
+        int i = 0;
+        while (i < n && get(&pValues[i])) ++i;
+        return i;
+    }
+
+private:
+    AcDbDwgFiler* m_pFiler;
+};
 
 // The value class of a group code read from a file. The code is any 16-bit value there; only the
 // codes of the DXF format are converted to the host's enumeration (another value has no
@@ -320,23 +355,17 @@ int CVrexFiler::get(CGeomVector2d* pV)
 
 int CVrexFiler::getShorts(short* pValues, int n)
 {
+    if (m_pDxfFiler == nullptr) return DwgValues(m_pDwgFiler).getShorts(pValues, n);
     int i = 0;
-    if (m_pDxfFiler != nullptr) {
-        while (i < n && getShortDxf(&pValues[i])) ++i;
-    } else {
-        while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt16, &pValues[i])) ++i;
-    }
+    while (i < n && getShortDxf(&pValues[i])) ++i;
     return i;
 }
 
 int CVrexFiler::getChars(char* pValues, int n)
 {
+    if (m_pDxfFiler == nullptr) return DwgValues(m_pDwgFiler).getChars(pValues, n);
     int i = 0;
-    if (m_pDxfFiler != nullptr) {
-        while (i < n && getCharDxf(&pValues[i])) ++i;
-    } else {
-        while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt8, &pValues[i])) ++i;
-    }
+    while (i < n && getCharDxf(&pValues[i])) ++i;
     return i;
 }
 
@@ -352,6 +381,24 @@ int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
             ++i;
         }
     }
+    return i;
+}
+
+int CVrexFiler::getFaces(CGeomFace* pFaces, int n)
+{
+    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
+    DwgValues values(m_pDwgFiler);
+    int i = 0;
+    while (i < n && GeomMeshRead::openFace(&values, pFaces[i])) ++i;
+    return i;
+}
+
+int CVrexFiler::getEdges(CGeomEdge* pEdges, int n)
+{
+    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
+    DwgValues values(m_pDwgFiler);
+    int i = 0;
+    while (i < n && GeomMeshRead::openEdge(&values, pEdges[i])) ++i;
     return i;
 }
 

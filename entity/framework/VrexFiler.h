@@ -78,6 +78,10 @@ public:
     int getShorts(short* pValues, int n) override;
     int getChars(char* pValues, int n) override;
     int getPoints(CGeomPoint3d* pPoints, int n) override;
+    // Runs of mesh faces and edges: from a DWG filer each value is one host read, with no call
+    // through the interface per value or per item.
+    int getFaces(CGeomFace* pFaces, int n) override;
+    int getEdges(CGeomEdge* pEdges, int n) override;
 
     // Host-type extras, with the encodings of the kernel types above.
     int set(const AcGePoint3d& p);

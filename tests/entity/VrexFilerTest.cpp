@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "GeomEdge.h"
+#include "GeomFace.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
 #include "GeomSubId.h"
@@ -715,4 +717,124 @@ TEST(VrexFiler, RunsOfValuesStopAtTheFirstFailure)
     EXPECT_EQ(0, none.getChars(&c, 1));
     CGeomPoint3d pt;
     EXPECT_EQ(0, none.getPoints(&pt, 1));
+}
+
+namespace {
+
+bool SameFace(const CGeomFace& a, const CGeomFace& b)
+{
+    auto sameLoop = [](const AcMemArray<short>& x, const AcMemArray<short>& y) {
+        return x.length() == y.length() &&
+               std::equal(x.asArrayPtr(), x.asArrayPtr() + x.length(), y.asArrayPtr());
+    };
+    if (a.m_cOpaque != b.m_cOpaque || a.m_vNormal.x != b.m_vNormal.x || a.m_vNormal.y != b.m_vNormal.y ||
+        a.m_vNormal.z != b.m_vNormal.z || !sameLoop(a.m_aLoop, b.m_aLoop) ||
+        a.m_aHoles.length() != b.m_aHoles.length())
+        return false;
+    for (int i = 0; i < a.m_aHoles.length(); ++i) {
+        if (!sameLoop(*a.m_aHoles[i], *b.m_aHoles[i])) return false;
+    }
+    return true;
+}
+
+bool SameEdge(const CGeomEdge& a, const CGeomEdge& b)
+{
+    return a.m_nPoint1 == b.m_nPoint1 && a.m_nPoint2 == b.m_nPoint2 && a.m_nFace1 == b.m_nFace1 &&
+           a.m_nFace2 == b.m_nFace2 && a.m_cKind1 == b.m_cKind1 && a.m_cKind2 == b.m_cKind2;
+}
+
+}  // namespace
+
+// A DWG filer reads a mesh's runs of faces and edges without the interface's call per value: the
+// runs must read exactly as each item's Open does through the interface, value by value. Faces of
+// every record version (int indices, holes, an empty loop) and edges, read whole and broken at
+// every host read, and ended by a face and an edge of an unknown version: the same items, values,
+// host reads and filer status either way.
+TEST(VrexFiler, DwgRunsOfFacesAndEdgesReadAsEachItemsOpen)
+{
+    HostDwgFiler written;
+    {
+        CVrexFiler f(&written);
+        auto face = [&](char cVersion, char cOpaque, std::vector<std::vector<int>> loops) {
+            ASSERT_TRUE(f.set(cVersion));
+            ASSERT_TRUE(f.set(CGeomVector3d(0.5, -1, 2e10)));
+            if (cVersion > 0) {
+                ASSERT_TRUE(f.set(cOpaque));
+            }
+            for (size_t k = 0; k < loops.size(); ++k) {
+                if (k == 1) {
+                    ASSERT_TRUE(f.set(short(loops.size() - 1)));
+                }
+                ASSERT_TRUE(f.set(short(loops[k].size())));
+                for (int n : loops[k]) ASSERT_TRUE(cVersion < 2 ? f.set(n) : f.set(short(n)));
+            }
+            if (loops.size() == 1) {
+                ASSERT_TRUE(f.set(short(0)));
+            }
+        };
+        face(2, 0, {{0, 1, 2, 3}});
+        face(0, 0, {{4, 70000, -1}});
+        face(1, 1, {{5, 6, 7}, {8, 9}, {}});
+        face(2, 1, {{}});
+        face(2, 0, {{10, 11, 12}, {13, 14, 15, 16}});
+        ASSERT_TRUE(f.set(char(3)));  // a face of an unknown version: its reader stops there
+        for (short k = 0; k < 3; ++k) {
+            ASSERT_TRUE(f.set(char(0)));
+            ASSERT_TRUE(f.set(char(kEdgeSharp)));
+            ASSERT_TRUE(f.set(char(kEdgeSmooth + k)));
+            for (short n : {k, short(k + 1), short(-k), short(7 * k)}) ASSERT_TRUE(f.set(n));
+        }
+        ASSERT_TRUE(f.set(char(1)));  // an edge of an unknown version
+    }
+    const std::vector<unsigned char> bytes = written.data();
+    const int kFaces = 6, kEdges = 4;
+
+    struct Read
+    {
+        CGeomFace aFaces[kFaces];
+        CGeomEdge aEdges[kEdges];
+        int nFaces = -1, nEdges = -1, nCalls = 0;
+        Acad::ErrorStatus es = Acad::eOk;
+    };
+    // Faces then edges, as a mesh reads them; bRuns takes the filer's own runs, else each item's
+    // Open through the interface.
+    auto read = [&](int nFailAt, bool bRuns, Read& r) {
+        HostDwgFiler dwg;
+        dwg.setData(bytes);
+        dwg.failAt(nFailAt);
+        CVrexFiler f(&dwg);
+        r.nFaces = bRuns ? f.getFaces(r.aFaces, kFaces) : f.IGeomFiler::getFaces(r.aFaces, kFaces);
+        if (r.nFaces == kFaces - 1)
+            r.nEdges = bRuns ? f.getEdges(r.aEdges, kEdges) : f.IGeomFiler::getEdges(r.aEdges, kEdges);
+        r.nCalls = dwg.callCount();
+        r.es = dwg.filerStatus();
+    };
+    int nWhole = 0;
+    for (int nFailAt = 1;; ++nFailAt) {
+        SCOPED_TRACE(testing::Message() << "failing read " << nFailAt);
+        Read runs, items;
+        read(nFailAt, true, runs);
+        read(nFailAt, false, items);
+        EXPECT_EQ(items.nFaces, runs.nFaces);
+        EXPECT_EQ(items.nEdges, runs.nEdges);
+        EXPECT_EQ(items.nCalls, runs.nCalls);
+        EXPECT_EQ(items.es, runs.es);
+        for (int i = 0; i < kFaces; ++i)
+            EXPECT_TRUE(SameFace(items.aFaces[i], runs.aFaces[i])) << "face " << i;
+        for (int i = 0; i < kEdges; ++i)
+            EXPECT_TRUE(SameEdge(items.aEdges[i], runs.aEdges[i])) << "edge " << i;
+        if (nFailAt > runs.nCalls) {
+            // Past every read: the whole record, up to the face and edge of unknown versions.
+            EXPECT_EQ(kFaces - 1, runs.nFaces);
+            EXPECT_EQ(kEdges - 1, runs.nEdges);
+            EXPECT_EQ(3, runs.aFaces[1].m_aLoop.length());
+            EXPECT_EQ(0, runs.aFaces[1].m_aLoop[1]);  // 70000 does not fit a short index
+            EXPECT_EQ(2, runs.aFaces[2].m_aHoles.length());
+            EXPECT_EQ(1, runs.aFaces[0].m_cOpaque + runs.aFaces[1].m_cOpaque);
+            EXPECT_EQ(7 * 2, runs.aEdges[2].m_nPoint2);
+            ++nWhole;
+            break;
+        }
+    }
+    EXPECT_EQ(1, nWhole);
 }

@@ -268,13 +268,28 @@ int CGeomFunc3d::is_inside_facing_z(const CGeomPoint3d* points, int n, const CGe
                                     int excludeBoundary)
 {
     if (n <= 1) return 0;
+    // The winding number: edges crossing the line y = p.y upward left of p count one way,
+    // downward the other.
+    int nWinding = 0;
+    for (int i = 1; i <= n; ++i) {
+        const CGeomPoint3d& a = points[i - 1];
+        const CGeomPoint3d& b = points[i == n ? 0 : i];
+        if (a.y <= p.y) {
+            if (b.y > p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) > 0.0) ++nWinding;
+        } else if (b.y <= p.y && (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) < 0.0) {
+            --nWinding;
+        }
+    }
+    const bool bWound = nWinding == 1 || nWinding == -1;
+    // A point on an edge answers by excludeBoundary whatever the winding, so the edges need
+    // asking only where that answer differs from the winding's.
+    if (bWound != (excludeBoundary != 0)) return bWound ? 1 : 0;
     // An edge whose ends p sees at a right or sharp angle has la + lb - |ab| of at least
     // min(la, lb) / 2: with both ends farther than kClear and the lengths small enough for their
     // rounding to stay far below the tolerance, is_inside's boundary test cannot hold there, and
     // the square roots are spared.
     const double kClear2 = 16.0 * GeomConst::kFixedEps * GeomConst::kFixedEps;
     const double kMaxLength2 = 1e16;
-    int nWinding = 0;
     CGeomVector3d va = points[0] - p;
     double la2 = va.lengthSqrd();
     for (int i = 1; i <= n; ++i) {
@@ -288,18 +303,10 @@ int CGeomFunc3d::is_inside_facing_z(const CGeomPoint3d* points, int n, const CGe
         // Otherwise on an edge by is_inside's own measure.
         if (!bClear && nearZero(std::sqrt(la2) + std::sqrt(lb2) - b.distanceTo(a)))
             return excludeBoundary ? 0 : 1;
-        // The winding number: edges crossing the line y = p.y upward left of p count one way,
-        // downward the other.
-        const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (a.y <= p.y) {
-            if (b.y > p.y && side > 0.0) ++nWinding;
-        } else if (b.y <= p.y && side < 0.0) {
-            --nWinding;
-        }
         va = vb;
         la2 = lb2;
     }
-    return nWinding == 1 || nWinding == -1 ? 1 : 0;
+    return bWound ? 1 : 0;
 }
 
 int CGeomFunc3d::is_onbound(const CGeomPoint3d* points, int n, CGeomPoint3d& p, double tol)

@@ -4,6 +4,7 @@
 
 #include "GeomFiler.h"
 #include "GeomMatrix3d.h"
+#include "GeomMeshRead.h"
 
 #include <climits>
 #include <cstring>
@@ -11,41 +12,6 @@
 namespace {
 
 const short kMaxIndex = SHRT_MAX;
-
-// Indices of the two older records are filed as ints; what a short index cannot hold reads as 0.
-short narrowOldIndex(int n)
-{
-    return (n < 0 || n > kMaxIndex) ? short(0) : static_cast<short>(n);
-}
-
-// Reads a count and then that many indices, so that a count from the file never sizes an
-// allocation: the indices gather in a small buffer and join the array a buffer at a time, sized
-// by what was read. A negative count reads nothing; a failed read keeps the indices before it.
-int readIndices(IGeomFiler* pFiler, bool bIntIndices, AcMemArray<short>& aOut)
-{
-    short nCount = 0;
-    if (!pFiler->get(&nCount)) return 0;
-    const int kBuffer = 64;
-    short aRead[kBuffer];
-    for (int nDone = 0; nDone < nCount;) {
-        const int nRun = nCount - nDone < kBuffer ? nCount - nDone : kBuffer;
-        int nRead = 0;
-        if (bIntIndices) {
-            int n = 0;
-            while (nRead < nRun && pFiler->get(&n)) aRead[nRead++] = narrowOldIndex(n);
-        } else {
-            nRead = pFiler->getShorts(aRead, nRun);
-        }
-        if (nRead > 0) {
-            const int nHeld = aOut.length();
-            aOut.setLogicalLength(nHeld + nRead);
-            std::memcpy(aOut.asArrayPtr() + nHeld, aRead, sizeof(short) * static_cast<size_t>(nRead));
-        }
-        if (nRead < nRun) return 0;
-        nDone += nRun;
-    }
-    return 1;
-}
 
 int writeIndices(IGeomFiler* pFiler, const AcMemArray<short>& a)
 {
@@ -116,33 +82,7 @@ void CGeomFace::transformBy(const CGeomMatrix3d& m)
 
 int CGeomFace::Open(IGeomFiler* pFiler)
 {
-    m_aLoop.setLogicalLength(0);
-    if (m_aHoles.physicalLength() != 0) ClearHoles();
-    m_cOpaque = 0;
-    if (!pFiler) return 0;
-
-    char cVersion = 0;
-    if (!pFiler->get(&cVersion) || cVersion < 0 || cVersion > 2) return 0;
-    if (!pFiler->get(&m_vNormal)) return 0;
-    if (cVersion == 0) {
-        m_cOpaque = 1;
-    } else if (!pFiler->get(&m_cOpaque)) {
-        return 0;
-    }
-
-    const bool bIntIndices = cVersion < 2;
-    if (!readIndices(pFiler, bIntIndices, m_aLoop)) return 0;
-    short nHoles = 0;
-    if (!pFiler->get(&nHoles)) return 0;
-    for (int i = 0; i < nHoles; ++i) {
-        AcMemArray<short>* pHole = new AcMemArray<short>();
-        if (!readIndices(pFiler, bIntIndices, *pHole)) {
-            delete pHole;
-            return 0;
-        }
-        m_aHoles.append(pHole);
-    }
-    return 1;
+    return GeomMeshRead::openFace(pFiler, *this);
 }
 
 int CGeomFace::Save(IGeomFiler* pFiler) const

@@ -97,7 +97,7 @@ int readPoints(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomPoint3d>& aPoints
     return nOk;
 }
 
-// Up to kCount items read in turn, constructed only as they are reached.
+// Up to kCount items, made a run at a time just before the run reads them.
 template <class T, int kCount>
 class ReadChunk
 {
@@ -109,12 +109,22 @@ public:
 
     int count() const { return m_nUsed; }
     bool isFull() const { return m_nUsed == kCount; }
-    // Counted once made: an item whose construction throws is not destroyed again.
-    T& add()
+    int room() const { return kCount - m_nUsed; }
+    // Makes the next n items and answers the first. Each is counted once made: an item whose
+    // construction throws is not destroyed again.
+    T* add(int n)
     {
-        T* p = new (m_aRoom + sizeof(T) * static_cast<size_t>(m_nUsed)) T();
-        ++m_nUsed;
-        return *p;
+        const int nFirst = m_nUsed;
+        for (int k = 0; k < n; ++k) {
+            new (slot(m_nUsed)) T();
+            ++m_nUsed;
+        }
+        return n > 0 ? &item(nFirst) : nullptr;
+    }
+    // Destroys the last n items made.
+    void dropLast(int n)
+    {
+        for (; n > 0; --n) item(--m_nUsed).T::~T();
     }
     // Hands the items on to the slots from pTo on (moving them where that cannot throw), empties
     // the chunk and answers the slot after the last one filled.
@@ -131,10 +141,8 @@ public:
     }
 
 private:
-    T& item(int k)
-    {
-        return *std::launder(reinterpret_cast<T*>(m_aRoom + sizeof(T) * static_cast<size_t>(k)));
-    }
+    T* slot(int k) { return reinterpret_cast<T*>(m_aRoom + sizeof(T) * static_cast<size_t>(k)); }
+    T& item(int k) { return *std::launder(slot(k)); }
     // Each item is exactly a T: it is destroyed without a call through the table.
     void clear()
     {
@@ -146,34 +154,48 @@ private:
     int m_nUsed;
 };
 
-// Reads a mesh's faces or edges (a negative count reads none). Items are counted in before they
-// read themselves, so a record that fails part-way leaves the failing item in the array, as a
-// presized array would; each is exactly a T (the qualified call skips the table). They gather in
-// chunks, the first on the stack and the rest from the heap (each taken only once the one before
-// it is full), and join the array at once when the list ends: the array is allocated once, at
-// exactly the number read, instead of once per doubling with every slot made and moved again at
-// each step. The chunks are all of one size, so the heap hands the same few blocks back from one
-// mesh to the next.
+// A run of faces or edges through the filer's run reads (a filer may read them without a call
+// through its interface per value).
+int readRun(IGeomFiler* pFiler, CGeomFace* pItems, int n)
+{
+    return pFiler->getFaces(pItems, n);
+}
+
+int readRun(IGeomFiler* pFiler, CGeomEdge* pItems, int n)
+{
+    return pFiler->getEdges(pItems, n);
+}
+
+// Reads a mesh's faces or edges (a negative count reads none). Items are made before they read
+// themselves, so a record that fails part-way leaves the failing item in the array, as a presized
+// array would; each is exactly a T. They gather in chunks, the first on the stack and the rest
+// from the heap (each taken only once the one before it is full), and join the array at once when
+// the list ends: the array is allocated once, at exactly the number read, instead of once per
+// doubling with every slot made and moved again at each step. The chunks are all of one size, so
+// the heap hands the same few blocks back from one mesh to the next. A chunk's items are read as
+// one run: at most a chunk is made ahead of what the file holds.
 template <class T, int kCount>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
     typedef ReadChunk<T, kCount> Chunk;
     Chunk first;
     std::vector<std::unique_ptr<Chunk>> aMore;
+    Chunk* pLast = &first;
     int nOk = 1;
-    int i = 0;
-    for (; i < nCount && !first.isFull(); ++i) {
-        if (!first.add().T::Open(pFiler)) {
-            nOk = 0;
-            break;
-        }
-    }
-    for (Chunk* pLast = &first; nOk && i < nCount; ++i) {
+    for (int i = 0; i < nCount;) {
         if (pLast->isFull()) {
             aMore.push_back(std::make_unique<Chunk>());
             pLast = aMore.back().get();
         }
-        if (!pLast->add().T::Open(pFiler)) nOk = 0;
+        const int nWant = std::min(pLast->room(), nCount - i);
+        const int nRead = std::clamp(readRun(pFiler, pLast->add(nWant), nWant), 0, nWant);
+        if (nRead < nWant) {
+            // The item whose read failed stays; those after it were never reached.
+            pLast->dropLast(nWant - nRead - 1);
+            nOk = 0;
+            break;
+        }
+        i += nRead;
     }
 
     int nItems = first.count();
