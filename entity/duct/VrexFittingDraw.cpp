@@ -153,6 +153,10 @@ const CGeomShellDuct& CVrexFitting::ductShell() const
     m_pDuctShell.reset();
     const CGeomEntDuct* pDuct = getDuct();
     std::vector<const CGeomConnDuct*> aMerged;
+    size_t nConns = 1 + static_cast<size_t>(pDuct->m_aConn.length());
+    for (int m = 0; m < pDuct->m_aMulti.length(); ++m)
+        nConns += static_cast<size_t>(pDuct->m_aMulti[m].m_aConn.length());
+    aMerged.reserve(nConns);
     auto pick = [&aMerged](const CGeomConnDuct& conn) {
         if (conn.m_bDraw && conn.m_bHasData) aMerged.push_back(&conn);
     };

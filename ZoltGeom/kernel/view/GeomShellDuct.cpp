@@ -62,9 +62,11 @@ CGeomShellDuct::~CGeomShellDuct() {}
 void CGeomShellDuct::addConnShell(const CGeomShell& conn)
 {
     std::vector<short> points;
+    points.reserve(static_cast<size_t>(conn.m_aPoints.length()));
     for (int i = 0; i < conn.m_aPoints.length(); ++i) points.push_back(addPoint(conn.m_aPoints[i], 0));
 
     std::vector<short> faces;
+    faces.reserve(static_cast<size_t>(conn.m_aFaces.length()));
     for (int i = 0; i < conn.m_aFaces.length(); ++i) {
         CGeomFace face(conn.m_aFaces[i]);
         bool bValid = remapLoop(face.m_aLoop, points);
