@@ -487,6 +487,40 @@ TEST(DrawingFile, ProxiesOfManyClassesKeepTheirOwnNames)
     }
 }
 
+// The same for chunks of every length from a few hundred bytes to some kilobytes (each object kept
+// as the bytes of its record): long runs are summed by the processor's widest way where it has one,
+// and every count of blocks left after its steps must give the plain sum; the drawing reads back
+// whole.
+TEST(DrawingFile, DwgChunksOfEveryLengthCarryTheCrc32OfTheirBytes)
+{
+    AcDbDatabase db;
+    uint32_t seed = 1;
+    for (size_t n = 180; n < 1400; ++n) {
+        AcDbProxyEntity* p = new AcDbProxyEntity;
+        p->originalClassName = L"Kept";
+        p->dwgRecord.resize(n);
+        for (char& b : p->dwgRecord) b = char((seed = seed * 1103515245u + 12345u) >> 24);
+        append(db, p);
+    }
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    std::set<size_t> longLengthsMod256;
+    size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
+    while (pos + 16 <= dwg.size()) {
+        const uint32_t size = u32(dwg, pos + 4), crc = u32(dwg, pos + 8);
+        ASSERT_LE(size, dwg.size() - pos - 16);
+        EXPECT_EQ(bitwiseCrc(reinterpret_cast<const unsigned char*>(dwg.data() + pos + 16), size), crc)
+            << "a chunk of " << size << " bytes";
+        if (size >= 256) longLengthsMod256.insert(size % 256);
+        pos += 16 + size;
+    }
+    EXPECT_EQ(dwg.size(), pos);
+    EXPECT_EQ(256u, longLengthsMod256.size());
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, dwg, &report));
+    EXPECT_TRUE(report.damaged.empty());
+}
+
 // Saving to a file writes what saving to memory gives, and the file opens again; a save that fails
 // leaves the file it would have replaced as it was.
 TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)

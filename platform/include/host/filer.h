@@ -166,12 +166,17 @@ protected:
         ++mnCalls;
         return true;
     }
+    // All ones while no call is set to fail, else 0: a read that masks its bound with it tests for
+    // both at once, then counts itself with countUnfailedCall.
+    size_t noFailureMask() const { return mnNoFailureMask; }
+    void countUnfailedCall() { ++mnCalls; }
 
 private:
     Acad::ErrorStatus injectedFailure(bool& setStatus) const;
 
     int mnCalls;
     int mnFailAt;
+    size_t mnNoFailureMask = ~size_t(0);  // mnFailAt > 0 ? 0 : all ones
     bool mbFailFrom;
     bool mbSetStatus;
     Acad::ErrorStatus mFailStatus;

@@ -44,6 +44,12 @@ void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj)
     setObjectHandle(pObj, h);
     p->byHandle[h] = pObj;
 }
+void databaseReserve(AcDbDatabase* pDb, size_t n)
+{
+    AcDbDatabase::Impl* p = pDb->impl();
+    p->objects.reserve(p->objects.size() + n);
+    p->byHandle.reserve(p->byHandle.size() + n);
+}
 void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
 {
     AcDbDatabase* pDb = pObj ? pObj->database() : nullptr;

@@ -224,7 +224,10 @@ struct CrcFoldKeys
         return lane;
     }
     uint64_t by128[2] = {key(128 + 64), key(128)};  // one block on
-    uint64_t by512[2] = {key(512 + 64), key(512)};  // four blocks on
+    uint64_t by256[2] = {key(256 + 64), key(256)};
+    uint64_t by384[2] = {key(384 + 64), key(384)};
+    uint64_t by512[2] = {key(512 + 64), key(512)};     // four blocks on
+    uint64_t by2048[2] = {key(2048 + 64), key(2048)};  // sixteen blocks on
 };
 
 __attribute__((target("pclmul,sse2"))) inline __m128i crcFold(__m128i s, __m128i keys, __m128i d)
@@ -265,6 +268,63 @@ bool crcCanFold()
     static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse2");
     return can;
 }
+
+// Where the processor multiplies four blocks at once (512-bit registers), long runs are folded
+// sixty-four bytes a register, four registers a step; the same sums again.
+bool crcCanFoldWide()
+{
+    static const bool can = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq") &&
+                            __builtin_cpu_supports("pclmul");
+    return can;
+}
+
+__attribute__((target("avx512f,vpclmulqdq"))) inline __m512i crcFoldWide(__m512i s, __m512i keys, __m512i d)
+{
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(s, keys, 0x00),
+                                     _mm512_clmulepi64_epi128(s, keys, 0x11), d, 0x96);  // the three xored
+}
+
+// The remainder c carried over n bytes at p, n a multiple of 16 and at least 256.
+__attribute__((target("avx512f,vpclmulqdq,pclmul,sse2"))) Adesk::UInt32 crcFoldedWide(Adesk::UInt32 c,
+                                                                                      const unsigned char* p,
+                                                                                      size_t n)
+{
+    static const CrcFoldKeys keys;
+    const __m128i k128 = _mm_set_epi64x(int64_t(keys.by128[1]), int64_t(keys.by128[0]));
+    const __m128i k256 = _mm_set_epi64x(int64_t(keys.by256[1]), int64_t(keys.by256[0]));
+    const __m128i k384 = _mm_set_epi64x(int64_t(keys.by384[1]), int64_t(keys.by384[0]));
+    const int64_t h512 = int64_t(keys.by512[1]), l512 = int64_t(keys.by512[0]);
+    const int64_t h2048 = int64_t(keys.by2048[1]), l2048 = int64_t(keys.by2048[0]);
+    const __m512i k512 = _mm512_set_epi64(h512, l512, h512, l512, h512, l512, h512, l512);
+    const __m512i k2048 = _mm512_set_epi64(h2048, l2048, h2048, l2048, h2048, l2048, h2048, l2048);
+    // The remainder so far joins the first bytes.
+    __m512i x0 = _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128(int(c))));
+    __m512i x1 = _mm512_loadu_si512(p + 64), x2 = _mm512_loadu_si512(p + 128),
+            x3 = _mm512_loadu_si512(p + 192);
+    p += 256;
+    n -= 256;
+    for (; n >= 256; n -= 256, p += 256) {
+        x0 = crcFoldWide(x0, k2048, _mm512_loadu_si512(p));
+        x1 = crcFoldWide(x1, k2048, _mm512_loadu_si512(p + 64));
+        x2 = crcFoldWide(x2, k2048, _mm512_loadu_si512(p + 128));
+        x3 = crcFoldWide(x3, k2048, _mm512_loadu_si512(p + 192));
+    }
+    __m512i x = crcFoldWide(crcFoldWide(crcFoldWide(x0, k512, x1), k512, x2), k512, x3);
+    for (; n >= 64; n -= 64, p += 64) x = crcFoldWide(x, k512, _mm512_loadu_si512(p));
+    // The register's four blocks, the first three carried on to the last.
+    alignas(64) unsigned char blocks[64];
+    _mm512_store_si512(blocks, x);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(blocks + 48));
+    r = _mm_xor_si128(r, crcFold(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks + 32)), k128, zero));
+    r = _mm_xor_si128(r, crcFold(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks + 16)), k256, zero));
+    r = _mm_xor_si128(r, crcFold(_mm_load_si128(reinterpret_cast<const __m128i*>(blocks)), k384, zero));
+    for (; n >= 16; n -= 16, p += 16)
+        r = crcFold(r, k128, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    unsigned char rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), r);
+    return crcBytes(0, rest, sizeof rest);
+}
 #endif
 
 Adesk::UInt32 crc32(const unsigned char* p, size_t n)
@@ -273,7 +333,7 @@ Adesk::UInt32 crc32(const unsigned char* p, size_t n)
 #ifdef ZHOST_CRC_FOLD
     if (n >= 64 && crcCanFold()) {
         const size_t whole = n & ~size_t(15);
-        c = crcFolded(c, p, whole);
+        c = whole >= 256 && crcCanFoldWide() ? crcFoldedWide(c, p, whole) : crcFolded(c, p, whole);
         p += whole;
         n -= whole;
     }
@@ -1876,6 +1936,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     for (const FileObject& o : objs) top = std::max(top, o.handle);
     zhost::raiseHandseed(pDb, top + 1);
     const Adesk::Int64 seed = zhost::handseed(pDb);
+    zhost::reserveObjects(pDb, objs.size());
     placeObjects(r);
     keepFileHandles(r);
     zhost::settleHandseed(pDb, seed);

@@ -28,6 +28,7 @@ Adesk::Int64 HostFilerFaults::outHandle(Adesk::Int64 id) const
 void HostFilerFaults::failAt(int nthCall, Acad::ErrorStatus es, bool setStatus)
 {
     mnFailAt = nthCall;
+    mnNoFailureMask = nthCall > 0 ? 0 : ~size_t(0);
     mbFailFrom = false;
     mFailStatus = es;
     mbSetStatus = setStatus;
@@ -40,6 +41,7 @@ void HostFilerFaults::failFrom(int nthCall, Acad::ErrorStatus es, bool setStatus
 void HostFilerFaults::clearFailure()
 {
     mnFailAt = 0;
+    mnNoFailureMask = ~size_t(0);
     mbFailFrom = false;
 }
 Acad::ErrorStatus HostFilerFaults::injectedFailure(bool& setStatus) const
@@ -124,16 +126,18 @@ __attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, s
     return fail(Acad::eEndOfObject);
 }
 
-// The common case of a read (nothing set to fail, the value whole and of its type): one test,
-// then the value copied where it lies. Anything else goes through get.
-#define ZHOST_DWG_TAKE(TAG, P, N)                                                        \
-    do {                                                                                 \
-        const size_t pos = mPos;                                                         \
-        if (mnBytes - pos > (N) && mpBytes[pos] == (TAG) && countCallWithoutFailure()) { \
-            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                             \
-            mPos = pos + 1 + (N);                                                        \
-            return Acad::eOk;                                                            \
-        }                                                                                \
+// The common case of a read (nothing set to fail, the value whole and of its type): one test of
+// the bound (none while a failure is set) and one of the tag, then the value copied where it lies.
+// Anything else goes through get.
+#define ZHOST_DWG_TAKE(TAG, P, N)                                               \
+    do {                                                                        \
+        const size_t pos = mPos;                                                \
+        if (pos + (N) < (mnBytes & noFailureMask()) && mpBytes[pos] == (TAG)) { \
+            countUnfailedCall();                                                \
+            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                    \
+            mPos = pos + 1 + (N);                                               \
+            return Acad::eOk;                                                   \
+        }                                                                       \
     } while (false)
 
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \

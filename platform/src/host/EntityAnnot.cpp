@@ -52,7 +52,7 @@ bool AcDbMText::fileFields(ZHostFields& f)
     // The last piece of a text in pieces is what group 1 holds, nothing when it is missing.
     std::wstring last = head.empty() ? mContents : std::wstring();
     if (!(f.string(1, last) && f.id(340, mStyle))) return false;
-    mContents = head + last;
+    mContents = head.empty() ? std::move(last) : head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
     mAttachment = AttachmentPoint(attach);
     if (!(mWidth >= 0.0)) mWidth = 0.0;

@@ -55,6 +55,9 @@ AcDbObject* objectOf(Adesk::Int64 id);
 Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId);
 // Database bookkeeping of its objects (Database.cpp).
 void databaseAdopt(AcDbDatabase* pDb, AcDbObject* pObj);
+// Room for n more objects in the database and among all objects (a drawing being read knows how many).
+void reserveObjects(AcDbDatabase* pDb, size_t n);
+void databaseReserve(AcDbDatabase* pDb, size_t n);
 void databaseForget(AcDbDatabase* pDb, AcDbObject* pObj);
 // The database's objects in the order they were added.
 const std::vector<AcDbObject*>& databaseObjects(AcDbDatabase* pDb);

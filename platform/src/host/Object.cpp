@@ -132,6 +132,12 @@ Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ow
     return Acad::eOk;
 }
 
+void reserveObjects(AcDbDatabase* pDb, size_t n)
+{
+    registry().objects.reserve(registry().objects.size() + n);
+    if (pDb) databaseReserve(pDb, n);
+}
+
 Adesk::Int64 handleOf(const AcDbObject* pObj)
 {
     return pObj ? pObj->impl()->handle : 0;
