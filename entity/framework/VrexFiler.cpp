@@ -73,6 +73,17 @@ private:
     AcDbDwgFiler* m_pFiler;
 };
 
+// A run of mesh items read straight from a DWG filer, each as pfnOpen reads it: answers how many
+// were read whole.
+template <class T, int (*pfnOpen)(DwgValues*, T&)>
+int OpenDwgRun(AcDbDwgFiler* pFiler, T* pItems, int n)
+{
+    DwgValues values(pFiler);
+    int i = 0;
+    while (i < n && pfnOpen(&values, pItems[i])) ++i;
+    return i;
+}
+
 // The value class of a group code read from a file. The code is any 16-bit value there; only the
 // codes of the DXF format are converted to the host's enumeration (another value has no
 // enumerator and converting it is undefined).
@@ -387,19 +398,13 @@ int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
 int CVrexFiler::getFaces(CGeomFace* pFaces, int n)
 {
     if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
-    DwgValues values(m_pDwgFiler);
-    int i = 0;
-    while (i < n && GeomMeshRead::openFace(&values, pFaces[i])) ++i;
-    return i;
+    return OpenDwgRun<CGeomFace, GeomMeshRead::openFace<DwgValues>>(m_pDwgFiler, pFaces, n);
 }
 
 int CVrexFiler::getEdges(CGeomEdge* pEdges, int n)
 {
     if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
-    DwgValues values(m_pDwgFiler);
-    int i = 0;
-    while (i < n && GeomMeshRead::openEdge(&values, pEdges[i])) ++i;
-    return i;
+    return OpenDwgRun<CGeomEdge, GeomMeshRead::openEdge<DwgValues>>(m_pDwgFiler, pEdges, n);
 }
 
 // ------------------------------------------------------------------- matrices
