@@ -1,6 +1,7 @@
 #include "GeomLine3d.h"
 
 #include "GeomFunc3d.h"
+#include "GeomLineCross.h"
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
 
@@ -46,50 +47,7 @@ bool CGeomLine3d::isColinearTo(const CGeomLine3d& other, const double& tol) cons
 
 bool CGeomLine3d::intersectWith(const CGeomLine3d& other, CGeomPoint3d& out, const double& tol) const
 {
-    // A shared end point answers at once, so that touching collinear segments meet.
-    if (m_ptStart.isEqualTo(other.m_ptStart, tol) || m_ptStart.isEqualTo(other.m_ptEnd, tol)) {
-        out = m_ptStart;
-        return true;
-    }
-    if (m_ptEnd.isEqualTo(other.m_ptStart, tol) || m_ptEnd.isEqualTo(other.m_ptEnd, tol)) {
-        out = m_ptEnd;
-        return true;
-    }
-
-    // The normal of the plane holding both lines.
-    const CGeomVector3d d = m_ptEnd - m_ptStart;
-    CGeomPoint3d origin = m_ptStart;
-    CGeomVector3d n = (other.m_ptStart - m_ptStart).crossProduct(d);
-    if (n.isZeroLength(tol)) {
-        origin = m_ptEnd;
-        n = (other.m_ptStart - m_ptEnd).crossProduct(other.m_ptEnd - m_ptEnd);
-    }
-    if (n.isZeroLength(tol)) {
-        origin = m_ptStart;
-        n = (other.m_ptStart - m_ptStart).crossProduct(other.m_ptEnd - m_ptStart);
-    }
-    if (n.isZeroLength(tol)) return false;  // both on one line
-
-    n.normalize(CGeomFunc3d::g_fTolerance);
-    CGeomVector3d m = d.crossProduct(n);
-    if (m.isZeroLength(tol)) return false;
-    m.normalize(CGeomFunc3d::g_fTolerance);
-
-    // The plane through this line upright on the plane of both, crossed with the other line as
-    // CGeomPlane::intersectWith crosses them, its normal worked out once: the normal that
-    // CGeomPlane(origin, m) gives back, from the ends of the arms it holds, without making the
-    // plane.
-    const double& gtol = CGeomFunc3d::g_fTolerance;
-    const CGeomVector3d arm1 = m.perpVector().normalize(gtol);
-    const CGeomVector3d arm2 = m.crossProduct(arm1).normalize(gtol);
-    const CGeomVector3d nCut = ((origin + arm1) - origin).crossProduct((origin + arm2) - origin).normal(gtol);
-    const CGeomVector3d dOther = other.m_ptEnd - other.m_ptStart;
-    const double c = dOther.dotProduct(nCut);
-    if (-tol < c && c < tol) return false;
-    const double fOrigin = nCut.dotProduct(origin.asVector());
-    out = other.m_ptStart - dOther * ((nCut.dotProduct(other.m_ptStart.asVector()) - fOrigin) / c);
-    const double fOnCut = nCut.dotProduct(out.asVector()) - fOrigin;
-    return -tol < fOnCut && fOnCut < tol && other.isOn(out, tol) && isOn(out, tol);
+    return lineCrossing(*this, other, out, tol);
 }
 
 bool CGeomLine3d::intersectWith(const CGeomPlane& plane, CGeomPoint3d& out, const double& tol) const

@@ -17,7 +17,27 @@ public:
     CGeomLineSeg3d& set(const CGeomPoint3d& p1, const CGeomPoint3d& p2);
     CGeomLineSeg3d& set(const CGeomPoint3d& p, const CGeomVector3d& v);
 
-    bool isOn(const CGeomPoint3d& p, const double& tol) const override;
+    // Inline: every line crossing asks it twice, and the hidden-line trim crosses many.
+    bool isOn(const CGeomPoint3d& p, const double& tol) const override
+    {
+        // CGeomLine3d::isOn, then the ends' distances, with each length worked out once: the offset
+        // from the start is the one the line's test measures, and the segment's length is that of
+        // its direction (a negated difference squares to the same bits).
+        const double tol2 = tol * tol;
+        const CGeomVector3d w = p - m_ptStart;
+        const CGeomVector3d d = m_ptEnd - m_ptStart;
+        const double fToStart = w.length();
+        const double fLength = d.length();
+        if (!(w.lengthSqrd() <= tol2)) {
+            if (d.lengthSqrd() <= tol2) return false;
+            const double& gtol = CGeomFunc3d::g_fTolerance;
+            const CGeomVector3d wn = fToStart >= gtol && fToStart > 0.0 ? w / fToStart : w;
+            const CGeomVector3d dn = fLength >= gtol && fLength > 0.0 ? d / fLength : d;
+            if (!(wn.crossProduct(dn).lengthSqrd() <= tol2)) return false;
+        }
+        const double slack = fLength - fToStart - p.distanceTo(m_ptEnd);
+        return -tol < slack && slack < tol;
+    }
     CGeomPoint3d closestPointTo(const CGeomPoint3d& p, const double& tol) const override;
 
     double length() const;

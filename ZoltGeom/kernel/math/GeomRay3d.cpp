@@ -12,11 +12,6 @@ CGeomRay3d& CGeomRay3d::set(const CGeomPoint3d& p, const CGeomVector3d& v)
     return *this;
 }
 
-bool CGeomRay3d::isOn(const CGeomPoint3d& p, const double& tol) const
-{
-    return CGeomLine3d::isOn(p, tol) && (m_ptEnd - m_ptStart).dotProduct(p - m_ptStart) >= 0.0;
-}
-
 CGeomPoint3d CGeomRay3d::closestPointTo(const CGeomPoint3d& p, const double& tol) const
 {
     const CGeomPoint3d q = CGeomLine3d::closestPointTo(p, tol);

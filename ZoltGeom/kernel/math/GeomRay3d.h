@@ -15,6 +15,9 @@ public:
     CGeomRay3d& set(const CGeomPoint3d& p1, const CGeomPoint3d& p2);
     CGeomRay3d& set(const CGeomPoint3d& p, const CGeomVector3d& v);
 
-    bool isOn(const CGeomPoint3d& p, const double& tol) const override;
+    bool isOn(const CGeomPoint3d& p, const double& tol) const override
+    {
+        return CGeomLine3d::isOn(p, tol) && (m_ptEnd - m_ptStart).dotProduct(p - m_ptStart) >= 0.0;
+    }
     CGeomPoint3d closestPointTo(const CGeomPoint3d& p, const double& tol) const override;
 };

@@ -14,6 +14,7 @@
 #include "GeomConst.h"
 #include "GeomCover.h"
 #include "GeomFunc3d.h"
+#include "GeomLineCross.h"
 #include "GeomMatrix3d.h"
 #include "GeomRay3d.h"
 #include "GeomSegm.h"
@@ -207,7 +208,7 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
             besideLine(segm.m_ptStart, segm.m_ptEnd, edge.m_ptStart, edge.m_ptEnd, r))
             continue;
         CGeomPoint3d x;
-        if (!edge.intersectWith(segm, x, tol)) continue;
+        if (!lineCrossing(edge, segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
         if (d < kEyeTol) return false;
         if (d < fLength) {
@@ -227,7 +228,7 @@ inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
-    if (!CGeomLineSeg3d(ptStart, ptEnd).intersectWith(CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
+    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
         return false;
     if (x.isEqualTo(ptMoved, tol)) return false;
     ptMoved = x;

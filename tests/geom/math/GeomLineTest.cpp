@@ -1,4 +1,5 @@
 #include "GeomFunc3d.h"
+#include "GeomLineCross.h"
 #include "GeomLineSeg3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomPlane.h"
@@ -80,6 +81,33 @@ TEST(GeomLine, IntersectWithTable)
          true,
          {1, 1, 1}},
         {"segment short of the crossing", kSeg, {0, 0, 0}, {1, 1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, false, {}},
+        {"segments whose lines cross beyond one",
+         kSeg,
+         {0, 0, 0},
+         {1, 1, 0},
+         kSeg,
+         {0, 4, 0},
+         {4, 0, 0},
+         false,
+         {}},
+        {"segment against a ray pointing away",
+         kSeg,
+         {0, 4, 0},
+         {4, 0, 0},
+         kRay,
+         {0, 0, 0},
+         {-1, -1, 0},
+         false,
+         {}},
+        {"segment against a ray pointing at it",
+         kSeg,
+         {0, 4, 0},
+         {4, 0, 0},
+         kRay,
+         {0, 0, 0},
+         {1, 1, 0},
+         true,
+         {2, 2, 0}},
         {"the same as lines", kLine, {0, 0, 0}, {1, 1, 0}, kLine, {0, 4, 0}, {4, 0, 0}, true, {2, 2, 0}},
         {"line against the segment's end side",
          kLine,
@@ -111,6 +139,18 @@ TEST(GeomLine, IntersectWithTable)
         CGeomPoint3d out;
         ASSERT_EQ(c.meet, l1->intersectWith(*l2, out, kTol));
         if (c.meet) expectNear(c.at, out);
+        // The crossing for lines of known kinds answers the same, to the bit, asking each kind's
+        // own isOn.
+        if (c.k1 == kSeg && c.k2 != kLine) {
+            const CGeomLineSeg3d seg(c.a1, c.b1);
+            CGeomPoint3d typed;
+            const bool bTyped = c.k2 == kSeg ? lineCrossing(seg, CGeomLineSeg3d(c.a2, c.b2), typed, kTol)
+                                             : lineCrossing(seg, CGeomRay3d(c.a2, c.b2), typed, kTol);
+            EXPECT_EQ(c.meet, bTyped);
+            if (c.meet) {
+                EXPECT_TRUE(typed.x == out.x && typed.y == out.y && typed.z == out.z);
+            }
+        }
     }
 }
 
