@@ -335,13 +335,12 @@ Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) co
     return Acad::eOk;
 }
 
-void AcDbHatch::computeLines()
+void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
     mLines.clear();
     std::vector<Family> families;
     if (isSolidFill() || !patternFamilies(mName, mType, families)) return;
-    std::vector<std::vector<AcGePoint2d>> polys;
-    for (const Loop& loop : mLoops) polys.push_back(outline(loop));
+    std::vector<double> ts;  // one line's crossings, its room kept from line to line
     for (const Family& fam : families) {
         const double a = fam.angleDeg * kPi / 180 + mAngle;
         double s = fam.spacing * mScale;
@@ -360,7 +359,7 @@ void AcDbHatch::computeLines()
         for (int nLine = 0; nLine <= 2000; ++nLine) {
             const double c = (kFirst + nLine) * s;
             if (!(c <= hi)) break;
-            std::vector<double> ts;
+            ts.clear();
             for (const auto& poly : polys)
                 for (size_t i = 0; i < poly.size(); ++i) {
                     const AcGePoint2d &p0 = poly[i], &p1 = poly[(i + 1) % poly.size()];
@@ -380,11 +379,17 @@ void AcDbHatch::computeLines()
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
     if (g_evaluateFails || mName.empty()) return Acad::eInvalidInput;
+    // Each loop's outline, made once for the test and the pattern lines both.
+    std::vector<std::vector<AcGePoint2d>> polys;
+    polys.reserve(mLoops.size());
     bool anyArea = false;
-    for (const Loop& loop : mLoops) anyArea = anyArea || outline(loop).size() >= 3;
+    for (const Loop& loop : mLoops) {
+        polys.push_back(outline(loop));
+        anyArea = anyArea || polys.back().size() >= 3;
+    }
     if (!anyArea) return Acad::eInvalidInput;
     assertWriteEnabled();
-    computeLines();
+    computeLines(polys);
     return Acad::eOk;
 }
 
