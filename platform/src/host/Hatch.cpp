@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <utility>
 
 #include "EntityGeom.h"
 #include "Fields.h"
@@ -58,6 +59,14 @@ bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type,
         return false;
     out = {{0, 3.175}};
     return true;
+}
+
+// Whether the name is the key once upper-cased as zhost::upperKey does, without making the copy.
+bool isUpperKey(const wchar_t* name, const wchar_t* key)
+{
+    for (; *name && *key; ++name, ++key)
+        if (wchar_t(std::towupper(wint_t(*name))) != *key) return false;
+    return *name == *key;
 }
 
 AcGePoint2d polar(const AcGePoint2d& c, double r, double a)
@@ -144,7 +153,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && zhost::upperKey(mName.c_str()) == L"SOLID";
+    return mType == kPreDefined && isUpperKey(mName.c_str(), L"SOLID");
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {
@@ -267,6 +276,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     const int n = v.length();
     if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
     Loop loop{loopType, {}};
+    loop.edges.reserve(size_t(n));  // at most an edge a vertex
     std::vector<AcGePoint2d> points(v.asArrayPtr(), v.asArrayPtr() + n);
     if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
         return Acad::eInvalidInput;
@@ -284,6 +294,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
         if (!edges[i] || (types[i] != kLine && types[i] != kCirArc)) return Acad::eInvalidInput;
     assertWriteEnabled();
     Loop loop{loopType, {}};
+    loop.edges.reserve(size_t(edges.length()));  // an edge each, kept at exactly that room
     for (int i = 0; i < edges.length(); ++i) {
         if (types[i] == kLine) {
             AcGeLineSeg2d* p = static_cast<AcGeLineSeg2d*>(edges[i]);
@@ -296,7 +307,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
             delete p;
         }
     }
-    mLoops.push_back(loop);
+    mLoops.push_back(std::move(loop));
     mLines.clear();
     return Acad::eOk;
 }
