@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "GeomMatrix3d.h"
@@ -26,17 +27,26 @@ bool Ok(Acad::ErrorStatus es)
 }
 
 // One value from a DWG filer through its read call; 0 without a filer. The target is written
-// only on success. Inlined where it is used: with the read call known, it becomes one call
-// through the filer's table.
+// only on success: the host's reads write their target only when they answer eOk, so a target of
+// the read's own type (or another one-byte integer) is handed to it as it is; any other is read
+// into a value of the read's type first. Inlined where it is used: with the read call known, it
+// becomes one call through the filer's table.
 template <class V, class T>
 [[gnu::always_inline]] inline int ReadDwg(AcDbDwgFiler* pFiler,
                                           Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
 {
     if (pFiler == nullptr) return 0;
-    V value{};
-    if (!Ok((pFiler->*pfnRead)(&value))) return 0;
-    *pOut = T(value);
-    return 1;
+    if constexpr (std::is_same_v<V, T>) {
+        return Ok((pFiler->*pfnRead)(pOut));
+    } else if constexpr (sizeof(V) == 1 && sizeof(T) == 1 && std::is_integral_v<V> && std::is_integral_v<T>) {
+        // A one-byte integer is read through any character type.
+        return Ok((pFiler->*pfnRead)(reinterpret_cast<V*>(pOut)));
+    } else {
+        V value{};
+        if (!Ok((pFiler->*pfnRead)(&value))) return 0;
+        *pOut = T(value);
+        return 1;
+    }
 }
 
 // The plain values of a DWG record read straight from the host filer, as CVrexFiler's get reads
@@ -145,14 +155,16 @@ inline int CVrexFiler::ReadItemOf(AcDb::DwgDataType nClass, short nCode)
     return 0;
 }
 
-inline int CVrexFiler::getShortDxf(short* pN)
+// Out of line: get(char*) and get(short*), called for most values of a DWG record, then take
+// their DWG path with no stack frame of their own.
+[[gnu::noinline]] int CVrexFiler::getShortDxf(short* pN)
 {
     if (!ReadItemOf(AcDb::kDwgInt16, AcDb::kDxfInt16)) return 0;
     *pN = m_rb.resval.rint;
     return 1;
 }
 
-inline int CVrexFiler::getCharDxf(char* pC)
+[[gnu::noinline]] int CVrexFiler::getCharDxf(char* pC)
 {
     if (!ReadItemOf(AcDb::kDwgInt8, AcDb::kDxfInt8)) return 0;
     *pC = char(m_rb.resval.rint);
