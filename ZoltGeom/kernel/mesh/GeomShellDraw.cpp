@@ -228,8 +228,7 @@ inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
-    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
-        return false;
+    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRayDownZ(ptOnCover), x, tol)) return false;
     if (x.isEqualTo(ptMoved, tol)) return false;
     ptMoved = x;
     return true;
