@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "GeomMatrix3d.h"
@@ -26,17 +27,26 @@ bool Ok(Acad::ErrorStatus es)
 }
 
 // One value from a DWG filer through its read call; 0 without a filer. The target is written
-// only on success. Inlined where it is used: with the read call known, it becomes one call
-// through the filer's table.
+// only on success: the host's reads write their target only when they answer eOk, so a target of
+// the read's own type (or another one-byte integer) is handed to it as it is; any other is read
+// into a value of the read's type first. Inlined where it is used: with the read call known, it
+// becomes one call through the filer's table.
 template <class V, class T>
 [[gnu::always_inline]] inline int ReadDwg(AcDbDwgFiler* pFiler,
                                           Acad::ErrorStatus (AcDbDwgFiler::*pfnRead)(V*), T* pOut)
 {
     if (pFiler == nullptr) return 0;
-    V value{};
-    if (!Ok((pFiler->*pfnRead)(&value))) return 0;
-    *pOut = T(value);
-    return 1;
+    if constexpr (std::is_same_v<V, T>) {
+        return Ok((pFiler->*pfnRead)(pOut));
+    } else if constexpr (sizeof(V) == 1 && sizeof(T) == 1 && std::is_integral_v<V> && std::is_integral_v<T>) {
+        // A one-byte integer is read through any character type.
+        return Ok((pFiler->*pfnRead)(reinterpret_cast<V*>(pOut)));
+    } else {
+        V value{};
+        if (!Ok((pFiler->*pfnRead)(&value))) return 0;
+        *pOut = T(value);
+        return 1;
+    }
 }
 
 // The plain values of a DWG record read straight from the host filer, as CVrexFiler's get reads
@@ -73,14 +83,30 @@ private:
     AcDbDwgFiler* m_pFiler;
 };
 
-// A run of mesh items read straight from a DWG filer, each as pfnOpen reads it: answers how many
-// were read whole.
-template <class T, int (*pfnOpen)(DwgValues*, T&)>
-int OpenDwgRun(AcDbDwgFiler* pFiler, T* pItems, int n)
+// The values of a DXF record as CVrexFiler's own get reads them, called without going through the
+// filer's table again for every value of a mesh's runs.
+class DxfValues
 {
-    DwgValues values(pFiler);
+public:
+    explicit DxfValues(CVrexFiler& filer) : m_filer(filer) {}
+
+    int get(char* pC) { return m_filer.CVrexFiler::get(pC); }
+    int get(short* pN) { return m_filer.CVrexFiler::get(pN); }
+    int get(int* pN) { return m_filer.CVrexFiler::get(pN); }
+    int get(CGeomVector3d* pV) { return m_filer.CVrexFiler::get(pV); }
+    int getShorts(short* pValues, int n) { return m_filer.CVrexFiler::getShorts(pValues, n); }
+
+private:
+    CVrexFiler& m_filer;
+};
+
+// A run of mesh items read through the reader, each as pfnOpen reads it: answers how many were
+// read whole.
+template <class R, class T, int (*pfnOpen)(R*, T&)>
+int OpenRun(R reader, T* pItems, int n)
+{
     int i = 0;
-    while (i < n && pfnOpen(&values, pItems[i])) ++i;
+    while (i < n && pfnOpen(&reader, pItems[i])) ++i;
     return i;
 }
 
@@ -145,14 +171,16 @@ inline int CVrexFiler::ReadItemOf(AcDb::DwgDataType nClass, short nCode)
     return 0;
 }
 
-inline int CVrexFiler::getShortDxf(short* pN)
+// Out of line: get(char*) and get(short*), called for most values of a DWG record, then take
+// their DWG path with no stack frame of their own.
+[[gnu::noinline]] int CVrexFiler::getShortDxf(short* pN)
 {
     if (!ReadItemOf(AcDb::kDwgInt16, AcDb::kDxfInt16)) return 0;
     *pN = m_rb.resval.rint;
     return 1;
 }
 
-inline int CVrexFiler::getCharDxf(char* pC)
+[[gnu::noinline]] int CVrexFiler::getCharDxf(char* pC)
 {
     if (!ReadItemOf(AcDb::kDwgInt8, AcDb::kDxfInt8)) return 0;
     *pC = char(m_rb.resval.rint);
@@ -397,14 +425,20 @@ int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
 
 int CVrexFiler::getFaces(CGeomFace* pFaces, int n)
 {
-    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
-    return OpenDwgRun<CGeomFace, GeomMeshRead::openFace<DwgValues>>(m_pDwgFiler, pFaces, n);
+    if (m_pDxfFiler != nullptr)
+        return OpenRun<DxfValues, CGeomFace, GeomMeshRead::openFace<DxfValues>>(DxfValues(*this), pFaces, n);
+    if (m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
+    return OpenRun<DwgValues, CGeomFace, GeomMeshRead::openFace<DwgValues>>(DwgValues(m_pDwgFiler), pFaces,
+                                                                            n);
 }
 
 int CVrexFiler::getEdges(CGeomEdge* pEdges, int n)
 {
-    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
-    return OpenDwgRun<CGeomEdge, GeomMeshRead::openEdge<DwgValues>>(m_pDwgFiler, pEdges, n);
+    if (m_pDxfFiler != nullptr)
+        return OpenRun<DxfValues, CGeomEdge, GeomMeshRead::openEdge<DxfValues>>(DxfValues(*this), pEdges, n);
+    if (m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
+    return OpenRun<DwgValues, CGeomEdge, GeomMeshRead::openEdge<DwgValues>>(DwgValues(m_pDwgFiler), pEdges,
+                                                                            n);
 }
 
 // ------------------------------------------------------------------- matrices

@@ -114,6 +114,51 @@ TEST(HostDwgFiler, WrongTypeAndWrongLengthFail)
     EXPECT_EQ(Acad::eOk, f.readBytes(buf, 3));
 }
 
+// Readers hand their own members to the reads: a read that fails, however it fails, leaves its
+// target as it was.
+TEST(HostDwgFiler, FailedReadsLeaveTheirTargetAsItWas)
+{
+    enum Failure
+    {
+        kOtherType,
+        kCutShort,
+        kInjected
+    };
+    // Each read's value written, then read back into a target holding another value.
+    auto check = [](auto write, auto read, auto mark) {
+        for (Failure how : {kOtherType, kCutShort, kInjected}) {
+            SCOPED_TRACE(int(how));
+            HostDwgFiler f;
+            if (how == kOtherType)
+                f.writeString(L"x");
+            else
+                write(f);
+            std::vector<unsigned char> data = f.data();
+            if (how == kCutShort) data.pop_back();
+            f.setData(data);
+            f.resetCallCount();
+            if (how == kInjected) f.failAt(1);
+            auto target = mark;
+            EXPECT_NE(Acad::eOk, read(f, &target));
+            EXPECT_TRUE(std::memcmp(&target, &mark, sizeof mark) == 0);
+        }
+    };
+    check([](HostDwgFiler& f) { f.writeInt8(1); },
+          [](HostDwgFiler& f, Adesk::Int8* p) { return f.readInt8(p); }, Adesk::Int8(-7));
+    check([](HostDwgFiler& f) { f.writeInt16(1); },
+          [](HostDwgFiler& f, Adesk::Int16* p) { return f.readInt16(p); }, Adesk::Int16(-7));
+    check([](HostDwgFiler& f) { f.writeInt32(1); },
+          [](HostDwgFiler& f, Adesk::Int32* p) { return f.readInt32(p); }, Adesk::Int32(-7));
+    check([](HostDwgFiler& f) { f.writeDouble(1); },
+          [](HostDwgFiler& f, double* p) { return f.readDouble(p); }, -7.5);
+    check([](HostDwgFiler& f) { f.writePoint3d(AcGePoint3d(1, 2, 3)); },
+          [](HostDwgFiler& f, AcGePoint3d* p) { return f.readPoint3d(p); }, AcGePoint3d(-7, 8, 9));
+    check([](HostDwgFiler& f) { f.writeVector3d(AcGeVector3d(1, 2, 3)); },
+          [](HostDwgFiler& f, AcGeVector3d* p) { return f.readVector3d(p); }, AcGeVector3d(-7, 8, 9));
+    check([](HostDwgFiler& f) { f.writePoint2d(AcGePoint2d(1, 2)); },
+          [](HostDwgFiler& f, AcGePoint2d* p) { return f.readPoint2d(p); }, AcGePoint2d(-7, 8));
+}
+
 TEST(HostDwgFiler, BytesReadInParts)
 {
     // As from a real stream, one byte value reads in consecutive parts; a value of
@@ -133,6 +178,23 @@ TEST(HostDwgFiler, BytesReadInParts)
     EXPECT_EQ(0, std::memcmp(buf, "abcde", 5));
     EXPECT_EQ(Acad::eOk, f.readInt8(&i8));
     EXPECT_EQ(9, i8);
+}
+
+// Empty strings among others: each reads as written and is freed as any string read is.
+TEST(HostDwgFiler, EmptyStringsReadAndFreeAsAnyOther)
+{
+    HostDwgFiler f;
+    for (const ACHAR* s : {L"", L"a", L"", L"bc", L""}) f.writeString(s);
+    f.rewind();
+    for (const ACHAR* expected : {L"", L"a", L"", L"bc", L""}) {
+        ACHAR* s = nullptr;
+        ASSERT_EQ(Acad::eOk, f.readString(&s));
+        ASSERT_NE(nullptr, s);
+        EXPECT_STREQ(expected, s);
+        acutDelBuffer(s);
+        EXPECT_EQ(nullptr, s);
+    }
+    EXPECT_TRUE(f.atEnd());
 }
 
 TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating)

@@ -1,12 +1,11 @@
 #pragma once
 
 // How a mesh face and a mesh edge read their records, written once over any reader that offers
-// the filer's get, getShorts and getChars: the filer interface itself (CGeomFace::Open,
+// the filer's get and getShorts: the filer interface itself (CGeomFace::Open,
 // CGeomEdge::Open), or a filer's own reader of plain values when it reads a run of items at once
 // (IGeomFiler::getFaces, getEdges), which then needs no call through the interface per value.
 
 #include <climits>
-#include <cstring>
 
 #include "GeomEdge.h"
 #include "GeomFace.h"
@@ -21,30 +20,31 @@ inline short narrowOldIndex(int n)
 }
 
 // Reads a count and then that many indices, so that a count from the file never sizes an
-// allocation: the indices gather in a small buffer and join the array a buffer at a time, sized
-// by what was read. A negative count reads nothing; a failed read keeps the indices before it.
+// allocation: the array grows by at most a run of indices ahead of what was read, the indices are
+// read where they stay, and the array keeps exactly those read. A negative count reads nothing; a
+// failed read keeps the indices before it.
 template <class R>
 int readIndices(R& reader, bool bIntIndices, AcMemArray<short>& aOut)
 {
     short nCount = 0;
     if (!reader.get(&nCount)) return 0;
-    const int kBuffer = 64;
-    short aRead[kBuffer];
+    const int kRun = 64;
     for (int nDone = 0; nDone < nCount;) {
-        const int nRun = nCount - nDone < kBuffer ? nCount - nDone : kBuffer;
+        const int nRun = nCount - nDone < kRun ? nCount - nDone : kRun;
+        const int nHeld = aOut.length();
+        aOut.setLogicalLength(nHeld + nRun);
+        short* pRun = aOut.asArrayPtr() + nHeld;
         int nRead = 0;
         if (bIntIndices) {
             int n = 0;
-            while (nRead < nRun && reader.get(&n)) aRead[nRead++] = narrowOldIndex(n);
+            while (nRead < nRun && reader.get(&n)) pRun[nRead++] = narrowOldIndex(n);
         } else {
-            nRead = reader.getShorts(aRead, nRun);
+            nRead = reader.getShorts(pRun, nRun);
         }
-        if (nRead > 0) {
-            const int nHeld = aOut.length();
-            aOut.setLogicalLength(nHeld + nRead);
-            std::memcpy(aOut.asArrayPtr() + nHeld, aRead, sizeof(short) * static_cast<size_t>(nRead));
+        if (nRead < nRun) {
+            aOut.setLogicalLength(nHeld + (nRead > 0 ? nRead : 0));
+            return 0;
         }
-        if (nRead < nRun) return 0;
         nDone += nRun;
     }
     return 1;
@@ -84,26 +84,22 @@ int openFace(R* pReader, CGeomFace& face)
     return 1;
 }
 
-// An edge's record: version 0, the two kinds, then the two faces and the two vertices. Runs that
-// fail part-way keep the values read before the failure, as reading them one by one would.
+// An edge's record: version 0, the two kinds, then the two faces and the two vertices. Each value
+// is read straight into its member, so a read that fails part-way keeps the values before it.
+// (Gathered in a small array first, the members would be copied out of it as one wide word just
+// after its parts were stored one by one: a stall on every edge.)
 template <class R>
 int openEdge(R* pReader, CGeomEdge& edge)
 {
     if (!pReader) return 0;
     char c = 0;
     if (!pReader->get(&c) || c != 0) return 0;
-    char aKinds[2] = {static_cast<char>(edge.m_cKind1), static_cast<char>(edge.m_cKind2)};
-    const bool bKinds = pReader->getChars(aKinds, 2) == 2;
-    edge.m_cKind1 = static_cast<signed char>(aKinds[0]);
-    edge.m_cKind2 = static_cast<signed char>(aKinds[1]);
-    if (!bKinds) return 0;
-    short aIndices[4] = {edge.m_nFace1, edge.m_nFace2, edge.m_nPoint1, edge.m_nPoint2};
-    const bool bIndices = pReader->getShorts(aIndices, 4) == 4;
-    edge.m_nFace1 = aIndices[0];
-    edge.m_nFace2 = aIndices[1];
-    edge.m_nPoint1 = aIndices[2];
-    edge.m_nPoint2 = aIndices[3];
-    return bIndices ? 1 : 0;
+    return pReader->get(reinterpret_cast<char*>(&edge.m_cKind1)) &&
+                   pReader->get(reinterpret_cast<char*>(&edge.m_cKind2)) && pReader->get(&edge.m_nFace1) &&
+                   pReader->get(&edge.m_nFace2) && pReader->get(&edge.m_nPoint1) &&
+                   pReader->get(&edge.m_nPoint2)
+               ? 1
+               : 0;
 }
 
 }  // namespace GeomMeshRead

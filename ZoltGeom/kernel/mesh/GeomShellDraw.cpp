@@ -313,8 +313,10 @@ struct RunBox
 struct CoverBoxes
 {
     // The lists' memory, freed at once with them: one block when the caller gives the bytes the
-    // lists will take (lists), else blocks growing as they fill.
+    // lists will take (lists), else blocks growing as they fill; or first the caller's block of
+    // nBytes (a block kept from call to call), then blocks of their own once that is full.
     explicit CoverBoxes(size_t nBytes = 0) : arena(std::max<size_t>(nBytes, 256)) {}
+    CoverBoxes(void* pBlock, size_t nBytes) : arena(pBlock, nBytes) {}
     // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once.
     static size_t lists(size_t nCovers, size_t nPoints)
     {
@@ -537,22 +539,64 @@ class VertexAnswers
 public:
     static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
-    VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
+    // No table: nothing is kept.
+    VertexAnswers() : m_nCovers(0), m_pAnswers(nullptr) {}
+    // The table, cleared, in aStorage (memory kept from call to call; it holds nothing read).
+    VertexAnswers(size_t nVertices, size_t nCovers, std::vector<unsigned char>& aStorage)
+        : m_nCovers(nCovers), m_pAnswers(nullptr)
     {
-        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers)
-            m_aAnswers.assign(nVertices * nCovers, 0);
+        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers) {
+            aStorage.assign(nVertices * nCovers, 0);
+            m_pAnswers = aStorage.data();
+        }
     }
     // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
     // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
     unsigned char* slot(int nVertex, size_t k)
     {
-        if (nVertex < 0 || m_aAnswers.empty()) return nullptr;
-        return &m_aAnswers[static_cast<size_t>(nVertex) * m_nCovers + k];
+        if (nVertex < 0 || m_pAnswers == nullptr) return nullptr;
+        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers + k;
     }
 
 private:
     size_t m_nCovers;
-    std::vector<unsigned char> m_aAnswers;
+    unsigned char* m_pAnswers;
+};
+
+// The memory one view drawing of a mesh works in, kept on each thread from one call to the next,
+// so that drawing mesh after mesh allocates nothing once a mesh as large has been drawn there.
+// It holds no result: every call fills what it reads. A block grown past kKeepBytes for a very
+// large mesh is given back after its call.
+struct DrawScratch
+{
+    static constexpr size_t kKeepBytes = size_t(4) << 20;
+
+    std::vector<std::max_align_t> aBlock;  // the covers' lists (CoverBoxes)
+    std::vector<unsigned char> aAnswers;   // VertexAnswers
+    AcMemArray<CGeomPoint3d> aEye;         // the vertices in eye space
+
+    // The covers' block, of at least nBytes.
+    void* block(size_t nBytes)
+    {
+        const size_t n = (nBytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+        if (aBlock.size() < n) {
+            aBlock.clear();
+            aBlock.shrink_to_fit();
+            aBlock.resize(n);
+        }
+        return aBlock.data();
+    }
+    void trim()
+    {
+        if (aBlock.size() * sizeof(std::max_align_t) > kKeepBytes)
+            std::vector<std::max_align_t>().swap(aBlock);
+    }
+
+    static DrawScratch& ofThread()
+    {
+        thread_local DrawScratch scratch;
+        return scratch;
+    }
 };
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
@@ -713,32 +757,42 @@ void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<C
 
 void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
 {
-    AcMemArray<CGeomPoint3d> aEye;
+    DrawScratch& scratch = DrawScratch::ofThread();
+    AcMemArray<CGeomPoint3d>& aEye = scratch.aEye;
     getViewportEyeVerts(m, aEye);
     const int nFaces = m_aFaces.length();
     const size_t nLoopPoints = loopPointsOf(*this);
     // The faces' facing shares the covers' block.
-    CoverBoxes boxes(CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
-                     static_cast<size_t>(nFaces) * sizeof(double));
+    const size_t nBytes = CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
+                          static_cast<size_t>(nFaces) * sizeof(double);
+    CoverBoxes boxes(scratch.block(nBytes), nBytes);
     std::pmr::vector<double> aFacingZ(&boxes.arena);
     boxesOf(*this, m, aEye, nLoopPoints, aFacingZ, boxes);
-    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
+    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size(), scratch.aAnswers);
 
-    aSegms.setPhysicalLength(0);
+    // The caller's block is kept where it is large enough (a caller drawing mesh after mesh
+    // passes the same array): each segment is set whole, as a new one where the edge is skipped
+    // before its ends are taken.
     aSegms.setLogicalLength(m_aEdges.length());
     const int nPoints = aEye.length();
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& edge = m_aEdges[i];
         CGeomSegm& segm = aSegms[i];
+        segm.m_bVisible = 0;
         // Indices may come from a stored mesh: an edge naming a missing vertex is not drawn.
         if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= nPoints ||
-            edge.m_nPoint2 >= nPoints)
+            edge.m_nPoint2 >= nPoints) {
+            segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
             continue;
+        }
         const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
         const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
         Facing facing = {bFace1 && bFace2, bFace1 ? aFacingZ[static_cast<size_t>(edge.m_nFace1)] : 0.0,
                          bFace2 ? aFacingZ[static_cast<size_t>(edge.m_nFace2)] : 0.0};
-        if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) continue;
+        if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) {
+            segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
+            continue;
+        }
         segm.m_ptStart = aEye[edge.m_nPoint1];
         segm.m_ptEnd = aEye[edge.m_nPoint2];
         const double dx = segm.m_ptEnd.x - segm.m_ptStart.x;
@@ -755,6 +809,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 break;
         }
     }
+    scratch.trim();
 }
 
 int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
@@ -763,7 +818,7 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
     CoverBoxes boxes;
     boxesOf(pCovers, nCovers, pPlaneNormals, boxes);
     // The segment's ends need not be the edge's vertices: no answers are kept.
-    VertexAnswers none(0, 0);
+    VertexAnswers none;
     CGeomEdge edge = *pEdge;
     edge.m_nPoint1 = edge.m_nPoint2 = -1;
     return trimToCovers(edge, boxes, none, *pSegm);
