@@ -228,8 +228,7 @@ inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
-    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
-        return false;
+    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRayDownZ(ptOnCover), x, tol)) return false;
     if (x.isEqualTo(ptMoved, tol)) return false;
     ptMoved = x;
     return true;
@@ -536,9 +535,10 @@ inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& 
     seg.aMin[2] = std::min(seg.aMin[2], ptCorner.z);
     seg.aMax[2] = std::max(seg.aMax[2], ptCorner.z);
     const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
-    for (int e = 0; e < n; ++e) {
+    // The sides from the corner after this one to the corner before it.
+    for (int nSide = 1; nSide + 1 < n; ++nSide) {
+        const int e = i + nSide < n ? i + nSide : i + nSide - n;
         const int e2 = e + 1 < n ? e + 1 : 0;
-        if (e == i || e2 == i) continue;
         const ReachBox& edge = pEdgeBoxes[e];
         const double r = edge.fReach + seg.fReach;
         if (!(r < std::numeric_limits<double>::infinity()) || !edge.bNumbers || !seg.bNumbers) return false;

@@ -463,6 +463,18 @@ TEST(GeomShellDraw, AnEdgeFromAPlatesCornerIsTrimmedOnlyWhereItPassesUnderThePla
         {"under the plate, out of its right side", corner, {7, 1, 0}, {5, 0.2, 0.4}, {7, 1, 0}},
         {"from beyond the right side to the corner", {7, 1, 0}, corner, {7, 1, 0}, {5, 0.2, 0.4}},
         {"under the plate, out of its top side", corner, {3, 3, 0}, {2.5, 1, 0.5}, {3, 3, 0}},
+        // The same from the opposite corner (5, 1, 1), the last but one of the plate's loop.
+        {"leaving the far corner outward", {5, 1, 1}, {7, 3, 1}, {5, 1, 1}, {7, 3, 1}},
+        {"from the far corner under the plate, out of its left side",
+         {5, 1, 1},
+         {-1, -1, 0},
+         {2, 0, 0.5},
+         {-1, -1, 0}},
+        {"from the far corner under the plate, out of its bottom side",
+         {5, 1, 1},
+         {3, -3, 0},
+         {4, -1, 0.5},
+         {3, -3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
