@@ -83,14 +83,30 @@ private:
     AcDbDwgFiler* m_pFiler;
 };
 
-// A run of mesh items read straight from a DWG filer, each as pfnOpen reads it: answers how many
-// were read whole.
-template <class T, int (*pfnOpen)(DwgValues*, T&)>
-int OpenDwgRun(AcDbDwgFiler* pFiler, T* pItems, int n)
+// The values of a DXF record as CVrexFiler's own get reads them, called without going through the
+// filer's table again for every value of a mesh's runs.
+class DxfValues
 {
-    DwgValues values(pFiler);
+public:
+    explicit DxfValues(CVrexFiler& filer) : m_filer(filer) {}
+
+    int get(char* pC) { return m_filer.CVrexFiler::get(pC); }
+    int get(short* pN) { return m_filer.CVrexFiler::get(pN); }
+    int get(int* pN) { return m_filer.CVrexFiler::get(pN); }
+    int get(CGeomVector3d* pV) { return m_filer.CVrexFiler::get(pV); }
+    int getShorts(short* pValues, int n) { return m_filer.CVrexFiler::getShorts(pValues, n); }
+
+private:
+    CVrexFiler& m_filer;
+};
+
+// A run of mesh items read through the reader, each as pfnOpen reads it: answers how many were
+// read whole.
+template <class R, class T, int (*pfnOpen)(R*, T&)>
+int OpenRun(R reader, T* pItems, int n)
+{
     int i = 0;
-    while (i < n && pfnOpen(&values, pItems[i])) ++i;
+    while (i < n && pfnOpen(&reader, pItems[i])) ++i;
     return i;
 }
 
@@ -409,14 +425,20 @@ int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
 
 int CVrexFiler::getFaces(CGeomFace* pFaces, int n)
 {
-    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
-    return OpenDwgRun<CGeomFace, GeomMeshRead::openFace<DwgValues>>(m_pDwgFiler, pFaces, n);
+    if (m_pDxfFiler != nullptr)
+        return OpenRun<DxfValues, CGeomFace, GeomMeshRead::openFace<DxfValues>>(DxfValues(*this), pFaces, n);
+    if (m_pDwgFiler == nullptr) return IGeomFiler::getFaces(pFaces, n);
+    return OpenRun<DwgValues, CGeomFace, GeomMeshRead::openFace<DwgValues>>(DwgValues(m_pDwgFiler), pFaces,
+                                                                            n);
 }
 
 int CVrexFiler::getEdges(CGeomEdge* pEdges, int n)
 {
-    if (m_pDxfFiler != nullptr || m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
-    return OpenDwgRun<CGeomEdge, GeomMeshRead::openEdge<DwgValues>>(m_pDwgFiler, pEdges, n);
+    if (m_pDxfFiler != nullptr)
+        return OpenRun<DxfValues, CGeomEdge, GeomMeshRead::openEdge<DxfValues>>(DxfValues(*this), pEdges, n);
+    if (m_pDwgFiler == nullptr) return IGeomFiler::getEdges(pEdges, n);
+    return OpenRun<DwgValues, CGeomEdge, GeomMeshRead::openEdge<DwgValues>>(DwgValues(m_pDwgFiler), pEdges,
+                                                                            n);
 }
 
 // ------------------------------------------------------------------- matrices

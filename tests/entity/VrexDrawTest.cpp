@@ -260,6 +260,14 @@ TEST_F(VrexDrawTest, DuctShellDrawsConnectorEdgesUnderTheirRecord)
     HostViewportDraw hidden;
     CVrexGeomShell(&duct).viewportDrawDuct(&hidden, &table);
     EXPECT_EQ(nBody, hidden.recording().count(HostGiPrimitive::kPolyline));
+
+    // The same mesh without connector edges, drawn next: none of the last drawing's connector
+    // edges is left out of its body.
+    const CGeomShellDuct plain(static_cast<const CGeomShell&>(duct));
+    ASSERT_EQ(0, plain.getConnEdges().length());
+    HostViewportDraw next;
+    CVrexGeomShell(&plain).viewportDrawDuct(&next, &table);
+    EXPECT_EQ(nAll, next.recording().count(HostGiPrimitive::kPolyline));
 }
 
 TEST_F(VrexDrawTest, DrawOrderByDrawTypeAndView)

@@ -180,6 +180,23 @@ TEST(HostDwgFiler, BytesReadInParts)
     EXPECT_EQ(9, i8);
 }
 
+// Empty strings among others: each reads as written and is freed as any string read is.
+TEST(HostDwgFiler, EmptyStringsReadAndFreeAsAnyOther)
+{
+    HostDwgFiler f;
+    for (const ACHAR* s : {L"", L"a", L"", L"bc", L""}) f.writeString(s);
+    f.rewind();
+    for (const ACHAR* expected : {L"", L"a", L"", L"bc", L""}) {
+        ACHAR* s = nullptr;
+        ASSERT_EQ(Acad::eOk, f.readString(&s));
+        ASSERT_NE(nullptr, s);
+        EXPECT_STREQ(expected, s);
+        acutDelBuffer(s);
+        EXPECT_EQ(nullptr, s);
+    }
+    EXPECT_TRUE(f.atEnd());
+}
+
 TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating)
 {
     HostDwgFiler f;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <type_traits>
 
 #include "GeomFunc3d.h"
 #include "GeomLine3d.h"
+#include "GeomRay3d.h"
 
 // CGeomLine3d::intersectWith, for a caller that knows the kinds of both lines: their isOn is then
 // asked of those kinds directly, which lets a loop over many pairs have it inlined. Line and
@@ -68,3 +70,33 @@ template <class Line, class Other>
     const double fOnCut = nCut.dotProduct(out.asVector()) - fOrigin;
     return -tol < fOnCut && fOnCut < tol && isOnAs(other, out, tol) && isOnAs(line, out, tol);
 }
+
+// The ray from a point down along -z, as CGeomRay3d(p, -CGeomVector3d::kZAxis) holds it, for
+// lineCrossing: isOn answers as CGeomRay3d::isOn does. Where the point asked has the ray's x and y
+// and every coordinate is finite, the offsets from the start to the point and to the end are
+// (0, 0, w) and (0, 0, d) to the bit (a difference of equal values is zero): each length the
+// line's test squares is the square of its z alone, the cross product of the two directions
+// (normalized or not, each still along z) has only zero terms, and the dot product of the ray's
+// own test has d w as its only term that is not zero. Elsewhere CGeomRay3d answers.
+struct CGeomRayDownZ
+{
+    explicit CGeomRayDownZ(const CGeomPoint3d& p) : m_ptStart(p), m_ptEnd(p + (-CGeomVector3d::kZAxis)) {}
+
+    bool isOn(const CGeomPoint3d& p, const double& tol) const
+    {
+        if (p.x == m_ptStart.x && p.y == m_ptStart.y && m_ptEnd.x == m_ptStart.x &&
+            m_ptEnd.y == m_ptStart.y && std::isfinite(m_ptStart.x) && std::isfinite(m_ptStart.y) &&
+            std::isfinite(m_ptStart.z) && std::isfinite(m_ptEnd.z) && std::isfinite(p.z)) {
+            const double w = p.z - m_ptStart.z, d = m_ptEnd.z - m_ptStart.z;
+            const double tol2 = tol * tol;
+            // As CGeomLine3d::isOn: on at the start, off for an end at the start, else by the
+            // cross product's length (zero).
+            const bool bOnLine = w * w <= tol2 || (!(d * d <= tol2) && 0.0 <= tol2);
+            return bOnLine && d * w >= 0.0;
+        }
+        return CGeomRay3d(m_ptStart, m_ptEnd).CGeomRay3d::isOn(p, tol);
+    }
+
+    CGeomPoint3d m_ptStart;
+    CGeomPoint3d m_ptEnd;
+};

@@ -228,8 +228,7 @@ inline bool moveUnder(const CGeomPoint3d& ptOnCover, const CGeomPoint3d& ptStart
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomPoint3d x;
-    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRay3d(ptOnCover, -CGeomVector3d::kZAxis), x, tol))
-        return false;
+    if (!lineCrossing(CGeomLineSeg3d(ptStart, ptEnd), CGeomRayDownZ(ptOnCover), x, tol)) return false;
     if (x.isEqualTo(ptMoved, tol)) return false;
     ptMoved = x;
     return true;
@@ -273,8 +272,9 @@ const double kClearMagnitude = 1e7;
 // as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
 // on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
 // (never beside) for a box with a coordinate too large or not finite. aBox: the least and the
-// greatest x, y and z in that order; the loop has n points.
-double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
+// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop (-1 for a
+// loop without points, whose distance is 0).
+double clearOf(const double (&aBox)[6], double fMaxSides)
 {
     const double fInf = std::numeric_limits<double>::infinity();
     const double e = GeomConst::kFixedEps;
@@ -282,14 +282,13 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
         if (!(std::fabs(f) < kClearMagnitude)) return fInf;
     // Every step from the sides' sum to the distance rounds monotonically: the greatest sum gives
     // the greatest distance, so one root serves the whole loop.
-    double fMaxSides = -1.0;
-    for (int i = 0; i < n; ++i) {
-        const CGeomPoint3d& a = pLoop[i];
-        const CGeomPoint3d& b = pLoop[i + 1 < n ? i + 1 : 0];
-        const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
-        if (fSides > fMaxSides) fMaxSides = fSides;
-    }
-    return n > 0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
+    return fMaxSides != -1.0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
+}
+
+// The sum of the sizes of the side from a to b along the axes, as clearOf takes it.
+inline double sidesOf(const CGeomPoint3d& a, const CGeomPoint3d& b)
+{
+    return std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
@@ -314,8 +313,10 @@ struct RunBox
 struct CoverBoxes
 {
     // The lists' memory, freed at once with them: one block when the caller gives the bytes the
-    // lists will take (lists), else blocks growing as they fill.
+    // lists will take (lists), else blocks growing as they fill; or first the caller's block of
+    // nBytes (a block kept from call to call), then blocks of their own once that is full.
     explicit CoverBoxes(size_t nBytes = 0) : arena(std::max<size_t>(nBytes, 256)) {}
+    CoverBoxes(void* pBlock, size_t nBytes) : arena(pBlock, nBytes) {}
     // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once.
     static size_t lists(size_t nCovers, size_t nPoints)
     {
@@ -342,11 +343,27 @@ struct CoverBoxes
     {
         const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
         const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
-        aBoxes.push_back(
-            {aBox[0], aBox[2], aBox[1], aBox[3], j, clearOf(aBox, &aPoints[nFirstPoint], nPoints)});
-        aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
+        double fMaxSides = -1.0;
+        for (int i = 0; i < nPoints; ++i) {
+            const double fSides =
+                sidesOf(aPoints[nFirstPoint + static_cast<size_t>(i)],
+                        aPoints[nFirstPoint + static_cast<size_t>(i + 1 < nPoints ? i + 1 : 0)]);
+            if (fSides > fMaxSides) fMaxSides = fSides;
+        }
         for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
             aEdgeBoxes.emplace_back(aEdges[e], aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+        addBuilt(j, nPoints, nEdges, aBox, clearOf(aBox, fMaxSides), ptOrigin, n);
+    }
+
+    // The same, with the edge boxes of the cover's edges already in aEdgeBoxes and its clear
+    // distance worked out.
+    void addBuilt(int j, int nPoints, int nEdges, const double (&aBox)[6], double fClear,
+                  const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
+    {
+        const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
+        const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
+        aBoxes.push_back({aBox[0], aBox[2], aBox[1], aBox[3], j, fClear});
+        aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
     }
 };
 
@@ -436,11 +453,18 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
         for (int i = 0; i < n; ++i)
             if (aLoop[i] < 0 || aLoop[i] >= nPoints) bValid = false;
         if (!bValid) continue;
+        // The loop's points, its sides as boundary edges with their boxes, its box and its
+        // greatest side (clearOf), in one pass.
         double aBox[6] = {};
+        double fMaxSides = -1.0;
         for (int i = 0; i < n; ++i) {
             const CGeomPoint3d& pt = aEye[aLoop[i]];
+            const CGeomPoint3d& ptNext = aEye[aLoop[i + 1 < n ? i + 1 : 0]];
             boxes.aPoints.push_back(pt);
-            boxes.aEdges.emplace_back(pt, aEye[aLoop[i + 1 < n ? i + 1 : 0]]);
+            const CGeomLineSeg3d& side = boxes.aEdges.emplace_back(pt, ptNext);
+            boxes.aEdgeBoxes.emplace_back(side, side.apartReach(CGeomFunc3d::g_fTolerance));
+            const double fSides = sidesOf(pt, ptNext);
+            if (fSides > fMaxSides) fMaxSides = fSides;
             if (i == 0) {
                 aBox[1] = aBox[0] = pt.x;
                 aBox[3] = aBox[2] = pt.y;
@@ -455,7 +479,7 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
             if (pt.z < aBox[4]) aBox[4] = pt.z;
         }
         const CGeomPoint3d& ptOrigin = aEye[aLoop[0]];
-        boxes.add(j, n, n, aBox, ptOrigin, planeNormal(ptOrigin, vNormal));
+        boxes.addBuilt(j, n, n, aBox, clearOf(aBox, fMaxSides), ptOrigin, planeNormal(ptOrigin, vNormal));
     }
     runsOf(boxes);
 }
@@ -511,9 +535,10 @@ inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& 
     seg.aMin[2] = std::min(seg.aMin[2], ptCorner.z);
     seg.aMax[2] = std::max(seg.aMax[2], ptCorner.z);
     const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
-    for (int e = 0; e < n; ++e) {
+    // The sides from the corner after this one to the corner before it.
+    for (int nSide = 1; nSide + 1 < n; ++nSide) {
+        const int e = i + nSide < n ? i + nSide : i + nSide - n;
         const int e2 = e + 1 < n ? e + 1 : 0;
-        if (e == i || e2 == i) continue;
         const ReachBox& edge = pEdgeBoxes[e];
         const double r = edge.fReach + seg.fReach;
         if (!(r < std::numeric_limits<double>::infinity()) || !edge.bNumbers || !seg.bNumbers) return false;
@@ -537,22 +562,64 @@ class VertexAnswers
 public:
     static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
-    VertexAnswers(size_t nVertices, size_t nCovers) : m_nCovers(nCovers)
+    // No table: nothing is kept.
+    VertexAnswers() : m_nCovers(0), m_pAnswers(nullptr) {}
+    // The table, cleared, in aStorage (memory kept from call to call; it holds nothing read).
+    VertexAnswers(size_t nVertices, size_t nCovers, std::vector<unsigned char>& aStorage)
+        : m_nCovers(nCovers), m_pAnswers(nullptr)
     {
-        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers)
-            m_aAnswers.assign(nVertices * nCovers, 0);
+        if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers) {
+            aStorage.assign(nVertices * nCovers, 0);
+            m_pAnswers = aStorage.data();
+        }
     }
     // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
     // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
     unsigned char* slot(int nVertex, size_t k)
     {
-        if (nVertex < 0 || m_aAnswers.empty()) return nullptr;
-        return &m_aAnswers[static_cast<size_t>(nVertex) * m_nCovers + k];
+        if (nVertex < 0 || m_pAnswers == nullptr) return nullptr;
+        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers + k;
     }
 
 private:
     size_t m_nCovers;
-    std::vector<unsigned char> m_aAnswers;
+    unsigned char* m_pAnswers;
+};
+
+// The memory one view drawing of a mesh works in, kept on each thread from one call to the next,
+// so that drawing mesh after mesh allocates nothing once a mesh as large has been drawn there.
+// It holds no result: every call fills what it reads. A block grown past kKeepBytes for a very
+// large mesh is given back after its call.
+struct DrawScratch
+{
+    static constexpr size_t kKeepBytes = size_t(4) << 20;
+
+    std::vector<std::max_align_t> aBlock;  // the covers' lists (CoverBoxes)
+    std::vector<unsigned char> aAnswers;   // VertexAnswers
+    AcMemArray<CGeomPoint3d> aEye;         // the vertices in eye space
+
+    // The covers' block, of at least nBytes.
+    void* block(size_t nBytes)
+    {
+        const size_t n = (nBytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+        if (aBlock.size() < n) {
+            aBlock.clear();
+            aBlock.shrink_to_fit();
+            aBlock.resize(n);
+        }
+        return aBlock.data();
+    }
+    void trim()
+    {
+        if (aBlock.size() * sizeof(std::max_align_t) > kKeepBytes)
+            std::vector<std::max_align_t>().swap(aBlock);
+    }
+
+    static DrawScratch& ofThread()
+    {
+        thread_local DrawScratch scratch;
+        return scratch;
+    }
 };
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
@@ -713,32 +780,42 @@ void CGeomShell::getViewportEyeCovers(const CGeomMatrix3d& m, const AcMemArray<C
 
 void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeomSegm>& aSegms) const
 {
-    AcMemArray<CGeomPoint3d> aEye;
+    DrawScratch& scratch = DrawScratch::ofThread();
+    AcMemArray<CGeomPoint3d>& aEye = scratch.aEye;
     getViewportEyeVerts(m, aEye);
     const int nFaces = m_aFaces.length();
     const size_t nLoopPoints = loopPointsOf(*this);
     // The faces' facing shares the covers' block.
-    CoverBoxes boxes(CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
-                     static_cast<size_t>(nFaces) * sizeof(double));
+    const size_t nBytes = CoverBoxes::lists(static_cast<size_t>(nFaces), nLoopPoints) +
+                          static_cast<size_t>(nFaces) * sizeof(double);
+    CoverBoxes boxes(scratch.block(nBytes), nBytes);
     std::pmr::vector<double> aFacingZ(&boxes.arena);
     boxesOf(*this, m, aEye, nLoopPoints, aFacingZ, boxes);
-    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size());
+    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size(), scratch.aAnswers);
 
-    aSegms.setPhysicalLength(0);
+    // The caller's block is kept where it is large enough (a caller drawing mesh after mesh
+    // passes the same array): each segment is set whole, as a new one where the edge is skipped
+    // before its ends are taken.
     aSegms.setLogicalLength(m_aEdges.length());
     const int nPoints = aEye.length();
     for (int i = 0; i < m_aEdges.length(); ++i) {
         const CGeomEdge& edge = m_aEdges[i];
         CGeomSegm& segm = aSegms[i];
+        segm.m_bVisible = 0;
         // Indices may come from a stored mesh: an edge naming a missing vertex is not drawn.
         if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= nPoints ||
-            edge.m_nPoint2 >= nPoints)
+            edge.m_nPoint2 >= nPoints) {
+            segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
             continue;
+        }
         const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
         const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
         Facing facing = {bFace1 && bFace2, bFace1 ? aFacingZ[static_cast<size_t>(edge.m_nFace1)] : 0.0,
                          bFace2 ? aFacingZ[static_cast<size_t>(edge.m_nFace2)] : 0.0};
-        if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) continue;
+        if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) {
+            segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
+            continue;
+        }
         segm.m_ptStart = aEye[edge.m_nPoint1];
         segm.m_ptEnd = aEye[edge.m_nPoint2];
         const double dx = segm.m_ptEnd.x - segm.m_ptStart.x;
@@ -755,6 +832,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
                 break;
         }
     }
+    scratch.trim();
 }
 
 int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCovers, int nCovers,
@@ -763,7 +841,7 @@ int CGeomShell::edgeToEyeSystem(const CGeomEdge* pEdge, const CGeomCover* pCover
     CoverBoxes boxes;
     boxesOf(pCovers, nCovers, pPlaneNormals, boxes);
     // The segment's ends need not be the edge's vertices: no answers are kept.
-    VertexAnswers none(0, 0);
+    VertexAnswers none;
     CGeomEdge edge = *pEdge;
     edge.m_nPoint1 = edge.m_nPoint2 = -1;
     return trimToCovers(edge, boxes, none, *pSegm);

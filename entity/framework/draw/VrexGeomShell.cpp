@@ -19,14 +19,50 @@ namespace {
 // The display record of connector edges in the duct layer table.
 const _OBJECTTYPE kConnectorKind = _OBJECTTYPE(9);
 
-// For each of n edges, whether the list names it.
-std::vector<unsigned char> InList(const AcMemArray<short>& aList, int n)
+// Memory a viewport drawing works in, kept on each thread from one drawing to the next so that
+// drawing shell after shell allocates nothing once a shell as large has been drawn there. It
+// holds no result: every drawing fills what it reads. A drawing made while the thread's memory
+// is in use (the host drawing something within a drawing) works in memory of its own.
+template <class T>
+class Scratch
 {
-    std::vector<unsigned char> bIn(static_cast<size_t>(n > 0 ? n : 0), 0);
+public:
+    Scratch()
+    {
+        thread_local Kept kept;
+        if (!kept.bBusy) {
+            m_pKept = &kept;
+            m_pKept->bBusy = true;
+        } else {
+            m_pOwn.reset(new T());
+        }
+    }
+    ~Scratch()
+    {
+        if (m_pKept != nullptr) m_pKept->bBusy = false;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    T& get() { return m_pKept != nullptr ? m_pKept->item : *m_pOwn; }
+
+private:
+    struct Kept
+    {
+        T item;
+        bool bBusy = false;
+    };
+    Kept* m_pKept = nullptr;
+    std::unique_ptr<T> m_pOwn;
+};
+
+// For each of n edges, whether the list names it, in bIn.
+void InList(const AcMemArray<short>& aList, int n, std::vector<unsigned char>& bIn)
+{
+    bIn.assign(static_cast<size_t>(n > 0 ? n : 0), 0);
     for (int i = 0; i < aList.length(); ++i) {
         if (aList[i] >= 0 && aList[i] < n) bIn[static_cast<size_t>(aList[i])] = 1;
     }
-    return bIn;
 }
 
 }  // namespace
@@ -63,8 +99,9 @@ void CVrexGeomShell::eyeSegments(AcGiViewportDraw* pDraw, AcMemArray<CGeomSegm>&
 void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSegm>& aSegms,
                                const CGeomMatrix3d& toWorld, const AcMemArray<short>* pList, bool bInList)
 {
-    const std::vector<unsigned char> bListed =
-        pList != nullptr ? InList(*pList, aSegms.length()) : std::vector<unsigned char>();
+    Scratch<std::vector<unsigned char>> listed;
+    std::vector<unsigned char>& bListed = listed.get();
+    if (pList != nullptr) InList(*pList, aSegms.length(), bListed);
     const unsigned char nWanted = bInList ? 1 : 0;
     AcGiViewportGeometry& geometry = pDraw->geometry();
     // An eye point carried into the world as CGeomPoint3d::transformBy carries it (the same products
@@ -88,7 +125,8 @@ void CVrexGeomShell::drawEdges(AcGiViewportDraw* pDraw, const AcMemArray<CGeomSe
 void CVrexGeomShell::viewportDraw(AcGiViewportDraw* pDraw)
 {
     if (m_pShell == nullptr || pDraw == nullptr) return;
-    AcMemArray<CGeomSegm> aSegms;
+    Scratch<AcMemArray<CGeomSegm>> segms;
+    AcMemArray<CGeomSegm>& aSegms = segms.get();
     CGeomMatrix3d toWorld;
     eyeSegments(pDraw, aSegms, toWorld);
     drawEdges(pDraw, aSegms, toWorld, nullptr, false);
@@ -99,7 +137,8 @@ void CVrexGeomShell::viewportDrawDuct(AcGiViewportDraw* pDraw, CVrexLayerTable* 
     if (m_pShell == nullptr || pDraw == nullptr) return;
     const CGeomLayerSet* pSet = pTable != nullptr ? pTable->getGeometry() : nullptr;
     const AcMemArray<short>& aConnEdges = static_cast<const CGeomShellDuct*>(m_pShell)->getConnEdges();
-    AcMemArray<CGeomSegm> aSegms;
+    Scratch<AcMemArray<CGeomSegm>> segms;
+    AcMemArray<CGeomSegm>& aSegms = segms.get();
     CGeomMatrix3d toWorld;
     eyeSegments(pDraw, aSegms, toWorld);
     drawEdges(pDraw, aSegms, toWorld, &aConnEdges, false);

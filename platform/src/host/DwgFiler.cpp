@@ -280,7 +280,8 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
     Adesk::UInt32 count;
     Acad::ErrorStatus es = getCount(kTString, 4, count);
     if (es != Acad::eOk) return es;
-    if (!pp) {  // passed over
+    if (!pp || count == 0) {  // passed over, or the empty string (its room is shared)
+        if (pp) *pp = zhost::emptyBuffer();
         mPos += 5 + 4 * size_t(count);
         return Acad::eOk;
     }

@@ -20,6 +20,11 @@ void registerBuiltinClasses();
 // most 15 significant digits.
 std::wstring vformat(const ACHAR* format, va_list args);
 
+// The one empty string the host hands out where a caller gets a string to free with acutDelBuffer
+// (which leaves it be): an empty string read takes no room of its own. Callers read it; none
+// writes into it.
+ACHAR* emptyBuffer();
+
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);

@@ -35,6 +35,12 @@ void servicesForgetDatabase(AcDbDatabase* pDb)
 {
     if (state().services.workingDatabase() == pDb) state().services.setWorkingDatabase(nullptr);
 }
+
+ACHAR* emptyBuffer()
+{
+    static ACHAR s_empty[1] = {0};
+    return s_empty;
+}
 }  // namespace zhost
 
 AcDbHostApplicationServices::AcDbHostApplicationServices() : mpWorkingDb(nullptr) {}
@@ -103,7 +109,7 @@ Acad::ErrorStatus acdbQueueForRegen(const AcDbObjectId* pIdArray, int numIds)
 
 void acutDelBuffer(ACHAR*& pBuffer)
 {
-    delete[] pBuffer;
+    if (pBuffer != zhost::emptyBuffer()) delete[] pBuffer;
     pBuffer = nullptr;
 }
 

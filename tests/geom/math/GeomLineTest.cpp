@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -175,6 +177,48 @@ TEST(GeomLine, IsOn)
     const CGeomRay3d ray(CGeomPoint3d(0, 0, 0), CGeomVector3d(2, 0, 0));
     EXPECT_TRUE(ray.isOn(CGeomPoint3d(50, 0, 0), kTol));
     EXPECT_FALSE(ray.isOn(CGeomPoint3d(-0.01, 0, 0), kTol));
+}
+
+TEST(GeomLine, TheRayDownZAnswersAsTheRayItStandsFor)
+{
+    // Starts on and off the axes, with a negative zero, far out (where one below z is z itself)
+    // and not finite; points along the ray's line above and below the start, within and beyond
+    // the tolerance of it, just beside the line, and not finite; tolerances zero, usual, large
+    // and not a number. The ray answers as CGeomRay3d(p, -z) for every pair, and a crossing
+    // with it is the same to the bit.
+    const double fInf = std::numeric_limits<double>::infinity(), fNaN = std::nan("");
+    const CGeomPoint3d starts[] = {
+        {0, 0, 0},        {3, -2, 5},   {-0.0, -0.0, -0.0}, {1e3, 2e3, 4e16},
+        {1e3, 2e3, -7.5}, {fInf, 0, 0}, {0, 0, fNaN},       {1e-300, -1e-300, 1e-300}};
+    const double offsets[] = {0.0, 5e-7, -5e-7, 2e-6, -2e-6, 1.0, -1.0, -1e9, 1e9, fInf, -fInf, fNaN};
+    const double tols[] = {kTol, 0.0, 1e-3, 10.0, fNaN};
+    for (const CGeomPoint3d& a : starts) {
+        const CGeomRay3d ray(a, -CGeomVector3d::kZAxis);
+        const CGeomRayDownZ down(a);
+        EXPECT_TRUE(std::memcmp(&ray.m_ptEnd, &down.m_ptEnd, sizeof(CGeomPoint3d)) == 0);
+        for (double tol : tols) {
+            for (double dz : offsets) {
+                for (double dxy : {0.0, 1e-9, -1e-7}) {
+                    const CGeomPoint3d p(a.x + dxy, a.y, a.z + dz);
+                    SCOPED_TRACE(::testing::Message() << a.x << "," << a.y << "," << a.z << " dz " << dz
+                                                      << " dxy " << dxy << " tol " << tol);
+                    EXPECT_EQ(ray.isOn(p, tol), down.isOn(p, tol));
+                }
+            }
+        }
+        const CGeomLineSeg3d segs[] = {
+            CGeomLineSeg3d(CGeomPoint3d(a.x - 1, a.y, a.z - 3), CGeomPoint3d(a.x + 1, a.y, a.z - 1)),
+            CGeomLineSeg3d(CGeomPoint3d(a.x - 1, a.y - 2, a.z + 3), CGeomPoint3d(a.x + 1, a.y + 2, a.z + 1)),
+            CGeomLineSeg3d(CGeomPoint3d(a.x, a.y, a.z - 2), CGeomPoint3d(a.x + 1, a.y, a.z - 2))};
+        for (const CGeomLineSeg3d& seg : segs) {
+            CGeomPoint3d x1, x2;
+            const bool b1 = lineCrossing(seg, ray, x1, kTol), b2 = lineCrossing(seg, down, x2, kTol);
+            EXPECT_EQ(b1, b2);
+            if (b1 && b2) {
+                EXPECT_TRUE(std::memcmp(&x1, &x2, sizeof(CGeomPoint3d)) == 0);
+            }
+        }
+    }
 }
 
 TEST(GeomLine, ClosestPointAndDistanceThroughTheVirtualTable)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "GeomCover.h"
 #include "GeomMatrix3d.h"
@@ -462,6 +463,18 @@ TEST(GeomShellDraw, AnEdgeFromAPlatesCornerIsTrimmedOnlyWhereItPassesUnderThePla
         {"under the plate, out of its right side", corner, {7, 1, 0}, {5, 0.2, 0.4}, {7, 1, 0}},
         {"from beyond the right side to the corner", {7, 1, 0}, corner, {7, 1, 0}, {5, 0.2, 0.4}},
         {"under the plate, out of its top side", corner, {3, 3, 0}, {2.5, 1, 0.5}, {3, 3, 0}},
+        // The same from the opposite corner (5, 1, 1), the last but one of the plate's loop.
+        {"leaving the far corner outward", {5, 1, 1}, {7, 3, 1}, {5, 1, 1}, {7, 3, 1}},
+        {"from the far corner under the plate, out of its left side",
+         {5, 1, 1},
+         {-1, -1, 0},
+         {2, 0, 0.5},
+         {-1, -1, 0}},
+        {"from the far corner under the plate, out of its bottom side",
+         {5, 1, 1},
+         {3, -3, 0},
+         {4, -1, 0.5},
+         {3, -3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -498,6 +511,52 @@ TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
     segms = segmentsOfEdge(movedAgain, CGeomPoint3d(0, 0, 0), CGeomPoint3d(4, 0, 0));
     ASSERT_TRUE(segms[0].m_bVisible);
     expectNear(CGeomPoint3d(1, 0, 0), segms[0].m_ptEnd, 1e-9);
+}
+
+TEST(GeomShellDraw, EachDrawingStartsAfresh)
+{
+    // Drawing calls reuse their working memory and the caller's array: a mesh drawn after another
+    // into that other's array gives what it gives drawn alone on a new thread.
+    // First: a plate over the whole of edge 0 (its two vertices answer inside the plate) and a
+    // drawn edge 1. Second: the same vertex and cover numbers, but the plate covers only the far
+    // end of edge 0, which ends where it goes under; edge 1 names a missing vertex.
+    CGeomShell first;
+    addQuad(first, -1, 2, -2, 2, 1);
+    first.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+    first.m_aPoints.append(CGeomPoint3d(1, 0, 0));
+    first.m_aEdges.append(edgeOf(4, 5, -1, -1, 1, 1));
+    first.m_aEdges.append(edgeOf(0, 2, -1, -1, kEdgeCut, kEdgeCut));
+    CGeomShell second;
+    addQuad(second, 0.5, 2, -2, 2, 1);
+    second.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+    second.m_aPoints.append(CGeomPoint3d(1, 0, 0));
+    second.m_aEdges.append(edgeOf(4, 5, -1, -1, 1, 1));
+    second.m_aEdges.append(edgeOf(0, 9, -1, -1, kEdgeCut, kEdgeCut));
+
+    AcMemArray<CGeomSegm> alone;
+    std::thread([&] { second.getViewportEyePolylines(kIdentity, alone); }).join();
+    ASSERT_EQ(alone.length(), 2);
+    ASSERT_TRUE(alone[0].m_bVisible);
+    expectNear(CGeomPoint3d(0, 0, 0), alone[0].m_ptStart, 1e-9);
+    expectNear(CGeomPoint3d(0.5, 0, 0), alone[0].m_ptEnd, 1e-9);
+
+    AcMemArray<CGeomSegm> segms;
+    first.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), 2);
+    EXPECT_FALSE(segms[0].m_bVisible);
+    EXPECT_TRUE(segms[1].m_bVisible);
+    second.getViewportEyePolylines(kIdentity, segms);
+    ASSERT_EQ(segms.length(), alone.length());
+    for (int i = 0; i < segms.length(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(alone[i].m_bVisible, segms[i].m_bVisible);
+        for (const auto& ends : {std::make_pair(alone[i].m_ptStart, segms[i].m_ptStart),
+                                 std::make_pair(alone[i].m_ptEnd, segms[i].m_ptEnd)}) {
+            EXPECT_EQ(ends.first.x, ends.second.x);
+            EXPECT_EQ(ends.first.y, ends.second.y);
+            EXPECT_EQ(ends.first.z, ends.second.z);
+        }
+    }
 }
 
 TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
