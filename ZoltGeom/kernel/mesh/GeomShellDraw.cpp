@@ -214,7 +214,7 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
         if (d < fLength) {
             ptTo = x;
             fLength = d;
-            segm.set(ptFrom, ptTo);
+            segm.m_ptEnd = ptTo;  // its start stays ptFrom
             box = ReachBox(segm, segm.apartReach(tol));
         }
     }
