@@ -272,8 +272,8 @@ const double kClearMagnitude = 1e7;
 // as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
 // on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
 // (never beside) for a box with a coordinate too large or not finite. aBox: the least and the
-// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop (-1 for a
-// loop without points, whose distance is 0).
+// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop, -1 where
+// no side gives a number or the loop has no point (the distance is then 0).
 double clearOf(const double (&aBox)[6], double fMaxSides)
 {
     const double fInf = std::numeric_limits<double>::infinity();
