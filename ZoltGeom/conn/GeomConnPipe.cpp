@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomConnPipe>::value,
+              "a pipe's ends move, not copy, as their list grows");
+
 namespace {
 
 using GeomConst::kPi;

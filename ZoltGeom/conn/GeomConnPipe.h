@@ -40,6 +40,8 @@ public:
     explicit CGeomConnPipe(const CGeomAxis& axis);
     CGeomConnPipe(const CGeomConnPipe&) = default;
     CGeomConnPipe& operator=(const CGeomConnPipe&) = default;
+    CGeomConnPipe(CGeomConnPipe&&) = default;
+    CGeomConnPipe& operator=(CGeomConnPipe&&) = default;
     // The frame only.
     CGeomConnPipe& operator=(const CGeomAxis& axis);
     ~CGeomConnPipe() override;

@@ -13,6 +13,8 @@
 #include "GeomWire.h"
 #include "GeomWorld.h"
 
+#include <new>
+
 namespace {
 
 bool sameGuid(const _GUID& a, const _GUID& b)
@@ -31,18 +33,35 @@ CString identText(const CGeomVarScope* pScope, const wchar_t* szName)
     return pVar ? pVar->getString() : CString();
 }
 
+// An entity's two variable scopes and its lists live in one block, made and freed with the
+// entity: one allocation for the three instead of one each, for every entity a drawing makes.
+// The size scope opens the block.
+const size_t kIdentAt =
+    (sizeof(CGeomVarScope) + alignof(CGeomVarScope) - 1) / alignof(CGeomVarScope) * alignof(CGeomVarScope);
+const size_t kListAt = (kIdentAt + sizeof(CGeomVarScope) + alignof(CGeomVarListScope) - 1) /
+                       alignof(CGeomVarListScope) * alignof(CGeomVarListScope);
+const size_t kScopesSize = kListAt + sizeof(CGeomVarListScope);
+static_assert(alignof(CGeomVarScope) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  alignof(CGeomVarListScope) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+              "the block is taken with the default alignment");
+
 }  // namespace
 
-CGeomEntity::CGeomEntity()
-    : m_Id(),
-      m_dwKind(0),
-      m_pSizeVars(new CGeomVarScope()),
-      m_pIdentVars(new CGeomVarScope()),
-      m_pList(new CGeomVarListScope()),
-      m_bErased(0),
-      m_pImage(nullptr),
-      m_pView(nullptr)
-{}
+CGeomEntity::CGeomEntity() : m_Id(), m_dwKind(0), m_bErased(0), m_pImage(nullptr), m_pView(nullptr)
+{
+    unsigned char* pBlock = static_cast<unsigned char*>(::operator new(kScopesSize));
+    m_pSizeVars = m_pIdentVars = nullptr;
+    try {
+        m_pSizeVars = ::new (pBlock) CGeomVarScope();
+        m_pIdentVars = ::new (pBlock + kIdentAt) CGeomVarScope();
+        m_pList = ::new (pBlock + kListAt) CGeomVarListScope();
+    } catch (...) {
+        if (m_pIdentVars) m_pIdentVars->CGeomVarScope::~CGeomVarScope();
+        if (m_pSizeVars) m_pSizeVars->CGeomVarScope::~CGeomVarScope();
+        ::operator delete(pBlock);
+        throw;
+    }
+}
 
 CGeomEntity::CGeomEntity(const CGeomEntity& other) : CGeomEntity()
 {
@@ -65,9 +84,10 @@ CGeomEntity& CGeomEntity::operator=(const CGeomEntity& other)
 
 CGeomEntity::~CGeomEntity()
 {
-    delete m_pSizeVars;
-    delete m_pIdentVars;
-    delete m_pList;
+    m_pList->CGeomVarListScope::~CGeomVarListScope();
+    m_pIdentVars->CGeomVarScope::~CGeomVarScope();
+    m_pSizeVars->CGeomVarScope::~CGeomVarScope();
+    ::operator delete(static_cast<void*>(m_pSizeVars));
     delete m_pView;
     delete m_pImage;
 }

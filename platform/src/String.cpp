@@ -108,7 +108,8 @@ CString::CString(CString&& src) noexcept : m_pszData(src.m_pszData)
 
 CString::CString(const wchar_t* psz) : m_pszData(EmptyData()->data())
 {
-    Assign(psz, LengthOf(psz));
+    // An empty text leaves the shared empty storage as it is (objects made empty are many).
+    if (psz && *psz) Assign(psz, LengthOf(psz));
 }
 
 CString::CString(const wchar_t* pch, int nLength) : m_pszData(EmptyData()->data())

@@ -32,6 +32,8 @@ public:
     CGeomAccCrossObj();
     CGeomAccCrossObj(const CGeomAccCrossObj& other) = default;
     CGeomAccCrossObj& operator=(const CGeomAccCrossObj& other) = default;
+    CGeomAccCrossObj(CGeomAccCrossObj&&) = default;
+    CGeomAccCrossObj& operator=(CGeomAccCrossObj&&) = default;
 
     virtual ~CGeomAccCrossObj();
     // Reads versions 0 to 5 into emptied lists; writes version 5.

@@ -2,6 +2,11 @@
 
 #include "GeomFiler.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomAccCrossShell>::value,
+              "a cut object's shells move, not copy, as their list grows");
+
 namespace {
 
 const char kVersion = 1;

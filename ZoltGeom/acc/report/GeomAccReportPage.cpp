@@ -3,6 +3,11 @@
 #include "GeomFiler.h"
 #include "GeomListFiling.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomAccReportPage>::value,
+              "a report's pages move, not copy, as their list grows");
+
 namespace {
 
 const char kVersion = 0;

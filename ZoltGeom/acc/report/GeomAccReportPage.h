@@ -18,6 +18,8 @@ public:
     CGeomAccReportPage();
     CGeomAccReportPage(const CGeomAccReportPage& other) = default;
     CGeomAccReportPage& operator=(const CGeomAccReportPage& other) = default;
+    CGeomAccReportPage(CGeomAccReportPage&&) = default;
+    CGeomAccReportPage& operator=(CGeomAccReportPage&&) = default;
     virtual ~CGeomAccReportPage();
 
     // The outer size of the page: the head's columns across, this page's rows down, in the

@@ -3,6 +3,11 @@
 #include "GeomFiler.h"
 #include "GeomListFiling.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomAccSpoolObj>::value,
+              "a spool sheet's objects move, not copy, as their list grows");
+
 namespace {
 
 const char kVersion = 0;

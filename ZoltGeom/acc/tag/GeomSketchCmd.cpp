@@ -3,6 +3,11 @@
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomSketchCmd>::value,
+              "a field's commands move, not copy, as their list grows");
+
 namespace {
 const char kVersion = 1;
 

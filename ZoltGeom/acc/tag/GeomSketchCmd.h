@@ -25,6 +25,8 @@ public:
     CGeomSketchCmd();
     CGeomSketchCmd(const CGeomSketchCmd& other) = default;
     CGeomSketchCmd& operator=(const CGeomSketchCmd& other) = default;
+    CGeomSketchCmd(CGeomSketchCmd&&) = default;
+    CGeomSketchCmd& operator=(CGeomSketchCmd&&) = default;
 
     virtual ~CGeomSketchCmd();
     // Reads versions 0 and 1; writes version 1.

@@ -19,6 +19,8 @@ public:
     CGeomSketchField();
     CGeomSketchField(const CGeomSketchField& other) = default;
     CGeomSketchField& operator=(const CGeomSketchField& other) = default;
+    CGeomSketchField(CGeomSketchField&&) = default;
+    CGeomSketchField& operator=(CGeomSketchField&&) = default;
 
     virtual ~CGeomSketchField();
     // Reads versions 0 and 1; writes version 1.

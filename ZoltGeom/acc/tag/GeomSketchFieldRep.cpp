@@ -3,6 +3,11 @@
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomSketchFieldRep>::value,
+              "a report page's cells move, not copy, as its list grows");
+
 namespace {
 const char kVersion = 4;
 }  // namespace

@@ -10,6 +10,8 @@ public:
     CGeomSketchFieldRep();
     CGeomSketchFieldRep(const CGeomSketchFieldRep& other) = default;
     CGeomSketchFieldRep& operator=(const CGeomSketchFieldRep& other) = default;
+    CGeomSketchFieldRep(CGeomSketchFieldRep&&) = default;
+    CGeomSketchFieldRep& operator=(CGeomSketchFieldRep&&) = default;
 
     ~CGeomSketchFieldRep() override;
     // Reads versions 0 to 4; writes version 4.

@@ -5,6 +5,11 @@
 #include "GeomFiler.h"
 #include "GeomFilerField.h"
 
+#include <type_traits>
+
+static_assert(std::is_nothrow_move_assignable<CGeomSketchFieldTag>::value,
+              "a tag's fields move, not copy, as their list grows");
+
 namespace {
 const char kVersion = 7;
 }  // namespace

@@ -16,6 +16,8 @@ public:
     CGeomSketchFieldTag();
     CGeomSketchFieldTag(const CGeomSketchFieldTag& other) = default;
     CGeomSketchFieldTag& operator=(const CGeomSketchFieldTag& other) = default;
+    CGeomSketchFieldTag(CGeomSketchFieldTag&&) = default;
+    CGeomSketchFieldTag& operator=(CGeomSketchFieldTag&&) = default;
 
     ~CGeomSketchFieldTag() override;
     // Reads versions 0 to 7; writes version 7.

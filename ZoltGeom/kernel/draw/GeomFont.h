@@ -16,6 +16,8 @@ public:
     CGeomFont() : m_fHeight(0.0) {}
     CGeomFont(const CGeomFont&) = default;
     CGeomFont& operator=(const CGeomFont&) = default;
+    CGeomFont(CGeomFont&&) = default;
+    CGeomFont& operator=(CGeomFont&&) = default;
 
     virtual ~CGeomFont();
     virtual int Open(IGeomFiler* pFiler);

@@ -22,6 +22,8 @@ public:
     virtual int Save(IGeomFiler* pFiler) const;
 
     CGeomLayerInfo& operator=(const CGeomLayerInfo&) = default;
+    CGeomLayerInfo(CGeomLayerInfo&&) = default;
+    CGeomLayerInfo& operator=(CGeomLayerInfo&&) = default;
 
     // The linetype comes as a narrow string and is widened.
     void set(int bVisible, int nColor, VrexDb::LineWeight nLineWeight, const char* pszLineType,

@@ -18,6 +18,8 @@ public:
     explicit CGeomText(const CGeomAxis& axis) : CGeomAxis(axis) {}
     CGeomText(const CGeomText&) = default;
     CGeomText& operator=(const CGeomText&) = default;
+    CGeomText(CGeomText&&) = default;
+    CGeomText& operator=(CGeomText&&) = default;
     // Only the frame; text and font stay.
     CGeomText& operator=(const CGeomAxis& axis);
     ~CGeomText() override;

@@ -274,8 +274,9 @@ const double kClearMagnitude = 1e7;
 // as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
 // on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
 // (never beside) for a box with a coordinate too large or not finite. aBox: the least and the
-// greatest x, y and z in that order; the loop has n points.
-double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
+// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop, -1 where
+// no side gives a number or the loop has no point (the distance is then 0).
+double clearOf(const double (&aBox)[6], double fMaxSides)
 {
     const double fInf = std::numeric_limits<double>::infinity();
     const double e = GeomConst::kFixedEps;
@@ -283,14 +284,13 @@ double clearOf(const double (&aBox)[6], const CGeomPoint3d* pLoop, int n)
         if (!(std::fabs(f) < kClearMagnitude)) return fInf;
     // Every step from the sides' sum to the distance rounds monotonically: the greatest sum gives
     // the greatest distance, so one root serves the whole loop.
-    double fMaxSides = -1.0;
-    for (int i = 0; i < n; ++i) {
-        const CGeomPoint3d& a = pLoop[i];
-        const CGeomPoint3d& b = pLoop[i + 1 < n ? i + 1 : 0];
-        const double fSides = std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
-        if (fSides > fMaxSides) fMaxSides = fSides;
-    }
-    return n > 0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
+    return fMaxSides != -1.0 ? std::max(0.0, std::sqrt(2.0 * fMaxSides * e + e * e) + 2.0 * e) : 0.0;
+}
+
+// The sum of the sizes of the side from a to b along the axes, as clearOf takes it.
+inline double sidesOf(const CGeomPoint3d& a, const CGeomPoint3d& b)
+{
+    return std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
 }
 
 // The point lies beside the cover's box by more than its clear distance: outside its loop.
@@ -345,11 +345,27 @@ struct CoverBoxes
     {
         const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
         const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
-        aBoxes.push_back(
-            {aBox[0], aBox[2], aBox[1], aBox[3], j, clearOf(aBox, &aPoints[nFirstPoint], nPoints)});
-        aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
+        double fMaxSides = -1.0;
+        for (int i = 0; i < nPoints; ++i) {
+            const double fSides =
+                sidesOf(aPoints[nFirstPoint + static_cast<size_t>(i)],
+                        aPoints[nFirstPoint + static_cast<size_t>(i + 1 < nPoints ? i + 1 : 0)]);
+            if (fSides > fMaxSides) fMaxSides = fSides;
+        }
         for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
             aEdgeBoxes.emplace_back(aEdges[e], aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+        addBuilt(j, nPoints, nEdges, aBox, clearOf(aBox, fMaxSides), ptOrigin, n);
+    }
+
+    // The same, with the edge boxes of the cover's edges already in aEdgeBoxes and its clear
+    // distance worked out.
+    void addBuilt(int j, int nPoints, int nEdges, const double (&aBox)[6], double fClear,
+                  const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
+    {
+        const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
+        const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
+        aBoxes.push_back({aBox[0], aBox[2], aBox[1], aBox[3], j, fClear});
+        aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
     }
 };
 
@@ -439,11 +455,18 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
         for (int i = 0; i < n; ++i)
             if (aLoop[i] < 0 || aLoop[i] >= nPoints) bValid = false;
         if (!bValid) continue;
+        // The loop's points, its sides as boundary edges with their boxes, its box and its
+        // greatest side (clearOf), in one pass.
         double aBox[6] = {};
+        double fMaxSides = -1.0;
         for (int i = 0; i < n; ++i) {
             const CGeomPoint3d& pt = aEye[aLoop[i]];
+            const CGeomPoint3d& ptNext = aEye[aLoop[i + 1 < n ? i + 1 : 0]];
             boxes.aPoints.push_back(pt);
-            boxes.aEdges.emplace_back(pt, aEye[aLoop[i + 1 < n ? i + 1 : 0]]);
+            const CGeomLineSeg3d& side = boxes.aEdges.emplace_back(pt, ptNext);
+            boxes.aEdgeBoxes.emplace_back(side, side.apartReach(CGeomFunc3d::g_fTolerance));
+            const double fSides = sidesOf(pt, ptNext);
+            if (fSides > fMaxSides) fMaxSides = fSides;
             if (i == 0) {
                 aBox[1] = aBox[0] = pt.x;
                 aBox[3] = aBox[2] = pt.y;
@@ -458,7 +481,7 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
             if (pt.z < aBox[4]) aBox[4] = pt.z;
         }
         const CGeomPoint3d& ptOrigin = aEye[aLoop[0]];
-        boxes.add(j, n, n, aBox, ptOrigin, planeNormal(ptOrigin, vNormal));
+        boxes.addBuilt(j, n, n, aBox, clearOf(aBox, fMaxSides), ptOrigin, planeNormal(ptOrigin, vNormal));
     }
     runsOf(boxes);
 }

@@ -100,7 +100,8 @@ private:
     };
     std::vector<AcGePoint2d> outline(const Loop& loop) const;
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
-    void computeLines();
+    // The pattern lines across the loops' outlines (one each, in loop order).
+    void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     HatchPatternType mType;
     std::wstring mName;
     bool mAssociative;

@@ -424,7 +424,7 @@ class DwgFileWindow : public DwgInput
 {
 public:
     // The file (its descriptor stays the caller's) of the size it had when opened.
-    DwgFileWindow(int fd, size_t size) : mFd(fd), mnLeft(size), mRoom(kWindow) {}
+    DwgFileWindow(int fd, size_t size) : mFd(fd), mnLeft(size), mRoom(new unsigned char[kWindow]) {}
     bool take(void* p, size_t n) override
     {
         size_t at = 0;
@@ -441,7 +441,7 @@ public:
             mnLeft = 0;
             return nullptr;
         }
-        const unsigned char* p = mRoom.data() + mnPos;
+        const unsigned char* p = mRoom.get() + mnPos;
         at = mnRoomAt + mnPos;
         mnPos += n;
         mnLeft -= n;
@@ -453,12 +453,12 @@ public:
             mbTaking = false;
             mnRoomAt = mnEnd = 0;
         }
-        if (at >= mnRoomAt && n <= mnEnd && at - mnRoomAt <= mnEnd - n) return mRoom.data() + (at - mnRoomAt);
+        if (at >= mnRoomAt && n <= mnEnd && at - mnRoomAt <= mnEnd - n) return mRoom.get() + (at - mnRoomAt);
         // n was taken from the file before: room for it is no more than the file held.
-        if (mRoom.size() < n) mRoom.resize(n);
+        grow(n, 0);
         mnRoomAt = at;
         mnEnd = readAt(at, 0, n);
-        return mnEnd >= n ? mRoom.data() : nullptr;
+        return mnEnd >= n ? mRoom.get() : nullptr;
     }
 
 private:
@@ -469,21 +469,30 @@ private:
     bool fill(size_t n)
     {
         if (mnPos > 0) {
-            std::memmove(mRoom.data(), mRoom.data() + mnPos, mnEnd - mnPos);
+            std::memmove(mRoom.get(), mRoom.get() + mnPos, mnEnd - mnPos);
             mnRoomAt += mnPos;
             mnEnd -= mnPos;
             mnPos = 0;
         }
-        if (mRoom.size() < n) mRoom.resize(n);
+        grow(n, mnEnd);
         mnEnd = readAt(mnRoomAt + mnEnd, mnEnd, n);
         return mnEnd >= n;
+    }
+    // Room for at least n bytes, its first nKeep kept.
+    void grow(size_t n, size_t nKeep)
+    {
+        if (n <= mnRoom) return;
+        std::unique_ptr<unsigned char[]> p(new unsigned char[n]);
+        if (nKeep) std::memcpy(p.get(), mRoom.get(), nKeep);
+        mRoom.swap(p);
+        mnRoom = n;
     }
     // Reads the file from offset at into the room from `into` on, until it holds at least n bytes
     // or the room is full or the file ends; answers how far the room is filled.
     size_t readAt(size_t at, size_t into, size_t n)
     {
         while (into < n) {
-            const ssize_t got = pread(mFd, mRoom.data() + into, mRoom.size() - into, off_t(at));
+            const ssize_t got = pread(mFd, mRoom.get() + into, mnRoom - into, off_t(at));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             into += size_t(got);
@@ -493,9 +502,12 @@ private:
     }
 
     int mFd;
-    size_t mnLeft;                     // bytes of the file not yet taken
-    std::vector<unsigned char> mRoom;  // the window: bytes [mnPos, mnEnd) are the next ones
-    size_t mnRoomAt = 0;               // where the room's first byte lies in the file
+    size_t mnLeft;  // bytes of the file not yet taken
+    // The window: bytes [mnPos, mnEnd) are the next ones. Not cleared when made: every byte is read
+    // into before it is taken.
+    std::unique_ptr<unsigned char[]> mRoom;
+    size_t mnRoom = kWindow;
+    size_t mnRoomAt = 0;  // where the room's first byte lies in the file
     size_t mnPos = 0, mnEnd = 0;
     bool mbTaking = true;
 };

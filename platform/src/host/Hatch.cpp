@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <utility>
 
 #include "EntityGeom.h"
 #include "Fields.h"
@@ -58,6 +59,14 @@ bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type,
         return false;
     out = {{0, 3.175}};
     return true;
+}
+
+// Whether the name is the key once upper-cased as zhost::upperKey does, without making the copy.
+bool isUpperKey(const wchar_t* name, const wchar_t* key)
+{
+    for (; *name && *key; ++name, ++key)
+        if (wchar_t(std::towupper(wint_t(*name))) != *key) return false;
+    return *name == *key;
 }
 
 AcGePoint2d polar(const AcGePoint2d& c, double r, double a)
@@ -144,7 +153,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && zhost::upperKey(mName.c_str()) == L"SOLID";
+    return mType == kPreDefined && isUpperKey(mName.c_str(), L"SOLID");
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {
@@ -267,6 +276,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     const int n = v.length();
     if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
     Loop loop{loopType, {}};
+    loop.edges.reserve(size_t(n));  // at most an edge a vertex
     std::vector<AcGePoint2d> points(v.asArrayPtr(), v.asArrayPtr() + n);
     if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
         return Acad::eInvalidInput;
@@ -284,6 +294,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
         if (!edges[i] || (types[i] != kLine && types[i] != kCirArc)) return Acad::eInvalidInput;
     assertWriteEnabled();
     Loop loop{loopType, {}};
+    loop.edges.reserve(size_t(edges.length()));  // an edge each, kept at exactly that room
     for (int i = 0; i < edges.length(); ++i) {
         if (types[i] == kLine) {
             AcGeLineSeg2d* p = static_cast<AcGeLineSeg2d*>(edges[i]);
@@ -296,7 +307,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
             delete p;
         }
     }
-    mLoops.push_back(loop);
+    mLoops.push_back(std::move(loop));
     mLines.clear();
     return Acad::eOk;
 }
@@ -335,13 +346,12 @@ Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) co
     return Acad::eOk;
 }
 
-void AcDbHatch::computeLines()
+void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
     mLines.clear();
     std::vector<Family> families;
     if (isSolidFill() || !patternFamilies(mName, mType, families)) return;
-    std::vector<std::vector<AcGePoint2d>> polys;
-    for (const Loop& loop : mLoops) polys.push_back(outline(loop));
+    std::vector<double> ts;  // one line's crossings, its room kept from line to line
     for (const Family& fam : families) {
         const double a = fam.angleDeg * kPi / 180 + mAngle;
         double s = fam.spacing * mScale;
@@ -360,7 +370,7 @@ void AcDbHatch::computeLines()
         for (int nLine = 0; nLine <= 2000; ++nLine) {
             const double c = (kFirst + nLine) * s;
             if (!(c <= hi)) break;
-            std::vector<double> ts;
+            ts.clear();
             for (const auto& poly : polys)
                 for (size_t i = 0; i < poly.size(); ++i) {
                     const AcGePoint2d &p0 = poly[i], &p1 = poly[(i + 1) % poly.size()];
@@ -380,11 +390,17 @@ void AcDbHatch::computeLines()
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
     if (g_evaluateFails || mName.empty()) return Acad::eInvalidInput;
+    // Each loop's outline, made once for the test and the pattern lines both.
+    std::vector<std::vector<AcGePoint2d>> polys;
+    polys.reserve(mLoops.size());
     bool anyArea = false;
-    for (const Loop& loop : mLoops) anyArea = anyArea || outline(loop).size() >= 3;
+    for (const Loop& loop : mLoops) {
+        polys.push_back(outline(loop));
+        anyArea = anyArea || polys.back().size() >= 3;
+    }
     if (!anyArea) return Acad::eInvalidInput;
     assertWriteEnabled();
-    computeLines();
+    computeLines(polys);
     return Acad::eOk;
 }
 
