@@ -16,8 +16,8 @@ namespace {
 
 const int kMaxFiled = SHRT_MAX;
 // Items a reading chunk holds: a few kilobytes each, the first chunk on the stack.
-const int kFaceChunk = 32;
-const int kEdgeChunk = 128;
+const int kFaceChunk = 64;
+const int kEdgeChunk = 256;
 
 // Vertices as they are read, in runs of kRun: the first run's room on the stack, the rest from
 // the heap, each taken only once the one before it is full. Only the slots a read asks for are

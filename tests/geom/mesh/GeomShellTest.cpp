@@ -649,8 +649,8 @@ void expectBreaksKeepTheItemsBefore(const CGeomShell& s, const std::vector<ListB
 
 TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
 {
-    // Long enough for every list to pass several of the reader's chunks (32 faces, 128 vertices
-    // or edges), so that breaks fall on both sides of a chunk's end.
+    // Long enough for every list to pass more than one of the reader's chunks (64 faces, 128
+    // vertices, 256 edges), so that breaks fall on both sides of a chunk's end.
     CGeomShell s;
     s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 16.0);
     ASSERT_GT(s.m_aPoints.length(), 260);
@@ -662,10 +662,11 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
             {kPoints, 33, 0},  {kPoints, 64, 0},  {kPoints, 95, 0},  {kPoints, 127, 0},
             {kPoints, 128, 0}, {kPoints, 129, 0}, {kPoints, 256, 0}, {kPoints, nPoints - 1, 0},
             {kFaces, 0, 0},    {kFaces, 31, 0},   {kFaces, 32, 0},   {kFaces, 33, 2},
-            {kFaces, 40, 4},   {kFaces, 64, 0},   {kFaces, 70, 1},   {kFaces, 97, 3},
-            {kEdges, 0, 0},    {kEdges, 31, 6},   {kEdges, 32, 0},   {kEdges, 33, 3},
-            {kEdges, 80, 5},   {kEdges, 127, 6},  {kEdges, 128, 0},  {kEdges, 129, 2},
-            {kEdges, 256, 4}});
+            {kFaces, 40, 4},   {kFaces, 63, 2},   {kFaces, 64, 0},   {kFaces, 65, 1},
+            {kFaces, 70, 1},   {kFaces, 97, 3},   {kEdges, 0, 0},    {kEdges, 31, 6},
+            {kEdges, 32, 0},   {kEdges, 33, 3},   {kEdges, 80, 5},   {kEdges, 127, 6},
+            {kEdges, 128, 0},  {kEdges, 129, 2},  {kEdges, 255, 6},  {kEdges, 256, 4},
+            {kEdges, 257, 1}});
 }
 
 TEST(GeomShell, ShortListsBrokenPartWayKeepTheItemsBeforeTheBreak)
