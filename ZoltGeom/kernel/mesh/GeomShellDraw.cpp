@@ -124,8 +124,10 @@ inline bool onCorner(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, d
 
 // The point, on the cover's plane, within its loop of n points. A built cover faces the viewer,
 // so the loop's winding seen along z answers as the angle sum of is_inside does. fClear: the
-// cover's clear distance (clearOf).
-bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, double fClear)
+// cover's clear distance (clearOf). Inlined into the trim, which asks it for most covers it
+// meets: the call cost more than the corner test.
+[[gnu::always_inline]] inline bool insideCover(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt,
+                                               double fClear)
 {
     return onCorner(pLoop, n, pt, fClear) || CGeomFunc3d::is_inside_facing_z(pLoop, n, pt, 0) != 0;
 }
@@ -214,7 +216,7 @@ inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBo
         if (d < fLength) {
             ptTo = x;
             fLength = d;
-            segm.set(ptFrom, ptTo);
+            segm.m_ptEnd = ptTo;  // its start stays ptFrom
             box = ReachBox(segm, segm.apartReach(tol));
         }
     }
@@ -272,8 +274,8 @@ const double kClearMagnitude = 1e7;
 // as the sum of the sides). Beside the box the winding is 0: no edge crosses the point's line
 // on its far side, and the sign of each crossing's side test is beyond the rounding. Infinite
 // (never beside) for a box with a coordinate too large or not finite. aBox: the least and the
-// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop (-1 for a
-// loop without points, whose distance is 0).
+// greatest x, y and z in that order; fMaxSides: the greatest sidesOf a side of the loop, -1 where
+// no side gives a number or the loop has no point (the distance is then 0).
 double clearOf(const double (&aBox)[6], double fMaxSides)
 {
     const double fInf = std::numeric_limits<double>::infinity();
@@ -509,9 +511,9 @@ inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
 // end, at the corner itself (so ptTo stays the projection or becomes the corner, and the seen
 // end lies beyond kEyeTol of it), and the ray along -z from there meets the segment at the
 // hidden end itself by the same shared-end test (the two within twice kCornerGap, below the
-// tolerance): nothing moves.
-inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& ptSeen,
-                         const CGeomPoint3d& ptHidden, const CGeomPoint3d& ptEnd)
+// tolerance): nothing moves. Inlined into the trim, as most calls answer within a few tests.
+[[gnu::always_inline]] inline bool leavesCorner(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& ptSeen,
+                                                const CGeomPoint3d& ptHidden, const CGeomPoint3d& ptEnd)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     if (!boxes.bLoopSides || !(tol >= 4.0 * kCornerGap) ||

@@ -1514,13 +1514,21 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
-    // Many objects of few classes: each DXF name is looked up once.
+    // Many objects of few classes: each DXF name is looked up once, and each class name a DWG
+    // file's objects share (one string for the objects of a class) once.
     std::map<std::wstring, AcRxClass*> classesByDxfName;
+    std::unordered_map<const std::wstring*, AcRxClass*> classesBySharedName;
     for (FileObject& o : r.objs) {
         // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
         AcRxClass* c = nullptr;
-        if (r.form == ZHostDrawing::kDwg || o.cls.str().rfind(L"AcDb", 0) == 0)
+        if (r.form == ZHostDrawing::kDwg) {
+            auto found = classesBySharedName.find(&o.cls.str());
+            if (found == classesBySharedName.end())
+                found = classesBySharedName.emplace(&o.cls.str(), zhost::findClass(o.cls.c_str())).first;
+            c = found->second;
+        } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
+        }
         const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
         if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
