@@ -16,8 +16,8 @@ namespace {
 
 const int kMaxFiled = SHRT_MAX;
 // Items a reading chunk holds: a few kilobytes each, the first chunk on the stack.
-const int kFaceChunk = 32;
-const int kEdgeChunk = 128;
+const int kFaceChunk = 64;
+const int kEdgeChunk = 256;
 
 // Vertices as they are read, in runs of kRun: the first run's room on the stack, the rest from
 // the heap, each taken only once the one before it is full. Only the slots a read asks for are
@@ -80,6 +80,15 @@ private:
 int readPoints(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomPoint3d>& aPoints)
 {
     if (nCount <= 0) return 1;
+    if (nCount <= PointRuns::kRun && aPoints.physicalLength() == 0) {
+        // A list no longer than a run, into an empty array: read where the vertices stay, the
+        // array kept at exactly the vertices read.
+        aPoints.setLogicalLength(nCount);
+        const int nRead = std::clamp(pFiler->getPoints(aPoints.asArrayPtr(), nCount), 0, nCount);
+        if (nRead == nCount) return 1;
+        aPoints.setPhysicalLength(nRead);
+        return 0;
+    }
     PointRuns runs;
     int nOk = 1;
     while (runs.count() < nCount) {
@@ -177,6 +186,18 @@ int readRun(IGeomFiler* pFiler, CGeomEdge* pItems, int n)
 template <class T, int kCount>
 int readObjects(IGeomFiler* pFiler, int nCount, AcObjArray<T>& aItems)
 {
+    if (nCount <= 0) return 1;
+    if (nCount <= kCount && aItems.physicalLength() == 0) {
+        // A list no longer than a chunk, into an empty array: the items are made where they stay
+        // (no more ahead of the file than a chunk would make) and read there, and the array ends
+        // as the chunks would leave it: the items read and the one that failed, at exactly that
+        // room.
+        aItems.setLogicalLength(nCount);
+        const int nRead = std::clamp(readRun(pFiler, aItems.asArrayPtr(), nCount), 0, nCount);
+        if (nRead == nCount) return 1;
+        aItems.setPhysicalLength(nRead + 1);
+        return 0;
+    }
     typedef ReadChunk<T, kCount> Chunk;
     Chunk first;
     std::vector<std::unique_ptr<Chunk>> aMore;

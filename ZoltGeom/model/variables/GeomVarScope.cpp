@@ -43,8 +43,9 @@ public:
         clear();
     }
 
-private:
     static constexpr int kSize = 8;
+
+private:
     CGeomVariable* slot(int i)
     {
         return std::launder(reinterpret_cast<CGeomVariable*>(m_room + sizeof(CGeomVariable) * i));
@@ -177,6 +178,19 @@ int CGeomVarScope::Open(IGeomFiler* pFiler)
     // read ends the list with those before it.
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
+    if (nCount > 0 && nCount <= VariableRun::kSize) {
+        // No more than a run holds: the variables are made in the list itself (no more ahead of
+        // the file than the run would make) and read where they stay; the list ends as the run
+        // would leave it, with those read before a failure, at exactly that room.
+        m_aVars.setLogicalLength(nCount);
+        for (int i = 0; i < nCount; ++i) {
+            if (!m_aVars[i].Open(pFiler)) {
+                m_aVars.setPhysicalLength(i);
+                return 0;
+            }
+        }
+        return 1;
+    }
     VariableRun run;
     for (int i = 0; i < nCount; ++i) {
         if (!run.add().Open(pFiler)) {

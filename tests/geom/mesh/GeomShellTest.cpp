@@ -581,15 +581,24 @@ TEST(GeomShell, OlderRecords)
 // Faces and edges are counted in before they read themselves, past the first few as well: a
 // record that breaks inside the j-th keeps the j before it whole and the j-th as far as it was read.
 // Vertices are read in runs: one that breaks keeps exactly the vertices before it, in any run.
-TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
+enum BrokenList
 {
-    // Long enough for every list to pass several of the reader's chunks (32 faces, 128 vertices
-    // or edges), so that breaks fall on both sides of a chunk's end.
-    CGeomShell s;
-    s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 16.0);
-    ASSERT_GT(s.m_aPoints.length(), 260);
-    ASSERT_GT(s.m_aFaces.length(), 100);
-    ASSERT_GT(s.m_aEdges.length(), 260);
+    kPoints,
+    kFaces,
+    kEdges
+};
+
+struct ListBreak
+{
+    BrokenList list;
+    int nItem, nToken;  // the token of that item that fails
+};
+
+// Opens the saved shell with a filer failing at each break in turn: every list keeps the items
+// before the break (a broken face or edge stays, as far as it was read), allocated once at exactly
+// the number kept.
+void expectBreaksKeepTheItemsBefore(const CGeomShell& s, const std::vector<ListBreak>& breaks)
+{
     CMemoryFiler f;
     ASSERT_TRUE(s.Save(&f));
     // Where each face's tokens begin: the edges (seven tokens each) close the record after their count.
@@ -604,23 +613,6 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
     // A vertex is one token; the faces' count lies between the vertices and the first face.
     const int nPoints = s.m_aPoints.length();
     const int nPointsAt = faceAt[0] - 1 - nPoints;
-    enum List
-    {
-        kPoints,
-        kFaces,
-        kEdges
-    };
-    const struct
-    {
-        List list;
-        int nItem, nToken;  // the token of that item that fails
-    } breaks[] = {
-        {kPoints, 0, 0},   {kPoints, 1, 0},           {kPoints, 31, 0},  {kPoints, 32, 0},  {kPoints, 33, 0},
-        {kPoints, 64, 0},  {kPoints, 95, 0},          {kPoints, 127, 0}, {kPoints, 128, 0}, {kPoints, 129, 0},
-        {kPoints, 256, 0}, {kPoints, nPoints - 1, 0}, {kFaces, 0, 0},    {kFaces, 31, 0},   {kFaces, 32, 0},
-        {kFaces, 33, 2},   {kFaces, 40, 4},           {kFaces, 64, 0},   {kFaces, 70, 1},   {kFaces, 97, 3},
-        {kEdges, 0, 0},    {kEdges, 31, 6},           {kEdges, 32, 0},   {kEdges, 33, 3},   {kEdges, 80, 5},
-        {kEdges, 127, 6},  {kEdges, 128, 0},          {kEdges, 129, 2},  {kEdges, 256, 4}};
     for (const auto& b : breaks) {
         SCOPED_TRACE(testing::Message() << b.list << " " << b.nItem << " token " << b.nToken);
         const int nAt = (b.list == kPoints  ? nPointsAt + b.nItem
@@ -653,6 +645,48 @@ TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
             EXPECT_EQ(s.m_aEdges[b.nItem].m_nFace1, r.m_aEdges[b.nItem].m_nFace1);
         }
     }
+}
+
+TEST(GeomShell, ListsBrokenPartWayKeepTheItemsBeforeTheBreak)
+{
+    // Long enough for every list to pass more than one of the reader's chunks (64 faces, 128
+    // vertices, 256 edges), so that breaks fall on both sides of a chunk's end.
+    CGeomShell s;
+    s.createSphere(CGeomPoint3d::kOrigin, CGeomVector3d(0, 0, 1), kTestPi / 16.0);
+    ASSERT_GT(s.m_aPoints.length(), 260);
+    ASSERT_GT(s.m_aFaces.length(), 100);
+    ASSERT_GT(s.m_aEdges.length(), 260);
+    const int nPoints = s.m_aPoints.length();
+    expectBreaksKeepTheItemsBefore(
+        s, {{kPoints, 0, 0},   {kPoints, 1, 0},   {kPoints, 31, 0},  {kPoints, 32, 0},
+            {kPoints, 33, 0},  {kPoints, 64, 0},  {kPoints, 95, 0},  {kPoints, 127, 0},
+            {kPoints, 128, 0}, {kPoints, 129, 0}, {kPoints, 256, 0}, {kPoints, nPoints - 1, 0},
+            {kFaces, 0, 0},    {kFaces, 31, 0},   {kFaces, 32, 0},   {kFaces, 33, 2},
+            {kFaces, 40, 4},   {kFaces, 63, 2},   {kFaces, 64, 0},   {kFaces, 65, 1},
+            {kFaces, 70, 1},   {kFaces, 97, 3},   {kEdges, 0, 0},    {kEdges, 31, 6},
+            {kEdges, 32, 0},   {kEdges, 33, 3},   {kEdges, 80, 5},   {kEdges, 127, 6},
+            {kEdges, 128, 0},  {kEdges, 129, 2},  {kEdges, 255, 6},  {kEdges, 256, 4},
+            {kEdges, 257, 1}});
+}
+
+TEST(GeomShell, ShortListsBrokenPartWayKeepTheItemsBeforeTheBreak)
+{
+    // A box: every list shorter than a chunk, so each is read where its items stay.
+    CGeomShell s;
+    s.createBox(CGeomPoint3d(0, 0, 0), CGeomPoint3d(1, 2, 3));
+    const int nPoints = s.m_aPoints.length(), nFaces = s.m_aFaces.length(), nEdges = s.m_aEdges.length();
+    ASSERT_GT(nPoints, 2);
+    ASSERT_GT(nFaces, 2);
+    ASSERT_GT(nEdges, 2);
+    expectBreaksKeepTheItemsBefore(s, {{kPoints, 0, 0},
+                                       {kPoints, 1, 0},
+                                       {kPoints, nPoints - 1, 0},
+                                       {kFaces, 0, 0},
+                                       {kFaces, 1, 2},
+                                       {kFaces, nFaces - 1, 4},
+                                       {kEdges, 0, 0},
+                                       {kEdges, 1, 5},
+                                       {kEdges, nEdges - 1, 6}});
 }
 
 TEST(GeomShell, OlderCountsDoNotSizeAllocations)

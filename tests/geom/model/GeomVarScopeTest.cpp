@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GeomVarCmd.h"
 #include "GeomVarListItem.h"
@@ -239,29 +241,33 @@ TEST(GeomVarScopeFiling, BadCountsAndVersions)
 
 TEST(GeomVarScopeFiling, ListBrokenPartWayKeepsTheVariablesBeforeTheBreak)
 {
-    // Variables are read several at a time: breaks inside and at the ends of such runs.
-    const int kWritten = 20;
-    for (int nWhole : {0, 1, 2, 7, 8, 9, 15, 16, 17, 19, 20}) {
-        SCOPED_TRACE(nWhole);
-        CMemoryFiler f;
-        f.put(FilerTok::Char(1)).put(FilerTok::String(L"S")).put(FilerTok::Short(kWritten));
-        for (int i = 0; i < nWhole; ++i) putIntVariable(f, (L"v" + std::to_wstring(i)).c_str(), 100 + i);
-        if (nWhole < kWritten) f.put(FilerTok::Char(0)).put(FilerTok::String(L"cut"));  // ends in its head
-        CGeomVarScope scope;
-        scope.AddVariable(CGeomVariable(L"Old", 1));
-        EXPECT_EQ(nWhole == kWritten ? 1 : 0, scope.Open(&f));
-        ASSERT_EQ(nWhole, scope.Size());
-        EXPECT_EQ(nullptr, scope.Variable(L"Old"));
-        EXPECT_EQ(nullptr, scope.Variable(L"cut"));
-        for (int i = 0; i < nWhole; ++i)
-            EXPECT_EQ(100 + i, scope.GetVarIntValue((L"v" + std::to_wstring(i)).c_str()));
-        CMemoryFiler again;
-        ASSERT_TRUE(scope.Save(&again));
-        CGeomVarScope back;
-        again.rewind();
-        ASSERT_TRUE(back.Open(&again));
-        EXPECT_EQ(nWhole, back.Size());
-    }
+    // Variables are read several at a time: breaks inside and at the ends of such runs, in a list
+    // longer than a run and in one that a run holds whole.
+    for (const auto& list : {std::make_pair(20, std::vector<int>{0, 1, 2, 7, 8, 9, 15, 16, 17, 19, 20}),
+                             std::make_pair(5, std::vector<int>{0, 1, 4, 5})})
+        for (int nWhole : list.second) {
+            const int kWritten = list.first;
+            SCOPED_TRACE(testing::Message() << kWritten << " written, " << nWhole << " whole");
+            CMemoryFiler f;
+            f.put(FilerTok::Char(1)).put(FilerTok::String(L"S")).put(FilerTok::Short(kWritten));
+            for (int i = 0; i < nWhole; ++i) putIntVariable(f, (L"v" + std::to_wstring(i)).c_str(), 100 + i);
+            if (nWhole < kWritten)
+                f.put(FilerTok::Char(0)).put(FilerTok::String(L"cut"));  // ends in its head
+            CGeomVarScope scope;
+            scope.AddVariable(CGeomVariable(L"Old", 1));
+            EXPECT_EQ(nWhole == kWritten ? 1 : 0, scope.Open(&f));
+            ASSERT_EQ(nWhole, scope.Size());
+            EXPECT_EQ(nullptr, scope.Variable(L"Old"));
+            EXPECT_EQ(nullptr, scope.Variable(L"cut"));
+            for (int i = 0; i < nWhole; ++i)
+                EXPECT_EQ(100 + i, scope.GetVarIntValue((L"v" + std::to_wstring(i)).c_str()));
+            CMemoryFiler again;
+            ASSERT_TRUE(scope.Save(&again));
+            CGeomVarScope back;
+            again.rewind();
+            ASSERT_TRUE(back.Open(&again));
+            EXPECT_EQ(nWhole, back.Size());
+        }
 }
 
 TEST(GeomVarScopeFiling, FailureAtEveryCall)
