@@ -745,14 +745,35 @@ bool SameEdge(const CGeomEdge& a, const CGeomEdge& b)
 
 }  // namespace
 
-// A DWG filer reads a mesh's runs of faces and edges without the interface's call per value: the
-// runs must read exactly as each item's Open does through the interface, value by value. Faces of
-// every record version (int indices, holes, an empty loop) and edges, read whole and broken at
-// every host read, and ended by a face and an edge of an unknown version: the same items, values,
-// host reads and filer status either way.
-TEST(VrexFiler, DwgRunsOfFacesAndEdgesReadAsEachItemsOpen)
+namespace {
+
+// The host filer's content, and a filer given it to read.
+std::vector<unsigned char> ContentOf(const HostDwgFiler& f)
 {
-    HostDwgFiler written;
+    return f.data();
+}
+std::string ContentOf(const HostDxfFiler& f)
+{
+    return f.text();
+}
+void Load(HostDwgFiler& f, const std::vector<unsigned char>& bytes)
+{
+    f.setData(bytes);
+}
+void Load(HostDxfFiler& f, const std::string& text)
+{
+    ASSERT_TRUE(f.setText(text));
+}
+
+// A filer reads a mesh's runs of faces and edges without the interface's call per value: the runs
+// must read exactly as each item's Open does through the interface, value by value. Faces of every
+// record version (int indices, holes, an empty loop) and edges, read whole and broken at every
+// host read, and ended by a face and an edge of an unknown version: the same items, values, host
+// reads and filer status either way.
+template <class HostFiler>
+void CheckRunsOfFacesAndEdgesReadAsEachItemsOpen()
+{
+    HostFiler written;
     {
         CVrexFiler f(&written);
         auto face = [&](char cVersion, char cOpaque, std::vector<std::vector<int>> loops) {
@@ -786,7 +807,7 @@ TEST(VrexFiler, DwgRunsOfFacesAndEdgesReadAsEachItemsOpen)
         }
         ASSERT_TRUE(f.set(char(1)));  // an edge of an unknown version
     }
-    const std::vector<unsigned char> bytes = written.data();
+    const auto content = ContentOf(written);
     const int kFaces = 6, kEdges = 4;
 
     struct Read
@@ -799,15 +820,15 @@ TEST(VrexFiler, DwgRunsOfFacesAndEdgesReadAsEachItemsOpen)
     // Faces then edges, as a mesh reads them; bRuns takes the filer's own runs, else each item's
     // Open through the interface.
     auto read = [&](int nFailAt, bool bRuns, Read& r) {
-        HostDwgFiler dwg;
-        dwg.setData(bytes);
-        dwg.failAt(nFailAt);
-        CVrexFiler f(&dwg);
+        HostFiler host;
+        Load(host, content);
+        host.failAt(nFailAt);
+        CVrexFiler f(&host);
         r.nFaces = bRuns ? f.getFaces(r.aFaces, kFaces) : f.IGeomFiler::getFaces(r.aFaces, kFaces);
         if (r.nFaces == kFaces - 1)
             r.nEdges = bRuns ? f.getEdges(r.aEdges, kEdges) : f.IGeomFiler::getEdges(r.aEdges, kEdges);
-        r.nCalls = dwg.callCount();
-        r.es = dwg.filerStatus();
+        r.nCalls = host.callCount();
+        r.es = host.filerStatus();
     };
     int nWhole = 0;
     for (int nFailAt = 1;; ++nFailAt) {
@@ -837,4 +858,18 @@ TEST(VrexFiler, DwgRunsOfFacesAndEdgesReadAsEachItemsOpen)
         }
     }
     EXPECT_EQ(1, nWhole);
+}
+
+}  // namespace
+
+TEST(VrexFiler, RunsOfFacesAndEdgesReadAsEachItemsOpen)
+{
+    {
+        SCOPED_TRACE("DWG");
+        CheckRunsOfFacesAndEdgesReadAsEachItemsOpen<HostDwgFiler>();
+    }
+    {
+        SCOPED_TRACE("DXF");
+        CheckRunsOfFacesAndEdgesReadAsEachItemsOpen<HostDxfFiler>();
+    }
 }
