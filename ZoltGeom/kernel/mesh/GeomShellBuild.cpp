@@ -20,6 +20,10 @@ const double kCellTolerances = 8.0;
 // Cells a search may look at; beyond (coordinates so large that a tolerance is below their
 // rounding step) the search scans the vertices.
 const std::int64_t kMaxProbes = 27;
+// Up to this many vertices, and while the index covers none of them yet, a search scans them: for
+// the small meshes most builds merge (connector ends, a duct's body) that costs less than indexing
+// each new vertex, and the index is not even made.
+const int kScanPoints = 32;
 // Beyond this a cell number is clamped; clamping keeps neighbouring cells neighbours.
 const double kCellLimit = 4503599627370496.0;  // 2^52
 
@@ -112,6 +116,7 @@ int CGeomShell::findPoint(const CGeomPoint3d& pt)
     // No grid fits such a tolerance, and a point that is not finite equals nothing; the scan gives
     // the answer either way.
     if (!(tol > 0.0) || !std::isfinite(tol * kCellTolerances) || !finitePoint(pt)) return scan();
+    if (nPoints <= kScanPoints && (!m_pIndex || m_pIndex->nPoints == 0)) return scan();
 
     try {
         if (!m_pIndex) m_pIndex = new CGeomShellIndex();

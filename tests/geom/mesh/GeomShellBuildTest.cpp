@@ -215,6 +215,23 @@ TEST(GeomShellBuild, AddPointAgreesWithTheScanAtEveryScale)
     }
 }
 
+// A few vertices are searched without the index. A mesh indexed once, cut back to a few vertices
+// and grown again behind the search's back must still not be searched through the old index,
+// even where the last vertex that index saw is back in its place.
+TEST(GeomShellBuild, AddPointAfterTheMeshIsCutBackToAFew)
+{
+    auto p = [](int i) { return CGeomPoint3d(i, 0.5 * i, 0.0); };
+    auto q = [](int i) { return CGeomPoint3d(i, -1.0, 2.0); };
+    CGeomShell s;
+    for (int i = 0; i < 40; ++i) ASSERT_NO_FATAL_FAILURE(addAndCheck(s, p(i)));
+    s.m_aPoints.setLogicalLength(10);
+    ASSERT_NO_FATAL_FAILURE(addAndCheck(s, p(3)));
+    for (int i = 10; i < 40; ++i) s.m_aPoints.append(i == 38 ? p(38) : q(i));
+    for (int i : {20, 11, 39}) ASSERT_NO_FATAL_FAILURE(addAndCheck(s, q(i)));
+    ASSERT_NO_FATAL_FAILURE(addAndCheck(s, p(38)));
+    ASSERT_NO_FATAL_FAILURE(addAndCheck(s, p(20)));
+}
+
 TEST(GeomShellBuild, AddPointOfPointsThatAreNotFinite)
 {
     const double inf = std::numeric_limits<double>::infinity();
