@@ -205,6 +205,12 @@ int CGeomShell::findEdge(short nPoint1, short nPoint2)
         CGeomShellIndex& idx = *m_pIndex;
         if (idx.nEdges > nEdges || (idx.nEdges > 0 && !sameEdge(m_aEdges[idx.nEdges - 1], idx.edgeLast)))
             idx.clearEdges();
+        if (idx.nEdges == 0 && nEdges > 0) {
+            // Indexed from the start: sized at once for all the edges the array has room for.
+            const size_t nRoom = static_cast<size_t>(m_aEdges.physicalLength());
+            idx.nextEdge.reserve(nRoom);
+            idx.pairs.reserve(nRoom);
+        }
         for (; idx.nEdges < nEdges; ++idx.nEdges) {
             const CGeomEdge& e = m_aEdges[idx.nEdges];
             if (e.m_nPoint1 >= 0 && e.m_nPoint2 >= 0) indexEdge(idx, idx.nEdges, e.m_nPoint1, e.m_nPoint2);

@@ -67,6 +67,14 @@ public:
         m_nUsed = 0;
     }
 
+    // Room for n keys in all, so that pushing them never grows the table again.
+    void reserve(size_t n)
+    {
+        size_t nSize = m_aSlots.empty() ? 64 : m_aSlots.size();
+        while (nSize < 2 * n) nSize *= 2;
+        if (nSize > m_aSlots.size()) grow(nSize);
+    }
+
 private:
     struct Slot
     {
@@ -80,11 +88,13 @@ private:
         return static_cast<size_t>(h >> 32) & (m_aSlots.size() - 1);
     }
 
-    void grow()
+    void grow() { grow(m_aSlots.empty() ? 64 : 2 * m_aSlots.size()); }
+
+    void grow(size_t nSize)
     {
         std::vector<Slot> aOld;
         aOld.swap(m_aSlots);
-        m_aSlots.assign(aOld.empty() ? 64 : 2 * aOld.size(), Slot{K(), -1});
+        m_aSlots.assign(nSize, Slot{K(), -1});
         m_nUsed = 0;
         for (const Slot& slot : aOld) {
             if (slot.nHead >= 0) push(slot.key, slot.nHead);
