@@ -595,12 +595,12 @@ public:
             m_pAnswers = aStorage.data();
         }
     }
-    // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
-    // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
-    unsigned char* slot(int nVertex, size_t k)
+    // The answers of vertex nVertex, by cover k (in CoverBoxes' order): 0 while not asked, else
+    // 1 inside and 2 outside; null for no vertex (-1) or no table.
+    unsigned char* row(int nVertex)
     {
         if (nVertex < 0 || m_pAnswers == nullptr) return nullptr;
-        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers + k;
+        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers;
     }
 
 private:
@@ -657,11 +657,10 @@ inline bool clipToCover(const CoverBoxes& boxes, const CoverRest& cover, const C
 }
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
-// point is vertex nVertex of the mesh (-1 for none).
-inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
-                         VertexAnswers& answers)
+// point is the vertex of the mesh whose answers are pAnswers (VertexAnswers::row), or none (null).
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, unsigned char* pAnswers)
 {
-    unsigned char* pAnswer = answers.slot(nVertex, k);
+    unsigned char* pAnswer = pAnswers ? pAnswers + k : nullptr;
     if (pAnswer && *pAnswer) return *pAnswer == 2;
     const CoverRest& cover = boxes.aRest[k];
     const CoverBox& box = boxes.aBoxes[k];
@@ -678,7 +677,9 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
-    int nVertex1 = edge.m_nPoint1, nVertex2 = edge.m_nPoint2;
+    // The answers kept for the ends while they are the edge's vertices.
+    unsigned char* pAnswers1 = answers.row(edge.m_nPoint1);
+    unsigned char* pAnswers2 = answers.row(edge.m_nPoint2);
     const size_t nBoxes = boxes.aBoxes.size();
     const CoverBox* pBoxes = boxes.aBoxes.data();
     const RunBox* pRuns = boxes.aRuns.data();
@@ -712,8 +713,8 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
                 const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
                 if (bFront1 && bFront2) continue;
-                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, nVertex1, answers);
-                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, nVertex2, answers);
+                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, pAnswers1);
+                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, pAnswers2);
                 if (bSeen1 && bSeen2) continue;
                 if (!bSeen1 && !bSeen2) return 0;
                 if (bSeen1 ? leavesCorner(boxes, k, p1, p2, ptEnd) : leavesCorner(boxes, k, p2, p1, ptStart))
@@ -722,11 +723,11 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 if (bSeen1) {
                     if (!clipToCover(boxes, cover, p1, p2)) return 0;
                     bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
-                    if (bMoved) nVertex2 = -1;
+                    if (bMoved) pAnswers2 = nullptr;
                 } else {
                     if (!clipToCover(boxes, cover, p2, p1)) return 0;
                     bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
-                    if (bMoved) nVertex1 = -1;
+                    if (bMoved) pAnswers1 = nullptr;
                 }
                 if (bMoved) {
                     bChanged = true;
