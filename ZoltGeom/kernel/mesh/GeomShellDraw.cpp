@@ -829,11 +829,17 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     // The caller's block is kept where it is large enough (a caller drawing mesh after mesh
     // passes the same array): each segment is set whole, as a new one where the edge is skipped
     // before its ends are taken.
-    aSegms.setLogicalLength(m_aEdges.length());
+    const int nEdges = m_aEdges.length();
+    aSegms.setLogicalLength(nEdges);
+    // The arrays read in locals, which neither the segments' stores nor the trim's calls change.
     const int nPoints = aEye.length();
-    for (int i = 0; i < m_aEdges.length(); ++i) {
-        const CGeomEdge& edge = m_aEdges[i];
-        CGeomSegm& segm = aSegms[i];
+    const CGeomPoint3d* pEye = aEye.asArrayPtr();
+    const CGeomEdge* pEdges = m_aEdges.asArrayPtr();
+    const double* pFacingZ = aFacingZ.data();
+    CGeomSegm* pSegms = aSegms.asArrayPtr();
+    for (int i = 0; i < nEdges; ++i) {
+        const CGeomEdge& edge = pEdges[i];
+        CGeomSegm& segm = pSegms[i];
         segm.m_bVisible = 0;
         // Indices may come from a stored mesh: an edge naming a missing vertex is not drawn.
         if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= nPoints ||
@@ -843,14 +849,14 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
         }
         const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
         const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
-        Facing facing = {bFace1 && bFace2, bFace1 ? aFacingZ[static_cast<size_t>(edge.m_nFace1)] : 0.0,
-                         bFace2 ? aFacingZ[static_cast<size_t>(edge.m_nFace2)] : 0.0};
+        Facing facing = {bFace1 && bFace2, bFace1 ? pFacingZ[edge.m_nFace1] : 0.0,
+                         bFace2 ? pFacingZ[edge.m_nFace2] : 0.0};
         if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) {
             segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
             continue;
         }
-        segm.m_ptStart = aEye[edge.m_nPoint1];
-        segm.m_ptEnd = aEye[edge.m_nPoint2];
+        segm.m_ptStart = pEye[edge.m_nPoint1];
+        segm.m_ptEnd = pEye[edge.m_nPoint2];
         const double dx = segm.m_ptEnd.x - segm.m_ptStart.x;
         const double dy = segm.m_ptEnd.y - segm.m_ptStart.y;
         if (dx > -kEyeTol && dx < kEyeTol && dy > -kEyeTol && dy < kEyeTol) continue;
