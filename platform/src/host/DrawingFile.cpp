@@ -2383,7 +2383,8 @@ const ACHAR* tableClass(std::string_view kind)
 class DxfItems
 {
 public:
-    // Whether the whole text splits into items (it is split once through, window by window).
+    // Whether the whole text splits into items (it is split once through, window by window). The
+    // first window stays: the reading starts there, and a text no larger is not split again.
     bool split(std::string_view text)
     {
         mText = text;
@@ -2391,17 +2392,18 @@ public:
         mWindow.readText(std::string_view());
         // An item's place in the text is held in 32 bits.
         if (text.size() > UINT32_MAX) return false;
+        HostDxfFiler rest;
         for (size_t at = 0; at < text.size();) {
             const size_t to = piece(at, kWindowSize);
-            if (!mWindow.readText(text.substr(at, to - at))) {
+            HostDxfFiler& window = at == 0 ? mWindow : rest;
+            if (!window.readText(text.substr(at, to - at))) {
                 mnCount = 0;
                 mWindow.readText(std::string_view());
                 return false;
             }
-            mnCount += mWindow.itemCount();
+            mnCount += window.itemCount();
             at = to;
         }
-        mWindow.readText(std::string_view());
         return true;
     }
     size_t count() const { return mnCount; }
