@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "GeomConst.h"
@@ -165,6 +166,11 @@ int CVrexGeomFont::LoadStyle(AcGiTextStyle& style, int bOverride) const
 
 int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride) const
 {
+    return LoadMText(text, bOverride, nullptr);
+}
+
+int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride, const wchar_t* szContents) const
+{
     if (m_pFont == nullptr || m_pFont->m_strStyle.IsEmpty()) return 0;
     double fStyleHeight = 0.0;
     AcDbObjectId id;
@@ -181,22 +187,32 @@ int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride) const
     }
     text.setTextHeight(fStyleHeight);
     text.setTextStyle(id);
-    if (!bOverride) return 1;
+    const bool bFace = bOverride && !m_pFont->m_strFace.IsEmpty();
+    if (bOverride && std::fabs(m_pFont->m_fHeight) >= kNoHeight) text.setTextHeight(m_pFont->m_fHeight);
+    if (!bFace) {
+        if (szContents != nullptr) text.setContents(szContents);
+        return 1;
+    }
 
-    if (std::fabs(m_pFont->m_fHeight) >= kNoHeight) text.setTextHeight(m_pFont->m_fHeight);
-    if (!m_pFont->m_strFace.IsEmpty()) {
-        CString strCode;
-        if (m_pLookup != nullptr) {
-            strCode = m_pLookup->fontCode(m_pFont->m_strFace);
-        } else {
-            LOGFONTW found = {};
-            const int bFound = CGeomFont::FindWindowsFont(m_pFont->m_strFace, &found);
-            strCode = FontCode(m_pFont->m_strFace, bFound, found);
-        }
+    CString strCode;
+    if (m_pLookup != nullptr) {
+        strCode = m_pLookup->fontCode(m_pFont->m_strFace);
+    } else {
+        LOGFONTW found = {};
+        const int bFound = CGeomFont::FindWindowsFont(m_pFont->m_strFace, &found);
+        strCode = FontCode(m_pFont->m_strFace, bFound, found);
+    }
+    if (szContents == nullptr) {
         ACHAR* pContents = text.contents();
         strCode += pContents != nullptr ? pContents : L"";
         acutDelBuffer(pContents);
         text.setContents(strCode);
+        return 1;
     }
+    // Code and contents joined in scratch kept by the thread: a table writes hundreds of them.
+    thread_local std::wstring strJoined;
+    strJoined.assign(strCode.GetString(), size_t(strCode.GetLength()));
+    strJoined.append(szContents);
+    text.setContents(strJoined.c_str());
     return 1;
 }

@@ -187,6 +187,41 @@ TEST_F(VrexGeomTextTest, AFontWithoutHeightOrFaceKeepsTheRecordAsItIs)
     EXPECT_TRUE(CVrexGeomFont::GetTextStyleId(L"Nowhere").isNull());
 }
 
+TEST_F(VrexGeomTextTest, LoadingWithTheContentsGivenWritesWhatLoadingAfterSettingThemWrites)
+{
+    addStyle(L"Plain", 6.0, L"simplex.shx");
+    const struct
+    {
+        const wchar_t* szStyle;
+        double fHeight;
+        const wchar_t* szFace;
+        int bOverride;
+    } aCases[] = {
+        {L"Plain", 0.0, L"", 1},           {L"Plain", 2.5, L"Arial", 1},   {L"Plain", 2.5, L"Arial", 0},
+        {L"Plain", 0.0, L"romans.shx", 1}, {L"Missing", 2.0, L"Arial", 1}, {L"", 2.0, L"Arial", 1},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.szStyle << c.fHeight << c.bOverride);
+        CGeomFont font;
+        font.m_strStyle = c.szStyle;
+        font.m_fHeight = c.fHeight;
+        font.m_strFace = c.szFace;
+        CVrexFontLookup lookup;
+        for (CVrexFontLookup* pLookup : {static_cast<CVrexFontLookup*>(nullptr), &lookup}) {
+            AcDbMText set, given;
+            set.setContents(L"Duct 7");
+            given.setContents(L"old");
+            const int nSet = CVrexGeomFont(&font, pLookup).LoadMText(set, c.bOverride);
+            const int nGiven = CVrexGeomFont(&font, pLookup).LoadMText(given, c.bOverride, L"Duct 7");
+            EXPECT_EQ(nSet, nGiven);
+            EXPECT_DOUBLE_EQ(set.textHeight(), given.textHeight());
+            EXPECT_EQ(set.textStyle(), given.textStyle());
+            // A font that does not load leaves the text as it was.
+            EXPECT_EQ(nGiven ? Contents(set) : L"old", Contents(given));
+        }
+    }
+}
+
 TEST_F(VrexGeomTextTest, AnEmptyStringDrawsNothingAndMeasuresNothing)
 {
     const CGeomCell cell = Cell(L"", L"Standard", 2.0, L"");
