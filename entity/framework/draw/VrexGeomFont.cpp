@@ -15,16 +15,38 @@ namespace {
 
 const double kNoHeight = GeomConst::kFixedEps;
 
+// A trait of the font code: its letter and its value (0 to 255) in decimal.
+void AppendTrait(std::wstring& out, wchar_t cLetter, unsigned nValue)
+{
+    out += L'|';
+    out += cLetter;
+    wchar_t aDigits[4];
+    int n = 0;
+    do {
+        aDigits[n++] = wchar_t(L'0' + nValue % 10);
+        nValue /= 10;
+    } while (nValue != 0 && n < 4);
+    while (n > 0) out += aDigits[--n];
+}
+
 // The multi-line text's font code: an installed face with its traits, else the name as a file.
+// Written out by hand: a table's texts ask for it once per face and draw.
 CString FontCode(const wchar_t* szFace, int bFound, const LOGFONTW& found)
 {
-    CString strCode;
-    if (bFound)
-        strCode.Format(L"\\f%s|b%d|i%d|c%d|p%d;", found.lfFaceName, found.lfWeight > FW_NORMAL ? 1 : 0,
-                       int(found.lfItalic), int(found.lfCharSet), int(found.lfPitchAndFamily));
-    else
-        strCode.Format(L"\\F%s;", szFace);
-    return strCode;
+    std::wstring code;
+    if (bFound) {
+        code = L"\\f";
+        code.append(found.lfFaceName, wcsnlen(found.lfFaceName, LF_FACESIZE));
+        AppendTrait(code, L'b', found.lfWeight > FW_NORMAL ? 1 : 0);
+        AppendTrait(code, L'i', found.lfItalic);
+        AppendTrait(code, L'c', found.lfCharSet);
+        AppendTrait(code, L'p', found.lfPitchAndFamily);
+    } else {
+        code = L"\\F";
+        if (szFace != nullptr) code += szFace;
+    }
+    code += L';';
+    return CString(code.data(), int(code.size()));
 }
 
 }  // namespace

@@ -88,14 +88,13 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
 int CVrexGeomText::placeDbText(AcDbMText& built) const
 {
     if (m_pCell == nullptr) return 0;
-    // From a fresh text's place and directions, so that a value the text refuses leaves what a
-    // fresh text would keep, not the place it was measured at.
-    built.setLocation(AcGePoint3d());
-    built.setNormal(AcGeVector3d::kZAxis);
-    built.setDirection(AcGeVector3d::kXAxis);
-    built.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
-    built.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
-    built.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
+    // A value the text refuses leaves what a fresh text would keep, not the place it was measured at.
+    if (built.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin)) != Acad::eOk)
+        built.setLocation(AcGePoint3d());
+    if (built.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir)) != Acad::eOk)
+        built.setNormal(AcGeVector3d::kZAxis);
+    if (built.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir)) != Acad::eOk)
+        built.setDirection(AcGeVector3d::kXAxis);
     return 1;
 }
 

@@ -112,11 +112,21 @@ TEST_F(VrexGeomTextTest, AFaceNotInstalledBecomesAFontFileOrAnFCode)
     EXPECT_TRUE(mtext.location().isEqualTo(AcGePoint3d(1, 2, 0)));
 
     // An installed TrueType face becomes the face code with its weight, italic, set and pitch.
-    ZoltTest::SetInstalledFonts({{L"Bahn", true, ANSI_CHARSET, 34}});
-    const CGeomCell face = Cell(L"Duct", L"Missing", 0.0, L"Bahn");
-    AcDbMText mface;
-    ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
-    EXPECT_EQ(L"\\fBahn|b0|i0|c0|p34;Duct", Contents(mface));
+    ZoltTest::SetInstalledFonts({{L"Bahn", true, ANSI_CHARSET, 34}, {L"Mono", true, ANSI_CHARSET, 0}});
+    const struct
+    {
+        const wchar_t* szFace;
+        const wchar_t* szCode;
+    } aFaces[] = {{L"Bahn", L"\\fBahn|b0|i0|c0|p34;Duct"}, {L"Mono", L"\\fMono|b0|i0|c0|p0;Duct"}};
+    for (const auto& f : aFaces) {
+        const CGeomCell face = Cell(L"Duct", L"Missing", 0.0, f.szFace);
+        AcDbMText mface, mshared;
+        CVrexFontLookup lookup;
+        ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
+        ASSERT_EQ(1, CVrexGeomText(&face, &lookup).createtDbText(mshared));
+        EXPECT_EQ(f.szCode, Contents(mface));
+        EXPECT_EQ(f.szCode, Contents(mshared));
+    }
 }
 
 TEST_F(VrexGeomTextTest, ALookupSharedByCellsGivesEachItsOwnStyleAndFace)
