@@ -320,6 +320,31 @@ TEST_F(HostEntities, EntitiesDrawTheirPrimitives)
     EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(0, 10 + text.actualHeight(), 0)));
 }
 
+TEST_F(HostEntities, ATextDrawsInItsStyleFontReadWithoutOpeningTheRecord)
+{
+    AcDbTextStyleTable* pStyles = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getTextStyleTable(pStyles, AcDb::kForWrite));
+    AcDbTextStyleTableRecord* pRecord = new AcDbTextStyleTableRecord;
+    pRecord->setName(L"Faced");
+    pRecord->setFont(L"Courier New", true, false, 0, 49);
+    AcDbObjectId styleId;
+    ASSERT_EQ(Acad::eOk, pStyles->add(styleId, pRecord));
+    pRecord->close();
+    pStyles->close();
+
+    HostHooks::resetAssertFailures();
+    AcDbMText text;
+    text.setContents(L"\\fArial;AB");
+    text.setTextStyle(styleId);
+    HostWorldDraw wd;
+    text.worldDraw(&wd);
+    ASSERT_EQ(1u, wd.recording().primitives().size());
+    EXPECT_EQ(L"AB", wd.recording().primitives()[0].text);
+    EXPECT_EQ(L"Courier New", wd.recording().primitives()[0].typeface);
+    // The host's own drawing reads the closed record: no open-mode assertion fails.
+    EXPECT_EQ(0, HostHooks::assertFailures());
+}
+
 TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
 {
     const struct

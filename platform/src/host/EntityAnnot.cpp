@@ -211,7 +211,8 @@ struct ShownLines
     ShownLines(const AcDbMText& text, const std::wstring& contents)
     {
         const size_t start = leadingCodesEnd(contents);
-        if (std::all_of(contents.begin() + std::ptrdiff_t(start), contents.end(), plainChar)) {
+        if (std::all_of(contents.begin() + std::ptrdiff_t(start), contents.end(),
+                        [](wchar_t c) { return plainChar(c); })) {
             pSingle = contents.c_str() + start;
             nSingle = contents.size() - start;
             nLines = 1;
@@ -258,14 +259,8 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
     AcGiTextStyle style;
     style.setTextSize(mHeight);
     style.setXScale(styleWidthFactor(mStyle));
-    if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId()))) {
-        ACHAR* face = nullptr;
-        bool bold, italic;
-        int charset, pitch;
-        p->font(face, bold, italic, charset, pitch);
-        style.setFont(face, bold, italic, charset, pitch);
-        acutDelBuffer(face);
-    }
+    if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId())))
+        ZHostRecordAccess::setFont(*p, style);
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
     const ShownLines lines(*this, mContents);   // once for the sizes and the drawing
     const double w = linesWidth(lines, style),  // its size and width factor set as above
