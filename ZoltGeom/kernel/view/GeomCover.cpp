@@ -1,14 +1,6 @@
 #include "GeomCover.h"
 
-#include "GeomConst.h"
 #include "GeomFace.h"
-
-namespace {
-
-// Faces that face the viewer less than this hide nothing.
-const double kMinFacing = GeomConst::kFixedEps;
-
-}  // namespace
 
 CGeomCover::CGeomCover()
     : m_fMaxX(0.0), m_fMaxY(0.0), m_fMaxZ(0.0), m_fMinX(0.0), m_fMinY(0.0), m_fMinZ(0.0), m_bBuilt(0)
@@ -41,11 +33,6 @@ void CGeomCover::Clear()
 {
     m_aPoints.setPhysicalLength(0);
     m_aEdges.setPhysicalLength(0);
-}
-
-bool CGeomCover::Hides(const CGeomFace* pFace, const CGeomVector3d& vEyeNormal)
-{
-    return pFace && pFace->m_cOpaque && !(vEyeNormal.z < kMinFacing);
 }
 
 void CGeomCover::CreateCover(const CGeomFace* pFace, const CGeomPoint3d* pEyeVertices, int nVertices)

@@ -8,10 +8,10 @@
 
 #include "ZoltGeomExport.h"
 #include "GeomArray.h"
+#include "GeomConst.h"
+#include "GeomFace.h"
 #include "GeomLineSeg3d.h"
 #include "GeomPlane.h"
-
-class CGeomFace;
 
 class ZOLTGEOM_API CGeomCover : public CGeomPlane
 {
@@ -29,8 +29,11 @@ public:
     // naming a vertex that does not exist, leaves it empty and unbuilt.
     void CreateCover(const CGeomFace* pFace, const CGeomPoint3d* pEyeVertices, int nVertices);
     // Whether CreateCover builds a cover for the face with that eye normal: an opaque face that
-    // faces the viewer.
-    static bool Hides(const CGeomFace* pFace, const CGeomVector3d& vEyeNormal);
+    // faces the viewer by kFixedEps at least. Inline: a mesh's view drawing asks it of every face.
+    static bool Hides(const CGeomFace* pFace, const CGeomVector3d& vEyeNormal)
+    {
+        return pFace && pFace->m_cOpaque && !(vEyeNormal.z < GeomConst::kFixedEps);
+    }
 
     double m_fMaxX, m_fMaxY, m_fMaxZ;
     double m_fMinX, m_fMinY, m_fMinZ;
