@@ -249,7 +249,8 @@ public:
     Acad::ErrorStatus copyFrom(const AcRxObject* pSrc) override;
 
     struct Impl;
-    Impl* impl() const { return mpImpl; }
+    // The object's database state, made on first use.
+    Impl* impl() const;
 
 protected:
     AcDbObject();
@@ -260,7 +261,9 @@ protected:
     AcDbObject& operator=(const AcDbObject&);
 
 private:
-    Impl* mpImpl;
+    // Null until the object joins a database or is given state of its own: an object that never
+    // does (a child an entity makes to draw itself, a copy) holds none.
+    mutable Impl* mpImpl;
 };
 
 class PLATFORM_API AcDbEntity : public AcDbObject

@@ -85,6 +85,14 @@ struct AcDbObject::Impl
 
 namespace {
 
+// The state of an object that has none of its own yet (outside any database, never opened): what
+// an object reads in place of its own until it is given one.
+const AcDbObject::Impl& readState(const AcDbObject::Impl* p)
+{
+    static const AcDbObject::Impl* s_pNone = new AcDbObject::Impl;  // outlives every object
+    return p ? *p : *s_pNone;
+}
+
 struct ObjectRegistry
 {
     zhost::HandleTable<AcDbObject*> objects;  // by id
@@ -140,7 +148,10 @@ void reserveObjects(AcDbDatabase* pDb, size_t n)
 
 Adesk::Int64 handleOf(const AcDbObject* pObj)
 {
-    return pObj ? pObj->impl()->handle : 0;
+    if (!pObj) return 0;
+    AcDbHandle h;
+    pObj->getAcDbHandle(h);  // reads without giving the object a state of its own
+    return Adesk::Int64(h.value());
 }
 
 Adesk::Int64 handleOfId(Adesk::Int64 id)
@@ -322,8 +333,8 @@ Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::O
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbObject)
 
-AcDbObject::AcDbObject() : mpImpl(new Impl) {}
-AcDbObject::AcDbObject(const AcDbObject&) : AcRxObject(), mpImpl(new Impl) {}
+AcDbObject::AcDbObject() : mpImpl(nullptr) {}
+AcDbObject::AcDbObject(const AcDbObject&) : AcRxObject(), mpImpl(nullptr) {}
 AcDbObject& AcDbObject::operator=(const AcDbObject&)
 {
     return *this;
@@ -331,42 +342,48 @@ AcDbObject& AcDbObject::operator=(const AcDbObject&)
 
 AcDbObject::~AcDbObject()
 {
-    if (mpImpl->pDb) {
+    if (mpImpl && mpImpl->pDb) {
         registry().objects.erase(mpImpl->id.asOldId());
         zhost::databaseForget(mpImpl->pDb, this);
     }
     delete mpImpl;
 }
 
+AcDbObject::Impl* AcDbObject::impl() const
+{
+    if (!mpImpl) mpImpl = new Impl;
+    return mpImpl;
+}
+
 AcDbObjectId AcDbObject::objectId() const
 {
-    return mpImpl->id;
+    return readState(mpImpl).id;
 }
 AcDbObjectId AcDbObject::ownerId() const
 {
-    return mpImpl->owner;
+    return readState(mpImpl).owner;
 }
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId)
 {
-    mpImpl->owner = ownerId;
+    if (mpImpl || !ownerId.isNull()) impl()->owner = ownerId;
     return Acad::eOk;
 }
 AcDbDatabase* AcDbObject::database() const
 {
-    return mpImpl->pDb;
+    return readState(mpImpl).pDb;
 }
 void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
 {
-    handle = AcDbHandle(Adesk::UInt64(mpImpl->handle));
+    handle = AcDbHandle(Adesk::UInt64(readState(mpImpl).handle));
 }
 AcDbObjectId AcDbObject::extensionDictionary() const
 {
-    return mpImpl->extDict;
+    return readState(mpImpl).extDict;
 }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary()
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (!mpImpl->extDict.isNull() && !mpImpl->extDict.isErased()) return Acad::eAlreadyInDb;
     AcDbDictionary* pDict = new AcDbDictionary;
@@ -383,7 +400,7 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary()
 
 Acad::ErrorStatus AcDbObject::close()
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (mpImpl->opens.empty()) return Acad::eNotOpenForRead;
     AcDb::OpenMode m = mpImpl->opens.back();
     mpImpl->opens.pop_back();
@@ -396,10 +413,12 @@ Acad::ErrorStatus AcDbObject::close()
     return Acad::eOk;
 }
 
+// Only an open object changes its mode: one outside any database is never open.
 Acad::ErrorStatus AcDbObject::upgradeOpen()
 {
-    if (mpImpl->writer) return Acad::eWasOpenForWrite;
-    if (mpImpl->readers != 1) return mpImpl->readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
+    const Impl& s = readState(mpImpl);
+    if (s.writer) return Acad::eWasOpenForWrite;
+    if (s.readers != 1) return s.readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForRead) m = AcDb::kForWrite;
     mpImpl->readers = 0;
@@ -409,7 +428,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen()
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()
 {
-    if (!mpImpl->writer) return Acad::eNotOpenForWrite;
+    if (!readState(mpImpl).writer) return Acad::eNotOpenForWrite;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForWrite) m = AcDb::kForRead;
     mpImpl->writer = false;
@@ -419,7 +438,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen()
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing)
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (!mpImpl->writer) return Acad::eNotOpenForWrite;
     mpImpl->erased = erasing;
     return Acad::eOk;
@@ -427,19 +446,22 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
 
 bool AcDbObject::isErased() const
 {
-    return mpImpl->erased;
+    return readState(mpImpl).erased;
 }
 bool AcDbObject::isReadEnabled() const
 {
-    return !mpImpl->pDb || mpImpl->writer || mpImpl->readers > 0 || mpImpl->notifiers > 0;
+    const Impl& s = readState(mpImpl);
+    return !s.pDb || s.writer || s.readers > 0 || s.notifiers > 0;
 }
 bool AcDbObject::isWriteEnabled() const
 {
-    return !mpImpl->pDb || mpImpl->writer;
+    const Impl& s = readState(mpImpl);
+    return !s.pDb || s.writer;
 }
 bool AcDbObject::isNotifyEnabled() const
 {
-    return mpImpl->pDb && mpImpl->notifiers > 0;
+    const Impl& s = readState(mpImpl);
+    return s.pDb && s.notifiers > 0;
 }
 void AcDbObject::assertReadEnabled() const
 {
