@@ -38,10 +38,12 @@ public:
     };
     AcDbHatch();
     ~AcDbHatch() override;
+    AcDbHatch(const AcDbHatch&) = delete;
+    AcDbHatch& operator=(const AcDbHatch&) = delete;
 
     Acad::ErrorStatus setPattern(HatchPatternType type, const ACHAR* name);
     HatchPatternType patternType() const { return mType; }
-    const ACHAR* patternName() const { return mName.c_str(); }
+    const ACHAR* patternName() const { return mpName; }
     bool isSolidFill() const;
     Acad::ErrorStatus setAssociative(bool associative);
     bool associative() const { return mAssociative; }
@@ -62,7 +64,7 @@ public:
     // a null edge, counts that differ) it takes none and keeps no loop.
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
                                  const AcGeIntArray& edgeTypes);
-    int numLoops() const { return int(mLoops.size()); }
+    int numLoops() const { return mnLoops; }
     Adesk::Int32 loopTypeAt(int loopIndex) const;  // -1 out of range
     // The loop's outline in the hatch plane (arcs as chords of at most 5 degrees).
     Acad::ErrorStatus getLoopPointsAt(int loopIndex, AcGePoint2dArray& points) const;
@@ -98,15 +100,22 @@ private:
         Adesk::Int32 type;
         std::vector<Edge> edges;
     };
-    std::vector<AcGePoint2d> outline(const Loop& loop) const;
+    // The loops are held in one block of numbers (see Hatch.cpp): a loop is made of it to be filed
+    // and kept into it when built or read.
+    Loop loopAt(int loopIndex) const;
+    void keepLoop(const Loop& loop);
+    size_t loopStart(int loopIndex) const;  // where the loop's numbers start
+    // The outline of the loop whose numbers start at the index.
+    std::vector<AcGePoint2d> outline(size_t at) const;
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
     // The pattern lines across the loops' outlines (one each, in loop order).
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     HatchPatternType mType;
-    std::wstring mName;
+    int mnLoops;
     bool mAssociative;
+    const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
     double mScale, mAngle, mElevation;
     AcGeVector3d mNormal;
-    std::vector<Loop> mLoops;
+    std::vector<double> mLoopCells;
     std::vector<std::pair<AcGePoint2d, AcGePoint2d>> mLines;  // pattern lines in the plane
 };

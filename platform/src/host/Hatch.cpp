@@ -1,7 +1,11 @@
 // Hatches: loops, patterns and pattern lines.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <utility>
 
 #include "EntityGeom.h"
@@ -25,9 +29,9 @@ struct Family
 };
 
 // The line families of the patterns the stand-in knows (spacing at scale 1).
-bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type, std::vector<Family>& out)
+bool patternFamilies(const wchar_t* name, AcDbHatch::HatchPatternType type, std::vector<Family>& out)
 {
-    const std::wstring n = zhost::upperKey(name.c_str());
+    const std::wstring n = zhost::upperKey(name);
     if (type == AcDbHatch::kUserDefined) {
         out = {{0, 1.0}};
         return !n.empty();
@@ -53,7 +57,7 @@ bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type,
     // A custom pattern is a pattern file the host finds.
     ACHAR path[1024];
     AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
-    std::wstring file = name + L".pat";
+    std::wstring file = std::wstring(name) + L".pat";
     if (!pServices || pServices->findFile(path, 1024, file.c_str(), nullptr,
                                           AcDbHostApplicationServices::kPatternFile) != Acad::eOk)
         return false;
@@ -83,6 +87,109 @@ AcDbHatch::Edge arcEdge(const AcGePoint2d& c, double r, double s, double e, bool
     return AcDbHatch::Edge{true, polar(c, r, s), polar(c, r, e), c, r, s, e, cw};
 }
 
+// The names hatches are given most. A hatch of one of these names points at the text here; any
+// other name is a copy of its own.
+const wchar_t* const kSharedNames[] = {L"",     L"SOLID", L"ANSI31", L"ANSI32", L"ANSI37",
+                                       L"LINE", L"NET",   L"DOTS",   L"_U"};
+
+bool isSharedName(const wchar_t* p)
+{
+    return std::find(std::begin(kSharedNames), std::end(kSharedNames), p) != std::end(kSharedNames);
+}
+
+const wchar_t* nameOf(const wchar_t* name)
+{
+    for (const wchar_t* q : kSharedNames)
+        if (std::wcscmp(q, name) == 0) return q;
+    const size_t n = std::wcslen(name) + 1;
+    wchar_t* p = new wchar_t[n];
+    std::wmemcpy(p, name, n);
+    return p;
+}
+
+// Takes the name (a copy first, then the old one goes: the name may be the hatch's own).
+void replaceName(const wchar_t*& pName, const wchar_t* name)
+{
+    const wchar_t* p = nameOf(name);
+    if (!isSharedName(pName)) delete[] pName;
+    pName = p;
+}
+
+// The name's field, read into the name or written from it.
+bool nameField(ZHostFields& f, const wchar_t*& pName)
+{
+    std::wstring name = pName;
+    const bool ok = f.string(2, name);
+    if (f.reading()) replaceName(pName, name.c_str());
+    return ok;
+}
+
+// How the loops are held: a run of numbers, each loop its type and edge count, then its edges;
+// each edge its kind (the bits below), its two ends, and, for an arc, its centre, radius and two
+// angles. A line holds those only when a file gave it any.
+const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4;
+
+bool zeroBits(double v)
+{
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u == 0;
+}
+
+int edgeKind(const AcDbHatch::Edge& e)
+{
+    const bool arcValues = e.arc || !(zeroBits(e.center.x) && zeroBits(e.center.y) && zeroBits(e.radius) &&
+                                      zeroBits(e.startAngle) && zeroBits(e.endAngle));
+    return (e.arc ? kArcBit : 0) | (e.clockwise ? kClockwiseBit : 0) | (arcValues ? kArcValuesBit : 0);
+}
+
+// The most numbers a hatch holds in a block of exactly their room.
+const size_t kExactCells = 1024;
+
+size_t edgeCells(int kind)
+{
+    return (kind & kArcValuesBit) ? 10 : 5;
+}
+
+// The edge whose numbers start at the index; answers the index after them.
+size_t readEdge(const std::vector<double>& cells, size_t at, AcDbHatch::Edge& e)
+{
+    const int kind = int(cells[at]);
+    const double* v = cells.data() + at + 1;
+    e.arc = (kind & kArcBit) != 0;
+    e.clockwise = (kind & kClockwiseBit) != 0;
+    e.start = AcGePoint2d(v[0], v[1]);
+    e.end = AcGePoint2d(v[2], v[3]);
+    if (kind & kArcValuesBit) {
+        e.center = AcGePoint2d(v[4], v[5]);
+        e.radius = v[6], e.startAngle = v[7], e.endAngle = v[8];
+    } else {
+        e.center = AcGePoint2d();
+        e.radius = e.startAngle = e.endAngle = 0.0;
+    }
+    return at + edgeCells(kind);
+}
+
+// Where the numbers of the loop after the one at the index start.
+size_t pastLoop(const std::vector<double>& cells, size_t at)
+{
+    const int n = int(cells[at + 1]);
+    at += 2;
+    for (int k = 0; k < n; ++k) at += edgeCells(int(cells[at]));
+    return at;
+}
+
+// Writes the edge over the numbers of one of the same room.
+void writeEdge(std::vector<double>& cells, size_t at, const AcDbHatch::Edge& e)
+{
+    const int kind = (edgeKind(e) & ~kArcValuesBit) | (int(cells[at]) & kArcValuesBit);
+    double* v = cells.data() + at;
+    v[0] = double(kind);
+    v[1] = e.start.x, v[2] = e.start.y, v[3] = e.end.x, v[4] = e.end.y;
+    if (kind & kArcValuesBit)
+        v[5] = e.center.x, v[6] = e.center.y, v[7] = e.radius, v[8] = e.startAngle, v[9] = e.endAngle;
+}
+
 }  // namespace
 
 namespace HostHooks {
@@ -103,27 +210,71 @@ ZHOST_DEFINE_FILING(AcDbHatch, AcDbEntity)
 
 AcDbHatch::AcDbHatch()
     : mType(kPreDefined),
+      mnLoops(0),
       mAssociative(false),
+      mpName(kSharedNames[0]),
       mScale(1.0),
       mAngle(0.0),
       mElevation(0.0),
       mNormal(AcGeVector3d::kZAxis)
 {}
-AcDbHatch::~AcDbHatch() = default;
+AcDbHatch::~AcDbHatch()
+{
+    if (!isSharedName(mpName)) delete[] mpName;
+}
+
+AcDbHatch::Loop AcDbHatch::loopAt(int i) const
+{
+    size_t at = loopStart(i);
+    Loop loop{Adesk::Int32(mLoopCells[at]), {}};
+    const int n = int(mLoopCells[at + 1]);
+    loop.edges.resize(size_t(n));
+    at += 2;
+    for (Edge& e : loop.edges) at = readEdge(mLoopCells, at, e);
+    return loop;
+}
+
+void AcDbHatch::keepLoop(const Loop& loop)
+{
+    size_t n = 2;
+    for (const Edge& e : loop.edges) n += edgeCells(edgeKind(e));
+    // A hatch of a few loops holds them in exactly their room; a long list of loops grows its
+    // block as a list does, so that reading one never copies it again for every loop.
+    const size_t nNeeded = mLoopCells.size() + n;
+    if (nNeeded > mLoopCells.capacity())
+        mLoopCells.reserve(nNeeded <= kExactCells ? nNeeded : std::max(nNeeded, 2 * mLoopCells.capacity()));
+    mLoopCells.push_back(double(loop.type));
+    mLoopCells.push_back(double(loop.edges.size()));
+    for (const Edge& e : loop.edges) {
+        const int kind = edgeKind(e);
+        mLoopCells.push_back(double(kind));
+        mLoopCells.insert(mLoopCells.end(), {e.start.x, e.start.y, e.end.x, e.end.y});
+        if (kind & kArcValuesBit)
+            mLoopCells.insert(mLoopCells.end(), {e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle});
+    }
+    ++mnLoops;
+}
+
+size_t AcDbHatch::loopStart(int i) const
+{
+    size_t at = 0;
+    for (; i > 0; --i) at = pastLoop(mLoopCells, at);
+    return at;
+}
 
 bool AcDbHatch::fileFields(ZHostFields& f)
 {
     if (f.standard()) return standardFields(f);
     Adesk::Int16 type = Adesk::Int16(mType);
-    if (!(f.int16(76, type) && f.string(2, mName) && f.flag(71, mAssociative) &&
-          f.positive(41, mScale, 1.0) && f.finite(52, mAngle) && f.finite(38, mElevation) &&
-          f.unitVector(210, mNormal)))
+    auto name = [&] { return nameField(f, mpName); };
+    if (!(f.int16(76, type) && name() && f.flag(71, mAssociative) && f.positive(41, mScale, 1.0) &&
+          f.finite(52, mAngle) && f.finite(38, mElevation) && f.unitVector(210, mNormal)))
         return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mLoops.clear(), mLines.clear();
-    return f.list(91, int(mLoops.size()), [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, mLines.clear();
+    return f.list(91, mnLoops, [&](int i) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
         if (!f.int32(92, loop.type)) return false;
         bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
             Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
@@ -134,7 +285,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
             if (f.reading()) loop.edges.push_back(e);
             return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
         });
-        if (ok && f.reading()) mLoops.push_back(loop);
+        if (ok && f.reading()) keepLoop(loop);
         return ok;
     });
 }
@@ -147,13 +298,13 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     if (!name || !patternFamilies(name, type, families)) return Acad::eInvalidInput;
     assertWriteEnabled();
     mType = type;
-    mName = name;
+    replaceName(mpName, name);
     mLines.clear();
     return Acad::eOk;
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && isUpperKey(mName.c_str(), L"SOLID");
+    return mType == kPreDefined && isUpperKey(mpName, L"SOLID");
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {
@@ -210,13 +361,13 @@ bool AcDbHatch::standardFields(ZHostFields& f)
 {
     AcGePoint3d elevation(0, 0, mElevation);
     Adesk::Int16 type = Adesk::Int16(mType), solid = isSolidFill() ? 1 : 0;
-    if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && f.string(2, mName) &&
+    if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && nameField(f, mpName) &&
           f.int16(70, solid) && f.flag(71, mAssociative)))
         return false;
     mElevation = elevation.z;
-    if (f.reading()) mLoops.clear(), mLines.clear();
-    const bool loopsOk = f.list(91, int(mLoops.size()), [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, mLines.clear();
+    const bool loopsOk = f.list(91, mnLoops, [&](int i) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
         if (!f.int32(92, loop.type)) return false;
         if (f.reading() && (loop.type & kPolyline)) {
             bool bulged = false, closed = true;
@@ -261,7 +412,7 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         }
         Adesk::Int32 sources = 0;  // the boundary objects are not kept
         if (!f.int32(97, sources)) return false;
-        if (f.reading()) mLoops.push_back(loop);
+        if (f.reading()) keepLoop(loop);
         return true;
     });
     if (!(loopsOk && f.int16(76, type) && f.angle(52, mAngle) && f.positive(41, mScale, 1.0))) return false;
@@ -281,7 +432,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    mLoops.push_back(loop);
+    keepLoop(loop);
     mLines.clear();
     return Acad::eOk;
 }
@@ -307,23 +458,27 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
             delete p;
         }
     }
-    mLoops.push_back(std::move(loop));
+    keepLoop(loop);
     mLines.clear();
     return Acad::eOk;
 }
 
 Adesk::Int32 AcDbHatch::loopTypeAt(int i) const
 {
-    return i >= 0 && i < numLoops() ? mLoops[size_t(i)].type : -1;
+    return i >= 0 && i < numLoops() ? Adesk::Int32(mLoopCells[loopStart(i)]) : -1;
 }
 
-std::vector<AcGePoint2d> AcDbHatch::outline(const Loop& loop) const
+std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
 {
     std::vector<AcGePoint2d> pts;
     auto add = [&pts](const AcGePoint2d& p) {
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
     };
-    for (const Edge& e : loop.edges) {
+    const int nEdges = int(mLoopCells[at + 1]);
+    at += 2;
+    Edge e;
+    for (int nEdge = 0; nEdge < nEdges; ++nEdge) {
+        at = readEdge(mLoopCells, at, e);
         if (!e.arc) {
             add(e.start);
             add(e.end);
@@ -342,7 +497,7 @@ std::vector<AcGePoint2d> AcDbHatch::outline(const Loop& loop) const
 Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) const
 {
     if (i < 0 || i >= numLoops()) return Acad::eInvalidIndex;
-    for (const AcGePoint2d& p : outline(mLoops[size_t(i)])) points.append(p);
+    for (const AcGePoint2d& p : outline(loopStart(i))) points.append(p);
     return Acad::eOk;
 }
 
@@ -350,7 +505,7 @@ void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
     mLines.clear();
     std::vector<Family> families;
-    if (isSolidFill() || !patternFamilies(mName, mType, families)) return;
+    if (isSolidFill() || !patternFamilies(mpName, mType, families)) return;
     std::vector<double> ts;  // one line's crossings, its room kept from line to line
     for (const Family& fam : families) {
         const double a = fam.angleDeg * kPi / 180 + mAngle;
@@ -389,13 +544,13 @@ void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
-    if (g_evaluateFails || mName.empty()) return Acad::eInvalidInput;
+    if (g_evaluateFails || !*mpName) return Acad::eInvalidInput;
     // Each loop's outline, made once for the test and the pattern lines both.
     std::vector<std::vector<AcGePoint2d>> polys;
-    polys.reserve(mLoops.size());
+    polys.reserve(size_t(mnLoops));
     bool anyArea = false;
-    for (const Loop& loop : mLoops) {
-        polys.push_back(outline(loop));
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        polys.push_back(outline(at));
         anyArea = anyArea || polys.back().size() >= 3;
     }
     if (!anyArea) return Acad::eInvalidInput;
@@ -419,15 +574,15 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
     auto world = [&m](const AcGePoint2d& p) { return m * AcGePoint3d(p.x, p.y, 0.0); };
     std::vector<AcGePoint3d> verts;
     std::vector<Adesk::Int32> faces;
-    for (size_t i = 0; i < mLoops.size(); ++i) {
-        std::vector<AcGePoint2d> o = outline(mLoops[i]);
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        std::vector<AcGePoint2d> o = outline(at);
         if (o.size() < 2) continue;
         std::vector<AcGePoint3d> pts;
         for (const AcGePoint2d& p : o) pts.push_back(world(p));
         pts.push_back(pts.front());
         pWd->geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
         if (o.size() < 3) continue;
-        const bool outer = faces.empty() || (mLoops[i].type & kExternal);
+        const bool outer = faces.empty() || (Adesk::Int32(mLoopCells[at]) & kExternal);
         faces.push_back(Adesk::Int32(outer ? o.size() : -int(o.size())));
         for (size_t k = 0; k < o.size(); ++k) faces.push_back(Adesk::Int32(verts.size() + k));
         verts.insert(verts.end(), pts.begin(), pts.end() - 1);
@@ -465,17 +620,25 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         AcGePoint3d q = back * AcGePoint3d(p.x, p.y, 0.0);
         return AcGePoint2d(q.x, q.y);
     };
-    for (Loop& loop : mLoops)
-        for (Edge& e : loop.edges) {
+    for (size_t at = 0; at < mLoopCells.size();) {
+        const int nEdges = int(mLoopCells[at + 1]);
+        at += 2;
+        Edge e;
+        for (int k = 0; k < nEdges; ++k) {
+            const size_t edgeAt = at;
+            at = readEdge(mLoopCells, at, e);
             e.start = map(e.start);
             e.end = map(e.end);
-            if (!e.arc) continue;
-            e.center = map(e.center);
-            e.radius = e.center.distanceTo(e.start);
-            e.startAngle = (e.start - e.center).angle();
-            e.endAngle = (e.end - e.center).angle();
-            if (mirror) e.clockwise = !e.clockwise;
+            if (e.arc) {
+                e.center = map(e.center);
+                e.radius = e.center.distanceTo(e.start);
+                e.startAngle = (e.start - e.center).angle();
+                e.endAngle = (e.end - e.center).angle();
+                if (mirror) e.clockwise = !e.clockwise;
+            }
+            writeEdge(mLoopCells, edgeAt, e);
         }
+    }
     for (auto& line : mLines) line = {map(line.first), map(line.second)};
     return Acad::eOk;
 }
@@ -484,8 +647,8 @@ Acad::ErrorStatus AcDbHatch::subGetGeomExtents(AcDbExtents& extents) const
 {
     const AcGeMatrix3d m = planeTransform();
     AcDbExtents e;
-    for (const Loop& loop : mLoops)
-        for (const AcGePoint2d& p : outline(loop)) e.addPoint(m * AcGePoint3d(p.x, p.y, 0.0));
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at))
+        for (const AcGePoint2d& p : outline(at)) e.addPoint(m * AcGePoint3d(p.x, p.y, 0.0));
     if (e.isEmpty()) return Acad::eNotApplicable;
     extents = e;
     return Acad::eOk;
