@@ -595,12 +595,34 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
 // Every field the layout reads is written, so that an item of its code that the entity kept from a
 // file is never taken for its own.
+namespace {
+
+// Sets one of an entity's rarely changed values: their block is made for a value other than its
+// default, not before.
+template <class R, class T>
+void setRare(R*& pRare, T R::*member, T value)
+{
+    if (!pRare) {
+        if (value == R().*member) return;
+        pRare = new R();
+    }
+    pRare->*member = value;
+}
+
+}  // namespace
+
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
     Adesk::Int32 rgb = Adesk::Int32((Adesk::UInt32(mColor.red()) << 16) |
                                     (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
-    Adesk::Int16 weight = Adesk::Int16(mLineWeight), visible = Adesk::Int16(mVisibility);
+    Adesk::Int16 weight = Adesk::Int16(lineWeight()), visible = Adesk::Int16(visibility());
+    double scale = linetypeScale();
+    auto scaleField = [&] {
+        const bool ok = f.positive(48, scale, 1.0);
+        if (f.reading()) setRare(mpRare, &Rare::linetypeScale, scale);
+        return ok;
+    };
     // The stand-in's older files named the layer and linetype by handle, and no layer by name.
     if (f.dxf() && f.reading() && !f.present(8) && (f.present(347) || f.present(63))) f.markOldLayout();
     if (f.standard()) {
@@ -612,7 +634,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
         if (!f.string(8, layer) || !f.string(6, linetype)) return false;
         if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
-        if (!(f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) && f.int16(60, visible)))
+        if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible)))
             return false;
         if (f.reading()) {
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
@@ -622,7 +644,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
     } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
-                 f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&
+                 f.int32(420, rgb) && f.int16(370, weight) && scaleField() &&
                  f.int16(60, visible))) {
         return false;
     }
@@ -633,22 +655,19 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             mColor.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
         else if (index >= 0)
             mColor.setColorIndex(Adesk::UInt16(index));
-        mLineWeight = zhost::lineWeightOf(weight);
-        mVisibility = visible == 1 ? AcDb::kInvisible : AcDb::kVisible;
+        setRare(mpRare, &Rare::lineWeight, zhost::lineWeightOf(weight));
+        setRare(mpRare, &Rare::visibility, visible == 1 ? AcDb::kInvisible : AcDb::kVisible);
     }
     return true;
 }
 
-AcDbEntity::AcDbEntity() : mLineWeight(AcDb::kLnWtByLayer), mLinetypeScale(1.0), mVisibility(AcDb::kVisible)
-{}
+AcDbEntity::AcDbEntity() : mpRare(nullptr) {}
 AcDbEntity::AcDbEntity(const AcDbEntity& o)
     : AcDbObject(o),
       mColor(o.mColor),
       mLayerId(o.mLayerId),
       mLinetypeId(o.mLinetypeId),
-      mLineWeight(o.mLineWeight),
-      mLinetypeScale(o.mLinetypeScale),
-      mVisibility(o.mVisibility)
+      mpRare(o.mpRare ? new Rare(*o.mpRare) : nullptr)
 {}
 AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o)
 {
@@ -656,12 +675,15 @@ AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o)
     mColor = o.mColor;
     mLayerId = o.mLayerId;
     mLinetypeId = o.mLinetypeId;
-    mLineWeight = o.mLineWeight;
-    mLinetypeScale = o.mLinetypeScale;
-    mVisibility = o.mVisibility;
+    Rare* pRare = o.mpRare ? new Rare(*o.mpRare) : nullptr;  // copied before the old one goes
+    delete mpRare;
+    mpRare = pRare;
     return *this;
 }
-AcDbEntity::~AcDbEntity() = default;
+AcDbEntity::~AcDbEntity()
+{
+    delete mpRare;
+}
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
 {
@@ -745,20 +767,20 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool doSubents)
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool)
 {
     assertWriteEnabled();
-    mLineWeight = weight;
+    setRare(mpRare, &Rare::lineWeight, weight);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool)
 {
     assertWriteEnabled();
     if (!(scale > 0.0)) return Acad::eInvalidInput;
-    mLinetypeScale = scale;
+    setRare(mpRare, &Rare::linetypeScale, scale);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool)
 {
     assertWriteEnabled();
-    mVisibility = v;
+    setRare(mpRare, &Rare::visibility, v);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
@@ -768,9 +790,9 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     mColor = pEntity->mColor;
     mLayerId = pEntity->mLayerId;
     mLinetypeId = pEntity->mLinetypeId;
-    mLineWeight = pEntity->mLineWeight;
-    mLinetypeScale = pEntity->mLinetypeScale;
-    mVisibility = pEntity->mVisibility;
+    setRare(mpRare, &Rare::lineWeight, pEntity->lineWeight());
+    setRare(mpRare, &Rare::linetypeScale, pEntity->linetypeScale());
+    setRare(mpRare, &Rare::visibility, pEntity->visibility());
     return Acad::eOk;
 }
 void AcDbEntity::setDatabaseDefaults()
@@ -785,8 +807,8 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
     mColor = pDb->cecolor();
     mLayerId = pDb->clayer();
     mLinetypeId = pDb->celtype();
-    mLineWeight = pDb->celweight();
-    mLinetypeScale = pDb->celtscale();
+    setRare(mpRare, &Rare::lineWeight, pDb->celweight());
+    setRare(mpRare, &Rare::linetypeScale, pDb->celtscale());
 }
 
 Acad::ErrorStatus AcDbEntity::copyFrom(const AcRxObject* pSrc)
