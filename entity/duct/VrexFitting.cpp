@@ -25,7 +25,8 @@ CVrexFitting::~CVrexFitting() {}
 
 void CVrexFitting::geometryChanging()
 {
-    m_pDuctShell.reset();
+    // Its room is kept for the next merge (the ductline's scratch fitting takes duct after duct).
+    m_bDuctShellStale = true;
 }
 
 const CGeomEntDuct* CVrexFitting::getDuct() const

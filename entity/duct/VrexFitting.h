@@ -171,4 +171,5 @@ private:
 
     mutable std::unique_ptr<CGeomShellDuct> m_pDuctShell;  // see ductShell(); null until drawn
     mutable double m_fDuctShellTolerance = 0.0;            // the point tolerance it was merged with
+    mutable bool m_bDuctShellStale = false;                // merged before the last change of the geometry
 };

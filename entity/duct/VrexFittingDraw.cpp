@@ -149,8 +149,7 @@ private:
 const CGeomShellDuct& CVrexFitting::ductShell() const
 {
     const double fTolerance = CGeomFunc3d::g_fTolerance;
-    if (m_pDuctShell && m_fDuctShellTolerance == fTolerance) return *m_pDuctShell;
-    m_pDuctShell.reset();
+    if (m_pDuctShell && !m_bDuctShellStale && m_fDuctShellTolerance == fTolerance) return *m_pDuctShell;
     const CGeomEntDuct* pDuct = getDuct();
     std::vector<const CGeomConnDuct*> aMerged;
     size_t nConns = 1 + static_cast<size_t>(pDuct->m_aConn.length());
@@ -175,19 +174,31 @@ const CGeomShellDuct& CVrexFitting::ductShell() const
         nFaces += pConn->m_aFaces.length();
         nEdges += pConn->m_aEdges.length();
     }
-    CGeomShellDuct shell;
-    if (nPoints <= INT_MAX && nFaces <= INT_MAX && nEdges <= INT_MAX) {
-        shell.m_aPoints.setPhysicalLength(static_cast<int>(nPoints));
-        shell.m_aFaces.setPhysicalLength(static_cast<int>(nFaces));
-        shell.m_aEdges.setPhysicalLength(static_cast<int>(nEdges));
-    }
+    // The merging works in memory kept on the thread (its arrays, their faces' loops and the
+    // search index keep their room from one merge to the next); no merge calls back out, so one
+    // merge at a time uses it. It holds no result: assigning the body starts it afresh.
+    thread_local CGeomShellDuct merging;
+    CGeomShellDuct& shell = merging;
+    // The edges' room also sizes the merging's search index (one slot pair per edge of room,
+    // cleared on every merge), so a room far beyond this merge's is given back.
+    auto room = [](auto& a, long long n, bool bTight) {
+        if (n > INT_MAX || (n <= a.physicalLength() && !(bTight && a.physicalLength() > 2 * n))) return;
+        a.setLogicalLength(0);
+        a.setPhysicalLength(static_cast<int>(n));
+    };
+    room(shell.m_aPoints, nPoints, false);
+    room(shell.m_aFaces, nFaces, false);
+    room(shell.m_aEdges, nEdges, true);
     shell = body;
     for (const CGeomConnDuct* pConn : aMerged) shell.addConnShell(*pConn);
-    // Kept at its arrays' length and without the search index of the merging.
-    shell.m_aPoints.setPhysicalLength(shell.m_aPoints.length());
-    shell.m_aFaces.setPhysicalLength(shell.m_aFaces.length());
-    shell.m_aEdges.setPhysicalLength(shell.m_aEdges.length());
-    m_pDuctShell.reset(new CGeomShellDuct(std::move(shell)));
+    // The kept shell is a copy, without the search index of the merging: made at the arrays'
+    // length, or, when a change of the geometry made it stale, assigned in the room it has.
+    m_bDuctShellStale = true;
+    if (m_pDuctShell)
+        *m_pDuctShell = shell;
+    else
+        m_pDuctShell.reset(new CGeomShellDuct(shell));
+    m_bDuctShellStale = false;
     m_fDuctShellTolerance = fTolerance;
     return *m_pDuctShell;
 }

@@ -197,6 +197,50 @@ TEST(HostDwgFiler, EmptyStringsReadAndFreeAsAnyOther)
     EXPECT_TRUE(f.atEnd());
 }
 
+// Strings the caller holds at once, freed in any order, short and long (about the room the host
+// keeps for the one string most callers free at once): each keeps its own text until it is freed.
+TEST(HostDwgFiler, StringsHeldTogetherKeepTheirOwnText)
+{
+    const std::wstring texts[] = {L"first",
+                                  L"second",
+                                  std::wstring(511, L'a'),
+                                  std::wstring(512, L'b'),
+                                  std::wstring(513, L'c'),
+                                  L"sixth",
+                                  std::wstring(4000, L'd'),
+                                  L"eighth"};
+    // Per step: read the next string, or free the held string at this position.
+    const int kRead = -1;
+    const int steps[] = {kRead, kRead, 0, kRead, kRead, 1, 0, kRead, kRead, kRead, 2, 0, kRead, 1, 0, 0};
+    HostDwgFiler f;
+    for (const std::wstring& t : texts) ASSERT_EQ(Acad::eOk, f.writeString(t.c_str()));
+    f.rewind();
+    struct Held
+    {
+        ACHAR* p;
+        const std::wstring* expected;
+    };
+    std::vector<Held> held;
+    size_t next = 0;
+    for (int step : steps) {
+        if (step == kRead) {
+            ASSERT_LT(next, std::size(texts));
+            ACHAR* p = nullptr;
+            ASSERT_EQ(Acad::eOk, f.readString(&p));
+            held.push_back({p, &texts[next++]});
+        } else {
+            ASSERT_LT(size_t(step), held.size());
+            acutDelBuffer(held[size_t(step)].p);
+            EXPECT_EQ(nullptr, held[size_t(step)].p);
+            held.erase(held.begin() + step);
+        }
+        for (const Held& h : held) ASSERT_EQ(*h.expected, std::wstring(h.p)) << "after " << next << " reads";
+    }
+    EXPECT_EQ(std::size(texts), next);
+    EXPECT_TRUE(held.empty());
+    EXPECT_TRUE(f.atEnd());
+}
+
 TEST(HostDwgFiler, DamagedStringCountIsRefusedBeforeAllocating)
 {
     HostDwgFiler f;

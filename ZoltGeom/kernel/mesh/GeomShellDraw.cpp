@@ -136,30 +136,29 @@ inline bool onCorner(const CGeomPoint3d* pLoop, int n, const CGeomPoint3d& pt, d
 // others. That test answers apart where on some axis every coordinate of one segment lies more
 // than the sum of the reaches below every coordinate of the other; a difference rounds no lower
 // for a greater first or a smaller second term, so that is the least of the one less the
-// greatest of the other. A coordinate that is not a number fails every pair's test: such a box
-// asks isApartFrom itself.
+// greatest of the other. A coordinate that is not finite makes the segment's reach infinite or not
+// a number (apartReach), and so the sum of the reaches: every comparison with it fails, here as in
+// isApartFrom, and no such pair is apart.
 struct ReachBox
 {
     double aMin[3], aMax[3];
     double fReach;
-    bool bNumbers;
 
-    ReachBox(const CGeomLineSeg3d& seg, double fSegReach) : fReach(fSegReach)
+    // The box of the segment from a to b, with the segment's reach.
+    ReachBox(const CGeomPoint3d& a, const CGeomPoint3d& b, double fSegReach) : fReach(fSegReach)
     {
-        const CGeomPoint3d &a = seg.m_ptStart, &b = seg.m_ptEnd;
         aMin[0] = std::min(a.x, b.x), aMax[0] = std::max(a.x, b.x);
         aMin[1] = std::min(a.y, b.y), aMax[1] = std::max(a.y, b.y);
         aMin[2] = std::min(a.z, b.z), aMax[2] = std::max(a.z, b.z);
-        bNumbers = !(std::isnan(a.x) || std::isnan(a.y) || std::isnan(a.z) || std::isnan(b.x) ||
-                     std::isnan(b.y) || std::isnan(b.z));
     }
+    explicit ReachBox(const CGeomLineSeg3d& seg)
+        : ReachBox(seg.m_ptStart, seg.m_ptEnd, seg.apartReach(CGeomFunc3d::g_fTolerance))
+    {}
 };
 
-// isApartFrom of the edge (box e) with the segment (box s), their reaches taken in that order.
-inline bool isApart(const CGeomLineSeg3d& edge, const ReachBox& e, const CGeomLineSeg3d& segm,
-                    const ReachBox& s)
+// isApartFrom of an edge (box e) with the segment (box s), their reaches taken in that order.
+inline bool isApart(const ReachBox& e, const ReachBox& s)
 {
-    if (!e.bNumbers || !s.bNumbers) return edge.isApartFrom(segm, e.fReach, s.fReach);
     const double r = e.fReach + s.fReach;
     return s.aMin[0] - e.aMax[0] > r || e.aMin[0] - s.aMax[0] > r || s.aMin[1] - e.aMax[1] > r ||
            e.aMin[1] - s.aMax[1] > r || s.aMin[2] - e.aMax[2] > r || e.aMin[2] - s.aMax[2] > r;
@@ -188,36 +187,59 @@ inline bool besideLine(const CGeomPoint3d& a, const CGeomPoint3d& b, const CGeom
     return (c1 > f1 && c2 > f2) || (c1 < -f1 && c2 < -f2);
 }
 
+// A cover's boundary edges by index: the sides of its loop of n points, each from its point to the
+// next and the last back to the first (a mesh's own covers, whose sides are read from the loop
+// as they are needed), or edges of their own (EdgeList).
+struct LoopSides
+{
+    const CGeomPoint3d* pLoop;
+    int n;
+
+    const CGeomPoint3d& start(int e) const { return pLoop[e]; }
+    const CGeomPoint3d& end(int e) const { return pLoop[e + 1 < n ? e + 1 : 0]; }
+    CGeomLineSeg3d edge(int e) const { return CGeomLineSeg3d(start(e), end(e)); }
+};
+
+struct EdgeList
+{
+    const CGeomLineSeg3d* pEdges;
+
+    const CGeomPoint3d& start(int e) const { return pEdges[e].m_ptStart; }
+    const CGeomPoint3d& end(int e) const { return pEdges[e].m_ptEnd; }
+    const CGeomLineSeg3d& edge(int e) const { return pEdges[e]; }
+};
+
 // The end of the projected segment from the visible end ptFrom toward the hidden end ptTo moves to
 // the nearest crossing with the cover's boundary. False when a crossing lies at the visible end:
 // the whole segment is then hidden.
 // The boundary is nEdges edges, with their boxes in pEdgeBoxes.
-inline bool clipToBoundary(const CGeomLineSeg3d* pEdges, const ReachBox* pEdgeBoxes, int nEdges,
-                           const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
+template <class Edges>
+[[gnu::noinline]] bool clipToBoundary(Edges edges, const ReachBox* pEdgeBoxes, int nEdges,
+                                      const CGeomPoint3d& ptFrom, CGeomPoint3d& ptTo)
 {
     const double& tol = CGeomFunc3d::g_fTolerance;
     CGeomLineSeg3d segm(ptFrom, ptTo);
-    ReachBox box(segm, segm.apartReach(tol));
+    ReachBox box(segm);
     // The segment's length, kept while its end stays.
     double fLength = ptTo.distanceTo(ptFrom);
     for (int e = 0; e < nEdges; ++e) {
-        const CGeomLineSeg3d& edge = pEdges[e];
         // Most boundary edges are far from the segment: the box test spares their intersection.
-        if (isApart(edge, pEdgeBoxes[e], segm, box)) continue;
+        if (isApart(pEdgeBoxes[e], box)) continue;
         // Of the rest, those lying beside the other's line seen along z cannot cross either.
         const double r = pEdgeBoxes[e].fReach + box.fReach;
-        if (besideLine(edge.m_ptStart, edge.m_ptEnd, segm.m_ptStart, segm.m_ptEnd, r) ||
-            besideLine(segm.m_ptStart, segm.m_ptEnd, edge.m_ptStart, edge.m_ptEnd, r))
+        const CGeomPoint3d &a = edges.start(e), &b = edges.end(e);
+        if (besideLine(a, b, segm.m_ptStart, segm.m_ptEnd, r) ||
+            besideLine(segm.m_ptStart, segm.m_ptEnd, a, b, r))
             continue;
         CGeomPoint3d x;
-        if (!lineCrossing(edge, segm, x, tol)) continue;
+        if (!lineCrossing(edges.edge(e), segm, x, tol)) continue;
         const double d = x.distanceTo(ptFrom);
         if (d < kEyeTol) return false;
         if (d < fLength) {
             ptTo = x;
             fLength = d;
             segm.m_ptEnd = ptTo;  // its start stays ptFrom
-            box = ReachBox(segm, segm.apartReach(tol));
+            box = ReachBox(segm);
         }
     }
     return true;
@@ -247,8 +269,8 @@ struct CoverBox
 };
 
 // The rest of a built cover, read once its box meets the segment: the plane values, the box's
-// z range, and where its loop's points and its boundary edges (with their box-test reaches)
-// begin in the lists of all of them.
+// z range, and where its loop's points and its boundary edges' box-test reaches (and edges, for
+// covers whose edges are not their loop's sides) begin in the lists of all of them.
 struct CoverRest
 {
     CoverPlane plane;
@@ -319,22 +341,25 @@ struct CoverBoxes
     // nBytes (a block kept from call to call), then blocks of their own once that is full.
     explicit CoverBoxes(size_t nBytes = 0) : arena(std::max<size_t>(nBytes, 256)) {}
     CoverBoxes(void* pBlock, size_t nBytes) : arena(pBlock, nBytes) {}
-    // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once.
+    // Bytes for lists of nCovers covers and nPoints loop points in all, each list reserved once,
+    // the boundary edges being the loops' sides.
     static size_t lists(size_t nCovers, size_t nPoints)
     {
         return nCovers * (sizeof(CoverBox) + sizeof(CoverRest)) +
-               nPoints * (sizeof(CGeomPoint3d) + sizeof(CGeomLineSeg3d) + sizeof(ReachBox)) +
-               (nCovers / kRun + 1) * sizeof(RunBox) + 6 * alignof(std::max_align_t);
+               nPoints * (sizeof(CGeomPoint3d) + sizeof(ReachBox)) + (nCovers / kRun + 1) * sizeof(RunBox) +
+               6 * alignof(std::max_align_t);
     }
 
     std::pmr::monotonic_buffer_resource arena;
     std::pmr::vector<CoverBox> aBoxes{&arena};
     std::pmr::vector<CoverRest> aRest{&arena};  // beside aBoxes
     std::pmr::vector<CGeomPoint3d> aPoints{&arena};
+    // The boundary edges, where they are not the loops' sides.
     std::pmr::vector<CGeomLineSeg3d> aEdges{&arena};
-    std::pmr::vector<ReachBox> aEdgeBoxes{&arena};  // beside aEdges
+    std::pmr::vector<ReachBox> aEdgeBoxes{&arena};  // one per boundary edge
     std::pmr::vector<RunBox> aRuns{&arena};
-    // Every cover's boundary edges are its loop's sides, in the loop's order (a mesh's own covers).
+    // Every cover's boundary edges are its loop's sides, in the loop's order (a mesh's own covers):
+    // aEdges stays empty, and aEdgeBoxes lies beside aPoints.
     bool bLoopSides = false;
 
     // Takes in cover j: its loop (the last nPoints of aPoints), its boundary edges (the last
@@ -352,18 +377,17 @@ struct CoverBoxes
                         aPoints[nFirstPoint + static_cast<size_t>(i + 1 < nPoints ? i + 1 : 0)]);
             if (fSides > fMaxSides) fMaxSides = fSides;
         }
-        for (size_t e = nFirstEdge; e < aEdges.size(); ++e)
-            aEdgeBoxes.emplace_back(aEdges[e], aEdges[e].apartReach(CGeomFunc3d::g_fTolerance));
+        for (size_t e = nFirstEdge; e < aEdges.size(); ++e) aEdgeBoxes.emplace_back(aEdges[e]);
         addBuilt(j, nPoints, nEdges, aBox, clearOf(aBox, fMaxSides), ptOrigin, n);
     }
 
-    // The same, with the edge boxes of the cover's edges already in aEdgeBoxes and its clear
-    // distance worked out.
+    // The same, with the boxes of the cover's edges (the last nEdges of aEdgeBoxes) already made
+    // and its clear distance worked out.
     void addBuilt(int j, int nPoints, int nEdges, const double (&aBox)[6], double fClear,
                   const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
     {
         const size_t nFirstPoint = aPoints.size() - static_cast<size_t>(nPoints);
-        const size_t nFirstEdge = aEdges.size() - static_cast<size_t>(nEdges);
+        const size_t nFirstEdge = aEdgeBoxes.size() - static_cast<size_t>(nEdges);
         aBoxes.push_back({aBox[0], aBox[2], aBox[1], aBox[3], j, fClear});
         aRest.push_back({planeOf(ptOrigin, n), aBox[4], aBox[5], nFirstPoint, nFirstEdge, nPoints, nEdges});
     }
@@ -425,9 +449,11 @@ size_t loopPointsOf(const CGeomShell& shell)
 
 // The covers of the mesh's faces in eye space as CGeomCover::CreateCover builds them (the same
 // loop, box and plane) without a cover object each; aFacingZ takes the z of every face's eye
-// normal. nLoopPoints: loopPointsOf the mesh.
-void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<CGeomPoint3d>& aEye,
-             size_t nLoopPoints, std::pmr::vector<double>& aFacingZ, CoverBoxes& boxes)
+// normal. nLoopPoints: loopPointsOf the mesh. Kept out of its caller, whose loop over the edges
+// it would otherwise crowd.
+[[gnu::noinline]] void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m,
+                               const AcMemArray<CGeomPoint3d>& aEye, size_t nLoopPoints,
+                               std::pmr::vector<double>& aFacingZ, CoverBoxes& boxes)
 {
     boxes.bLoopSides = true;
     const double(&a)[4][4] = m.m;
@@ -437,8 +463,9 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
     boxes.aBoxes.reserve(static_cast<size_t>(nFaces));
     boxes.aRest.reserve(static_cast<size_t>(nFaces));
     boxes.aPoints.reserve(nLoopPoints);
-    boxes.aEdges.reserve(nLoopPoints);
     boxes.aEdgeBoxes.reserve(nLoopPoints);
+    // Kept in a local, which no store to the lists can change.
+    const double tol = CGeomFunc3d::g_fTolerance;
     for (int j = 0; j < nFaces; ++j) {
         const CGeomFace& face = shell.m_aFaces[j];
         // As CGeomVector3d::transformBy carries it (the same products and sums in the same order).
@@ -455,31 +482,28 @@ void boxesOf(const CGeomShell& shell, const CGeomMatrix3d& m, const AcMemArray<C
         for (int i = 0; i < n; ++i)
             if (aLoop[i] < 0 || aLoop[i] >= nPoints) bValid = false;
         if (!bValid) continue;
-        // The loop's points, its sides as boundary edges with their boxes, its box and its
-        // greatest side (clearOf), in one pass.
-        double aBox[6] = {};
+        // The loop's points, the boxes of its sides (the boundary edges), its box and its
+        // greatest side (clearOf), in one pass. The box starts at the first point, which then
+        // changes none of it. The points and the box are kept in locals, where the sizes that
+        // a side's reach sums are those sidesOf summed before.
+        CGeomPoint3d pt = aEye[aLoop[0]];
+        double fMinX = pt.x, fMaxX = pt.x, fMinY = pt.y, fMaxY = pt.y, fMinZ = pt.z, fMaxZ = pt.z;
         double fMaxSides = -1.0;
         for (int i = 0; i < n; ++i) {
-            const CGeomPoint3d& pt = aEye[aLoop[i]];
-            const CGeomPoint3d& ptNext = aEye[aLoop[i + 1 < n ? i + 1 : 0]];
-            boxes.aPoints.push_back(pt);
-            const CGeomLineSeg3d& side = boxes.aEdges.emplace_back(pt, ptNext);
-            boxes.aEdgeBoxes.emplace_back(side, side.apartReach(CGeomFunc3d::g_fTolerance));
+            const CGeomPoint3d ptNext = aEye[aLoop[i + 1 < n ? i + 1 : 0]];
             const double fSides = sidesOf(pt, ptNext);
             if (fSides > fMaxSides) fMaxSides = fSides;
-            if (i == 0) {
-                aBox[1] = aBox[0] = pt.x;
-                aBox[3] = aBox[2] = pt.y;
-                aBox[5] = aBox[4] = pt.z;
-                continue;
-            }
-            if (pt.x > aBox[1]) aBox[1] = pt.x;
-            if (pt.y > aBox[3]) aBox[3] = pt.y;
-            if (pt.z > aBox[5]) aBox[5] = pt.z;
-            if (pt.x < aBox[0]) aBox[0] = pt.x;
-            if (pt.y < aBox[2]) aBox[2] = pt.y;
-            if (pt.z < aBox[4]) aBox[4] = pt.z;
+            boxes.aPoints.push_back(pt);
+            boxes.aEdgeBoxes.emplace_back(pt, ptNext, CGeomLineSeg3d(pt, ptNext).apartReach(tol));
+            if (pt.x > fMaxX) fMaxX = pt.x;
+            if (pt.y > fMaxY) fMaxY = pt.y;
+            if (pt.z > fMaxZ) fMaxZ = pt.z;
+            if (pt.x < fMinX) fMinX = pt.x;
+            if (pt.y < fMinY) fMinY = pt.y;
+            if (pt.z < fMinZ) fMinZ = pt.z;
+            pt = ptNext;
         }
+        const double aBox[6] = {fMinX, fMaxX, fMinY, fMaxY, fMinZ, fMaxZ};
         const CGeomPoint3d& ptOrigin = aEye[aLoop[0]];
         boxes.addBuilt(j, n, n, aBox, clearOf(aBox, fMaxSides), ptOrigin, planeNormal(ptOrigin, vNormal));
     }
@@ -532,8 +556,7 @@ inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
     const double fGap = 2.0 * std::max(tol, kEyeTol);
     for (int j = 0; j < n; ++j)
         if (!apartXY(pLoop[j], ptSeen, fGap) || (j != i && !apartXY(pLoop[j], ptCorner, fGap))) return false;
-    ReachBox seg(CGeomLineSeg3d(ptSeen, ptHidden),
-                 CGeomLineSeg3d(ptSeen, ptHidden).apartReach(tol) + kCornerGap);
+    ReachBox seg(ptSeen, ptHidden, CGeomLineSeg3d(ptSeen, ptHidden).apartReach(tol) + kCornerGap);
     seg.aMin[2] = std::min(seg.aMin[2], ptCorner.z);
     seg.aMax[2] = std::max(seg.aMax[2], ptCorner.z);
     const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
@@ -543,11 +566,8 @@ inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
         const int e2 = e + 1 < n ? e + 1 : 0;
         const ReachBox& edge = pEdgeBoxes[e];
         const double r = edge.fReach + seg.fReach;
-        if (!(r < std::numeric_limits<double>::infinity()) || !edge.bNumbers || !seg.bNumbers) return false;
-        if (seg.aMin[0] - edge.aMax[0] > r || edge.aMin[0] - seg.aMax[0] > r ||
-            seg.aMin[1] - edge.aMax[1] > r || edge.aMin[1] - seg.aMax[1] > r ||
-            seg.aMin[2] - edge.aMax[2] > r || edge.aMin[2] - seg.aMax[2] > r)
-            continue;
+        if (!(r < std::numeric_limits<double>::infinity())) return false;
+        if (isApart(edge, seg)) continue;
         if (!besideLine(pLoop[e], pLoop[e2], ptSeen, ptHidden, r) &&
             !besideLine(ptSeen, ptHidden, pLoop[e], pLoop[e2], r))
             return false;
@@ -575,12 +595,12 @@ public:
             m_pAnswers = aStorage.data();
         }
     }
-    // The answer's place for vertex nVertex and cover k (in CoverBoxes' order): 0 while not
-    // asked, else 1 inside and 2 outside; null for no vertex (-1) or no table.
-    unsigned char* slot(int nVertex, size_t k)
+    // The answers of vertex nVertex, by cover k (in CoverBoxes' order): 0 while not asked, else
+    // 1 inside and 2 outside; null for no vertex (-1) or no table.
+    unsigned char* row(int nVertex)
     {
         if (nVertex < 0 || m_pAnswers == nullptr) return nullptr;
-        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers + k;
+        return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers;
     }
 
 private:
@@ -624,12 +644,23 @@ struct DrawScratch
     }
 };
 
-// The point lies outside cover k: beside its box by its clear distance or outside its loop; the
-// point is vertex nVertex of the mesh (-1 for none).
-inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, int nVertex,
-                         VertexAnswers& answers)
+// clipToBoundary of the cover's boundary.
+inline bool clipToCover(const CoverBoxes& boxes, const CoverRest& cover, const CGeomPoint3d& ptFrom,
+                        CGeomPoint3d& ptTo)
 {
-    unsigned char* pAnswer = answers.slot(nVertex, k);
+    const ReachBox* pEdgeBoxes = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
+    if (boxes.bLoopSides)
+        return clipToBoundary(LoopSides{boxes.aPoints.data() + cover.nFirstPoint, cover.nPoints}, pEdgeBoxes,
+                              cover.nEdges, ptFrom, ptTo);
+    return clipToBoundary(EdgeList{boxes.aEdges.data() + cover.nFirstEdge}, pEdgeBoxes, cover.nEdges, ptFrom,
+                          ptTo);
+}
+
+// The point lies outside cover k: beside its box by its clear distance or outside its loop; the
+// point is the vertex of the mesh whose answers are pAnswers (VertexAnswers::row), or none (null).
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, unsigned char* pAnswers)
+{
+    unsigned char* pAnswer = pAnswers ? pAnswers + k : nullptr;
     if (pAnswer && *pAnswer) return *pAnswer == 2;
     const CoverRest& cover = boxes.aRest[k];
     const CoverBox& box = boxes.aBoxes[k];
@@ -646,7 +677,9 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
 {
     CGeomPoint3d& ptStart = segm.m_ptStart;
     CGeomPoint3d& ptEnd = segm.m_ptEnd;
-    int nVertex1 = edge.m_nPoint1, nVertex2 = edge.m_nPoint2;
+    // The answers kept for the ends while they are the edge's vertices.
+    unsigned char* pAnswers1 = answers.row(edge.m_nPoint1);
+    unsigned char* pAnswers2 = answers.row(edge.m_nPoint2);
     const size_t nBoxes = boxes.aBoxes.size();
     const CoverBox* pBoxes = boxes.aBoxes.data();
     const RunBox* pRuns = boxes.aRuns.data();
@@ -680,23 +713,21 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
                 const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
                 if (bFront1 && bFront2) continue;
-                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, nVertex1, answers);
-                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, nVertex2, answers);
+                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, pAnswers1);
+                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, pAnswers2);
                 if (bSeen1 && bSeen2) continue;
                 if (!bSeen1 && !bSeen2) return 0;
-                const CGeomLineSeg3d* pEdges = boxes.aEdges.data() + cover.nFirstEdge;
-                const ReachBox* pReaches = boxes.aEdgeBoxes.data() + cover.nFirstEdge;
                 if (bSeen1 ? leavesCorner(boxes, k, p1, p2, ptEnd) : leavesCorner(boxes, k, p2, p1, ptStart))
                     continue;
                 bool bMoved = false;
                 if (bSeen1) {
-                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p1, p2)) return 0;
+                    if (!clipToCover(boxes, cover, p1, p2)) return 0;
                     bMoved = moveUnder(p2, ptStart, ptEnd, ptEnd);
-                    if (bMoved) nVertex2 = -1;
+                    if (bMoved) pAnswers2 = nullptr;
                 } else {
-                    if (!clipToBoundary(pEdges, pReaches, cover.nEdges, p2, p1)) return 0;
+                    if (!clipToCover(boxes, cover, p2, p1)) return 0;
                     bMoved = moveUnder(p1, ptStart, ptEnd, ptStart);
-                    if (bMoved) nVertex1 = -1;
+                    if (bMoved) pAnswers1 = nullptr;
                 }
                 if (bMoved) {
                     bChanged = true;
@@ -798,11 +829,17 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     // The caller's block is kept where it is large enough (a caller drawing mesh after mesh
     // passes the same array): each segment is set whole, as a new one where the edge is skipped
     // before its ends are taken.
-    aSegms.setLogicalLength(m_aEdges.length());
+    const int nEdges = m_aEdges.length();
+    aSegms.setLogicalLength(nEdges);
+    // The arrays read in locals, which neither the segments' stores nor the trim's calls change.
     const int nPoints = aEye.length();
-    for (int i = 0; i < m_aEdges.length(); ++i) {
-        const CGeomEdge& edge = m_aEdges[i];
-        CGeomSegm& segm = aSegms[i];
+    const CGeomPoint3d* pEye = aEye.asArrayPtr();
+    const CGeomEdge* pEdges = m_aEdges.asArrayPtr();
+    const double* pFacingZ = aFacingZ.data();
+    CGeomSegm* pSegms = aSegms.asArrayPtr();
+    for (int i = 0; i < nEdges; ++i) {
+        const CGeomEdge& edge = pEdges[i];
+        CGeomSegm& segm = pSegms[i];
         segm.m_bVisible = 0;
         // Indices may come from a stored mesh: an edge naming a missing vertex is not drawn.
         if (edge.m_nPoint1 < 0 || edge.m_nPoint2 < 0 || edge.m_nPoint1 >= nPoints ||
@@ -812,14 +849,14 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
         }
         const bool bFace1 = edge.m_nFace1 >= 0 && edge.m_nFace1 < nFaces;
         const bool bFace2 = edge.m_nFace2 >= 0 && edge.m_nFace2 < nFaces;
-        Facing facing = {bFace1 && bFace2, bFace1 ? aFacingZ[static_cast<size_t>(edge.m_nFace1)] : 0.0,
-                         bFace2 ? aFacingZ[static_cast<size_t>(edge.m_nFace2)] : 0.0};
+        Facing facing = {bFace1 && bFace2, bFace1 ? pFacingZ[edge.m_nFace1] : 0.0,
+                         bFace2 ? pFacingZ[edge.m_nFace2] : 0.0};
         if (facing.bBoth && facing.z1 < 0.0 && facing.z2 < 0.0) {
             segm.m_ptStart = segm.m_ptEnd = CGeomPoint3d();
             continue;
         }
-        segm.m_ptStart = aEye[edge.m_nPoint1];
-        segm.m_ptEnd = aEye[edge.m_nPoint2];
+        segm.m_ptStart = pEye[edge.m_nPoint1];
+        segm.m_ptEnd = pEye[edge.m_nPoint2];
         const double dx = segm.m_ptEnd.x - segm.m_ptStart.x;
         const double dy = segm.m_ptEnd.y - segm.m_ptStart.y;
         if (dx > -kEyeTol && dx < kEyeTol && dy > -kEyeTol && dy < kEyeTol) continue;

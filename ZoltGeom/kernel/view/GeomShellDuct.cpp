@@ -25,6 +25,21 @@ short remapFace(short nFace, const std::vector<short>& map)
     return nFace >= 0 && nFace < static_cast<int>(map.size()) ? map[static_cast<size_t>(nFace)] : short(-1);
 }
 
+// The maps and the face being remapped of a merge, in memory kept on the thread.
+struct MergeWork
+{
+    std::vector<short> points;
+    std::vector<short> faces;
+    CGeomFace face;
+
+    // Out of line, so that the merge holds the address instead of asking for it at every use.
+    [[gnu::noinline]] static MergeWork& ofThread()
+    {
+        thread_local MergeWork work;
+        return work;
+    }
+};
+
 }  // namespace
 
 CGeomShellDuct::CGeomShellDuct() {}
@@ -52,8 +67,9 @@ CGeomShellDuct& CGeomShellDuct::operator=(const CGeomShellDuct& other)
 CGeomShellDuct& CGeomShellDuct::operator=(const CGeomShell& shell)
 {
     CGeomShell::operator=(shell);
-    m_aConnEdges.setPhysicalLength(0);
-    m_aConnFaces.setPhysicalLength(0);
+    // Emptied in the room they have: a mesh merged again and again keeps it.
+    m_aConnEdges.setLogicalLength(0);
+    m_aConnFaces.setLogicalLength(0);
     return *this;
 }
 
@@ -61,14 +77,20 @@ CGeomShellDuct::~CGeomShellDuct() {}
 
 void CGeomShellDuct::addConnShell(const CGeomShell& conn)
 {
-    std::vector<short> points;
+    // Merging allocates nothing of its own once a connector as large has been merged on the
+    // thread. Nothing here calls out of the merge, so one merge at a time uses the memory.
+    MergeWork& work = MergeWork::ofThread();
+    std::vector<short>& points = work.points;
+    std::vector<short>& faces = work.faces;
+    CGeomFace& face = work.face;
+    points.clear();
+    faces.clear();
     points.reserve(static_cast<size_t>(conn.m_aPoints.length()));
     for (int i = 0; i < conn.m_aPoints.length(); ++i) points.push_back(addPoint(conn.m_aPoints[i], 0));
 
-    std::vector<short> faces;
     faces.reserve(static_cast<size_t>(conn.m_aFaces.length()));
     for (int i = 0; i < conn.m_aFaces.length(); ++i) {
-        CGeomFace face(conn.m_aFaces[i]);
+        face = conn.m_aFaces[i];
         bool bValid = remapLoop(face.m_aLoop, points);
         for (int h = 0; h < face.m_aHoles.length() && bValid; ++h)
             bValid = face.m_aHoles[h] && remapLoop(*face.m_aHoles[h], points);

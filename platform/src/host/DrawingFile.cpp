@@ -2266,6 +2266,29 @@ private:
         }
     }
 
+    // A name's length and its first, middle and last eight bytes (two characters each), mixed by a
+    // multiply: enough to tell a drawing's few class names apart for the table (the bytes are
+    // compared whole on a match), at a fraction of the cost of hashing them all.
+    static size_t nameHash(std::string_view raw)
+    {
+        const uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        const size_t n = raw.size();
+        uint64_t h = n;
+        if (n < 8) {
+            uint64_t w = 0;
+            if (n) std::memcpy(&w, raw.data(), n);
+            h = (h ^ w) * kMul;
+        } else {
+            for (const size_t at : {size_t(0), (n / 2) & ~size_t(7), n - 8}) {
+                uint64_t w;
+                std::memcpy(&w, raw.data() + at, 8);
+                h = (h ^ w) * kMul;
+                h ^= h >> 29;
+            }
+        }
+        return size_t(h ^ (h >> 32));
+    }
+
     // A name of the chunk's head, read in place: the very string of an object before it of that name
     // (compared as the bytes stand), among the first few names the drawing has.
     ObjectName sharedName(HostDwgFiler& f, const unsigned char* bytes, bool& ok)
@@ -2274,7 +2297,7 @@ private:
         const unsigned char* chars = stringInPlace(f, bytes, ok, n);
         if (!chars) return ObjectName();
         const std::string_view raw(reinterpret_cast<const char*>(chars), 4 * n);
-        const size_t hash = std::hash<std::string_view>()(raw);
+        const size_t hash = nameHash(raw);
         size_t slot = hash % kNameSlots;
         for (; mNameSlots[slot] != 0; slot = (slot + 1) % kNameSlots) {
             const SeenName& seen = mNames[mNameSlots[slot] - 1];
@@ -2360,7 +2383,8 @@ const ACHAR* tableClass(std::string_view kind)
 class DxfItems
 {
 public:
-    // Whether the whole text splits into items (it is split once through, window by window).
+    // Whether the whole text splits into items (it is split once through, window by window). The
+    // first window stays: the reading starts there, and a text no larger is not split again.
     bool split(std::string_view text)
     {
         mText = text;
@@ -2368,17 +2392,18 @@ public:
         mWindow.readText(std::string_view());
         // An item's place in the text is held in 32 bits.
         if (text.size() > UINT32_MAX) return false;
+        HostDxfFiler rest;
         for (size_t at = 0; at < text.size();) {
             const size_t to = piece(at, kWindowSize);
-            if (!mWindow.readText(text.substr(at, to - at))) {
+            HostDxfFiler& window = at == 0 ? mWindow : rest;
+            if (!window.readText(text.substr(at, to - at))) {
                 mnCount = 0;
                 mWindow.readText(std::string_view());
                 return false;
             }
-            mnCount += mWindow.itemCount();
+            mnCount += window.itemCount();
             at = to;
         }
-        mWindow.readText(std::string_view());
         return true;
     }
     size_t count() const { return mnCount; }

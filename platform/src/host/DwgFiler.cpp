@@ -285,7 +285,7 @@ Acad::ErrorStatus HostDwgFiler::readString(ACHAR** pp)
         mPos += 5 + 4 * size_t(count);
         return Acad::eOk;
     }
-    ACHAR* s = new ACHAR[size_t(count) + 1];
+    ACHAR* s = zhost::newTextBuffer(size_t(count) + 1);
     const unsigned char* chars = mpBytes + mPos + 5;
     if (sizeof(ACHAR) == 4) {
         if (count) std::memcpy(s, chars, 4 * size_t(count));

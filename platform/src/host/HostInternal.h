@@ -25,6 +25,12 @@ std::wstring vformat(const ACHAR* format, va_list args);
 // writes into it.
 ACHAR* emptyBuffer();
 
+// Room for a string of n characters (the terminator included) handed to a caller who frees it with
+// acutDelBuffer. Nearly every such string is freed at once, before the next is asked for: one
+// buffer of the host's own is lent to them in turn (no heap block made and freed per string); a
+// string asked for while it is out, or longer than it, gets a heap block as before.
+ACHAR* newTextBuffer(size_t n);
+
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);

@@ -1,4 +1,5 @@
 // Host services: application services, document lock, regeneration queue, buffers.
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -40,6 +41,23 @@ ACHAR* emptyBuffer()
 {
     static ACHAR s_empty[1] = {0};
     return s_empty;
+}
+}  // namespace zhost
+
+namespace {
+// The buffer newTextBuffer lends: static, so that no heap block shares its address and
+// acutDelBuffer knows it by the address alone; taken and given back through the flag, so that
+// two callers (or threads) never hold it at once.
+const size_t kLentChars = 512;
+ACHAR g_lentText[kLentChars];
+std::atomic<bool> g_bTextLent{false};
+}  // namespace
+
+namespace zhost {
+ACHAR* newTextBuffer(size_t n)
+{
+    if (n <= kLentChars && !g_bTextLent.exchange(true, std::memory_order_acquire)) return g_lentText;
+    return new ACHAR[n];
 }
 }  // namespace zhost
 
@@ -109,7 +127,10 @@ Acad::ErrorStatus acdbQueueForRegen(const AcDbObjectId* pIdArray, int numIds)
 
 void acutDelBuffer(ACHAR*& pBuffer)
 {
-    if (pBuffer != zhost::emptyBuffer()) delete[] pBuffer;
+    if (pBuffer == g_lentText)
+        g_bTextLent.store(false, std::memory_order_release);
+    else if (pBuffer != zhost::emptyBuffer())
+        delete[] pBuffer;
     pBuffer = nullptr;
 }
 

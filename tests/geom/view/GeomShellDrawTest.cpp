@@ -482,6 +482,93 @@ TEST(GeomShellDraw, AnEdgeFromAPlatesCornerIsTrimmedOnlyWhereItPassesUnderThePla
     }
 }
 
+namespace {
+
+// The trim of one edge against covers built apart from the mesh, which a derived class may ask.
+struct ShellWithCoverList : CGeomShell
+{
+    using CGeomShell::edgeToEyeSystem;
+};
+
+}  // namespace
+
+TEST(GeomShellDraw, CoversBuiltApartTrimAsTheMeshDrawsItself)
+{
+    // Three covers of 4, 7 and 3 sides (the plate of TrimAgainstCovers, the notched plate of
+    // TheClipMeetsASideThatStopsJustShortOfTheEdge moved to x 6..9, and a tilted triangle over
+    // both), so that each cover's sides follow others in the covers' lists; edges under, across
+    // and from the corners of each, seen from above and turned a little. Each edge trimmed
+    // against the covers of getViewportEyeCovers ends as the mesh's own drawing leaves it.
+    ShellWithCoverList shell;
+    addQuad(shell, 2, 5, -1, 1, 1);
+    CGeomFace notched;
+    notched.m_vNormal = CGeomVector3d::kZAxis;
+    for (const CGeomPoint3d& pt :
+         {CGeomPoint3d(6, -1, 1), CGeomPoint3d(9, -1, 1), CGeomPoint3d(9, 1, 1), CGeomPoint3d(6, 1, 1),
+          CGeomPoint3d(6, 1e-7, 1), CGeomPoint3d(7, 0, 1), CGeomPoint3d(6, -1e-7, 1)}) {
+        notched.m_aLoop.append(static_cast<short>(shell.m_aPoints.length()));
+        shell.m_aPoints.append(pt);
+    }
+    shell.m_aFaces.append(notched);
+    CGeomFace tilted;
+    tilted.m_vNormal = CGeomVector3d(0, -1, 4).normal(1e-12);
+    for (const CGeomPoint3d& pt :
+         {CGeomPoint3d(3, -0.5, 2), CGeomPoint3d(8, -0.5, 2), CGeomPoint3d(5, 3.5, 3)}) {
+        tilted.m_aLoop.append(static_cast<short>(shell.m_aPoints.length()));
+        shell.m_aPoints.append(pt);
+    }
+    shell.m_aFaces.append(tilted);
+    const std::pair<CGeomPoint3d, CGeomPoint3d> edges[] = {
+        {{0, 0, 0}, {4, 0, 0}},  {{7, 0, 0}, {4, 0, 0}},      {{0, 0, 0}, {11, 0, 0}},
+        {{8, 3, 0}, {8, -3, 0}}, {{2, -1, 1}, {7, 1, 0}},     {{5, 1, 1}, {-1, -1, 0}},
+        {{9, 1, 1}, {4, -3, 0}}, {{6.5, 0, 0}, {10, 0.5, 0}}, {{3, 0, 0.5}, {8.5, 0, 0}},
+        {{4, 1, 3}, {6, 0, 0}},  {{1, -2, 0}, {9, 2, 0}},
+    };
+    for (const auto& ends : edges) {
+        const int n = shell.m_aPoints.length();
+        shell.m_aPoints.append(ends.first);
+        shell.m_aPoints.append(ends.second);
+        shell.m_aEdges.append(edgeOf(n, n + 1, -1, -1, 1, 1));
+    }
+    const CGeomMatrix3d aViews[] = {kIdentity,
+                                    CGeomMatrix3d::rotation(0.3, CGeomVector3d(1, 0.4, 0), CGeomPoint3d())};
+    for (const CGeomMatrix3d& m : aViews) {
+        AcMemArray<CGeomSegm> segms;
+        shell.getViewportEyePolylines(m, segms);
+        AcMemArray<CGeomPoint3d> eye;
+        AcObjArray<CGeomCover> covers;
+        shell.getViewportEyeVerts(m, eye);
+        shell.getViewportEyeCovers(m, eye, covers);
+        ASSERT_EQ(segms.length(), shell.m_aEdges.length());
+        int nChanged = 0;  // edges hidden or shortened
+        for (int i = 0; i < shell.m_aEdges.length(); ++i) {
+            SCOPED_TRACE(i);
+            const CGeomEdge& edge = shell.m_aEdges[i];
+            CGeomSegm segm;
+            segm.m_ptStart = eye[edge.m_nPoint1];
+            segm.m_ptEnd = eye[edge.m_nPoint2];
+            segm.m_bVisible =
+                shell.edgeToEyeSystem(&edge, covers.asArrayPtr(), covers.length(), &segm, nullptr);
+            ASSERT_EQ(segms[i].m_bVisible, segm.m_bVisible);
+            if (!segm.m_bVisible) {
+                ++nChanged;
+                continue;
+            }
+            EXPECT_EQ(segms[i].m_ptStart.x, segm.m_ptStart.x);
+            EXPECT_EQ(segms[i].m_ptStart.y, segm.m_ptStart.y);
+            EXPECT_EQ(segms[i].m_ptStart.z, segm.m_ptStart.z);
+            EXPECT_EQ(segms[i].m_ptEnd.x, segm.m_ptEnd.x);
+            EXPECT_EQ(segms[i].m_ptEnd.y, segm.m_ptEnd.y);
+            EXPECT_EQ(segms[i].m_ptEnd.z, segm.m_ptEnd.z);
+            if (!segm.m_ptStart.isEqualTo(eye[edge.m_nPoint1], 1e-9) ||
+                !segm.m_ptEnd.isEqualTo(eye[edge.m_nPoint2], 1e-9))
+                ++nChanged;
+        }
+        // Most edges of the table are hidden or shortened, not left whole.
+        EXPECT_GE(nChanged, 6);
+    }
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -163,4 +165,84 @@ TEST(GeomShellDuct, CopiesAndPlainMeshAssignment)
     other.addConnShell(bad);
     EXPECT_EQ(other.getConnFaces().length(), 3);
     EXPECT_EQ(other.getConnEdges().length(), 11);
+}
+
+namespace {
+
+// Every vertex, face (loop, holes, normal) and edge, and both lists, alike to the bit.
+void expectSameMerge(const CGeomShellDuct& a, const CGeomShellDuct& b)
+{
+    ASSERT_EQ(a.m_aPoints.length(), b.m_aPoints.length());
+    for (int i = 0; i < a.m_aPoints.length(); ++i)
+        EXPECT_EQ(0, std::memcmp(&a.m_aPoints[i], &b.m_aPoints[i], sizeof(CGeomPoint3d))) << i;
+    auto sameList = [](const AcMemArray<short>& x, const AcMemArray<short>& y) {
+        if (x.length() != y.length()) return false;
+        for (int i = 0; i < x.length(); ++i)
+            if (x[i] != y[i]) return false;
+        return true;
+    };
+    ASSERT_EQ(a.m_aFaces.length(), b.m_aFaces.length());
+    for (int i = 0; i < a.m_aFaces.length(); ++i) {
+        const CGeomFace& fa = a.m_aFaces[i];
+        const CGeomFace& fb = b.m_aFaces[i];
+        EXPECT_TRUE(sameList(fa.m_aLoop, fb.m_aLoop)) << i;
+        EXPECT_EQ(0, std::memcmp(&fa.m_vNormal, &fb.m_vNormal, sizeof(CGeomVector3d))) << i;
+        ASSERT_EQ(fa.m_aHoles.length(), fb.m_aHoles.length()) << i;
+        for (int h = 0; h < fa.m_aHoles.length(); ++h)
+            EXPECT_TRUE(sameList(*fa.m_aHoles[h], *fb.m_aHoles[h]));
+    }
+    ASSERT_EQ(a.m_aEdges.length(), b.m_aEdges.length());
+    for (int i = 0; i < a.m_aEdges.length(); ++i) {
+        const CGeomEdge& ea = a.m_aEdges[i];
+        const CGeomEdge& eb = b.m_aEdges[i];
+        EXPECT_TRUE(ea.m_nPoint1 == eb.m_nPoint1 && ea.m_nPoint2 == eb.m_nPoint2 &&
+                    ea.m_nFace1 == eb.m_nFace1 && ea.m_nFace2 == eb.m_nFace2 && ea.m_cKind1 == eb.m_cKind1 &&
+                    ea.m_cKind2 == eb.m_cKind2)
+            << i;
+    }
+    EXPECT_TRUE(sameList(a.getConnEdges(), b.getConnEdges()));
+    EXPECT_TRUE(sameList(a.getConnFaces(), b.getConnFaces()));
+}
+
+}  // namespace
+
+TEST(GeomShellDuct, AMergeStartsAfreshAfterALargerOne)
+{
+    // Merging works in memory kept on the thread, and a mesh assigned a new body keeps its room:
+    // what a larger merge left there (longer maps naming other faces and vertices, a face with a
+    // hole, more edges and listed items) must show in neither the next merge nor the next mesh.
+    // Each part runs on a thread of its own, so that what ran before on the test's thread does
+    // not decide what the memory holds.
+    const CGeomShell body = tube(0, 1, 1, 1);
+    const CGeomShell conn = tube(1, 1, 1.2, 1.5);
+    CGeomShellDuct alone;
+    std::thread([&] {
+        CGeomShellDuct duct(body);
+        duct.addConnShell(conn);
+        alone = duct;
+    }).join();
+    ASSERT_EQ(alone.getConnEdges().length(), 12);
+
+    CGeomShellDuct fresh, reused;
+    std::thread([&] {
+        CGeomShell large = tube(1, 1, 3, 4);
+        large.CombineShells(tube(3, 4, 3.5, 2));
+        CGeomFace holed;
+        for (short n : {0, 2, 4, 6}) holed.m_aLoop.append(n);
+        holed.m_aHoles.append(new AcMemArray<short>(holed.m_aLoop));
+        holed.m_vNormal = CGeomVector3d(0, 0, -1);
+        large.addFace(holed);
+        CGeomShell longBody = tube(-5, 3, 1, 1);
+        longBody.CombineShells(tube(-9, 2, -5, 3));
+        reused = longBody;
+        reused.addConnShell(large);
+        ASSERT_GT(reused.m_aFaces.length(), alone.m_aFaces.length());
+
+        fresh = body;
+        fresh.addConnShell(conn);
+        reused = body;
+        reused.addConnShell(conn);
+    }).join();
+    expectSameMerge(alone, fresh);
+    expectSameMerge(alone, reused);
 }
