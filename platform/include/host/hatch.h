@@ -47,9 +47,9 @@ public:
     bool isSolidFill() const;
     Acad::ErrorStatus setAssociative(bool associative);
     bool associative() const { return mAssociative; }
-    double patternScale() const { return mScale; }
+    double patternScale() const { return mpPattern ? mpPattern->scale : 1.0; }
     Acad::ErrorStatus setPatternScale(double scale);  // non-positive or non-finite scales are refused
-    double patternAngle() const { return mAngle; }
+    double patternAngle() const { return mpPattern ? mpPattern->angle : 0.0; }
     Acad::ErrorStatus setPatternAngle(double angle);
     AcGeVector3d normal() const { return mNormal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
@@ -72,7 +72,8 @@ public:
     // Works out the pattern lines. Fails without a pattern, without a loop of
     // three points, or when made to fail.
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
-    int numPatternLines() const { return int(mLines.size()); }  // since the last evaluation
+    // Since the last evaluation.
+    int numPatternLines() const { return mpPattern ? int(mpPattern->lines.size()) : 0; }
 
     // From the hatch plane to world coordinates.
     AcGeMatrix3d planeTransform() const;
@@ -114,8 +115,18 @@ private:
     int mnLoops;
     bool mAssociative;
     const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
-    double mScale, mAngle, mElevation;
+    double mElevation;
     AcGeVector3d mNormal;
-    std::vector<double> mLoopCells;
-    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> mLines;  // pattern lines in the plane
+    std::vector<std::uint64_t> mLoopCells;
+    // The pattern's scale and angle and its lines in the plane: a solid fill, the most, has none
+    // of its own.
+    struct Pattern
+    {
+        double scale = 1.0, angle = 0.0;
+        std::vector<std::pair<AcGePoint2d, AcGePoint2d>> lines;
+    };
+    Pattern* mpPattern;                            // or null: scale 1, angle 0, no lines
+    Pattern& pattern();                            // made on first use
+    void keepPattern(double scale, double angle);  // its block made only for other values
+    void clearLines();
 };

@@ -124,70 +124,138 @@ bool nameField(ZHostFields& f, const wchar_t*& pName)
     return ok;
 }
 
-// How the loops are held: a run of numbers, each loop its type and edge count, then its edges;
-// each edge its kind (the bits below), its two ends, and, for an arc, its centre, radius and two
-// angles. A line holds those only when a file gave it any.
-const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4;
+const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> kNoLines;
 
-bool zeroBits(double v)
+// How the loops are held: a run of 8-byte cells. Each loop is a cell of its type and edge count
+// (two 32-bit numbers), the kinds of its edges (a byte each, eight to a cell), then each edge's
+// values: its start (left out where it is the end of the edge before it, bit for bit), its end,
+// and, for an arc, its centre, radius and two angles (a line holds those only where a record gave
+// it any).
+const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4, kJoinedBit = 8;
+typedef std::vector<std::uint64_t> Cells;
+
+std::uint64_t bitsOf(double v)
 {
     std::uint64_t u = 0;
     std::memcpy(&u, &v, sizeof u);
-    return u == 0;
+    return u;
 }
-
-int edgeKind(const AcDbHatch::Edge& e)
+double valueOf(std::uint64_t u)
 {
-    const bool arcValues = e.arc || !(zeroBits(e.center.x) && zeroBits(e.center.y) && zeroBits(e.radius) &&
-                                      zeroBits(e.startAngle) && zeroBits(e.endAngle));
-    return (e.arc ? kArcBit : 0) | (e.clockwise ? kClockwiseBit : 0) | (arcValues ? kArcValuesBit : 0);
+    double v = 0;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
 }
 
-// The most numbers a hatch holds in a block of exactly their room.
-const size_t kExactCells = 1024;
+bool samePoint(const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    return bitsOf(a.x) == bitsOf(b.x) && bitsOf(a.y) == bitsOf(b.y);
+}
+
+// The kind of the edge; pPrev is the end of the edge before it in its loop, or null.
+int edgeKind(const AcDbHatch::Edge& e, const AcGePoint2d* pPrev)
+{
+    const bool arcValues = e.arc || (bitsOf(e.center.x) | bitsOf(e.center.y) | bitsOf(e.radius) |
+                                     bitsOf(e.startAngle) | bitsOf(e.endAngle)) != 0;
+    return (e.arc ? kArcBit : 0) | (e.clockwise ? kClockwiseBit : 0) | (arcValues ? kArcValuesBit : 0) |
+           (pPrev && samePoint(*pPrev, e.start) ? kJoinedBit : 0);
+}
 
 size_t edgeCells(int kind)
 {
-    return (kind & kArcValuesBit) ? 10 : 5;
+    return ((kind & kJoinedBit) ? 2 : 4) + ((kind & kArcValuesBit) ? 5 : 0);
 }
 
-// The edge whose numbers start at the index; answers the index after them.
-size_t readEdge(const std::vector<double>& cells, size_t at, AcDbHatch::Edge& e)
+// The most cells a hatch holds in a block of exactly their room.
+const size_t kExactCells = 1024;
+
+// A loop's place in the cells: its head, then its kinds, then its values.
+struct LoopAt
 {
-    const int kind = int(cells[at]);
-    const double* v = cells.data() + at + 1;
-    e.arc = (kind & kArcBit) != 0;
-    e.clockwise = (kind & kClockwiseBit) != 0;
-    e.start = AcGePoint2d(v[0], v[1]);
-    e.end = AcGePoint2d(v[2], v[3]);
-    if (kind & kArcValuesBit) {
-        e.center = AcGePoint2d(v[4], v[5]);
-        e.radius = v[6], e.startAngle = v[7], e.endAngle = v[8];
-    } else {
-        e.center = AcGePoint2d();
-        e.radius = e.startAngle = e.endAngle = 0.0;
+    size_t head;
+    Adesk::Int32 type;
+    int nEdges;
+    size_t kinds() const { return head + 1; }
+    size_t values() const { return head + 1 + (size_t(nEdges) + 7) / 8; }
+};
+
+LoopAt loopHead(const Cells& cells, size_t at)
+{
+    std::int32_t head[2];
+    std::memcpy(head, &cells[at], sizeof head);
+    return LoopAt{at, head[0], head[1]};
+}
+
+int kindAt(const Cells& cells, const LoopAt& loop, int k)
+{
+    unsigned char kinds[8];
+    std::memcpy(kinds, &cells[loop.kinds() + size_t(k) / 8], sizeof kinds);
+    return kinds[k % 8];
+}
+
+// Where the loop after the one at the index starts.
+size_t pastLoop(const Cells& cells, size_t at)
+{
+    const LoopAt loop = loopHead(cells, at);
+    size_t end = loop.values();
+    for (int k = 0; k < loop.nEdges; ++k) end += edgeCells(kindAt(cells, loop, k));
+    return end;
+}
+
+// Reads a loop's edges in order; each edge's values are read where the cursor stands.
+class EdgeReader
+{
+public:
+    EdgeReader(const Cells& cells, size_t at) : m(cells), mLoop(loopHead(cells, at)), mAt(mLoop.values()) {}
+    int count() const { return mLoop.nEdges; }
+    Adesk::Int32 type() const { return mLoop.type; }
+    // The k-th edge, k from 0 up by one; answers where its values start.
+    size_t next(int k, AcDbHatch::Edge& e)
+    {
+        const size_t at = mAt;
+        const int kind = kindAt(m, mLoop, k);
+        e.arc = (kind & kArcBit) != 0;
+        e.clockwise = (kind & kClockwiseBit) != 0;
+        size_t i = mAt;
+        if (kind & kJoinedBit) {
+            e.start = mPrevEnd;
+        } else {
+            e.start = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+            i += 2;
+        }
+        e.end = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+        i += 2;
+        if (kind & kArcValuesBit) {
+            e.center = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+            e.radius = valueOf(m[i + 2]), e.startAngle = valueOf(m[i + 3]), e.endAngle = valueOf(m[i + 4]);
+            i += 5;
+        } else {
+            e.center = AcGePoint2d();
+            e.radius = e.startAngle = e.endAngle = 0.0;
+        }
+        mAt = i;
+        mPrevEnd = e.end;
+        return at;
     }
-    return at + edgeCells(kind);
-}
 
-// Where the numbers of the loop after the one at the index start.
-size_t pastLoop(const std::vector<double>& cells, size_t at)
-{
-    const int n = int(cells[at + 1]);
-    at += 2;
-    for (int k = 0; k < n; ++k) at += edgeCells(int(cells[at]));
-    return at;
-}
+private:
+    const Cells& m;
+    LoopAt mLoop;
+    size_t mAt;
+    AcGePoint2d mPrevEnd;  // the end of the edge read last
+};
 
-// Writes the edge over the numbers of one of the same room.
-void writeEdge(std::vector<double>& cells, size_t at, const AcDbHatch::Edge& e)
+// Writes the edge's values over those of the edge there, whose kind it keeps but for the turn.
+void writeEdge(Cells& cells, const LoopAt& loop, int k, size_t at, const AcDbHatch::Edge& e)
 {
-    const int kind = (edgeKind(e) & ~kArcValuesBit) | (int(cells[at]) & kArcValuesBit);
-    double* v = cells.data() + at;
-    v[0] = double(kind);
-    v[1] = e.start.x, v[2] = e.start.y, v[3] = e.end.x, v[4] = e.end.y;
-    if (kind & kArcValuesBit)
-        v[5] = e.center.x, v[6] = e.center.y, v[7] = e.radius, v[8] = e.startAngle, v[9] = e.endAngle;
+    unsigned char* pKind = reinterpret_cast<unsigned char*>(&cells[loop.kinds() + size_t(k) / 8]) + k % 8;
+    const int kind = (*pKind & ~kClockwiseBit) | (e.clockwise ? kClockwiseBit : 0);
+    *pKind = static_cast<unsigned char>(kind);
+    if (!(kind & kJoinedBit)) cells[at++] = bitsOf(e.start.x), cells[at++] = bitsOf(e.start.y);
+    cells[at++] = bitsOf(e.end.x), cells[at++] = bitsOf(e.end.y);
+    if (kind & kArcValuesBit) {
+        for (double v : {e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle}) cells[at++] = bitsOf(v);
+    }
 }
 
 }  // namespace
@@ -213,44 +281,73 @@ AcDbHatch::AcDbHatch()
       mnLoops(0),
       mAssociative(false),
       mpName(kSharedNames[0]),
-      mScale(1.0),
-      mAngle(0.0),
       mElevation(0.0),
-      mNormal(AcGeVector3d::kZAxis)
+      mNormal(AcGeVector3d::kZAxis),
+      mpPattern(nullptr)
 {}
 AcDbHatch::~AcDbHatch()
 {
     if (!isSharedName(mpName)) delete[] mpName;
+    delete mpPattern;
+}
+
+AcDbHatch::Pattern& AcDbHatch::pattern()
+{
+    if (!mpPattern) mpPattern = new Pattern();
+    return *mpPattern;
+}
+
+void AcDbHatch::keepPattern(double scale, double angle)
+{
+    if (!mpPattern && scale == 1.0 && bitsOf(angle) == 0) return;
+    pattern().scale = scale;
+    mpPattern->angle = angle;
+}
+
+void AcDbHatch::clearLines()
+{
+    if (mpPattern) mpPattern->lines.clear();
 }
 
 AcDbHatch::Loop AcDbHatch::loopAt(int i) const
 {
-    size_t at = loopStart(i);
-    Loop loop{Adesk::Int32(mLoopCells[at]), {}};
-    const int n = int(mLoopCells[at + 1]);
-    loop.edges.resize(size_t(n));
-    at += 2;
-    for (Edge& e : loop.edges) at = readEdge(mLoopCells, at, e);
+    EdgeReader edges(mLoopCells, loopStart(i));
+    Loop loop{edges.type(), std::vector<Edge>(size_t(edges.count()))};
+    for (int k = 0; k < edges.count(); ++k) edges.next(k, loop.edges[size_t(k)]);
     return loop;
 }
 
 void AcDbHatch::keepLoop(const Loop& loop)
 {
-    size_t n = 2;
-    for (const Edge& e : loop.edges) n += edgeCells(edgeKind(e));
+    const int nEdges = int(loop.edges.size());
+    std::vector<unsigned char> kinds(size_t(nEdges + 7) / 8 * 8, 0);
+    size_t n = 1 + kinds.size() / 8;
+    for (int k = 0; k < nEdges; ++k) {
+        kinds[size_t(k)] = static_cast<unsigned char>(
+            edgeKind(loop.edges[size_t(k)], k > 0 ? &loop.edges[size_t(k) - 1].end : nullptr));
+        n += edgeCells(kinds[size_t(k)]);
+    }
     // A hatch of a few loops holds them in exactly their room; a long list of loops grows its
     // block as a list does, so that reading one never copies it again for every loop.
     const size_t nNeeded = mLoopCells.size() + n;
     if (nNeeded > mLoopCells.capacity())
         mLoopCells.reserve(nNeeded <= kExactCells ? nNeeded : std::max(nNeeded, 2 * mLoopCells.capacity()));
-    mLoopCells.push_back(double(loop.type));
-    mLoopCells.push_back(double(loop.edges.size()));
-    for (const Edge& e : loop.edges) {
-        const int kind = edgeKind(e);
-        mLoopCells.push_back(double(kind));
-        mLoopCells.insert(mLoopCells.end(), {e.start.x, e.start.y, e.end.x, e.end.y});
-        if (kind & kArcValuesBit)
-            mLoopCells.insert(mLoopCells.end(), {e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle});
+    const std::int32_t head[2] = {loop.type, nEdges};
+    std::uint64_t cell = 0;
+    std::memcpy(&cell, head, sizeof cell);
+    mLoopCells.push_back(cell);
+    for (size_t i = 0; i < kinds.size(); i += 8) {
+        std::memcpy(&cell, &kinds[i], sizeof cell);
+        mLoopCells.push_back(cell);
+    }
+    for (int k = 0; k < nEdges; ++k) {
+        const Edge& e = loop.edges[size_t(k)];
+        if (!(kinds[size_t(k)] & kJoinedBit))
+            mLoopCells.insert(mLoopCells.end(), {bitsOf(e.start.x), bitsOf(e.start.y)});
+        mLoopCells.insert(mLoopCells.end(), {bitsOf(e.end.x), bitsOf(e.end.y)});
+        if (kinds[size_t(k)] & kArcValuesBit)
+            mLoopCells.insert(mLoopCells.end(), {bitsOf(e.center.x), bitsOf(e.center.y), bitsOf(e.radius),
+                                                 bitsOf(e.startAngle), bitsOf(e.endAngle)});
     }
     ++mnLoops;
 }
@@ -267,12 +364,18 @@ bool AcDbHatch::fileFields(ZHostFields& f)
     if (f.standard()) return standardFields(f);
     Adesk::Int16 type = Adesk::Int16(mType);
     auto name = [&] { return nameField(f, mpName); };
-    if (!(f.int16(76, type) && name() && f.flag(71, mAssociative) && f.positive(41, mScale, 1.0) &&
-          f.finite(52, mAngle) && f.finite(38, mElevation) && f.unitVector(210, mNormal)))
+    double scale = patternScale(), angle = patternAngle();
+    auto patternFields = [&] {
+        const bool ok = f.positive(41, scale, 1.0) && f.finite(52, angle);
+        if (f.reading()) keepPattern(scale, angle);
+        return ok;
+    };
+    if (!(f.int16(76, type) && name() && f.flag(71, mAssociative) && patternFields() &&
+          f.finite(38, mElevation) && f.unitVector(210, mNormal)))
         return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mLoopCells.clear(), mnLoops = 0, mLines.clear();
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
     return f.list(91, mnLoops, [&](int i) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
         if (!f.int32(92, loop.type)) return false;
@@ -299,7 +402,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     assertWriteEnabled();
     mType = type;
     replaceName(mpName, name);
-    mLines.clear();
+    clearLines();
     return Acad::eOk;
 }
 bool AcDbHatch::isSolidFill() const
@@ -312,11 +415,17 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 }
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
 {
-    return zhost::assign(this, mScale, scale, scale > 0.0 && std::isfinite(scale));
+    if (!(scale > 0.0 && std::isfinite(scale))) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    if (mpPattern || scale != 1.0) pattern().scale = scale;
+    return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
 {
-    return zhost::assign(this, mAngle, angle, std::isfinite(angle));
+    if (!std::isfinite(angle)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    if (mpPattern || bitsOf(angle) != 0) pattern().angle = angle;
+    return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n)
 {
@@ -365,7 +474,7 @@ bool AcDbHatch::standardFields(ZHostFields& f)
           f.int16(70, solid) && f.flag(71, mAssociative)))
         return false;
     mElevation = elevation.z;
-    if (f.reading()) mLoopCells.clear(), mnLoops = 0, mLines.clear();
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
     const bool loopsOk = f.list(91, mnLoops, [&](int i) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
         if (!f.int32(92, loop.type)) return false;
@@ -415,7 +524,13 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         if (f.reading()) keepLoop(loop);
         return true;
     });
-    if (!(loopsOk && f.int16(76, type) && f.angle(52, mAngle) && f.positive(41, mScale, 1.0))) return false;
+    double scale = patternScale(), angle = patternAngle();
+    auto patternFields = [&] {
+        const bool ok = f.angle(52, angle) && f.positive(41, scale, 1.0);
+        if (f.reading()) keepPattern(scale, angle);
+        return ok;
+    };
+    if (!(loopsOk && f.int16(76, type) && patternFields())) return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
     return true;
@@ -433,7 +548,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
         return Acad::eInvalidInput;
     assertWriteEnabled();
     keepLoop(loop);
-    mLines.clear();
+    clearLines();
     return Acad::eOk;
 }
 
@@ -459,13 +574,13 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
         }
     }
     keepLoop(loop);
-    mLines.clear();
+    clearLines();
     return Acad::eOk;
 }
 
 Adesk::Int32 AcDbHatch::loopTypeAt(int i) const
 {
-    return i >= 0 && i < numLoops() ? Adesk::Int32(mLoopCells[loopStart(i)]) : -1;
+    return i >= 0 && i < numLoops() ? loopHead(mLoopCells, loopStart(i)).type : -1;
 }
 
 std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
@@ -474,11 +589,10 @@ std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
     auto add = [&pts](const AcGePoint2d& p) {
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
     };
-    const int nEdges = int(mLoopCells[at + 1]);
-    at += 2;
-    Edge e;
-    for (int nEdge = 0; nEdge < nEdges; ++nEdge) {
-        at = readEdge(mLoopCells, at, e);
+    EdgeReader edges(mLoopCells, at);
+    Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
+    for (int nEdge = 0; nEdge < edges.count(); ++nEdge) {
+        edges.next(nEdge, e);
         if (!e.arc) {
             add(e.start);
             add(e.end);
@@ -503,13 +617,13 @@ Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) co
 
 void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
-    mLines.clear();
+    clearLines();
     std::vector<Family> families;
     if (isSolidFill() || !patternFamilies(mpName, mType, families)) return;
     std::vector<double> ts;  // one line's crossings, its room kept from line to line
     for (const Family& fam : families) {
-        const double a = fam.angleDeg * kPi / 180 + mAngle;
-        double s = fam.spacing * mScale;
+        const double a = fam.angleDeg * kPi / 180 + patternAngle();
+        double s = fam.spacing * patternScale();
         const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
         double lo = HUGE_VAL, hi = -HUGE_VAL;
         for (const auto& poly : polys)
@@ -536,8 +650,8 @@ void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
                 }
             std::sort(ts.begin(), ts.end());
             for (size_t i = 0; i + 1 < ts.size(); i += 2)
-                mLines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
-                                    AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
+                pattern().lines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
+                                             AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
         }
     }
 }
@@ -582,7 +696,7 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
         pts.push_back(pts.front());
         pWd->geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
         if (o.size() < 3) continue;
-        const bool outer = faces.empty() || (Adesk::Int32(mLoopCells[at]) & kExternal);
+        const bool outer = faces.empty() || (loopHead(mLoopCells, at).type & kExternal);
         faces.push_back(Adesk::Int32(outer ? o.size() : -int(o.size())));
         for (size_t k = 0; k < o.size(); ++k) faces.push_back(Adesk::Int32(verts.size() + k));
         verts.insert(verts.end(), pts.begin(), pts.end() - 1);
@@ -595,7 +709,7 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
                               faces.data());
         t.setFillType(old);
     }
-    for (const auto& line : mLines) {
+    for (const auto& line : mpPattern ? mpPattern->lines : kNoLines) {
         AcGePoint3d pts[2] = {world(line.first), world(line.second)};
         pWd->geometry().polyline(2, pts);
     }
@@ -620,13 +734,12 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         AcGePoint3d q = back * AcGePoint3d(p.x, p.y, 0.0);
         return AcGePoint2d(q.x, q.y);
     };
-    for (size_t at = 0; at < mLoopCells.size();) {
-        const int nEdges = int(mLoopCells[at + 1]);
-        at += 2;
-        Edge e;
-        for (int k = 0; k < nEdges; ++k) {
-            const size_t edgeAt = at;
-            at = readEdge(mLoopCells, at, e);
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        EdgeReader edges(mLoopCells, at);
+        Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
+        for (int k = 0; k < edges.count(); ++k) {
+            const size_t valuesAt = edges.next(k, e);
+            // A start that was the end before moves to where that end moved, bit for bit.
             e.start = map(e.start);
             e.end = map(e.end);
             if (e.arc) {
@@ -636,10 +749,11 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
                 e.endAngle = (e.end - e.center).angle();
                 if (mirror) e.clockwise = !e.clockwise;
             }
-            writeEdge(mLoopCells, edgeAt, e);
+            writeEdge(mLoopCells, loopHead(mLoopCells, at), k, valuesAt, e);
         }
     }
-    for (auto& line : mLines) line = {map(line.first), map(line.second)};
+    if (mpPattern)
+        for (auto& line : mpPattern->lines) line = {map(line.first), map(line.second)};
     return Acad::eOk;
 }
 
