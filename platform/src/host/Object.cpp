@@ -85,14 +85,6 @@ struct AcDbObject::Impl
 
 namespace {
 
-// The state of an object that has none of its own yet (outside any database, never opened): what
-// an object reads in place of its own until it is given one.
-const AcDbObject::Impl& readState(const AcDbObject::Impl* p)
-{
-    static const AcDbObject::Impl* s_pNone = new AcDbObject::Impl;  // outlives every object
-    return p ? *p : *s_pNone;
-}
-
 struct ObjectRegistry
 {
     zhost::HandleTable<AcDbObject*> objects;  // by id
@@ -357,11 +349,11 @@ AcDbObject::Impl* AcDbObject::impl() const
 
 AcDbObjectId AcDbObject::objectId() const
 {
-    return readState(mpImpl).id;
+    return mpImpl ? mpImpl->id : AcDbObjectId::kNull;
 }
 AcDbObjectId AcDbObject::ownerId() const
 {
-    return readState(mpImpl).owner;
+    return mpImpl ? mpImpl->owner : AcDbObjectId::kNull;
 }
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId)
 {
@@ -370,15 +362,15 @@ Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId)
 }
 AcDbDatabase* AcDbObject::database() const
 {
-    return readState(mpImpl).pDb;
+    return mpImpl ? mpImpl->pDb : nullptr;
 }
 void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
 {
-    handle = AcDbHandle(Adesk::UInt64(readState(mpImpl).handle));
+    handle = AcDbHandle(Adesk::UInt64(mpImpl ? mpImpl->handle : 0));
 }
 AcDbObjectId AcDbObject::extensionDictionary() const
 {
-    return readState(mpImpl).extDict;
+    return mpImpl ? mpImpl->extDict : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary()
@@ -416,9 +408,9 @@ Acad::ErrorStatus AcDbObject::close()
 // Only an open object changes its mode: one outside any database is never open.
 Acad::ErrorStatus AcDbObject::upgradeOpen()
 {
-    const Impl& s = readState(mpImpl);
-    if (s.writer) return Acad::eWasOpenForWrite;
-    if (s.readers != 1) return s.readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
+    if (!mpImpl) return Acad::eNotOpenForRead;
+    if (mpImpl->writer) return Acad::eWasOpenForWrite;
+    if (mpImpl->readers != 1) return mpImpl->readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForRead) m = AcDb::kForWrite;
     mpImpl->readers = 0;
@@ -428,7 +420,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen()
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()
 {
-    if (!readState(mpImpl).writer) return Acad::eNotOpenForWrite;
+    if (!mpImpl || !mpImpl->writer) return Acad::eNotOpenForWrite;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForWrite) m = AcDb::kForRead;
     mpImpl->writer = false;
@@ -446,22 +438,19 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
 
 bool AcDbObject::isErased() const
 {
-    return readState(mpImpl).erased;
+    return mpImpl && mpImpl->erased;
 }
 bool AcDbObject::isReadEnabled() const
 {
-    const Impl& s = readState(mpImpl);
-    return !s.pDb || s.writer || s.readers > 0 || s.notifiers > 0;
+    return !mpImpl || !mpImpl->pDb || mpImpl->writer || mpImpl->readers > 0 || mpImpl->notifiers > 0;
 }
 bool AcDbObject::isWriteEnabled() const
 {
-    const Impl& s = readState(mpImpl);
-    return !s.pDb || s.writer;
+    return !mpImpl || !mpImpl->pDb || mpImpl->writer;
 }
 bool AcDbObject::isNotifyEnabled() const
 {
-    const Impl& s = readState(mpImpl);
-    return s.pDb && s.notifiers > 0;
+    return mpImpl && mpImpl->pDb && mpImpl->notifiers > 0;
 }
 void AcDbObject::assertReadEnabled() const
 {
@@ -634,8 +623,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
         if (!f.string(8, layer) || !f.string(6, linetype)) return false;
         if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
-        if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible)))
-            return false;
+        if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible))) return false;
         if (f.reading()) {
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
                 mLayerId = recordNamed(pDb, true, layer);
@@ -644,8 +632,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
     } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
-                 f.int32(420, rgb) && f.int16(370, weight) && scaleField() &&
-                 f.int16(60, visible))) {
+                 f.int32(420, rgb) && f.int16(370, weight) && scaleField() && f.int16(60, visible))) {
         return false;
     }
     if (f.reading()) {
