@@ -167,9 +167,10 @@ void CVrexAccSpoolFace::drawReport(AcGiCommonDraw* pDraw, const CGeomAxis& axis,
 {
     const CGeomAccSpoolFaceReport* pFace = static_cast<const CGeomAccSpoolFaceReport*>(m_pFace);
     const tagFACERECT rect(m_pFace->m_rcCell, fCell);
+    // The renderer reads the head from the report and draws the face's own page: the report
+    // needs no copy of it.
     CGeomEntReport report;
     report.m_head = pFace->m_head;
-    report.m_aPage.append(pFace->m_page);
     CVrexAccReport renderer(&report);
     renderer.setFrame(SheetFrame(axis) * CGeomMatrix3d::translation(rect.topLeft()));
     renderer.setMaxHeight(rect.H);

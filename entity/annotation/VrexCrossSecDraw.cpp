@@ -234,6 +234,10 @@ void CVrexCrossSec::drawNotation(AcGiCommonDraw* pDraw, bool bOffLine)
         {pCross->m_ptEnd, (pCross->m_ptStart - pCross->m_ptEnd).normal(CGeomFunc3d::g_fTolerance),
          pCross->m_vNotationEnd},
     };
+    // The barbs' turns, the same at both ends.
+    const CGeomMatrix3d turnOut = CGeomMatrix3d::rotation(kBarbAngle, frame.m_vZDir, CGeomPoint3d::kOrigin);
+    const CGeomMatrix3d turnBack =
+        CGeomMatrix3d::rotation(-2 * kBarbAngle, frame.m_vZDir, CGeomPoint3d::kOrigin);
     for (const auto& end : aEnds) {
         Stroke(pDraw, end.P, end.P + end.d * (2 * h));
         cell.m_ptOrigin = end.P + end.O;
@@ -243,9 +247,9 @@ void CVrexCrossSec::drawNotation(AcGiCommonDraw* pDraw, bool bOffLine)
         Stroke(pDraw, ptTail, ptTip);
         // The barbs: the direction turned one way, then twice as far back the other.
         CGeomVector3d vBarb = V;
-        vBarb.rotateBy(kBarbAngle, frame.m_vZDir);
+        vBarb.transformBy(turnOut);
         Stroke(pDraw, ptTip - vBarb * h, ptTip);
-        vBarb.rotateBy(-2 * kBarbAngle, frame.m_vZDir);
+        vBarb.transformBy(turnBack);
         Stroke(pDraw, ptTip - vBarb * h, ptTip);
     }
     traits.setLineWeight(nSaved);

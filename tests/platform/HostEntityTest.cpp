@@ -320,6 +320,31 @@ TEST_F(HostEntities, EntitiesDrawTheirPrimitives)
     EXPECT_TRUE(e.maxPoint().isEqualTo(AcGePoint3d(0, 10 + text.actualHeight(), 0)));
 }
 
+TEST_F(HostEntities, ATextDrawsInItsStyleFontReadWithoutOpeningTheRecord)
+{
+    AcDbTextStyleTable* pStyles = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getTextStyleTable(pStyles, AcDb::kForWrite));
+    AcDbTextStyleTableRecord* pRecord = new AcDbTextStyleTableRecord;
+    pRecord->setName(L"Faced");
+    pRecord->setFont(L"Courier New", true, false, 0, 49);
+    AcDbObjectId styleId;
+    ASSERT_EQ(Acad::eOk, pStyles->add(styleId, pRecord));
+    pRecord->close();
+    pStyles->close();
+
+    HostHooks::resetAssertFailures();
+    AcDbMText text;
+    text.setContents(L"\\fArial;AB");
+    text.setTextStyle(styleId);
+    HostWorldDraw wd;
+    text.worldDraw(&wd);
+    ASSERT_EQ(1u, wd.recording().primitives().size());
+    EXPECT_EQ(L"AB", wd.recording().primitives()[0].text);
+    EXPECT_EQ(L"Courier New", wd.recording().primitives()[0].typeface);
+    // The host's own drawing reads the closed record: no open-mode assertion fails.
+    EXPECT_EQ(0, HostHooks::assertFailures());
+}
+
 TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
 {
     const struct
@@ -338,6 +363,15 @@ TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
         {L"\\fA\nB;C\\H2x;D", {L"CD"}},  // a code runs to its semicolon, a break in it too
         {L"\\S1/2;\\pxi1;\\T1.1;\\Q5;\\W0.8;\\A1;\\C3;\\c255;\\F", {L""}},
         {L"\\P\\P", {L"", L"", L""}},
+        // Leading codes before one plain run (a table cell's font code), and what only looks so.
+        {L"\\fArial|b0|i0|c0|p34;Duct 1", {L"Duct 1"}},
+        {L"\\Fromans.shx;\\H2;xy", {L"xy"}},
+        {L"\\fArial", {L""}},
+        {L"\\fA;", {L""}},
+        {L"\\fA;a\\Pb", {L"a", L"b"}},
+        {L"\\fA;\\Lu", {L"u"}},
+        {L"\\fA;{x}", {L"x"}},
+        {L"\\fA;b\\", {L"b\\"}},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(testing::Message()
@@ -351,6 +385,23 @@ TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
         EXPECT_DOUBLE_EQ(double(nWidest) * 0.6 * 3.0, text.actualWidth());
         const double fHeight = *c.szContents ? 3.0 * (1.0 + double(c.lines.size() - 1) * 5.0 / 3.0) : 0.0;
         EXPECT_DOUBLE_EQ(fHeight, text.actualHeight());
+        // Drawn: one text per line that shows something, on its own row.
+        HostWorldDraw wd;
+        text.worldDraw(&wd);
+        std::vector<std::wstring> drawn;
+        std::vector<double> rows, expectedRows;
+        for (const HostGiPrimitive& item : wd.recording().primitives()) {
+            drawn.push_back(item.text);
+            rows.push_back(item.points[0].y);
+        }
+        std::vector<std::wstring> shown;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            if (c.lines[i].empty()) continue;
+            shown.push_back(c.lines[i]);
+            expectedRows.push_back(-3.0 * (1.0 + double(i) * 5.0 / 3.0));
+        }
+        EXPECT_EQ(shown, drawn);
+        EXPECT_EQ(expectedRows, rows);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "GeomConst.h"
@@ -14,16 +15,38 @@ namespace {
 
 const double kNoHeight = GeomConst::kFixedEps;
 
+// A trait of the font code: its letter and its value (0 to 255) in decimal.
+void AppendTrait(std::wstring& out, wchar_t cLetter, unsigned nValue)
+{
+    out += L'|';
+    out += cLetter;
+    wchar_t aDigits[4];
+    int n = 0;
+    do {
+        aDigits[n++] = wchar_t(L'0' + nValue % 10);
+        nValue /= 10;
+    } while (nValue != 0 && n < 4);
+    while (n > 0) out += aDigits[--n];
+}
+
 // The multi-line text's font code: an installed face with its traits, else the name as a file.
+// Written out by hand: a table's texts ask for it once per face and draw.
 CString FontCode(const wchar_t* szFace, int bFound, const LOGFONTW& found)
 {
-    CString strCode;
-    if (bFound)
-        strCode.Format(L"\\f%s|b%d|i%d|c%d|p%d;", found.lfFaceName, found.lfWeight > FW_NORMAL ? 1 : 0,
-                       int(found.lfItalic), int(found.lfCharSet), int(found.lfPitchAndFamily));
-    else
-        strCode.Format(L"\\F%s;", szFace);
-    return strCode;
+    std::wstring code;
+    if (bFound) {
+        code = L"\\f";
+        code.append(found.lfFaceName, wcsnlen(found.lfFaceName, LF_FACESIZE));
+        AppendTrait(code, L'b', found.lfWeight > FW_NORMAL ? 1 : 0);
+        AppendTrait(code, L'i', found.lfItalic);
+        AppendTrait(code, L'c', found.lfCharSet);
+        AppendTrait(code, L'p', found.lfPitchAndFamily);
+    } else {
+        code = L"\\F";
+        if (szFace != nullptr) code += szFace;
+    }
+    code += L';';
+    return CString(code.data(), int(code.size()));
 }
 
 }  // namespace
@@ -165,6 +188,11 @@ int CVrexGeomFont::LoadStyle(AcGiTextStyle& style, int bOverride) const
 
 int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride) const
 {
+    return LoadMText(text, bOverride, nullptr);
+}
+
+int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride, const wchar_t* szContents) const
+{
     if (m_pFont == nullptr || m_pFont->m_strStyle.IsEmpty()) return 0;
     double fStyleHeight = 0.0;
     AcDbObjectId id;
@@ -181,22 +209,32 @@ int CVrexGeomFont::LoadMText(AcDbMText& text, int bOverride) const
     }
     text.setTextHeight(fStyleHeight);
     text.setTextStyle(id);
-    if (!bOverride) return 1;
+    const bool bFace = bOverride && !m_pFont->m_strFace.IsEmpty();
+    if (bOverride && std::fabs(m_pFont->m_fHeight) >= kNoHeight) text.setTextHeight(m_pFont->m_fHeight);
+    if (!bFace) {
+        if (szContents != nullptr) text.setContents(szContents);
+        return 1;
+    }
 
-    if (std::fabs(m_pFont->m_fHeight) >= kNoHeight) text.setTextHeight(m_pFont->m_fHeight);
-    if (!m_pFont->m_strFace.IsEmpty()) {
-        CString strCode;
-        if (m_pLookup != nullptr) {
-            strCode = m_pLookup->fontCode(m_pFont->m_strFace);
-        } else {
-            LOGFONTW found = {};
-            const int bFound = CGeomFont::FindWindowsFont(m_pFont->m_strFace, &found);
-            strCode = FontCode(m_pFont->m_strFace, bFound, found);
-        }
+    CString strCode;
+    if (m_pLookup != nullptr) {
+        strCode = m_pLookup->fontCode(m_pFont->m_strFace);
+    } else {
+        LOGFONTW found = {};
+        const int bFound = CGeomFont::FindWindowsFont(m_pFont->m_strFace, &found);
+        strCode = FontCode(m_pFont->m_strFace, bFound, found);
+    }
+    if (szContents == nullptr) {
         ACHAR* pContents = text.contents();
         strCode += pContents != nullptr ? pContents : L"";
         acutDelBuffer(pContents);
         text.setContents(strCode);
+        return 1;
     }
+    // Code and contents joined in scratch kept by the thread: a table writes hundreds of them.
+    thread_local std::wstring strJoined;
+    strJoined.assign(strCode.GetString(), size_t(strCode.GetLength()));
+    strJoined.append(szContents);
+    text.setContents(strJoined.c_str());
     return 1;
 }

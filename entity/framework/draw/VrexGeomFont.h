@@ -59,6 +59,10 @@ public:
     int LoadStyle(AcGiTextStyle& style, int bOverride) const;
     // The same for a multi-line text: style, height and a font code in front of the contents.
     int LoadMText(AcDbMText& text, int bOverride) const;
+    // LoadMText for a text that is to show szContents: on success the contents are written once,
+    // with the font code in front, rather than read back and written again; a text the font does
+    // not load is left as it was.
+    int LoadMText(AcDbMText& text, int bOverride, const wchar_t* szContents) const;
 
 protected:
     CVrexGeomFont(const CVrexGeomFont&) = default;

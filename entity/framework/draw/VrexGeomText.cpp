@@ -27,8 +27,9 @@ bool HasHeight(double fHeight)
 // The last resort: the drawing's "STANDARD" style with the first height and face the cell has.
 CGeomFont FallbackFont(const CGeomCell& cell)
 {
+    static const CString kStandard(L"STANDARD");  // shared, not copied, by every fallback
     CGeomFont font;
-    font.m_strStyle = L"STANDARD";
+    font.m_strStyle = kStandard;
     font.m_fHeight = HasHeight(cell.m_font.m_fHeight)         ? cell.m_font.m_fHeight
                      : HasHeight(cell.m_fontSecond.m_fHeight) ? cell.m_fontSecond.m_fHeight
                                                               : 0.0;
@@ -73,24 +74,27 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
     text.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
     text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
     text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
-    text.setContents(m_pCell->m_strText);
-    return ChooseFont(m_pCell, m_pLookup, text,
-                      [](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
-                          return font.LoadMText(target, bOverride);
-                      });
+    // The font that loads writes the contents with its code in front, in one go.
+    const wchar_t* szContents = m_pCell->m_strText;
+    if (ChooseFont(m_pCell, m_pLookup, text,
+                   [szContents](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
+                       return font.LoadMText(target, bOverride, szContents);
+                   }))
+        return 1;
+    text.setContents(szContents);
+    return 0;
 }
 
 int CVrexGeomText::placeDbText(AcDbMText& built) const
 {
     if (m_pCell == nullptr) return 0;
-    // From a fresh text's place and directions, so that a value the text refuses leaves what a
-    // fresh text would keep, not the place it was measured at.
-    built.setLocation(AcGePoint3d());
-    built.setNormal(AcGeVector3d::kZAxis);
-    built.setDirection(AcGeVector3d::kXAxis);
-    built.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
-    built.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
-    built.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
+    // A value the text refuses leaves what a fresh text would keep, not the place it was measured at.
+    if (built.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin)) != Acad::eOk)
+        built.setLocation(AcGePoint3d());
+    if (built.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir)) != Acad::eOk)
+        built.setNormal(AcGeVector3d::kZAxis);
+    if (built.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir)) != Acad::eOk)
+        built.setDirection(AcGeVector3d::kXAxis);
     return 1;
 }
 

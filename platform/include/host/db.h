@@ -632,6 +632,7 @@ public:
     Acad::ErrorStatus setXScale(double scale);
 
 private:
+    friend struct ZHostRecordAccess;  // the host's texts read the font without copying it out
     std::wstring mTypeface, mFileName;
     bool mBold, mItalic;
     int mCharset, mPitchAndFamily;

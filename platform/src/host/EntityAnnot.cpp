@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 
 #include "EntityGeom.h"
@@ -190,31 +191,49 @@ std::vector<std::wstring> AcDbMText::plainLines() const
     return lines;
 }
 namespace {
-// The lines a text shows: its contents themselves when no character of them is a code, a brace or
-// a break (what plainLines would give, without building it), else plainLines.
+// Where the text that shows starts: after the format codes with an argument (font, height and the
+// like, each up to its ';') the contents may open with; the whole length when one runs to the end.
+size_t leadingCodesEnd(const std::wstring& s)
+{
+    size_t i = 0;
+    while (i + 1 < s.size() && s[i] == L'\\' && s[i + 1] != L'\0' && std::wcschr(L"fFHWCcQTApS", s[i + 1])) {
+        const size_t end = s.find(L';', i + 1);
+        if (end == std::wstring::npos) return s.size();
+        i = end + 1;
+    }
+    return i;
+}
+// The lines a text shows. A text that is one run of plain characters after its leading codes (a
+// table cell with its font code) shows that run, pointed to in the contents themselves; any other
+// text is walked into plainLines.
 struct ShownLines
 {
     ShownLines(const AcDbMText& text, const std::wstring& contents)
     {
-        if (std::all_of(contents.begin(), contents.end(), plainChar)) {
-            pLines = &contents;
+        const size_t start = leadingCodesEnd(contents);
+        if (std::all_of(contents.begin() + std::ptrdiff_t(start), contents.end(),
+                        [](wchar_t c) { return plainChar(c); })) {
+            pSingle = contents.c_str() + start;
+            nSingle = contents.size() - start;
             nLines = 1;
             return;
         }
         owned = text.plainLines();
-        pLines = owned.data();
         nLines = owned.size();
     }
+    const wchar_t* line(size_t i) const { return pSingle != nullptr ? pSingle : owned[i].c_str(); }
+    bool empty(size_t i) const { return pSingle != nullptr ? nSingle == 0 : owned[i].empty(); }
     std::vector<std::wstring> owned;
-    const std::wstring* pLines;
-    size_t nLines;
+    const wchar_t* pSingle = nullptr;
+    size_t nSingle = 0;
+    size_t nLines = 0;
 };
 // The widest of the lines by the style's size and width factor alone.
 double linesWidth(const ShownLines& lines, const AcGiTextStyle& style)
 {
     double w = 0.0;
     for (size_t i = 0; i < lines.nLines; ++i)
-        w = std::max(w, style.extents(lines.pLines[i].c_str(), false, -1, false).x);
+        w = std::max(w, style.extents(lines.line(i), false, -1, false).x);
     return w;
 }
 double linesHeight(size_t n, double height, bool bEmpty)
@@ -240,14 +259,8 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
     AcGiTextStyle style;
     style.setTextSize(mHeight);
     style.setXScale(styleWidthFactor(mStyle));
-    if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId()))) {
-        ACHAR* face = nullptr;
-        bool bold, italic;
-        int charset, pitch;
-        p->font(face, bold, italic, charset, pitch);
-        style.setFont(face, bold, italic, charset, pitch);
-        acutDelBuffer(face);
-    }
+    if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId())))
+        ZHostRecordAccess::setFont(*p, style);
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
     const ShownLines lines(*this, mContents);   // once for the sizes and the drawing
     const double w = linesWidth(lines, style),  // its size and width factor set as above
@@ -255,12 +268,12 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
     const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
     const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
     for (size_t i = 0; i < lines.nLines; ++i) {
-        const std::wstring& line = lines.pLines[i];
-        if (line.empty()) continue;
-        double lw = style.extents(line.c_str(), false, -1, false).x;
+        if (lines.empty(i)) continue;
+        const wchar_t* line = lines.line(i);
+        double lw = style.extents(line, false, -1, false).x;
         AcGePoint3d base =
             topLeft - up * (mHeight * (1.0 + double(i) * 5.0 / 3.0)) + mDirection * ((w - lw) * col / 2);
-        pWd->geometry().text(base, mNormal, mDirection, line.c_str(), -1, Adesk::kTrue, style);
+        pWd->geometry().text(base, mNormal, mDirection, line, -1, Adesk::kTrue, style);
     }
     return Adesk::kTrue;
 }

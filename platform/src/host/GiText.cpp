@@ -93,12 +93,7 @@ Acad::ErrorStatus fromAcDbTextStyle(AcGiTextStyle& style, const AcDbObjectId& id
     style.setStyleName(name);
     style.setTextSize(pRec->textSize());
     style.setXScale(pRec->xScale());
-    ACHAR* face = nullptr;
-    bool bold = false, italic = false;
-    int charset = 0, pitch = 0;
-    pRec->font(face, bold, italic, charset, pitch);
-    style.setFont(face, bold, italic, charset, pitch);
-    acutDelBuffer(face);
+    ZHostRecordAccess::setFont(*pRec, style);
     const ACHAR* file = nullptr;
     pRec->fileName(file);
     style.setFileName(file);

@@ -132,9 +132,14 @@ class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
 class AcDbBlockTableRecord;
+class AcDbTextStyleTableRecord;
+class AcGiTextStyle;
 struct ZHostRecordAccess
 {
     static const ACHAR* name(Adesk::Int64 id);
     // A block's entities in their order, erased ones too; read without asserting an open mode.
     static std::vector<AcDbObjectId> entities(const AcDbBlockTableRecord* pBlock);
+    // The style record's typeface and its traits set on a text style, the typeface not copied out
+    // first: every text drawn asks for it.
+    static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
 };

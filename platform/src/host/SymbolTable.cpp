@@ -5,6 +5,7 @@
 
 #include "HostInternal.h"
 #include "host/db.h"
+#include "host/gi.h"
 #include "host/services.h"
 
 namespace {
@@ -23,6 +24,12 @@ const ACHAR* ZHostRecordAccess::name(Adesk::Int64 id)
 {
     AcDbSymbolTableRecord* p = AcDbSymbolTableRecord::cast(zhost::objectOf(id));
     return p ? p->mName.c_str() : nullptr;
+}
+
+void ZHostRecordAccess::setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style)
+{
+    style.setFont(record.mTypeface.c_str(), record.mBold, record.mItalic, record.mCharset,
+                  record.mPitchAndFamily);
 }
 
 std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord* pBlock)

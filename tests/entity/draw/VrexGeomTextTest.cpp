@@ -112,11 +112,21 @@ TEST_F(VrexGeomTextTest, AFaceNotInstalledBecomesAFontFileOrAnFCode)
     EXPECT_TRUE(mtext.location().isEqualTo(AcGePoint3d(1, 2, 0)));
 
     // An installed TrueType face becomes the face code with its weight, italic, set and pitch.
-    ZoltTest::SetInstalledFonts({{L"Bahn", true, ANSI_CHARSET, 34}});
-    const CGeomCell face = Cell(L"Duct", L"Missing", 0.0, L"Bahn");
-    AcDbMText mface;
-    ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
-    EXPECT_EQ(L"\\fBahn|b0|i0|c0|p34;Duct", Contents(mface));
+    ZoltTest::SetInstalledFonts({{L"Bahn", true, ANSI_CHARSET, 34}, {L"Mono", true, ANSI_CHARSET, 0}});
+    const struct
+    {
+        const wchar_t* szFace;
+        const wchar_t* szCode;
+    } aFaces[] = {{L"Bahn", L"\\fBahn|b0|i0|c0|p34;Duct"}, {L"Mono", L"\\fMono|b0|i0|c0|p0;Duct"}};
+    for (const auto& f : aFaces) {
+        const CGeomCell face = Cell(L"Duct", L"Missing", 0.0, f.szFace);
+        AcDbMText mface, mshared;
+        CVrexFontLookup lookup;
+        ASSERT_EQ(1, CVrexGeomText(&face).createtDbText(mface));
+        ASSERT_EQ(1, CVrexGeomText(&face, &lookup).createtDbText(mshared));
+        EXPECT_EQ(f.szCode, Contents(mface));
+        EXPECT_EQ(f.szCode, Contents(mshared));
+    }
 }
 
 TEST_F(VrexGeomTextTest, ALookupSharedByCellsGivesEachItsOwnStyleAndFace)
@@ -185,6 +195,41 @@ TEST_F(VrexGeomTextTest, AFontWithoutHeightOrFaceKeepsTheRecordAsItIs)
     EXPECT_EQ(0, CVrexGeomFont(&unnamed).LoadStyle(style, 1));
     EXPECT_EQ(0, CVrexGeomFont(nullptr).LoadMText(mtext, 1));
     EXPECT_TRUE(CVrexGeomFont::GetTextStyleId(L"Nowhere").isNull());
+}
+
+TEST_F(VrexGeomTextTest, LoadingWithTheContentsGivenWritesWhatLoadingAfterSettingThemWrites)
+{
+    addStyle(L"Plain", 6.0, L"simplex.shx");
+    const struct
+    {
+        const wchar_t* szStyle;
+        double fHeight;
+        const wchar_t* szFace;
+        int bOverride;
+    } aCases[] = {
+        {L"Plain", 0.0, L"", 1},           {L"Plain", 2.5, L"Arial", 1},   {L"Plain", 2.5, L"Arial", 0},
+        {L"Plain", 0.0, L"romans.shx", 1}, {L"Missing", 2.0, L"Arial", 1}, {L"", 2.0, L"Arial", 1},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.szStyle << c.fHeight << c.bOverride);
+        CGeomFont font;
+        font.m_strStyle = c.szStyle;
+        font.m_fHeight = c.fHeight;
+        font.m_strFace = c.szFace;
+        CVrexFontLookup lookup;
+        for (CVrexFontLookup* pLookup : {static_cast<CVrexFontLookup*>(nullptr), &lookup}) {
+            AcDbMText set, given;
+            set.setContents(L"Duct 7");
+            given.setContents(L"old");
+            const int nSet = CVrexGeomFont(&font, pLookup).LoadMText(set, c.bOverride);
+            const int nGiven = CVrexGeomFont(&font, pLookup).LoadMText(given, c.bOverride, L"Duct 7");
+            EXPECT_EQ(nSet, nGiven);
+            EXPECT_DOUBLE_EQ(set.textHeight(), given.textHeight());
+            EXPECT_EQ(set.textStyle(), given.textStyle());
+            // A font that does not load leaves the text as it was.
+            EXPECT_EQ(nGiven ? Contents(set) : L"old", Contents(given));
+        }
+    }
 }
 
 TEST_F(VrexGeomTextTest, AnEmptyStringDrawsNothingAndMeasuresNothing)
