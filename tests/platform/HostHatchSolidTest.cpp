@@ -227,6 +227,16 @@ TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
     ASSERT_EQ(Acad::eOk, alone.getLoopPointsAt(0, own));
     ASSERT_EQ(own.length(), second.length());
     for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(second[i])) << i;
+    // Filed and read back (a copy goes through the record), each loop is still its own.
+    std::unique_ptr<AcDbHatch> copy(AcDbHatch::cast(both.clone()));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(2, copy->numLoops());
+    AcGePoint2dArray first, copied;
+    ASSERT_EQ(Acad::eOk, copy->getLoopPointsAt(0, first));
+    EXPECT_EQ(4, first.length());
+    ASSERT_EQ(Acad::eOk, copy->getLoopPointsAt(1, copied));
+    ASSERT_EQ(own.length(), copied.length());
+    for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(copied[i])) << i;
 
     // Turned a quarter about z and moved, the loop's arcs are worked out again from their moved
     // ends: what it draws is the image of what it drew.

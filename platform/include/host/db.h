@@ -433,7 +433,7 @@ protected:
     virtual Acad::ErrorStatus subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
 
 private:
-    // What few entities change from its default: held apart, made when one of them first does.
+    // Values few entities change from their defaults: held apart, made when one first does.
     struct Rare
     {
         AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;

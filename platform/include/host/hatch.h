@@ -103,7 +103,7 @@ private:
     };
     // The loops are held in one block of numbers (see Hatch.cpp): a loop is made of it to be filed
     // and kept into it when built or read.
-    Loop loopAt(int loopIndex) const;
+    Loop loopAt(size_t& at) const;  // the loop whose cells start there; at moves past it
     void keepLoop(const Loop& loop);
     size_t loopStart(int loopIndex) const;  // where the loop's numbers start
     // The outline of the loop whose numbers start at the index.

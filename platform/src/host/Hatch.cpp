@@ -309,11 +309,12 @@ void AcDbHatch::clearLines()
     if (mpPattern) mpPattern->lines.clear();
 }
 
-AcDbHatch::Loop AcDbHatch::loopAt(int i) const
+AcDbHatch::Loop AcDbHatch::loopAt(size_t& at) const
 {
-    EdgeReader edges(mLoopCells, loopStart(i));
+    EdgeReader edges(mLoopCells, at);
     Loop loop{edges.type(), std::vector<Edge>(size_t(edges.count()))};
     for (int k = 0; k < edges.count(); ++k) edges.next(k, loop.edges[size_t(k)]);
+    at = pastLoop(mLoopCells, at);
     return loop;
 }
 
@@ -376,8 +377,9 @@ bool AcDbHatch::fileFields(ZHostFields& f)
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
     if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
-    return f.list(91, mnLoops, [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
+    size_t nextLoopAt = 0;  // the list is filed in order
+    return f.list(91, mnLoops, [&](int) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
         bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
             Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
@@ -475,8 +477,9 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         return false;
     mElevation = elevation.z;
     if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
-    const bool loopsOk = f.list(91, mnLoops, [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : loopAt(i);
+    size_t nextLoopAt = 0;  // the list is filed in order
+    const bool loopsOk = f.list(91, mnLoops, [&](int) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
         if (f.reading() && (loop.type & kPolyline)) {
             bool bulged = false, closed = true;
