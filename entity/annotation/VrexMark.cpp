@@ -32,11 +32,14 @@ const int kKindPoint = 4;
 
 const int kPrismSides = 16;
 
+// A layout makes at most two children: the list grows by that much, not by the array's default.
+const int kMostChildren = 2;
+
 }  // namespace
 
-CVrexMark::CVrexMark() {}
+CVrexMark::CVrexMark() : m_aChild(0, kMostChildren) {}
 
-CVrexMark::CVrexMark(const CVrexMark& other) : CVrexEntityOf()
+CVrexMark::CVrexMark(const CVrexMark& other) : CVrexEntityOf(), m_aChild(0, kMostChildren)
 {
     CVrexEntity::operator=(other);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "host/filer.h"
 #include "host/gi.h"
 #include "host/hatch.h"
 #include "host/hooks.h"
@@ -168,6 +172,118 @@ TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
     badTypes.append(AcDbHatch::kSpline);
     EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kDefault, bad, badTypes));
     EXPECT_EQ(1, h.numLoops());
+}
+
+namespace {
+
+// The first and third quarters of a disc of radius r about the origin, as one loop of edges.
+void appendQuarters(AcDbHatch& h, double r)
+{
+    AcGeVoidPointerArray edges;
+    AcGeIntArray types;
+    auto line = [&](AcGePoint2d a, AcGePoint2d b) {
+        edges.append(new AcGeLineSeg2d(a, b));
+        types.append(AcDbHatch::kLine);
+    };
+    auto arc = [&](double s, double e) {
+        edges.append(new AcGeCircArc2d(AcGePoint2d(0, 0), r, s, e));
+        types.append(AcDbHatch::kCirArc);
+    };
+    line(AcGePoint2d(0, 0), AcGePoint2d(r, 0));
+    arc(0, kPi / 2);
+    line(AcGePoint2d(0, r), AcGePoint2d(0, 0));
+    line(AcGePoint2d(0, 0), AcGePoint2d(-r, 0));
+    arc(kPi, 1.5 * kPi);
+    line(AcGePoint2d(0, -r), AcGePoint2d(0, 0));
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));
+}
+
+std::vector<AcGePoint3d> drawnLoop(AcDbHatch& h, int nLoop)
+{
+    HostWorldDraw wd;
+    h.worldDraw(&wd);
+    int n = 0;
+    for (const HostGiPrimitive& p : wd.recording().primitives())
+        if (p.kind == HostGiPrimitive::kPolyline && n++ == nLoop) return p.points;
+    return {};
+}
+
+}  // namespace
+
+TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
+{
+    AcDbHatch both, alone;
+    for (AcDbHatch* p : {&both, &alone})
+        ASSERT_EQ(Acad::eOk, p->setPattern(AcDbHatch::kPreDefined, L"SOLID"));
+    ASSERT_EQ(Acad::eOk, both.appendLoop(AcDbHatch::kExternal, square(4), AcGeDoubleArray()));
+    appendQuarters(both, 2);
+    appendQuarters(alone, 2);
+    ASSERT_EQ(2, both.numLoops());
+    EXPECT_EQ(AcDbHatch::kExternal, both.loopTypeAt(0));
+    EXPECT_EQ(AcDbHatch::kDefault, both.loopTypeAt(1));
+    EXPECT_EQ(-1, both.loopTypeAt(2));
+    AcGePoint2dArray second, own;
+    ASSERT_EQ(Acad::eOk, both.getLoopPointsAt(1, second));
+    ASSERT_EQ(Acad::eOk, alone.getLoopPointsAt(0, own));
+    ASSERT_EQ(own.length(), second.length());
+    for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(second[i])) << i;
+    // Filed and read back (a copy goes through the record), each loop is still its own.
+    std::unique_ptr<AcDbHatch> copy(AcDbHatch::cast(both.clone()));
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(2, copy->numLoops());
+    AcGePoint2dArray first, copied;
+    ASSERT_EQ(Acad::eOk, copy->getLoopPointsAt(0, first));
+    EXPECT_EQ(4, first.length());
+    ASSERT_EQ(Acad::eOk, copy->getLoopPointsAt(1, copied));
+    ASSERT_EQ(own.length(), copied.length());
+    for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(copied[i])) << i;
+
+    // Turned a quarter about z and moved, the loop's arcs are worked out again from their moved
+    // ends: what it draws is the image of what it drew.
+    const std::vector<AcGePoint3d> before = drawnLoop(both, 1);
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
+                              AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis);
+    ASSERT_EQ(Acad::eOk, both.transformBy(move));
+    const std::vector<AcGePoint3d> after = drawnLoop(both, 1);
+    ASSERT_EQ(before.size(), after.size());
+    for (const AcGePoint3d& p : before) {
+        const AcGePoint3d image = move * p;
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
+            << p.x << "," << p.y;
+    }
+}
+
+TEST(HostHatch, ALineEdgeARecordGaveArcValuesWritesThemBack)
+{
+    // The host's own record files every value of an edge; a line the stand-in made has no arc
+    // values, but one read from a record may, and it writes them again as it read them.
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"SOLID"));
+    AcGeVoidPointerArray edges;
+    AcGeIntArray types;
+    edges.append(new AcGeLineSeg2d(AcGePoint2d(1, 2), AcGePoint2d(3, 4)));
+    types.append(AcDbHatch::kLine);
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));
+    HostDwgFiler out;
+    ASSERT_EQ(Acad::eOk, h.dwgOutFields(&out));
+    std::vector<unsigned char> bytes = out.data();
+    // Each value is a tag byte and its bytes: the centre's point follows the end's.
+    const double end[2] = {3, 4}, centre[2] = {5, 6};
+    const unsigned char* pEnd = reinterpret_cast<const unsigned char*>(end);
+    auto at = std::search(bytes.begin(), bytes.end(), pEnd, pEnd + sizeof end);
+    ASSERT_NE(bytes.end(), at);
+    const size_t nCentre = size_t(at - bytes.begin()) + sizeof end + 1;
+    ASSERT_LE(nCentre + sizeof centre, bytes.size());
+    std::memcpy(bytes.data() + nCentre, centre, sizeof centre);
+
+    AcDbHatch read;
+    HostDwgFiler in;
+    in.setData(bytes);
+    ASSERT_EQ(Acad::eOk, read.dwgInFields(&in));
+    HostDwgFiler again;
+    ASSERT_EQ(Acad::eOk, read.dwgOutFields(&again));
+    EXPECT_EQ(bytes, again.data());
 }
 
 TEST(HostSolid, CreationsKeepTheirRecipeAndBoxes)

@@ -249,7 +249,8 @@ public:
     Acad::ErrorStatus copyFrom(const AcRxObject* pSrc) override;
 
     struct Impl;
-    Impl* impl() const { return mpImpl; }
+    // The object's database state, made on first use.
+    Impl* impl() const;
 
 protected:
     AcDbObject();
@@ -260,7 +261,9 @@ protected:
     AcDbObject& operator=(const AcDbObject&);
 
 private:
-    Impl* mpImpl;
+    // Null until the object joins a database or is given state of its own: an object that never
+    // does (a child an entity makes to draw itself, a copy) holds none.
+    mutable Impl* mpImpl;
 };
 
 class PLATFORM_API AcDbEntity : public AcDbObject
@@ -285,11 +288,11 @@ public:
     AcDbObjectId linetypeId() const { return mLinetypeId; }
     Acad::ErrorStatus setLinetype(const ACHAR* linetypeName, bool doSubents = true);
     Acad::ErrorStatus setLinetype(AcDbObjectId linetypeId, bool doSubents = true);
-    AcDb::LineWeight lineWeight() const { return mLineWeight; }
+    AcDb::LineWeight lineWeight() const { return mpRare ? mpRare->lineWeight : AcDb::kLnWtByLayer; }
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true);
-    double linetypeScale() const { return mLinetypeScale; }
+    double linetypeScale() const { return mpRare ? mpRare->linetypeScale : 1.0; }
     Acad::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
-    AcDb::Visibility visibility() const { return mVisibility; }
+    AcDb::Visibility visibility() const { return mpRare ? mpRare->visibility : AcDb::kVisible; }
     Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
     Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* pEntity, bool doSubents = true);
     // The current colour, layer, linetype, lineweight and linetype scale of the
@@ -430,12 +433,17 @@ protected:
     virtual Acad::ErrorStatus subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
 
 private:
+    // Values few entities change from their defaults: held apart, made when one first does.
+    struct Rare
+    {
+        AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;
+        AcDb::Visibility visibility = AcDb::kVisible;
+        double linetypeScale = 1.0;
+    };
     AcCmColor mColor;
     AcDbObjectId mLayerId;
     AcDbObjectId mLinetypeId;
-    AcDb::LineWeight mLineWeight;
-    double mLinetypeScale;
-    AcDb::Visibility mVisibility;
+    Rare* mpRare;  // or null: every value its default
 };
 
 // --- dictionary -------------------------------------------------------------

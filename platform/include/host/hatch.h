@@ -38,16 +38,18 @@ public:
     };
     AcDbHatch();
     ~AcDbHatch() override;
+    AcDbHatch(const AcDbHatch&) = delete;
+    AcDbHatch& operator=(const AcDbHatch&) = delete;
 
     Acad::ErrorStatus setPattern(HatchPatternType type, const ACHAR* name);
     HatchPatternType patternType() const { return mType; }
-    const ACHAR* patternName() const { return mName.c_str(); }
+    const ACHAR* patternName() const { return mpName; }
     bool isSolidFill() const;
     Acad::ErrorStatus setAssociative(bool associative);
     bool associative() const { return mAssociative; }
-    double patternScale() const { return mScale; }
+    double patternScale() const { return mpPattern ? mpPattern->scale : 1.0; }
     Acad::ErrorStatus setPatternScale(double scale);  // non-positive or non-finite scales are refused
-    double patternAngle() const { return mAngle; }
+    double patternAngle() const { return mpPattern ? mpPattern->angle : 0.0; }
     Acad::ErrorStatus setPatternAngle(double angle);
     AcGeVector3d normal() const { return mNormal; }
     Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
@@ -62,7 +64,7 @@ public:
     // a null edge, counts that differ) it takes none and keeps no loop.
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
                                  const AcGeIntArray& edgeTypes);
-    int numLoops() const { return int(mLoops.size()); }
+    int numLoops() const { return mnLoops; }
     Adesk::Int32 loopTypeAt(int loopIndex) const;  // -1 out of range
     // The loop's outline in the hatch plane (arcs as chords of at most 5 degrees).
     Acad::ErrorStatus getLoopPointsAt(int loopIndex, AcGePoint2dArray& points) const;
@@ -70,7 +72,8 @@ public:
     // Works out the pattern lines. Fails without a pattern, without a loop of
     // three points, or when made to fail.
     Acad::ErrorStatus evaluateHatch(bool bUnderestimateNumLines = false);
-    int numPatternLines() const { return int(mLines.size()); }  // since the last evaluation
+    // Since the last evaluation.
+    int numPatternLines() const { return mpPattern ? int(mpPattern->lines.size()) : 0; }
 
     // From the hatch plane to world coordinates.
     AcGeMatrix3d planeTransform() const;
@@ -98,15 +101,32 @@ private:
         Adesk::Int32 type;
         std::vector<Edge> edges;
     };
-    std::vector<AcGePoint2d> outline(const Loop& loop) const;
+    // The loops are held in one block of numbers (see Hatch.cpp): a loop is made of it to be filed
+    // and kept into it when built or read.
+    Loop loopAt(size_t& at) const;  // the loop whose cells start there; at moves past it
+    void keepLoop(const Loop& loop);
+    size_t loopStart(int loopIndex) const;  // where the loop's numbers start
+    // The outline of the loop whose numbers start at the index.
+    std::vector<AcGePoint2d> outline(size_t at) const;
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
     // The pattern lines across the loops' outlines (one each, in loop order).
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     HatchPatternType mType;
-    std::wstring mName;
+    int mnLoops;
     bool mAssociative;
-    double mScale, mAngle, mElevation;
+    const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
+    double mElevation;
     AcGeVector3d mNormal;
-    std::vector<Loop> mLoops;
-    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> mLines;  // pattern lines in the plane
+    std::vector<std::uint64_t> mLoopCells;
+    // The pattern's scale and angle and its lines in the plane: a solid fill, the most, has none
+    // of its own.
+    struct Pattern
+    {
+        double scale = 1.0, angle = 0.0;
+        std::vector<std::pair<AcGePoint2d, AcGePoint2d>> lines;
+    };
+    Pattern* mpPattern;                            // or null: scale 1, angle 0, no lines
+    Pattern& pattern();                            // made on first use
+    void keepPattern(double scale, double angle);  // its block made only for other values
+    void clearLines();
 };

@@ -1,7 +1,11 @@
 // Hatches: loops, patterns and pattern lines.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <utility>
 
 #include "EntityGeom.h"
@@ -25,9 +29,9 @@ struct Family
 };
 
 // The line families of the patterns the stand-in knows (spacing at scale 1).
-bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type, std::vector<Family>& out)
+bool patternFamilies(const wchar_t* name, AcDbHatch::HatchPatternType type, std::vector<Family>& out)
 {
-    const std::wstring n = zhost::upperKey(name.c_str());
+    const std::wstring n = zhost::upperKey(name);
     if (type == AcDbHatch::kUserDefined) {
         out = {{0, 1.0}};
         return !n.empty();
@@ -53,7 +57,7 @@ bool patternFamilies(const std::wstring& name, AcDbHatch::HatchPatternType type,
     // A custom pattern is a pattern file the host finds.
     ACHAR path[1024];
     AcDbHostApplicationServices* pServices = acdbHostApplicationServices();
-    std::wstring file = name + L".pat";
+    std::wstring file = std::wstring(name) + L".pat";
     if (!pServices || pServices->findFile(path, 1024, file.c_str(), nullptr,
                                           AcDbHostApplicationServices::kPatternFile) != Acad::eOk)
         return false;
@@ -83,6 +87,177 @@ AcDbHatch::Edge arcEdge(const AcGePoint2d& c, double r, double s, double e, bool
     return AcDbHatch::Edge{true, polar(c, r, s), polar(c, r, e), c, r, s, e, cw};
 }
 
+// The names hatches are given most. A hatch of one of these names points at the text here; any
+// other name is a copy of its own.
+const wchar_t* const kSharedNames[] = {L"",     L"SOLID", L"ANSI31", L"ANSI32", L"ANSI37",
+                                       L"LINE", L"NET",   L"DOTS",   L"_U"};
+
+bool isSharedName(const wchar_t* p)
+{
+    return std::find(std::begin(kSharedNames), std::end(kSharedNames), p) != std::end(kSharedNames);
+}
+
+const wchar_t* nameOf(const wchar_t* name)
+{
+    for (const wchar_t* q : kSharedNames)
+        if (std::wcscmp(q, name) == 0) return q;
+    const size_t n = std::wcslen(name) + 1;
+    wchar_t* p = new wchar_t[n];
+    std::wmemcpy(p, name, n);
+    return p;
+}
+
+// Takes the name (a copy first, then the old one goes: the name may be the hatch's own).
+void replaceName(const wchar_t*& pName, const wchar_t* name)
+{
+    const wchar_t* p = nameOf(name);
+    if (!isSharedName(pName)) delete[] pName;
+    pName = p;
+}
+
+// The name's field, read into the name or written from it.
+bool nameField(ZHostFields& f, const wchar_t*& pName)
+{
+    std::wstring name = pName;
+    const bool ok = f.string(2, name);
+    if (f.reading()) replaceName(pName, name.c_str());
+    return ok;
+}
+
+const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> kNoLines;
+
+// How the loops are held: a run of 8-byte cells. Each loop is a cell of its type and edge count
+// (two 32-bit numbers), the kinds of its edges (a byte each, eight to a cell), then each edge's
+// values: its start (left out where it is the end of the edge before it, bit for bit), its end,
+// and, for an arc, its centre, radius and two angles (a line holds those only where a record gave
+// it any).
+const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4, kJoinedBit = 8;
+typedef std::vector<std::uint64_t> Cells;
+
+std::uint64_t bitsOf(double v)
+{
+    std::uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+double valueOf(std::uint64_t u)
+{
+    double v = 0;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+bool samePoint(const AcGePoint2d& a, const AcGePoint2d& b)
+{
+    return bitsOf(a.x) == bitsOf(b.x) && bitsOf(a.y) == bitsOf(b.y);
+}
+
+// The kind of the edge; pPrev is the end of the edge before it in its loop, or null.
+int edgeKind(const AcDbHatch::Edge& e, const AcGePoint2d* pPrev)
+{
+    const bool arcValues = e.arc || (bitsOf(e.center.x) | bitsOf(e.center.y) | bitsOf(e.radius) |
+                                     bitsOf(e.startAngle) | bitsOf(e.endAngle)) != 0;
+    return (e.arc ? kArcBit : 0) | (e.clockwise ? kClockwiseBit : 0) | (arcValues ? kArcValuesBit : 0) |
+           (pPrev && samePoint(*pPrev, e.start) ? kJoinedBit : 0);
+}
+
+size_t edgeCells(int kind)
+{
+    return ((kind & kJoinedBit) ? 2 : 4) + ((kind & kArcValuesBit) ? 5 : 0);
+}
+
+// The most cells a hatch holds in a block of exactly their room.
+const size_t kExactCells = 1024;
+
+// A loop's place in the cells: its head, then its kinds, then its values.
+struct LoopAt
+{
+    size_t head;
+    Adesk::Int32 type;
+    int nEdges;
+    size_t kinds() const { return head + 1; }
+    size_t values() const { return head + 1 + (size_t(nEdges) + 7) / 8; }
+};
+
+LoopAt loopHead(const Cells& cells, size_t at)
+{
+    std::int32_t head[2];
+    std::memcpy(head, &cells[at], sizeof head);
+    return LoopAt{at, head[0], head[1]};
+}
+
+int kindAt(const Cells& cells, const LoopAt& loop, int k)
+{
+    unsigned char kinds[8];
+    std::memcpy(kinds, &cells[loop.kinds() + size_t(k) / 8], sizeof kinds);
+    return kinds[k % 8];
+}
+
+// Where the loop after the one at the index starts.
+size_t pastLoop(const Cells& cells, size_t at)
+{
+    const LoopAt loop = loopHead(cells, at);
+    size_t end = loop.values();
+    for (int k = 0; k < loop.nEdges; ++k) end += edgeCells(kindAt(cells, loop, k));
+    return end;
+}
+
+// Reads a loop's edges in order; each edge's values are read where the cursor stands.
+class EdgeReader
+{
+public:
+    EdgeReader(const Cells& cells, size_t at) : m(cells), mLoop(loopHead(cells, at)), mAt(mLoop.values()) {}
+    int count() const { return mLoop.nEdges; }
+    Adesk::Int32 type() const { return mLoop.type; }
+    // The k-th edge, k from 0 up by one; answers where its values start.
+    size_t next(int k, AcDbHatch::Edge& e)
+    {
+        const size_t at = mAt;
+        const int kind = kindAt(m, mLoop, k);
+        e.arc = (kind & kArcBit) != 0;
+        e.clockwise = (kind & kClockwiseBit) != 0;
+        size_t i = mAt;
+        if (kind & kJoinedBit) {
+            e.start = mPrevEnd;
+        } else {
+            e.start = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+            i += 2;
+        }
+        e.end = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+        i += 2;
+        if (kind & kArcValuesBit) {
+            e.center = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+            e.radius = valueOf(m[i + 2]), e.startAngle = valueOf(m[i + 3]), e.endAngle = valueOf(m[i + 4]);
+            i += 5;
+        } else {
+            e.center = AcGePoint2d();
+            e.radius = e.startAngle = e.endAngle = 0.0;
+        }
+        mAt = i;
+        mPrevEnd = e.end;
+        return at;
+    }
+
+private:
+    const Cells& m;
+    LoopAt mLoop;
+    size_t mAt;
+    AcGePoint2d mPrevEnd;  // the end of the edge read last
+};
+
+// Writes the edge's values over those of the edge there, whose kind it keeps but for the turn.
+void writeEdge(Cells& cells, const LoopAt& loop, int k, size_t at, const AcDbHatch::Edge& e)
+{
+    unsigned char* pKind = reinterpret_cast<unsigned char*>(&cells[loop.kinds() + size_t(k) / 8]) + k % 8;
+    const int kind = (*pKind & ~kClockwiseBit) | (e.clockwise ? kClockwiseBit : 0);
+    *pKind = static_cast<unsigned char>(kind);
+    if (!(kind & kJoinedBit)) cells[at++] = bitsOf(e.start.x), cells[at++] = bitsOf(e.start.y);
+    cells[at++] = bitsOf(e.end.x), cells[at++] = bitsOf(e.end.y);
+    if (kind & kArcValuesBit) {
+        for (double v : {e.center.x, e.center.y, e.radius, e.startAngle, e.endAngle}) cells[at++] = bitsOf(v);
+    }
+}
+
 }  // namespace
 
 namespace HostHooks {
@@ -103,27 +278,108 @@ ZHOST_DEFINE_FILING(AcDbHatch, AcDbEntity)
 
 AcDbHatch::AcDbHatch()
     : mType(kPreDefined),
+      mnLoops(0),
       mAssociative(false),
-      mScale(1.0),
-      mAngle(0.0),
+      mpName(kSharedNames[0]),
       mElevation(0.0),
-      mNormal(AcGeVector3d::kZAxis)
+      mNormal(AcGeVector3d::kZAxis),
+      mpPattern(nullptr)
 {}
-AcDbHatch::~AcDbHatch() = default;
+AcDbHatch::~AcDbHatch()
+{
+    if (!isSharedName(mpName)) delete[] mpName;
+    delete mpPattern;
+}
+
+AcDbHatch::Pattern& AcDbHatch::pattern()
+{
+    if (!mpPattern) mpPattern = new Pattern();
+    return *mpPattern;
+}
+
+void AcDbHatch::keepPattern(double scale, double angle)
+{
+    if (!mpPattern && scale == 1.0 && bitsOf(angle) == 0) return;
+    pattern().scale = scale;
+    mpPattern->angle = angle;
+}
+
+void AcDbHatch::clearLines()
+{
+    if (mpPattern) mpPattern->lines.clear();
+}
+
+AcDbHatch::Loop AcDbHatch::loopAt(size_t& at) const
+{
+    EdgeReader edges(mLoopCells, at);
+    Loop loop{edges.type(), std::vector<Edge>(size_t(edges.count()))};
+    for (int k = 0; k < edges.count(); ++k) edges.next(k, loop.edges[size_t(k)]);
+    at = pastLoop(mLoopCells, at);
+    return loop;
+}
+
+void AcDbHatch::keepLoop(const Loop& loop)
+{
+    const int nEdges = int(loop.edges.size());
+    std::vector<unsigned char> kinds(size_t(nEdges + 7) / 8 * 8, 0);
+    size_t n = 1 + kinds.size() / 8;
+    for (int k = 0; k < nEdges; ++k) {
+        kinds[size_t(k)] = static_cast<unsigned char>(
+            edgeKind(loop.edges[size_t(k)], k > 0 ? &loop.edges[size_t(k) - 1].end : nullptr));
+        n += edgeCells(kinds[size_t(k)]);
+    }
+    // A hatch of a few loops holds them in exactly their room; a long list of loops grows its
+    // block as a list does, so that reading one never copies it again for every loop.
+    const size_t nNeeded = mLoopCells.size() + n;
+    if (nNeeded > mLoopCells.capacity())
+        mLoopCells.reserve(nNeeded <= kExactCells ? nNeeded : std::max(nNeeded, 2 * mLoopCells.capacity()));
+    const std::int32_t head[2] = {loop.type, nEdges};
+    std::uint64_t cell = 0;
+    std::memcpy(&cell, head, sizeof cell);
+    mLoopCells.push_back(cell);
+    for (size_t i = 0; i < kinds.size(); i += 8) {
+        std::memcpy(&cell, &kinds[i], sizeof cell);
+        mLoopCells.push_back(cell);
+    }
+    for (int k = 0; k < nEdges; ++k) {
+        const Edge& e = loop.edges[size_t(k)];
+        if (!(kinds[size_t(k)] & kJoinedBit))
+            mLoopCells.insert(mLoopCells.end(), {bitsOf(e.start.x), bitsOf(e.start.y)});
+        mLoopCells.insert(mLoopCells.end(), {bitsOf(e.end.x), bitsOf(e.end.y)});
+        if (kinds[size_t(k)] & kArcValuesBit)
+            mLoopCells.insert(mLoopCells.end(), {bitsOf(e.center.x), bitsOf(e.center.y), bitsOf(e.radius),
+                                                 bitsOf(e.startAngle), bitsOf(e.endAngle)});
+    }
+    ++mnLoops;
+}
+
+size_t AcDbHatch::loopStart(int i) const
+{
+    size_t at = 0;
+    for (; i > 0; --i) at = pastLoop(mLoopCells, at);
+    return at;
+}
 
 bool AcDbHatch::fileFields(ZHostFields& f)
 {
     if (f.standard()) return standardFields(f);
     Adesk::Int16 type = Adesk::Int16(mType);
-    if (!(f.int16(76, type) && f.string(2, mName) && f.flag(71, mAssociative) &&
-          f.positive(41, mScale, 1.0) && f.finite(52, mAngle) && f.finite(38, mElevation) &&
-          f.unitVector(210, mNormal)))
+    auto name = [&] { return nameField(f, mpName); };
+    double scale = patternScale(), angle = patternAngle();
+    auto patternFields = [&] {
+        const bool ok = f.positive(41, scale, 1.0) && f.finite(52, angle);
+        if (f.reading()) keepPattern(scale, angle);
+        return ok;
+    };
+    if (!(f.int16(76, type) && name() && f.flag(71, mAssociative) && patternFields() &&
+          f.finite(38, mElevation) && f.unitVector(210, mNormal)))
         return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mLoops.clear(), mLines.clear();
-    return f.list(91, int(mLoops.size()), [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
+    size_t nextLoopAt = 0;  // the list is filed in order
+    return f.list(91, mnLoops, [&](int) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
         bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
             Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
@@ -134,7 +390,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
             if (f.reading()) loop.edges.push_back(e);
             return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
         });
-        if (ok && f.reading()) mLoops.push_back(loop);
+        if (ok && f.reading()) keepLoop(loop);
         return ok;
     });
 }
@@ -147,13 +403,13 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     if (!name || !patternFamilies(name, type, families)) return Acad::eInvalidInput;
     assertWriteEnabled();
     mType = type;
-    mName = name;
-    mLines.clear();
+    replaceName(mpName, name);
+    clearLines();
     return Acad::eOk;
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && isUpperKey(mName.c_str(), L"SOLID");
+    return mType == kPreDefined && isUpperKey(mpName, L"SOLID");
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {
@@ -161,11 +417,17 @@ Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 }
 Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
 {
-    return zhost::assign(this, mScale, scale, scale > 0.0 && std::isfinite(scale));
+    if (!(scale > 0.0 && std::isfinite(scale))) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    if (mpPattern || scale != 1.0) pattern().scale = scale;
+    return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
 {
-    return zhost::assign(this, mAngle, angle, std::isfinite(angle));
+    if (!std::isfinite(angle)) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    if (mpPattern || bitsOf(angle) != 0) pattern().angle = angle;
+    return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n)
 {
@@ -210,13 +472,14 @@ bool AcDbHatch::standardFields(ZHostFields& f)
 {
     AcGePoint3d elevation(0, 0, mElevation);
     Adesk::Int16 type = Adesk::Int16(mType), solid = isSolidFill() ? 1 : 0;
-    if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && f.string(2, mName) &&
+    if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && nameField(f, mpName) &&
           f.int16(70, solid) && f.flag(71, mAssociative)))
         return false;
     mElevation = elevation.z;
-    if (f.reading()) mLoops.clear(), mLines.clear();
-    const bool loopsOk = f.list(91, int(mLoops.size()), [&](int i) {
-        Loop loop = f.reading() ? Loop{0, {}} : mLoops[size_t(i)];
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
+    size_t nextLoopAt = 0;  // the list is filed in order
+    const bool loopsOk = f.list(91, mnLoops, [&](int) {
+        Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
         if (f.reading() && (loop.type & kPolyline)) {
             bool bulged = false, closed = true;
@@ -261,10 +524,16 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         }
         Adesk::Int32 sources = 0;  // the boundary objects are not kept
         if (!f.int32(97, sources)) return false;
-        if (f.reading()) mLoops.push_back(loop);
+        if (f.reading()) keepLoop(loop);
         return true;
     });
-    if (!(loopsOk && f.int16(76, type) && f.angle(52, mAngle) && f.positive(41, mScale, 1.0))) return false;
+    double scale = patternScale(), angle = patternAngle();
+    auto patternFields = [&] {
+        const bool ok = f.angle(52, angle) && f.positive(41, scale, 1.0);
+        if (f.reading()) keepPattern(scale, angle);
+        return ok;
+    };
+    if (!(loopsOk && f.int16(76, type) && patternFields())) return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
     return true;
@@ -281,8 +550,8 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    mLoops.push_back(loop);
-    mLines.clear();
+    keepLoop(loop);
+    clearLines();
     return Acad::eOk;
 }
 
@@ -307,23 +576,26 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPoi
             delete p;
         }
     }
-    mLoops.push_back(std::move(loop));
-    mLines.clear();
+    keepLoop(loop);
+    clearLines();
     return Acad::eOk;
 }
 
 Adesk::Int32 AcDbHatch::loopTypeAt(int i) const
 {
-    return i >= 0 && i < numLoops() ? mLoops[size_t(i)].type : -1;
+    return i >= 0 && i < numLoops() ? loopHead(mLoopCells, loopStart(i)).type : -1;
 }
 
-std::vector<AcGePoint2d> AcDbHatch::outline(const Loop& loop) const
+std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
 {
     std::vector<AcGePoint2d> pts;
     auto add = [&pts](const AcGePoint2d& p) {
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
     };
-    for (const Edge& e : loop.edges) {
+    EdgeReader edges(mLoopCells, at);
+    Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
+    for (int nEdge = 0; nEdge < edges.count(); ++nEdge) {
+        edges.next(nEdge, e);
         if (!e.arc) {
             add(e.start);
             add(e.end);
@@ -342,19 +614,19 @@ std::vector<AcGePoint2d> AcDbHatch::outline(const Loop& loop) const
 Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) const
 {
     if (i < 0 || i >= numLoops()) return Acad::eInvalidIndex;
-    for (const AcGePoint2d& p : outline(mLoops[size_t(i)])) points.append(p);
+    for (const AcGePoint2d& p : outline(loopStart(i))) points.append(p);
     return Acad::eOk;
 }
 
 void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
-    mLines.clear();
+    clearLines();
     std::vector<Family> families;
-    if (isSolidFill() || !patternFamilies(mName, mType, families)) return;
+    if (isSolidFill() || !patternFamilies(mpName, mType, families)) return;
     std::vector<double> ts;  // one line's crossings, its room kept from line to line
     for (const Family& fam : families) {
-        const double a = fam.angleDeg * kPi / 180 + mAngle;
-        double s = fam.spacing * mScale;
+        const double a = fam.angleDeg * kPi / 180 + patternAngle();
+        double s = fam.spacing * patternScale();
         const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
         double lo = HUGE_VAL, hi = -HUGE_VAL;
         for (const auto& poly : polys)
@@ -381,21 +653,21 @@ void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
                 }
             std::sort(ts.begin(), ts.end());
             for (size_t i = 0; i + 1 < ts.size(); i += 2)
-                mLines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
-                                    AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
+                pattern().lines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
+                                             AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
         }
     }
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
-    if (g_evaluateFails || mName.empty()) return Acad::eInvalidInput;
+    if (g_evaluateFails || !*mpName) return Acad::eInvalidInput;
     // Each loop's outline, made once for the test and the pattern lines both.
     std::vector<std::vector<AcGePoint2d>> polys;
-    polys.reserve(mLoops.size());
+    polys.reserve(size_t(mnLoops));
     bool anyArea = false;
-    for (const Loop& loop : mLoops) {
-        polys.push_back(outline(loop));
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        polys.push_back(outline(at));
         anyArea = anyArea || polys.back().size() >= 3;
     }
     if (!anyArea) return Acad::eInvalidInput;
@@ -419,15 +691,15 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
     auto world = [&m](const AcGePoint2d& p) { return m * AcGePoint3d(p.x, p.y, 0.0); };
     std::vector<AcGePoint3d> verts;
     std::vector<Adesk::Int32> faces;
-    for (size_t i = 0; i < mLoops.size(); ++i) {
-        std::vector<AcGePoint2d> o = outline(mLoops[i]);
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        std::vector<AcGePoint2d> o = outline(at);
         if (o.size() < 2) continue;
         std::vector<AcGePoint3d> pts;
         for (const AcGePoint2d& p : o) pts.push_back(world(p));
         pts.push_back(pts.front());
         pWd->geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
         if (o.size() < 3) continue;
-        const bool outer = faces.empty() || (mLoops[i].type & kExternal);
+        const bool outer = faces.empty() || (loopHead(mLoopCells, at).type & kExternal);
         faces.push_back(Adesk::Int32(outer ? o.size() : -int(o.size())));
         for (size_t k = 0; k < o.size(); ++k) faces.push_back(Adesk::Int32(verts.size() + k));
         verts.insert(verts.end(), pts.begin(), pts.end() - 1);
@@ -440,7 +712,7 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
                               faces.data());
         t.setFillType(old);
     }
-    for (const auto& line : mLines) {
+    for (const auto& line : mpPattern ? mpPattern->lines : kNoLines) {
         AcGePoint3d pts[2] = {world(line.first), world(line.second)};
         pWd->geometry().polyline(2, pts);
     }
@@ -465,18 +737,26 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         AcGePoint3d q = back * AcGePoint3d(p.x, p.y, 0.0);
         return AcGePoint2d(q.x, q.y);
     };
-    for (Loop& loop : mLoops)
-        for (Edge& e : loop.edges) {
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        EdgeReader edges(mLoopCells, at);
+        Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
+        for (int k = 0; k < edges.count(); ++k) {
+            const size_t valuesAt = edges.next(k, e);
+            // A start that was the end before moves to where that end moved, bit for bit.
             e.start = map(e.start);
             e.end = map(e.end);
-            if (!e.arc) continue;
-            e.center = map(e.center);
-            e.radius = e.center.distanceTo(e.start);
-            e.startAngle = (e.start - e.center).angle();
-            e.endAngle = (e.end - e.center).angle();
-            if (mirror) e.clockwise = !e.clockwise;
+            if (e.arc) {
+                e.center = map(e.center);
+                e.radius = e.center.distanceTo(e.start);
+                e.startAngle = (e.start - e.center).angle();
+                e.endAngle = (e.end - e.center).angle();
+                if (mirror) e.clockwise = !e.clockwise;
+            }
+            writeEdge(mLoopCells, loopHead(mLoopCells, at), k, valuesAt, e);
         }
-    for (auto& line : mLines) line = {map(line.first), map(line.second)};
+    }
+    if (mpPattern)
+        for (auto& line : mpPattern->lines) line = {map(line.first), map(line.second)};
     return Acad::eOk;
 }
 
@@ -484,8 +764,8 @@ Acad::ErrorStatus AcDbHatch::subGetGeomExtents(AcDbExtents& extents) const
 {
     const AcGeMatrix3d m = planeTransform();
     AcDbExtents e;
-    for (const Loop& loop : mLoops)
-        for (const AcGePoint2d& p : outline(loop)) e.addPoint(m * AcGePoint3d(p.x, p.y, 0.0));
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at))
+        for (const AcGePoint2d& p : outline(at)) e.addPoint(m * AcGePoint3d(p.x, p.y, 0.0));
     if (e.isEmpty()) return Acad::eNotApplicable;
     extents = e;
     return Acad::eOk;

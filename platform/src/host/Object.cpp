@@ -140,7 +140,10 @@ void reserveObjects(AcDbDatabase* pDb, size_t n)
 
 Adesk::Int64 handleOf(const AcDbObject* pObj)
 {
-    return pObj ? pObj->impl()->handle : 0;
+    if (!pObj) return 0;
+    AcDbHandle h;
+    pObj->getAcDbHandle(h);  // reads without giving the object a state of its own
+    return Adesk::Int64(h.value());
 }
 
 Adesk::Int64 handleOfId(Adesk::Int64 id)
@@ -322,8 +325,8 @@ Acad::ErrorStatus acdbOpenAcDbEntity(AcDbEntity*& pEnt, AcDbObjectId id, AcDb::O
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbObject)
 
-AcDbObject::AcDbObject() : mpImpl(new Impl) {}
-AcDbObject::AcDbObject(const AcDbObject&) : AcRxObject(), mpImpl(new Impl) {}
+AcDbObject::AcDbObject() : mpImpl(nullptr) {}
+AcDbObject::AcDbObject(const AcDbObject&) : AcRxObject(), mpImpl(nullptr) {}
 AcDbObject& AcDbObject::operator=(const AcDbObject&)
 {
     return *this;
@@ -331,42 +334,48 @@ AcDbObject& AcDbObject::operator=(const AcDbObject&)
 
 AcDbObject::~AcDbObject()
 {
-    if (mpImpl->pDb) {
+    if (mpImpl && mpImpl->pDb) {
         registry().objects.erase(mpImpl->id.asOldId());
         zhost::databaseForget(mpImpl->pDb, this);
     }
     delete mpImpl;
 }
 
+AcDbObject::Impl* AcDbObject::impl() const
+{
+    if (!mpImpl) mpImpl = new Impl;
+    return mpImpl;
+}
+
 AcDbObjectId AcDbObject::objectId() const
 {
-    return mpImpl->id;
+    return mpImpl ? mpImpl->id : AcDbObjectId::kNull;
 }
 AcDbObjectId AcDbObject::ownerId() const
 {
-    return mpImpl->owner;
+    return mpImpl ? mpImpl->owner : AcDbObjectId::kNull;
 }
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId ownerId)
 {
-    mpImpl->owner = ownerId;
+    if (mpImpl || !ownerId.isNull()) impl()->owner = ownerId;
     return Acad::eOk;
 }
 AcDbDatabase* AcDbObject::database() const
 {
-    return mpImpl->pDb;
+    return mpImpl ? mpImpl->pDb : nullptr;
 }
 void AcDbObject::getAcDbHandle(AcDbHandle& handle) const
 {
-    handle = AcDbHandle(Adesk::UInt64(mpImpl->handle));
+    handle = AcDbHandle(Adesk::UInt64(mpImpl ? mpImpl->handle : 0));
 }
 AcDbObjectId AcDbObject::extensionDictionary() const
 {
-    return mpImpl->extDict;
+    return mpImpl ? mpImpl->extDict : AcDbObjectId::kNull;
 }
 
 Acad::ErrorStatus AcDbObject::createExtensionDictionary()
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (!mpImpl->extDict.isNull() && !mpImpl->extDict.isErased()) return Acad::eAlreadyInDb;
     AcDbDictionary* pDict = new AcDbDictionary;
@@ -383,7 +392,7 @@ Acad::ErrorStatus AcDbObject::createExtensionDictionary()
 
 Acad::ErrorStatus AcDbObject::close()
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (mpImpl->opens.empty()) return Acad::eNotOpenForRead;
     AcDb::OpenMode m = mpImpl->opens.back();
     mpImpl->opens.pop_back();
@@ -396,8 +405,10 @@ Acad::ErrorStatus AcDbObject::close()
     return Acad::eOk;
 }
 
+// Only an open object changes its mode: one outside any database is never open.
 Acad::ErrorStatus AcDbObject::upgradeOpen()
 {
+    if (!mpImpl) return Acad::eNotOpenForRead;
     if (mpImpl->writer) return Acad::eWasOpenForWrite;
     if (mpImpl->readers != 1) return mpImpl->readers ? Acad::eWasOpenForRead : Acad::eNotOpenForRead;
     for (auto& m : mpImpl->opens)
@@ -409,7 +420,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen()
 
 Acad::ErrorStatus AcDbObject::downgradeOpen()
 {
-    if (!mpImpl->writer) return Acad::eNotOpenForWrite;
+    if (!mpImpl || !mpImpl->writer) return Acad::eNotOpenForWrite;
     for (auto& m : mpImpl->opens)
         if (m == AcDb::kForWrite) m = AcDb::kForRead;
     mpImpl->writer = false;
@@ -419,7 +430,7 @@ Acad::ErrorStatus AcDbObject::downgradeOpen()
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing)
 {
-    if (!mpImpl->pDb) return Acad::eNotInDatabase;
+    if (!database()) return Acad::eNotInDatabase;
     if (!mpImpl->writer) return Acad::eNotOpenForWrite;
     mpImpl->erased = erasing;
     return Acad::eOk;
@@ -427,19 +438,19 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing)
 
 bool AcDbObject::isErased() const
 {
-    return mpImpl->erased;
+    return mpImpl && mpImpl->erased;
 }
 bool AcDbObject::isReadEnabled() const
 {
-    return !mpImpl->pDb || mpImpl->writer || mpImpl->readers > 0 || mpImpl->notifiers > 0;
+    return !mpImpl || !mpImpl->pDb || mpImpl->writer || mpImpl->readers > 0 || mpImpl->notifiers > 0;
 }
 bool AcDbObject::isWriteEnabled() const
 {
-    return !mpImpl->pDb || mpImpl->writer;
+    return !mpImpl || !mpImpl->pDb || mpImpl->writer;
 }
 bool AcDbObject::isNotifyEnabled() const
 {
-    return mpImpl->pDb && mpImpl->notifiers > 0;
+    return mpImpl && mpImpl->pDb && mpImpl->notifiers > 0;
 }
 void AcDbObject::assertReadEnabled() const
 {
@@ -573,12 +584,34 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
 // Every field the layout reads is written, so that an item of its code that the entity kept from a
 // file is never taken for its own.
+namespace {
+
+// Sets one of an entity's rarely changed values: their block is made for a value other than its
+// default, not before.
+template <class R, class T>
+void setRare(R*& pRare, T R::*member, T value)
+{
+    if (!pRare) {
+        if (value == R().*member) return;
+        pRare = new R();
+    }
+    pRare->*member = value;
+}
+
+}  // namespace
+
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
     Adesk::Int32 rgb = Adesk::Int32((Adesk::UInt32(mColor.red()) << 16) |
                                     (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
-    Adesk::Int16 weight = Adesk::Int16(mLineWeight), visible = Adesk::Int16(mVisibility);
+    Adesk::Int16 weight = Adesk::Int16(lineWeight()), visible = Adesk::Int16(visibility());
+    double scale = linetypeScale();
+    auto scaleField = [&] {
+        const bool ok = f.positive(48, scale, 1.0);
+        if (f.reading()) setRare(mpRare, &Rare::linetypeScale, scale);
+        return ok;
+    };
     // The stand-in's older files named the layer and linetype by handle, and no layer by name.
     if (f.dxf() && f.reading() && !f.present(8) && (f.present(347) || f.present(63))) f.markOldLayout();
     if (f.standard()) {
@@ -590,8 +623,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
         if (!f.string(8, layer) || !f.string(6, linetype)) return false;
         if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
-        if (!(f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) && f.int16(60, visible)))
-            return false;
+        if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible))) return false;
         if (f.reading()) {
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
                 mLayerId = recordNamed(pDb, true, layer);
@@ -600,8 +632,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
     } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
-                 f.int32(420, rgb) && f.int16(370, weight) && f.positive(48, mLinetypeScale, 1.0) &&
-                 f.int16(60, visible))) {
+                 f.int32(420, rgb) && f.int16(370, weight) && scaleField() && f.int16(60, visible))) {
         return false;
     }
     if (f.reading()) {
@@ -611,22 +642,19 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             mColor.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
         else if (index >= 0)
             mColor.setColorIndex(Adesk::UInt16(index));
-        mLineWeight = zhost::lineWeightOf(weight);
-        mVisibility = visible == 1 ? AcDb::kInvisible : AcDb::kVisible;
+        setRare(mpRare, &Rare::lineWeight, zhost::lineWeightOf(weight));
+        setRare(mpRare, &Rare::visibility, visible == 1 ? AcDb::kInvisible : AcDb::kVisible);
     }
     return true;
 }
 
-AcDbEntity::AcDbEntity() : mLineWeight(AcDb::kLnWtByLayer), mLinetypeScale(1.0), mVisibility(AcDb::kVisible)
-{}
+AcDbEntity::AcDbEntity() : mpRare(nullptr) {}
 AcDbEntity::AcDbEntity(const AcDbEntity& o)
     : AcDbObject(o),
       mColor(o.mColor),
       mLayerId(o.mLayerId),
       mLinetypeId(o.mLinetypeId),
-      mLineWeight(o.mLineWeight),
-      mLinetypeScale(o.mLinetypeScale),
-      mVisibility(o.mVisibility)
+      mpRare(o.mpRare ? new Rare(*o.mpRare) : nullptr)
 {}
 AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o)
 {
@@ -634,12 +662,15 @@ AcDbEntity& AcDbEntity::operator=(const AcDbEntity& o)
     mColor = o.mColor;
     mLayerId = o.mLayerId;
     mLinetypeId = o.mLinetypeId;
-    mLineWeight = o.mLineWeight;
-    mLinetypeScale = o.mLinetypeScale;
-    mVisibility = o.mVisibility;
+    Rare* pRare = o.mpRare ? new Rare(*o.mpRare) : nullptr;  // copied before the old one goes
+    delete mpRare;
+    mpRare = pRare;
     return *this;
 }
-AcDbEntity::~AcDbEntity() = default;
+AcDbEntity::~AcDbEntity()
+{
+    delete mpRare;
+}
 
 Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool)
 {
@@ -723,20 +754,20 @@ Acad::ErrorStatus AcDbEntity::setLinetype(const ACHAR* name, bool doSubents)
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool)
 {
     assertWriteEnabled();
-    mLineWeight = weight;
+    setRare(mpRare, &Rare::lineWeight, weight);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool)
 {
     assertWriteEnabled();
     if (!(scale > 0.0)) return Acad::eInvalidInput;
-    mLinetypeScale = scale;
+    setRare(mpRare, &Rare::linetypeScale, scale);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setVisibility(AcDb::Visibility v, bool)
 {
     assertWriteEnabled();
-    mVisibility = v;
+    setRare(mpRare, &Rare::visibility, v);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
@@ -746,9 +777,9 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* pEntity, bool)
     mColor = pEntity->mColor;
     mLayerId = pEntity->mLayerId;
     mLinetypeId = pEntity->mLinetypeId;
-    mLineWeight = pEntity->mLineWeight;
-    mLinetypeScale = pEntity->mLinetypeScale;
-    mVisibility = pEntity->mVisibility;
+    setRare(mpRare, &Rare::lineWeight, pEntity->lineWeight());
+    setRare(mpRare, &Rare::linetypeScale, pEntity->linetypeScale());
+    setRare(mpRare, &Rare::visibility, pEntity->visibility());
     return Acad::eOk;
 }
 void AcDbEntity::setDatabaseDefaults()
@@ -763,8 +794,8 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* pDb)
     mColor = pDb->cecolor();
     mLayerId = pDb->clayer();
     mLinetypeId = pDb->celtype();
-    mLineWeight = pDb->celweight();
-    mLinetypeScale = pDb->celtscale();
+    setRare(mpRare, &Rare::lineWeight, pDb->celweight());
+    setRare(mpRare, &Rare::linetypeScale, pDb->celtscale());
 }
 
 Acad::ErrorStatus AcDbEntity::copyFrom(const AcRxObject* pSrc)
