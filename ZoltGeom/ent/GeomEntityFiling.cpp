@@ -130,15 +130,23 @@ int CGeomEntity::openLegacyWire(IGeomFiler* pFiler)
 }
 
 // A signed short count: a negative one reads as no point. Points are appended as they are
-// read, so a damaged count allocates nothing ahead.
+// read, a run at a time where they stay, so a damaged count allocates no more than a run ahead;
+// a failed read keeps the points before it.
 int CGeomEntity::openPoints(IGeomFiler* pFiler)
 {
     short nCount = 0;
     if (!pFiler->get(&nCount)) return 0;
-    for (int i = 0; i < nCount; ++i) {
-        CGeomPoint3d pt;
-        if (!pFiler->get(&pt)) return 0;
-        m_aPoints.append(pt);
+    const int kRun = 64;
+    for (int nDone = 0; nDone < nCount;) {
+        const int nRun = nCount - nDone < kRun ? nCount - nDone : kRun;
+        const int nHeld = m_aPoints.length();
+        m_aPoints.setLogicalLength(nHeld + nRun);
+        const int nRead = pFiler->getPoints(m_aPoints.asArrayPtr() + nHeld, nRun);
+        if (nRead != nRun) {
+            m_aPoints.setLogicalLength(nHeld + (nRead > 0 && nRead < nRun ? nRead : 0));
+            return 0;
+        }
+        nDone += nRun;
     }
     return 1;
 }

@@ -33,9 +33,12 @@ inline CGeomLine* ReadKind(IGeomFiler* pFiler)
     return NewItem(cKind);
 }
 
-// Reads nCount items, each appended only after it read; a failed item is deleted.
+// Reads nCount items, each appended only after it read; a failed item is deleted. Once the first
+// item has read, an empty list takes room for up to kShortList items at once (most lists are
+// that short) instead of growing 1, 2, 4...; no more than that is made ahead of what was read.
 inline int OpenItems(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomLine*>& aItems)
 {
+    const int kShortList = 8;
     for (int i = 0; i < nCount; ++i) {
         CGeomLine* pItem = ReadKind(pFiler);
         if (pItem == nullptr) return 0;
@@ -43,6 +46,8 @@ inline int OpenItems(IGeomFiler* pFiler, int nCount, AcMemArray<CGeomLine*>& aIt
             delete pItem;
             return 0;
         }
+        if (aItems.physicalLength() == 0)
+            aItems.setPhysicalLength(nCount - i < kShortList ? nCount - i : kShortList);
         aItems.append(pItem);
     }
     return 1;

@@ -384,6 +384,12 @@ public:
         sync();
         return Item{mpSlots[i].code, valueOf(mpSlots[i])};
     }
+    // item(i).code, for a walk over many items that asks their codes only.
+    int itemCode(size_t i) const
+    {
+        sync();
+        return mpSlots[i].code;
+    }
     // The text ("%3d" group code line, value line, UTF-8).
     std::string text() const;
     // The text, leaving the filer without items.

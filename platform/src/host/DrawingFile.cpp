@@ -2407,7 +2407,11 @@ public:
         return true;
     }
     size_t count() const { return mnCount; }
-    int code(size_t k) { return item(k).code; }
+    int code(size_t k)
+    {
+        if (k < mnBase || k >= mnBase + mWindow.itemCount()) load(k);
+        return mWindow.itemCode(k - mnBase);
+    }
     std::string_view value(size_t k) { return item(k).value; }
     // No item before k is asked for again.
     void keepFrom(size_t k) { mnKeep = k; }

@@ -152,6 +152,34 @@ TEST(GeomEntityRecord, PointCountsAreSignedShorts)
     EXPECT_EQ(32766.0, back.m_aPoints[32766].x);
 }
 
+// A point list broken part-way, in its first run of reads or a later one: the entity keeps
+// exactly the points read before the break.
+TEST(GeomEntityRecord, PointsBrokenPartWayKeepThoseBefore)
+{
+    CGeomEntity src;
+    for (int i = 0; i < 70; ++i) src.addPoint(CGeomPoint3d(i, 2 * i, 3));
+    CMemoryFiler f;
+    ASSERT_EQ(1, src.SavePublic(&f));
+    CMemoryFiler head;
+    head.set(char(4));
+    head.set(src.m_Id);
+    head.set(static_cast<int>(src.m_dwKind));
+    src.m_pShell->Save(&head);
+    head.set(short(70));
+    const int nBefore = head.tokenCount();
+    ASSERT_EQ(CMemoryFiler::kPoint3d, f.tokenType(nBefore));
+    for (int nBreak : {1, 2, 64, 65, 70}) {
+        f.rewind();
+        f.failAt(nBefore + nBreak);
+        CGeomEntity back;
+        EXPECT_EQ(0, back.OpenPublic(&f)) << nBreak;
+        ASSERT_EQ(nBreak - 1, back.m_aPoints.length()) << nBreak;
+        for (int i = 0; i < nBreak - 1; ++i)
+            EXPECT_EQ(CGeomPoint3d(i, 2 * i, 3), back.m_aPoints[i]) << nBreak;
+    }
+    f.failAt(0);
+}
+
 TEST(GeomEntityRecord, VersionThreeHasNoBody)
 {
     CGeomEntity src;
