@@ -49,6 +49,12 @@ TEST(HostRx, BuiltinClassesFormTheHostHierarchy)
     EXPECT_EQ(AcDbCurve::desc(), AcDbLine::desc()->myParent());  // lines are curves, as on the host
     EXPECT_EQ(AcDbEntity::desc(), AcDbCurve::desc()->myParent());
     EXPECT_FALSE(AcGiWorldDraw::desc()->isDerivedFrom(AcGiViewportDraw::desc()));
+    // A class is of itself and of every class above it, and of none below or beside it.
+    EXPECT_TRUE(AcDbLine::desc()->isDerivedFrom(AcDbLine::desc()));
+    EXPECT_TRUE(AcDbLine::desc()->isDerivedFrom(AcRxObject::desc()));
+    EXPECT_FALSE(AcDbEntity::desc()->isDerivedFrom(AcDbLine::desc()));
+    EXPECT_FALSE(AcDbLine::desc()->isDerivedFrom(AcDbCircle::desc()));
+    EXPECT_FALSE(AcDbLine::desc()->isDerivedFrom(AcDbDictionary::desc()));
 }
 
 TEST(HostRx, CastsFollowTheClassOfTheObject)

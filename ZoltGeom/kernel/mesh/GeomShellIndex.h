@@ -92,6 +92,11 @@ private:
 
     void grow(size_t nSize)
     {
+        // An empty table (a cleared index made again) is only refilled, in the block it has.
+        if (m_nUsed == 0) {
+            m_aSlots.assign(nSize, Slot{K(), -1});
+            return;
+        }
         std::vector<Slot> aOld;
         aOld.swap(m_aSlots);
         m_aSlots.assign(nSize, Slot{K(), -1});

@@ -203,9 +203,18 @@ Acad::ErrorStatus HostDwgFiler::writeId(Type t, const AcDbObjectId& id)
 Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
 {
     Adesk::Int64 v = 0;
-    Acad::ErrorStatus es = get(t, &v, sizeof v);
-    if (es == Acad::eOk && p) p->setFromOldId(mapHandle(v));
-    return es;
+    // The common case taken as the plain reads take it (ZHOST_DWG_TAKE), the rest through get.
+    const size_t pos = mPos;
+    if (pos + sizeof v < (mnBytes & noFailureMask()) && mpBytes[pos] == t) {
+        countUnfailedCall();
+        std::memcpy(&v, mpBytes + pos + 1, sizeof v);
+        mPos = pos + 1 + sizeof v;
+    } else {
+        const Acad::ErrorStatus es = get(t, &v, sizeof v);
+        if (es != Acad::eOk) return es;
+    }
+    if (p) p->setFromOldId(mapHandle(v));
+    return Acad::eOk;
 }
 Acad::ErrorStatus HostDwgFiler::readSoftPointerId(AcDbSoftPointerId* p)
 {

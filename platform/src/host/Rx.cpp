@@ -14,6 +14,7 @@ struct AcRxClass::Impl
 {
     std::wstring name, parentName, dxfName, appName;
     AcRxClass* pParent = nullptr;
+    int depth = 0;  // parents above this class: the steps from it to the root of its line
     int dwgVersion = 0, maintVersion = 0, proxyFlags = 0;
     AcRxPseudoConstructor pCtor = nullptr;
     AppNameChangeFuncPtr pAppNameFunc = nullptr;
@@ -171,10 +172,13 @@ AcRxClass* AcRxClass::myParent() const
 bool AcRxClass::isDerivedFrom(const AcRxClass* pOther) const
 {
     if (!pOther) return false;
-    int guard = 0;  // a cycle of parents cannot arise, but a walk must end anyway
-    for (const AcRxClass* p = this; p && guard < 1000; p = p->mpImpl->pParent, ++guard)
-        if (p == pOther) return true;
-    return false;
+    // Only the ancestor as many steps up as the other class is deep can be it: one comparison
+    // after a shorter walk (a cast of an object to a class it is not of is asked often).
+    int nUp = mpImpl->depth - pOther->mpImpl->depth;
+    if (nUp < 0) return false;
+    const AcRxClass* p = this;
+    for (; p && nUp > 0; --nUp) p = p->mpImpl->pParent;
+    return p == pOther;
 }
 AcRxObject* AcRxClass::create() const
 {
@@ -232,6 +236,16 @@ AcRxObject* AcRxClass::queryX(const AcRxClass* protocolClass) const
 
 // --- registration -----------------------------------------------------------
 
+namespace {
+// Counts the class's parents (a cycle cannot arise; the walk ends anyway).
+void setDepth(AcRxClass* pClass)
+{
+    int nDepth = 0;
+    for (const AcRxClass* p = pClass->myParent(); p && nDepth < 1000; p = p->myParent()) ++nDepth;
+    AcRxClassFactory::impl(pClass)->depth = nDepth;
+}
+}  // namespace
+
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVer, int maintVer,
                         int proxyFlags, AcRxPseudoConstructor pseudoConstructor, const ACHAR* dxfName,
                         const ACHAR* appName, AppNameChangeFuncPtr func)
@@ -251,6 +265,7 @@ AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, in
     p->pAppNameFunc = func;
     if (!p->parentName.empty()) p->pParent = static_cast<AcRxClass*>(s.classes.at(p->parentName.c_str()));
     AcRxClass* pClass = AcRxClassFactory::make(p);
+    setDepth(pClass);
     s.allClasses.emplace_back(pClass);
     s.classes.atPut(className, pClass);
     return pClass;
@@ -280,6 +295,8 @@ void acrxBuildClassHierarchy()
         if (AcRxClass* parent = static_cast<AcRxClass*>(s.classes.at(c->parentName())))
             AcRxClassFactory::impl(c.get())->pParent = parent;
     }
+    // A class given a parent changes the depth of every class below it.
+    for (auto& c : s.allClasses) setDepth(c.get());
 }
 
 AcRxDictionary* acrxSysRegistry()
