@@ -236,10 +236,17 @@ void CVrexAccReport::textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& 
 int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell,
                                    const CGeomAxis& axis, const AcDbEntity* pEntity)
 {
+    std::unique_ptr<AcDbMText> pMeasured;
+    return commonDrawText(pDraw, pCell, axis, pEntity, pMeasured);
+}
+
+int CVrexAccReport::commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell,
+                                   const CGeomAxis& axis, const AcDbEntity* pEntity,
+                                   std::unique_ptr<AcDbMText>& pMeasured)
+{
     if (m_pReport == nullptr) return 0;
     if (pCell == nullptr) return 1;
     CGeomCell text;
-    std::unique_ptr<AcDbMText> pMeasured;
     textCell(*pCell, axis, text, pMeasured);
     // The text measured for the string drawn already holds its font's outcome: it is drawn itself.
     CVrexGeomText(&text, m_pLookup).commonDrawMulti(pDraw, pEntity, pMeasured.get());
@@ -263,10 +270,17 @@ int CVrexAccReport::commonDrawBorder(AcGiCommonDraw* pDraw, const CGeomSketchFie
 int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell, const CGeomAxis& axis,
                                const AcDbEntity* pEntity)
 {
+    std::unique_ptr<AcDbMText> pMeasured;
+    return commonDraw(pDraw, pCell, axis, pEntity, pMeasured);
+}
+
+int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell, const CGeomAxis& axis,
+                               const AcDbEntity* pEntity, std::unique_ptr<AcDbMText>& pMeasured)
+{
     if (m_pReport == nullptr || pEntity == nullptr || pDraw == nullptr || pDraw->rawGeometry() == nullptr)
         return 0;
     if (!pEntity->objectId().isNull()) {
-        commonDrawText(pDraw, pCell, axis, pEntity);
+        commonDrawText(pDraw, pCell, axis, pEntity, pMeasured);
         return commonDrawBorder(pDraw, pCell, axis);
     }
     // An entity in no drawing (being placed) shows the cell outlines only.
@@ -288,9 +302,12 @@ int CVrexAccReport::commonDraw(AcGiCommonDraw* pDraw, const CGeomAccReportPage* 
     const tagLOOKUPSCOPE scope(*this);
     tagPAGELAYOUT layout;
     layoutPage(*pPage, m_matReport, m_fMaxHeight, layout);
+    // One text measures and draws every cell in turn, built again for each.
+    std::unique_ptr<AcDbMText> pMeasured;
     for (int i = 0; i < pPage->m_aCell.length(); ++i) {
         CGeomAxis axis;
-        if (CellAxis(pPage->m_aCell[i], layout, axis)) commonDraw(pDraw, &pPage->m_aCell[i], axis, pEntity);
+        if (CellAxis(pPage->m_aCell[i], layout, axis))
+            commonDraw(pDraw, &pPage->m_aCell[i], axis, pEntity, pMeasured);
     }
     return 1;
 }

@@ -79,7 +79,8 @@ public:
     // insertion point.
     void textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text) const;
     // The same, keeping the multi-line text measured for the string drawn (null when the string was
-    // cut and marked, or measured as single-line text).
+    // cut and marked, or measured as single-line text); a text pMeasured holds already is built
+    // again for this cell.
     void textCell(const CGeomSketchFieldRep& cell, const CGeomAxis& axis, CGeomCell& text,
                   std::unique_ptr<AcDbMText>& pMeasured) const;
     // The alignment a cell is drawn with: its own when 0, 1 or 2, else the head's low byte.
@@ -88,6 +89,13 @@ public:
 protected:
     // The drawing pages and cells ask their fonts through; it lives as long as the outermost draw.
     class tagLOOKUPSCOPE;
+
+    // One cell, its text measured and drawn with the text pMeasured holds (built again for the
+    // cell) or a new one it keeps: a page's cells share one.
+    int commonDraw(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell, const CGeomAxis& axis,
+                   const AcDbEntity* pEntity, std::unique_ptr<AcDbMText>& pMeasured);
+    int commonDrawText(AcGiCommonDraw* pDraw, const CGeomSketchFieldRep* pCell, const CGeomAxis& axis,
+                       const AcDbEntity* pEntity, std::unique_ptr<AcDbMText>& pMeasured);
 
     const CGeomEntReport* m_pReport;  // borrowed; may be null
     CGeomMatrix3d m_matReport;

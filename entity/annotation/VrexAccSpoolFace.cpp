@@ -118,7 +118,12 @@ CGeomMatrix3d CVrexAccSpoolFace::SheetFrame(const CGeomAxis& axis)
 int CVrexAccSpoolFace::commonDrawBorder(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell)
 {
     if (m_pFace == nullptr || pDraw == nullptr || pDraw->rawGeometry() == nullptr) return 1;
-    const CGeomMatrix3d F = SheetFrame(axis);
+    return commonDrawBorder(pDraw, SheetFrame(axis), fCell);
+}
+
+int CVrexAccSpoolFace::commonDrawBorder(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell)
+{
+    if (m_pFace == nullptr || pDraw == nullptr || pDraw->rawGeometry() == nullptr) return 1;
     CGeomPoint3d aCorner[4];
     tagFACERECT(m_pFace->m_rcCell, fCell).corners(aCorner);
     AcGePoint3d aPoints[5];
@@ -146,23 +151,30 @@ int CVrexAccSpoolFace::commonDraw(AcGiCommonDraw* pDraw, const CGeomAxis& axis, 
                                   const AcDbEntity* pEntity, bool bViewport)
 {
     if (m_pFace == nullptr || pDraw == nullptr) return 1;
+    const CGeomMatrix3d F = SheetFrame(axis);
     switch (m_pFace->getType()) {
         case kSketchFaceReport:
-            drawReport(pDraw, axis, fCell, pEntity);
+            drawReport(pDraw, F, fCell, pEntity);
             break;
         case kSketchFaceImage:
-            drawImage(pDraw, axis, fCell);
+            drawImage(pDraw, F, fCell);
             break;
         case kSketchFacePicture:
-            drawPicture(pDraw, axis, fCell, bViewport);
+            drawPicture(pDraw, F, fCell, bViewport);
             break;
         default:
             break;
     }
-    return m_pFace->m_bBorder != 0 ? commonDrawBorder(pDraw, axis, fCell) : 1;
+    return m_pFace->m_bBorder != 0 ? commonDrawBorder(pDraw, F, fCell) : 1;
 }
 
 void CVrexAccSpoolFace::drawReport(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell,
+                                   const AcDbEntity* pEntity)
+{
+    drawReport(pDraw, SheetFrame(axis), fCell, pEntity);
+}
+
+void CVrexAccSpoolFace::drawReport(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell,
                                    const AcDbEntity* pEntity)
 {
     const CGeomAccSpoolFaceReport* pFace = static_cast<const CGeomAccSpoolFaceReport*>(m_pFace);
@@ -172,16 +184,20 @@ void CVrexAccSpoolFace::drawReport(AcGiCommonDraw* pDraw, const CGeomAxis& axis,
     CGeomEntReport report;
     report.m_head = pFace->m_head;
     CVrexAccReport renderer(&report);
-    renderer.setFrame(SheetFrame(axis) * CGeomMatrix3d::translation(rect.topLeft()));
+    renderer.setFrame(F * CGeomMatrix3d::translation(rect.topLeft()));
     renderer.setMaxHeight(rect.H);
     renderer.commonDraw(pDraw, &pFace->m_page, pEntity);
 }
 
 void CVrexAccSpoolFace::drawImage(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell)
 {
+    drawImage(pDraw, SheetFrame(axis), fCell);
+}
+
+void CVrexAccSpoolFace::drawImage(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell)
+{
     const CGeomAccSpoolFaceImage* pFace = static_cast<const CGeomAccSpoolFaceImage*>(m_pFace);
     const tagFACERECT rect(m_pFace->m_rcCell, fCell);
-    const CGeomMatrix3d F = SheetFrame(axis);
     CGeomMatrix3d S;
     S.setToScaling(pFace->m_fScale, CGeomPoint3d::kOrigin);
     const CGeomMatrix3d toMiddle = CGeomMatrix3d::translation(rect.middle());
@@ -233,6 +249,11 @@ void CVrexAccSpoolFace::drawImage(AcGiCommonDraw* pDraw, const CGeomAxis& axis, 
 
 CGeomImage* CVrexAccSpoolFace::placedPicture(const CGeomAxis& axis, double fCell) const
 {
+    return placedPicture(SheetFrame(axis), fCell);
+}
+
+CGeomImage* CVrexAccSpoolFace::placedPicture(const CGeomMatrix3d& F, double fCell) const
+{
     if (m_pFace == nullptr || m_pFace->getType() != kSketchFacePicture) return nullptr;
     const CGeomAccSpoolFacePicture* pFace = static_cast<const CGeomAccSpoolFacePicture*>(m_pFace);
     if (pFace->m_pImage == nullptr) return nullptr;
@@ -249,17 +270,23 @@ CGeomImage* CVrexAccSpoolFace::placedPicture(const CGeomAxis& axis, double fCell
     const double fScale = CGeomMeasure::ScaleLength();
     pImage->m_fWidth = fAlong / fScale;
     pImage->m_fHeight = fAcross / fScale;
-    pImage->transformBy(SheetFrame(axis) * CGeomMatrix3d::translation(rect.topLeft()));
+    pImage->transformBy(F * CGeomMatrix3d::translation(rect.topLeft()));
     return pImage.release();
 }
 
 void CVrexAccSpoolFace::drawPicture(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell,
                                     bool bViewport)
 {
+    drawPicture(pDraw, SheetFrame(axis), fCell, bViewport);
+}
+
+void CVrexAccSpoolFace::drawPicture(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell,
+                                    bool bViewport)
+{
     const CGeomAccSpoolFacePicture* pFace = static_cast<const CGeomAccSpoolFacePicture*>(m_pFace);
     if (pFace->m_pImage == nullptr || pFace->m_pImage->m_nPixelWidth * pFace->m_pImage->m_nPixelHeight == 0)
         return;
-    std::unique_ptr<CGeomImage> pImage(placedPicture(axis, fCell));
+    std::unique_ptr<CGeomImage> pImage(placedPicture(F, fCell));
     if (!pImage) return;
     if (bViewport)
         CVrexGeomImage(pImage.get()).viewportDraw(static_cast<AcGiViewportDraw*>(pDraw));

@@ -56,6 +56,13 @@ protected:
     void drawReport(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell, const AcDbEntity* pEntity);
     void drawImage(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell);
     void drawPicture(AcGiCommonDraw* pDraw, const CGeomAxis& axis, double fCell, bool bViewport);
+    // The same with the sheet frame of the axis made already: a face's content and its border
+    // share one.
+    int commonDrawBorder(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell);
+    void drawReport(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell, const AcDbEntity* pEntity);
+    void drawImage(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell);
+    void drawPicture(AcGiCommonDraw* pDraw, const CGeomMatrix3d& F, double fCell, bool bViewport);
+    CGeomImage* placedPicture(const CGeomMatrix3d& F, double fCell) const;
 
     const CGeomAccSpoolFace* m_pFace;  // borrowed; may be null
 };

@@ -48,6 +48,27 @@ int ChooseFont(const CGeomCell* pCell, CVrexFontLookup* pLookup, Target& target,
     return load(CVrexGeomFont(&fallback, pLookup), target, 1);
 }
 
+// The contents and the font through the fallback chain; 1 when a font loaded.
+int LoadDbText(const CGeomCell& cell, CVrexFontLookup* pLookup, AcDbMText& text)
+{
+    // The font that loads writes the contents with its code in front, in one go.
+    const wchar_t* szContents = cell.m_strText;
+    if (ChooseFont(&cell, pLookup, text,
+                   [szContents](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
+                       return font.LoadMText(target, bOverride, szContents);
+                   }))
+        return 1;
+    text.setContents(szContents);
+    return 0;
+}
+
+// The height a text has before anything sets it.
+double FreshTextHeight()
+{
+    static const double fHeight = AcDbMText().textHeight();
+    return fHeight;
+}
+
 }  // namespace
 
 CVrexGeomText::CVrexGeomText(const CGeomCell* pCell, CVrexFontLookup* pLookup)
@@ -74,15 +95,7 @@ int CVrexGeomText::createtDbText(AcDbMText& text) const
     text.setLocation(CVrexGeomMap::point(m_pCell->m_ptOrigin));
     text.setNormal(CVrexGeomMap::vector(m_pCell->m_vZDir));
     text.setDirection(CVrexGeomMap::vector(m_pCell->m_vXDir));
-    // The font that loads writes the contents with its code in front, in one go.
-    const wchar_t* szContents = m_pCell->m_strText;
-    if (ChooseFont(m_pCell, m_pLookup, text,
-                   [szContents](const CVrexGeomFont& font, AcDbMText& target, int bOverride) {
-                       return font.LoadMText(target, bOverride, szContents);
-                   }))
-        return 1;
-    text.setContents(szContents);
-    return 0;
+    return LoadDbText(*m_pCell, m_pLookup, text);
 }
 
 int CVrexGeomText::placeDbText(AcDbMText& built) const
@@ -151,9 +164,18 @@ tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight) const
 
 tagDOUBLE2 CVrexGeomText::getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const
 {
-    pBuilt.reset(new AcDbMText());
+    int bBuilt = 0;
+    if (pBuilt != nullptr) {
+        // A text built here before, for another cell or string: built again from what a fresh text
+        // holds (its place by placeDbText, contents, style and height by the font), not anew.
+        pBuilt->setTextHeight(FreshTextHeight());
+        bBuilt = placeDbText(*pBuilt) && LoadDbText(*m_pCell, m_pLookup, *pBuilt);
+    } else {
+        pBuilt.reset(new AcDbMText());
+        bBuilt = createtDbText(*pBuilt);
+    }
     const AcDbMText& text = *pBuilt;
-    if (!createtDbText(*pBuilt)) {
+    if (!bBuilt) {
         pBuilt.reset();
         return CVrexGeomText(m_pCell, m_pLookup).getExtentsSingle(fHeight);
     }

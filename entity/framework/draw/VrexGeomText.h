@@ -46,7 +46,9 @@ public:
     // (width, height) of the text; fHeight receives the text height.
     tagDOUBLE2 getExtentsSingle(double& fHeight);
     tagDOUBLE2 getExtentsMulti(double& fHeight) const;
-    // The same, keeping the multi-line text it measured in pBuilt (null when it measured none).
+    // The same, keeping the multi-line text it measured in pBuilt (null when it measured none). A
+    // text pBuilt holds already (one built here for another cell or string) is built again, as a
+    // fresh one would be, rather than made anew.
     tagDOUBLE2 getExtentsMulti(double& fHeight, std::unique_ptr<AcDbMText>& pBuilt) const;
 
     // The axis-aligned box of the text rectangle; without a cell min stays above max.

@@ -232,6 +232,47 @@ TEST_F(VrexGeomTextTest, LoadingWithTheContentsGivenWritesWhatLoadingAfterSettin
     }
 }
 
+TEST_F(VrexGeomTextTest, ATextMeasuredAgainForAnotherCellHoldsWhatAFreshOneWould)
+{
+    addStyle(L"Big", 5.0);
+    addStyle(L"Zero", 0.0);  // a record without height: the text keeps the height it had
+    const double fNan = std::nan("");
+    struct Case
+    {
+        CGeomCell cell;
+        CGeomPoint3d ptOrigin;
+    } aCases[] = {
+        {Cell(L"A longer text", L"Big", 2.0, L"Arial"), CGeomPoint3d(1, 2, 0)},
+        {Cell(L"ab", L"Zero", 0.0, L""), CGeomPoint3d(4, 5, 6)},
+        {Cell(L"x", L"Missing", 3.0, L"romans.shx"), CGeomPoint3d(fNan, 0, 0)},  // a place refused
+        {Cell(L"y", L"Missing", 0.0, L"Courier New"), CGeomPoint3d(7, 8, 9)},
+        {Cell(L"", L"Zero", 0.0, L""), CGeomPoint3d(1, 1, 1)},
+    };
+    aCases[1].cell.m_vZDir = CGeomVector3d(0, 1, 0);
+    aCases[2].cell.m_vXDir = CGeomVector3d(0, 0, 0);  // a direction refused
+    CVrexFontLookup lookup;
+    std::unique_ptr<AcDbMText> pShared;
+    for (size_t i = 0; i < sizeof aCases / sizeof aCases[0]; ++i) {
+        SCOPED_TRACE(i);
+        aCases[i].cell.m_ptOrigin = aCases[i].ptOrigin;
+        std::unique_ptr<AcDbMText> pFresh;
+        double fFresh = 0.0, fShared = 0.0;
+        const tagDOUBLE2 fresh = CVrexGeomText(&aCases[i].cell, &lookup).getExtentsMulti(fFresh, pFresh);
+        const tagDOUBLE2 shared = CVrexGeomText(&aCases[i].cell, &lookup).getExtentsMulti(fShared, pShared);
+        ASSERT_TRUE(pFresh != nullptr);
+        ASSERT_TRUE(pShared != nullptr);
+        EXPECT_EQ(fresh.cx, shared.cx);
+        EXPECT_EQ(fresh.cy, shared.cy);
+        EXPECT_EQ(fFresh, fShared);
+        EXPECT_EQ(Contents(*pFresh), Contents(*pShared));
+        EXPECT_EQ(pFresh->textHeight(), pShared->textHeight());
+        EXPECT_EQ(pFresh->textStyle(), pShared->textStyle());
+        EXPECT_EQ(pFresh->location(), pShared->location());
+        EXPECT_EQ(pFresh->normal(), pShared->normal());
+        EXPECT_EQ(pFresh->direction(), pShared->direction());
+    }
+}
+
 TEST_F(VrexGeomTextTest, AnEmptyStringDrawsNothingAndMeasuresNothing)
 {
     const CGeomCell cell = Cell(L"", L"Standard", 2.0, L"");
