@@ -226,19 +226,27 @@ TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
     ASSERT_EQ(own.length(), copied.length());
     for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(copied[i])) << i;
 
-    // Turned a quarter about z and moved, the loop's arcs are worked out again from their moved
-    // ends: what it draws is the image of what it drew.
+    // Turned a quarter about z and moved, or mirrored in the plane x = 0, the loop's arcs are
+    // worked out again from their moved ends: what it draws is the image of what it drew (a
+    // mirrored arc still spans its quarter, not the other three).
+    AcGeMatrix3d mirror;
+    mirror.entry[0][0] = -1;
+    const AcGeMatrix3d moves[] = {AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
+                                      AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis),
+                                  mirror};
     const std::vector<AcGePoint3d> before = drawnLoop(both, 1);
-    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
-                              AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis);
-    ASSERT_EQ(Acad::eOk, both.transformBy(move));
-    const std::vector<AcGePoint3d> after = drawnLoop(both, 1);
-    ASSERT_EQ(before.size(), after.size());
-    for (const AcGePoint3d& p : before) {
-        const AcGePoint3d image = move * p;
-        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
-                                [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
-            << p.x << "," << p.y;
+    for (const AcGeMatrix3d& move : moves) {
+        std::unique_ptr<AcDbHatch> moved(AcDbHatch::cast(both.clone()));
+        ASSERT_TRUE(moved);
+        ASSERT_EQ(Acad::eOk, moved->transformBy(move));
+        const std::vector<AcGePoint3d> after = drawnLoop(*moved, 1);
+        ASSERT_EQ(before.size(), after.size());
+        for (const AcGePoint3d& p : before) {
+            const AcGePoint3d image = move * p;
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                    [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
+                << move.entry[0][0] << ": " << p.x << "," << p.y;
+        }
     }
 }
 
