@@ -128,10 +128,11 @@ TEST(HostHatch, PatternFarFromTheOriginEvaluatesInBoundedLines)
     EXPECT_LE(h.numPatternLines(), 2001);
 }
 
-TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
+namespace {
+
+// The first and third quarters of a disc of radius r about the origin, as one loop of edges.
+void appendQuarters(AcDbHatch& h, double r)
 {
-    // The first and third quarters of a disc of radius 2, as lines and arcs.
-    const double r = 2;
     AcGeVoidPointerArray edges;
     AcGeIntArray types;
     auto line = [&](AcGePoint2d a, AcGePoint2d b) {
@@ -148,9 +149,18 @@ TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
     line(AcGePoint2d(0, 0), AcGePoint2d(-r, 0));
     arc(kPi, 1.5 * kPi);
     line(AcGePoint2d(0, -r), AcGePoint2d(0, 0));
+    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));
+}
+
+}  // namespace
+
+TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
+{
+    // The first and third quarters of a disc of radius 2, as lines and arcs (the hatch deletes them).
+    const double r = 2;
     AcDbHatch h;
     ASSERT_EQ(Acad::eOk, h.setPattern(AcDbHatch::kPreDefined, L"SOLID"));
-    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));  // the hatch deletes them
+    appendQuarters(h, r);
     ASSERT_EQ(Acad::eOk, h.evaluateHatch());
     AcGePoint2dArray pts;
     h.getLoopPointsAt(0, pts);
@@ -175,28 +185,6 @@ TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
 }
 
 namespace {
-
-// The first and third quarters of a disc of radius r about the origin, as one loop of edges.
-void appendQuarters(AcDbHatch& h, double r)
-{
-    AcGeVoidPointerArray edges;
-    AcGeIntArray types;
-    auto line = [&](AcGePoint2d a, AcGePoint2d b) {
-        edges.append(new AcGeLineSeg2d(a, b));
-        types.append(AcDbHatch::kLine);
-    };
-    auto arc = [&](double s, double e) {
-        edges.append(new AcGeCircArc2d(AcGePoint2d(0, 0), r, s, e));
-        types.append(AcDbHatch::kCirArc);
-    };
-    line(AcGePoint2d(0, 0), AcGePoint2d(r, 0));
-    arc(0, kPi / 2);
-    line(AcGePoint2d(0, r), AcGePoint2d(0, 0));
-    line(AcGePoint2d(0, 0), AcGePoint2d(-r, 0));
-    arc(kPi, 1.5 * kPi);
-    line(AcGePoint2d(0, -r), AcGePoint2d(0, 0));
-    ASSERT_EQ(Acad::eOk, h.appendLoop(AcDbHatch::kDefault, edges, types));
-}
 
 std::vector<AcGePoint3d> drawnLoop(AcDbHatch& h, int nLoop)
 {
@@ -238,19 +226,27 @@ TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
     ASSERT_EQ(own.length(), copied.length());
     for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(copied[i])) << i;
 
-    // Turned a quarter about z and moved, the loop's arcs are worked out again from their moved
-    // ends: what it draws is the image of what it drew.
+    // Turned a quarter about z and moved, or mirrored in the plane x = 0, the loop's arcs are
+    // worked out again from their moved ends: what it draws is the image of what it drew (a
+    // mirrored arc still spans its quarter, not the other three).
+    AcGeMatrix3d mirror;
+    mirror.entry[0][0] = -1;
+    const AcGeMatrix3d moves[] = {AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
+                                      AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis),
+                                  mirror};
     const std::vector<AcGePoint3d> before = drawnLoop(both, 1);
-    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
-                              AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis);
-    ASSERT_EQ(Acad::eOk, both.transformBy(move));
-    const std::vector<AcGePoint3d> after = drawnLoop(both, 1);
-    ASSERT_EQ(before.size(), after.size());
-    for (const AcGePoint3d& p : before) {
-        const AcGePoint3d image = move * p;
-        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
-                                [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
-            << p.x << "," << p.y;
+    for (const AcGeMatrix3d& move : moves) {
+        std::unique_ptr<AcDbHatch> moved(AcDbHatch::cast(both.clone()));
+        ASSERT_TRUE(moved);
+        ASSERT_EQ(Acad::eOk, moved->transformBy(move));
+        const std::vector<AcGePoint3d> after = drawnLoop(*moved, 1);
+        ASSERT_EQ(before.size(), after.size());
+        for (const AcGePoint3d& p : before) {
+            const AcGePoint3d image = move * p;
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                    [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
+                << move.entry[0][0] << ": " << p.x << "," << p.y;
+        }
     }
 }
 

@@ -749,8 +749,9 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
                 e.center = map(e.center);
                 e.radius = e.center.distanceTo(e.start);
                 e.startAngle = (e.start - e.center).angle();
+                // A mirror flips the normal too, so the plane's own coordinates keep their turn:
+                // the arc keeps its sense.
                 e.endAngle = (e.end - e.center).angle();
-                if (mirror) e.clockwise = !e.clockwise;
             }
             writeEdge(mLoopCells, loopHead(mLoopCells, at), k, valuesAt, e);
         }
