@@ -922,6 +922,13 @@ inline bool readPlainShort(const char* textStart, const char* p, size_t n, short
         value = static_cast<short>(*p - '0');
         return true;
     }
+    if (n == 2) {
+        const unsigned tens = static_cast<unsigned>(p[0] - '0'), units = static_cast<unsigned>(p[1] - '0');
+        if (tens <= 9 && units <= 9) {
+            value = static_cast<short>(tens * 10 + units);
+            return true;
+        }
+    }
     const char* const end = p + n;
     if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
         if (n - 2 <= 2 && end - textStart >= 4) {
