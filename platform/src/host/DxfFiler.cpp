@@ -967,22 +967,24 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // those are read here, in a call that calls nothing (so it needs no frame of its own), while
     // no failure is to be injected and the items are split. Everything else, any integer text
     // but the plain one included, goes the general way, which gives the same value.
-    if (mPos >= mnQuickSlots) return readNextItem(pRb);
+    // A failure to be injected masks the bound to none, so the test stands once for both.
+    if (mPos >= (mnQuickSlots & noFailureMask())) return readNextItem(pRb);
     const Slot& item = mpSlots[mPos];
     const int code = item.code;
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
     const unsigned kind = kCodes.kinds[code];
     short value;
     if (kind <= kBool) {
-        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
-            return readNextItem(pRb);
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value)) return readNextItem(pRb);
+        countUnfailedCall();
         if (pRb) valueFor(pRb, code).rint = value;
         mLastItemStart = mPos++;
         mbCanPushBack = true;
         return Acad::eOk;
     }
     // Reals and points have a call of their own.
-    if (kind - kReal > kPoint - kReal || !countCallWithoutFailure()) return readNextItem(pRb);
+    if (kind - kReal > kPoint - kReal) return readNextItem(pRb);
+    countUnfailedCall();
     mbCanPushBack = false;
     return readRealItem(pRb, item, kind == kPoint);
 }
