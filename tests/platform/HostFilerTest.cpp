@@ -678,6 +678,70 @@ TEST(HostDxfFiler, CarriageReturnsEndALine)
     EXPECT_EQ("  1\nab\rc\n", out.text());
 }
 
+// Every form of an item splits alike wherever it stands in the text: the common "%3d" code line
+// and the others, values ending inside the first eight characters or after them, bytes with the
+// high bit set beside a newline, and the item last in the text or followed by another.
+TEST(HostDxfFiler, ItemsSplitAlikeWhereverTheyStand)
+{
+    const struct
+    {
+        std::string item;
+        bool ok;
+        int code;
+        std::string value;
+    } cases[] = {
+        {"  8\nabc\n", true, 8, "abc"},
+        {" 10\n\n", true, 10, ""},
+        {"100\n1234567\n", true, 100, "1234567"},
+        {"999\n12345678\n", true, 999, "12345678"},
+        {"  0\n123456789012345678901\n", true, 0, "123456789012345678901"},
+        {"  7\n\x8A\x0B\xFF\x8A\n", true, 7, "\x8A\x0B\xFF\x8A"},
+        {"  8\r\nx\r\r\n", true, 8, "x"},
+        {"1000\nx\n", true, 1000, "x"},
+        {"32767\nx\n", true, 32767, "x"},
+        {"8\nx\n", true, 8, "x"},
+        {"  -5\nx\n", true, -5, "x"},
+        {"\t 9\nx\n", true, 9, "x"},
+        {" 1 2\nx\n", false, 0, ""},
+        {"1 2\nx\n", false, 0, ""},
+        {" a1\nx\n", false, 0, ""},
+        {"32768\nx\n", false, 0, ""},
+    };
+    const std::string next = "  2\nnext\n";
+    for (const auto& c : cases) {
+        for (bool last : {true, false}) {
+            // An item before it shifts it through every place within a word of eight characters.
+            for (size_t shift = 0; shift < 9; ++shift) {
+                const std::string text =
+                    "  1\n" + std::string(shift, 'v') + "\n" + c.item + (last ? "" : next);
+                HostDxfFiler f;
+                ASSERT_EQ(c.ok, f.readText(text)) << c.item << " after " << shift;
+                if (!c.ok) {
+                    EXPECT_EQ(0u, f.itemCount());
+                    continue;
+                }
+                ASSERT_EQ(last ? 2u : 3u, f.itemCount()) << c.item << " after " << shift;
+                EXPECT_EQ(std::string(shift, 'v'), f.item(0).value);
+                EXPECT_EQ(c.code, f.item(1).code) << c.item << " after " << shift;
+                EXPECT_EQ(c.value, f.item(1).value) << c.item << " after " << shift;
+                if (!last) {
+                    EXPECT_EQ("next", f.item(2).value) << c.item << " after " << shift;
+                }
+            }
+        }
+    }
+    // The last line needs no newline; a code line needs its value line.
+    for (const char* text : {"  8\nx", "  1\n\n  8\nxy\r"}) {
+        HostDxfFiler f;
+        ASSERT_TRUE(f.readText(text)) << text;
+        EXPECT_EQ(8, f.item(f.itemCount() - 1).code);
+    }
+    for (const char* text : {"  8\n", "  8", "  1\nabcdefghijkl\n  8\n"}) {
+        HostDxfFiler f;
+        EXPECT_FALSE(f.readText(text)) << text;
+    }
+}
+
 TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 {
     HostDxfFiler f;

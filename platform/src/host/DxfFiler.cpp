@@ -661,15 +661,67 @@ private:
 };
 
 // Where the line from p ends (its newline, or the end of the text). Lines are mostly a few
-// characters long: a plain loop finds their end before a library search would have started.
+// characters long: they are searched eight characters at a time where the text holds eight more.
 inline const char* lineEnd(const char* p, const char* end)
 {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; end - p >= 8; p += 8) {
+        // A zero byte of w ^ newlines marks a newline. The test below marks every zero byte, and
+        // may also mark a byte above one (the subtraction borrows upward only), so its lowest mark
+        // is the first newline.
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t x = w ^ 0x0A0A0A0A0A0A0A0Aull;
+        const std::uint64_t marks = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+        if (marks) return p + (__builtin_ctzll(marks) >> 3);
+    }
+#endif
     const char* stop = end - p > 16 ? p + 16 : end;
     for (; p != stop; ++p)
         if (*p == '\n') return p;
     if (p == end) return end;
     const void* nl = std::memchr(p, '\n', size_t(end - p));
     return nl ? static_cast<const char*>(nl) : end;
+}
+
+// The characters of a code line as its quick read sees them: a digit's class and value, a blank's
+// class (its value 0), and every other character's class 0.
+struct CodeChars
+{
+    unsigned char cls[256];
+    unsigned char val[256];
+};
+constexpr unsigned kDigit = 1, kBlank = 2;
+constexpr CodeChars makeCodeChars()
+{
+    CodeChars c{};
+    for (int i = 0; i < 10; ++i) {
+        c.cls['0' + i] = kDigit;
+        c.val['0' + i] = static_cast<unsigned char>(i);
+    }
+    c.cls[unsigned(' ')] = kBlank;
+    return c;
+}
+constexpr CodeChars kCodeChars = makeCodeChars();
+// The three characters' classes as one key (first character lowest).
+constexpr unsigned codeKey(unsigned c0, unsigned c1, unsigned c2)
+{
+    return c0 | c1 << 2 | c2 << 4;
+}
+// The keys of a code below 1000 as "%3d" writes it: three digits, a blank and two digits, or two
+// blanks and a digit.
+constexpr std::uint64_t kQuickCodeKeys = std::uint64_t(1) << codeKey(kDigit, kDigit, kDigit) |
+                                         std::uint64_t(1) << codeKey(kBlank, kDigit, kDigit) |
+                                         std::uint64_t(1) << codeKey(kBlank, kBlank, kDigit);
+
+// The code of the three characters at p when they are such a code, else -1.
+inline int quickCode3(const char* p)
+{
+    const unsigned char c0 = static_cast<unsigned char>(p[0]), c1 = static_cast<unsigned char>(p[1]),
+                        c2 = static_cast<unsigned char>(p[2]);
+    const unsigned key = codeKey(kCodeChars.cls[c0], kCodeChars.cls[c1], kCodeChars.cls[c2]);
+    if (!((kQuickCodeKeys >> key) & 1)) return -1;
+    return kCodeChars.val[c0] * 100 + kCodeChars.val[c1] * 10 + kCodeChars.val[c2];
 }
 
 }  // namespace
@@ -1206,8 +1258,23 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
     bool ok = true;
     std::string_view codeLine, valueLine;
     while (ok && p < end) {
-        // The common code line, right-aligned digits ("%3d") and a newline, is read as it is
-        // scanned; any other goes the general way.
+        // The common item: a code below 1000 as "%3d" writes it and its newline, then the value
+        // line, read straight through.
+        if (end - p > 4 && p[3] == '\n') {
+            const int code = quickCode3(p);
+            if (code >= 0) {
+                const char* value = p + 4;
+                const char* eol = lineEnd(value, end);
+                size_t size = size_t(eol - value);
+                p = eol == end ? end : eol + 1;
+                while (size != 0 && value[size - 1] == '\r') --size;
+                mSlots.emplace_back(Adesk::UInt32(value - base), Adesk::Int16(code),
+                                    size < kLongValue ? Adesk::UInt16(size) : kLongValue);
+                continue;
+            }
+        }
+        // Any other code line: right-aligned digits and a newline are read as they are scanned;
+        // the rest goes the general way.
         const char* q = p;
         while (q != end && *q == ' ') ++q;
         const char* digits = q;
