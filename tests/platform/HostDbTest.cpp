@@ -232,6 +232,18 @@ TEST_F(Drawing, DefaultTablesAndEntityProperties)
         pRec->close();
     }
     delete pIt;
+    // A name is found whatever its case, and only whole.
+    const struct
+    {
+        const wchar_t* name;
+        bool found;
+    } lookups[] = {{L"red", true},   {L"rEd", true}, {L"RED", true}, {L"Re", false},
+                   {L"Reds", false}, {L"", false},   {L"R", false}};
+    for (const auto& c : lookups) {
+        AcDbObjectId found;
+        EXPECT_EQ(c.found ? Acad::eOk : Acad::eKeyNotFound, pLayers->getAt(c.name, found)) << c.name;
+        EXPECT_EQ(c.found ? redId : AcDbObjectId::kNull, found) << c.name;
+    }
     pLayers->close();
     EXPECT_EQ(L"0;Red;", names);
 

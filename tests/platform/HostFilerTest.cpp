@@ -992,7 +992,14 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
 TEST(HostDxfFiler, RealTextsReadAsStrtodReadsThem)
 {
     std::vector<std::string> texts = {
-        "0", "-0", "-0.000", "5.", "-.25",
+        // The first value stands too near the start of the text to be read as one word.
+        "12", "0", "-0", "-0.000", "5.", "-.25",
+        // Whole numbers of up to eight digits, and what only looks like one.
+        "-7", "12345678", "-99999999", "00000001", "100000000", "12a4", "-", "1-2", "1 2",
+        // Sixteen digits and a point, the point at each end and beyond them, a second point.
+        ".1234567890123456", "1.234567890123456", "123456789012345.6", "1234567890123456.5",
+        "1234567890123456.", "-999999999999999.9", "1.2345678901234567.8", "12.34567890123456x",
+        "0.0000000000000001", "00000000000000.01", "1.23456789012345e3", "1.234567890123456789012",
         "9007199254740993",  // halfway: 2^53 + 1 rounds to even
         "9007199254740995", "18014398509481986", "0.1", "0.70710678118654757", "-0.38268343236508978",
         "1.2345678901234567e-05", "0.000000000000000000000000001", "1e27", "1e-27", "1e28", "1E-28", "1.5e+3",

@@ -158,14 +158,6 @@ protected:
         setStatus = false;
         return mnFailAt <= 0 ? Acad::eOk : injectedFailure(setStatus);
     }
-    // The same when no failure is to be injected at all: counts the call and answers true. False,
-    // and nothing counted, otherwise (the caller then goes through countCall).
-    bool countCallWithoutFailure()
-    {
-        if (mnFailAt > 0) return false;
-        ++mnCalls;
-        return true;
-    }
     // All ones while no call is set to fail, else 0: a read that masks its bound with it tests for
     // both at once, then counts itself with countUnfailedCall.
     size_t noFailureMask() const { return mnNoFailureMask; }

@@ -350,14 +350,13 @@ inline unsigned long long valueOfEightDigits(unsigned long long chunk)
     return ((chunk & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32;
 }
 
-// The number the sixteen characters from p write, when all are digits.
-inline bool sixteenDigits(const char* p, unsigned long long& value)
-{
 #if defined(__SSE2__)
-    // As sixteen bytes: each digit's value, checked, then pairs, fours and eights of them by
-    // multiply-and-add steps on 16-bit lanes (the signed steps hold: at most 9999 * 10000 + 9999).
-    const __m128i digits =
-        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+// The number sixteen characters write, when all are digits. As sixteen bytes: each digit's value,
+// checked, then pairs, fours and eights of them by multiply-and-add steps on 16-bit lanes (the
+// signed steps hold: at most 9999 * 10000 + 9999).
+inline bool sixteenDigits(__m128i chars, unsigned long long& value)
+{
+    const __m128i digits = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
     // A character below '0' wraps round to 0xD0 and up: above 9 like those above '9'.
     const __m128i over = _mm_subs_epu8(digits, _mm_set1_epi8(9));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) != 0xFFFF) return false;
@@ -371,18 +370,35 @@ inline bool sixteenDigits(const char* p, unsigned long long& value)
     const unsigned long long both = static_cast<unsigned long long>(_mm_cvtsi128_si64(eights));
     value = (both & 0xFFFFFFFFull) * 100000000 + (both >> 32);
     return true;
-#else
-    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
-        unsigned long long first, second;
-        std::memcpy(&first, p, sizeof first);
-        std::memcpy(&second, p + 8, sizeof second);
-        if (((digitPattern(first) ^ kEightDigits) | (digitPattern(second) ^ kEightDigits)) != 0) return false;
-        value = valueOfEightDigits(first) * 100000000 + valueOfEightDigits(second);
-        return true;
-    }
-    return false;
-#endif
 }
+
+// The first sixteen digits of the seventeen characters from p, when they are one to fifteen
+// digits, a point and digits: the number they write without the point, and how many stand
+// before it. A real written with 16 or 17 significant digits ("-238.42839529173901") is read so,
+// wherever its point stands: the characters after the point are taken one place to the left.
+inline bool sixteenDigitsAroundPoint(const char* p, unsigned long long& value, int& nWhole)
+{
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i digits = _mm_sub_epi8(first, _mm_set1_epi8('0'));
+    const unsigned notDigits = ~static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(digits, _mm_set1_epi8(9)), _mm_setzero_si128())));
+    const int at = __builtin_ctz(notDigits);  // a bit of the upper half is always set
+    if (at == 0 || at > 15 || p[at] != '.') return false;
+    const __m128i before = _mm_cmplt_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                          _mm_set1_epi8(char(at)));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    if (!sixteenDigits(_mm_or_si128(_mm_and_si128(before, first), _mm_andnot_si128(before, after)), value))
+        return false;
+    nWhole = at;
+    return true;
+}
+#else
+// Without the vector unit the general digit loops read every real.
+inline bool sixteenDigitsAroundPoint(const char*, unsigned long long&, int&)
+{
+    return false;
+}
+#endif
 
 // Appends the run of digits from p on to w, moving p past it. False when w would pass 19 digits
 // (leading zeros do not count).
@@ -420,23 +436,45 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 // - larger digits times 5^q (q >= 0): an exact 128-bit product, rounded to 53 bits, halfway to even;
 // - larger digits over 5^k: through the reciprocal above; a product that cannot tell is left.
 // False, and v untouched, for anything else (blanks before, "+", hex, "inf", more digits, a far
-// exponent...) and the undecided: the general reading takes those as before.
-[[gnu::always_inline]] inline bool readPlainReal(const char* p, const char* end, double& v)
+// exponent...) and the undecided: the general reading takes those as before. The value lies in the
+// text from textStart on.
+[[gnu::always_inline]] inline bool readPlainReal(const char* textStart, const char* p, const char* end,
+                                                 double& v)
 {
+    // A lone digit (a zero, a unit normal's one) is the most common real of all.
+    if (end - p == 1 && static_cast<unsigned>(*p - '0') <= 9) {
+        v = static_cast<double>(*p - '0');
+        return true;
+    }
     const bool bNegative = p != end && *p == '-';
     if (bNegative) ++p;
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+        // Most other reals of a drawing are whole numbers of a few digits (sizes, coordinates): up
+        // to eight digits are read as one word, the eight characters ending the value with those
+        // before it replaced by zeros.
+        const size_t n = static_cast<size_t>(end - p);
+        if (n - 1 < 8 && end - textStart >= 8) {
+            unsigned long long chunk;
+            std::memcpy(&chunk, end - 8, sizeof chunk);
+            const unsigned dropped = 8 * static_cast<unsigned>(8 - n);
+            chunk = (chunk >> dropped << dropped) | (0x3030303030303030ull & ((1ull << dropped) - 1));
+            if (eightDigits(chunk)) {
+                const double d = static_cast<double>(valueOfEightDigits(chunk));
+                v = bNegative ? -d : d;
+                return true;
+            }
+        }
+    }
     unsigned long long w = 0;
     int nFraction = 0;
-    unsigned long long decimals;
-    if (end - p >= 18 && p[1] == '.' && static_cast<unsigned>(p[0] - '0') < 10 &&
-        sixteenDigits(p + 2, decimals)) {
-        // Most reals written with 17 significant digits: one digit, a point and sixteen decimals or
-        // more, the sixteen taken at once.
-        w = static_cast<unsigned>(p[0] - '0') * 10000000000000000ull + decimals;
-        p += 18;
-        nFraction = 16;
-        // A seventeenth and an eighteenth decimal end most of them: w < 10^17 before them, so
-        // they need no test of its size.
+    int nWhole;
+    if (end - p >= 17 && sixteenDigitsAroundPoint(p, w, nWhole)) {
+        // Most reals that are not whole numbers are written with 16 or 17 significant digits:
+        // those sixteen are taken at once, wherever the point stands among them.
+        p += 17;
+        nFraction = 16 - nWhole;
+        // A seventeenth and an eighteenth digit end most of them: w < 10^16 before them, so they
+        // need no test of its size.
         for (int i = 0; i < 2 && p != end && static_cast<unsigned>(*p - '0') <= 9; ++i, ++p, ++nFraction)
             w = w * 10 + static_cast<unsigned>(*p - '0');
         if (p != end) {
@@ -529,9 +567,9 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
     return parseReal(trimmed(std::string(s)), v);
 }
 
-inline bool readReal(std::string_view s, double& v)
+inline bool readReal(const char* textStart, std::string_view s, double& v)
 {
-    return readPlainReal(s.data(), s.data() + s.size(), v) || readRealInGeneral(s, v);
+    return readPlainReal(textStart, s.data(), s.data() + s.size(), v) || readRealInGeneral(s, v);
 }
 
 // Enough for any double in fixed notation with 16 decimals.
@@ -936,6 +974,13 @@ inline bool readPlainShort(const char* textStart, const char* p, size_t n, short
         value = static_cast<short>(*p - '0');
         return true;
     }
+    if (n == 2) {
+        const unsigned tens = static_cast<unsigned>(p[0] - '0'), units = static_cast<unsigned>(p[1] - '0');
+        if (tens <= 9 && units <= 9) {
+            value = static_cast<short>(tens * 10 + units);
+            return true;
+        }
+    }
     const char* const end = p + n;
     if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
         if (n - 2 <= 2 && end - textStart >= 4) {
@@ -974,22 +1019,24 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     // those are read here, in a call that calls nothing (so it needs no frame of its own), while
     // no failure is to be injected and the items are split. Everything else, any integer text
     // but the plain one included, goes the general way, which gives the same value.
-    if (mPos >= mnQuickSlots) return readNextItem(pRb);
+    // A failure to be injected masks the bound to none, so the test stands once for both.
+    if (mPos >= (mnQuickSlots & noFailureMask())) return readNextItem(pRb);
     const Slot& item = mpSlots[mPos];
     const int code = item.code;
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
     const unsigned kind = kCodes.kinds[code];
     short value;
     if (kind <= kBool) {
-        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) || !countCallWithoutFailure())
-            return readNextItem(pRb);
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value)) return readNextItem(pRb);
+        countUnfailedCall();
         if (pRb) valueFor(pRb, code).rint = value;
         mLastItemStart = mPos++;
         mbCanPushBack = true;
         return Acad::eOk;
     }
     // Reals and points have a call of their own.
-    if (kind - kReal > kPoint - kReal || !countCallWithoutFailure()) return readNextItem(pRb);
+    if (kind - kReal > kPoint - kReal) return readNextItem(pRb);
+    countUnfailedCall();
     mbCanPushBack = false;
     return readRealItem(pRb, item, kind == kPoint);
 }
@@ -1019,7 +1066,7 @@ Acad::ErrorStatus HostDxfFiler::readRealItem(resbuf* pRb, const Slot& item, bool
     const size_t nMost = bPoint ? 3 : 1;
     size_t used = 0;
     for (const Slot* pItem = &item;;) {
-        if (!readReal(valueOf(*pItem), v[used])) return fail(Acad::eWrongDataType);
+        if (!readReal(mpText, valueOf(*pItem), v[used])) return fail(Acad::eWrongDataType);
         if (++used == nMost) break;
         const size_t at = mPos + used;
         if (at >= mnSlots || mpSlots[at].code != code + 10 * static_cast<int>(used)) break;

@@ -66,6 +66,16 @@ bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 
 namespace {
 
+// Whether the UTF-8 text is the name's: an ASCII name (a class's, always) is compared where the text
+// stands, another through its UTF-8.
+bool isTextOf(std::string_view text, const ACHAR* name)
+{
+    size_t i = 0;
+    for (; name[i] != 0 && static_cast<unsigned>(name[i]) < 128; ++i)
+        if (i == text.size() || text[i] != char(name[i])) return false;
+    return name[i] == 0 ? i == text.size() : text == zhost::toUtf8(name);
+}
+
 class DwgOut : public ZHostFields
 {
 public:
@@ -228,13 +238,13 @@ public:
         mScopes.resize(1);
         if (!mbWhole) {
             // The next marker of the name: other classes' sections on the way are passed over.
-            const std::string wanted = zhost::toUtf8(name ? name : L"");
+            const ACHAR* const wanted = name ? name : L"";
             bool marker = mNext > mStart;
             size_t k = mNext;
             for (; k < mnItems && m.item(k).code != 0; ++k) {
                 if (m.item(k).code != AcDb::kDxfSubclass) continue;
                 marker = true;
-                if (m.item(k).value != wanted) continue;
+                if (!isTextOf(m.item(k).value, wanted)) continue;
                 // Sections passed over on the way (another program's classes between ours) are
                 // kept whole, marker and all.
                 for (size_t at = mNext; at < k; at = sectionEnd(at + 1))

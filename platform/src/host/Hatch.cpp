@@ -65,14 +65,6 @@ bool patternFamilies(const wchar_t* name, AcDbHatch::HatchPatternType type, std:
     return true;
 }
 
-// Whether the name is the key once upper-cased as zhost::upperKey does, without making the copy.
-bool isUpperKey(const wchar_t* name, const wchar_t* key)
-{
-    for (; *name && *key; ++name, ++key)
-        if (wchar_t(std::towupper(wint_t(*name))) != *key) return false;
-    return *name == *key;
-}
-
 AcGePoint2d polar(const AcGePoint2d& c, double r, double a)
 {
     return AcGePoint2d(c.x + r * std::cos(a), c.y + r * std::sin(a));
@@ -409,7 +401,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && isUpperKey(mpName, L"SOLID");
+    return mType == kPreDefined && zhost::isUpperKey(mpName, L"SOLID");
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {

@@ -98,6 +98,8 @@ void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew);
 void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId);
 // Case-insensitive key of a name.
 std::wstring upperKey(const ACHAR* s);
+// Whether the name's key (as upperKey makes it) is key, without making the copy.
+bool isUpperKey(const ACHAR* name, const ACHAR* key);
 // A database going away stops being the working database (Services.cpp).
 void servicesForgetDatabase(AcDbDatabase* pDb);
 

@@ -207,6 +207,13 @@ std::wstring upperKey(const ACHAR* s)
     return k;
 }
 
+bool isUpperKey(const ACHAR* name, const ACHAR* key)
+{
+    for (; *name && *key; ++name, ++key)
+        if (wchar_t(std::towupper(wint_t(*name))) != *key) return false;
+    return *name == *key;
+}
+
 }  // namespace zhost
 
 namespace HostHooks {

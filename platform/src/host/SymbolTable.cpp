@@ -278,12 +278,14 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
 {
     assertReadEnabled();
     if (!name) return Acad::eInvalidInput;
-    std::wstring key = zhost::upperKey(name);
+    // Every entity read from DXF looks its layer and linetype up by name: each record's name is
+    // compared with the key as it stands, without a copy.
+    const std::wstring key = zhost::upperKey(name);
     for (int i = 0; i < mRecords.length(); ++i) {
         AcDbObjectId rid = mRecords[i];
         if (!rid.isValid() || (rid.isErased() && !getErased)) continue;
         const ACHAR* n = nameOf(rid);
-        if (n && zhost::upperKey(n) == key) {
+        if (n && zhost::isUpperKey(n, key.c_str())) {
             id = rid;
             return Acad::eOk;
         }
