@@ -678,9 +678,9 @@ TEST(HostDxfFiler, CarriageReturnsEndALine)
     EXPECT_EQ("  1\nab\rc\n", out.text());
 }
 
-// Every form of an item splits alike wherever it stands in the text: the common "%3d" code line
-// and the others, values ending inside the first eight characters or after them, bytes with the
-// high bit set beside a newline, and the item last in the text or followed by another.
+// Every form of an item splits alike wherever it stands in the text, read or only counted: the
+// common "%3d" code line and the others, values ending inside the first eight characters or after them, bytes
+// with the high bit set beside a newline, and the item last in the text or followed by another.
 TEST(HostDxfFiler, ItemsSplitAlikeWhereverTheyStand)
 {
     const struct
@@ -716,6 +716,10 @@ TEST(HostDxfFiler, ItemsSplitAlikeWhereverTheyStand)
                     "  1\n" + std::string(shift, 'v') + "\n" + c.item + (last ? "" : next);
                 HostDxfFiler f;
                 ASSERT_EQ(c.ok, f.readText(text)) << c.item << " after " << shift;
+                // Counting the items alone finds as many, and refuses what reading refuses.
+                size_t nCounted = 99;
+                EXPECT_EQ(c.ok, HostDxfFiler::countItems(text, nCounted)) << c.item << " after " << shift;
+                EXPECT_EQ(f.itemCount(), nCounted) << c.item << " after " << shift;
                 if (!c.ok) {
                     EXPECT_EQ(0u, f.itemCount());
                     continue;
@@ -739,6 +743,8 @@ TEST(HostDxfFiler, ItemsSplitAlikeWhereverTheyStand)
     for (const char* text : {"  8\n", "  8", "  1\nabcdefghijkl\n  8\n"}) {
         HostDxfFiler f;
         EXPECT_FALSE(f.readText(text)) << text;
+        size_t nCounted = 0;
+        EXPECT_FALSE(HostDxfFiler::countItems(text, nCounted)) << text;
     }
 }
 

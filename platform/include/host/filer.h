@@ -394,6 +394,9 @@ public:
     bool setText(std::string text);
     // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.
     bool readText(std::string_view text);
+    // The number of items of a text, as readText would find them; false for a text readText
+    // refuses.
+    static bool countItems(std::string_view text, size_t& count);
     // Appends an item as it stands (no escaping, no call counted): a kept record written back.
     // The value is one line of text.
     void appendItem(int code, std::string_view value);

@@ -2392,16 +2392,18 @@ public:
         mWindow.readText(std::string_view());
         // An item's place in the text is held in 32 bits.
         if (text.size() > UINT32_MAX) return false;
-        HostDxfFiler rest;
         for (size_t at = 0; at < text.size();) {
             const size_t to = piece(at, kWindowSize);
-            HostDxfFiler& window = at == 0 ? mWindow : rest;
-            if (!window.readText(text.substr(at, to - at))) {
+            // The windows after the first are only counted here: they are split again as they
+            // are read.
+            size_t n = 0;
+            const std::string_view window = text.substr(at, to - at);
+            if (at == 0 ? !mWindow.readText(window) : !HostDxfFiler::countItems(window, n)) {
                 mnCount = 0;
                 mWindow.readText(std::string_view());
                 return false;
             }
-            mnCount += window.itemCount();
+            mnCount += at == 0 ? mWindow.itemCount() : n;
             at = to;
         }
         return true;

@@ -1242,17 +1242,14 @@ std::string HostDxfFiler::takeText()
 
 // Appends the items of the text [from, to) of base, their values where they stand there; false,
 // and the items as they were, for malformed text.
-bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
+namespace {
+
+// Splits the text [p, end) into items, handing each to item(code, value, size): its value's first
+// character and the value's length before the carriage returns that end it. False for malformed
+// text, the items before the fault handed already.
+template <class Item>
+bool splitItems(const char* p, const char* const end, Item&& item)
 {
-    const size_t slotStart = mSlots.size();
-    if (to > UINT32_MAX) return false;
-    // No item is shorter than three characters ("0", newline, empty value, newline): room for the
-    // most there can be is taken at once, so the items are never moved while they are read.
-    // The room grows by half at least: text split piece by piece as it is written and read in
-    // turn would otherwise move every item at every piece.
-    const size_t most = slotStart + (to - from) / 3 + 1;
-    if (most > mSlots.capacity()) mSlots.reserve(std::max(most, mSlots.capacity() + mSlots.capacity() / 2));
-    const char *p = base + from, *const end = base + to;
     auto nextLine = [&](std::string_view& line) {
         if (p >= end) return false;
         const char* eol = lineEnd(p, end);
@@ -1261,9 +1258,8 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
         p = eol == end ? end : eol + 1;
         return true;
     };
-    bool ok = true;
     std::string_view codeLine, valueLine;
-    while (ok && p < end) {
+    while (p < end) {
         // The common item: a code below 1000 as "%3d" writes it and its newline, then the value
         // line, read straight through.
         if (end - p > 4 && p[3] == '\n') {
@@ -1274,8 +1270,7 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
                 size_t size = size_t(eol - value);
                 p = eol == end ? end : eol + 1;
                 while (size != 0 && value[size - 1] == '\r') --size;
-                mSlots.emplace_back(Adesk::UInt32(value - base), Adesk::Int16(code),
-                                    size < kLongValue ? Adesk::UInt16(size) : kLongValue);
+                item(code, value, size);
                 continue;
             }
         }
@@ -1294,16 +1289,44 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
             // Its leading blanks go before the fast read.
             codeLine.remove_prefix(std::min(codeLine.find_first_not_of(" \t"), codeLine.size()));
             long long n;
-            ok = readInt(codeLine, n) && n >= -32768 && n <= 32767;
+            if (!readInt(codeLine, n) || n < -32768 || n > 32767) return false;
             code = int(n);
         }
-        ok = ok && nextLine(valueLine);
-        if (ok)
-            mSlots.emplace_back(Adesk::UInt32(valueLine.data() - base), Adesk::Int16(code),
-                                valueLine.size() < kLongValue ? Adesk::UInt16(valueLine.size()) : kLongValue);
+        if (!nextLine(valueLine)) return false;
+        item(code, valueLine.data(), valueLine.size());
     }
+    return true;
+}
+
+}  // namespace
+
+bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
+{
+    const size_t slotStart = mSlots.size();
+    if (to > UINT32_MAX) return false;
+    // No item is shorter than three characters ("0", newline, empty value, newline): room for the
+    // most there can be is taken at once, so the items are never moved while they are read.
+    // The room grows by half at least: text split piece by piece as it is written and read in
+    // turn would otherwise move every item at every piece.
+    const size_t most = slotStart + (to - from) / 3 + 1;
+    if (most > mSlots.capacity()) mSlots.reserve(std::max(most, mSlots.capacity() + mSlots.capacity() / 2));
+    const bool ok = splitItems(base + from, base + to, [&](int code, const char* value, size_t size) {
+        mSlots.emplace_back(Adesk::UInt32(value - base), Adesk::Int16(code),
+                            size < kLongValue ? Adesk::UInt16(size) : kLongValue);
+    });
     if (!ok) mSlots.resize(slotStart);
     return ok;
+}
+
+bool HostDxfFiler::countItems(std::string_view text, size_t& count)
+{
+    count = 0;
+    if (text.size() > UINT32_MAX) return false;
+    size_t n = 0;
+    if (!splitItems(text.data(), text.data() + text.size(), [&n](int, const char*, size_t) { ++n; }))
+        return false;
+    count = n;
+    return true;
 }
 
 bool HostDxfFiler::appendText(std::string_view text)
