@@ -83,20 +83,72 @@ private:
     AcDbDwgFiler* m_pFiler;
 };
 
+// The value class of a group code read from a file. The code is any 16-bit value there; only the
+// codes of the DXF format are converted to the host's enumeration (another value has no
+// enumerator and converting it is undefined).
+AcDb::DwgDataType ValueClass(short nCode)
+{
+    const int kLastGroupCode = 1071;
+    if (nCode < AcDb::kDxfStart || nCode > kLastGroupCode) return AcDb::kDwgNotRecognized;
+    return acdbGroupCodeToType(AcDb::DxfCode(nCode));
+}
+
+// Reads the next DXF item of the filer into its m_rb when its group code is nCode or of the value
+// class nClass; any other item, and a failed read, is pushed back and answers 0.
+inline int ReadDxfItemOf(CVrexFiler& filer, AcDb::DwgDataType nClass, short nCode)
+{
+    if (!Ok(filer.m_pDxfFiler->readResBuf(&filer.m_rb))) {
+        filer.m_pDxfFiler->pushBackItem();
+        return 0;
+    }
+    if (filer.m_rb.restype == nCode || ValueClass(filer.m_rb.restype) == nClass) return 1;
+    filer.m_pDxfFiler->pushBackItem();
+    return 0;
+}
+
 // The values of a DXF record as CVrexFiler's own get reads them, called without going through the
-// filer's table again for every value of a mesh's runs.
+// filer's table again for every value of a mesh's runs. The one- and two-byte integers that make
+// most of a mesh are read here, inline, as get reads them.
 class DxfValues
 {
 public:
     explicit DxfValues(CVrexFiler& filer) : m_filer(filer) {}
 
-    int get(char* pC) { return m_filer.CVrexFiler::get(pC); }
-    int get(short* pN) { return m_filer.CVrexFiler::get(pN); }
+    int get(char* pC)
+    {
+        if (!ReadDxfItemOf(m_filer, AcDb::kDwgInt8, AcDb::kDxfInt8)) return 0;
+        *pC = char(m_filer.m_rb.resval.rint);
+        return 1;
+    }
+    int get(short* pN)
+    {
+        if (!ReadDxfItemOf(m_filer, AcDb::kDwgInt16, AcDb::kDxfInt16)) return 0;
+        *pN = m_filer.m_rb.resval.rint;
+        return 1;
+    }
     int get(int* pN) { return m_filer.CVrexFiler::get(pN); }
-    int get(CGeomVector3d* pV) { return m_filer.CVrexFiler::get(pV); }
-    int getShorts(short* pValues, int n) { return m_filer.CVrexFiler::getShorts(pValues, n); }
+    // Points and vectors: the three coordinates of one item, under group 10 or 210.
+    int get(AcGePoint3d* pP) { return getCoords(pP, AcDb::kDxfXCoord); }
+    int get(CGeomPoint3d* pP) { return getCoords(pP, AcDb::kDxfXCoord); }
+    int get(AcGeVector3d* pV) { return getCoords(pV, AcDb::kDxfNormalX); }
+    int get(CGeomVector3d* pV) { return getCoords(pV, AcDb::kDxfNormalX); }
+    int getShorts(short* pValues, int n)
+    {
+        int i = 0;
+        while (i < n && get(&pValues[i])) ++i;
+        return i;
+    }
 
 private:
+    template <class P>
+    int getCoords(P* p, short nCode)
+    {
+        if (!ReadDxfItemOf(m_filer, AcDb::kDwg3Real, nCode)) return 0;
+        const double* pCoords = m_filer.m_rb.resval.rpoint;
+        p->set(pCoords[0], pCoords[1], pCoords[2]);
+        return 1;
+    }
+
     CVrexFiler& m_filer;
 };
 
@@ -108,16 +160,6 @@ int OpenRun(R reader, T* pItems, int n)
     int i = 0;
     while (i < n && pfnOpen(&reader, pItems[i])) ++i;
     return i;
-}
-
-// The value class of a group code read from a file. The code is any 16-bit value there; only the
-// codes of the DXF format are converted to the host's enumeration (another value has no
-// enumerator and converting it is undefined).
-AcDb::DwgDataType ValueClass(short nCode)
-{
-    const int kLastGroupCode = 1071;
-    if (nCode < AcDb::kDxfStart || nCode > kLastGroupCode) return AcDb::kDwgNotRecognized;
-    return acdbGroupCodeToType(AcDb::DxfCode(nCode));
 }
 
 }  // namespace
@@ -162,29 +204,19 @@ int CVrexFiler::ReadItem(std::initializer_list<AcDb::DwgDataType> classes)
 
 inline int CVrexFiler::ReadItemOf(AcDb::DwgDataType nClass, short nCode)
 {
-    if (!Ok(m_pDxfFiler->readResBuf(&m_rb))) {
-        m_pDxfFiler->pushBackItem();
-        return 0;
-    }
-    if (m_rb.restype == nCode || ValueClass(m_rb.restype) == nClass) return 1;
-    m_pDxfFiler->pushBackItem();
-    return 0;
+    return ReadDxfItemOf(*this, nClass, nCode);
 }
 
 // Out of line: get(char*) and get(short*), called for most values of a DWG record, then take
 // their DWG path with no stack frame of their own.
 [[gnu::noinline]] int CVrexFiler::getShortDxf(short* pN)
 {
-    if (!ReadItemOf(AcDb::kDwgInt16, AcDb::kDxfInt16)) return 0;
-    *pN = m_rb.resval.rint;
-    return 1;
+    return DxfValues(*this).get(pN);
 }
 
 [[gnu::noinline]] int CVrexFiler::getCharDxf(char* pC)
 {
-    if (!ReadItemOf(AcDb::kDwgInt8, AcDb::kDxfInt8)) return 0;
-    *pC = char(m_rb.resval.rint);
-    return 1;
+    return DxfValues(*this).get(pC);
 }
 
 // ------------------------------------------------------------ elementary values
@@ -289,9 +321,7 @@ int CVrexFiler::set(const AcGePoint3d& p)
 int CVrexFiler::get(AcGePoint3d* pP)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, pP);
-    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfXCoord)) return 0;
-    pP->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
-    return 1;
+    return DxfValues(*this).get(pP);
 }
 
 int CVrexFiler::set(const AcGeVector3d& v)
@@ -303,9 +333,7 @@ int CVrexFiler::set(const AcGeVector3d& v)
 int CVrexFiler::get(AcGeVector3d* pV)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, pV);
-    if (!ReadItemOf(AcDb::kDwg3Real, AcDb::kDxfNormalX)) return 0;
-    pV->set(m_rb.resval.rpoint[0], m_rb.resval.rpoint[1], m_rb.resval.rpoint[2]);
-    return 1;
+    return DxfValues(*this).get(pV);
 }
 
 int CVrexFiler::set(const AcGePoint2d& p)
@@ -343,10 +371,11 @@ int CVrexFiler::set(const CGeomPoint3d& p)
 
 int CVrexFiler::get(CGeomPoint3d* pP)
 {
-    // A DWG read goes to the host filer here, not through the host-type get: meshes and frames
+    // Both reads go to the host filer here, not through the host-type get: meshes and frames
     // read many points and vectors.
+    if (m_pDxfFiler != nullptr) return DxfValues(*this).get(pP);
     AcGePoint3d v;
-    if (!(m_pDxfFiler == nullptr ? ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, &v) : get(&v))) return 0;
+    if (!ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, &v)) return 0;
     pP->set(v.x, v.y, v.z);
     return 1;
 }
@@ -358,8 +387,9 @@ int CVrexFiler::set(const CGeomVector3d& v)
 
 int CVrexFiler::get(CGeomVector3d* pV)
 {
+    if (m_pDxfFiler != nullptr) return DxfValues(*this).get(pV);
     AcGeVector3d v;
-    if (!(m_pDxfFiler == nullptr ? ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, &v) : get(&v))) return 0;
+    if (!ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readVector3d, &v)) return 0;
     pV->set(v.x, v.y, v.z);
     return 1;
 }
@@ -412,7 +442,8 @@ int CVrexFiler::getPoints(CGeomPoint3d* pPoints, int n)
 {
     int i = 0;
     if (m_pDxfFiler != nullptr) {
-        while (i < n && CVrexFiler::get(&pPoints[i])) ++i;
+        DxfValues values(*this);
+        while (i < n && values.get(&pPoints[i])) ++i;
     } else {
         AcGePoint3d v;
         while (i < n && ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readPoint3d, &v)) {

@@ -171,11 +171,17 @@ bool isPlainText(std::string_view text)
 
 void unescapeInto(std::string_view text, std::wstring& out)
 {
-    out.clear();
-    if (isPlainText(text)) {
-        out.assign(text.begin(), text.end());
-        return;
+    // Plain text (nearly every text of a drawing) is widened as it is checked, in the room the
+    // string already has.
+    out.resize(text.size());
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 128 || c == '^') break;
+        out[i] = wchar_t(c);
     }
+    if (i == text.size()) return;
+    out.clear();
     std::wstring s = zhost::fromUtf8(std::string(text));
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == L'^' && i + 1 < s.size()) {
