@@ -897,14 +897,22 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"40\n123456789012345\n", true, 123456789012345.0},
         {"40\n12345678901234567\n", true, 12345678901234567.0},
         {"40\n-0\n", true, -0.0},
-        // One digit, a point and sixteen decimals or more are read at once: a character just
-        // outside the digits, or above ASCII, anywhere among the sixteen refuses the text.
+        // Sixteen digits with a point among them are read at once, wherever the point stands: a
+        // character just outside the digits, or above ASCII, anywhere among them refuses the text.
         {"40\n1.2345678901234567\n", true, 1.2345678901234567},
         {"40\n-9.99999999999999999\n", true, -9.99999999999999999},
         {"40\n0.000000000000000012\n", true, 0.000000000000000012},
         {"40\n0.1234567890123/56\n", false, 0},
         {"40\n0.:234567890123456\n", false, 0},
         {"40\n0.123456789012345\xb5\n", false, 0},
+        {"40\n-238.42839529173901\n", true, -238.42839529173901},
+        {"40\n123.4567890123/56\n", false, 0},
+        {"40\n12345678:.1234567\n", false, 0},
+        // Whole numbers of up to eight digits are read as one word.
+        {"40\n1234567/\n", false, 0},
+        {"40\n/1234567\n", false, 0},
+        {"40\n-1234567:\n", false, 0},
+        {"40\n-12345678\n", true, -12345678.0},
         {"40\n12abc\n", false, 0},
         {"40\n1.5 x\n", false, 0},
         {"40\n \n", false, 0},
@@ -932,6 +940,12 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n-\n", false, 0},
         {"70\n--1\n", false, 0},
         {"70\n1-\n", false, 0},
+        // Two characters, the length most indices have: blanks, and the characters beside the digits.
+        {"70\n9 \n", true, 9},
+        {"70\n 9\n", true, 9},
+        {"70\n4:\n", false, 0},
+        {"70\n/4\n", false, 0},
+        {"70\n99\n", true, 99},
         {"70\n\n", false, 0},
         {"70\n0x1F\n", false, 0},
         // Two to four digits are read as one word: every length, leading zeros, the characters
