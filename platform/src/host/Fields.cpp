@@ -241,14 +241,14 @@ public:
             const ACHAR* const wanted = name ? name : L"";
             bool marker = mNext > mStart;
             size_t k = mNext;
-            for (; k < mnItems && m.item(k).code != 0; ++k) {
-                if (m.item(k).code != AcDb::kDxfSubclass) continue;
+            for (; k < mnItems && m.itemCode(k) != 0; ++k) {
+                if (m.itemCode(k) != AcDb::kDxfSubclass) continue;
                 marker = true;
                 if (!isTextOf(m.item(k).value, wanted)) continue;
                 // Sections passed over on the way (another program's classes between ours) are
                 // kept whole, marker and all.
                 for (size_t at = mNext; at < k; at = sectionEnd(at + 1))
-                    if (m.item(at).code == AcDb::kDxfSubclass)
+                    if (m.itemCode(at) == AcDb::kDxfSubclass)
                         mPassed.push_back(Section{at, sectionEnd(at + 1), L""});
                 const size_t end = sectionEnd(k + 1);
                 open(k + 1, end, name ? name : L"");
@@ -398,7 +398,7 @@ private:
     size_t sectionEnd(size_t first) const
     {
         size_t k = first;
-        while (k < mnItems && m.item(k).code != 0 && m.item(k).code != AcDb::kDxfSubclass) ++k;
+        while (k < mnItems && m.itemCode(k) != 0 && m.itemCode(k) != AcDb::kDxfSubclass) ++k;
         return k;
     }
     void open(size_t first, size_t end, const std::wstring& name)
@@ -427,7 +427,7 @@ private:
         const bool element = mScopes.size() > 1;
         for (size_t i = s.lo; i < s.hi; ++i) {
             if (mTaken[i - mStart]) continue;
-            const int c = m.item(i).code;
+            const int c = m.itemCode(i);
             if (!(element && c == code && s.key == code) && startsElement(c)) return kNone;
             if (c != code) continue;
             if (fix && element && s.key < 0) {
