@@ -585,14 +585,6 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
     return id;
 }
 
-}  // namespace
-
-// DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
-// index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
-// Every field the layout reads is written, so that an item of its code that the entity kept from a
-// file is never taken for its own.
-namespace {
-
 // Sets one of an entity's rarely changed values: their block is made for a value other than its
 // default, not before.
 template <class R, class T>
@@ -607,6 +599,10 @@ void setRare(R*& pRare, T R::*member, T value)
 
 }  // namespace
 
+// DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
+// index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
+// Every field the layout reads is written, so that an item of its code that the entity kept from a
+// file is never taken for its own.
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
