@@ -81,25 +81,28 @@ Show classify(int k1, int k2, const Facing& f)
 }
 
 // What the projection along z reads of a cover's plane, worked out once per cover: its normal,
-// the normal's z (its dot product with the z axis) and its dot product with the plane's origin.
+// the normal's z (its dot product with the z axis), its dot product with the plane's origin, and
+// whether the plane is seen edge-on (the normal's z within the tolerance), where the projection
+// keeps the point.
 struct CoverPlane
 {
     CGeomVector3d n;
     double fDotZ, fDotOrigin;
+    bool bEdgeOn;
 };
 
 CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 {
-    return {n, n.dotProduct(CGeomVector3d::kZAxis), n.dotProduct(ptOrigin.asVector())};
+    const double fDotZ = n.dotProduct(CGeomVector3d::kZAxis);
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    return {n, fDotZ, n.dotProduct(ptOrigin.asVector()), -tol < fDotZ && fDotZ < tol};
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
 inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
-    const CGeomVector3d& dir = CGeomVector3d::kZAxis;
-    const double d = plane.fDotZ;
-    if (-CGeomFunc3d::g_fTolerance < d && d < CGeomFunc3d::g_fTolerance) return p;
-    return p - dir * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / d);
+    if (plane.bEdgeOn) return p;
+    return p - CGeomVector3d::kZAxis * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / plane.fDotZ);
 }
 
 // How far along z a point moved onto a cover from one of its corners may lie from that corner for

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "GeomCover.h"
+#include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomSegm.h"
 #include "GeomShell.h"
@@ -566,6 +567,40 @@ TEST(GeomShellDraw, CoversBuiltApartTrimAsTheMeshDrawsItself)
         }
         // Most edges of the table are hidden or shortened, not left whole.
         EXPECT_GE(nChanged, 6);
+    }
+}
+
+TEST(GeomShellDraw, ACoverWhosePlaneIsSeenEdgeOnTestsTheEndsWhereTheyAre)
+{
+    // A plate at height 1 over x 0..2, y -1..1, and an edge lying in it; the plate's plane is
+    // given apart from its loop. A plane whose normal's z lies within the tolerance is seen
+    // edge-on: the ends are not moved onto it, and the plate hides the edge lying in its loop.
+    // Just beyond the tolerance the ends move far down the steep plane, below the plate's box,
+    // and the edge stays whole.
+    CGeomShell plate;
+    addQuad(plate, 0, 2, -1, 1, 1);
+    AcObjArray<CGeomCover> covers;
+    plate.getViewportEyeCovers(kIdentity, plate.m_aPoints, covers);
+    ASSERT_EQ(covers.length(), 1);
+    ASSERT_EQ(covers[0].m_bBuilt, 1);
+    CGeomEdge edge = edgeOf(-1, -1, -1, -1, 1, 1);
+    const double tol = CGeomFunc3d::g_fTolerance;
+    const struct
+    {
+        double fNormalZ;
+        bool bHidden;
+    } cases[] = {{0.0, true}, {0.5 * tol, true}, {-0.5 * tol, true}, {2.0 * tol, false}, {-2.0 * tol, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fNormalZ);
+        const CGeomVector3d n(0, 1, c.fNormalZ);
+        CGeomSegm segm;
+        segm.m_ptStart = CGeomPoint3d(0.5, 0.5, 1);
+        segm.m_ptEnd = CGeomPoint3d(1.5, 0.5, 1);
+        const int nVisible = ShellWithCoverList().edgeToEyeSystem(&edge, covers.asArrayPtr(), 1, &segm, &n);
+        EXPECT_EQ(nVisible, c.bHidden ? 0 : 1);
+        if (c.bHidden) continue;
+        expectNear(CGeomPoint3d(0.5, 0.5, 1), segm.m_ptStart, 1e-12);
+        expectNear(CGeomPoint3d(1.5, 0.5, 1), segm.m_ptEnd, 1e-12);
     }
 }
 
