@@ -681,6 +681,55 @@ TEST(GeomShellDraw, EachDrawingStartsAfresh)
     }
 }
 
+TEST(GeomShellDraw, AnswersOfEarlierDrawingsNeverCountAgain)
+{
+    // The answers kept for a mesh's vertices stay in the thread's memory from one drawing to the
+    // next, told apart by a mark of each drawing that runs out and starts again after some
+    // hundred drawings. Two meshes of the same vertex and cover numbers: the first vertex answers
+    // inside the plate in one (its edge hidden) and outside it in the other (its edge shortened).
+    // Between them, more and more drawings of a third mesh that asks other vertices only, so
+    // that at some count the second mesh is drawn with the first one's mark: it still gives
+    // what it gives drawn first.
+    auto plateOver = [](double x0) {
+        CGeomShell shell;
+        addQuad(shell, x0, 2, -2, 2, 1);
+        shell.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+        shell.m_aPoints.append(CGeomPoint3d(1, 0, 0));
+        shell.m_aEdges.append(edgeOf(4, 5, -1, -1, 1, 1));
+        return shell;
+    };
+    const CGeomShell hidden = plateOver(-1);
+    const CGeomShell shortened = plateOver(0.5);
+    CGeomShell between = plateOver(-1);
+    between.m_aEdges.setLogicalLength(0);
+    between.m_aPoints.append(CGeomPoint3d(0, 1, 0));
+    between.m_aPoints.append(CGeomPoint3d(1, 1, 0));
+    between.m_aEdges.append(edgeOf(6, 7, -1, -1, 1, 1));
+    std::thread([&] {
+        AcMemArray<CGeomSegm> segms;
+        shortened.getViewportEyePolylines(kIdentity, segms);
+        ASSERT_EQ(segms.length(), 1);
+        ASSERT_TRUE(segms[0].m_bVisible);
+        const CGeomSegm alone = segms[0];
+        expectNear(CGeomPoint3d(0.5, 0, 0), alone.m_ptEnd, 1e-9);
+        for (int nBetween = 0; nBetween < 300; ++nBetween) {
+            hidden.getViewportEyePolylines(kIdentity, segms);
+            ASSERT_EQ(segms.length(), 1);
+            ASSERT_FALSE(segms[0].m_bVisible) << nBetween;
+            for (int i = 0; i < nBetween; ++i) {
+                between.getViewportEyePolylines(kIdentity, segms);
+                ASSERT_EQ(segms.length(), 1);
+                ASSERT_FALSE(segms[0].m_bVisible);
+            }
+            shortened.getViewportEyePolylines(kIdentity, segms);
+            ASSERT_EQ(segms.length(), 1);
+            ASSERT_TRUE(segms[0].m_bVisible) << nBetween;
+            ASSERT_EQ(segms[0].m_ptStart.x, alone.m_ptStart.x) << nBetween;
+            ASSERT_EQ(segms[0].m_ptEnd.x, alone.m_ptEnd.x) << nBetween;
+        }
+    }).join();
+}
+
 TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
 {
     AcMemArray<CGeomPoint3d> eye;
