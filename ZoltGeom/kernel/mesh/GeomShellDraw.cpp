@@ -81,25 +81,28 @@ Show classify(int k1, int k2, const Facing& f)
 }
 
 // What the projection along z reads of a cover's plane, worked out once per cover: its normal,
-// the normal's z (its dot product with the z axis) and its dot product with the plane's origin.
+// the normal's z (its dot product with the z axis), its dot product with the plane's origin, and
+// whether the plane is seen edge-on (the normal's z within the tolerance), where the projection
+// keeps the point.
 struct CoverPlane
 {
     CGeomVector3d n;
     double fDotZ, fDotOrigin;
+    bool bEdgeOn;
 };
 
 CoverPlane planeOf(const CGeomPoint3d& ptOrigin, const CGeomVector3d& n)
 {
-    return {n, n.dotProduct(CGeomVector3d::kZAxis), n.dotProduct(ptOrigin.asVector())};
+    const double fDotZ = n.dotProduct(CGeomVector3d::kZAxis);
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    return {n, fDotZ, n.dotProduct(ptOrigin.asVector()), -tol < fDotZ && fDotZ < tol};
 }
 
 // The point moved along z onto the cover's plane, as CGeomPoint3d::project does it.
 inline CGeomPoint3d projectAlongZ(const CGeomPoint3d& p, const CoverPlane& plane)
 {
-    const CGeomVector3d& dir = CGeomVector3d::kZAxis;
-    const double d = plane.fDotZ;
-    if (-CGeomFunc3d::g_fTolerance < d && d < CGeomFunc3d::g_fTolerance) return p;
-    return p - dir * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / d);
+    if (plane.bEdgeOn) return p;
+    return p - CGeomVector3d::kZAxis * ((plane.n.dotProduct(p.asVector()) - plane.fDotOrigin) / plane.fDotZ);
 }
 
 // How far along z a point moved onto a cover from one of its corners may lie from that corner for
@@ -578,46 +581,85 @@ inline bool apartXY(const CGeomPoint3d& p, const CGeomPoint3d& q, double fGap)
 // Whether a vertex of the mesh, moved along z onto a cover's plane, lies outside the cover, kept
 // for one view of one mesh: the edges meeting at a vertex start from the same point, which moves
 // onto a cover the same way for each of them, so the inside test answers each of them alike.
-// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each, made for one call).
+// Kept for meshes of up to kMaxAnswers vertices times covers (a byte each).
+//
+// The table's memory is kept from call to call (AnswerStore) and is not cleared for each: a
+// byte holds the mark of the call that answered it with the answer in its low bit, and reads as
+// not asked unless it holds this call's mark. The marks run from 1 to kLastMark and start again
+// only after the whole memory is cleared, so no mark left by an earlier call is this call's.
+// A call so clears nothing: the table of a large mesh runs to tens of kilobytes, of which its
+// edges ask a small part.
+struct AnswerStore
+{
+    static constexpr unsigned char kLastMark = 127;
+
+    std::vector<unsigned char> aBytes;
+    unsigned char nMark = 0;  // the last call's mark; 0 before the first
+};
+
+// An answer's byte read and written with the mark of its call (VertexAnswers::mark). The mark is
+// taken by value: a store to a byte may change anything a pointer reaches.
+struct Answer
+{
+    unsigned char nMark;
+
+    // The byte was kept by this call.
+    bool known(unsigned char nByte) const { return (nByte >> 1) == nMark; }
+    static bool outside(unsigned char nByte) { return (nByte & 1) != 0; }
+    unsigned char keep(bool bOutside) const
+    {
+        return static_cast<unsigned char>((nMark << 1) | (bOutside ? 1 : 0));
+    }
+};
+
 class VertexAnswers
 {
 public:
     static constexpr size_t kMaxAnswers = size_t(1) << 20;
 
     // No table: nothing is kept.
-    VertexAnswers() : m_nCovers(0), m_pAnswers(nullptr) {}
-    // The table, cleared, in aStorage (memory kept from call to call; it holds nothing read).
-    VertexAnswers(size_t nVertices, size_t nCovers, std::vector<unsigned char>& aStorage)
-        : m_nCovers(nCovers), m_pAnswers(nullptr)
+    VertexAnswers() : m_nCovers(0), m_pAnswers(nullptr), m_nMark(0) {}
+    // The table in the store's memory, with the next mark: nothing it holds reads as asked.
+    VertexAnswers(size_t nVertices, size_t nCovers, AnswerStore& store)
+        : m_nCovers(nCovers), m_pAnswers(nullptr), m_nMark(0)
     {
         if (nVertices > 0 && nCovers > 0 && nVertices <= kMaxAnswers / nCovers) {
-            aStorage.assign(nVertices * nCovers, 0);
-            m_pAnswers = aStorage.data();
+            if (store.nMark == AnswerStore::kLastMark) {
+                std::fill(store.aBytes.begin(), store.aBytes.end(), 0);
+                store.nMark = 0;
+            }
+            m_nMark = ++store.nMark;
+            // Bytes added to the memory read 0, which is no call's mark.
+            if (store.aBytes.size() < nVertices * nCovers) store.aBytes.resize(nVertices * nCovers);
+            m_pAnswers = store.aBytes.data();
         }
     }
-    // The answers of vertex nVertex, by cover k (in CoverBoxes' order): 0 while not asked, else
-    // 1 inside and 2 outside; null for no vertex (-1) or no table.
+    // The answers of vertex nVertex, by cover k (in CoverBoxes' order), each read and kept with
+    // this call's mark (Answer); null for no vertex (-1) or no table.
     unsigned char* row(int nVertex)
     {
         if (nVertex < 0 || m_pAnswers == nullptr) return nullptr;
         return m_pAnswers + static_cast<size_t>(nVertex) * m_nCovers;
     }
+    // This call's mark, for the answers' bytes (Answer).
+    unsigned char mark() const { return m_nMark; }
 
 private:
     size_t m_nCovers;
     unsigned char* m_pAnswers;
+    unsigned char m_nMark;
 };
 
 // The memory one view drawing of a mesh works in, kept on each thread from one call to the next,
 // so that drawing mesh after mesh allocates nothing once a mesh as large has been drawn there.
-// It holds no result: every call fills what it reads. A block grown past kKeepBytes for a very
-// large mesh is given back after its call.
+// It holds no result: every call reads only what it filled itself. A block grown past kKeepBytes
+// for a very large mesh is given back after its call.
 struct DrawScratch
 {
     static constexpr size_t kKeepBytes = size_t(4) << 20;
 
     std::vector<std::max_align_t> aBlock;  // the covers' lists (CoverBoxes)
-    std::vector<unsigned char> aAnswers;   // VertexAnswers
+    AnswerStore answers;                   // VertexAnswers
     AcMemArray<CGeomPoint3d> aEye;         // the vertices in eye space
 
     // The covers' block, of at least nBytes.
@@ -658,15 +700,16 @@ inline bool clipToCover(const CoverBoxes& boxes, const CoverRest& cover, const C
 
 // The point lies outside cover k: beside its box by its clear distance or outside its loop; the
 // point is the vertex of the mesh whose answers are pAnswers (VertexAnswers::row), or none (null).
-inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, unsigned char* pAnswers)
+inline bool outsideCover(const CoverBoxes& boxes, size_t k, const CGeomPoint3d& pt, Answer answer,
+                         unsigned char* pAnswers)
 {
     unsigned char* pAnswer = pAnswers ? pAnswers + k : nullptr;
-    if (pAnswer && *pAnswer) return *pAnswer == 2;
+    if (pAnswer && answer.known(*pAnswer)) return Answer::outside(*pAnswer);
     const CoverRest& cover = boxes.aRest[k];
     const CoverBox& box = boxes.aBoxes[k];
     const bool bOutside = besideCover(box, pt) ||
                           !insideCover(&boxes.aPoints[cover.nFirstPoint], cover.nPoints, pt, box.fClear);
-    if (pAnswer) *pAnswer = bOutside ? 2 : 1;
+    if (pAnswer) *pAnswer = answer.keep(bOutside);
     return bOutside;
 }
 
@@ -680,6 +723,7 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
     // The answers kept for the ends while they are the edge's vertices.
     unsigned char* pAnswers1 = answers.row(edge.m_nPoint1);
     unsigned char* pAnswers2 = answers.row(edge.m_nPoint2);
+    const Answer answer{answers.mark()};
     const size_t nBoxes = boxes.aBoxes.size();
     const CoverBox* pBoxes = boxes.aBoxes.data();
     const RunBox* pRuns = boxes.aRuns.data();
@@ -713,8 +757,8 @@ int trimToCovers(const CGeomEdge& edge, const CoverBoxes& boxes, VertexAnswers& 
                 const bool bFront1 = p1.z - ptStart.z < -kEyeTol;
                 const bool bFront2 = p2.z - ptEnd.z < -kEyeTol;
                 if (bFront1 && bFront2) continue;
-                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, pAnswers1);
-                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, pAnswers2);
+                const bool bSeen1 = bFront1 || outsideCover(boxes, k, p1, answer, pAnswers1);
+                const bool bSeen2 = bFront2 || outsideCover(boxes, k, p2, answer, pAnswers2);
                 if (bSeen1 && bSeen2) continue;
                 if (!bSeen1 && !bSeen2) return 0;
                 if (bSeen1 ? leavesCorner(boxes, k, p1, p2, ptEnd) : leavesCorner(boxes, k, p2, p1, ptStart))
@@ -824,7 +868,7 @@ void CGeomShell::getViewportEyePolylines(const CGeomMatrix3d& m, AcMemArray<CGeo
     CoverBoxes boxes(scratch.block(nBytes), nBytes);
     std::pmr::vector<double> aFacingZ(&boxes.arena);
     boxesOf(*this, m, aEye, nLoopPoints, aFacingZ, boxes);
-    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size(), scratch.aAnswers);
+    VertexAnswers answers(static_cast<size_t>(aEye.length()), boxes.aBoxes.size(), scratch.answers);
 
     // The caller's block is kept where it is large enough (a caller drawing mesh after mesh
     // passes the same array): each segment is set whole, as a new one where the edge is skipped

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "GeomCover.h"
+#include "GeomFunc3d.h"
 #include "GeomMatrix3d.h"
 #include "GeomSegm.h"
 #include "GeomShell.h"
@@ -569,6 +570,40 @@ TEST(GeomShellDraw, CoversBuiltApartTrimAsTheMeshDrawsItself)
     }
 }
 
+TEST(GeomShellDraw, ACoverWhosePlaneIsSeenEdgeOnTestsTheEndsWhereTheyAre)
+{
+    // A plate at height 1 over x 0..2, y -1..1, and an edge lying in it; the plate's plane is
+    // given apart from its loop. A plane whose normal's z lies within the tolerance is seen
+    // edge-on: the ends are not moved onto it, and the plate hides the edge lying in its loop.
+    // Just beyond the tolerance the ends move far down the steep plane, below the plate's box,
+    // and the edge stays whole.
+    CGeomShell plate;
+    addQuad(plate, 0, 2, -1, 1, 1);
+    AcObjArray<CGeomCover> covers;
+    plate.getViewportEyeCovers(kIdentity, plate.m_aPoints, covers);
+    ASSERT_EQ(covers.length(), 1);
+    ASSERT_EQ(covers[0].m_bBuilt, 1);
+    CGeomEdge edge = edgeOf(-1, -1, -1, -1, 1, 1);
+    const double tol = CGeomFunc3d::g_fTolerance;
+    const struct
+    {
+        double fNormalZ;
+        bool bHidden;
+    } cases[] = {{0.0, true}, {0.5 * tol, true}, {-0.5 * tol, true}, {2.0 * tol, false}, {-2.0 * tol, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fNormalZ);
+        const CGeomVector3d n(0, 1, c.fNormalZ);
+        CGeomSegm segm;
+        segm.m_ptStart = CGeomPoint3d(0.5, 0.5, 1);
+        segm.m_ptEnd = CGeomPoint3d(1.5, 0.5, 1);
+        const int nVisible = ShellWithCoverList().edgeToEyeSystem(&edge, covers.asArrayPtr(), 1, &segm, &n);
+        EXPECT_EQ(nVisible, c.bHidden ? 0 : 1);
+        if (c.bHidden) continue;
+        expectNear(CGeomPoint3d(0.5, 0.5, 1), segm.m_ptStart, 1e-12);
+        expectNear(CGeomPoint3d(1.5, 0.5, 1), segm.m_ptEnd, 1e-12);
+    }
+}
+
 TEST(GeomShellDraw, TrimMakesAtMostTwoPasses)
 {
     // The plates that hide the middle of the edge only count once a later plate has shortened it.
@@ -644,6 +679,55 @@ TEST(GeomShellDraw, EachDrawingStartsAfresh)
             EXPECT_EQ(ends.first.z, ends.second.z);
         }
     }
+}
+
+TEST(GeomShellDraw, AnswersOfEarlierDrawingsNeverCountAgain)
+{
+    // The answers kept for a mesh's vertices stay in the thread's memory from one drawing to the
+    // next, told apart by a mark of each drawing that runs out and starts again after some
+    // hundred drawings. Two meshes of the same vertex and cover numbers: the first vertex answers
+    // inside the plate in one (its edge hidden) and outside it in the other (its edge shortened).
+    // Between them, more and more drawings of a third mesh that asks other vertices only, so
+    // that at some count the second mesh is drawn with the first one's mark: it still gives
+    // what it gives drawn first.
+    auto plateOver = [](double x0) {
+        CGeomShell shell;
+        addQuad(shell, x0, 2, -2, 2, 1);
+        shell.m_aPoints.append(CGeomPoint3d(0, 0, 0));
+        shell.m_aPoints.append(CGeomPoint3d(1, 0, 0));
+        shell.m_aEdges.append(edgeOf(4, 5, -1, -1, 1, 1));
+        return shell;
+    };
+    const CGeomShell hidden = plateOver(-1);
+    const CGeomShell shortened = plateOver(0.5);
+    CGeomShell between = plateOver(-1);
+    between.m_aEdges.setLogicalLength(0);
+    between.m_aPoints.append(CGeomPoint3d(0, 1, 0));
+    between.m_aPoints.append(CGeomPoint3d(1, 1, 0));
+    between.m_aEdges.append(edgeOf(6, 7, -1, -1, 1, 1));
+    std::thread([&] {
+        AcMemArray<CGeomSegm> segms;
+        shortened.getViewportEyePolylines(kIdentity, segms);
+        ASSERT_EQ(segms.length(), 1);
+        ASSERT_TRUE(segms[0].m_bVisible);
+        const CGeomSegm alone = segms[0];
+        expectNear(CGeomPoint3d(0.5, 0, 0), alone.m_ptEnd, 1e-9);
+        for (int nBetween = 0; nBetween < 300; ++nBetween) {
+            hidden.getViewportEyePolylines(kIdentity, segms);
+            ASSERT_EQ(segms.length(), 1);
+            ASSERT_FALSE(segms[0].m_bVisible) << nBetween;
+            for (int i = 0; i < nBetween; ++i) {
+                between.getViewportEyePolylines(kIdentity, segms);
+                ASSERT_EQ(segms.length(), 1);
+                ASSERT_FALSE(segms[0].m_bVisible);
+            }
+            shortened.getViewportEyePolylines(kIdentity, segms);
+            ASSERT_EQ(segms.length(), 1);
+            ASSERT_TRUE(segms[0].m_bVisible) << nBetween;
+            ASSERT_EQ(segms[0].m_ptStart.x, alone.m_ptStart.x) << nBetween;
+            ASSERT_EQ(segms[0].m_ptEnd.x, alone.m_ptEnd.x) << nBetween;
+        }
+    }).join();
 }
 
 TEST(GeomCover, CreateCoverBuildsOnlyOpaqueFacesFacingTheViewer)
