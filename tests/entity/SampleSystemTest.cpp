@@ -2,6 +2,7 @@
 // whose ends meet where the system joins them, standing on the ground its header names, wherever
 // its site's origin is.
 
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -206,6 +207,50 @@ TEST_F(SampleSystemTest, TheRunsEndsMeetAndJoinAsTheSystemJoinsThem)
     EXPECT_EQ(m_site.IdOf(devices[0]).m_nValue, tags[1]->getGeom()->m_pTagId->m_nValue);
     EXPECT_EQ(m_site.IdOf(fittings[0]).m_nValue, tags[2]->getGeom()->m_pTagId->m_nValue);
     EXPECT_EQ(m_site.IdOf(fittings[1]).m_nValue, marks[0]->getGeom()->m_pTagId->m_nValue);
+}
+
+TEST_F(SampleSystemTest, TheHoseIsOneTubeWithoutGapsOrOverlaps)
+{
+    // Neighbouring pieces of the hose share their ring: every edge has a face on each side but
+    // those of the two open ends, each face is flat and turns the same way as its neighbours, and
+    // the ends are round about the tap's end and the neck.
+    const std::vector<CVrexFlex*> flexes = m_site.Of<CVrexFlex>();
+    ASSERT_EQ(1u, flexes.size());
+    const CGeomEntFlex& flex = *flexes[0]->getGeom();
+    const CGeomShell& body = *flex.m_pShell;
+    ASSERT_GT(body.m_aFaces.length(), 0);
+    const double fRadius = CSampleSite::Length(125);
+    const CGeomPoint3d aEnds[2] = {body.m_ptOrigin, flex.getFinish().m_ptOrigin};
+    int nOpen = 0;
+    for (int e = 0; e < body.m_aEdges.length(); ++e) {
+        const CGeomEdge& edge = body.m_aEdges[e];
+        if (edge.m_nFace2 >= 0) continue;
+        ++nOpen;
+        for (short n : {edge.m_nPoint1, edge.m_nPoint2}) {
+            const CGeomPoint3d& pt = body.m_aPoints[n];
+            EXPECT_TRUE(std::fabs(pt.distanceTo(aEnds[0]) - fRadius) < 1e-6 ||
+                        std::fabs(pt.distanceTo(aEnds[1]) - fRadius) < 1e-6)
+                << "edge " << e << " is open away from the hose's ends";
+        }
+    }
+    EXPECT_EQ(32, nOpen);  // a ring of sixteen at each end
+    for (int f = 0; f < body.m_aFaces.length(); ++f) {
+        const CGeomFace& face = body.m_aFaces[f];
+        const CGeomPoint3d& pt0 = body.m_aPoints[face.m_aLoop[0]];
+        for (int i = 1; i < face.m_aLoop.length(); ++i)
+            EXPECT_NEAR(0.0, (body.m_aPoints[face.m_aLoop[i]] - pt0).dotProduct(face.m_vNormal), 1e-9)
+                << "face " << f << " is not flat";
+    }
+    for (int e = 0; e < body.m_aEdges.length(); ++e) {
+        const CGeomEdge& edge = body.m_aEdges[e];
+        if (edge.m_nFace2 < 0) continue;
+        const CGeomVector3d& n1 = body.m_aFaces[edge.m_nFace1].m_vNormal;
+        const CGeomVector3d& n2 = body.m_aFaces[edge.m_nFace2].m_vNormal;
+        EXPECT_GT(n1.dotProduct(n2), 0.5) << "faces " << edge.m_nFace1 << " and " << edge.m_nFace2;
+    }
+    // The first face turns away from the hose's axis at the start.
+    const CGeomFace& first = body.m_aFaces[0];
+    EXPECT_GT((body.m_aPoints[first.m_aLoop[0]] - aEnds[0]).dotProduct(first.m_vNormal), 0.0);
 }
 
 }  // namespace

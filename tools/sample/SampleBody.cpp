@@ -1,6 +1,7 @@
 #include "SampleBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "GeomConst.h"
 #include "GeomEdge.h"
@@ -106,4 +107,49 @@ void SampleCylinder(CGeomShell& shell, const CGeomPoint3d& ptBase, const CGeomVe
     CGeomShell part;
     part.createRoundShape(ptBase, vAxis, fRadius, GeomConst::kPi / 8, bCaps ? 1 : 0);
     AddPart(shell, part);
+}
+
+void SampleHose(CGeomShell& shell, const std::vector<CGeomPoint3d>& aPath, double fRadius)
+{
+    const double& tol = CGeomFunc3d::g_fTolerance;
+    const int kRing = 16;
+    if (aPath.size() < 2) return;
+    const size_t nPieces = aPath.size() - 1;
+    std::vector<CGeomVector3d> aDir;
+    for (size_t i = 0; i < nPieces; ++i) aDir.push_back((aPath[i + 1] - aPath[i]).normal(tol));
+    // The first ring square to the first piece, turning counterclockwise about it.
+    const CGeomVector3d vU = aDir[0].perpVector().normal(tol);
+    const CGeomVector3d vV = aDir[0].crossProduct(vU);
+    std::vector<CGeomPoint3d> aRing;
+    for (int j = 0; j < kRing; ++j) {
+        const double a = GeomConst::kTwoPi * j / kRing;
+        aRing.push_back(aPath[0] + vU * (fRadius * std::cos(a)) + vV * (fRadius * std::sin(a)));
+    }
+    std::vector<short> aFrom;
+    for (const CGeomPoint3d& pt : aRing) aFrom.push_back(shell.addPoint(pt, 0));
+    for (size_t i = 0; i < nPieces; ++i) {
+        // Each point runs along the piece to the next ring's plane: the piece stays a true
+        // cylinder, and the plane halving the bend is where it meets the next one.
+        const CGeomVector3d vPlane = i + 1 < nPieces ? (aDir[i] + aDir[i + 1]).normal(tol) : aDir[i];
+        const double fAlong = aDir[i].dotProduct(vPlane);
+        std::vector<short> aTo;
+        for (CGeomPoint3d& pt : aRing) {
+            pt = pt + aDir[i] * ((aPath[i + 1] - pt).dotProduct(vPlane) / fAlong);
+            aTo.push_back(shell.addPoint(pt, 0));
+        }
+        for (int j = 0; j < kRing; ++j) {
+            const int k = (j + 1) % kRing;
+            const short a = aFrom[j], b = aFrom[k], c = aTo[k], d = aTo[j];
+            // The loop turns counterclockwise about the outward normal.
+            CGeomFace face;
+            face.m_vNormal = (shell.m_aPoints[b] - shell.m_aPoints[a]).crossProduct(aDir[i]).normal(tol);
+            for (short n : {a, b, c, d}) face.m_aLoop.append(n);
+            const short nFace = shell.addFace(face);
+            shell.addEdge(kEdgeSharp, nFace, a, b);
+            shell.addEdge(kEdgeSmooth, nFace, b, c);
+            shell.addEdge(kEdgeSharp, nFace, c, d);
+            shell.addEdge(kEdgeSmooth, nFace, d, a);
+        }
+        aFrom = aTo;
+    }
 }

@@ -36,3 +36,9 @@ void SampleBody(CGeomShell& shell, const std::vector<CGeomPoint3d>& aOutline, co
 void SampleBox(CGeomShell& shell, const CGeomPoint3d& ptCorner1, const CGeomPoint3d& ptCorner2);
 void SampleCylinder(CGeomShell& shell, const CGeomPoint3d& ptBase, const CGeomVector3d& vAxis, double fRadius,
                     bool bCaps = true);
+
+// A round hose of the radius along a path of at least two points, as one open tube: a ring of
+// sixteen points at every path point, each inner ring in the plane halving the bend there, so
+// that neighbouring pieces share it and the tube has no gap or overlap. The rings are the hose's
+// folds (sharp edges) and the lines along it are smooth; drawing units.
+void SampleHose(CGeomShell& shell, const std::vector<CGeomPoint3d>& aPath, double fRadius);

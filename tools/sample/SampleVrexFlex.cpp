@@ -40,12 +40,9 @@ void SampleVrexFlex(CSampleSite& at)
     CVrexFlex* p = new CVrexFlex();
     CGeomEntFlex* pFlex = p->setGeom();
     CGeomShell& body = *pFlex->m_pShell;
-    CGeomPoint3d ptFrom = ptStart;
-    for (int i = 1; i <= kSegments; ++i) {
-        const CGeomPoint3d ptTo = Bezier(aControl, double(i) / kSegments);
-        SampleCylinder(body, ptFrom, ptTo - ptFrom, CSampleSite::Length(kDiameter / 2), false);
-        ptFrom = ptTo;
-    }
+    std::vector<CGeomPoint3d> aPath;
+    for (int i = 0; i <= kSegments; ++i) aPath.push_back(Bezier(aControl, double(i) / kSegments));
+    SampleHose(body, aPath, CSampleSite::Length(kDiameter / 2));
     body.m_ptOrigin = ptStart;
     body.m_vXDir = vY;
     body.m_vZDir = -vX;
