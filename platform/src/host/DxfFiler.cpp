@@ -162,10 +162,16 @@ std::string escape(const wchar_t* s)
     return zhost::toUtf8(e);
 }
 
+// A character that stands for itself in a file's text: ASCII, and not the escape '^'.
+inline bool isPlainChar(char c)
+{
+    return static_cast<unsigned char>(c) < 128 && c != '^';
+}
+
 bool isPlainText(std::string_view text)
 {
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= 128 || c == '^') return false;
+        if (!isPlainChar(c)) return false;
     return true;
 }
 
@@ -175,20 +181,16 @@ void unescapeInto(std::string_view text, std::wstring& out)
     // string already has.
     out.resize(text.size());
     size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) >= 128 || c == '^') break;
-        out[i] = wchar_t(c);
-    }
+    for (; i < text.size() && isPlainChar(text[i]); ++i) out[i] = wchar_t(text[i]);
     if (i == text.size()) return;
     out.clear();
     std::wstring s = zhost::fromUtf8(std::string(text));
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == L'^' && i + 1 < s.size()) {
-            wchar_t n = s[++i];
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == L'^' && k + 1 < s.size()) {
+            wchar_t n = s[++k];
             out += n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
         } else
-            out += s[i];
+            out += s[k];
     }
 }
 
