@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets over the record readers (the fuzz preset: clang, every library
-# instrumented, the sanitizers on) and runs them.
+# Builds the libFuzzer targets over the record readers and what the host asks of the entities they
+# read (the fuzz preset: clang, every library instrumented, the sanitizers on) and runs them.
 #
 #   bash tools/fuzz.sh ci         CI: replays the seed corpus and every stored reproducer
 #                                 (tests/fuzz/crashes), then fuzzes the DWG and the DXF way for

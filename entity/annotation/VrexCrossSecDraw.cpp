@@ -10,6 +10,7 @@
 #include "GeomLayerParam.h"
 #include "GeomViewPort.h"
 #include "VrexCrossSec.h"
+#include "VrexDbLineWeight.h"
 #include "VrexGeomFont.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
@@ -221,7 +222,7 @@ void CVrexCrossSec::drawNotation(AcGiCommonDraw* pDraw, bool bOffLine)
 
     AcGiSubEntityTraits& traits = pDraw->subEntityTraits();
     const AcDb::LineWeight nSaved = traits.lineWeight();
-    traits.setLineWeight(AcDb::LineWeight(pCross->m_nLineWeight));
+    traits.setLineWeight(AcDb::LineWeight(VrexDb::HostLineWeight(pCross->m_nLineWeight)));
 
     const struct
     {

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/entities.h"
+#include "host/gi.h"
+#include "host/grip.h"
+
 namespace {
 
 // Executions per class, printed when the process ends (and added to the file ZOLT_FUZZ_STATS
@@ -81,6 +85,77 @@ std::unique_ptr<FuzzRecord> Open(const FuzzClass& cls, FuzzWay way, const std::s
 
 }  // namespace
 
+void FuzzUseEntity(AcDbEntity& entity)
+{
+    // Drawn as the host program draws it (the world pass, then the viewport pass when the world pass
+    // leaves the work to it), in plan and from the south-west, in the standard display and for
+    // hiding; then for exploding.
+    for (AcGiRegenType type : {kAcGiStandardDisplay, kAcGiHideOrShadeCommand, kAcGiForExplode}) {
+        for (bool bIsometric : {false, true}) {
+            HostGiRecording recording;
+            HostWorldDraw wd(&recording);
+            HostViewportDraw vd(&recording);
+            wd.setRegenType(type);
+            vd.setRegenType(type);
+            if (bIsometric)
+                vd.hostViewport().setCamera(AcGePoint3d(-1000, -1000, 1000), AcGePoint3d::kOrigin,
+                                            AcGeVector3d::kZAxis);
+            hostRegenEntity(&entity, wd, vd);
+        }
+    }
+
+    AcDbExtents extents;
+    entity.getGeomExtents(extents);
+
+    // Every snap, picked at the origin and near the first corner of the extents.
+    const AcGeMatrix3d identity;
+    const AcDb::OsnapMode aModes[] = {
+        AcDb::kOsModeEnd, AcDb::kOsModeMid,  AcDb::kOsModeCen, AcDb::kOsModeNode, AcDb::kOsModeQuad,
+        AcDb::kOsModeIns, AcDb::kOsModePerp, AcDb::kOsModeTan, AcDb::kOsModeNear, AcDb::kOsModeStart};
+    for (AcDb::OsnapMode mode : aModes) {
+        for (const AcGePoint3d& pick : {AcGePoint3d::kOrigin, extents.minPoint()}) {
+            AcGePoint3dArray points;
+            AcDbIntArray geomIds;
+            entity.getOsnapPoints(mode, 0, pick, AcGePoint3d(1, 1, 0), identity, points, geomIds);
+        }
+    }
+
+    // Where a line across it, and the entity itself, cross it.
+    AcDbLine across(AcGePoint3d(-1000, -1000, 0), AcGePoint3d(1000, 1000, 0));
+    for (const AcDbEntity* pOther :
+         {static_cast<const AcDbEntity*>(&across), static_cast<const AcDbEntity*>(&entity)}) {
+        AcGePoint3dArray points;
+        entity.intersectWith(pOther, AcDb::kOnBothOperands, points);
+    }
+
+    AcGePoint3dArray gripPoints;
+    AcDbIntArray osnapModes, geomIds;
+    entity.getGripPoints(gripPoints, osnapModes, geomIds);
+    AcDbGripDataPtrArray grips;
+    entity.getGripPoints(grips, 1.0, 5, AcGeVector3d::kZAxis, 0);
+    for (int i = 0; i < grips.length(); ++i) delete grips[i];
+
+    AcDbVoidPtrArray pieces;
+    entity.explode(pieces);
+    for (int i = 0; i < pieces.length(); ++i) delete static_cast<AcRxObject*>(pieces[i]);
+
+    // Edited as a user edits it: moved, turned and scaled, every grip dragged; then drawn and filed
+    // again.
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(10, -20, 5)) *
+                              AcGeMatrix3d::rotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin) *
+                              AcGeMatrix3d::scaling(2.0, AcGePoint3d::kOrigin);
+    entity.transformBy(move);
+    AcDbIntArray indices;
+    for (int i = 0; i < gripPoints.length(); ++i) indices.append(i);
+    entity.moveGripPointsAt(indices, AcGeVector3d(1, 2, 0));
+    HostGiRecording recording;
+    HostWorldDraw wd(&recording);
+    HostViewportDraw vd(&recording);
+    hostRegenEntity(&entity, wd, vd);
+    HostDwgFiler filer;
+    entity.dwgOutFields(&filer);
+}
+
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out)
 {
     if (way == kFuzzDwg) {
@@ -116,6 +191,8 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
     const bool bSecond = FuzzSave(*pSecond, way, second);
     if (bFirst != bSecond || first != second)
         Finding(cls, way, "the same record opened twice saves differently", first, second);
+    // What the host does with an entity it has read: no crash, no hang, no runaway allocation.
+    pSecond->Use();
     if (!bFirst) return;  // a record Save refuses (a list its count cannot hold) is not filed
 
     // No stale state: the record opened again into the object it was read into saves the same.

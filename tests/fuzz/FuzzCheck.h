@@ -4,7 +4,9 @@
 // into two fresh objects saves the same (no value comes from memory the input does not hold), read
 // again into the object it was read into saves the same (no reader keeps what the last record
 // held), and what it saves opens again and saves the same a second time (round trip). A failed check prints
-// the class, the way in and what differed, then aborts, so libFuzzer keeps the input.
+// the class, the way in and what differed, then aborts, so libFuzzer keeps the input. An entity read
+// from the input is also drawn, snapped, gripped, exploded and edited as the host would
+// (FuzzUseEntity), under the sanitizers.
 
 #include <cstddef>
 #include <cstdint>

@@ -23,7 +23,13 @@ public:
     virtual int SaveDxf(HostDxfFiler& filer) = 0;
     // The record opened from any filer of the kernel's interface (the seed maker's scripted one).
     virtual int OpenGeom(IGeomFiler& filer) = 0;
+    // What the host asks of an entity once it is read: drawn, its extents, snaps and grips, exploded
+    // (FuzzUseEntity). Nothing for other records.
+    virtual void Use() {}
 };
+
+// The host's questions put to an entity opened from a fuzzed record.
+void FuzzUseEntity(AcDbEntity& entity);
 
 // Records that are only read (kept for old drawings) have no Save: their readers are fuzzed all
 // the same, and a save answers 0, as one that refuses its record.
@@ -76,6 +82,10 @@ public:
     int OpenDxf(HostDxfFiler& filer) override { return m_object.dxfInFields(&filer) == Acad::eOk; }
     int SaveDxf(HostDxfFiler& filer) override { return m_object.dxfOutFields(&filer) == Acad::eOk; }
     int OpenGeom(IGeomFiler&) override { return 0; }
+    void Use() override
+    {
+        if constexpr (std::is_base_of<AcDbEntity, C>::value) FuzzUseEntity(m_object);
+    }
 
 private:
     C m_object;

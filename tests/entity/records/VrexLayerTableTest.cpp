@@ -1,6 +1,7 @@
 // Layer tables: opening and creating them in the document dictionary, their records of every
 // version, pushing and popping traits, and the services of host layers.
 
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -254,6 +255,37 @@ TEST_F(VrexLayerTableTest, PushAndPopTraits)
     EXPECT_EQ(3, traits.color());
     EXPECT_EQ(0, CVrexLayerTable::PushLayerTrait(nullptr, _OBJECTTYPE(9), traits));
     EXPECT_EQ(0, CVrexLayerTable::PopLayerTrait(nullptr, _OBJECTTYPE(9), traits));
+}
+
+// A record read from elsewhere may hold any number as its lineweight: the traits get only weights
+// the host has, and draw by layer for the rest.
+TEST_F(VrexLayerTableTest, PushedLineweightsAreTheHostsOwn)
+{
+    AcDbLayerTable* pLayers = nullptr;
+    m_pDb->getLayerTable(pLayers, AcDb::kForRead);
+    AcDbObjectId layer0;
+    pLayers->getAt(L"0", layer0);
+    pLayers->close();
+
+    HostWorldDraw draw;
+    AcGiSubEntityTraits& traits = draw.subEntityTraits();
+    traits.setLayer(layer0);
+    const struct
+    {
+        int nStored;
+        AcDb::LineWeight expected;
+    } aCases[] = {{50, AcDb::kLnWt050},     {211, AcDb::kLnWt211},           {0, AcDb::kLnWt000},
+                  {-2, AcDb::kLnWtByBlock}, {-3, AcDb::kLnWtByLwDefault},    {17, AcDb::kLnWtByLayer},
+                  {-4, AcDb::kLnWtByLayer}, {184549375, AcDb::kLnWtByLayer}, {INT_MIN, AcDb::kLnWtByLayer}};
+    for (const auto& c : aCases) {
+        CVrexLayerTable table;
+        traits.setLineWeight(AcDb::kLnWt100);
+        ASSERT_EQ(
+            1, table.PushLayerTrait(CGeomLayerInfo(1, 3, VrexDb::LineWeight(c.nStored), L"", 1.0), traits));
+        EXPECT_EQ(c.expected, traits.lineWeight()) << c.nStored;
+        ASSERT_EQ(1, table.PopLayerTrait(traits));
+        EXPECT_EQ(AcDb::kLnWt100, traits.lineWeight());
+    }
 }
 
 TEST_F(VrexLayerTableTest, HostLayersAndResolution)
