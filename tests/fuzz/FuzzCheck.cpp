@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ModelSpace.h"
+#include "ZoltEntityArx.h"
+#include "ZoltVariableArx.h"
 #include "host/entities.h"
 #include "host/gi.h"
 #include "host/grip.h"
+#include "host/services.h"
+#include "opm/palette.h"
 
 namespace {
 
@@ -156,6 +161,30 @@ void FuzzUseEntity(AcDbEntity& entity)
     entity.dwgOutFields(&filer);
 }
 
+void FuzzListEntity(AcDbEntity* pEntity)
+{
+    // The classes registered and the palette's properties bound once, as the object enabler does.
+    static const bool s_bPalette = CZoltEntityArx::InitRXClasses() != 0 && InitAsDbx() != 0;
+    if (!s_bPalette) {
+        delete pEntity;
+        return;
+    }
+    AcDbDatabase* pDb = new AcDbDatabase();
+    AcDbDatabase* pWorking = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(pDb);
+    const AcDbObjectId id = AppendToModelSpace(pDb, pEntity);
+    if (id.isNull()) {
+        delete pEntity;
+    } else {
+        pEntity->close();
+        CHostPalette palette;
+        const std::vector<HostPaletteRow> rows = palette.inspect(id);
+        CHostPalette::format(rows);
+    }
+    acdbHostApplicationServices()->setWorkingDatabase(pWorking);
+    delete pDb;
+}
+
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out)
 {
     if (way == kFuzzDwg) {
@@ -193,6 +222,7 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
         Finding(cls, way, "the same record opened twice saves differently", first, second);
     // What the host does with an entity it has read: no crash, no hang, no runaway allocation.
     pSecond->Use();
+    pSecond->List(way == kFuzzDwg, input);
     if (!bFirst) return;  // a record Save refuses (a list its count cannot hold) is not filed
 
     // No stale state: the record opened again into the object it was read into saves the same.
