@@ -161,14 +161,19 @@ void FuzzUseEntity(AcDbEntity& entity)
     entity.dwgOutFields(&filer);
 }
 
+bool FuzzStartAsObjectEnabler()
+{
+    CZoltEntityArx::g_bArx = 0;
+    if (!CZoltEntityArx::InitRXClasses()) return false;
+    try {
+        return CZoltVariableArx::InitVariables() != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 void FuzzListEntity(AcDbEntity* pEntity)
 {
-    // The classes registered and the palette's properties bound once, as the object enabler does.
-    static const bool s_bPalette = CZoltEntityArx::InitRXClasses() != 0 && InitAsDbx() != 0;
-    if (!s_bPalette) {
-        delete pEntity;
-        return;
-    }
     AcDbDatabase* pDb = new AcDbDatabase();
     AcDbDatabase* pWorking = acdbHostApplicationServices()->workingDatabase();
     acdbHostApplicationServices()->setWorkingDatabase(pDb);
@@ -203,6 +208,8 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
 {
     static const bool s_bAtExit = (g_way = way, std::atexit(PrintRuns) == 0);
     (void)s_bAtExit;
+    static const bool s_bStarted = FuzzStartAsObjectEnabler();
+    if (!s_bStarted) std::abort();
     if (size == 0 || data[0] >= g_nFuzzClasses) return;
     const FuzzClass& cls = g_aFuzzClasses[data[0]];
     ++g_aRuns[data[0]];

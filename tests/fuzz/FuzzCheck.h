@@ -28,3 +28,7 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size);
 // The stored record of a saved object: the DWG stream's bytes or the DXF text; false when Save
 // answers 0.
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out);
+
+// The system as the host program loads it through ZoltDBX: ZoltEntity's classes registered in
+// object-enabler mode and ZoltVariable's properties bound; false when either fails.
+bool FuzzStartAsObjectEnabler();
