@@ -1,8 +1,8 @@
 // libFuzzer target: a whole drawing file as the host program takes one. The input is read (the
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
-// drawing is saved again in both forms, and what a save writes must read back whole, with nothing
-// lost and no damage of its own, and save again to the same bytes.
+// drawing is saved again in both forms, and what a save writes must read back with no damage of its
+// own and, when the input read whole, save again to the same bytes.
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string savedAgain;
         if (ZHostDrawing::saveToBytes(again.db(), form, savedAgain) != Acad::eOk)
             Finding("what was saved, read again, does not save", form, back);
-        if (savedAgain != saved) Finding("what was saved, read again, saves differently", form, back);
+        // A drawing that read whole travels unchanged. (One the input held damaged may still
+        // settle: a record kept as read, a name or handle made whole, on the first save.)
+        if (report.damaged.empty() && savedAgain != saved)
+            Finding("what was saved, read again, saves differently", form, back);
     }
     return 0;
 }
