@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets over the record readers and what the host asks of the entities they
-# read (the fuzz preset: clang, every library instrumented, the sanitizers on) and runs them.
+# Builds the libFuzzer targets (the fuzz preset: clang, every library instrumented, the sanitizers
+# on) and runs them: fuzz_dwg and fuzz_dxf over each class's record readers and what the host asks
+# of the entities they read; fuzz_drawing over whole drawing files, read, drawn, listed and saved
+# again.
 #
 #   bash tools/fuzz.sh ci         CI: replays the seed corpus and every stored reproducer
-#                                 (tests/fuzz/crashes), then fuzzes the DWG and the DXF way for
-#                                 30 seconds each; any finding fails. One summary line per target;
-#                                 each run's progress is in build/fuzz/<replay|fuzz>-<way>.log
+#                                 (tests/fuzz/crashes), then fuzzes each way (DWG records, DXF
+#                                 records, whole drawings) for 30 seconds; any finding fails. One
+#                                 summary line per target; each run's progress is in
+#                                 build/fuzz/<replay|fuzz>-<way>.log
 #   bash tools/fuzz.sh [minutes]  a campaign on every core (ZOLT_FUZZ_JOBS cores when set), 10
-#                                 minutes unless given, then the executions per class
+#                                 minutes unless given, then the executions per record class
 #
 # A finding's input is written under build/fuzz/findings. Once it is mended, keep it as
-# tests/fuzz/crashes/<dwg|dxf>-<class>-<what> (the file as written: its first byte names the class).
+# tests/fuzz/crashes/<dwg|dxf>-<class>-<what> (the file as written: its first byte names the class),
+# or drawing-<what> for a whole drawing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -23,17 +27,24 @@ seeds=build/fuzz/tests/fuzz/corpus
 findings=build/fuzz/findings
 mkdir -p "$findings"
 # A count read from a record never sizes an allocation: no single allocation may reach 64 MB.
-opts=(-malloc_limit_mb=64 -max_len=16384 -print_final_stats=0)
+# Records are short; a whole drawing may be as long as the sample drawing.
+opts_of() {
+  local len=16384
+  [ "$1" = drawing ] && len=524288
+  echo -malloc_limit_mb=64 -max_len=$len -print_final_stats=0
+}
 
 if [ "${1:-}" = ci ]; then
-  for way in dwg dxf; do
+  for way in dwg dxf drawing; do
+    read -r -a opts <<< "$(opts_of $way)"
     log=build/fuzz/replay-$way.log
     { find "$seeds/$way" -type f; find tests/fuzz/crashes -type f -name "$way-*"; } | tr '\n' '\0' |
       xargs -0 "$bin/fuzz_$way" "${opts[@]}" -artifact_prefix="$findings/$way-" > "$log" 2>&1 ||
       { tail -n 40 "$log"; echo "fuzz: a stored $way input fails"; exit 1; }
     echo "fuzz_$way: $(grep -c '^Executed' "$log") stored inputs replayed, no failure ($log)"
   done
-  for way in dwg dxf; do
+  for way in dwg dxf drawing; do
+    read -r -a opts <<< "$(opts_of $way)"
     work=build/fuzz/work/$way
     log=build/fuzz/fuzz-$way.log
     mkdir -p "$work"
@@ -52,9 +63,10 @@ fi
 minutes=${1:-10}
 stats=build/fuzz/stats
 rm -f "$stats"
-workers=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+workers=$(( jobs / 3 > 0 ? jobs / 3 : 1 ))
 pids=()
-for way in dwg dxf; do
+for way in dwg dxf drawing; do
+  read -r -a opts <<< "$(opts_of $way)"
   work=build/fuzz/work/$way
   mkdir -p "$work"
   ZOLT_FUZZ_STATS="$PWD/$stats" "$bin/fuzz_$way" "${opts[@]}" -fork="$workers" \
@@ -69,4 +81,4 @@ awk '{ runs[$2] += $3; way[$1] += $3; if (!($2 in order)) order[$2] = n++ }
      END { for (c in order) names[order[c]] = c
            for (i = 0; i < n; ++i) printf "  %-22s %12d\n", names[i], runs[names[i]]
            printf "  %-22s %12d\n  %-22s %12d\n", "(dwg)", way["dwg"], "(dxf)", way["dxf"] }' "$stats"
-[ "$status" -eq 0 ] || { echo "fuzz: findings under $findings (logs: build/fuzz/dwg.log, build/fuzz/dxf.log)"; exit 1; }
+[ "$status" -eq 0 ] || { echo "fuzz: findings under $findings (logs: build/fuzz/<dwg|dxf|drawing>.log)"; exit 1; }

@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ModelSpace.h"
+#include "ZoltEntityArx.h"
+#include "ZoltVariableArx.h"
 #include "host/entities.h"
 #include "host/gi.h"
 #include "host/grip.h"
+#include "host/services.h"
+#include "opm/palette.h"
 
 namespace {
 
@@ -156,6 +161,35 @@ void FuzzUseEntity(AcDbEntity& entity)
     entity.dwgOutFields(&filer);
 }
 
+bool FuzzStartAsObjectEnabler()
+{
+    CZoltEntityArx::g_bArx = 0;
+    if (!CZoltEntityArx::InitRXClasses()) return false;
+    try {
+        return CZoltVariableArx::InitVariables() != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void FuzzListEntity(AcDbEntity* pEntity)
+{
+    AcDbDatabase* pDb = new AcDbDatabase();
+    AcDbDatabase* pWorking = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(pDb);
+    const AcDbObjectId id = AppendToModelSpace(pDb, pEntity);
+    if (id.isNull()) {
+        delete pEntity;
+    } else {
+        pEntity->close();
+        CHostPalette palette;
+        const std::vector<HostPaletteRow> rows = palette.inspect(id);
+        CHostPalette::format(rows);
+    }
+    acdbHostApplicationServices()->setWorkingDatabase(pWorking);
+    delete pDb;
+}
+
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out)
 {
     if (way == kFuzzDwg) {
@@ -174,6 +208,8 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
 {
     static const bool s_bAtExit = (g_way = way, std::atexit(PrintRuns) == 0);
     (void)s_bAtExit;
+    static const bool s_bStarted = FuzzStartAsObjectEnabler();
+    if (!s_bStarted) std::abort();
     if (size == 0 || data[0] >= g_nFuzzClasses) return;
     const FuzzClass& cls = g_aFuzzClasses[data[0]];
     ++g_aRuns[data[0]];
@@ -193,6 +229,7 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
         Finding(cls, way, "the same record opened twice saves differently", first, second);
     // What the host does with an entity it has read: no crash, no hang, no runaway allocation.
     pSecond->Use();
+    pSecond->List(way == kFuzzDwg, input);
     if (!bFirst) return;  // a record Save refuses (a list its count cannot hold) is not filed
 
     // No stale state: the record opened again into the object it was read into saves the same.

@@ -6,7 +6,8 @@
 // held), and what it saves opens again and saves the same a second time (round trip). A failed check prints
 // the class, the way in and what differed, then aborts, so libFuzzer keeps the input. An entity read
 // from the input is also drawn, snapped, gripped, exploded and edited as the host would
-// (FuzzUseEntity), under the sanitizers.
+// (FuzzUseEntity), and its properties are listed on the palette (FuzzListEntity), under the
+// sanitizers.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,3 +28,7 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size);
 // The stored record of a saved object: the DWG stream's bytes or the DXF text; false when Save
 // answers 0.
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out);
+
+// The system as the host program loads it through ZoltDBX: ZoltEntity's classes registered in
+// object-enabler mode and ZoltVariable's properties bound; false when either fails.
+bool FuzzStartAsObjectEnabler();

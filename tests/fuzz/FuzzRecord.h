@@ -5,8 +5,10 @@
 // IGeomFiler) go through CVrexFiler; host objects (dwgInFields/dxfInFields) take the host filer.
 
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "VrexFiler.h"
 #include "host/db.h"
@@ -26,10 +28,15 @@ public:
     // What the host asks of an entity once it is read: drawn, its extents, snaps and grips, exploded
     // (FuzzUseEntity). Nothing for other records.
     virtual void Use() {}
+    // An entity read from the record into a drawing (a fresh one), its properties listed on the
+    // palette as the host lists them (FuzzListEntity). Nothing for other records.
+    virtual void List(bool bDwg, const std::string& record) { (void)bDwg, (void)record; }
 };
 
 // The host's questions put to an entity opened from a fuzzed record.
 void FuzzUseEntity(AcDbEntity& entity);
+// Puts the entity into a fresh drawing (which then owns it) and lists its palette properties.
+void FuzzListEntity(AcDbEntity* pEntity);
 
 // Records that are only read (kept for old drawings) have no Save: their readers are fuzzed all
 // the same, and a save answers 0, as one that refuses its record.
@@ -85,6 +92,21 @@ public:
     void Use() override
     {
         if constexpr (std::is_base_of<AcDbEntity, C>::value) FuzzUseEntity(m_object);
+    }
+    void List(bool bDwg, const std::string& record) override
+    {
+        if constexpr (std::is_base_of<AcDbEntity, C>::value) {
+            std::unique_ptr<C> pEntity(new C);
+            if (bDwg) {
+                HostDwgFiler filer;
+                filer.setData(std::vector<unsigned char>(record.begin(), record.end()));
+                if (pEntity->dwgInFields(&filer) != Acad::eOk) return;
+            } else {
+                HostDxfFiler filer;
+                if (!filer.setText(record) || pEntity->dxfInFields(&filer) != Acad::eOk) return;
+            }
+            FuzzListEntity(pEntity.release());
+        }
     }
 
 private:

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "ModelSpace.h"
+#include "ZoltEntityArx.h"
 #include "GeomEntity.h"
 #include "GeomMatrix3d.h"
 #include "GeomObjId.h"
@@ -31,6 +33,8 @@
 #include "SampleBuild.h"
 #include "VrexEntity.h"
 #include "afx.h"
+#include "host/dbfile.h"
+#include "host/services.h"
 
 namespace {
 
@@ -267,6 +271,42 @@ bool SaveHostObject(const AcDbObject& object, FuzzWay way, std::string& out)
     return true;
 }
 
+// Whole drawings for fuzz_drawing, in both forms: an empty one, one for each class with sample
+// objects holding them, and the sample drawing. The number of files written, or -1.
+int WriteDrawingSeeds(const std::string& dir)
+{
+    tagARXDESCRIPTION desc;
+    if (!CZoltEntityArx::GetArx()->Init(&desc)) return -1;
+    ::mkdir(dir.c_str(), 0777);
+    int nFiles = 0;
+    auto write = [&](const std::string& name, const std::function<void(AcDbDatabase*)>& fill) {
+        AcDbDatabase db;
+        db.setInsunits(AcDb::kUnitsMillimeters);
+        acdbHostApplicationServices()->setWorkingDatabase(&db);
+        fill(&db);
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+            std::string bytes;
+            const std::string path = dir + "/" + name + (form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
+            if (ZHostDrawing::saveToBytes(&db, form, bytes) == Acad::eOk && WriteFile(path, bytes))
+                ++nFiles;
+            else
+                std::fprintf(stderr, "fuzz_seeds: %s cannot be written\n", path.c_str());
+        }
+        acdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    };
+    write("empty", [](AcDbDatabase*) {});
+    for (const CSampleClass* pClass : SampleClasses()) {
+        const std::wstring wide = pClass->szClass;
+        write(std::string(wide.begin(), wide.end()), [&](AcDbDatabase* pDb) {
+            for (std::unique_ptr<AcDbEntity>& pEntity : SampleObjectsOf(pClass->szClass))
+                if (!AppendToModelSpace(pDb, pEntity.get()).isNull()) pEntity.release()->close();
+        });
+    }
+    write("sample", [](AcDbDatabase* pDb) { BuildSampleDrawing(pDb); });
+    CZoltEntityArx::GetArx()->Done();
+    return nFiles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -332,5 +372,11 @@ int main(int argc, char** argv)
         }
     }
     std::printf("fuzz_seeds: %d seeds of %d classes in %s\n", nFiles, g_nFuzzClasses, dir.c_str());
+    const int nDrawings = WriteDrawingSeeds(dir + "/drawing");
+    if (nDrawings < 0) {
+        std::fprintf(stderr, "fuzz_seeds: ZoltEntity did not start\n");
+        return 1;
+    }
+    std::printf("fuzz_seeds: %d whole drawings in %s/drawing\n", nDrawings, dir.c_str());
     return 0;
 }

@@ -914,6 +914,103 @@ TEST(DrawingFile, ForeignDrawingOpensWithItsHandlesAndKeepsWhatItDoesNotUse)
     EXPECT_EQ(text, saved(again, ZHostDrawing::kDxf));
 }
 
+// Handles and a seed at the end of the numbers (or past them, read as negative) leave the drawing
+// no room for the handles it gives next: their objects are given new ones, and the seed stays where
+// new handles can follow.
+TEST(DrawingFile, HandlesOutOfRangeAreGivenNewOnes)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 HEADER;9 $HANDSEED;5 7FFFFFFFFFFFFFFF;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;"
+        "0 LINE;5 7FFFFFFFFFFFFFFF;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;"
+        "0 LINE;5 FFFFFFFFFFFFFFFF;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 2.0;21 0.0;31 0.0;"
+        "0 LINE;5 40;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 3.0;21 0.0;31 0.0;"
+        "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    int nOutOfRange = 0;
+    for (const std::wstring& line : report.damaged)
+        nOutOfRange += line.find(L"its handle is out of range; it is given a new one") != std::wstring::npos;
+    EXPECT_EQ(2, nOutOfRange);
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(3u, ids.size());
+    const unsigned long long kLargest = 1ull << 62;
+    std::set<unsigned long long> handles;
+    for (AcDbObjectId id : ids) {
+        EXPECT_GT(handleOf(id), 0u);
+        EXPECT_LE(handleOf(id), kLargest);
+        handles.insert(handleOf(id));
+    }
+    EXPECT_EQ(1u, handles.count(0x40));
+    EXPECT_EQ(3u, handles.size());
+
+    // A new object takes a free handle in range, and the drawing travels whole.
+    const AcDbObjectId newId = append(db, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(4, 0, 0)));
+    EXPECT_EQ(0u, handles.count(handleOf(newId)));
+    EXPECT_GT(handleOf(newId), 0u);
+    EXPECT_LE(handleOf(newId), kLargest);
+    AcDbDatabase again(false, true);
+    ZHostDrawing::Report back;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, saved(db, ZHostDrawing::kDwg), &back));
+    EXPECT_TRUE(back.damaged.empty());
+    EXPECT_EQ(4u, ZHostDrawing::modelSpace(&again).size());
+}
+
+// DXF text writes a caret as "^ " and a control character as "^" and a letter: the names the
+// drawing's own reading takes (dictionary keys, table records) read them back as they were.
+TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
+{
+    const std::wstring key = std::wstring(L"Plan^2") + wchar_t(0x1d) + L"B";
+    const std::wstring layer = L"Ducts^A";
+    AcDbDatabase db;
+    AcDbDictionary* pNamed = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getNamedObjectsDictionary(pNamed, AcDb::kForWrite));
+    AcDbObjectId dictId;
+    AcDbDictionary* pDict = new AcDbDictionary;
+    ASSERT_EQ(Acad::eOk, pNamed->setAt(key.c_str(), pDict, dictId));
+    pDict->close();
+    pNamed->close();
+    AcDbLayerTable* pLayers = nullptr;
+    db.getLayerTable(pLayers, AcDb::kForWrite);
+    AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
+    pLayer->setName(layer.c_str());
+    AcDbObjectId layerId;
+    ASSERT_EQ(Acad::eOk, pLayers->add(layerId, pLayer));
+    pLayer->close();
+    pLayers->close();
+
+    const std::string text = saved(db, ZHostDrawing::kDxf);
+    EXPECT_NE(std::string::npos, text.find("Plan^ 2^]B")) << "the key as DXF writes it";
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, text, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    ASSERT_EQ(Acad::eOk, back.getNamedObjectsDictionary(pNamed, AcDb::kForRead));
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eOk, pNamed->getAt(key.c_str(), found));
+    EXPECT_EQ(handleOf(dictId), handleOf(found));
+    pNamed->close();
+    back.getLayerTable(pLayers, AcDb::kForRead);
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(layer.c_str(), found));
+    pLayers->close();
+    EXPECT_EQ(text, saved(back, ZHostDrawing::kDxf));
+
+    // An object of another program's class whose names hold a caret is kept and written back as
+    // it stood, the names as they were read.
+    const std::string foreign = dxfOf(
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT^ SHAPE;2 Zolt^ Shape;3 Test^ App;90 0;91 1;280 0;281 1;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 ZOLT^ SHAPE;5 31;100 AcDbEntity;8 0;100 Zolt^ Shape;40 12.5;0 ENDSEC;0 EOF");
+    AcDbDatabase other(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&other, foreign, &report));
+    const std::string first = saved(other, ZHostDrawing::kDxf);
+    EXPECT_NE(std::string::npos, first.find("  0\nZOLT^ SHAPE\n  5\n31\n"));
+    EXPECT_NE(std::string::npos, first.find("  1\nZOLT^ SHAPE\n  2\nZolt^ Shape\n  3\nTest^ App\n"));
+    AcDbDatabase otherAgain(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&otherAgain, first, &report));
+    EXPECT_EQ(first, saved(otherAgain, ZHostDrawing::kDxf));
+}
+
 // An older file: no handles, no owners, no subclass markers, no block records.
 TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
 {

@@ -31,6 +31,8 @@ namespace zhost {
 namespace {
 Adesk::Int64 freeHandle(AcDbDatabase::Impl* p)
 {
+    // Past the largest handle (where a file's handles took the seed), the lowest free one.
+    if (p->handseed > kLargestHandle) p->handseed = 1;
     while (p->byHandle.contains(p->handseed)) ++p->handseed;
     return p->handseed++;
 }
@@ -53,7 +55,7 @@ void databaseReserve(AcDbDatabase* pDb, size_t n)
 void setHandle(AcDbObject* pObj, Adesk::Int64 handle)
 {
     AcDbDatabase* pDb = pObj ? pObj->database() : nullptr;
-    if (!pDb || handle <= 0 || handleOf(pObj) == handle) return;
+    if (!pDb || handle <= 0 || handle > kLargestHandle || handleOf(pObj) == handle) return;
     AcDbDatabase::Impl* p = pDb->impl();
     p->byHandle.erase(handleOf(pObj));
     if (AcDbObject** pAt = p->byHandle.find(handle)) {
@@ -79,7 +81,7 @@ Adesk::Int64 handseed(AcDbDatabase* pDb)
 }
 void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed)
 {
-    if (pDb) pDb->impl()->handseed = std::max(pDb->impl()->handseed, seed);
+    if (pDb) pDb->impl()->handseed = std::max(pDb->impl()->handseed, std::min(seed, kLargestHandle + 1));
 }
 void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew)
 {

@@ -860,7 +860,7 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
         if (const ACHAR* name = ZHostRecordAccess::name(p->objectId().asOldId())) s.key = name;
         std::string rest;
         if (isProxyTable(s) && zhost::keptOf(p))
-            s.key = zhost::fromUtf8(takeItem(zhost::keptOf(p)->head, 2, rest));
+            s.key = zhost::dxfText(takeItem(zhost::keptOf(p)->head, 2, rest));
         AcDbDictionary* pDict = AcDbDictionary::cast(zhost::objectOf(p->ownerId().asOldId()));
         if (pDict) {
             std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
@@ -1948,6 +1948,13 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
            DwgInput* pIn = nullptr)
 {
     Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn};
+    // A handle out of the database's range is not kept: its object is given a new one, as one whose
+    // handle another object had first.
+    for (FileObject& o : objs)
+        if (o.handle < 0 || o.handle > zhost::kLargestHandle) {
+            report.damaged.push_back(describe(o) + L": its handle is out of range; it is given a new one");
+            o.handle = 0;
+        }
     makeObjects(r);
     indexHandles(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
@@ -2630,9 +2637,9 @@ private:
         ClassRow row;
         for (size_t k = i + 1; k < end; ++k) {
             const std::string v(value(k));
-            if (code(k) == 1) row.dxfName = zhost::fromUtf8(v);
-            if (code(k) == 2) row.name = zhost::fromUtf8(v);
-            if (code(k) == 3) row.appName = zhost::fromUtf8(v);
+            if (code(k) == 1) row.dxfName = zhost::dxfText(v);
+            if (code(k) == 2) row.name = zhost::dxfText(v);
+            if (code(k) == 3) row.appName = zhost::dxfText(v);
             if (code(k) == 90) row.proxyFlags = std::atoi(v.c_str());
             if (code(k) == 91) row.count = std::atoi(v.c_str());
             if (code(k) == 280) row.wasProxy = std::atoi(v.c_str()) != 0;
@@ -2648,7 +2655,7 @@ private:
     size_t add(size_t i, size_t end, bool entity)
     {
         FileObject o;
-        o.cls = zhost::fromUtf8(std::string(value(i)));
+        o.cls = zhost::dxfText(value(i));
         o.entity = entity;
         const bool table = value(i) == "TABLE";
         size_t first = i + 1;
@@ -2665,7 +2672,7 @@ private:
                 o.owner = parseHandle(value(k));
             } else if (c == 2 && table && o.key.empty()) {
                 // A kind the stand-in has no table of stays in the head, which its proxy keeps.
-                o.key = zhost::fromUtf8(std::string(value(k)));
+                o.key = zhost::dxfText(value(k));
                 if (!tableClass(value(k))) head.appendItem(c, value(k));
             } else if (c == 102 && !value(k).empty() && value(k)[0] == '{') {
                 // An application's group: kept, but the extension dictionary's link, which the
@@ -2704,12 +2711,11 @@ private:
         if (o.cls == L"DICTIONARY")
             for (size_t e = from; e + 1 < to; ++e)
                 if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
-                    o.more().entries.emplace_back(zhost::fromUtf8(std::string(valueAt(e))),
-                                                  parseHandle(valueAt(e + 1)));
+                    o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
         if (mSection == "TABLES" && !table)
             for (size_t r = from; r < to; ++r)
                 if (codeAt(r) == 2) {
-                    o.key = zhost::fromUtf8(std::string(valueAt(r)));
+                    o.key = zhost::dxfText(valueAt(r));
                     break;
                 }
         mObjs.push_back(std::move(o));
@@ -2727,7 +2733,7 @@ private:
             const int c = code(k);
             if (c == 5 && handle == 0) handle = parseHandle(value(k));
             if (c == 330 && owner == 0) owner = parseHandle(value(k));
-            if (c == 2 && name.empty()) name = zhost::fromUtf8(std::string(value(k)));
+            if (c == 2 && name.empty()) name = zhost::dxfText(value(k));
             if (c == 10) origin.x = parseReal(value(k));
             if (c == 20) origin.y = parseReal(value(k));
             if (c == 30) origin.z = parseReal(value(k));

@@ -734,6 +734,15 @@ inline int quickCode3(const char* p)
 
 }  // namespace
 
+namespace zhost {
+std::wstring dxfText(std::string_view value)
+{
+    std::wstring s;
+    unescapeInto(value, s);
+    return s;
+}
+}  // namespace zhost
+
 AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code)
 {
     return dataTypeOf(code);

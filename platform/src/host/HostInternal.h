@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/rx.h"
@@ -34,6 +35,9 @@ ACHAR* newTextBuffer(size_t n);
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);
+// A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control
+// character and "^ " for a caret (DxfFiler.cpp).
+std::wstring dxfText(std::string_view value);
 
 }  // namespace zhost
 
@@ -79,13 +83,19 @@ void forceErase(AcDbObject* pObj);
 
 // Handles: each object of a database has one, unique in the database and kept from the file it
 // was read from; a new object takes the database's handle seed, which stays above every handle.
+// Handles run from 1 to kLargestHandle: far above any a drawing reaches, and below the largest
+// number, so that the seed above them cannot overflow. A file's handle beyond it is not kept; a
+// seed past it gives the lowest free handle.
+constexpr Adesk::Int64 kLargestHandle = Adesk::Int64(1) << 62;
 Adesk::Int64 handleOf(const AcDbObject* pObj);
 Adesk::Int64 handleOfId(Adesk::Int64 id);  // 0 for an id without an object
 void setObjectHandle(AcDbObject* pObj,
                      Adesk::Int64 handle);  // the object's field only (Database.cpp keeps the map)
-// Gives the object the handle; an object of the database that had it takes a new one.
+// Gives the object the handle (one out of range is not given); an object of the database that had
+// it takes a new one.
 void setHandle(AcDbObject* pObj, Adesk::Int64 handle);
 Adesk::Int64 handseed(AcDbDatabase* pDb);
+// Raises the seed to seed, or to just above the largest handle when seed is beyond it.
 void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed);
 // The seed just above every handle in use, and at least floor.
 void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor);
