@@ -2596,7 +2596,12 @@ private:
         for (size_t k = from; k < end; ++k) kept.appendItem(code(k), value(k));
         out += kept.takeText();
     }
-    void seen(std::string_view h) { mTopHandle = std::max(mTopHandle, parseHandle(h)); }
+    // The largest handle the file gives in range (one beyond it is given a new one).
+    void seen(std::string_view h)
+    {
+        const Adesk::Int64 handle = parseHandle(h);
+        if (handle <= zhost::kLargestHandle) mTopHandle = std::max(mTopHandle, handle);
+    }
 
     // The header's variables: units and handle seed read, the rest kept but those written anew.
     void header(size_t from, size_t end)

@@ -41,6 +41,17 @@ protected:
         return id;
     }
 
+    // The drawing's layer "0".
+    AcDbObjectId layerZero()
+    {
+        AcDbLayerTable* pLayers = nullptr;
+        m_pDb->getLayerTable(pLayers, AcDb::kForRead);
+        AcDbObjectId id;
+        pLayers->getAt(L"0", id);
+        pLayers->close();
+        return id;
+    }
+
     StateGuard<CGeomSetting> m_settings;
 };
 
@@ -220,11 +231,7 @@ TEST_F(VrexLayerTableTest, RecordVersions)
 TEST_F(VrexLayerTableTest, PushAndPopTraits)
 {
     const AcDbObjectId dashed = addLinetype(L"Dashed");
-    AcDbLayerTable* pLayers = nullptr;
-    m_pDb->getLayerTable(pLayers, AcDb::kForRead);
-    AcDbObjectId layer0;
-    pLayers->getAt(L"0", layer0);
-    pLayers->close();
+    const AcDbObjectId layer0 = layerZero();
 
     HostWorldDraw draw;
     AcGiSubEntityTraits& traits = draw.subEntityTraits();
@@ -261,11 +268,7 @@ TEST_F(VrexLayerTableTest, PushAndPopTraits)
 // the host has, and draw by layer for the rest.
 TEST_F(VrexLayerTableTest, PushedLineweightsAreTheHostsOwn)
 {
-    AcDbLayerTable* pLayers = nullptr;
-    m_pDb->getLayerTable(pLayers, AcDb::kForRead);
-    AcDbObjectId layer0;
-    pLayers->getAt(L"0", layer0);
-    pLayers->close();
+    const AcDbObjectId layer0 = layerZero();
 
     HostWorldDraw draw;
     AcGiSubEntityTraits& traits = draw.subEntityTraits();
