@@ -2,7 +2,7 @@
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
 // drawing is saved again in both forms, and what a save writes must read back with no damage of its
-// own and, when the input read whole, save again to the same bytes.
+// own and, when the input read whole, settle: from the second save on, the same bytes.
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,13 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // input gave two objects one); a save damages nothing of its own.
         if (back.damaged.size() > report.damaged.size())
             Finding("what was saved reads with damage the drawing did not have", form, back);
-        std::string savedAgain;
-        if (ZHostDrawing::saveToBytes(again.db(), form, savedAgain) != Acad::eOk)
+        // Saving settles: the first save may still make whole what the input lacked (a linetype a
+        // layer names), and from then on a drawing that read whole travels unchanged. (One whose
+        // input was damaged may take longer: records matched by name where it gave two objects one
+        // handle.)
+        std::string second;
+        if (ZHostDrawing::saveToBytes(again.db(), form, second) != Acad::eOk)
             Finding("what was saved, read again, does not save", form, back);
-        // A drawing that read whole travels unchanged. (One the input held damaged may still
-        // settle: a record kept as read, a name or handle made whole, on the first save.)
-        if (report.damaged.empty() && savedAgain != saved)
-            Finding("what was saved, read again, saves differently", form, back);
+        Drawing third;
+        ZHostDrawing::Report backAgain;
+        std::string thirdSave;
+        if (ZHostDrawing::readFromBytes(third.db(), second, &backAgain) != Acad::eOk ||
+            ZHostDrawing::saveToBytes(third.db(), form, thirdSave) != Acad::eOk)
+            Finding("what was saved twice does not read and save again", form, backAgain);
+        if (report.damaged.empty() && thirdSave != second)
+            Finding("saving again and again does not settle", form, backAgain);
     }
     return 0;
 }
