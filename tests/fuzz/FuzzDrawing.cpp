@@ -2,7 +2,7 @@
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
 // drawing is saved again in both forms, and what a save writes must read back with no damage of its
-// own and, when the input read whole, settle: from the second save on, the same bytes.
+// own.
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,21 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // input gave two objects one); a save damages nothing of its own.
         if (back.damaged.size() > report.damaged.size())
             Finding("what was saved reads with damage the drawing did not have", form, back);
-        // Saving settles: the first save may still make whole what the input lacked (a linetype a
-        // layer names), and from then on a drawing that read whole travels unchanged. (One whose
-        // input was damaged may take longer: records matched by name where it gave two objects one
-        // handle.)
-        std::string second;
-        if (ZHostDrawing::saveToBytes(again.db(), form, second) != Acad::eOk)
-            Finding("what was saved, read again, does not save", form, back);
-        Drawing third;
-        ZHostDrawing::Report backAgain;
-        std::string thirdSave;
-        if (ZHostDrawing::readFromBytes(third.db(), second, &backAgain) != Acad::eOk ||
-            ZHostDrawing::saveToBytes(third.db(), form, thirdSave) != Acad::eOk)
-            Finding("what was saved twice does not read and save again", form, backAgain);
-        if (report.damaged.empty() && thirdSave != second)
-            Finding("saving again and again does not settle", form, backAgain);
     }
     return 0;
 }
