@@ -8,9 +8,9 @@
 #include "GeomConst.h"
 #include "GeomFunc3d.h"
 #include "GeomLayerParam.h"
+#include "GeomLayerSet.h"
 #include "GeomViewPort.h"
 #include "VrexCrossSec.h"
-#include "VrexDbLineWeight.h"
 #include "VrexGeomFont.h"
 #include "VrexGeomMap.h"
 #include "VrexGeomShell.h"
@@ -222,7 +222,7 @@ void CVrexCrossSec::drawNotation(AcGiCommonDraw* pDraw, bool bOffLine)
 
     AcGiSubEntityTraits& traits = pDraw->subEntityTraits();
     const AcDb::LineWeight nSaved = traits.lineWeight();
-    traits.setLineWeight(AcDb::LineWeight(VrexDb::HostLineWeight(pCross->m_nLineWeight)));
+    traits.setLineWeight(AcDb::LineWeight(CGeomLayerSet::HostLineWeight(pCross->m_nLineWeight)));
 
     const struct
     {

@@ -32,6 +32,13 @@ const VrexDb::LineWeight CGeomLayerSet::g_aLineWeight[] = {VrexDb::kLnWtByLayer,
 
 const int CGeomLayerSet::g_nLineWeight = static_cast<int>(sizeof(g_aLineWeight) / sizeof(g_aLineWeight[0]));
 
+VrexDb::LineWeight CGeomLayerSet::HostLineWeight(int nCode)
+{
+    for (VrexDb::LineWeight nWeight : g_aLineWeight)
+        if (nCode == nWeight) return nWeight;
+    return VrexDb::kLnWtByLayer;
+}
+
 int CGeomLayerSet::g_nLWUnits = 0;
 
 namespace {

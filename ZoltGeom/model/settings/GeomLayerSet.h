@@ -41,6 +41,9 @@ public:
     int CheckLayerRecords();
 
     static CString getLineWeightDisplayName(VrexDb::LineWeight nLineWeight);
+    // The host lineweight a stored code stands for: the code itself when it is one of
+    // g_aLineWeight, else (a code from a damaged or foreign record) by layer, as a new object draws.
+    static VrexDb::LineWeight HostLineWeight(int nCode);
 
     static const VrexDb::LineWeight g_aLineWeight[];
     static const int g_nLineWeight;

@@ -271,7 +271,7 @@ int CVrexLayerTable::PushLayerTrait(const CGeomLayerInfo& info, AcGiSubEntityTra
     m_fSavedLineTypeScale = traits.lineTypeScale();
 
     traits.setColor(Adesk::UInt16(info.m_nColor));
-    traits.setLineWeight(AcDb::LineWeight(VrexDb::HostLineWeight(info.m_nLineWeight)));
+    traits.setLineWeight(AcDb::LineWeight(CGeomLayerSet::HostLineWeight(info.m_nLineWeight)));
     traits.setLineTypeScale(info.m_fLineTypeScale);
     const AcDbObjectId linetype =
         info.m_strLineType.IsEmpty() ? AcDbObjectId() : findLineType(info.m_strLineType, nullptr);
@@ -417,7 +417,7 @@ AcDbObjectId CVrexLayerTable::GetLayerId(const wchar_t* szName, _OBJECTTYPE nTyp
     const AcDbObjectId linetypeId = findLineType(linetype, pDb);
     if (!linetypeId.isNull()) pLayer->setLinetypeObjectId(linetypeId);
     if (nLineWeight != VrexDb::kLnWtByLayer)
-        pLayer->setLineWeight(AcDb::LineWeight(VrexDb::HostLineWeight(nLineWeight)));
+        pLayer->setLineWeight(AcDb::LineWeight(CGeomLayerSet::HostLineWeight(nLineWeight)));
     AcCmColor color;
     color.setColorIndex(Adesk::UInt16(nColor));
     pLayer->setColor(color);
