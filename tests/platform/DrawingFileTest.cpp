@@ -1011,6 +1011,63 @@ TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
     EXPECT_EQ(first, saved(otherAgain, ZHostDrawing::kDxf));
 }
 
+// Damaged drawings are made whole as they are read: what a save writes reads with no damage, in
+// either form, and saving what was read back writes the same again.
+TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
+{
+    const char* const tables = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // A table within a table, naming it as its owner (and no kind): not the table's entry too.
+        {"table within a table",
+         dxfOf(std::string(tables) +
+               "0 TABLE;5 C;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 0;70 0;62 7;"
+               "0 ENDTAB;0 ENDSEC;0 EOF")},
+        // A layer an entity names and the file lacks: made, with the linetype a save names for it.
+        {"layer only named",
+         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;8 Walls;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+               "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // A record a damaged file repeats among its entities: the table's record of its name.
+        {"record among the entities",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+               "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+               "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+               "0 ENDSEC;0 EOF")},
+        // A binary drawing whose model space lost its name: made again.
+        {"model space renamed", [] {
+             AcDbDatabase db;
+             AcDbBlockTable* pTable = nullptr;
+             AcDbBlockTableRecord* pModel = nullptr;
+             db.getBlockTable(pTable, AcDb::kForRead);
+             EXPECT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite));
+             pTable->close();
+             if (pModel) {
+                 pModel->setName(L"*Xodel_Space");
+                 pModel->close();
+             }
+             return saved(db, ZHostDrawing::kDwg);
+         }()},
+    };
+    for (const auto& c : cases) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.text, &report)) << c.what;
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+            const std::string first = saved(db, form);
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report backReport;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, first, &backReport)) << c.what;
+            for (const std::wstring& line : backReport.damaged)
+                ADD_FAILURE() << c.what << " (form " << form << "): " << std::string(line.begin(), line.end());
+            EXPECT_TRUE(first == saved(back, form)) << c.what << " (form " << form << ")";
+        }
+    }
+}
+
 // An older file: no handles, no owners, no subclass markers, no block records.
 TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
 {

@@ -997,6 +997,20 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
             EXPECT_EQ(c.code, in.item(0).code) << c.text;
         }
     }
+    // A NUL ends no number: a code or a value with one in it is no number at all, not the digits
+    // before it (a code line of NULs once read as code 0 and ended the object it stood in).
+    using namespace std::string_literals;
+    for (const std::string& text : {"\0\0\0\1\n1\n"s, " 70\0\n1\n"s, "0\0 \n1\n"s}) {
+        EXPECT_FALSE(in.setText(text)) << text.size();
+        size_t nCounted = 0;
+        EXPECT_FALSE(HostDxfFiler::countItems(text, nCounted)) << text.size();
+    }
+    for (const std::string& text : {"40\n1.5\0x\n"s, "40\n\0\n"s, "70\n12\0\n"s, "90\n\0\n"s, "90\n7\0 1\n"s,
+                                    "330\n1F\0\n"s, "330\n\0\n"s}) {
+        ASSERT_TRUE(in.setText(text)) << text.size();
+        resbuf rb{};
+        EXPECT_EQ(Acad::eWrongDataType, in.readResBuf(&rb)) << text.substr(0, 3);
+    }
 }
 
 // Every real text reads as the correctly rounded value strtod gives, bit for bit, whichever way

@@ -1602,6 +1602,25 @@ AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
     return id;
 }
 
+// A drawing has a model space: one whose file lost its record (or whose name was damaged) is
+// given it again, empty.
+bool makeModelSpace(Reading& r)
+{
+    AcDbBlockTable* pTable = nullptr;
+    if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) return false;
+    AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
+    pModel->setName(ACDB_MODEL_SPACE);
+    const bool made = pTable->add(pModel) == Acad::eOk;
+    if (made) {
+        pModel->close();
+        r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
+    } else {
+        delete pModel;
+    }
+    pTable->close();
+    return made;
+}
+
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
 // damage leaves it): a record to its table, an entity to model space (waiting while there is none),
 // another object to the drawing itself (a null id).
@@ -1727,17 +1746,7 @@ void placeObjects(Reading& r)
     // Entities still waiting for model space: the file lost its record, which is made again.
     for (FileObject& o : r.objs)
         if (!o.added && AcDbEntity::cast(o.pObj) && modelSpaceId(r.pDb).isNull()) {
-            AcDbBlockTable* pTable = nullptr;
-            if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) break;
-            AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
-            pModel->setName(ACDB_MODEL_SPACE);
-            if (pTable->add(pModel) == Acad::eOk) {
-                pModel->close();
-                r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
-            } else {
-                delete pModel;
-            }
-            pTable->close();
+            if (!makeModelSpace(r)) break;
             placeObjects(r);
             return;
         }
@@ -1760,6 +1769,9 @@ void keepFileHandles(Reading& r)
         AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
         if (r.byHandle[o.handle] == &o) {
             zhost::setHandle(pObj, o.handle);
+        } else if (zhost::handleOf(pObj) == o.handle) {
+            // A second table, or a second record of a name, taken as the one that has the handle.
+            r.report.damaged.push_back(describe(o) + L": another object has its handle; the two are taken as one");
         } else {
             r.report.damaged.push_back(describe(o) + L": another object has its handle; it now has handle " +
                                        hexHandle(zhost::handleOf(pObj)));
@@ -1941,6 +1953,39 @@ void readRecords(Reading& r)
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
+// Every layer has a linetype once the drawing is read. One the file gave none (a layer an entity
+// names and the file lacks, a record without one) takes Continuous, made when the drawing has no
+// such linetype: a save names that linetype for it, and the next read must find what it names.
+void giveLayersLinetypes(AcDbDatabase* pDb)
+{
+    std::vector<AcDbObjectId> without;
+    for (AcDbObject* p : zhost::databaseObjects(pDb))
+        if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(p)) {
+            const ACHAR* lt = ZHostRecordAccess::name(pLayer->linetypeObjectId().asOldId());
+            if (!p->isErased() && (!lt || !*lt)) without.push_back(p->objectId());
+        }
+    if (without.empty()) return;
+    AcDbLinetypeTable* pTable = nullptr;
+    if (pDb->getLinetypeTable(pTable, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbObjectId continuous;
+    if (pTable->getAt(L"Continuous", continuous) != Acad::eOk) {
+        AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
+        pNew->setName(L"Continuous");
+        if (pTable->add(continuous, pNew) == Acad::eOk)
+            pNew->close();
+        else
+            delete pNew;
+    }
+    pTable->close();
+    if (continuous.isNull()) return;
+    for (AcDbObjectId id : without) {
+        AcDbLayerTableRecord* pLayer = nullptr;
+        if (acdbOpenObject(pLayer, id, AcDb::kForWrite) != Acad::eOk) continue;
+        pLayer->setLinetypeObjectId(continuous);
+        pLayer->close();
+    }
+}
+
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
@@ -1969,6 +2014,8 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::settleHandseed(pDb, seed);
     linkExtensionDictionaries(r);
     readRecords(r);
+    if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
+    giveLayersLinetypes(pDb);
     zhost::databaseSetDefaults(pDb);
 }
 
@@ -2674,7 +2721,9 @@ private:
                 o.handle = parseHandle(value(k));
                 seen(value(k));
             } else if (c == 330 && o.owner == 0) {
-                o.owner = parseHandle(value(k));
+                // A table is the drawing's own, whatever owner its group names: one taken as
+                // another's entry would be written twice, as a table and as that entry.
+                if (!table) o.owner = parseHandle(value(k));
             } else if (c == 2 && table && o.key.empty()) {
                 // A kind the stand-in has no table of stays in the head, which its proxy keeps.
                 o.key = zhost::dxfText(value(k));
@@ -2717,7 +2766,9 @@ private:
             for (size_t e = from; e + 1 < to; ++e)
                 if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
                     o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
-        if (mSection == "TABLES" && !table)
+        // A record is named wherever it stands: one that a damaged file put among the entities
+        // is still its table's, and taken as the record of its name the table has.
+        if (!table && (mSection == "TABLES" || tableClass(value(i))))
             for (size_t r = from; r < to; ++r)
                 if (codeAt(r) == 2) {
                     o.key = zhost::dxfText(valueAt(r));

@@ -194,14 +194,24 @@ void unescapeInto(std::string_view text, std::wstring& out)
     }
 }
 
+// Whether a C library reading of s stopped after something and took the whole of it but trailing
+// blanks. Its end is where the reading stopped: one at a NUL inside the text took only what came
+// before it, and that is no number.
+bool tookWhole(const std::string& s, const char* end)
+{
+    if (!end || end == s.c_str()) return false;
+    const char* last = s.c_str() + s.size();
+    while (end != last && (*end == ' ' || *end == '\t')) ++end;
+    return end == last;
+}
+
 bool parseInt(const std::string& s, long long& v)
 {
     if (s.empty()) return false;
     errno = 0;
     char* end = nullptr;
     v = std::strtoll(s.c_str(), &end, 10);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    return errno == 0 && end && *end == 0;
+    return errno == 0 && tookWhole(s, end);
 }
 
 bool parseUnsigned(const std::string& s, unsigned long long& v)
@@ -210,7 +220,7 @@ bool parseUnsigned(const std::string& s, unsigned long long& v)
     errno = 0;
     char* end = nullptr;
     v = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == 0;
+    return errno == 0 && tookWhole(s, end);
 }
 
 bool parseReal(const std::string& s, double& v)
@@ -218,8 +228,7 @@ bool parseReal(const std::string& s, double& v)
     if (s.empty()) return false;
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    return end && *end == 0;
+    return tookWhole(s, end);
 }
 
 int hexDigit(char c)
@@ -1158,7 +1167,7 @@ Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kind
             errno = 0;
             char* end = nullptr;
             unsigned long long v = std::strtoull(text.c_str(), &end, 16);
-            if (text.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
+            if (text.empty() || errno || !tookWhole(text, end)) return fail(Acad::eWrongDataType);
             const Adesk::LongPtr id = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
             if (pRb) valueFor(pRb, code).rlname[0] = id;
             break;
