@@ -245,4 +245,15 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
     std::string again;
     if (!FuzzSave(*pAgain, way, again) || again != first)
         Finding(cls, way, "what was saved, opened again, saves differently", first, again);
+
+    // The other form holds the same: saved in it, opened from it and saved in this form again, the
+    // same record (a drawing read from one form is often saved in the other).
+    const FuzzWay other = way == kFuzzDwg ? kFuzzDxf : kFuzzDwg;
+    std::string otherForm;
+    if (!FuzzSave(*pAgain, other, otherForm)) return;  // what the other form's count cannot hold
+    std::unique_ptr<FuzzRecord> pOther = Open(cls, other, otherForm, bParsed);
+    if (!pOther) Finding(cls, other, "what was saved in the other form does not open", otherForm, first);
+    std::string back;
+    if (!FuzzSave(*pOther, way, back) || back != first)
+        Finding(cls, way, "what went through the other form saves differently", first, back);
 }

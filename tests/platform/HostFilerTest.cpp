@@ -770,16 +770,18 @@ TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 }
 
 // A subclass marker is compared in place with the name asked for: a marker with characters after
-// the name (a NUL among them) is another marker, and the name is not read past its end.
+// the name is another marker, and the name is not read past its end. A text ends at a NUL, as
+// every text read from a file does.
 TEST(HostDxfFiler, SubclassMarkerComparedWhole)
 {
-    const std::string withNul("100\nAcDbEntity\0\0X\n", 18);
+    const std::string withNul("100\nAcDbEntity\0\0X\n", 18), nulFirst("100\n\0AcDbEntity\n", 16);
     const struct
     {
         std::string text;
         bool same;
-    } cases[] = {{"100\nAcDbEntity\n", true},   {withNul, false},   {"100\nAcDbEnt\n", false},
-                 {"100\nAcDbEntityX\n", false}, {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false}};
+    } cases[] = {{"100\nAcDbEntity\n", true},   {withNul, true},    {nulFirst, false},
+                 {"100\nAcDbEnt\n", false},     {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false},
+                 {"100\nAcDbEntityX\n", false}};
     for (const auto& c : cases) {
         HostDxfFiler f;
         ASSERT_TRUE(f.setText(c.text));

@@ -162,10 +162,10 @@ std::string escape(const wchar_t* s)
     return zhost::toUtf8(e);
 }
 
-// A character that stands for itself in a file's text: ASCII, and not the escape '^'.
+// A character that stands for itself in a file's text: ASCII but NUL, and not the escape '^'.
 inline bool isPlainChar(char c)
 {
-    return static_cast<unsigned char>(c) < 128 && c != '^';
+    return static_cast<unsigned char>(c - 1) < 127 && c != '^';
 }
 
 bool isPlainText(std::string_view text)
@@ -186,11 +186,15 @@ void unescapeInto(std::string_view text, std::wstring& out)
     out.clear();
     std::wstring s = zhost::fromUtf8(std::string(text));
     for (size_t k = 0; k < s.size(); ++k) {
-        if (s[k] == L'^' && k + 1 < s.size()) {
-            wchar_t n = s[++k];
-            out += n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
-        } else
-            out += s[k];
+        wchar_t c = s[k];
+        if (c == L'^' && k + 1 < s.size()) {
+            const wchar_t n = s[++k];
+            c = n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
+        }
+        // A text ends at a NUL, as every text handed on ends there: read on, it would not be
+        // the text written back.
+        if (c == 0) break;
+        out += c;
     }
 }
 
