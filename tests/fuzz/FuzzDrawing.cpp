@@ -20,8 +20,8 @@ namespace {
 
 [[noreturn]] void Finding(const char* szWhat, ZHostDrawing::Form form, const ZHostDrawing::Report& report)
 {
-    std::fprintf(stderr, "FINDING in the whole drawing (%s): %s\n", form == ZHostDrawing::kDwg ? "dwg" : "dxf",
-                 szWhat);
+    std::fprintf(stderr, "FINDING in the whole drawing (%s): %s\n",
+                 form == ZHostDrawing::kDwg ? "dwg" : "dxf", szWhat);
     if (!report.refused.empty()) std::fprintf(stderr, "  refused: %ls\n", report.refused.c_str());
     for (const std::wstring& line : report.damaged) std::fprintf(stderr, "  %ls\n", line.c_str());
     std::abort();
@@ -31,7 +31,8 @@ namespace {
 class Drawing
 {
 public:
-    Drawing() : m_pDb(new AcDbDatabase(false, true)), m_pWorking(acdbHostApplicationServices()->workingDatabase())
+    Drawing()
+        : m_pDb(new AcDbDatabase(false, true)), m_pWorking(acdbHostApplicationServices()->workingDatabase())
     {
         acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
     }
@@ -76,7 +77,8 @@ size_t KeptAsRead(const ZHostDrawing::Report& report)
     static const std::wstring kKept = L"; it is kept as read";
     size_t n = 0;
     for (const std::wstring& line : report.damaged)
-        if (line.size() >= kKept.size() && line.compare(line.size() - kKept.size(), kKept.size(), kKept) == 0) ++n;
+        if (line.size() >= kKept.size() && line.compare(line.size() - kKept.size(), kKept.size(), kKept) == 0)
+            ++n;
     return n;
 }
 

@@ -779,8 +779,8 @@ TEST(HostDxfFiler, SubclassMarkerComparedWhole)
     {
         std::string text;
         bool same;
-    } cases[] = {{"100\nAcDbEntity\n", true},   {withNul, true},    {nulFirst, false},
-                 {"100\nAcDbEnt\n", false},     {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false},
+    } cases[] = {{"100\nAcDbEntity\n", true},  {withNul, true},    {nulFirst, false},
+                 {"100\nAcDbEnt\n", false},    {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false},
                  {"100\nAcDbEntityX\n", false}};
     for (const auto& c : cases) {
         HostDxfFiler f;

@@ -1656,13 +1656,12 @@ bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
     return true;
 }
 
-// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
-// later pass.
 // Whether the owner can hold the object: an entity belongs to a block, a record to the table of
 // its kind (one placed elsewhere would not be written with them).
 bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
 {
-    if (AcDbEntity::cast(o.pObj)) return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
+    if (AcDbEntity::cast(o.pObj))
+        return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
     if (AcDbSymbolTableRecord::cast(o.pObj)) return ownerId == tableOfRecord(r.pDb, o.pObj);
     return true;
 }
@@ -1674,6 +1673,8 @@ const wchar_t* keptWhere(const FileObject& o)
                                                  : L"without an owner";
 }
 
+// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
+// later pass. An owner that cannot hold it leaves it where it would go without one.
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     AcDbObjectId named;
@@ -1700,8 +1701,8 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
     }
     if (!implicitOwner(r, o, ownerId)) return false;
     const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
-    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) + L" cannot hold it; it is kept " +
-                               keptWhere(o));
+    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
+                               L" cannot hold it; it is kept " + keptWhere(o));
     return true;
 }
 
@@ -1812,7 +1813,8 @@ void keepFileHandles(Reading& r)
             zhost::setHandle(pObj, o.handle);
         } else if (zhost::handleOf(pObj) == o.handle) {
             // A second table, or a second record of a name, taken as the one that has the handle.
-            r.report.damaged.push_back(describe(o) + L": another object has its handle; the two are taken as one");
+            r.report.damaged.push_back(describe(o) +
+                                       L": another object has its handle; the two are taken as one");
         } else {
             r.report.damaged.push_back(describe(o) + L": another object has its handle; it now has handle " +
                                        hexHandle(zhost::handleOf(pObj)));
@@ -2651,7 +2653,8 @@ public:
                 // Out of its place a word of the file's structure is no object: kept, it would be
                 // written back where it is read as structure.
                 if (known(mSection))
-                    mReport.damaged.push_back(L"a " + zhost::dxfText(type) + L" group stands among the objects of " +
+                    mReport.damaged.push_back(L"a " + zhost::dxfText(type) +
+                                              L" group stands among the objects of " +
                                               zhost::dxfText(mSection) + L"; it is left out");
             } else if (mSection == "TABLES") {
                 mObjs[add(i, end, false)].ownerIndex = mTable;
@@ -2720,7 +2723,8 @@ private:
             } else if (code(k) != 9) {
                 // Items before the first variable belong to none: kept, they would be written
                 // after the variables written first and taken for a part of the last of those.
-                mReport.damaged.push_back(L"the drawing's header has items before its first variable; they are left out");
+                mReport.damaged.push_back(
+                    L"the drawing's header has items before its first variable; they are left out");
             } else if (name != "$ACADVER") {
                 keepItems(k, next, kept);
             }

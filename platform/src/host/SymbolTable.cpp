@@ -344,7 +344,8 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
         AcDbLinetypeTable* pLinetypes = nullptr;
         if (database()->getLinetypeTable(pLinetypes) == Acad::eOk) {
             AcDbObjectId continuous;
-            if (pLinetypes->getAt(L"Continuous", continuous) == Acad::eOk) pLayer->setLinetypeObjectId(continuous);
+            if (pLinetypes->getAt(L"Continuous", continuous) == Acad::eOk)
+                pLayer->setLinetypeObjectId(continuous);
             pLinetypes->close();
         }
     }
