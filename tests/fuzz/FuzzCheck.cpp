@@ -245,4 +245,20 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
     std::string again;
     if (!FuzzSave(*pAgain, way, again) || again != first)
         Finding(cls, way, "what was saved, opened again, saves differently", first, again);
+
+    // A binary record saved as DXF (as a drawing read in one form is often saved in the other):
+    // the text opens, and what it opens to travels through the binary form and back to the same
+    // text. (Not the reverse: DXF keeps a foreign record's items a record of the binary form does
+    // not hold, and the drawing carries them beside it.)
+    if (way != kFuzzDwg) return;
+    std::string text;
+    if (!FuzzSave(*pAgain, kFuzzDxf, text)) return;  // what the text's count cannot hold
+    std::unique_ptr<FuzzRecord> pText = Open(cls, kFuzzDxf, text, bParsed);
+    if (!pText) Finding(cls, kFuzzDxf, "the binary record saved as DXF does not open", text, first);
+    std::string binary, textAgain;
+    std::unique_ptr<FuzzRecord> pBinary;
+    if (!FuzzSave(*pText, kFuzzDwg, binary) || !(pBinary = Open(cls, kFuzzDwg, binary, bParsed)) ||
+        !FuzzSave(*pBinary, kFuzzDxf, textAgain) || textAgain != text)
+        Finding(cls, kFuzzDxf, "DXF of a binary record, through the binary form again, is other DXF", text,
+                textAgain);
 }

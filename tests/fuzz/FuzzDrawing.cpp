@@ -1,8 +1,9 @@
 // libFuzzer target: a whole drawing file as the host program takes one. The input is read (the
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
-// drawing is saved again in both forms, and what a save writes must read back (drawn and listed
-// again).
+// drawing is saved again in both forms. What a save writes must read back with no damage but the
+// records the input held damaged, be drawn and listed again, and save again to the same bytes.
+// With ZOLT_FUZZ_SAVES=PREFIX set, two saves that differ are written to PREFIX.1 and PREFIX.2.
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,8 @@ namespace {
 
 [[noreturn]] void Finding(const char* szWhat, ZHostDrawing::Form form, const ZHostDrawing::Report& report)
 {
-    std::fprintf(stderr, "FINDING in the whole drawing (%s): %s\n", form == ZHostDrawing::kDwg ? "dwg" : "dxf",
-                 szWhat);
+    std::fprintf(stderr, "FINDING in the whole drawing (%s): %s\n",
+                 form == ZHostDrawing::kDwg ? "dwg" : "dxf", szWhat);
     if (!report.refused.empty()) std::fprintf(stderr, "  refused: %ls\n", report.refused.c_str());
     for (const std::wstring& line : report.damaged) std::fprintf(stderr, "  %ls\n", line.c_str());
     std::abort();
@@ -30,7 +31,8 @@ namespace {
 class Drawing
 {
 public:
-    Drawing() : m_pDb(new AcDbDatabase(false, true)), m_pWorking(acdbHostApplicationServices()->workingDatabase())
+    Drawing()
+        : m_pDb(new AcDbDatabase(false, true)), m_pWorking(acdbHostApplicationServices()->workingDatabase())
     {
         acdbHostApplicationServices()->setWorkingDatabase(m_pDb);
     }
@@ -69,6 +71,28 @@ void DrawAndList(AcDbDatabase* pDb)
     }
 }
 
+// How many objects a read kept as the file held them, their records damaged.
+size_t KeptAsRead(const ZHostDrawing::Report& report)
+{
+    static const std::wstring kKept = L"; it is kept as read";
+    size_t n = 0;
+    for (const std::wstring& line : report.damaged)
+        if (line.size() >= kKept.size() && line.compare(line.size() - kKept.size(), kKept.size(), kKept) == 0)
+            ++n;
+    return n;
+}
+
+// A save written where ZOLT_FUZZ_SAVES points, to be compared.
+void WriteSave(const char* szWhich, const std::string& bytes)
+{
+    const char* szPrefix = std::getenv("ZOLT_FUZZ_SAVES");
+    if (!szPrefix) return;
+    if (FILE* f = std::fopen((std::string(szPrefix) + "." + szWhich).c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -91,9 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ZHostDrawing::Report back;
         if (ZHostDrawing::readFromBytes(again.db(), saved, &back) != Acad::eOk)
             Finding("what was saved does not read", form, back);
-        // What is read back is drawn and listed too. (Whether it reads with no damage of its own is
-        // not checked yet: some damaged inputs still save records that do not read back.)
+        // Whatever the input lacked was made whole as it was read, so what a save writes is whole
+        // but for the records the input held damaged: those are kept as they were read.
+        if (KeptAsRead(back) != back.damaged.size() || KeptAsRead(back) > KeptAsRead(report))
+            Finding("what was saved reads with damage of its own", form, back);
         DrawAndList(again.db());
+        // And it travels unchanged from then on.
+        std::string second;
+        if (ZHostDrawing::saveToBytes(again.db(), form, second) != Acad::eOk)
+            Finding("what was saved, read again, does not save", form, back);
+        if (second != saved) {
+            WriteSave("1", saved);
+            WriteSave("2", second);
+            Finding("what was saved, read again, saves differently", form, back);
+        }
     }
     return 0;
 }

@@ -1011,6 +1011,109 @@ TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
     EXPECT_EQ(first, saved(otherAgain, ZHostDrawing::kDxf));
 }
 
+// Damaged drawings are made whole as they are read: what a save writes reads with no damage, in
+// either form, and saving what was read back writes the same again.
+TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
+{
+    const char* const tables = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        // A table within a table, naming it as its owner (and no kind): not the table's entry too.
+        {"table within a table",
+         dxfOf(std::string(tables) +
+               "0 TABLE;5 C;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 0;70 0;62 7;"
+               "0 ENDTAB;0 ENDSEC;0 EOF")},
+        // A layer an entity names and the file lacks: made, with the linetype a save names for it.
+        {"layer only named",
+         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;8 Walls;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+               "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // A record a damaged file repeats among its entities: the table's record of its name.
+        {"record among the entities",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+               "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+               "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+               "0 ENDSEC;0 EOF")},
+        // A type name with a NUL in it: the name before the NUL, as a save writes it.
+        {"type name with a NUL", dxfOf("0 SECTION;2 OBJECTS;0 MLEADERSTYLE" + std::string("\0 X^@Y", 6) +
+                                       ";5 17;330 0;20 53.1;40 2.9;0 ENDSEC;0 EOF")},
+        // Words of the file's structure where they are not: a block's begin and end among the
+        // entities, a class among the objects.
+        {"structure among the objects",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 1;"
+               "0 BLOCK_RECORD;5 8;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 "
+               "*Paper_Space;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;330 8;100 AcDbEntity;8 0;100 AcDbLine;"
+               "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDBLK;5 41;330 8;100 AcDbEntity;8 0;100 "
+               "AcDbBlockEnd;"
+               "0 BLOCK;5 42;330 8;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 *Paper_Space;0 ENDSEC;"
+               "0 SECTION;2 OBJECTS;0 CLASS;1 X;0 ENDSEC;0 EOF")},
+        // Header items before its first variable.
+        {"header items of no variable",
+         dxfOf("0 SECTION;2 HEADER;40 1.5;1 Weld;9 $INSUNITS;70 4;0 ENDSEC;0 EOF")},
+        // Owners that cannot hold what names them: a block record in a table of another kind, a
+        // line owned by a layer.
+        {"owners that cannot hold",
+         dxfOf(std::string(tables) +
+               "0 LAYER;5 C;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 7;"
+               "0 BLOCK_RECORD;5 D;330 2;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 Extra;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;330 C;100 AcDbEntity;8 Walls;100 AcDbLine;"
+               "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // A block whose begin names as its owner an object of another kind.
+        {"block begun under another kind",
+         dxfOf(
+             "0 SECTION;2 OBJECTS;0 MLEADERSTYLE;5 7;330 0;0 ENDSEC;0 SECTION;2 BLOCKS;"
+             "0 BLOCK;5 13;330 7;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 Box;70 0;10 0.0;20 0.0;30 0.0;3 Box;"
+             "0 ENDBLK;5 14;330 7;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;0 EOF")},
+        // Another program's object whose class row has no name: no row without a name is its.
+        {"class row without a name",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ;2 ;3 App;90 0;91 0;280 0;281 1;0 ENDSEC;"
+               "0 SECTION;2 OBJECTS;0 ZOLT_THING;5 40;330 0;100 ZoltThing;1 x;0 ENDSEC;0 EOF")},
+        // A binary drawing whose model space lost its name: made again.
+        {"model space renamed",
+         [] {
+             AcDbDatabase db;
+             AcDbBlockTable* pTable = nullptr;
+             AcDbBlockTableRecord* pModel = nullptr;
+             db.getBlockTable(pTable, AcDb::kForRead);
+             EXPECT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite));
+             pTable->close();
+             if (pModel) {
+                 pModel->setName(L"*Xodel_Space");
+                 pModel->close();
+             }
+             return saved(db, ZHostDrawing::kDwg);
+         }()},
+    };
+    for (const auto& c : cases)
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+            SCOPED_TRACE(std::string(c.what) + (form == ZHostDrawing::kDwg ? ", binary form" : ", DXF"));
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            if (ZHostDrawing::readFromBytes(&db, c.text, &report) != Acad::eOk) {
+                ADD_FAILURE() << "does not read";
+                continue;
+            }
+            std::string first;
+            if (ZHostDrawing::saveToBytes(&db, form, first) != Acad::eOk) {
+                ADD_FAILURE() << "is not saved";
+                continue;
+            }
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report backReport;
+            if (ZHostDrawing::readFromBytes(&back, first, &backReport) != Acad::eOk) {
+                ADD_FAILURE() << "what was saved does not read";
+                continue;
+            }
+            for (const std::wstring& line : backReport.damaged)
+                ADD_FAILURE() << std::string(line.begin(), line.end());
+            EXPECT_TRUE(first == saved(back, form));
+        }
+}
+
 // An older file: no handles, no owners, no subclass markers, no block records.
 TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
 {

@@ -770,16 +770,18 @@ TEST(HostDxfFiler, PushBackAndSubclassMarkers)
 }
 
 // A subclass marker is compared in place with the name asked for: a marker with characters after
-// the name (a NUL among them) is another marker, and the name is not read past its end.
+// the name is another marker, and the name is not read past its end. A text ends at a NUL, as
+// every text read from a file does.
 TEST(HostDxfFiler, SubclassMarkerComparedWhole)
 {
-    const std::string withNul("100\nAcDbEntity\0\0X\n", 18);
+    const std::string withNul("100\nAcDbEntity\0\0X\n", 18), nulFirst("100\n\0AcDbEntity\n", 16);
     const struct
     {
         std::string text;
         bool same;
-    } cases[] = {{"100\nAcDbEntity\n", true},   {withNul, false},   {"100\nAcDbEnt\n", false},
-                 {"100\nAcDbEntityX\n", false}, {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false}};
+    } cases[] = {{"100\nAcDbEntity\n", true},  {withNul, true},    {nulFirst, false},
+                 {"100\nAcDbEnt\n", false},    {"100\n\n", false}, {"100\nAcDb\xC3\x89ntity\n", false},
+                 {"100\nAcDbEntityX\n", false}};
     for (const auto& c : cases) {
         HostDxfFiler f;
         ASSERT_TRUE(f.setText(c.text));
@@ -996,6 +998,20 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         if (c.code != 1) {
             EXPECT_EQ(c.code, in.item(0).code) << c.text;
         }
+    }
+    // A NUL ends no number: a code or a value with one in it is no number at all, not the digits
+    // before it (a code line of NULs once read as code 0 and ended the object it stood in).
+    using namespace std::string_literals;
+    for (const std::string& text : {"\0\0\0\1\n1\n"s, " 70\0\n1\n"s, "0\0 \n1\n"s}) {
+        EXPECT_FALSE(in.setText(text)) << text.size();
+        size_t nCounted = 0;
+        EXPECT_FALSE(HostDxfFiler::countItems(text, nCounted)) << text.size();
+    }
+    for (const std::string& text : {"40\n1.5\0x\n"s, "40\n\0\n"s, "70\n12\0\n"s, "90\n\0\n"s, "90\n7\0 1\n"s,
+                                    "330\n1F\0\n"s, "330\n\0\n"s}) {
+        ASSERT_TRUE(in.setText(text)) << text.size();
+        resbuf rb{};
+        EXPECT_EQ(Acad::eWrongDataType, in.readResBuf(&rb)) << text.substr(0, 3);
     }
 }
 

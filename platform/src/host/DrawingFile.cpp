@@ -1139,7 +1139,7 @@ private:
             const ZHostKept* pKept = zhost::keptOf(s.pObj);
             f.writeString(AcDb::DxfCode(0), L"BLOCK");
             if (pKept && !pKept->blockBegin.empty()) {
-                if (!f.appendText(pKept->blockBegin)) fail(Acad::eInvalidInput);
+                keptBlockEntity(pKept->blockBegin, pBlock->objectId());
             } else {
                 f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
@@ -1156,7 +1156,7 @@ private:
                 for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
             f.writeString(AcDb::DxfCode(0), L"ENDBLK");
             if (pKept && !pKept->blockEnd.empty()) {
-                if (!f.appendText(pKept->blockEnd)) fail(Acad::eInvalidInput);
+                keptBlockEntity(pKept->blockEnd, pBlock->objectId());
             } else {
                 f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
@@ -1166,6 +1166,27 @@ private:
             }
         }
         endsec();
+    }
+
+    // A block's begin or end entity kept as the file had it, its owner the block's record as it
+    // stands now (a damaged file may have named another object, or a record given a new handle).
+    void keptBlockEntity(const std::string& kept, AcDbObjectId blockId)
+    {
+        HostDxfFiler in;
+        if (!in.setText(kept)) {
+            fail(Acad::eInvalidInput);
+            return;
+        }
+        bool owner = false;
+        for (size_t i = 0; i < in.itemCount(); ++i) {
+            const int code = in.item(i).code;
+            if (code == 330 && !owner) {
+                owner = true;
+                f.writeObjectId(AcDb::DxfCode(330), blockId);
+            } else {
+                f.appendItem(code, in.item(i).value);
+            }
+        }
     }
 
     void objects()
@@ -1493,7 +1514,8 @@ bool isStructure(AcRxClass* c)
 // class in this session), its form and how it keeps it.
 AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
 {
-    auto it = r.fileClasses.find(o.cls.str());
+    // An object without a name of its class is not of a row that has none.
+    auto it = o.cls.str().empty() ? r.fileClasses.end() : r.fileClasses.find(o.cls.str());
     if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName.str());
     ClassRow row;
     if (it != r.fileClasses.end()) row = it->second;
@@ -1602,6 +1624,25 @@ AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
     return id;
 }
 
+// A drawing has a model space: one whose file lost its record (or whose name was damaged) is
+// given it again, empty.
+bool makeModelSpace(Reading& r)
+{
+    AcDbBlockTable* pTable = nullptr;
+    if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) return false;
+    AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
+    pModel->setName(ACDB_MODEL_SPACE);
+    const bool made = pTable->add(pModel) == Acad::eOk;
+    if (made) {
+        pModel->close();
+        r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
+    } else {
+        delete pModel;
+    }
+    pTable->close();
+    return made;
+}
+
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
 // damage leaves it): a record to its table, an entity to model space (waiting while there is none),
 // another object to the drawing itself (a null id).
@@ -1615,34 +1656,54 @@ bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
     return true;
 }
 
+// Whether the owner can hold the object: an entity belongs to a block, a record to the table of
+// its kind (one placed elsewhere would not be written with them).
+bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
+{
+    if (AcDbEntity::cast(o.pObj))
+        return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
+    if (AcDbSymbolTableRecord::cast(o.pObj)) return ownerId == tableOfRecord(r.pDb, o.pObj);
+    return true;
+}
+
+const wchar_t* keptWhere(const FileObject& o)
+{
+    return AcDbEntity::cast(o.pObj)              ? L"in model space"
+           : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
+                                                 : L"without an owner";
+}
+
 // Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
-// later pass.
+// later pass. An owner that cannot hold it leaves it where it would go without one.
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
+    AcDbObjectId named;
     if (o.owner != 0) {
         if (const Adesk::Int64* placed = r.map.find(o.owner)) {
-            ownerId.setFromOldId(*placed);
+            named.setFromOldId(*placed);
+        } else {
+            FileObject* const* pOwner = r.byHandle.find(o.owner);
+            if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
+            if (!implicitOwner(r, o, ownerId)) return false;
+            r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
+                                       L" is not in the drawing; it is kept " + keptWhere(o));
             return true;
         }
-        FileObject* const* pOwner = r.byHandle.find(o.owner);
-        if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
-        if (!implicitOwner(r, o, ownerId)) return false;
-        r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
-                                   L" is not in the drawing; it is kept " +
-                                   (AcDbEntity::cast(o.pObj)              ? L"in model space"
-                                    : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
-                                                                          : L"without an owner"));
-        return true;
-    }
-    if (o.ownerIndex >= 0) {
+    } else if (o.ownerIndex >= 0) {
         const FileObject& owner = r.objs[size_t(o.ownerIndex)];
         if (!owner.added) return false;
-        if (owner.pObj || owner.existing) {
-            ownerId = owner.id;
-            return true;
-        }
+        if (owner.pObj || owner.existing) named = owner.id;
     }
-    return implicitOwner(r, o, ownerId);
+    if (named.isNull()) return implicitOwner(r, o, ownerId);
+    if (ownerHolds(r, o, named)) {
+        ownerId = named;
+        return true;
+    }
+    if (!implicitOwner(r, o, ownerId)) return false;
+    const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
+    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
+                               L" cannot hold it; it is kept " + keptWhere(o));
+    return true;
 }
 
 // Puts one object in its place: the database's own containers, a block's entity, a table's record,
@@ -1727,17 +1788,7 @@ void placeObjects(Reading& r)
     // Entities still waiting for model space: the file lost its record, which is made again.
     for (FileObject& o : r.objs)
         if (!o.added && AcDbEntity::cast(o.pObj) && modelSpaceId(r.pDb).isNull()) {
-            AcDbBlockTable* pTable = nullptr;
-            if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) break;
-            AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
-            pModel->setName(ACDB_MODEL_SPACE);
-            if (pTable->add(pModel) == Acad::eOk) {
-                pModel->close();
-                r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
-            } else {
-                delete pModel;
-            }
-            pTable->close();
+            if (!makeModelSpace(r)) break;
             placeObjects(r);
             return;
         }
@@ -1760,6 +1811,10 @@ void keepFileHandles(Reading& r)
         AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
         if (r.byHandle[o.handle] == &o) {
             zhost::setHandle(pObj, o.handle);
+        } else if (zhost::handleOf(pObj) == o.handle) {
+            // A second table, or a second record of a name, taken as the one that has the handle.
+            r.report.damaged.push_back(describe(o) +
+                                       L": another object has its handle; the two are taken as one");
         } else {
             r.report.damaged.push_back(describe(o) + L": another object has its handle; it now has handle " +
                                        hexHandle(zhost::handleOf(pObj)));
@@ -1941,6 +1996,39 @@ void readRecords(Reading& r)
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
+// Every layer has a linetype once the drawing is read. One the file gave none (a layer an entity
+// names and the file lacks, a record without one) takes Continuous, made when the drawing has no
+// such linetype: a save names that linetype for it, and the next read must find what it names.
+void giveLayersLinetypes(AcDbDatabase* pDb)
+{
+    std::vector<AcDbObjectId> without;
+    for (AcDbObject* p : zhost::databaseObjects(pDb))
+        if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(p)) {
+            const ACHAR* lt = ZHostRecordAccess::name(pLayer->linetypeObjectId().asOldId());
+            if (!p->isErased() && (!lt || !*lt)) without.push_back(p->objectId());
+        }
+    if (without.empty()) return;
+    AcDbLinetypeTable* pTable = nullptr;
+    if (pDb->getLinetypeTable(pTable, AcDb::kForWrite) != Acad::eOk) return;
+    AcDbObjectId continuous;
+    if (pTable->getAt(L"Continuous", continuous) != Acad::eOk) {
+        AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
+        pNew->setName(L"Continuous");
+        if (pTable->add(continuous, pNew) == Acad::eOk)
+            pNew->close();
+        else
+            delete pNew;
+    }
+    pTable->close();
+    if (continuous.isNull()) return;
+    for (AcDbObjectId id : without) {
+        AcDbLayerTableRecord* pLayer = nullptr;
+        if (acdbOpenObject(pLayer, id, AcDb::kForWrite) != Acad::eOk) continue;
+        pLayer->setLinetypeObjectId(continuous);
+        pLayer->close();
+    }
+}
+
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
@@ -1969,6 +2057,8 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::settleHandseed(pDb, seed);
     linkExtensionDictionaries(r);
     readRecords(r);
+    if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
+    giveLayersLinetypes(pDb);
     zhost::databaseSetDefaults(pDb);
 }
 
@@ -2551,20 +2641,25 @@ public:
                 break;
             } else if (mSection == "CLASSES" && type == "CLASS") {
                 classRow(i, end);
+            } else if (mSection == "TABLES" && type == "TABLE") {
+                mTable = long(add(i, end, false));
+            } else if (mSection == "TABLES" && type == "ENDTAB") {
+                mTable = -1;
+            } else if (mSection == "BLOCKS" && type == "BLOCK") {
+                blockBegin(i, end);
+            } else if (mSection == "BLOCKS" && type == "ENDBLK") {
+                blockEnd(i, end);
+            } else if (structureWord(type)) {
+                // Out of its place a word of the file's structure is no object: kept, it would be
+                // written back where it is read as structure.
+                if (known(mSection))
+                    mReport.damaged.push_back(L"a " + zhost::dxfText(type) +
+                                              L" group stands among the objects of " +
+                                              zhost::dxfText(mSection) + L"; it is left out");
             } else if (mSection == "TABLES") {
-                if (type == "TABLE")
-                    mTable = long(add(i, end, false));
-                else if (type == "ENDTAB")
-                    mTable = -1;
-                else
-                    mObjs[add(i, end, false)].ownerIndex = mTable;
+                mObjs[add(i, end, false)].ownerIndex = mTable;
             } else if (mSection == "BLOCKS") {
-                if (type == "BLOCK")
-                    blockBegin(i, end);
-                else if (type == "ENDBLK")
-                    blockEnd(i, end);
-                else
-                    mObjs[add(i, end, true)].ownerIndex = mBlock;
+                mObjs[add(i, end, true)].ownerIndex = mBlock;
             } else if (mSection == "ENTITIES") {
                 add(i, end, true);
             } else if (mSection == "OBJECTS") {
@@ -2585,6 +2680,10 @@ public:
 private:
     int code(size_t k) { return all.code(k); }
     std::string_view value(size_t k) { return all.value(k); }
+    static bool structureWord(std::string_view s)
+    {
+        return s == "TABLE" || s == "ENDTAB" || s == "BLOCK" || s == "ENDBLK" || s == "CLASS";
+    }
     static bool known(std::string_view s)
     {
         return s == "HEADER" || s == "CLASSES" || s == "TABLES" || s == "BLOCKS" || s == "ENTITIES" ||
@@ -2621,6 +2720,11 @@ private:
                 const int n = parseInt(value(k + 1));
                 // Formats out of range keep the defaults.
                 if (n >= INT16_MIN && n <= INT16_MAX) (mpDb->*pVar->set)(Adesk::Int16(n));
+            } else if (code(k) != 9) {
+                // Items before the first variable belong to none: kept, they would be written
+                // after the variables written first and taken for a part of the last of those.
+                mReport.damaged.push_back(
+                    L"the drawing's header has items before its first variable; they are left out");
             } else if (name != "$ACADVER") {
                 keepItems(k, next, kept);
             }
@@ -2674,7 +2778,9 @@ private:
                 o.handle = parseHandle(value(k));
                 seen(value(k));
             } else if (c == 330 && o.owner == 0) {
-                o.owner = parseHandle(value(k));
+                // A table is the drawing's own, whatever owner its group names: one taken as
+                // another's entry would be written twice, as a table and as that entry.
+                if (!table) o.owner = parseHandle(value(k));
             } else if (c == 2 && table && o.key.empty()) {
                 // A kind the stand-in has no table of stays in the head, which its proxy keeps.
                 o.key = zhost::dxfText(value(k));
@@ -2717,7 +2823,9 @@ private:
             for (size_t e = from; e + 1 < to; ++e)
                 if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
                     o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
-        if (mSection == "TABLES" && !table)
+        // A record is named wherever it stands: one that a damaged file put among the entities
+        // is still its table's, and taken as the record of its name the table has.
+        if (!table && (mSection == "TABLES" || tableClass(value(i))))
             for (size_t r = from; r < to; ++r)
                 if (codeAt(r) == 2) {
                     o.key = zhost::dxfText(valueAt(r));
@@ -2744,31 +2852,41 @@ private:
             if (c == 30) origin.z = parseReal(value(k));
         }
         if (handle) seen(narrowHex(handle));
+        // The block's record: the one the begin names as its owner, else the one of its name.
         mBlock = -1;
+        bool ownerTaken = false;
         for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
             const FileObject& o = mObjs[k];
-            if (o.cls != L"BLOCK_RECORD") continue;
-            if (owner ? o.handle == owner : zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
+            ownerTaken = ownerTaken || (owner && o.handle == owner);
+            if (o.cls == L"BLOCK_RECORD" && owner && o.handle == owner) mBlock = long(k);
+        }
+        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
+            const FileObject& o = mObjs[k];
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
                 mBlock = long(k);
         }
+        // None: made (an older file has no records), with the handle the begin names unless an
+        // object of another kind has it.
         if (mBlock < 0) {
             FileObject o;
             o.cls = L"BLOCK_RECORD";
             o.key = name;
-            o.handle = owner;
+            o.handle = ownerTaken ? 0 : owner;
             mObjs.push_back(std::move(o));
             mBlock = long(mObjs.size() - 1);
         }
         FileObject& rec = mObjs[size_t(mBlock)];
         rec.more().origin = origin;
         rec.more().hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
-        keepItems(i + 1, end, rec.more().blockBegin);
+        // A block the file begins twice keeps its first begin and end.
+        if (rec.more().blockBegin.empty()) keepItems(i + 1, end, rec.more().blockBegin);
     }
     void blockEnd(size_t i, size_t end)
     {
         for (size_t k = i + 1; k < end; ++k)
             if (code(k) == 5) seen(value(k));
-        if (mBlock >= 0) keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
+        if (mBlock >= 0 && mObjs[size_t(mBlock)].more().blockEnd.empty())
+            keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
     }
     // Model space, which a file without block records (an older one) has only in its entities.

@@ -162,10 +162,10 @@ std::string escape(const wchar_t* s)
     return zhost::toUtf8(e);
 }
 
-// A character that stands for itself in a file's text: ASCII, and not the escape '^'.
+// A character that stands for itself in a file's text: ASCII but NUL, and not the escape '^'.
 inline bool isPlainChar(char c)
 {
-    return static_cast<unsigned char>(c) < 128 && c != '^';
+    return static_cast<unsigned char>(c - 1) < 127 && c != '^';
 }
 
 bool isPlainText(std::string_view text)
@@ -186,12 +186,27 @@ void unescapeInto(std::string_view text, std::wstring& out)
     out.clear();
     std::wstring s = zhost::fromUtf8(std::string(text));
     for (size_t k = 0; k < s.size(); ++k) {
-        if (s[k] == L'^' && k + 1 < s.size()) {
-            wchar_t n = s[++k];
-            out += n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
-        } else
-            out += s[k];
+        wchar_t c = s[k];
+        if (c == L'^' && k + 1 < s.size()) {
+            const wchar_t n = s[++k];
+            c = n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
+        }
+        // A text ends at a NUL, as every text handed on ends there: read on, it would not be
+        // the text written back.
+        if (c == 0) break;
+        out += c;
     }
+}
+
+// Whether a C library reading of s stopped after something and took the whole of it but trailing
+// blanks. Its end is where the reading stopped: one at a NUL inside the text took only what came
+// before it, and that is no number.
+bool tookWhole(const std::string& s, const char* end)
+{
+    if (!end || end == s.c_str()) return false;
+    const char* last = s.c_str() + s.size();
+    while (end != last && (*end == ' ' || *end == '\t')) ++end;
+    return end == last;
 }
 
 bool parseInt(const std::string& s, long long& v)
@@ -200,8 +215,7 @@ bool parseInt(const std::string& s, long long& v)
     errno = 0;
     char* end = nullptr;
     v = std::strtoll(s.c_str(), &end, 10);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    return errno == 0 && end && *end == 0;
+    return errno == 0 && tookWhole(s, end);
 }
 
 bool parseUnsigned(const std::string& s, unsigned long long& v)
@@ -210,7 +224,7 @@ bool parseUnsigned(const std::string& s, unsigned long long& v)
     errno = 0;
     char* end = nullptr;
     v = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == 0;
+    return errno == 0 && tookWhole(s, end);
 }
 
 bool parseReal(const std::string& s, double& v)
@@ -218,8 +232,7 @@ bool parseReal(const std::string& s, double& v)
     if (s.empty()) return false;
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t')) ++end;
-    return end && *end == 0;
+    return tookWhole(s, end);
 }
 
 int hexDigit(char c)
@@ -1158,7 +1171,7 @@ Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kind
             errno = 0;
             char* end = nullptr;
             unsigned long long v = std::strtoull(text.c_str(), &end, 16);
-            if (text.empty() || errno || !end || *end) return fail(Acad::eWrongDataType);
+            if (text.empty() || errno || !tookWhole(text, end)) return fail(Acad::eWrongDataType);
             const Adesk::LongPtr id = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
             if (pRb) valueFor(pRb, code).rlname[0] = id;
             break;

@@ -338,6 +338,17 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
     const ACHAR* name = nullptr;
     pRecord->getName(name);
     if (name && *name && has(name)) return Acad::eDuplicateKey;
+    // A layer is drawn Continuous unless it is given a linetype of its own.
+    AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pRecord);
+    if (pLayer && pLayer->linetypeObjectId().isNull()) {
+        AcDbLinetypeTable* pLinetypes = nullptr;
+        if (database()->getLinetypeTable(pLinetypes) == Acad::eOk) {
+            AcDbObjectId continuous;
+            if (pLinetypes->getAt(L"Continuous", continuous) == Acad::eOk)
+                pLayer->setLinetypeObjectId(continuous);
+            pLinetypes->close();
+        }
+    }
     Acad::ErrorStatus es = zhost::addObject(database(), pRecord, objectId(), recordId);
     if (es == Acad::eOk) mRecords.append(recordId);
     return es;

@@ -318,7 +318,11 @@ TEST_F(VrexLayerTableTest, HostLayersAndResolution)
     nColor = 256;
     EXPECT_EQ(1, CVrexLayerTable::AbsoluteColor(pEntity, nColor));
     EXPECT_EQ(121, nColor);
-    // A layer made without a linetype resolves nothing.
+    // A layer is made Continuous; one without a linetype resolves nothing.
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLayer, created, AcDb::kForWrite));
+    EXPECT_FALSE(pLayer->linetypeObjectId().isNull());
+    pLayer->setLinetypeObjectId(AcDbObjectId::kNull);
+    pLayer->close();
     CString linetype = L"bylayer";
     EXPECT_EQ(0, CVrexLayerTable::AbsoluteLineType(pEntity, linetype));
     EXPECT_EQ(CString(L"bylayer"), linetype);
