@@ -2,7 +2,8 @@
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
 // drawing is saved again in both forms. What a save writes must read back with no damage but the
-// records the input held damaged, be drawn and listed again, and save again to the same bytes.
+// records the input held damaged, be drawn and listed again, and save again to the same bytes;
+// the DXF save must go through the binary form unchanged.
 // With ZOLT_FUZZ_SAVES=PREFIX set, two saves that differ are written to PREFIX.1 and PREFIX.2.
 
 #include <cstdio>
@@ -106,11 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ZHostDrawing::readFromBytes(drawing.db(), bytes, &report) != Acad::eOk) return 0;
     DrawAndList(drawing.db());
 
+    std::string textSave;
     for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
         // A drawing that lost objects as it was read, or keeps one only the binary form can hold,
         // is not saved: nothing to check.
         std::string saved;
         if (ZHostDrawing::saveToBytes(drawing.db(), form, saved) != Acad::eOk) continue;
+        if (form == ZHostDrawing::kDxf) textSave = saved;
         Drawing again;
         ZHostDrawing::Report back;
         if (ZHostDrawing::readFromBytes(again.db(), saved, &back) != Acad::eOk)
@@ -129,6 +132,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             WriteSave("2", second);
             Finding("what was saved, read again, saves differently", form, back);
         }
+    }
+    // The binary form holds what DXF does: the DXF save, read, saved in the binary form and read
+    // again, saves as DXF the same text. (Not the reverse: a drawing made here and saved in the
+    // binary form first gains the handles DXF gives its blocks' begin and end.)
+    if (textSave.empty()) return 0;
+    Drawing fromText, fromBinary;
+    ZHostDrawing::Report back;
+    std::string binary, text;
+    if (ZHostDrawing::readFromBytes(fromText.db(), textSave, &back) != Acad::eOk ||
+        ZHostDrawing::saveToBytes(fromText.db(), ZHostDrawing::kDwg, binary) != Acad::eOk ||
+        ZHostDrawing::readFromBytes(fromBinary.db(), binary, &back) != Acad::eOk ||
+        ZHostDrawing::saveToBytes(fromBinary.db(), ZHostDrawing::kDxf, text) != Acad::eOk ||
+        text != textSave) {
+        WriteSave("1", textSave);
+        WriteSave("2", text);
+        Finding("the DXF save, through the binary form, saves as other DXF", ZHostDrawing::kDxf, back);
     }
     return 0;
 }

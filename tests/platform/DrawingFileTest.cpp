@@ -1072,6 +1072,15 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
         {"class row without a name",
          dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ;2 ;3 App;90 0;91 0;280 0;281 1;0 ENDSEC;"
                "0 SECTION;2 OBJECTS;0 ZOLT_THING;5 40;330 0;100 ZoltThing;1 x;0 ENDSEC;0 EOF")},
+        // A record that names itself after another of its table, and a class row of the file for
+        // a class no object has (its count is the drawing's, which the binary form does not keep).
+        {"record named after another",
+         dxfOf(
+             "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_GONE;2 ZoltGone;3 App;90 0;91 5;280 0;281 1;0 ENDSEC;"
+             "0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 2;"
+             "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+             "0 LTYPE;5 B;330 3;100 AcDbSymbolTableRecord;2 Other;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
+             "0 ENDTAB;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {
@@ -1111,6 +1120,14 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
             for (const std::wstring& line : backReport.damaged)
                 ADD_FAILURE() << std::string(line.begin(), line.end());
             EXPECT_TRUE(first == saved(back, form));
+            // The binary form holds what DXF does: DXF through it is the same DXF.
+            if (form == ZHostDrawing::kDxf) {
+                AcDbDatabase binary(false, true);
+                ZHostDrawing::Report binaryReport;
+                ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&binary, saved(back, ZHostDrawing::kDwg),
+                                                                 &binaryReport));
+                EXPECT_TRUE(first == saved(binary, ZHostDrawing::kDxf)) << "through the binary form";
+            }
         }
 }
 

@@ -597,6 +597,19 @@ struct DwgForm
 
 // --- what a record of the host's containers holds ----------------------------
 
+// Whether another record of the table has the name: a damaged file's record naming itself after
+// another keeps the name it was placed under, or the table would hold two records of one name.
+bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
+{
+    AcDbObject* pOwner = nullptr;
+    if (acdbOpenAcDbObject(pOwner, pRec->ownerId(), AcDb::kForRead) != Acad::eOk) return false;
+    AcDbObjectId other;
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pOwner);
+    const bool taken = pTable && pTable->getAt(name.c_str(), other) == Acad::eOk && other != pRec->objectId();
+    pOwner->close();
+    return taken;
+}
+
 // The fields the stand-in keeps for symbol-table records (the record classes
 // file nothing of their own), in one description for both forms. Each record
 // has its class's section after the common one, as DXF gives it; what else a
@@ -612,7 +625,7 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
     if (!f.subclass(L"AcDbSymbolTableRecord")) return false;
     const bool older = f.dxf() && f.reading() && f.present(2);
     if ((older && !f.string(2, name)) || !f.subclass(pObj->isA()->name()) || !f.string(2, name)) return false;
-    if (f.reading() && !name.empty()) pRec->setName(name.c_str());
+    if (f.reading() && !name.empty() && !nameTakenInTable(pRec, name)) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
         Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
         Adesk::Int16 weight = Adesk::Int16(pLayer->lineWeight());
@@ -894,6 +907,7 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
     auto find = [&out](const std::wstring& dxfName) {
         return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
     };
+    std::map<std::wstring, int> nameless;
     for (const Saved& s : objs) {
         ClassRow row;
         if (AcDbProxyEntity* pe = AcDbProxyEntity::cast(s.pObj))
@@ -914,13 +928,26 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
                            0};
         else
             continue;
-        if (row.name.empty()) continue;  // an object of the file's own kinds has no row
         auto found = find(row.dxfName);
+        if (row.name.empty()) {
+            // An object of the file's own kinds has no row of its own; it counts in the row of its
+            // DXF name, when there is one.
+            if (found != out.end())
+                ++found->count;
+            else
+                ++nameless[row.dxfName];
+            continue;
+        }
         if (found == out.end()) found = out.insert(out.end(), row);
         ++found->count;
     }
-    for (const ClassRow& r : zhost::drawingState(pDb).classes)
-        if (find(r.dxfName) == out.end()) out.push_back(r);
+    // The file's rows for classes neither names, counting the objects the drawing has of them (not
+    // what the file said it had, which the binary form does not keep).
+    for (ClassRow r : zhost::drawingState(pDb).classes)
+        if (find(r.dxfName) == out.end()) {
+            r.count = nameless[r.dxfName];
+            out.push_back(r);
+        }
     return out;
 }
 
