@@ -1051,6 +1051,9 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
                "AcDbBlockEnd;"
                "0 BLOCK;5 42;330 8;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 *Paper_Space;0 ENDSEC;"
                "0 SECTION;2 OBJECTS;0 CLASS;1 X;0 ENDSEC;0 EOF")},
+        // A type name that is such a word up to a NUL in it.
+        {"structure word up to a NUL",
+         dxfOf("0 SECTION;2 OBJECTS;0 ENDSEC" + std::string("\0x", 2) + ";5 22;330 0;0 ENDSEC;0 EOF")},
         // Header items before its first variable.
         {"header items of no variable",
          dxfOf("0 SECTION;2 HEADER;40 1.5;1 Weld;9 $INSUNITS;70 4;0 ENDSEC;0 EOF")},

@@ -2676,7 +2676,7 @@ public:
                 blockBegin(i, end);
             } else if (mSection == "BLOCKS" && type == "ENDBLK") {
                 blockEnd(i, end);
-            } else if (structureWord(type)) {
+            } else if (structureWord(type) || structureWord(decoded(type))) {
                 // Out of its place a word of the file's structure is no object: kept, it would be
                 // written back where it is read as structure.
                 if (known(mSection))
@@ -2709,7 +2709,15 @@ private:
     std::string_view value(size_t k) { return all.value(k); }
     static bool structureWord(std::string_view s)
     {
-        return s == "TABLE" || s == "ENDTAB" || s == "BLOCK" || s == "ENDBLK" || s == "CLASS";
+        return s == "TABLE" || s == "ENDTAB" || s == "BLOCK" || s == "ENDBLK" || s == "CLASS" ||
+               s == "SECTION" || s == "ENDSEC" || s == "EOF";
+    }
+    // A type name as it is read and written back: escapes decoded, cut at a NUL. Only a name with
+    // either differs from its text.
+    static std::string decoded(std::string_view type)
+    {
+        if (type.find_first_of(std::string_view("\0^", 2)) == std::string_view::npos) return std::string();
+        return zhost::toUtf8(zhost::dxfText(type));
     }
     static bool known(std::string_view s)
     {
