@@ -597,6 +597,25 @@ struct DwgForm
 
 // --- what a record of the host's containers holds ----------------------------
 
+// The drawing's linetype of the name, made when the drawing has none; null when there is no name
+// or it cannot be made.
+AcDbObjectId linetypeNamed(AcDbDatabase* pDb, const std::wstring& name)
+{
+    AcDbObjectId id;
+    AcDbLinetypeTable* pTable = nullptr;
+    if (name.empty() || !pDb || pDb->getLinetypeTable(pTable) != Acad::eOk) return id;
+    if (pTable->getAt(name.c_str(), id) != Acad::eOk && pTable->upgradeOpen() == Acad::eOk) {
+        AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
+        pNew->setName(name.c_str());
+        if (pTable->add(id, pNew) == Acad::eOk)
+            pNew->close();
+        else
+            delete pNew;
+    }
+    pTable->close();
+    return id;
+}
+
 // Whether another record of the table has the name: a damaged file's record naming itself after
 // another keeps the name it was placed under, or the table would hold two records of one name.
 bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
@@ -649,20 +668,8 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             pLayer->setIsLocked((flags & 4) != 0);
             pLayer->setLineWeight(zhost::lineWeightOf(weight));
             // A linetype the file names but does not hold is made, as other programs do.
-            AcDbLinetypeTable* pTable = nullptr;
-            if (!linetype.empty() && pDb && pDb->getLinetypeTable(pTable) == Acad::eOk) {
-                AcDbObjectId lt;
-                if (pTable->getAt(linetype.c_str(), lt) != Acad::eOk && pTable->upgradeOpen() == Acad::eOk) {
-                    AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
-                    pNew->setName(linetype.c_str());
-                    if (pTable->add(lt, pNew) == Acad::eOk)
-                        pNew->close();
-                    else
-                        delete pNew;
-                }
-                if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
-                pTable->close();
-            }
+            const AcDbObjectId lt = linetypeNamed(pDb, linetype);
+            if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
         }
     } else if (AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(pObj)) {
         // The sizes a dimension is drawn with; a record filed before they were kept has none and
@@ -2035,18 +2042,7 @@ void giveLayersLinetypes(AcDbDatabase* pDb)
             if (!p->isErased() && (!lt || !*lt)) without.push_back(p->objectId());
         }
     if (without.empty()) return;
-    AcDbLinetypeTable* pTable = nullptr;
-    if (pDb->getLinetypeTable(pTable, AcDb::kForWrite) != Acad::eOk) return;
-    AcDbObjectId continuous;
-    if (pTable->getAt(L"Continuous", continuous) != Acad::eOk) {
-        AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
-        pNew->setName(L"Continuous");
-        if (pTable->add(continuous, pNew) == Acad::eOk)
-            pNew->close();
-        else
-            delete pNew;
-    }
-    pTable->close();
+    const AcDbObjectId continuous = linetypeNamed(pDb, L"Continuous");
     if (continuous.isNull()) return;
     for (AcDbObjectId id : without) {
         AcDbLayerTableRecord* pLayer = nullptr;
