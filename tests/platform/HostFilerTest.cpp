@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -474,6 +475,49 @@ TEST(HostDxfFiler, RealsAreWrittenAsPrintfWritesThem)
             else
                 std::snprintf(expect, sizeof expect, "%.*f", precision > 16 ? 16 : precision, values[i]);
             EXPECT_EQ(expect, f.item(i).value) << "precision " << precision;
+        }
+    }
+}
+
+// Fractions of every size a drawing holds are written digit for digit as "%.17g" writes them:
+// random values of every exponent, exact ties at the eighteenth digit (printf rounds them to
+// even), and the doubles next to powers of ten, where the digits roll over into one more.
+TEST(HostDxfFiler, FractionsAreWrittenAsPrintfWritesThem)
+{
+    std::vector<double> values;
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 200000; ++i) {
+        // Exponents from 2^-14 to 2^56, any mantissa, either sign.
+        const std::uint64_t exponent = 1023 - 14 + random() % 71;
+        const std::uint64_t bits = (random() & 0x800FFFFFFFFFFFFFull) | exponent << 52;
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    for (int x = -4; x <= 15; ++x) {
+        // j / 2^(17 - x) for odd j has exactly 18 significant digits, the last a 5.
+        for (int i = 0; i < 2000; ++i) {
+            const double lo = std::pow(10.0, x);
+            const double j =
+                std::floor(std::ldexp(lo, 17 - x) * (1 + 9 * std::ldexp(double(random() % 4096), -12)));
+            values.push_back(std::ldexp(std::fmod(j, 2.0) == 0 ? j + 1 : j, x - 17));
+        }
+        for (double p : {std::pow(10.0, x), std::pow(10.0, x) * 5, std::pow(10.0, x) * 9.999999999999999}) {
+            double v = p;
+            for (int k = 0; k < 40; ++k) v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 80; ++k, v = std::nextafter(v, 1e300)) values.push_back(-v);
+        }
+    }
+    HostDxfFiler f;
+    for (double v : values) ASSERT_EQ(Acad::eOk, f.writeDouble(AcDb::kDxfReal, v));
+    ASSERT_EQ(values.size(), f.itemCount());
+    int wrong = 0;
+    for (size_t i = 0; i < values.size() && wrong < 10; ++i) {
+        char expect[400];
+        std::snprintf(expect, sizeof expect, "%.17g", values[i]);
+        if (f.item(i).value != expect) {
+            ADD_FAILURE() << "wrote " << f.item(i).value << " for " << expect;
+            ++wrong;
         }
     }
 }

@@ -10,6 +10,7 @@
 // without setting their error status, and reading past the end of the data
 // sets the status eEndOfObject.
 
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -313,6 +314,56 @@ private:
     AcDbDatabase* mpDb;
 };
 
+// The text a DXF filer writes, item by item. Its room is grown ahead of what is written, so an
+// item is formatted where it goes and nothing is called for it.
+class PLATFORM_API HostWrittenText
+{
+public:
+    const char* data() const { return mBuf.data(); }
+    size_t size() const { return mnSize; }
+    bool empty() const { return mnSize == 0; }
+    void clear() { mnSize = 0; }  // keeps the room
+    // Room for n more characters at the end; commit() says how many of them were written.
+    char* room(size_t n)
+    {
+        if (mBuf.size() - mnSize < n) grow(n);
+        return &mBuf[mnSize];
+    }
+    void commit(size_t n) { mnSize += n; }
+    void append(const char* p, size_t n)
+    {
+        if (n != 0) std::memcpy(room(n), p, n);
+        mnSize += n;
+    }
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    void push_back(char c)
+    {
+        *room(1) = c;
+        ++mnSize;
+    }
+    // Takes the text over, with no copy.
+    void assign(std::string&& text)
+    {
+        mBuf = std::move(text);
+        mnSize = mBuf.size();
+    }
+    // Gives the text up, with no copy, and goes on empty.
+    std::string take()
+    {
+        mBuf.resize(mnSize);
+        std::string out;
+        out.swap(mBuf);
+        mnSize = 0;
+        return out;
+    }
+
+private:
+    void grow(size_t n);
+
+    std::string mBuf;  // the text, then room: characters past mnSize are not the text's
+    size_t mnSize = 0;
+};
+
 class PLATFORM_API HostDxfFiler : public AcDbDxfFiler, public HostFilerFaults
 {
 public:
@@ -450,8 +501,11 @@ private:
     // Counts the call (inline: every value read or written begins here).
     Acad::ErrorStatus begin(bool& setStatus) { return countCall(setStatus); }
     Acad::ErrorStatus add(int code, std::string_view value);
-    Acad::ErrorStatus addLines(int code, std::string_view lines);  // both lines of an item as written
     Acad::ErrorStatus addCoords(int code, const double* v, int n, int precision);
+    // A number's item: formatValue(first, last) writes the value into [first, last) and answers
+    // where it ends.
+    template <class Format>
+    Acad::ErrorStatus addNumber(int code, Format formatValue);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
     // Reads from the filer's own items again (copying borrowed ones first): called before every
     // write, which leaves the items to be split again before the quick read may take them.
@@ -470,7 +524,7 @@ private:
     }
     void tokenizeWritten() const;
 
-    std::string mText;                 // the filer's own text, which its own items are views of
+    HostWrittenText mText;             // the filer's own text, which its own items are views of
     mutable std::vector<Slot> mSlots;  // its own items, of the text up to mnTokenized
     mutable size_t mnTokenized = 0;
     bool mbCanonical = true;  // mText is exactly what text() gives

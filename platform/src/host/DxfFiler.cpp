@@ -596,6 +596,95 @@ inline bool readReal(const char* textStart, std::string_view s, double& v)
 // Enough for any double in fixed notation with 16 decimals.
 constexpr size_t kRealTextSize = 400;
 
+// The decimal digit pairs "00" to "99".
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "%.17g" of a fraction of a drawing's usual size (|v| from 2^-9 up to where doubles stop having
+// fractions, 2^52), worked out exactly in integers; null for any other value. |v| = m / 2^s, so
+// its 17 significant digits are m * 10^p / 2^s rounded half to even, as printf rounds, where
+// 10^16 <= that < 10^17. In this range p <= 19 and m * 10^p < 2^117, so no digit is ever
+// approximated; "%.17g" then writes the digits in fixed notation without trailing zeros.
+char* fractionText(double v, char* first)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = int(bits >> 52 & 0x7FF);
+    const int e2 = biased - 1023;  // 2^e2 <= |v| < 2^(e2 + 1)
+    if (e2 < -9 || e2 > 51) return nullptr;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(1) << 52;
+    const int s = 1075 - biased;  // |v| = m / 2^s, 1 <= s <= 61 here
+    static constexpr std::uint64_t kPow10[] = {1ull,
+                                               10ull,
+                                               100ull,
+                                               1000ull,
+                                               10000ull,
+                                               100000ull,
+                                               1000000ull,
+                                               10000000ull,
+                                               100000000ull,
+                                               1000000000ull,
+                                               10000000000ull,
+                                               100000000000ull,
+                                               1000000000000ull,
+                                               10000000000000ull,
+                                               100000000000000ull,
+                                               1000000000000000ull,
+                                               10000000000000000ull,
+                                               100000000000000000ull,
+                                               1000000000000000000ull,
+                                               10000000000000000000ull};
+    // The decimal exponent x is floor(e2 log10 2) or one more (78913 / 2^18 is log10 2 within a
+    // millionth, close enough for these exponents); the digits before rounding tell which.
+    const int t = e2 * 78913;
+    int x = t >= 0 ? t / (1 << 18) : -((-t + (1 << 18) - 1) / (1 << 18));
+    unsigned __int128 n = static_cast<unsigned __int128>(m) * kPow10[16 - x];
+    std::uint64_t q = std::uint64_t(n >> s);
+    if (q >= kPow10[17]) {
+        ++x;
+        n = static_cast<unsigned __int128>(m) * kPow10[16 - x];
+        q = std::uint64_t(n >> s);
+    }
+    if (q < kPow10[16] || q >= kPow10[17]) return nullptr;  // not where the estimate said: printf's way
+    const unsigned __int128 rest = n & ((static_cast<unsigned __int128>(1) << s) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    if (q == kPow10[17]) {
+        q = kPow10[16];
+        ++x;
+    }
+    // The 17 digits, then placed: x >= 0 puts x + 1 of them before the point; x < 0 puts "0."
+    // and -x - 1 zeros before them all.
+    char digits[17];
+    for (int i = 15; i >= 1; i -= 2) {
+        std::memcpy(digits + i, kDigitPairs + 2 * (q % 100), 2);
+        q /= 100;
+    }
+    digits[0] = char('0' + q);
+    int nDigits = 17;
+    while (nDigits > 0 && digits[nDigits - 1] == '0') --nDigits;
+    char* p = first;
+    if (v < 0) *p++ = '-';
+    if (x >= 0) {
+        std::memcpy(p, digits, size_t(x) + 1);
+        p += x + 1;
+        if (nDigits > x + 1) {
+            *p++ = '.';
+            std::memcpy(p, digits + x + 1, size_t(nDigits - x - 1));
+            p += nDigits - x - 1;
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > x; --i) *p++ = '0';
+        std::memcpy(p, digits, size_t(nDigits));
+        p += nDigits;
+    }
+    return p;
+}
+
 // The value as "%.17g" (precision < 0) or "%.*f" writes it (to_chars gives the same characters)
 // into [first, last), which has room for kRealTextSize; where it ends.
 char* realText(double v, int precision, char* first, char* last)
@@ -610,20 +699,36 @@ char* realText(double v, int precision, char* first, char* last)
         }
         return std::to_chars(first, last, static_cast<long long>(v)).ptr;
     }
+    // Most of the rest are fractions of ordinary size (lengths, angles, the parts of normals).
+    if (precision < 0 && std::isfinite(v))
+        if (char* end = fractionText(v, first)) return end;
     std::to_chars_result r = precision < 0 ? std::to_chars(first, last, v, std::chars_format::general, 17)
                                            : std::to_chars(first, last, v, std::chars_format::fixed,
                                                            precision > 16 ? 16 : precision);
     return r.ec == std::errc() ? r.ptr : first;
 }
 
+// The group-code lines of codes 0 to 999, "%3d" and a newline: four characters each.
+struct CodeLines
+{
+    char text[1000][4];
+    constexpr CodeLines() : text()
+    {
+        for (int code = 0; code < 1000; ++code) {
+            text[code][0] = code >= 100 ? char('0' + code / 100) : ' ';
+            text[code][1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+            text[code][2] = char('0' + code % 10);
+            text[code][3] = '\n';
+        }
+    }
+};
+constexpr CodeLines kCodeLines;
+
 // The group-code line ("%3d" and a newline) into buf, which has room for 16; its length.
-size_t codeLine(char* buf, int code)
+inline size_t codeLine(char* buf, int code)
 {
     if (code >= 0 && code < 1000) {
-        buf[0] = code >= 100 ? char('0' + code / 100) : ' ';
-        buf[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
-        buf[2] = char('0' + code % 10);
-        buf[3] = '\n';
+        std::memcpy(buf, kCodeLines.text[code], 4);
         return 4;
     }
     char digits[12];
@@ -638,7 +743,8 @@ size_t codeLine(char* buf, int code)
 
 // One item's two lines at the end of the text; answers where its value stands. A short item
 // goes in with one append: a text of a million items is written item by item.
-size_t appendLines(std::string& out, int code, std::string_view value)
+template <class Text>
+size_t appendLines(Text& out, int code, std::string_view value)
 {
     char line[96];
     size_t n = codeLine(line, code);
@@ -651,35 +757,14 @@ size_t appendLines(std::string& out, int code, std::string_view value)
     } else {
         out.append(line, n);
         out.append(value);
-        out += '\n';
+        out.push_back('\n');
     }
     return valueAt;
 }
 
-// An item being written: its code line, then its value formatted in place after it, so that a
-// number's two lines go into the text with one append.
-class ItemLines
-{
-public:
-    explicit ItemLines(int code) : mnCode(codeLine(mBuf, code)) {}
-    char* value() { return mBuf + mnCode; }
-    char* end() { return mBuf + sizeof mBuf - 1; }  // the newline's room kept
-    // Both lines, the value ending at valueEnd.
-    std::string_view finish(char* valueEnd)
-    {
-        *valueEnd++ = '\n';
-        return std::string_view(mBuf, size_t(valueEnd - mBuf));
-    }
-    template <class T>
-    std::string_view integer(T v)
-    {
-        return finish(std::to_chars(value(), end(), v).ptr);
-    }
-
-private:
-    char mBuf[16 + kRealTextSize + 1];
-    size_t mnCode;
-};
+// Room for an item's two lines where its value is a number: the code line, the widest real and
+// the newline.
+constexpr size_t kNumberItemRoom = 16 + kRealTextSize + 1;
 
 // Where the line from p ends (its newline, or the end of the text). Lines are mostly a few
 // characters long: they are searched eight characters at a time where the text holds eight more.
@@ -791,6 +876,12 @@ std::string_view HostDxfFiler::longValueOf(const Slot& s) const
     return line;
 }
 
+void HostWrittenText::grow(size_t n)
+{
+    // Doubling: a text written item by item is copied a bounded number of times over.
+    mBuf.resize(std::max(mnSize + n, std::max<size_t>(2 * mBuf.size(), 4096)));
+}
+
 void HostDxfFiler::tokenizeWritten() const
 {
     // What the filer wrote always splits into the items written.
@@ -808,7 +899,7 @@ void HostDxfFiler::ownBorrowed()
         const size_t at = appendLines(text, mpSlots[i].code, valueOf(mpSlots[i]));
         slots.emplace_back(Adesk::UInt32(at), mpSlots[i].code, mpSlots[i].size);
     }
-    mText.swap(text);
+    mText.assign(std::move(text));
     mSlots.swap(slots);
     mnTokenized = mText.size();
     mbCanonical = true;
@@ -820,17 +911,6 @@ void HostDxfFiler::appendItem(int code, std::string_view value)
 {
     own();
     appendLines(mText, code, value);
-}
-
-Acad::ErrorStatus HostDxfFiler::addLines(int code, std::string_view lines)
-{
-    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
-    bool setStatus;
-    Acad::ErrorStatus es = begin(setStatus);
-    if (es != Acad::eOk) return setStatus ? fail(es) : es;
-    own();
-    mText.append(lines);
-    return Acad::eOk;
 }
 
 Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
@@ -853,9 +933,26 @@ Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int 
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
     own();
     for (int i = 0; i < n; ++i) {
-        ItemLines lines(code + 10 * i);
-        mText.append(lines.finish(realText(v[i], precision, lines.value(), lines.end())));
+        char* p = mText.room(kNumberItemRoom);
+        char* end = realText(v[i], precision, p + codeLine(p, code + 10 * i), p + kNumberItemRoom - 1);
+        *end++ = '\n';
+        mText.commit(size_t(end - p));
     }
+    return Acad::eOk;
+}
+
+template <class Format>
+Acad::ErrorStatus HostDxfFiler::addNumber(int code, Format formatValue)
+{
+    if (code < -32768 || code > 32767) return Acad::eInvalidInput;
+    bool setStatus;
+    Acad::ErrorStatus es = begin(setStatus);
+    if (es != Acad::eOk) return setStatus ? fail(es) : es;
+    own();
+    char* p = mText.room(kNumberItemRoom);
+    char* end = formatValue(p + codeLine(p, code), p + kNumberItemRoom - 1);
+    *end++ = '\n';
+    mText.commit(size_t(end - p));
     return Acad::eOk;
 }
 
@@ -870,38 +967,32 @@ Acad::ErrorStatus HostDxfFiler::writeObjectId(AcDb::DxfCode code, const AcDbObje
 }
 Acad::ErrorStatus HostDxfFiler::writeInt8(AcDb::DxfCode code, Adesk::Int8 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(int(v)));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, int(v)).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeInt16(AcDb::DxfCode code, Adesk::Int16 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(v));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, v).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeInt32(AcDb::DxfCode code, Adesk::Int32 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(v));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, v).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeInt64(AcDb::DxfCode code, Adesk::Int64 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(v));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, v).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt8(AcDb::DxfCode code, Adesk::UInt8 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(unsigned(v)));
+    return addNumber(code,
+                     [v](char* first, char* last) { return std::to_chars(first, last, unsigned(v)).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt16(AcDb::DxfCode code, Adesk::UInt16 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(v));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, v).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeUInt32(AcDb::DxfCode code, Adesk::UInt32 v)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.integer(v));
+    return addNumber(code, [v](char* first, char* last) { return std::to_chars(first, last, v).ptr; });
 }
 Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 {
@@ -909,8 +1000,8 @@ Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 }
 Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
 {
-    ItemLines lines(code);
-    return addLines(code, lines.finish(realText(v, precision, lines.value(), lines.end())));
+    return addNumber(code,
+                     [v, precision](char* first, char* last) { return realText(v, precision, first, last); });
 }
 Acad::ErrorStatus HostDxfFiler::writeString(AcDb::DxfCode code, const ACHAR* s)
 {
@@ -1238,7 +1329,7 @@ std::vector<HostDxfFiler::Item> HostDxfFiler::items() const
 
 std::string HostDxfFiler::text() const
 {
-    if (!mbBorrowed && mbCanonical) return mText;
+    if (!mbBorrowed && mbCanonical) return std::string(mText.data(), mText.size());
     sync();
     std::string out;
     for (size_t i = 0; i < mnSlots; ++i) {
@@ -1251,7 +1342,7 @@ std::string HostDxfFiler::takeText()
 {
     std::string out;
     if (!mbBorrowed && mbCanonical)
-        out.swap(mText);
+        out = mText.take();
     else
         out = text();
     mText.clear();
@@ -1388,7 +1479,7 @@ bool HostDxfFiler::flushTo(std::ostream& out, size_t atLeast)
 
 bool HostDxfFiler::setText(std::string text)
 {
-    mText = std::move(text);
+    mText.assign(std::move(text));
     mSlots.clear();
     const bool ok = tokenize(mText.data(), 0, mText.size());
     if (!ok) mText.clear();
