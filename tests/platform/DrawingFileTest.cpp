@@ -1084,6 +1084,11 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
              "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
              "0 LTYPE;5 B;330 3;100 AcDbSymbolTableRecord;2 Other;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
              "0 ENDTAB;0 ENDSEC;0 EOF")},
+        // An object of a table whose type is the class name of an entity's row, not its DXF name:
+        // of no row, an object and not an entity, in the binary form too.
+        {"type that is a row's class name",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 App;90 0;91 0;280 0;281 1;0 ENDSEC;" +
+               std::string(tables) + "0 ZoltShape;5 1E;100 ZoltShape;40 1.5;0 ENDTAB;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {

@@ -1548,9 +1548,20 @@ bool isStructure(AcRxClass* c)
 // class in this session), its form and how it keeps it.
 AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
 {
-    // An object without a name of its class is not of a row that has none.
-    auto it = o.cls.str().empty() ? r.fileClasses.end() : r.fileClasses.find(o.cls.str());
-    if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName.str());
+    // The row of a class name (byName) or of a DXF name. The binary form's rows are found by either
+    // name in one map: a row found by its other name is not the object's (an object whose DXF name
+    // is an entity class's name, as a damaged file gives it, would become an entity).
+    auto rowOf = [&r](const std::wstring& key, bool byName) {
+        // An object without a name of its class is not of a row that has none.
+        auto it = key.empty() ? r.fileClasses.end() : r.fileClasses.find(key);
+        if (it == r.fileClasses.end() || (byName ? it->second.name : it->second.dxfName) == key) return it;
+        for (it = r.fileClasses.begin(); it != r.fileClasses.end(); ++it)
+            if ((byName ? it->second.name : it->second.dxfName) == key) break;
+        return it;
+    };
+    // A DXF file's objects are of their DXF names.
+    auto it = rowOf(o.cls.str(), r.form == ZHostDrawing::kDwg);
+    if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
     ClassRow row;
     if (it != r.fileClasses.end()) row = it->second;
     if (c && row.appName.empty()) {
