@@ -1089,6 +1089,11 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
         {"type that is a row's class name",
          dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 App;90 0;91 0;280 0;281 1;0 ENDSEC;" +
                std::string(tables) + "0 ZoltShape;5 1E;100 ZoltShape;40 1.5;0 ENDTAB;0 ENDSEC;0 EOF")},
+        // An entity naming its layer and linetype with empty names, in a drawing without the layer
+        // a save names for none.
+        {"empty layer and linetype names",
+         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;8 ;6 ;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+               "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {
