@@ -1094,6 +1094,9 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
         {"empty layer and linetype names",
          dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;8 ;6 ;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
                "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // An entity naming two owners, the second empty.
+        {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
+                             "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {

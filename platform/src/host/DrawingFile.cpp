@@ -2814,6 +2814,7 @@ private:
         const bool sections = first < end;
         std::unique_ptr<HostDxfFiler> own(sections ? nullptr : new HostDxfFiler(AcDb::kFileFiler, mpDb));
         HostDxfFiler head;
+        bool otherOwners = false;
         for (size_t k = i + 1; k < (sections ? first : end); ++k) {
             const int c = code(k);
             if ((c == 5 || c == 105) && o.handle == 0) {
@@ -2823,6 +2824,10 @@ private:
                 // A table is the drawing's own, whatever owner its group names: one taken as
                 // another's entry would be written twice, as a table and as that entry.
                 if (!table) o.owner = parseHandle(value(k));
+            } else if (c == 330 && sections) {
+                // Another owner before the record: kept in the head, it would be written before
+                // the owner and be taken for it when read again.
+                otherOwners = true;
             } else if (c == 2 && table && o.key.empty()) {
                 // A kind the stand-in has no table of stays in the head, which its proxy keeps.
                 o.key = zhost::dxfText(value(k));
@@ -2841,6 +2846,9 @@ private:
                 own->appendItem(c, value(k));
             }
         }
+        if (otherOwners)
+            mReport.damaged.push_back(describe(o) +
+                                      L": it names more than one owner; the others are left out");
         std::string headText = head.takeText();
         if (!headText.empty()) o.more().head = std::move(headText);
         if (table) {
