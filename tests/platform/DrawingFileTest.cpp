@@ -1097,6 +1097,11 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
         // An entity naming two owners, the second empty.
         {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
                              "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // Another program's object whose class row names a class of this session, of another DXF
+        // name: kept as read, in the binary form too.
+        {"row naming a class of another DXF name",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 THING;2 AcDbLine;3 App;90 0;91 0;280 0;281 0;0 ENDSEC;"
+               "0 SECTION;2 OBJECTS;0 THING;5 31;330 0;100 AcDbThing;1 x;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {

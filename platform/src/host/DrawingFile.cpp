@@ -1593,6 +1593,12 @@ void makeObjects(Reading& r)
             if (found == classesBySharedName.end())
                 found = classesBySharedName.emplace(&o.cls.str(), zhost::findClass(o.cls.c_str())).first;
             c = found->second;
+            // A record kept as DXF text is of its DXF name, as DXF reads it: a class of the name
+            // with another DXF name (a damaged file's row gave the object that name) does not
+            // read it.
+            if (c && o.form == ZHostDrawing::kDxf && !o.dxfName.empty() &&
+                o.dxfName.str() != (c->dxfName() ? c->dxfName() : L""))
+                c = nullptr;
         } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
         }
