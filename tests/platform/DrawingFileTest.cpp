@@ -1084,6 +1084,24 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
              "0 LTYPE;5 A;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
              "0 LTYPE;5 B;330 3;100 AcDbSymbolTableRecord;2 Other;100 AcDbLinetypeTableRecord;2 Dashed;70 0;"
              "0 ENDTAB;0 ENDSEC;0 EOF")},
+        // An object of a table whose type is the class name of an entity's row, not its DXF name:
+        // of no row, an object and not an entity, in the binary form too.
+        {"type that is a row's class name",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 App;90 0;91 0;280 0;281 1;0 ENDSEC;" +
+               std::string(tables) + "0 ZoltShape;5 1E;100 ZoltShape;40 1.5;0 ENDTAB;0 ENDSEC;0 EOF")},
+        // An entity naming its layer and linetype with empty names, in a drawing without the layer
+        // a save names for none.
+        {"empty layer and linetype names",
+         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;8 ;6 ;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+               "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // An entity naming two owners, the second empty.
+        {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
+                             "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // Another program's object whose class row names a class of this session, of another DXF
+        // name: kept as read, in the binary form too.
+        {"row naming a class of another DXF name",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 THING;2 AcDbLine;3 App;90 0;91 0;280 0;281 0;0 ENDSEC;"
+               "0 SECTION;2 OBJECTS;0 THING;5 31;330 0;100 AcDbThing;1 x;0 ENDSEC;0 EOF")},
         // A binary drawing whose model space lost its name: made again.
         {"model space renamed",
          [] {

@@ -1548,9 +1548,20 @@ bool isStructure(AcRxClass* c)
 // class in this session), its form and how it keeps it.
 AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
 {
-    // An object without a name of its class is not of a row that has none.
-    auto it = o.cls.str().empty() ? r.fileClasses.end() : r.fileClasses.find(o.cls.str());
-    if (it == r.fileClasses.end() && !o.dxfName.empty()) it = r.fileClasses.find(o.dxfName.str());
+    // The row of a class name (byName) or of a DXF name. The binary form's rows are found by either
+    // name in one map: a row found by its other name is not the object's (an object whose DXF name
+    // is an entity class's name, as a damaged file gives it, would become an entity).
+    auto rowOf = [&r](const std::wstring& key, bool byName) {
+        // An object without a name of its class is not of a row that has none.
+        auto it = key.empty() ? r.fileClasses.end() : r.fileClasses.find(key);
+        if (it == r.fileClasses.end() || (byName ? it->second.name : it->second.dxfName) == key) return it;
+        for (it = r.fileClasses.begin(); it != r.fileClasses.end(); ++it)
+            if ((byName ? it->second.name : it->second.dxfName) == key) break;
+        return it;
+    };
+    // A DXF file's objects are of their DXF names.
+    auto it = rowOf(o.cls.str(), r.form == ZHostDrawing::kDwg);
+    if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
     ClassRow row;
     if (it != r.fileClasses.end()) row = it->second;
     if (c && row.appName.empty()) {
@@ -1582,6 +1593,12 @@ void makeObjects(Reading& r)
             if (found == classesBySharedName.end())
                 found = classesBySharedName.emplace(&o.cls.str(), zhost::findClass(o.cls.c_str())).first;
             c = found->second;
+            // A record kept as DXF text is of its DXF name, as DXF reads it: a class of the name
+            // with another DXF name (a damaged file's row gave the object that name) does not
+            // read it.
+            if (c && o.form == ZHostDrawing::kDxf && !o.dxfName.empty() &&
+                o.dxfName.str() != (c->dxfName() ? c->dxfName() : L""))
+                c = nullptr;
         } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
         }
@@ -2803,6 +2820,7 @@ private:
         const bool sections = first < end;
         std::unique_ptr<HostDxfFiler> own(sections ? nullptr : new HostDxfFiler(AcDb::kFileFiler, mpDb));
         HostDxfFiler head;
+        bool otherOwners = false;
         for (size_t k = i + 1; k < (sections ? first : end); ++k) {
             const int c = code(k);
             if ((c == 5 || c == 105) && o.handle == 0) {
@@ -2812,6 +2830,10 @@ private:
                 // A table is the drawing's own, whatever owner its group names: one taken as
                 // another's entry would be written twice, as a table and as that entry.
                 if (!table) o.owner = parseHandle(value(k));
+            } else if (c == 330 && sections) {
+                // Another owner before the record: kept in the head, it would be written before
+                // the owner and be taken for it when read again.
+                otherOwners = true;
             } else if (c == 2 && table && o.key.empty()) {
                 // A kind the stand-in has no table of stays in the head, which its proxy keeps.
                 o.key = zhost::dxfText(value(k));
@@ -2830,6 +2852,9 @@ private:
                 own->appendItem(c, value(k));
             }
         }
+        if (otherOwners)
+            mReport.damaged.push_back(describe(o) +
+                                      L": it names more than one owner; the others are left out");
         std::string headText = head.takeText();
         if (!headText.empty()) o.more().head = std::move(headText);
         if (table) {

@@ -628,6 +628,10 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
         if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible))) return false;
         if (f.reading()) {
+            // An empty name (a damaged file's) names none: the layer and linetype a save names for
+            // none, as a record without the item has them.
+            if (layer.empty()) layer = L"0";
+            if (linetype.empty()) linetype = L"ByLayer";
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
                 mLayerId = recordNamed(pDb, true, layer);
                 mLinetypeId = recordNamed(pDb, false, linetype);
