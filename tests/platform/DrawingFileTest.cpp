@@ -1013,6 +1013,34 @@ TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
 
 // Damaged drawings are made whole as they are read: what a save writes reads with no damage, in
 // either form, and saving what was read back writes the same again.
+// Units a file may name beyond those the system names (nanometres, parsecs...) are read and
+// saved as they stand, in the drawing's header and in a block's record.
+TEST(DrawingFile, UnitsBeyondKilometresReadAndSaveAsTheyStand)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 HEADER;9 $INSUNITS;70 12;0 ENDSEC;"
+        "0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 1;"
+        "0 BLOCK_RECORD;5 D;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 Far;70 20;"
+        "0 ENDTAB;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(12, int(back.insunits()));
+        AcDbBlockTable* pTable = nullptr;
+        ASSERT_EQ(Acad::eOk, back.getBlockTable(pTable, AcDb::kForRead));
+        AcDbBlockTableRecord* pBlock = nullptr;
+        ASSERT_EQ(Acad::eOk, pTable->getAt(L"Far", pBlock, AcDb::kForRead));
+        EXPECT_EQ(20, int(pBlock->blockInsertUnits()));
+        pBlock->close();
+        pTable->close();
+    }
+}
+
 TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
 {
     const char* const tables = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;";

@@ -123,7 +123,9 @@ enum LineWeight
     kLnWtByLwDefault = -3,
 };
 
-enum UnitsValue
+// Drawing units. The host knows more kinds than are named here (codes 0 to 24, up to parsecs
+// and survey feet) and a file may hold any of them: every int is a value.
+enum UnitsValue : int
 {
     kUnitsUndefined = 0,
     kUnitsInches = 1,
