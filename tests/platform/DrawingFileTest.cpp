@@ -1011,8 +1011,6 @@ TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
     EXPECT_EQ(first, saved(otherAgain, ZHostDrawing::kDxf));
 }
 
-// Damaged drawings are made whole as they are read: what a save writes reads with no damage, in
-// either form, and saving what was read back writes the same again.
 // Units a file may name beyond those the system names (nanometres, parsecs...) are read and
 // saved as they stand, in the drawing's header and in a block's record.
 TEST(DrawingFile, UnitsBeyondKilometresReadAndSaveAsTheyStand)
@@ -1041,6 +1039,8 @@ TEST(DrawingFile, UnitsBeyondKilometresReadAndSaveAsTheyStand)
     }
 }
 
+// Damaged drawings are made whole as they are read: what a save writes reads with no damage, in
+// either form, and saving what was read back writes the same again.
 TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
 {
     const char* const tables = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;";
