@@ -597,25 +597,6 @@ struct DwgForm
 
 // --- what a record of the host's containers holds ----------------------------
 
-// The drawing's linetype of the name, made when the drawing has none; null when there is no name
-// or it cannot be made.
-AcDbObjectId linetypeNamed(AcDbDatabase* pDb, const std::wstring& name)
-{
-    AcDbObjectId id;
-    AcDbLinetypeTable* pTable = nullptr;
-    if (name.empty() || !pDb || pDb->getLinetypeTable(pTable) != Acad::eOk) return id;
-    if (pTable->getAt(name.c_str(), id) != Acad::eOk && pTable->upgradeOpen() == Acad::eOk) {
-        AcDbLinetypeTableRecord* pNew = new AcDbLinetypeTableRecord;
-        pNew->setName(name.c_str());
-        if (pTable->add(id, pNew) == Acad::eOk)
-            pNew->close();
-        else
-            delete pNew;
-    }
-    pTable->close();
-    return id;
-}
-
 // Whether another record of the table has the name: a damaged file's record naming itself after
 // another keeps the name it was placed under, or the table would hold two records of one name.
 bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
@@ -668,7 +649,7 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             pLayer->setIsLocked((flags & 4) != 0);
             pLayer->setLineWeight(zhost::lineWeightOf(weight));
             // A linetype the file names but does not hold is made, as other programs do.
-            const AcDbObjectId lt = linetypeNamed(pDb, linetype);
+            const AcDbObjectId lt = zhost::recordNamed(pDb, false, linetype);
             if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
         }
     } else if (AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(pObj)) {
@@ -2059,7 +2040,7 @@ void giveLayersLinetypes(AcDbDatabase* pDb)
             if (!p->isErased() && (!lt || !*lt)) without.push_back(p->objectId());
         }
     if (without.empty()) return;
-    const AcDbObjectId continuous = linetypeNamed(pDb, L"Continuous");
+    const AcDbObjectId continuous = zhost::recordNamed(pDb, false, L"Continuous");
     if (continuous.isNull()) return;
     for (AcDbObjectId id : without) {
         AcDbLayerTableRecord* pLayer = nullptr;

@@ -138,7 +138,10 @@ struct ZHostDrawingState
 
 namespace zhost {
 ZHostDrawingState& drawingState(AcDbDatabase* pDb);
-}
+// The layer (or linetype) of the name, case ignored; one a file names but does not hold is made,
+// as DXF lets them be named without a record. Null for no name, or one that cannot be made.
+AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name);
+}  // namespace zhost
 
 class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;

@@ -553,16 +553,7 @@ void AcDbExtents::transformBy(const AcGeMatrix3d& m)
     *this = out;
 }
 
-// --- AcDbEntity -------------------------------------------------------------
-
-ZHOST_RX_DEFINE_MEMBERS(AcDbEntity)
-ZHOST_DEFINE_FILING(AcDbEntity, AcDbObject)
-
-namespace {
-
-// The record of a table by name (case ignored); a layer or linetype a file names but does not hold
-// is made, as DXF lets them be named without a record.
-AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name)
+AcDbObjectId zhost::recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name)
 {
     AcDbObjectId id;
     if (!pDb || name.empty()) return id;
@@ -584,6 +575,13 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
     pObj->close();
     return id;
 }
+
+// --- AcDbEntity -------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbEntity)
+ZHOST_DEFINE_FILING(AcDbEntity, AcDbObject)
+
+namespace {
 
 // Sets one of an entity's rarely changed values: their block is made for a value other than its
 // default, not before.
@@ -633,8 +631,8 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             if (layer.empty()) layer = L"0";
             if (linetype.empty()) linetype = L"ByLayer";
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
-                mLayerId = recordNamed(pDb, true, layer);
-                mLinetypeId = recordNamed(pDb, false, linetype);
+                mLayerId = zhost::recordNamed(pDb, true, layer);
+                mLinetypeId = zhost::recordNamed(pDb, false, linetype);
             }
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
