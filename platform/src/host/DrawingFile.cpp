@@ -2028,17 +2028,57 @@ void readRecords(Reading& r)
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
-// Every layer has a linetype once the drawing is read. One the file gave none (a layer an entity
-// names and the file lacks, a record without one) takes Continuous, made when the drawing has no
-// such linetype: a save names that linetype for it, and the next read must find what it names.
-void giveLayersLinetypes(AcDbDatabase* pDb)
+// Whether id is a record of the class, with a name.
+bool isNamedRecord(AcDbObjectId id, AcRxClass* pClass)
 {
+    AcDbObject* p = zhost::objectOf(id.asOldId());
+    const ACHAR* name = p && p->isKindOf(pClass) ? ZHostRecordAccess::name(id.asOldId()) : nullptr;
+    return name && *name;
+}
+
+// Every entity has a layer and a linetype, and every layer a linetype, once the drawing is read,
+// as far as a save names them. DXF names layer "0" and linetype ByLayer for an entity of none: the
+// drawing is given the record of that name when it lacks one, so that the next read finds what
+// the save names. An entity the file gave a record of another table, or one without a name, takes
+// that layer or linetype itself. A layer of no linetype takes Continuous, made when the drawing
+// has none. An entity kept as read keeps its record as it stands.
+void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
+{
+    AcRxClass* const pLayerClass = AcDbLayerTableRecord::desc();
+    AcRxClass* const pLinetypeClass = AcDbLinetypeTableRecord::desc();
+    bool noLayer = false, noLinetype = false;
     std::vector<AcDbObjectId> without;
-    for (AcDbObject* p : zhost::databaseObjects(pDb))
-        if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(p)) {
-            const ACHAR* lt = ZHostRecordAccess::name(pLayer->linetypeObjectId().asOldId());
-            if (!p->isErased() && (!lt || !*lt)) without.push_back(p->objectId());
+    for (AcDbObject* p : zhost::databaseObjects(pDb)) {
+        AcDbEntity* pEntity = AcDbEntity::cast(p);
+        if (!pEntity || p->isErased() || AcDbProxyEntity::cast(p)) continue;
+        const AcDbObjectId layer = pEntity->layerId(), linetype = pEntity->linetypeId();
+        noLayer = noLayer || layer.isNull();
+        noLinetype = noLinetype || linetype.isNull();
+        if ((!layer.isNull() && !isNamedRecord(layer, pLayerClass)) ||
+            (!linetype.isNull() && !isNamedRecord(linetype, pLinetypeClass)))
+            without.push_back(p->objectId());
+    }
+    for (AcDbObjectId id : without) {
+        AcDbEntity* pEntity = nullptr;
+        if (acdbOpenObject(pEntity, id, AcDb::kForWrite) != Acad::eOk) continue;
+        if (!pEntity->layerId().isNull() && !isNamedRecord(pEntity->layerId(), pLayerClass)) {
+            const AcDbObjectId layer = zhost::recordNamed(pDb, true, L"0");
+            if (!layer.isNull()) pEntity->setLayer(layer);
         }
+        if (!pEntity->linetypeId().isNull() && !isNamedRecord(pEntity->linetypeId(), pLinetypeClass)) {
+            const AcDbObjectId linetype = zhost::recordNamed(pDb, false, L"ByLayer");
+            if (!linetype.isNull()) pEntity->setLinetype(linetype);
+        }
+        pEntity->close();
+    }
+    if (noLayer) zhost::recordNamed(pDb, true, L"0");
+    if (noLinetype) zhost::recordNamed(pDb, false, L"ByLayer");
+
+    without.clear();
+    for (AcDbObject* p : zhost::databaseObjects(pDb))
+        if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(p))
+            if (!p->isErased() && !isNamedRecord(pLayer->linetypeObjectId(), pLinetypeClass))
+                without.push_back(p->objectId());
     if (without.empty()) return;
     const AcDbObjectId continuous = zhost::recordNamed(pDb, false, L"Continuous");
     if (continuous.isNull()) return;
@@ -2079,7 +2119,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     linkExtensionDictionaries(r);
     readRecords(r);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
-    giveLayersLinetypes(pDb);
+    giveEntitiesAndLayersRecords(pDb);
     zhost::databaseSetDefaults(pDb);
 }
 
