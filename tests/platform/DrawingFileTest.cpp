@@ -1136,6 +1136,13 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
                "Dashed;"
                "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;347 A;348 C;100 AcDbLine;"
                "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // Two dictionaries of one handle, their only subclass one of no known name, each naming
+        // one object under a key of its own: the object is the first's, under its key.
+        {"object named by two dictionaries of one handle",
+         dxfOf(
+             "0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 Sub;350 D;"
+             "0 DICTIONARY;5 D;330 C;100 AcDbX;3 First;350 E;0 DICTIONARY;5 D;330 C;100 AcDbX;3 Second;350 E;"
+             "0 DICTIONARY;5 E;330 D;100 AcDbDictionary;0 ENDSEC;0 EOF")},
         // An entity naming two owners, the second empty.
         {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
                              "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},

@@ -1603,17 +1603,26 @@ void makeObjects(Reading& r)
 }
 
 // The objects by handle (the first of a handle given twice), and the keys of dictionary entries.
+// An object that entries name under several keys (a damaged file's: in items kept of a subclass of
+// no known name, or in another object of its owner's handle) takes the first. A save writes that
+// key for it, and no other before it, so that the next read takes the same.
 void indexHandles(Reading& r)
 {
     r.byHandle.reserve(r.objs.size());
     r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
         if (o.handle != 0) r.byHandle.insert(o.handle, &o);
+    std::vector<bool> keyed;
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
             FileObject** pEntry = r.byHandle.find(e.second);
-            if (pEntry && (*pEntry)->owner == o.handle) (*pEntry)->key = e.first;
+            if (!pEntry || (*pEntry)->owner != o.handle) continue;
+            if (keyed.empty()) keyed.resize(r.objs.size());
+            const size_t at = size_t(*pEntry - r.objs.data());
+            if (keyed[at]) continue;
+            keyed[at] = true;
+            (*pEntry)->key = e.first;
         }
     }
 }
