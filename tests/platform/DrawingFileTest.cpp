@@ -1143,6 +1143,14 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
              "0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 Sub;350 D;"
              "0 DICTIONARY;5 D;330 C;100 AcDbX;3 First;350 E;0 DICTIONARY;5 D;330 C;100 AcDbX;3 Second;350 E;"
              "0 DICTIONARY;5 E;330 D;100 AcDbDictionary;0 ENDSEC;0 EOF")},
+        // An entity two dictionaries of one handle name as their owner, the first before the
+        // entity: one extension dictionary, the same after every save.
+        {"two dictionaries of one entity",
+         dxfOf("0 SECTION;2 OBJECTS;0 DICTIONARY;5 52;330 30;100 AcDbDictionary;3 Mine;350 53;0 XRECORD;5 53;"
+               "330 52;100 AcDbXrecord;1 x;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;102 {ACAD_XDICTIONARY;"
+               "360 52;102 };100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 "
+               "ENDSEC;"
+               "0 SECTION;2 OBJECTS;0 DICTIONARY;5 52;330 30;100 AcDbDictionary;0 ENDSEC;0 EOF")},
         // An entity naming two owners, the second empty.
         {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
                              "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},

@@ -1864,13 +1864,18 @@ void keepFileHandles(Reading& r)
 }
 
 // A dictionary owned by an object that is neither a dictionary nor a table is that object's
-// extension dictionary.
+// extension dictionary. Of several (a damaged file's), the one of the lowest handle, so that the
+// next read takes the same one in either form: a save writes them in an order of its own, and the
+// binary form does not name the link.
 void linkExtensionDictionaries(Reading& r)
 {
     for (FileObject& o : r.objs) {
         if (!o.pObj || !AcDbDictionary::cast(o.pObj)) continue;
         AcDbObject* pOwner = zhost::objectOf(o.pObj->ownerId().asOldId());
-        if (pOwner && !isContainer(pOwner)) zhost::setExtensionDictionary(pOwner, o.id);
+        if (!pOwner || isContainer(pOwner)) continue;
+        const AcDbObjectId linked = pOwner->extensionDictionary();
+        if (linked.isNull() || zhost::handleOf(o.pObj) < zhost::handleOfId(linked.asOldId()))
+            zhost::setExtensionDictionary(pOwner, o.id);
     }
 }
 
