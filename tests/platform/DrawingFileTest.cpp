@@ -1154,6 +1154,9 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
         // An entity naming two owners, the second empty.
         {"two owners", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;330 6;330 ;100 AcDbEntity;8 0;100 AcDbLine;"
                              "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        // An object of no type name naming an owner of nothing, then an empty one: a save names
+        // owner 0 for it, which is its owner too.
+        {"owner of nothing, then an empty one", dxfOf("0 SECTION;2 TABLES;0 ;330 A;330 ;0 EOF")},
         // Another program's object whose class row names a class of this session, of another DXF
         // name: kept as read, in the binary form too.
         {"row naming a class of another DXF name",

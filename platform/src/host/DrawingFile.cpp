@@ -2856,12 +2856,14 @@ private:
         std::unique_ptr<HostDxfFiler> own(sections ? nullptr : new HostDxfFiler(AcDb::kFileFiler, mpDb));
         HostDxfFiler head;
         bool otherOwners = false;
+        bool ownerNamed = false;  // owner 0 (none) is named too, as a save names it
         for (size_t k = i + 1; k < (sections ? first : end); ++k) {
             const int c = code(k);
             if ((c == 5 || c == 105) && o.handle == 0) {
                 o.handle = parseHandle(value(k));
                 seen(value(k));
-            } else if (c == 330 && o.owner == 0) {
+            } else if (c == 330 && !ownerNamed) {
+                ownerNamed = true;
                 // A table is the drawing's own, whatever owner its group names: one taken as
                 // another's entry would be written twice, as a table and as that entry.
                 if (!table) o.owner = parseHandle(value(k));
