@@ -1612,13 +1612,12 @@ void indexHandles(Reading& r)
     r.map.reserve(r.objs.size());
     for (FileObject& o : r.objs)
         if (o.handle != 0) r.byHandle.insert(o.handle, &o);
-    std::vector<bool> keyed;
+    std::vector<bool> keyed(r.objs.size());
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
             FileObject** pEntry = r.byHandle.find(e.second);
             if (!pEntry || (*pEntry)->owner != o.handle) continue;
-            if (keyed.empty()) keyed.resize(r.objs.size());
             const size_t at = size_t(*pEntry - r.objs.data());
             if (keyed[at]) continue;
             keyed[at] = true;
