@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ModelSpace.h"
@@ -88,6 +90,47 @@ std::unique_ptr<FuzzRecord> Open(const FuzzClass& cls, FuzzWay way, const std::s
     return OpenInto(*pRecord, way, record, bParsed) ? std::move(pRecord) : nullptr;
 }
 
+// The entity saved in the given form, opened into a fresh object of its class and saved again: the
+// two saves are the same.
+void FuzzRefileEdited(AcDbEntity& entity, FuzzWay way)
+{
+    std::string first, second;
+    if (way == kFuzzDwg) {
+        HostDwgFiler out;
+        if (entity.dwgOutFields(&out) != Acad::eOk) return;  // a list its count cannot hold
+        first.assign(out.data().begin(), out.data().end());
+    } else {
+        HostDxfFiler out;
+        if (entity.dxfOutFields(&out) != Acad::eOk) return;
+        first = out.text();
+    }
+    std::unique_ptr<AcRxObject> pMade(entity.isA()->create());
+    AcDbEntity* pFresh = AcDbEntity::cast(pMade.get());
+    if (pFresh == nullptr) return;
+    const char* szFault = nullptr;
+    if (way == kFuzzDwg) {
+        HostDwgFiler in, again;
+        in.setData(std::vector<unsigned char>(first.begin(), first.end()));
+        if (pFresh->dwgInFields(&in) != Acad::eOk)
+            szFault = "the edited object, saved, does not open again";
+        else if (pFresh->dwgOutFields(&again) == Acad::eOk)
+            second.assign(again.data().begin(), again.data().end());
+    } else {
+        HostDxfFiler in, again;
+        if (!in.setText(first) || pFresh->dxfInFields(&in) != Acad::eOk)
+            szFault = "the edited object, saved, does not open again";
+        else if (pFresh->dxfOutFields(&again) == Acad::eOk)
+            second = again.text();
+    }
+    if (szFault == nullptr && second != first)
+        szFault = "the edited object, saved and opened again, saves differently";
+    if (szFault == nullptr) return;
+    std::fprintf(stderr, "FINDING in %ls (%s): %s\n--- first:\n%s\n--- second:\n%s\n", entity.isA()->name(),
+                 way == kFuzzDwg ? "dwg" : "dxf", szFault, Printable(first).c_str(),
+                 Printable(second).c_str());
+    std::abort();
+}
+
 }  // namespace
 
 void FuzzUseEntity(AcDbEntity& entity)
@@ -157,8 +200,11 @@ void FuzzUseEntity(AcDbEntity& entity)
     HostWorldDraw wd(&recording);
     HostViewportDraw vd(&recording);
     hostRegenEntity(&entity, wd, vd);
-    HostDwgFiler filer;
-    entity.dwgOutFields(&filer);
+
+    // What the edits leave is filed whole, in either form: saved, it opens into a fresh object that
+    // saves the same.
+    FuzzRefileEdited(entity, kFuzzDwg);
+    FuzzRefileEdited(entity, kFuzzDxf);
 }
 
 bool FuzzStartAsObjectEnabler()

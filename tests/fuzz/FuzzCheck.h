@@ -6,8 +6,8 @@
 // held), and what it saves opens again and saves the same a second time (round trip). A failed check prints
 // the class, the way in and what differed, then aborts, so libFuzzer keeps the input. An entity read
 // from the input is also drawn, snapped, gripped, exploded and edited as the host would
-// (FuzzUseEntity), and its properties are listed on the palette (FuzzListEntity), under the
-// sanitizers.
+// (FuzzUseEntity), what the edits leave saved in either form opens into a fresh object that saves
+// the same, and its properties are listed on the palette (FuzzListEntity), under the sanitizers.
 
 #include <cstddef>
 #include <cstdint>
