@@ -14,9 +14,11 @@
 // less than 20 ms runs several times a round.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,9 +223,23 @@ inline void printTable(FILE* f)
     }
 }
 
+// The program keeps the memory it frees. glibc otherwise hands the top of its heap back to the
+// system whenever enough of it lies free, and what follows pays the page faults to take it back:
+// a regeneration of 10,000 fittings records about 190 MB, and a side that ran after the heap had
+// been trimmed took half a second longer (some 50,000 faults), so the pair's per-round ratios
+// swung between 0.3 and 7 with the order of the rounds alone. Both sides run on memory the
+// program already holds, as the baselines read into buffers already touched. The counted heap
+// figures (operator new's bytes, mallinfo2's bytes in use) do not change with it, and the
+// processes a pair starts get the system's default.
+inline void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
 // The program's main: the benchmarks, then the table.
 inline int runMain(int argc, char** argv)
 {
+    keepFreedMemory();
     parseRounds(&argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
