@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +58,18 @@ std::string Printable(const std::string& s)
     return out;
 }
 
+[[noreturn]] void Finding(const char* szClass, FuzzWay way, const char* szWhat, const std::string& a,
+                          const std::string& b)
+{
+    std::fprintf(stderr, "FINDING in %s (%s): %s\n--- first:\n%s\n--- second:\n%s\n", szClass,
+                 way == kFuzzDwg ? "dwg" : "dxf", szWhat, Printable(a).c_str(), Printable(b).c_str());
+    std::abort();
+}
+
 [[noreturn]] void Finding(const FuzzClass& cls, FuzzWay way, const char* szWhat, const std::string& a,
                           const std::string& b)
 {
-    std::fprintf(stderr, "FINDING in %s (%s): %s\n--- first:\n%s\n--- second:\n%s\n", cls.szName,
-                 way == kFuzzDwg ? "dwg" : "dxf", szWhat, Printable(a).c_str(), Printable(b).c_str());
-    std::abort();
+    Finding(cls.szName, way, szWhat, a, b);
 }
 
 // Opens the object from the stored record: false when the record does not open (or, for DXF,
@@ -125,10 +132,8 @@ void FuzzRefileEdited(AcDbEntity& entity, FuzzWay way)
     if (szFault == nullptr && second != first)
         szFault = "the edited object, saved and opened again, saves differently";
     if (szFault == nullptr) return;
-    std::fprintf(stderr, "FINDING in %ls (%s): %s\n--- first:\n%s\n--- second:\n%s\n", entity.isA()->name(),
-                 way == kFuzzDwg ? "dwg" : "dxf", szFault, Printable(first).c_str(),
-                 Printable(second).c_str());
-    std::abort();
+    const wchar_t* szName = entity.isA()->name();
+    Finding(std::string(szName, szName + std::wcslen(szName)).c_str(), way, szFault, first, second);
 }
 
 }  // namespace
