@@ -231,9 +231,16 @@ inline void printTable(FILE* f)
 // program already holds, as the baselines read into buffers already touched. The counted heap
 // figures (operator new's bytes, mallinfo2's bytes in use) do not change with it, and the
 // processes a pair starts get the system's default.
+// Setting the trim threshold also stops glibc raising its threshold for taking a block straight
+// from the system (from 128 KB, to the largest block freed, up to 32 MB), and a block taken so is
+// given back when freed. So the threshold is set at that top: a block of up to 32 MB (a DXF text,
+// the binary form's read window) comes from the heap the program keeps. Left at 128 KB, each open
+// faulted its large blocks in afresh wherever the heap had no room for them: after the opens of the
+// binary form, the open of the 1,000-object DXF took 62 ms instead of 38.
 inline void keepFreedMemory()
 {
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 // The program's main: the benchmarks, then the table.

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <functional>
 #include <new>
@@ -78,6 +79,22 @@ std::string readFile(const std::string& path)
         std::fclose(f);
     }
     return bytes;
+}
+
+// Leaves the file's pages in the page cache as a fresh read from the disk leaves them: written
+// back, dropped, then read once. The drawings are kept from run to run, and pages that had sat in
+// the cache for hours were seen to copy out two to three times slower than the same bytes just
+// read, so reading the bytes measured the file's history as much as the reading.
+bool cachedAsRead(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bool bOk = fdatasync(fd) == 0 && posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    std::vector<char> chunk(size_t(1) << 20);
+    for (ssize_t got; bOk && (got = read(fd, chunk.data(), chunk.size())) != 0;)
+        if (got < 0 && errno != EINTR) bOk = false;
+    close(fd);
+    return bOk;
 }
 
 // The benchmark's drawing: the fittings' run or the mixed system.
@@ -184,6 +201,10 @@ void BM_OpenDwg(benchmark::State& st)
     const int n = static_cast<int>(st.range(0));
     const std::string path = drawing(n, mixed(st), ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
+    if (!cachedAsRead(path)) {
+        st.SkipWithError("the drawing's pages cannot be read afresh");
+        return;
+    }
     // The file's bytes read into a buffer touched before: a fresh buffer of this size would
     // measure the kernel's page faults, not the reading.
     std::string buffer(readFile(path).size(), '\0');
@@ -234,6 +255,10 @@ void BM_OpenDxf(benchmark::State& st)
     const int n = static_cast<int>(st.range(0));
     const std::string path = drawing(n, mixed(st), ZHostDrawing::kDxf);
     if (!ready(st, path)) return;
+    if (!cachedAsRead(path)) {
+        st.SkipWithError("the drawing's pages cannot be read afresh");
+        return;
+    }
     const std::string text = readFile(path);
     size_t nItems = 0;
     auto tokenizeText = [&] {
