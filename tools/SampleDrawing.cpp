@@ -6,7 +6,8 @@
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
 // repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg;
 // with --objects N the whole system repeats to N objects of every class, saved as
-// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg.
+// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg. A file that cannot be written
+// says why and is left as it was.
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +89,11 @@ int main(int argc, char** argv)
             BuildSampleDrawing(&db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             const std::string path = stem + (form == ZHostDrawing::kDxf ? ".dxf" : ".dwg");
-            Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form);
+            std::wstring why;  // the system's reason when the file cannot be written
+            Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form, &why);
             if (es != Acad::eOk) {
                 std::fprintf(stderr, "zoltsample: %s cannot be saved: %ls\n", path.c_str(),
-                             zhost::statusWords(es).c_str());
+                             (why.empty() ? zhost::statusWords(es) : why).c_str());
                 rc = 5;
             } else {
                 std::printf("zoltsample: wrote %s\n", path.c_str());
