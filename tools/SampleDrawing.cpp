@@ -6,12 +6,13 @@
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
 // repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg;
 // with --objects N the whole system repeats to N objects of every class, saved as
-// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg. A file that cannot be written
-// says why and is left as it was.
+// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg. OUTDIR is made when it is not
+// there; a file that cannot be written says why and is left as it was.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "SampleBuild.h"
@@ -67,6 +68,14 @@ int main(int argc, char** argv)
         }
     }
     if (!szOut) return usage();
+    // The folder is made with its parents, as the host program makes its output folder.
+    std::error_code ec;
+    std::filesystem::create_directories(szOut, ec);
+    if (ec || !std::filesystem::is_directory(szOut)) {
+        std::fprintf(stderr, "zoltsample: cannot make the folder %s (%s)\n", szOut,
+                     ec ? ec.message().c_str() : "a file of that name is in the way");
+        return 5;
+    }
     std::string stem = std::string(szOut) + "/sample";
     if (nFittings) stem += "-" + std::to_string(nFittings);
     if (nObjects) stem = std::string(szOut) + "/objects-" + std::to_string(nObjects);

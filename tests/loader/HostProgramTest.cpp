@@ -766,6 +766,18 @@ TEST_F(HostProgramTest, OnAFullDiskEachOutputIsWholeOrLeftAsItWas)
     }
 }
 
+TEST_F(HostProgramTest, SampleToolMakesItsFolder)
+{
+    const fs::path deeper = m_dir / "new" / "deeper";
+    std::string log;
+    EXPECT_EQ(0, run("zoltsample " + deeper.string(), &log)) << log;
+    EXPECT_EQ(readFile(m_dir / "sample.dwg"), readFile(deeper / "sample.dwg"));
+    // A file where the folder would be.
+    std::ofstream(m_dir / "plain") << "a file\n";
+    EXPECT_EQ(5, run("zoltsample " + (m_dir / "plain").string(), &log)) << log;
+    EXPECT_NE(std::string::npos, log.find("cannot make the folder " + (m_dir / "plain").string())) << log;
+}
+
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)
 {
     // Three fittings are the fittings' row of the sample drawing, which comes first there.
