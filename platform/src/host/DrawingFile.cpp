@@ -27,6 +27,7 @@
 #include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/services.h"
+#include "host/wholefile.h"
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbProxyObject)
 AcDbProxyObject::AcDbProxyObject() = default;
@@ -3091,17 +3092,14 @@ Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form, std::wstr
         if (pWhy) *pWhy = why;
         return Acad::eNotApplicable;
     }
-    const std::string target = path ? path : "", temp = target + ".saving";
-    if (target.empty()) return Acad::eFileNotFound;
-    std::ofstream out(temp, std::ios::binary);
-    if (!out) return Acad::eFileNotFound;
+    HostWholeFile file(path);
     std::string text;
     DwgForm dwg;
-    Acad::ErrorStatus es = make(pDb, form, text, dwg, pWhy, &out);
-    out.close();
-    if (es == Acad::eOk && !out) es = Acad::eFileNotFound;
-    if (es == Acad::eOk && std::rename(temp.c_str(), target.c_str()) != 0) es = Acad::eFileNotFound;
-    if (es != Acad::eOk) std::remove(temp.c_str());
+    Acad::ErrorStatus es =
+        file.error() ? Acad::eFileNotFound : make(pDb, form, text, dwg, pWhy, &file.stream());
+    if (es == Acad::eOk && !file.commit()) es = Acad::eFileNotFound;
+    // A file that cannot be written says why, in the system's words.
+    if (es == Acad::eFileNotFound && file.error() && pWhy) *pWhy = zhost::fromUtf8(file.reason());
     return es;
 }
 
