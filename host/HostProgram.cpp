@@ -340,6 +340,9 @@ int main(int argc, char** argv)
         for (const std::wstring& line : report.damaged)
             std::fprintf(stderr, "zolthost: %s: %s\n", opt.drawing.c_str(), narrow(line).c_str());
         if (!report.damaged.empty()) rc = 3;
+        // Shown whole but not to be saved: said once here, and again if a save is asked.
+        if (!report.notSaved.empty())
+            std::fprintf(stderr, "zolthost: %s: %s\n", opt.drawing.c_str(), narrow(report.notSaved).c_str());
         pfnEntry(AcRx::kLoadDwgMsg, &appId);
 
         std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(pDb);
@@ -408,7 +411,8 @@ int main(int argc, char** argv)
             std::wstring why;
             es = ZHostDrawing::save(pDb, opt.savePath.c_str(), opt.saveForm, &why);
             if (es == Acad::eNotApplicable && !why.empty()) {
-                // A save that would write less than the drawing read holds: the file is not touched.
+                // A save that would write less than the drawing read holds, or records in a layout
+                // the stand-in does not write: the file is not touched.
                 std::fprintf(stderr, "zolthost: %s: not saved, %s; the file is left as it was\n",
                              opt.savePath.c_str(), narrow(why).c_str());
                 rc = 5;

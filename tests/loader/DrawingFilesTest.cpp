@@ -97,6 +97,35 @@ std::vector<std::string> entityRecords(const std::string& dxf)
     return out;
 }
 
+// How many entities of the file's ENTITIES section are in model space and how many in paper space
+// (67 = 1), as a file whose entities name no owners places them.
+std::pair<size_t, size_t> entitiesBySpace(const std::string& dxf)
+{
+    std::pair<size_t, size_t> n;
+    for (const std::string& record : entityRecords(dxf))
+        ++(record.find("\n67|1\n") != std::string::npos ? n.second : n.first);
+    return n;
+}
+
+// The same of a drawing opened here: the entities of its model space and of its paper space.
+std::pair<size_t, size_t> entitiesBySpace(AcDbDatabase& db)
+{
+    std::pair<size_t, size_t> n(ZHostDrawing::modelSpace(&db).size(), 0);
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pPaper = nullptr;
+    if (db.getBlockTable(pTable) != Acad::eOk) return n;
+    if (pTable->getAt(ACDB_PAPER_SPACE, pPaper, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (pPaper->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) ++n.second;
+            delete it;
+        }
+        pPaper->close();
+    }
+    pTable->close();
+    return n;
+}
+
 class DrawingFiles : public ::testing::Test
 {
 protected:
@@ -138,19 +167,45 @@ TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
 
 // Drawings as ezdxf writes them (R2000, R2013, R2018: lines, circles, arcs, polylines, texts,
 // multi-line texts, a block with an insert, hatches, layers, a text style, a dimension style, a
-// custom entity of another application) and an older file without handles or owners: the host
-// program opens each whole, draws what the stand-in knows, saves each form, and ezdxf reads the
-// saves back with the same entities and the same table fields.
+// custom entity of another application): the host program opens each whole, draws what the
+// stand-in knows, saves each form, and ezdxf reads the saves back with the same entities and the
+// same table fields. Drawings in R12's layout (ezdxf's R12, with polylines, a block of attribute
+// definitions inserted with attributes, a dimension and a viewport in paper space; an older file
+// without handles or owners) open and draw with their entities in their spaces, but the stand-in
+// does not write that layout: the open says so, a save in either form is refused with that reason
+// and writes nothing, a file of the name keeping its bytes.
 TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
 {
     std::string log;
     ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
-    for (const char* name : {"ez-R2000", "ez-R2013", "ez-R2018", "older"}) {
+    for (const char* name : {"ez-R12", "ez-R2000", "ez-R2013", "ez-R2018", "older"}) {
         SCOPED_TRACE(name);
         const std::string drawing = path(std::string(name) + ".dxf");
         const std::string dxf = path(std::string(name) + "-saved.dxf"),
                           dwg = path(std::string(name) + "-saved.dwg");
         const std::string again = path(std::string(name) + "-again.dxf");
+        if (std::string(name) == "ez-R12" || std::string(name) == "older") {
+            const std::string r12 =
+                "the drawing is in R12's layout (AC1009), which the stand-in can show but not save";
+            ASSERT_EQ(0, host("--out " + path(name) + " " + drawing, &log)) << log;
+            EXPECT_NE(std::string::npos, log.find(drawing + ": " + r12)) << log;
+            EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path"))
+                << "nothing drawn";
+            EXPECT_EQ(5, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+            EXPECT_NE(std::string::npos,
+                      log.find(dxf + ": not saved, " + r12 + "; the file is left as it was"))
+                << log;
+            EXPECT_FALSE(fs::exists(dxf));
+            writeFile(dwg, "kept");
+            EXPECT_EQ(5, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+            EXPECT_TRUE(readFile(dwg) == "kept") << "the file was written over";
+            AcDbDatabase db(false, true);
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&db, drawing.c_str()));
+            const std::pair<size_t, size_t> spaces = entitiesBySpace(readFile(drawing));
+            EXPECT_EQ(spaces, entitiesBySpace(db));
+            EXPECT_EQ(std::string(name) == "ez-R12" ? 1u : 0u, spaces.second);  // the viewport
+            continue;
+        }
         ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
         EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path")) << "nothing drawn";
         EXPECT_TRUE(fs::exists(m_dir / name / "properties.txt"));

@@ -1,8 +1,8 @@
 """Drawings through ezdxf, the open DXF library other programs read and write DXF with.
 
 Run by the loader tests with Debian's interpreter (python3-ezdxf):
-  make DIR          writes drawings as ezdxf writes them (R2000, R2013, R2018) and an older file
-                    without handles, owners or subclass markers
+  make DIR          writes drawings as ezdxf writes them (R12, R2000, R2013, R2018) and an older
+                    file without handles, owners or subclass markers
   sample FILE       reads the main job's drawing strictly and audits it; checks its layers,
                     linetypes, colours and that the system's objects stand in model space
   saveas IN OUT     reads IN and saves it as ezdxf writes it
@@ -58,6 +58,29 @@ def build(version):
     return ezdxf.read(io.StringIO(text))
 
 
+def build_r12():
+    # What R12 holds: no lightweight polylines, multi-line texts, hatches or class rows.
+    doc = ezdxf.new("R12", setup=True)
+    msp = doc.modelspace()
+    doc.layers.add("Walls", color=3)
+    doc.layers.add("Dash", color=2, linetype="DASHED")
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
+    msp.add_circle((5, 5), 2)
+    msp.add_arc((0, 0), 3, 0, 90)
+    msp.add_polyline2d([(0, 0), (1, 1), (2, 0)])
+    msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    msp.add_text("Hello", dxfattribs={"height": 2.5})
+    door = doc.blocks.new("Door", base_point=(1, 2))
+    door.add_line((0, 0), (1, 0))
+    door.add_attdef("TAG", (0, 0), dxfattribs={"height": 1})
+    for x in (10, 20):
+        msp.add_blockref("Door", (x, x)).add_auto_attribs({"TAG": "v%d" % x})
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0)).render()
+    doc.layout("Layout1").add_viewport(center=(100, 100), size=(50, 50), view_center_point=(5, 5),
+                                       view_height=20)
+    return doc
+
+
 OLDER = "".join(
     "%3s\n%s\n" % tuple(item.split(" ", 1)) if " " in item else "%3s\n\n" % item
     for item in (
@@ -76,6 +99,7 @@ OLDER = "".join(
 def make(folder):
     for version in ("R2000", "R2013", "R2018"):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
+    build_r12().saveas("%s/ez-R12.dxf" % folder)
     with open("%s/older.dxf" % folder, "w") as out:
         out.write(OLDER)
     return []

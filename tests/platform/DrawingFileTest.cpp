@@ -1254,6 +1254,149 @@ TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
     EXPECT_EQ(0u, handles.count(0));
 }
 
+namespace {
+
+// The drawing's blocks by name, each with the DXF names of its entities (a proxy's as it keeps it).
+std::map<std::wstring, std::vector<std::wstring>> blocksOf(AcDbDatabase& db)
+{
+    std::map<std::wstring, std::vector<std::wstring>> out;
+    AcDbBlockTable* pTable = nullptr;
+    if (db.getBlockTable(pTable) != Acad::eOk) return out;
+    AcDbBlockTableIterator* it = nullptr;
+    pTable->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbBlockTableRecord* pBlock = nullptr;
+        if (it->getRecord(pBlock, AcDb::kForRead) != Acad::eOk) continue;
+        const ACHAR* name = nullptr;
+        pBlock->getName(name);
+        std::vector<std::wstring>& entities = out[name];
+        AcDbBlockTableRecordIterator* in = nullptr;
+        pBlock->newIterator(in);
+        for (; !in->done(); in->step()) {
+            AcDbEntity* pEntity = nullptr;
+            if (in->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
+            const AcDbProxyEntity* pProxy = AcDbProxyEntity::cast(pEntity);
+            entities.push_back(pProxy ? pProxy->originalDxfName : pEntity->isA()->dxfName());
+            pEntity->close();
+        }
+        delete in;
+        pBlock->close();
+    }
+    delete it;
+    pTable->close();
+    return out;
+}
+
+}  // namespace
+
+// R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE (any case), and an
+// entity of the entities in paper space by its 67: the drawing's two spaces, no second model space
+// made. Its records are in R12's layout, which the stand-in shows but does not write: the open says
+// so, and a save in either form is refused with that reason before anything is written.
+TEST(DrawingFile, R12DrawingOpensInItsSpacesButIsNotSaved)
+{
+    const std::string r12 = dxfOf(
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1009;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;0 BLOCK;8 0;2 $MODEL_SPACE;70 0;10 0.0;20 0.0;30 0.0;3 $MODEL_SPACE;0 ENDBLK;8 0;"
+        "0 BLOCK;8 0;2 $Paper_Space;70 0;10 0.0;20 0.0;30 0.0;3 $Paper_Space;0 ENDBLK;8 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 LINE;5 20;8 0;10 0.0;20 0.0;30 0.0;11 10.0;21 5.0;31 0.0;"
+        "0 CIRCLE;5 21;8 0;67 0;10 5.0;20 5.0;30 0.0;40 2.0;"
+        "0 LINE;5 22;8 0;67 1;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, r12, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    EXPECT_EQ(L"the drawing is in R12's layout (AC1009), which the stand-in can show but not save",
+              report.notSaved);
+    const std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(db);
+    EXPECT_EQ(2u, blocks.size());
+    ASSERT_EQ(1u, blocks.count(ACDB_MODEL_SPACE));
+    ASSERT_EQ(1u, blocks.count(ACDB_PAPER_SPACE));
+    EXPECT_EQ((std::vector<std::wstring>{L"LINE", L"CIRCLE"}), blocks.at(ACDB_MODEL_SPACE));
+    EXPECT_EQ((std::vector<std::wstring>{L"LINE"}), blocks.at(ACDB_PAPER_SPACE));
+    EXPECT_EQ(2u, ZHostDrawing::modelSpace(&db).size());
+
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        std::string bytes;
+        std::wstring why;
+        EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&db, form, bytes, &why));
+        EXPECT_EQ(report.notSaved, why);
+        EXPECT_TRUE(bytes.empty());
+        // A file of the name keeps its bytes, and nothing is written beside it.
+        char dir[] = "/tmp/zolt-r12-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        const std::string path = std::string(dir) + "/drawing";
+        {
+            std::ofstream(path, std::ios::binary) << "kept";
+        }
+        why.clear();
+        EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::save(&db, path.c_str(), form, &why));
+        EXPECT_EQ(report.notSaved, why);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ("kept", std::string(std::istreambuf_iterator<char>(in), {}));
+        EXPECT_NE(0, access((path + ".saving").c_str(), F_OK));
+        std::remove(path.c_str());
+        rmdir(dir);
+    }
+}
+
+// Which drawings are in R12's layout: those whose header names a version before R13, and, where
+// it names none, those whose entities carry no subclass markers. Every other drawing saves, and an
+// entity of the entities that names no owner stays in the space its 67 gives, saved and read again.
+TEST(DrawingFile, OnlyDrawingsInR12sLayoutAreNotSaved)
+{
+    const std::string line = "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;";
+    const std::string marked =
+        "0 LINE;5 30;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;"
+        "31 0.0;0 LINE;5 31;100 AcDbEntity;67 1;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+        "11 2.0;21 2.0;31 0.0;";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool r12;
+        size_t model, paper;
+    } cases[] = {
+        {"R10",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1006;0 ENDSEC;0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF",
+         true, 1, 0},
+        {"R13",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1012;0 ENDSEC;0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF",
+         false, 1, 1},
+        {"no version, no markers", "0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF", true, 1, 0},
+        {"no version, markers", "0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF", false, 1, 1},
+        {"a version of no known form",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC10-9;0 ENDSEC;0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF",
+         false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(c.text), &report));
+        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(c.r12, !report.notSaved.empty());
+        auto spaces = [&c](AcDbDatabase& d) {
+            std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(d);
+            EXPECT_EQ(c.model, blocks[ACDB_MODEL_SPACE].size());
+            EXPECT_EQ(c.paper, blocks[ACDB_PAPER_SPACE].size());
+        };
+        spaces(db);
+        std::string bytes;
+        std::wstring why;
+        const Acad::ErrorStatus es = ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, bytes, &why);
+        EXPECT_EQ(report.notSaved, why);
+        if (c.r12) {
+            EXPECT_EQ(Acad::eNotApplicable, es);
+            continue;
+        }
+        ASSERT_EQ(Acad::eOk, es);
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, bytes, &report));
+        spaces(back);
+    }
+}
+
 TEST(DrawingFile, TheFormatsOfLengthsAndAnglesTravelInBothForms)
 {
     AcDbDatabase db;

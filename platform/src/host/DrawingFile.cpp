@@ -96,8 +96,8 @@ struct FileObject
     // Where an object that names no owner belongs (as older files leave them): the object before it
     // in the file that holds it (a table's record, a block's entity), or model space.
     long ownerIndex = -1;
-    bool modelSpace = false;
-    bool entity = false;                           // read from a section of entities, or a chunk's entity
+    bool paperSpace = false;  // an entity of the entities that names no owner and is in paper space (67)
+    bool entity = false;      // read from a section of entities, or a chunk's entity
     ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
     ObjectName cls;                                // the C++ class name (DWG) or the DXF name (DXF)
     ObjectName dxfName;                            // a chunk's record kept as DXF text: its DXF name
@@ -1429,15 +1429,17 @@ Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, std::ostream* pOu
     return es;
 }
 
-// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, or an object it
-// keeps as the binary form holds it (which DXF cannot).
+// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, the layout of
+// the file it was read from, or an object it keeps as the binary form holds it (which DXF cannot).
 std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
 {
-    const std::vector<std::wstring>& lost = zhost::drawingState(pDb).lost;
+    const ZHostDrawingState& state = zhost::drawingState(pDb);
+    const std::vector<std::wstring>& lost = state.lost;
     if (!lost.empty())
         return L"the drawing did not read whole (" + lost.front() +
                (lost.size() > 1 ? L", and " + std::to_wstring(lost.size() - 1) + L" more" : std::wstring()) +
                L"): saved, it would hold less than its file";
+    if (!state.notSaved.empty()) return state.notSaved;
     if (es == Acad::eNotApplicable && pObj)
         return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
                L") is kept as the binary form holds it, which DXF cannot hold";
@@ -1654,15 +1656,20 @@ AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
     return AcDbObjectId();
 }
 
-AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name)
 {
     AcDbObjectId id;
     AcDbBlockTable* pTable = nullptr;
     if (pDb->getBlockTable(pTable) == Acad::eOk) {
-        pTable->getAt(ACDB_MODEL_SPACE, id);
+        pTable->getAt(name, id);
         pTable->close();
     }
     return id;
+}
+
+AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+{
+    return blockId(pDb, ACDB_MODEL_SPACE);
 }
 
 // A drawing has a model space: one whose file lost its record (or whose name was damaged) is
@@ -1685,12 +1692,12 @@ bool makeModelSpace(Reading& r)
 }
 
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
-// damage leaves it): a record to its table, an entity to model space (waiting while there is none),
-// another object to the drawing itself (a null id).
+// damage leaves it): a record to its table, an entity to model space, or paper space for one the
+// file puts there (waiting while there is none), another object to the drawing itself (a null id).
 bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     if (AcDbEntity::cast(o.pObj)) {
-        ownerId = modelSpaceId(r.pDb);
+        ownerId = o.paperSpace ? blockId(r.pDb, ACDB_PAPER_SPACE) : modelSpaceId(r.pDb);
         return !ownerId.isNull();
     }
     ownerId = tableOfRecord(r.pDb, o.pObj);
@@ -2746,7 +2753,15 @@ public:
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
         }
-        modelSpaceRecord();
+        if (r12Layout()) {
+            takeR12Spaces();
+            mReport.notSaved =
+                L"the drawing is in R12's layout" +
+                (versionNumber() >= 0 ? L" (" + zhost::dxfText(mVersion) + L")" : std::wstring()) +
+                L", which the stand-in can show but not save";
+            zhost::drawingState(mpDb).notSaved = mReport.notSaved;
+        }
+        spaceRecords();
         zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
         adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
         return Acad::eOk;
@@ -2810,6 +2825,8 @@ private:
                     L"the drawing's header has items before its first variable; they are left out");
             } else if (name != "$ACADVER") {
                 keepItems(k, next, kept);
+            } else if (k + 1 < next && code(k + 1) == 1) {
+                mVersion = std::string(value(k + 1));
             }
             k = next;
         }
@@ -2892,6 +2909,19 @@ private:
         if (otherOwners)
             mReport.damaged.push_back(describe(o) +
                                       L": it names more than one owner; the others are left out");
+        if (sections)
+            ++mnMarked;
+        else if (entity)
+            ++mnUnmarkedEntities;
+        // An entity of the entities that names no owner (as R12 gives them all) is in paper space
+        // when its 67 says so; one that names its owner is that owner's.
+        if (entity && !ownerNamed && mSection == "ENTITIES")
+            for (size_t k = i + 1; k < end; ++k)
+                if (code(k) == 67) {
+                    o.paperSpace = parseInt(value(k)) == 1;
+                    mPaperSpace = mPaperSpace || o.paperSpace;
+                    break;
+                }
         std::string headText = head.takeText();
         if (!headText.empty()) o.more().head = std::move(headText);
         if (table) {
@@ -2982,15 +3012,53 @@ private:
             keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
     }
-    // Model space, which a file without block records (an older one) has only in its entities.
-    void modelSpaceRecord()
+    // Whether the records are in R12's layout: the header names a version before R13 (AC1012), or,
+    // where it names none (or none of that form), the entities carry no subclass markers and no
+    // record does.
+    bool r12Layout() const
     {
+        const int version = versionNumber();
+        if (version >= 0) return version < 1012;
+        return mnUnmarkedEntities > 0 && mnMarked == 0;
+    }
+    // The number of the header's version ("AC" and four digits), or -1.
+    int versionNumber() const
+    {
+        if (mVersion.size() != 6 || mVersion.compare(0, 2, "AC") != 0) return -1;
+        int version = 0;
+        for (size_t k = 2; k < mVersion.size(); ++k) {
+            if (mVersion[k] < '0' || mVersion[k] > '9') return -1;
+            version = version * 10 + (mVersion[k] - '0');
+        }
+        return version;
+    }
+    // R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE: they are the
+    // drawing's, not blocks of those names beside them.
+    void takeR12Spaces()
+    {
+        for (FileObject& o : mObjs) {
+            if (o.cls != L"BLOCK_RECORD") continue;
+            const std::wstring key = zhost::upperKey(o.key.c_str());
+            if (key == L"$MODEL_SPACE") o.key = ACDB_MODEL_SPACE;
+            if (key == L"$PAPER_SPACE") o.key = ACDB_PAPER_SPACE;
+        }
+    }
+    // Model space, which a file without block records (an older one) has only in its entities; and
+    // paper space, when an entity is in it and the file has no record of it.
+    void spaceRecords()
+    {
+        spaceRecord(ACDB_MODEL_SPACE);
+        if (mPaperSpace) spaceRecord(ACDB_PAPER_SPACE);
+    }
+    void spaceRecord(const ACHAR* name)
+    {
+        const std::wstring key = zhost::upperKey(name);
         for (const FileObject& o : mObjs)
-            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == L"*MODEL_SPACE") return;
-        if (!modelSpaceId(mpDb).isNull()) return;
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == key) return;
+        if (!blockId(mpDb, name).isNull()) return;
         FileObject o;
         o.cls = L"BLOCK_RECORD";
-        o.key = ACDB_MODEL_SPACE;
+        o.key = name;
         mObjs.push_back(std::move(o));
     }
 
@@ -3003,6 +3071,9 @@ private:
     std::map<std::wstring, ClassRow> mClasses;
     long mTable = -1, mBlock = -1;  // the table and the block being read
     Adesk::Int64 mHandseed = 0, mTopHandle = 0;
+    std::string mVersion;                         // the header's $ACADVER
+    size_t mnMarked = 0, mnUnmarkedEntities = 0;  // records with subclass markers, entities without
+    bool mPaperSpace = false;                     // an entity of the entities is in paper space
 };
 
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)

@@ -127,13 +127,16 @@ struct ZHostClassRow
 
 // What a drawing file held beyond its objects, kept to be written back: the header's variables the
 // stand-in does not write itself and the sections it does not read (DXF text), and the file's class
-// rows; and what of the file could be neither read nor kept, for which the drawing is not saved.
+// rows; and what of the file could be neither read nor kept, for which the drawing is not saved;
+// and why a drawing that read whole is still not saved (a layout the stand-in reads but does not
+// write), or empty.
 struct ZHostDrawingState
 {
     std::string headerVars;
     std::string sections;
     std::vector<ZHostClassRow> classes;
     std::vector<std::wstring> lost;
+    std::wstring notSaved;
 };
 
 namespace zhost {
