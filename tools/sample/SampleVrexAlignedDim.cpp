@@ -1,5 +1,6 @@
 // The aligned dimension's sample: the straight piece's length, from end to end, measured south of
-// the run and laid out from its cache as the outside application does.
+// the run below the cross section's arrow and laid out from its cache as the outside application
+// does; its figure stands above the line, east of the beam across the run.
 
 #include "GeomEntDim.h"
 #include "SampleBuild.h"
@@ -10,9 +11,11 @@
 
 namespace {
 
-// The designer's numbers, in millimetres: the two ends' south corners and the dimension line.
+// The designer's numbers, in millimetres: the two ends' south corners, the dimension line and the
+// middle of its figure, a text's height above the line.
 const double kFrom = 0, kTo = SampleRun::kStraightLength;
-const double kY = -SampleRun::kWidth / 2, kLineY = -450;
+const double kY = -SampleRun::kWidth / 2, kLineY = -600;
+const double kTextX = 900, kTextY = kLineY + 100;
 
 }  // namespace
 
@@ -28,7 +31,7 @@ void SampleVrexAlignedDim(CSampleSite& at)
     pDim->m_aAnchor[1].m_nFirst = 1;
     pDim->m_ptXLine1 = at.Pt(kFrom, kY);
     pDim->m_ptXLine2 = at.Pt(kTo, kY);
-    pDim->m_ptText = at.Pt((kFrom + kTo) / 2, kLineY);
+    pDim->m_ptText = at.Pt(kTextX, kTextY);
     pDim->m_vecNormal = CGeomVector3d(0, 0, 1);
     pDim->m_fLinearFactor = 1.0;
     pDim->m_strDimStyle = SampleDimStyle(at.Drawing());
