@@ -2,13 +2,11 @@
 // run's axis between the riser's east side and the wall's inner face, north of the elbow's label,
 // and laid out from its cache as the outside application does.
 
-#include "GeomEntDim.h"
 #include "SampleBuild.h"
 #include "SampleBuilding.h"
-#include "SampleStyles.h"
+#include "SampleDim.h"
 #include "SampleVrexFitting.h"
 #include "VrexRotatedDim.h"
-#include "host/db.h"
 
 namespace {
 
@@ -29,16 +27,8 @@ void SampleVrexRotatedDim(CSampleSite& at)
     pDim->m_aAnchor[0].m_nAnchorKind = 1;
     pDim->m_aAnchor[1] = at.IdOfKept(L"East wall");
     pDim->m_aAnchor[1].m_nAnchorKind = 1;
-    pDim->m_ptXLine1 = at.Pt(kFrom, kLineY);
-    pDim->m_ptXLine2 = at.Pt(kTo, kLineY);
-    pDim->m_ptText = at.Pt((kFrom + kTo) / 2, kTextY);
-    pDim->m_vecNormal = CGeomVector3d(0, 0, 1);
-    pDim->m_fLinearFactor = 1.0;
-    pDim->m_fRotation = 0.0;  // along the run's axis
-    pDim->m_strDimStyle = SampleDimStyle(at.Drawing());
-    const CGeomPoint3d ptLine = at.Pt(kFrom, kLineY);
-    p->setDimLinePoint(AcGePoint3d(ptLine.x, ptLine.y, ptLine.z));
-    p->RecalcLayout();
+    // Along the run's axis.
+    SampleDimLayOut(*p, at, {kFrom, kLineY, kTo, kLineY, kFrom, kLineY, (kFrom + kTo) / 2, kTextY}, 0.0);
     // Its text names it.
-    at.Add(p, ptLine, L"");
+    at.Add(p, at.Pt(kFrom, kLineY), L"");
 }
