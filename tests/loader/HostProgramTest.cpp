@@ -349,12 +349,13 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Thirty-three objects: three fittings, a duct line, the unit, the grille, the flexible duct, the
-    // diffuser, the block reference and the dimension on the run, the building round it (a slab, two
-    // walls, two columns, a steel beam, a bar joist, two hangers, a layout line and a light), two
-    // pipes, four tags, a ceiling, a mark, a cross section, a preview, a report and a spool sheet;
-    // and the labels of the twenty-three that do not name themselves.
-    ASSERT_EQ(56u, records.size());
+    // Thirty-four objects: three fittings, a duct line, the unit, the grille, the flexible duct, the
+    // diffuser, the block reference, the dimension on the run and the one from the riser to the
+    // wall, the building round it (a slab, two walls, two columns, a steel beam, a bar joist, two
+    // hangers, a layout line and a light), two pipes, four tags, a ceiling, a mark, a cross section,
+    // a preview, a report and a spool sheet; and the labels of the twenty-three that do not name
+    // themselves.
+    ASSERT_EQ(57u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
