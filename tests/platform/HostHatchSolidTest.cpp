@@ -174,13 +174,16 @@ TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
     ASSERT_EQ(1, wd.recording().count(HostGiPrimitive::kShell));
     EXPECT_EQ(kAcGiFillAlways, wd.recording().primitives().back().traits.fillType);
 
-    // A wrong edge type takes nothing: the caller keeps its edges.
+    // A wrong edge type takes nothing: the caller keeps its edges. Nor do edges of a polyline loop
+    // (which is its vertices).
     AcGeVoidPointerArray bad;
     AcGeIntArray badTypes;
     AcGeLineSeg2d seg(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
     bad.append(&seg);
     badTypes.append(AcDbHatch::kSpline);
     EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kDefault, bad, badTypes));
+    badTypes[0] = AcDbHatch::kLine;
+    EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kPolyline, bad, badTypes));
     EXPECT_EQ(1, h.numLoops());
 }
 
@@ -490,19 +493,13 @@ TEST(HostPicture, HostEntitiesRegenerateIntoAPicture)
 
 namespace {
 
-// DXF text from "code value" items separated by ';'.
-std::string dxfItems(const std::string& items)
+// DXF text from "code=value" items, each followed by a space.
+std::string dxfText(const std::string& items)
 {
     std::string out;
-    size_t at = 0;
-    while (at < items.size()) {
-        size_t end = items.find(';', at);
-        if (end == std::string::npos) end = items.size();
-        const std::string item = items.substr(at, end - at);
-        const size_t space = item.find(' ');
-        out +=
-            item.substr(0, space) + "\n" + (space == std::string::npos ? "" : item.substr(space + 1)) + "\n";
-        at = end + 1;
+    for (size_t at = 0, end; (end = items.find(' ', at)) != std::string::npos; at = end + 1) {
+        const size_t eq = items.find('=', at);
+        out += items.substr(at, eq - at) + "\n" + items.substr(eq + 1, end - eq - 1) + "\n";
     }
     return out;
 }
@@ -530,18 +527,18 @@ std::string pathsOf(const AcDbHatch& h)
 // A polyline path (the polyline bit in its type) is kept as read: whether it has bulges and is
 // closed, its vertices and their bulges, beside an edge path; it is drawn with its bulges as arcs,
 // moves with the hatch and goes through the binary form unchanged. A loop of vertices given the
-// polyline type is one too; a loop of edges cannot be.
+// polyline type is one too.
 TEST(HostHatch, PolylinePathIsKeptAsReadWithItsBulges)
 {
     const std::string polyline =
         "92=3 72=1 73=1 93=4 10=0 20=0 42=0 10=10 20=0 42=0.5 10=10 20=10 42=0 10=0 20=10 "
         "42=-0.25 97=0 ";
     const std::string edges = "92=0 93=1 72=1 10=2 20=2 11=4 21=4 97=0 ";
-    std::string items =
-        "100 AcDbEntity;8 0;100 AcDbHatch;10 0;20 0;30 0;210 0;220 0;230 1;2 SOLID;70 1;71 0;91 2;";
-    for (char c : polyline + edges) items += c == '=' ? ' ' : c == ' ' ? ';' : c;
     HostDxfFiler in;
-    ASSERT_TRUE(in.setText(dxfItems(items + "75 0;76 1;98 0")));
+    ASSERT_TRUE(
+        in.setText(dxfText("100=AcDbEntity 8=0 100=AcDbHatch 10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 "
+                           "71=0 91=2 " +
+                           polyline + edges + "75=0 76=1 98=0 ")));
     AcDbHatch h;
     ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
     ASSERT_EQ(2, h.numLoops());
@@ -589,11 +586,4 @@ TEST(HostHatch, PolylinePathIsKeptAsReadWithItsBulges)
     for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4)}) three.append(p);
     ASSERT_EQ(Acad::eOk, made.appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, three, bulges));
     EXPECT_EQ("92=3 72=1 73=1 93=3 10=0 20=0 42=0 10=4 20=0 42=1 10=4 20=4 42=0 97=0 ", pathsOf(made));
-    AcGeVoidPointerArray segs;
-    AcGeIntArray types;
-    AcGeLineSeg2d seg(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
-    segs.append(&seg);
-    types.append(AcDbHatch::kLine);
-    EXPECT_EQ(Acad::eInvalidInput, made.appendLoop(AcDbHatch::kPolyline, segs, types));
-    EXPECT_EQ(1, made.numLoops());
 }

@@ -7,6 +7,9 @@
 // pattern file the host finds (findFile of "<name>.pat"). An unknown name
 // fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h).
 
+#include <utility>
+#include <vector>
+
 #include "host/entities.h"
 
 class PLATFORM_API AcDbHatch : public AcDbEntity
