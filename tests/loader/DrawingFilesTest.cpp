@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -216,6 +217,81 @@ TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
         // Through the binary form and back, the DXF is the same text.
         EXPECT_EQ(readFile(dxf), readFile(again));
     }
+}
+
+// Linetypes and hatch paths through ezdxf and back: the main job's linetypes (ByBlock, ByLayer and
+// Continuous, each with its pattern's groups) stay in what ezdxf saves of its drawing, with their
+// handles, and in what the host program saves of that; a drawing ezdxf writes keeps its linetypes
+// and its polyline boundary paths through a save here.
+TEST_F(DrawingFiles, LinetypesAndPolylinePathsTravelThroughEzdxf)
+{
+    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    std::string ours, theirs, back, log;
+    ASSERT_EQ(0, ezdxf("linetypes " + path("sample.dxf"), &ours)) << ours;
+    ASSERT_EQ(0, ezdxf("saveas " + path("sample.dxf") + " " + path("ezdxf.dxf"), &log)) << log;
+    EXPECT_EQ(0, ezdxf("linetypes " + path("ezdxf.dxf"), &theirs)) << theirs;
+    EXPECT_EQ(ours, theirs);
+    ASSERT_EQ(0,
+              host("--out " + path("theirs") + " --save " + path("back.dxf") + " " + path("ezdxf.dxf"), &log))
+        << log;
+    EXPECT_EQ(0, ezdxf("linetypes " + path("back.dxf"), &back)) << back;
+    EXPECT_EQ(ours, back);
+
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* name : {"ez-R2000", "ez-R2018"}) {
+        SCOPED_TRACE(name);
+        const std::string drawing = path(std::string(name) + ".dxf"),
+                          saved = path(std::string(name) + "-saved.dxf");
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + saved + " " + drawing, &log)) << log;
+        std::string before, after;
+        ASSERT_EQ(0, ezdxf("paths " + drawing, &before)) << before;
+        ASSERT_NE(std::string::npos, before.find("polyline")) << before;
+        ASSERT_EQ(0, ezdxf("paths " + saved, &after)) << after;
+        EXPECT_EQ(before, after);
+        ASSERT_EQ(0, ezdxf("linetypes " + drawing, &before)) << before;
+        ASSERT_EQ(0, ezdxf("linetypes " + saved, &after)) << after;
+        EXPECT_EQ(before, after);
+    }
+}
+
+// A drawing saved in the binary form before linetypes held their pattern's groups, from another
+// program's DXF (ByBlock, ByLayer, Continuous, a dashed linetype, and one of a record without
+// subclass markers): saved as DXF, each linetype has each group of its pattern once, as that file
+// gave it.
+TEST_F(DrawingFiles, LinetypesOfAnEarlierBinaryDrawingSaveEachGroupOnce)
+{
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk,
+              ZHostDrawing::read(&db, (sourceFolder() / "data" / "linetypes-v2.dwg").c_str(), &report));
+    EXPECT_TRUE(report.damaged.empty());
+    std::string dxf;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, dxf));
+    HostDxfFiler f;
+    ASSERT_TRUE(f.setText(dxf));
+    // Each linetype's groups after its name, as "code=value".
+    std::map<std::string, std::string> groups;
+    std::string* pCurrent = nullptr;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) pCurrent = nullptr;
+        if (item.code == 0 && item.value == "LTYPE") pCurrent = &groups["?"];
+        if (!pCurrent) continue;
+        if (item.code == 2) {
+            pCurrent = &groups[std::string(item.value)];
+        } else if (item.code != 5 && item.code != 330 && item.code != 100) {
+            *pCurrent +=
+                (pCurrent->empty() ? "" : " ") + std::to_string(item.code) + "=" + std::string(item.value);
+        }
+    }
+    groups.erase("?");
+    const std::map<std::string, std::string> expected = {
+        {"ByBlock", "70=0 3= 72=65 73=0 40=0"},
+        {"ByLayer", "70=0 3= 72=65 73=0 40=0"},
+        {"Continuous", "70=0 3=Solid line 72=65 73=0 40=0"},
+        {"DASHED", "70=0 3=Dashed __ __ 72=65 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0"},
+        {"CENTER", "70=0 3=Center ____ _ ____ 72=65 73=2 40=2 49=1.25 49=-0.75"}};
+    EXPECT_EQ(expected, groups);
 }
 
 // Drawings the system saved before DXF took its standard layout and before the binary form was

@@ -8,6 +8,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   saveas IN OUT     reads IN and saves it as ezdxf writes it
   same A B          reads both strictly and compares what they hold (entities of model space and
                     of the blocks with their layers, coordinates and texts, and the tables' fields)
+  linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
+                    ByBlock, ByLayer or Continuous
+  paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -204,6 +207,35 @@ def sample(path):
     return problems
 
 
+def linetypes(path):
+    """Each linetype as ezdxf reads it, one line each: its name as spelled, handle, flags,
+    description and pattern groups; the three every drawing holds must be there."""
+    doc = ezdxf.readfile(path)
+    names = set()
+    for lt in sorted(doc.linetypes, key=lambda lt: lt.dxf.name.upper()):
+        tags = [(t.code, t.value) for t in lt.pattern_tags.tags if t.code not in (5, 330)] if lt.pattern_tags else []
+        print("%s|%s|%s|%s|%s" % (lt.dxf.name, lt.dxf.handle, lt.dxf.flags, lt.dxf.get("description", ""),
+                                  " ".join("%d=%r" % tag for tag in tags)))
+        names.add(lt.dxf.name.upper())
+    return ["the drawing has no linetype %s" % name for name in ("BYBLOCK", "BYLAYER", "CONTINUOUS")
+            if name not in names]
+
+
+def paths(path):
+    """Each hatch's boundary paths as ezdxf reads them, one line a path: a polyline path with its
+    flags and vertices (bulges too), an edge path with its edges' kinds."""
+    doc = ezdxf.readfile(path)
+    for hatch in doc.modelspace().query("HATCH"):
+        for p in hatch.paths:
+            if hasattr(p, "vertices"):
+                print("%s polyline %d closed=%s %s" % (hatch.dxf.handle, p.path_type_flags, bool(p.is_closed),
+                                                       [rounded(v) for v in p.vertices]))
+            else:
+                print("%s edges %d %s" % (hatch.dxf.handle, p.path_type_flags,
+                                          [type(e).__name__ for e in p.edges]))
+    return []
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     try:
@@ -216,6 +248,10 @@ def main(argv):
             problems = []
         elif command == "same":
             problems = same(*args)
+        elif command == "linetypes":
+            problems = linetypes(*args)
+        elif command == "paths":
+            problems = paths(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

@@ -132,6 +132,7 @@ struct FileObject
         std::string tail;
         AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
         bool hasOrigin = false;
+        std::wstring layerName, linetypeName;  // a chunk's: names as its object's file spelled them
     };
     std::unique_ptr<More> pMore;
     More& more()
@@ -611,12 +612,48 @@ bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
     return taken;
 }
 
+typedef std::vector<std::pair<std::wstring, std::string>> KeptSections;
+
+// A linetype of the binary form filed before its pattern's head was: what a DXF file gave of it
+// stayed among the items the record keeps (in its class's section, or in the one section of a
+// record without markers). Those items become its fields, taken out of what it keeps, so that a
+// save writes each group once.
+bool takePatternHead(AcDbLinetypeTableRecord* pLinetype, KeptSections& sections)
+{
+    for (size_t i = 0; i < sections.size(); ++i) {
+        HostDxfFiler in, head, rest;
+        if (!in.setText(sections[i].second)) continue;
+        const bool whole = sections[i].first.empty() && (in.itemCount() == 0 || in.item(0).code != 100);
+        if (sections[i].first != L"AcDbLinetypeTableRecord" && !whole) continue;
+        std::set<int> taken;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            const int code = in.item(k).code;
+            const bool field = code == 70 || code == 3 || code == 72 || code == 73 || code == 40;
+            (field && taken.insert(code).second ? head : rest).appendItem(code, in.item(k).value);
+        }
+        if (taken.empty()) return true;
+        const bool ok = zhost::dxfIn(&head, [pLinetype](ZHostFields& fl) {
+                            return fl.subclass(L"AcDbLinetypeTableRecord") &&
+                                   ZHostRecordAccess::linetypeFields(*pLinetype, fl);
+                        }) == Acad::eOk;
+        sections[i].second = rest.takeText();
+        // A section left empty stands only beside sections passed over, to keep their place.
+        const bool passed =
+            !whole && std::any_of(sections.begin(), sections.end(),
+                                  [](const KeptSections::value_type& s) { return s.first.empty(); });
+        if (sections[i].second.empty() && !passed) sections.erase(sections.begin() + long(i));
+        return ok;
+    }
+    return true;
+}
+
 // The fields the stand-in keeps for symbol-table records (the record classes
 // file nothing of their own), in one description for both forms. Each record
 // has its class's section after the common one, as DXF gives it; what else a
 // file's record holds (a text style's font, a dimension style's other values)
-// is kept with the record.
-bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
+// is kept with the record. pFileSections, reading the binary form, are the
+// sections the record's chunk kept.
+bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSections* pFileSections = nullptr)
 {
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
     if (!pRec) return true;
@@ -632,10 +669,8 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
         Adesk::Int16 weight = Adesk::Int16(pLayer->lineWeight());
         flags = Adesk::Int16((pLayer->isFrozen() ? 1 : 0) | (pLayer->isLocked() ? 4 : 0));
         std::wstring linetype;
-        if (!f.reading()) {
-            const ACHAR* lt = ZHostRecordAccess::name(pLayer->linetypeObjectId().asOldId());
-            linetype = lt ? lt : L"";
-        }
+        if (!f.reading())
+            linetype = zhost::nameAsRead(pObj, &ZHostKept::linetypeName, pLayer->linetypeObjectId());
         // A layer that is off has a negative colour, as DXF has it.
         if (!f.reading() && pLayer->isOff()) color = Adesk::Int16(-color);
         if (f.dxf() && !f.reading() && linetype.empty()) linetype = L"Continuous";
@@ -652,7 +687,12 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             // A linetype the file names but does not hold is made, as other programs do.
             const AcDbObjectId lt = zhost::recordNamed(pDb, false, linetype);
             if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
+            zhost::keepSpelling(pObj, &ZHostKept::linetypeName, linetype, lt);
         }
+    } else if (AcDbLinetypeTableRecord* pLinetype = AcDbLinetypeTableRecord::cast(pObj)) {
+        if (f.reading() && !f.dxf() && !f.more())
+            return !pFileSections || takePatternHead(pLinetype, *pFileSections);
+        if (!ZHostRecordAccess::linetypeFields(*pLinetype, f)) return false;
     } else if (AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(pObj)) {
         // The sizes a dimension is drawn with; a record filed before they were kept has none and
         // keeps a new style's. A size out of range keeps it too.
@@ -1299,10 +1339,12 @@ void getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok, std
     if (chars) charsOf(chars, n, s);
 }
 
-// What an object keeps of a file, in a chunk: a flag, then the kept items.
+// What an object keeps of a file, in a chunk: a flag, then the kept items, then (flag 2) the names
+// as the file spelled them.
 void putKept(HostDwgFiler& f, const ZHostKept* pKept)
 {
-    f.writeUInt8(pKept && !pKept->empty() ? 1 : 0);
+    const bool spelled = pKept && !(pKept->layerName.empty() && pKept->linetypeName.empty());
+    f.writeUInt8(pKept && !pKept->empty() ? (spelled ? 2 : 1) : 0);
     if (!pKept || pKept->empty()) return;
     putText(f, pKept->head);
     f.writeInt32(Adesk::Int32(pKept->sections.size()));
@@ -1313,6 +1355,9 @@ void putKept(HostDwgFiler& f, const ZHostKept* pKept)
     putText(f, pKept->tail);
     putText(f, pKept->blockBegin);
     putText(f, pKept->blockEnd);
+    if (!spelled) return;
+    f.writeString(pKept->layerName.c_str());
+    f.writeString(pKept->linetypeName.c_str());
 }
 bool getKept(HostDwgFiler& f, FileObject& o)
 {
@@ -1328,7 +1373,12 @@ bool getKept(HostDwgFiler& f, FileObject& o)
         ok = ok && getText(f, text);
         if (ok) m.sections.emplace_back(name, std::move(text));
     }
-    return ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
+    ok = ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
+    if (ok && any == 2) {
+        m.layerName = getString(f, ok);
+        m.linetypeName = getString(f, ok);
+    }
+    return ok;
 }
 
 // The kinds of chunk and how an object chunk holds its record.
@@ -1946,8 +1996,10 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         f.readData(bytes.first, bytes.second);
         f.setHandleMap(&r.map);
         Acad::ErrorStatus es = Acad::eOk;
+        KeptSections* pSections = o.pMore ? &o.pMore->sections : nullptr;
         if (AcDbSymbolTableRecord::cast(p))
-            es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
+            es = zhost::dwgIn(
+                &f, [p, pDb, pSections](ZHostFields& fl) { return recordFields(p, fl, pDb, pSections); });
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
@@ -2030,16 +2082,20 @@ void readRecords(Reading& r)
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
         FileObject::More* m = o.pMore.get();
-        if (m && (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() ||
-                  !m->sections.empty() || !m->tail.empty())) {
+        if (m &&
+            (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
+             !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
             ZHostKept* pKept = zhost::keptOf(p, true);
             pKept->head = std::move(m->head);
             pKept->blockBegin = std::move(m->blockBegin);
             pKept->blockEnd = std::move(m->blockEnd);
-            // A chunk of the binary form carries what the object kept of its sections.
+            // A chunk of the binary form carries what the object kept of its sections, and the
+            // names as its file spelled them.
             if (o.form == ZHostDrawing::kDwg) {
                 pKept->sections = std::move(m->sections);
                 pKept->tail = std::move(m->tail);
+                if (!m->layerName.empty()) pKept->layerName = std::move(m->layerName);
+                if (!m->linetypeName.empty()) pKept->linetypeName = std::move(m->linetypeName);
             }
         }
         if (m && m->hasOrigin)
@@ -2138,6 +2194,10 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     keepFileHandles(r);
     zhost::settleHandseed(pDb, seed);
     linkExtensionDictionaries(r);
+    // Every drawing has these linetypes, as a host keeps them; one a file lacks (another program
+    // may leave them out) is made again, past the file's handles, before the records that may name
+    // it are read.
+    for (const ACHAR* name : {L"ByBlock", L"ByLayer", L"Continuous"}) zhost::recordNamed(pDb, false, name);
     readRecords(r);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
     giveEntitiesAndLayersRecords(pDb);

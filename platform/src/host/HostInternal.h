@@ -151,7 +151,9 @@ class AcDbSymbolTableRecord;
 // read without asserting an open mode.
 class AcDbBlockTableRecord;
 class AcDbTextStyleTableRecord;
+class AcDbLinetypeTableRecord;
 class AcGiTextStyle;
+class ZHostFields;
 struct ZHostRecordAccess
 {
     static const ACHAR* name(Adesk::Int64 id);
@@ -160,4 +162,6 @@ struct ZHostRecordAccess
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
+    // A linetype's pattern head, in the order DXF gives it; a length that is not finite fails.
+    static bool linetypeFields(AcDbLinetypeTableRecord& record, ZHostFields& f);
 };
