@@ -969,6 +969,27 @@ AcDbObjectId idOf(AcDbDatabase& db, Adesk::UInt64 handle)
     return id;
 }
 
+AcDbObjectId blockNamed(AcDbDatabase& db, const ACHAR* name)
+{
+    AcDbObjectId id;
+    AcDbBlockTable* pTable = nullptr;
+    if (db.getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) return id;
+    pTable->getAt(name, id);
+    pTable->close();
+    return id;
+}
+
+// The named-object dictionary's entry of the key (null when it has none).
+AcDbObjectId rootEntry(AcDbDatabase& db, const ACHAR* key)
+{
+    AcDbObjectId id;
+    AcDbDictionary* pRoot = nullptr;
+    if (acdbOpenObject(pRoot, db.namedObjectsDictionaryId()) != Acad::eOk) return id;
+    pRoot->getAt(key, id);
+    pRoot->close();
+    return id;
+}
+
 AcDbObjectId ownerOf(AcDbObjectId id)
 {
     AcDbObject* p = nullptr;
@@ -1117,13 +1138,8 @@ TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
                "20;0 XRECORD;5 20;330 C;100 AcDbXrecord;1 x;0 ENDSEC;0 EOF"),
          0,
          [](AcDbDatabase& db) {
-             AcDbDictionary* pRoot = nullptr;
-             ASSERT_EQ(Acad::eOk, acdbOpenObject(pRoot, db.namedObjectsDictionaryId()));
-             AcDbObjectId mine;
-             EXPECT_EQ(Acad::eOk, pRoot->getAt(L"Mine", mine));
-             pRoot->close();
              AcDbObject* p = nullptr;
-             ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, mine, AcDb::kForRead));
+             ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, rootEntry(db, L"Mine"), AcDb::kForRead));
              EXPECT_TRUE(AcDbProxyObject::cast(p));
              p->close();
          }},
@@ -1140,14 +1156,8 @@ TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
                "0 ENDBLK;5 26;330 20;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;0 EOF"),
          0,
          [](AcDbDatabase& db) {
-             AcDbBlockTable* pTable = nullptr;
-             ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForRead));
-             AcDbObjectId first, second;
-             pTable->getAt(L"First", first);
-             pTable->getAt(L"Second", second);
-             pTable->close();
-             EXPECT_EQ(first, ownerOf(idOf(db, 0x25)));
-             EXPECT_EQ(second, ownerOf(idOf(db, 0x22)));
+             EXPECT_EQ(blockNamed(db, L"First"), ownerOf(idOf(db, 0x25)));
+             EXPECT_EQ(blockNamed(db, L"Second"), ownerOf(idOf(db, 0x22)));
          }},
         {"a layer and a block of one handle",
          dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
@@ -1158,27 +1168,15 @@ TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
                "0 LINE;5 30;330 20;100 AcDbEntity;8 Walls;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 "
                "0.0;"
                "0 ENDSEC;0 EOF"),
-         0,
-         [](AcDbDatabase& db) {
-             AcDbBlockTable* pTable = nullptr;
-             ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForRead));
-             AcDbObjectId box;
-             pTable->getAt(L"Box", box);
-             pTable->close();
-             EXPECT_EQ(box, ownerOf(idOf(db, 0x30)));
-         }},
+         0, [](AcDbDatabase& db) { EXPECT_EQ(blockNamed(db, L"Box"), ownerOf(idOf(db, 0x30))); }},
         {"two dictionaries of one handle, each an entry",
          dxfOf("0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 A;350 20;3 B;350 20;"
                "0 DICTIONARY;5 20;330 C;100 AcDbDictionary;0 DICTIONARY;5 20;330 C;100 AcDbDictionary;"
                "0 XRECORD;5 40;330 20;100 AcDbXrecord;1 x;0 ENDSEC;0 EOF"),
          3,  // the two entries and the record's owner
          [](AcDbDatabase& db) {
-             AcDbDictionary* pRoot = nullptr;
-             ASSERT_EQ(Acad::eOk, acdbOpenObject(pRoot, db.namedObjectsDictionaryId()));
-             AcDbObjectId a, b;
-             EXPECT_EQ(Acad::eOk, pRoot->getAt(L"A", a));
-             EXPECT_EQ(Acad::eOk, pRoot->getAt(L"B", b));
-             pRoot->close();
+             const AcDbObjectId a = rootEntry(db, L"A"), b = rootEntry(db, L"B");
+             EXPECT_FALSE(a.isNull() || b.isNull());
              EXPECT_NE(a, b);
              EXPECT_EQ(a, ownerOf(idOf(db, 0x40)));
          }},

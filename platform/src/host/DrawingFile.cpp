@@ -2107,12 +2107,12 @@ void reportAmbiguities(Reading& r)
         const std::vector<FileObject*>* pAll = sharedHandle(r, a.handle);
         if (!pAll || !a.pTaken || !placed(*a.pTaken)) continue;
         std::vector<Adesk::Int64> apart{a.pTaken->id.asOldId()};
-        std::wstring others;
+        std::vector<std::wstring> others;
         for (const FileObject* c : *pAll) {
             if (!placed(*c) || std::find(apart.begin(), apart.end(), c->id.asOldId()) != apart.end())
                 continue;
             apart.push_back(c->id.asOldId());
-            others += (others.empty() ? L"" : L", ") + describeNow(*c);
+            others.push_back(describeNow(*c));
         }
         if (apart.size() < 2 || !said.emplace(a.order, a.from, a.how, a.handle).second) continue;
         if (nSaid == kMostSaid) {
@@ -2120,9 +2120,12 @@ void reportAmbiguities(Reading& r)
             continue;
         }
         ++nSaid;
-        r.report.damaged.push_back(a.from + L": " + a.how + L" names " + hexHandle(a.handle) + L", which " +
-                                   std::to_wstring(apart.size()) + L" objects had; it is taken as " +
-                                   describeNow(*a.pTaken) + L", not " + others);
+        std::wstring line = a.from + L": " + a.how + L" names " + hexHandle(a.handle) + L", which " +
+                            std::to_wstring(apart.size()) + L" objects had; it is taken as " +
+                            describeNow(*a.pTaken) + L", not ";
+        for (size_t k = 0; k < others.size(); ++k)
+            line += (k == 0 ? L"" : k + 1 == others.size() ? L" or " : L", ") + others[k];
+        r.report.damaged.push_back(line);
     }
     if (nMore)
         r.report.damaged.push_back(
