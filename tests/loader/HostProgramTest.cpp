@@ -620,6 +620,20 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
     std::string dwg = readFile(m_dir / "sample.dwg");
     dwg[2] = char(dwg[2] ^ 0x20);
     std::ofstream(m_dir / "magic.dwg", std::ios::binary) << dwg;
+    // A tag's reference to what it tags (in its record, after its first subclass marker), and the
+    // last text of the drawing given that object's handle too.
+    std::string twice = readFile(sample), tagged;
+    for (size_t tag = twice.find("  0\nVREX_TAG\n  5\n");
+         tag != std::string::npos && (tagged.empty() || tagged == "0");
+         tag = twice.find("  0\nVREX_TAG\n  5\n", tag + 1)) {
+        const size_t ref = twice.find("\n330\n", twice.find("\n100\n", tag));
+        if (ref != std::string::npos) tagged = twice.substr(ref + 5, twice.find('\n', ref + 5) - ref - 5);
+    }
+    const size_t text = twice.rfind("  0\nMTEXT\n  5\n") + 14;
+    ASSERT_FALSE(tagged.empty() || tagged == "0");
+    ASSERT_LT(twice.find("  5\n" + tagged + "\n"), text);
+    twice.replace(text, twice.find('\n', text) - text, tagged);
+    std::ofstream(m_dir / "twice.dxf", std::ios::binary) << twice;
     const struct
     {
         std::string args;
@@ -645,6 +659,10 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
         {"--out " + (m_dir / "m").string() + " " + (m_dir / "magic.dwg").string(), 3,
          "the drawing cannot be opened: a drawing of the binary form whose header is damaged", "DXF",
          "!" + (m_dir / "m" / "plan.svg").string()},
+        {"--out " + (m_dir / "t").string() + " " + (m_dir / "twice.dxf").string(), 3,
+         "(VREX_TAG): its group 330 names " + tagged + ", which 2 objects had; it is taken as object " +
+             tagged + " (",
+         "cannot", m_dir / "t" / "plan.svg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

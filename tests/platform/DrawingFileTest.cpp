@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <cwchar>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "host/dbfile.h"
@@ -956,6 +959,249 @@ TEST(DrawingFile, HandlesOutOfRangeAreGivenNewOnes)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, saved(db, ZHostDrawing::kDwg), &back));
     EXPECT_TRUE(back.damaged.empty());
     EXPECT_EQ(4u, ZHostDrawing::modelSpace(&again).size());
+}
+
+namespace {
+
+AcDbObjectId idOf(AcDbDatabase& db, Adesk::UInt64 handle)
+{
+    AcDbObjectId id;
+    db.getAcDbObjectId(id, false, AcDbHandle(handle));
+    return id;
+}
+
+AcDbObjectId blockNamed(AcDbDatabase& db, const ACHAR* name)
+{
+    AcDbObjectId id;
+    AcDbBlockTable* pTable = nullptr;
+    if (db.getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) return id;
+    pTable->getAt(name, id);
+    pTable->close();
+    return id;
+}
+
+// The named-object dictionary's entry of the key (null when it has none).
+AcDbObjectId rootEntry(AcDbDatabase& db, const ACHAR* key)
+{
+    AcDbObjectId id;
+    AcDbDictionary* pRoot = nullptr;
+    if (acdbOpenObject(pRoot, db.namedObjectsDictionaryId()) != Acad::eOk) return id;
+    pRoot->getAt(key, id);
+    pRoot->close();
+    return id;
+}
+
+AcDbObjectId ownerOf(AcDbObjectId id)
+{
+    AcDbObject* p = nullptr;
+    if (acdbOpenAcDbObject(p, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+    const AcDbObjectId owner = p->ownerId();
+    p->close();
+    return owner;
+}
+
+std::string hexOf(Adesk::UInt64 handle)
+{
+    std::ostringstream out;
+    out << std::hex << std::uppercase << handle;
+    return out.str();
+}
+
+// The lines of a report saying that a reference to the handle was ambiguous.
+std::vector<std::string> ambiguities(const ZHostDrawing::Report& report, const std::wstring& handle)
+{
+    std::vector<std::string> out;
+    for (const std::wstring& line : report.damaged)
+        if (line.find(L" names " + handle + L", which ") != std::wstring::npos)
+            out.emplace_back(line.begin(), line.end());
+    return out;
+}
+
+// The binary form with the object of one handle given another, its chunk's check sums made again,
+// as a damaged file may hold it.
+std::string withHandle(std::string dwg, uint64_t from, uint64_t to)
+{
+    size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
+    while (pos + 16 <= dwg.size()) {
+        const uint32_t size = u32(dwg, pos + 4);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(&dwg[pos + 16]);
+        uint64_t handle = 0;
+        // An object's chunk: its kind, then its handle.
+        if (size >= 11 && bytes[2] == HostDwgFiler::kTInt64) std::memcpy(&handle, bytes + 3, 8);
+        if (handle == from) {
+            std::memcpy(bytes + 3, &to, 8);
+            putU32(dwg, pos + 8, bitwiseCrc(bytes, size));
+            putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
+        }
+        pos += 16 + size;
+    }
+    return dwg;
+}
+
+const char* const kLineAndCircleOf30 =
+    "0 LINE;5 30;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;"
+    "0 CIRCLE;5 30;100 AcDbEntity;8 0;100 AcDbCircle;10 0.0;20 0.0;30 0.0;40 2.0;";
+
+}  // namespace
+
+// Two objects of one handle: the later is given a new one, and a reference of a third that named
+// the handle is taken as the first. Each such reference is reported with the record and group (or
+// reference of the binary form) that named it, whether read (a duct's partner) or kept as the file
+// held it (an object of no class of this session); a flood of them is cut short.
+TEST(DrawingFile, ReferencesToAHandleTwoObjectsHadSayWhichTheyAreTakenAs)
+{
+    TestDuctClass cls;
+    const std::string text =
+        dxfOf(std::string("0 SECTION;2 ENTITIES;") + kLineAndCircleOf30 +
+              "0 TESTDUCT;5 31;100 AcDbEntity;8 0;100 TestDuct;40 400.0;330 30;0 ENDSEC;"
+              "0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 Mine;350 40;"
+              "0 XRECORD;5 40;330 C;100 AcDbXrecord;1 x;340 30;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(3u, ids.size());
+    EXPECT_EQ(0x30u, handleOf(ids[0]));
+    std::vector<std::string> lines = ambiguities(report, L"30");
+    const std::string taken = ", which 2 objects had; it is taken as object 30 (LINE), not object " +
+                              hexOf(handleOf(ids[1])) + " (CIRCLE)";
+    EXPECT_EQ((std::vector<std::string>{"object 31 (TESTDUCT): its group 330 names 30" + taken,
+                                        "object 40 (XRECORD): its group 340 names 30" + taken}),
+              lines);
+    TestDuct* pDuct = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDuct, ids[2]));
+    EXPECT_EQ(ids[0], pDuct->partner);
+    pDuct->close();
+    // Saved, the drawing has one object of each handle, and nothing is ambiguous any more.
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report backReport;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
+        for (const std::wstring& line : backReport.damaged)
+            ADD_FAILURE() << std::string(line.begin(), line.end());
+    }
+
+    // The binary form: a duct naming a line whose handle a circle has too.
+    AcDbDatabase made;
+    const AcDbObjectId line = append(made, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId other = append(made, new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 2.5));
+    TestDuct* pPartnered = new TestDuct;
+    pPartnered->partner = line;
+    const AcDbObjectId duct = append(made, pPartnered);
+    const std::string dwg = withHandle(saved(made, ZHostDrawing::kDwg), handleOf(other), handleOf(line));
+    AcDbDatabase binary(false, true);
+    ZHostDrawing::Report binaryReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&binary, dwg, &binaryReport));
+    const std::string lineHex = hexOf(handleOf(line));
+    lines = ambiguities(binaryReport, std::wstring(lineHex.begin(), lineHex.end()));
+    ASSERT_EQ(1u, lines.size());
+    const std::vector<AcDbObjectId> read = ZHostDrawing::modelSpace(&binary);
+    ASSERT_EQ(3u, read.size());
+    // After the entity's layer and linetype.
+    EXPECT_EQ("object " + hexOf(handleOf(duct)) + " (TestDuct): its reference 3 (a soft pointer) names " +
+                  lineHex + ", which 2 objects had; it is taken as object " + lineHex +
+                  " (AcDbLine), not object " + hexOf(handleOf(read[1])) + " (AcDbCircle)",
+              lines[0]);
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDuct, idOf(binary, handleOf(duct))));
+    EXPECT_EQ(idOf(binary, handleOf(line)), pDuct->partner);
+    pDuct->close();
+
+    // Very many references to the handle: the first are said, then how many more there are.
+    std::string many =
+        std::string("0 SECTION;2 ENTITIES;") + kLineAndCircleOf30 + "0 ENDSEC;0 SECTION;2 OBJECTS;";
+    for (int i = 0; i < 60; ++i)
+        many += "0 XRECORD;5 " + std::to_string(100 + i) + ";330 0;100 AcDbXrecord;340 30;";
+    AcDbDatabase flood(false, true);
+    ZHostDrawing::Report floodReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&flood, dxfOf(many + "0 ENDSEC;0 EOF"), &floodReport));
+    EXPECT_EQ(50u, ambiguities(floodReport, L"30").size());
+    EXPECT_EQ(L"and 10 more references name a handle several objects had; they are not listed",
+              floodReport.damaged.back());
+}
+
+// A reference that links an object to its owner names one of two objects of a handle without doubt
+// when the file says which: the block whose begin and end it stands between, the dictionary whose
+// entry names it, the only one of the two that can own it. Each is taken so and not reported; where
+// the file does not say, the owner is the first and is reported. Saved, each stays where it was taken.
+TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        size_t nAmbiguous;  // of handle 20
+        std::function<void(AcDbDatabase&)> check;
+    } cases[] = {
+        {"an entry of the dictionary that owns it",
+         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 20;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;"
+               "21 0.0;31 0.0;0 ENDSEC;0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 "
+               "Mine;350 "
+               "20;0 XRECORD;5 20;330 C;100 AcDbXrecord;1 x;0 ENDSEC;0 EOF"),
+         0,
+         [](AcDbDatabase& db) {
+             AcDbObject* p = nullptr;
+             ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, rootEntry(db, L"Mine"), AcDb::kForRead));
+             EXPECT_TRUE(AcDbProxyObject::cast(p));
+             p->close();
+         }},
+        {"two blocks of one handle",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 2;"
+               "0 BLOCK_RECORD;5 20;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 First;70 0;"
+               "0 BLOCK_RECORD;5 20;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 Second;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 BLOCKS;"
+               "0 BLOCK;5 21;330 20;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 Second;70 0;10 0.0;20 0.0;30 0.0;"
+               "0 CIRCLE;5 22;330 20;100 AcDbEntity;8 0;100 AcDbCircle;10 0.0;20 0.0;30 0.0;40 2.0;"
+               "0 ENDBLK;5 23;330 20;100 AcDbEntity;8 0;100 AcDbBlockEnd;"
+               "0 BLOCK;5 24;330 20;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 First;70 0;10 0.0;20 0.0;30 0.0;"
+               "0 LINE;5 25;330 20;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;"
+               "0 ENDBLK;5 26;330 20;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;0 EOF"),
+         0,
+         [](AcDbDatabase& db) {
+             EXPECT_EQ(blockNamed(db, L"First"), ownerOf(idOf(db, 0x25)));
+             EXPECT_EQ(blockNamed(db, L"Second"), ownerOf(idOf(db, 0x22)));
+         }},
+        {"a layer and a block of one handle",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+               "0 LAYER;5 20;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 7;"
+               "0 ENDTAB;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 1;"
+               "0 BLOCK_RECORD;5 20;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 Box;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+               "0 LINE;5 30;330 20;100 AcDbEntity;8 Walls;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 "
+               "0.0;"
+               "0 ENDSEC;0 EOF"),
+         0, [](AcDbDatabase& db) { EXPECT_EQ(blockNamed(db, L"Box"), ownerOf(idOf(db, 0x30))); }},
+        {"two dictionaries of one handle, each an entry",
+         dxfOf("0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 A;350 20;3 B;350 20;"
+               "0 DICTIONARY;5 20;330 C;100 AcDbDictionary;0 DICTIONARY;5 20;330 C;100 AcDbDictionary;"
+               "0 XRECORD;5 40;330 20;100 AcDbXrecord;1 x;0 ENDSEC;0 EOF"),
+         3,  // the two entries and the record's owner
+         [](AcDbDatabase& db) {
+             const AcDbObjectId a = rootEntry(db, L"A"), b = rootEntry(db, L"B");
+             EXPECT_FALSE(a.isNull() || b.isNull());
+             EXPECT_NE(a, b);
+             EXPECT_EQ(a, ownerOf(idOf(db, 0x40)));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.text, &report));
+        std::string said;
+        for (const std::string& line : ambiguities(report, L"20")) said += line + "\n";
+        EXPECT_EQ(c.nAmbiguous, ambiguities(report, L"20").size()) << said;
+        for (const std::wstring& line : report.damaged)
+            EXPECT_EQ(std::wstring::npos, line.find(L"cannot hold")) << std::string(line.begin(), line.end());
+        c.check(db);
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report backReport;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
+            for (const std::wstring& line : backReport.damaged)
+                ADD_FAILURE() << std::string(line.begin(), line.end());
+            c.check(back);
+        }
+    }
 }
 
 // DXF text writes a caret as "^ " and a control character as "^" and a letter: the names the

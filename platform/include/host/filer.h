@@ -144,11 +144,27 @@ public:
     // objects made for them; a handle the map lacks reads as the null id.
     typedef zhost::HandleTable<Adesk::Int64> HandleMap;
     void setHandleMap(const HandleMap* pMap) { mpHandleMap = pMap; }
+    // Reading a drawing file in which several objects had one handle: a handle of the set that a
+    // record names is noted with where it names it (the DXF group code and the item's place in the
+    // record; in the binary form, code 0 and the offset of the value), so that the read can say how
+    // it took the reference.
+    struct HandleNamed
+    {
+        Adesk::Int64 handle;
+        int code;
+        size_t at;
+    };
+    typedef zhost::HandleTable<bool> HandleSet;
+    void watchHandles(const HandleSet* pSet, std::vector<HandleNamed>* pNamed)
+    {
+        mpWatched = pSet;
+        mpNamed = pNamed;
+    }
     // Writing a drawing file: an id is written as the handle of its object (0 for an id without one).
     void setWriteHandles(bool on) { mbWriteHandles = on; }
 
 protected:
-    Adesk::Int64 mapHandle(Adesk::Int64 handle) const;
+    Adesk::Int64 mapHandle(Adesk::Int64 handle, int code, size_t at) const;
     Adesk::Int64 outHandle(Adesk::Int64 id) const;
 
     // Counts one call; answers eOk or the injected status. Inline: every value read or written
@@ -174,6 +190,8 @@ private:
     bool mbSetStatus;
     Acad::ErrorStatus mFailStatus;
     const HandleMap* mpHandleMap = nullptr;
+    const HandleSet* mpWatched = nullptr;
+    std::vector<HandleNamed>* mpNamed = nullptr;
     bool mbWriteHandles = false;
 };
 

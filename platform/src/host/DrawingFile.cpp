@@ -133,6 +133,10 @@ struct FileObject
         AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
         bool hasOrigin = false;
         std::wstring layerName, linetypeName;  // a chunk's: names as its object's file spelled them
+        // A block record taken for a begin entity that named as its owner a handle several block
+        // records had, none alone of its name: the name the begin gave.
+        bool begunAmbiguously = false;
+        std::wstring begunAs;
     };
     std::unique_ptr<More> pMore;
     More& more()
@@ -1563,6 +1567,21 @@ struct Reading
     // largest record, is used again rather than taken afresh for every object.
     std::unique_ptr<HostDxfFiler> pRecordFiler;
     DwgInput* pIn = nullptr;  // where the records left in the file are taken again
+    // Handles several of the file's objects had: the objects of each, in file order.
+    std::unordered_map<Adesk::Int64, std::vector<FileObject*>> shared;
+    // The owner taken for an object that names one of those handles as its owner.
+    std::unordered_map<const FileObject*, const FileObject*> ownerTaken;
+    // Those handles whose first object stands in the drawing beside another: what names one is
+    // taken as the first, and is reported.
+    HostFilerFaults::HandleSet watched;
+    struct Ambiguity
+    {
+        size_t order;  // the naming object's place in the file
+        std::wstring from, how;
+        Adesk::Int64 handle;
+        const FileObject* pTaken;
+    };
+    std::vector<Ambiguity> ambiguities;
 };
 
 std::wstring describe(const FileObject& o)
@@ -1655,28 +1674,126 @@ void makeObjects(Reading& r)
     }
 }
 
+// The objects of a handle several of the file's objects had (null when at most one had it).
+const std::vector<FileObject*>* sharedHandle(const Reading& r, Adesk::Int64 handle)
+{
+    if (r.shared.empty() || handle == 0) return nullptr;
+    auto it = r.shared.find(handle);
+    return it == r.shared.end() ? nullptr : &it->second;
+}
+
+// A reference of the object (or, named in who, of what it keeps) to a handle several objects had,
+// taken as one of them; reported once the drawing is read if they stand apart in it.
+void ambiguous(Reading& r, const FileObject& from, std::wstring how, Adesk::Int64 handle,
+               const FileObject* pTaken, const std::wstring& who = std::wstring())
+{
+    r.ambiguities.push_back(Reading::Ambiguity{
+        size_t(&from - r.objs.data()), who.empty() ? describe(from) : who, std::move(how), handle, pTaken});
+}
+
 // The objects by handle (the first of a handle given twice), and the keys of dictionary entries.
-// An object that entries name under several keys (a damaged file's: in items kept of a subclass of
-// no known name, or in another object of its owner's handle) takes the first. A save writes that
-// key for it, and no other before it, so that the next read takes the same.
+// An entry is the object of its handle that names the dictionary as its owner (of several, a
+// damaged file's, the first not named yet). An object that entries name under several keys (a
+// damaged file's: in items kept of a subclass of no known name, or in another object of its
+// owner's handle) takes the first. A save writes that key for it, and no other before it, so that
+// the next read takes the same.
 void indexHandles(Reading& r)
 {
     r.byHandle.reserve(r.objs.size());
     r.map.reserve(r.objs.size());
-    for (FileObject& o : r.objs)
-        if (o.handle != 0) r.byHandle.insert(o.handle, &o);
+    for (FileObject& o : r.objs) {
+        if (o.handle == 0) continue;
+        const std::pair<FileObject**, bool> put = r.byHandle.insert(o.handle, &o);
+        if (put.second) continue;
+        std::vector<FileObject*>& all = r.shared[o.handle];
+        if (all.empty()) all.push_back(*put.first);
+        all.push_back(&o);
+    }
     std::vector<bool> keyed(r.objs.size());
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
-            FileObject** pEntry = r.byHandle.find(e.second);
-            if (!pEntry || (*pEntry)->owner != o.handle) continue;
-            const size_t at = size_t(*pEntry - r.objs.data());
-            if (keyed[at]) continue;
-            keyed[at] = true;
-            (*pEntry)->key = e.first;
+            FileObject** pOne = r.byHandle.find(e.second);
+            if (!pOne) continue;
+            const std::vector<FileObject*>* pAll = sharedHandle(r, e.second);
+            FileObject* pEntry = nullptr;
+            size_t nOwned = 0;
+            for (size_t k = 0, n = pAll ? pAll->size() : 1; k < n; ++k) {
+                FileObject* c = pAll ? (*pAll)[k] : *pOne;
+                if (c->owner != o.handle) continue;
+                ++nOwned;
+                if (!pEntry && !keyed[size_t(c - r.objs.data())]) pEntry = c;
+            }
+            if (!pEntry) continue;
+            keyed[size_t(pEntry - r.objs.data())] = true;
+            pEntry->key = e.first;
+            if (nOwned > 1) ambiguous(r, o, L"its entry \"" + e.first + L"\"", e.second, pEntry);
         }
     }
+}
+
+// Whether the table is of the record's kind.
+bool tableOfKind(AcDbObject* pTable, AcDbObject* pRec)
+{
+    return (AcDbBlockTable::cast(pTable) && AcDbBlockTableRecord::cast(pRec)) ||
+           (AcDbLayerTable::cast(pTable) && AcDbLayerTableRecord::cast(pRec)) ||
+           (AcDbLinetypeTable::cast(pTable) && AcDbLinetypeTableRecord::cast(pRec)) ||
+           (AcDbTextStyleTable::cast(pTable) && AcDbTextStyleTableRecord::cast(pRec)) ||
+           (AcDbDimStyleTable::cast(pTable) && AcDbDimStyleTableRecord::cast(pRec));
+}
+
+// Whether one object of the file can own another by their kinds, as placing them asks: an entity
+// belongs to a block, a record to the table of its kind.
+bool canOwn(const FileObject& owner, const FileObject& o)
+{
+    if (&owner == &o) return false;
+    if (AcDbEntity::cast(o.pObj)) return AcDbBlockTableRecord::cast(owner.pObj) != nullptr;
+    if (AcDbSymbolTableRecord::cast(o.pObj)) return tableOfKind(owner.pObj, o.pObj);
+    return true;
+}
+
+// Where an object names its owner: a DXF group, a field of a chunk of the binary form.
+const wchar_t* ownerLink(const Reading& r)
+{
+    return r.form == ZHostDrawing::kDxf ? L"its owner group 330" : L"its owner field";
+}
+
+// An object whose owner's handle several objects had is owned by the one the file puts it in (the
+// table or block it stands in), else by the one whose entries name it, else by one that can own
+// it. Where that leaves several, the first, and the owner is ambiguous; where none can own it, it
+// goes as it would under the first.
+void takeSharedOwners(Reading& r)
+{
+    if (r.shared.empty()) return;
+    for (FileObject& o : r.objs) {
+        const std::vector<FileObject*>* pAll = sharedHandle(r, o.owner);
+        if (!pAll) continue;
+        if (o.ownerIndex >= 0) {
+            const FileObject& in = r.objs[size_t(o.ownerIndex)];
+            if (in.handle == o.owner && !(in.pMore && in.pMore->begunAmbiguously)) {
+                r.ownerTaken[&o] = &in;
+                continue;
+            }
+        }
+        std::vector<const FileObject*> owning, naming;
+        for (const FileObject* c : *pAll) {
+            if (!canOwn(*c, o)) continue;
+            owning.push_back(c);
+            if (c->pMore)
+                for (const auto& e : c->pMore->entries)
+                    if (e.second == o.handle) {
+                        naming.push_back(c);
+                        break;
+                    }
+        }
+        const std::vector<const FileObject*>& fit = naming.empty() ? owning : naming;
+        if (fit.empty()) continue;
+        r.ownerTaken[&o] = fit.front();
+        if (fit.size() > 1) ambiguous(r, o, ownerLink(r), o.owner, fit.front());
+    }
+    for (FileObject& o : r.objs)
+        if (o.pMore && o.pMore->begunAmbiguously)
+            ambiguous(r, o, ownerLink(r), o.handle, &o, L"the begin of block \"" + o.pMore->begunAs + L"\"");
 }
 
 // The database's own object a file object stands for: a table, the named-object dictionary.
@@ -1777,7 +1894,13 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     AcDbObjectId named;
     if (o.owner != 0) {
-        if (const Adesk::Int64* placed = r.map.find(o.owner)) {
+        // An owner whose handle several objects had: the one taken for it.
+        auto taken = r.ownerTaken.empty() ? r.ownerTaken.end() : r.ownerTaken.find(&o);
+        const FileObject* pTaken = taken == r.ownerTaken.end() ? nullptr : taken->second;
+        if (pTaken && !pTaken->added) return false;  // it comes in a later pass
+        if (pTaken && (pTaken->pObj || pTaken->existing)) {
+            named = pTaken->id;
+        } else if (const Adesk::Int64* placed = r.map.find(o.owner)) {
             named.setFromOldId(*placed);
         } else {
             FileObject* const* pOwner = r.byHandle.find(o.owner);
@@ -1920,6 +2043,146 @@ void keepFileHandles(Reading& r)
     }
 }
 
+bool placed(const FileObject& o)
+{
+    return o.added && (o.pObj || o.existing);
+}
+
+// The handles several objects had whose first stands in the drawing beside another: a record that
+// names one takes it as the first, and is reported.
+void watchSharedHandles(Reading& r)
+{
+    for (const auto& s : r.shared) {
+        const Adesk::Int64* pFirst = r.map.find(s.first);
+        if (!pFirst) continue;
+        for (const FileObject* c : s.second)
+            if (placed(*c) && c->id.asOldId() != *pFirst) {
+                r.watched.insert(s.first, true);
+                break;
+            }
+    }
+}
+
+Adesk::Int64 parseHandle(std::string_view v);
+
+// The references of DXF items kept as they stood (written back so, each names what its handle
+// names then): each item's group and handle.
+void keptDxfReferences(const std::string& text, std::vector<std::pair<std::wstring, Adesk::Int64>>& out)
+{
+    if (text.empty()) return;
+    HostDxfFiler f;
+    if (!f.setText(text)) return;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const int c = f.item(i).code;
+        if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481)
+            out.emplace_back(L"its group " + std::to_wstring(c), parseHandle(f.item(i).value));
+    }
+}
+
+// The references of a record of the binary form, each said as which of them it is and its kind
+// (only the one whose value stands at the offset when one is asked).
+void dwgReferences(const unsigned char* p, size_t n, std::vector<std::pair<std::wstring, Adesk::Int64>>& out,
+                   size_t only = size_t(-1))
+{
+    HostDwgFiler f;
+    f.readData(p, n);
+    size_t nth = 0;
+    for (const auto& v : f.layout()) {
+        const wchar_t* kind = v.first == HostDwgFiler::kTSoftPointerId     ? L"soft pointer"
+                              : v.first == HostDwgFiler::kTHardPointerId   ? L"hard pointer"
+                              : v.first == HostDwgFiler::kTSoftOwnershipId ? L"soft owner"
+                              : v.first == HostDwgFiler::kTHardOwnershipId ? L"hard owner"
+                                                                           : nullptr;
+        if (!kind) continue;
+        ++nth;
+        if (only != size_t(-1) && v.second != only) continue;
+        Adesk::Int64 handle = 0;
+        std::memcpy(&handle, p + v.second + 1, sizeof handle);
+        out.emplace_back(L"its reference " + std::to_wstring(nth) + L" (a " + kind + L")", handle);
+    }
+}
+
+// What of an object's record names a watched handle: the references its reading took (named), and
+// those it keeps as the file held them.
+void noteSharedReferences(Reading& r, const FileObject& o, AcDbObject* p,
+                          const std::vector<HostFilerFaults::HandleNamed>& named)
+{
+    std::vector<std::pair<std::wstring, Adesk::Int64>> refs;
+    const auto bytes = dwgRecordOf(o);
+    for (const HostFilerFaults::HandleNamed& n : named) {
+        if (n.code != 0) {
+            refs.emplace_back(L"its group " + std::to_wstring(n.code), n.handle);
+        } else {
+            const size_t before = refs.size();
+            dwgReferences(bytes.first, bytes.second, refs, n.at);
+            if (refs.size() == before) refs.emplace_back(L"a reference", n.handle);
+        }
+    }
+    if (const ZHostKept* pKept = zhost::keptOf(p)) {
+        keptDxfReferences(pKept->head, refs);
+        for (const auto& section : pKept->sections) keptDxfReferences(section.second, refs);
+        keptDxfReferences(pKept->tail, refs);
+    }
+    ProxyRecord kept;
+    if (proxyRecord(p, kept) && kept.keptAs != ZHostKeptAs::kDamagedChunk) {
+        if (kept.form == ZHostDrawing::kDxf)
+            keptDxfReferences(*kept.pRecord, refs);
+        else
+            dwgReferences(reinterpret_cast<const unsigned char*>(kept.pRecord->data()), kept.pRecord->size(),
+                          refs);
+    }
+    for (auto& ref : refs)
+        if (r.watched.contains(ref.second))
+            ambiguous(r, o, std::move(ref.first), ref.second, r.byHandle[ref.second]);
+}
+
+// The current handle of an object of the file and its class.
+std::wstring describeNow(const FileObject& o)
+{
+    AcDbObject* p = zhost::objectOf(o.id.asOldId());
+    return L"object " + hexHandle(p ? zhost::handleOf(p) : o.handle) + L" (" + o.cls.str() + L")";
+}
+
+// Each reference to a handle several objects had, where they stand apart in the drawing: which it
+// was taken as, and which it was not. A damaged file may have very many; the first are said.
+void reportAmbiguities(Reading& r)
+{
+    const size_t kMostSaid = 50;
+    std::stable_sort(
+        r.ambiguities.begin(), r.ambiguities.end(),
+        [](const Reading::Ambiguity& a, const Reading::Ambiguity& b) { return a.order < b.order; });
+    std::set<std::tuple<size_t, std::wstring, std::wstring, Adesk::Int64>> said;
+    size_t nSaid = 0, nMore = 0;
+    for (const Reading::Ambiguity& a : r.ambiguities) {
+        const std::vector<FileObject*>* pAll = sharedHandle(r, a.handle);
+        if (!pAll || !a.pTaken || !placed(*a.pTaken)) continue;
+        std::vector<Adesk::Int64> apart{a.pTaken->id.asOldId()};
+        std::vector<std::wstring> others;
+        for (const FileObject* c : *pAll) {
+            if (!placed(*c) || std::find(apart.begin(), apart.end(), c->id.asOldId()) != apart.end())
+                continue;
+            apart.push_back(c->id.asOldId());
+            others.push_back(describeNow(*c));
+        }
+        if (apart.size() < 2 || !said.emplace(a.order, a.from, a.how, a.handle).second) continue;
+        if (nSaid == kMostSaid) {
+            ++nMore;
+            continue;
+        }
+        ++nSaid;
+        std::wstring line = a.from + L": " + a.how + L" names " + hexHandle(a.handle) + L", which " +
+                            std::to_wstring(apart.size()) + L" objects had; it is taken as " +
+                            describeNow(*a.pTaken) + L", not ";
+        for (size_t k = 0; k < others.size(); ++k)
+            line += (k == 0 ? L"" : k + 1 == others.size() ? L" or " : L", ") + others[k];
+        r.report.damaged.push_back(line);
+    }
+    if (nMore)
+        r.report.damaged.push_back(
+            L"and " + std::to_wstring(nMore) +
+            L" more references name a handle several objects had; they are not listed");
+}
+
 // A dictionary owned by an object that is neither a dictionary nor a table is that object's
 // extension dictionary. Of several (a damaged file's), the one of the lowest handle, so that the
 // next read takes the same one in either form: a save writes them in an order of its own, and the
@@ -1986,15 +2249,20 @@ AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
 }
 
 // Reads an object's record from the file's record as its form holds it; on failure, the record.
-Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record)
+Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record,
+                             std::vector<HostFilerFaults::HandleNamed>& named)
 {
     AcDbDatabase* pDb = r.pDb;
+    // A dictionary's entries were taken as it was placed.
+    const HostFilerFaults::HandleSet* pWatched =
+        r.watched.empty() || AcDbDictionary::cast(p) ? nullptr : &r.watched;
     if (o.form == ZHostDrawing::kDwg) {
         // Read where the record lies, not copied.
         HostDwgFiler f(AcDb::kFileFiler, pDb);
         const auto bytes = dwgRecordOf(o);
         f.readData(bytes.first, bytes.second);
         f.setHandleMap(&r.map);
+        f.watchHandles(pWatched, &named);
         Acad::ErrorStatus es = Acad::eOk;
         KeptSections* pSections = o.pMore ? &o.pMore->sections : nullptr;
         if (AcDbSymbolTableRecord::cast(p))
@@ -2012,6 +2280,7 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     f.resetCallCount();
     readRecordItems(o, f);
     f.setHandleMap(&r.map);
+    f.watchHandles(pWatched, &named);
     Acad::ErrorStatus es;
     if (AcDbSymbolTableRecord::cast(p))
         es = zhost::dxfIn(
@@ -2036,7 +2305,9 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
 void readRecords(Reading& r)
 {
     size_t nRead = 0;
+    std::vector<HostFilerFaults::HandleNamed> named;
     for (FileObject& o : r.objs) {
+        named.clear();
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
         // The database's own containers take what the file's held beyond their entries.
         if (!o.pObj && !(o.existing && isContainer(zhost::objectOf(o.id.asOldId())))) continue;
@@ -2069,7 +2340,7 @@ void readRecords(Reading& r)
                 kept.dwg->assign(bytes.first, bytes.first + bytes.second);
                 if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
             }
-        } else if ((es = readRecord(r, o, p, record)) != Acad::eOk) {
+        } else if ((es = readRecord(r, o, p, record, named)) != Acad::eOk) {
             std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
             if (isStructure(p->isA())) {
                 r.report.damaged.push_back(line + L"; it is read as far as it goes");
@@ -2100,6 +2371,7 @@ void readRecords(Reading& r)
         }
         if (m && m->hasOrigin)
             if (AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p)) pBlock->setOrigin(m->origin);
+        if (!r.watched.empty()) noteSharedReferences(r, o, p, named);
         p->close();
     }
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
@@ -2173,7 +2445,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report,
            DwgInput* pIn = nullptr)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     for (FileObject& o : objs)
@@ -2190,8 +2462,10 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::raiseHandseed(pDb, top + 1);
     const Adesk::Int64 seed = zhost::handseed(pDb);
     zhost::reserveObjects(pDb, objs.size());
+    takeSharedOwners(r);
     placeObjects(r);
     keepFileHandles(r);
+    watchSharedHandles(r);
     zhost::settleHandseed(pDb, seed);
     linkExtensionDictionaries(r);
     // Every drawing has these linetypes, as a host keeps them; one a file lacks (another program
@@ -2199,6 +2473,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     // it are read.
     for (const ACHAR* name : {L"ByBlock", L"ByLayer", L"Continuous"}) zhost::recordNamed(pDb, false, name);
     readRecords(r);
+    reportAmbiguities(r);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
     giveEntitiesAndLayersRecords(pDb);
     zhost::databaseSetDefaults(pDb);
@@ -3014,6 +3289,7 @@ private:
                     o.key = zhost::dxfText(valueAt(r));
                     break;
                 }
+        if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
         mObjs.push_back(std::move(o));
         return mObjs.size() - 1;
     }
@@ -3035,14 +3311,31 @@ private:
             if (c == 30) origin.z = parseReal(value(k));
         }
         if (handle) seen(narrowHex(handle));
-        // The block's record: the one the begin names as its owner, else the one of its name.
+        // The block's record: the one the begin names as its owner, else the one of its name. Of
+        // several records of the owner's handle (a damaged file's), the one of its name; where
+        // none or several are, the first, and the owner is ambiguous.
         mBlock = -1;
-        bool ownerTaken = false;
-        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
-            const FileObject& o = mObjs[k];
-            ownerTaken = ownerTaken || (owner && o.handle == owner);
-            if (o.cls == L"BLOCK_RECORD" && owner && o.handle == owner) mBlock = long(k);
+        bool ownerTaken = false, ambiguous = false;
+        auto records = owner ? mBlockRecords.find(owner) : mBlockRecords.end();
+        if (records != mBlockRecords.end()) {
+            const std::vector<size_t>& all = records->second;
+            mBlock = long(all.front());
+            if (all.size() > 1) {
+                long named = -1;
+                size_t nNamed = 0;
+                for (size_t k : all)
+                    if (zhost::upperKey(mObjs[k].key.c_str()) == zhost::upperKey(name.c_str())) {
+                        named = long(k);
+                        ++nNamed;
+                    }
+                if (nNamed == 1)
+                    mBlock = named;
+                else
+                    ambiguous = true;
+            }
         }
+        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k)
+            ownerTaken = ownerTaken || (owner && mObjs[k].handle == owner);
         for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
             const FileObject& o = mObjs[k];
             if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
@@ -3057,8 +3350,13 @@ private:
             o.handle = ownerTaken ? 0 : owner;
             mObjs.push_back(std::move(o));
             mBlock = long(mObjs.size() - 1);
+            if (mObjs.back().handle) mBlockRecords[mObjs.back().handle].push_back(size_t(mBlock));
         }
         FileObject& rec = mObjs[size_t(mBlock)];
+        if (ambiguous && !rec.more().begunAmbiguously) {
+            rec.more().begunAmbiguously = true;
+            rec.more().begunAs = name;
+        }
         rec.more().origin = origin;
         rec.more().hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
         // A block the file begins twice keeps its first begin and end.
@@ -3134,6 +3432,8 @@ private:
     std::string mVersion;                         // the header's $ACADVER
     size_t mnMarked = 0, mnUnmarkedEntities = 0;  // records with subclass markers, entities without
     bool mPaperSpace = false;                     // an entity of the entities is in paper space
+    // The block records by handle (several, a damaged file's, of one), as read so far.
+    std::unordered_map<Adesk::Int64, std::vector<size_t>> mBlockRecords;
 };
 
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)

@@ -13,9 +13,11 @@ HostFilerFaults::HostFilerFaults()
     : mnCalls(0), mnFailAt(0), mbFailFrom(false), mbSetStatus(false), mFailStatus(Acad::eOk)
 {}
 
-Adesk::Int64 HostFilerFaults::mapHandle(Adesk::Int64 handle) const
+Adesk::Int64 HostFilerFaults::mapHandle(Adesk::Int64 handle, int code, size_t at) const
 {
     if (!mpHandleMap || handle == 0) return handle;
+    if (mpWatched && mpNamed && mpWatched->contains(handle))
+        mpNamed->push_back(HandleNamed{handle, code, at});
     const Adesk::Int64* pId = mpHandleMap->find(handle);
     return pId ? *pId : 0;
 }
@@ -213,7 +215,7 @@ Acad::ErrorStatus HostDwgFiler::readId(Type t, AcDbObjectId* p)
         const Acad::ErrorStatus es = get(t, &v, sizeof v);
         if (es != Acad::eOk) return es;
     }
-    if (p) p->setFromOldId(mapHandle(v));
+    if (p) p->setFromOldId(mapHandle(v, 0, pos));
     return Acad::eOk;
 }
 Acad::ErrorStatus HostDwgFiler::readSoftPointerId(AcDbSoftPointerId* p)

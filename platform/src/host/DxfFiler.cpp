@@ -1263,7 +1263,7 @@ Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kind
             char* end = nullptr;
             unsigned long long v = std::strtoull(text.c_str(), &end, 16);
             if (text.empty() || errno || !tookWhole(text, end)) return fail(Acad::eWrongDataType);
-            const Adesk::LongPtr id = Adesk::LongPtr(mapHandle(Adesk::Int64(v)));
+            const Adesk::LongPtr id = Adesk::LongPtr(mapHandle(Adesk::Int64(v), code, mPos));
             if (pRb) valueFor(pRb, code).rlname[0] = id;
             break;
         }
