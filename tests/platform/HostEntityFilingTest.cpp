@@ -121,8 +121,8 @@ TEST(HostEntityFiling, EveryClassReadsBackWhatItWroteThroughBothFilers)
         std::unique_ptr<AcDbObject> fromDxf(AcDbObject::cast(p->isA()->create()));
         ASSERT_EQ(Acad::eOk, fromDxf->dxfInFields(&dxfIn));
         EXPECT_TRUE(dxfIn.atEOF());
-        const bool degrees =
-            AcDbArc::cast(p.get()) || AcDbBlockReference::cast(p.get()) || AcDbHatch::cast(p.get());
+        const bool degrees = AcDbArc::cast(p.get()) || AcDbBlockReference::cast(p.get()) ||
+                             AcDbHatch::cast(p.get()) || AcDbRotatedDimension::cast(p.get());
         if (!degrees) {
             EXPECT_EQ(original, dwgBytes(*fromDxf));
         }
@@ -187,7 +187,7 @@ TEST(HostEntityFiling, ItemsNoFieldReadsAreKeptAndWrittenBack)
     HostDxfFiler out;
     ASSERT_EQ(Acad::eOk, line.dxfOutFields(&out));
     const std::string first = out.text();
-    for (const char* kept : {" 60\n0\n 67\n1\n100\nAcDbLine\n", "230\n1\n 42\nnot a number\n 39\n2.5\n"})
+    for (const char* kept : {"  8\n0\n 67\n1\n100\nAcDbLine\n", " 31\n6\n 42\nnot a number\n 39\n2.5\n"})
         EXPECT_NE(std::string::npos, first.find(kept)) << kept << first;
     HostDxfFiler again;
     ASSERT_TRUE(again.setText(first));
@@ -224,4 +224,195 @@ TEST(HostEntityFiling, SectionsOfOtherClassesGoBackInPlace)
     HostDxfFiler second;
     ASSERT_EQ(Acad::eOk, back.dxfOutFields(&second));
     EXPECT_EQ(first, second.text());
+}
+
+namespace {
+
+// "code|value;..." as DXF text, the codes right-aligned in three columns as the stand-in writes them.
+std::string dxfText(const std::string& items)
+{
+    std::string out;
+    for (size_t at = 0; at < items.size();) {
+        size_t end = items.find(';', at);
+        if (end == std::string::npos) end = items.size();
+        const std::string item = items.substr(at, end - at);
+        const size_t bar = item.find('|');
+        std::string code = item.substr(0, bar);
+        out += std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + "\n" + item.substr(bar + 1) +
+               "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+// A drawing with the block and the dimension style the records below name.
+struct NamedRecords
+{
+    NamedRecords()
+    {
+        AcDbBlockTable* pBlocks = nullptr;
+        db.getBlockTable(pBlocks, AcDb::kForWrite);
+        AcDbBlockTableRecord* pDoor = new AcDbBlockTableRecord;
+        pDoor->setName(L"Door");
+        pBlocks->add(door, pDoor);
+        pDoor->close();
+        pBlocks->close();
+        AcDbDimStyleTable* pStyles = nullptr;
+        db.getDimStyleTable(pStyles, AcDb::kForWrite);
+        AcDbDimStyleTableRecord* pBig = new AcDbDimStyleTableRecord;
+        pBig->setName(L"Big");
+        pStyles->add(big, pBig);
+        pBig->close();
+        pStyles->close();
+    }
+    // The object read from the record, written back.
+    std::string readAndWritten(AcDbObject& obj, const std::string& record)
+    {
+        HostDxfFiler in(AcDb::kFileFiler, &db);
+        EXPECT_TRUE(in.setText(record));
+        EXPECT_EQ(Acad::eOk, obj.dxfInFields(&in));
+        HostDxfFiler out(AcDb::kFileFiler, &db);
+        EXPECT_EQ(Acad::eOk, obj.dxfOutFields(&out));
+        return out.text();
+    }
+    AcDbDatabase db;
+    AcDbObjectId door, big;
+};
+
+}  // namespace
+
+// Records as another program writes them in DXF's layout come back as they were read: the sections
+// they had, each group once, nothing at its default that they left out, what the stand-in does not
+// read after its own fields; the fields hold what the records give.
+TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
+{
+    NamedRecords drawing;
+    const std::string entity = "100|AcDbEntity;8|0;";
+    AcDbSolid solid;
+    AcDbLeader leader;
+    AcDbBlockReference insert;
+    AcDbAlignedDimension aligned;
+    AcDbRotatedDimension rotated;
+    const struct
+    {
+        AcDbEntity* pEntity;
+        std::string record;
+    } cases[] = {
+        {&solid,
+         entity + "62|4;100|AcDbTrace;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;39|0.5"},
+        {&leader, entity + "100|AcDbLeader;3|Big;71|0;76|3;10|0;20|0;30|0;10|5;20|5;30|0;10|10;20|5;30|0;"
+                           "73|3;340|1F"},
+        {&insert, entity + "100|AcDbBlockReference;2|Door;10|10;20|10;30|0;50|30;66|1;41|2;42|2"},
+        {&aligned, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;1|<>;3|Big;280|0;2|*D1;70|33;"
+                            "100|AcDbAlignedDimension;13|0;23|0;33|0;14|10;24|2;34|0"},
+        {&rotated, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;53|10;3|Big;2|*D2;70|32;"
+                            "100|AcDbAlignedDimension;13|0;23|0;33|0;14|10;24|0;34|0;50|30;"
+                            "100|AcDbRotatedDimension"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring wide = c.pEntity->isA()->name();
+        SCOPED_TRACE(std::string(wide.begin(), wide.end()));
+        const std::string record = dxfText(c.record);
+        EXPECT_EQ(record, drawing.readAndWritten(*c.pEntity, record));
+    }
+    AcGePoint3d corner;
+    solid.getPointAt(3, corner);
+    EXPECT_EQ(AcGePoint3d(1, 1, 0), corner);
+    EXPECT_EQ(3, leader.numVertices());
+    EXPECT_EQ(AcGePoint3d(5, 5, 0), leader.vertexAt(1));
+    EXPECT_EQ(drawing.big, leader.dimensionStyle());
+    EXPECT_FALSE(leader.hasArrowHead());
+    EXPECT_EQ(drawing.door, insert.blockTableRecord());
+    EXPECT_NEAR(kPi / 6, insert.rotation(), 1e-15);
+    EXPECT_EQ(AcGePoint3d(10, 2, 0), aligned.xLine2Point());
+    EXPECT_EQ(drawing.big, aligned.dimensionStyle());
+    EXPECT_NEAR(kPi / 6, rotated.rotation(), 1e-15);
+    EXPECT_NEAR(kPi / 18, rotated.textRotation(), 1e-15);
+}
+
+// A dimension of R12, without subclass markers: its points, its angles in degrees and its style by
+// name are read as from the sections of later versions.
+TEST(HostEntityFiling, DimensionWithoutMarkersReadsItsFields)
+{
+    NamedRecords drawing;
+    AcDbRotatedDimension dim;
+    const std::string record = dxfText(
+        "8|0;2|*D1;3|Big;10|0;20|5;30|0;11|5;21|5.5;31|0;70|0;1|<>;13|1;23|0;33|0;14|10;24|0;34|0;"
+        "15|0;25|0;35|0;16|0;26|0;36|0;50|30;53|10");
+    HostDxfFiler in(AcDb::kFileFiler, &drawing.db);
+    ASSERT_TRUE(in.setText(record));
+    ASSERT_EQ(Acad::eOk, dim.dxfInFields(&in));
+    EXPECT_EQ(AcGePoint3d(1, 0, 0), dim.xLine1Point());
+    EXPECT_EQ(AcGePoint3d(10, 0, 0), dim.xLine2Point());
+    EXPECT_EQ(AcGePoint3d(0, 5, 0), dim.dimLinePoint());
+    EXPECT_EQ(AcGePoint3d(5, 5.5, 0), dim.textPosition());
+    EXPECT_NEAR(kPi / 6, dim.rotation(), 1e-15);
+    EXPECT_NEAR(kPi / 18, dim.textRotation(), 1e-15);
+    EXPECT_EQ(drawing.big, dim.dimensionStyle());
+}
+
+// Records the stand-in wrote before it gave these kinds DXF's layout still read: a solid's own
+// section, a leader's plane and count of 90 with its style by handle, dimensions with the
+// extension-line points in the dimension's section, angles in radians and a rotated one's angle in
+// a section of its own.
+TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
+{
+    const std::string entity = "100|AcDbEntity;8|0;6|ByLayer;62|256;370|-1;48|1;60|0;";
+    const std::string dimension =
+        entity +
+        "100|AcDbDimension;13|1;23|0;33|0;14|10;24|2;34|0;10|0;20|5;30|0;11|5;21|5.5;"
+        "31|0;53|0.25;210|0;220|0;230|1;340|0;1|<>;38|1.5;144|2;";
+    AcDbSolid solid;
+    AcDbLeader leader;
+    AcDbAlignedDimension aligned;
+    AcDbRotatedDimension rotated;
+    const struct
+    {
+        AcDbEntity* pEntity;
+        std::string record;
+    } cases[] = {
+        {&solid, entity + "100|AcDbSolid;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;"
+                          "210|0;220|0;230|1"},
+        {&leader, entity + "100|AcDbLeader;10|1;20|2;30|0;210|0;220|0;230|1;90|2;10|0;20|0;30|0;10|2;20|1;"
+                           "30|0;340|0;71|0;72|1;77|3"},
+        {&aligned, dimension + "100|AcDbAlignedDimension"},
+        {&rotated, dimension + "100|AcDbRotatedDimension;50|0.5"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring wide = c.pEntity->isA()->name();
+        SCOPED_TRACE(std::string(wide.begin(), wide.end()));
+        HostDxfFiler in;
+        ASSERT_TRUE(in.setText(dxfText(c.record)));
+        ASSERT_EQ(Acad::eOk, c.pEntity->dxfInFields(&in));
+        EXPECT_TRUE(in.atEOF());
+        // Written in the layout of now, it reads back the same.
+        HostDxfFiler out;
+        ASSERT_EQ(Acad::eOk, c.pEntity->dxfOutFields(&out));
+        std::unique_ptr<AcDbEntity> back(AcDbEntity::cast(c.pEntity->isA()->create()));
+        HostDxfFiler again;
+        ASSERT_TRUE(again.setText(out.text()));
+        ASSERT_EQ(Acad::eOk, back->dxfInFields(&again));
+        HostDxfFiler twice;
+        ASSERT_EQ(Acad::eOk, back->dxfOutFields(&twice));
+        EXPECT_EQ(out.text(), twice.text());
+    }
+    AcGePoint3d corner;
+    solid.getPointAt(2, corner);
+    EXPECT_EQ(AcGePoint3d(0, 1, 0), corner);
+    EXPECT_EQ(AcGePoint3d(1, 2, 0), leader.plane().pointOnPlane());
+    EXPECT_EQ(2, leader.numVertices());
+    EXPECT_EQ(AcGePoint3d(2, 1, 0), leader.vertexAt(1));
+    EXPECT_FALSE(leader.hasArrowHead());
+    EXPECT_TRUE(leader.isSplined());
+    EXPECT_EQ(3, leader.dimclrd().colorIndex());
+    for (AcDbDimension* pDim :
+         {static_cast<AcDbDimension*>(&aligned), static_cast<AcDbDimension*>(&rotated)}) {
+        EXPECT_EQ(AcGePoint3d(5, 5.5, 0), pDim->textPosition());
+        EXPECT_EQ(0.25, pDim->textRotation());
+        EXPECT_EQ(1.5, pDim->elevation());
+        EXPECT_EQ(2.0, pDim->dimlfac());
+    }
+    EXPECT_EQ(AcGePoint3d(1, 0, 0), aligned.xLine1Point());
+    EXPECT_EQ(AcGePoint3d(10, 2, 0), rotated.xLine2Point());
+    EXPECT_EQ(0.5, rotated.rotation());
 }

@@ -50,6 +50,32 @@ bool ZHostFields::angle(int code, double& radians)
     radians = zhost::radiansOf(degrees);
     return true;
 }
+bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
+                        AcDbObjectId (AcDbDatabase::*table)() const, AcDbDatabase* pDb)
+{
+    if (database()) pDb = database();
+    if (!reading()) {
+        const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
+        std::wstring name = pName ? pName : L"";
+        if (!name.empty()) return string(nameCode, name);
+        return id.isNull() || handleCode == 0 || this->id(handleCode, id);
+    }
+    std::wstring name;
+    if (handleCode != 0 && present(handleCode))
+        return this->id(handleCode, id) && (!present(nameCode) || string(nameCode, name));
+    id = AcDbObjectId();
+    AcDbObject* pObj = nullptr;
+    if (!pDb || !peekString(nameCode, name) ||
+        acdbOpenAcDbObject(pObj, (pDb->*table)(), AcDb::kForRead) != Acad::eOk)
+        return true;
+    AcDbObjectId found;
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pObj);
+    const bool known = pTable && pTable->getAt(name.c_str(), found) == Acad::eOk;
+    pObj->close();
+    if (!known) return true;
+    id = found;
+    return string(nameCode, name);
+}
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
     if (!reading() && count < 0) return false;  // more than a count can hold
@@ -207,6 +233,19 @@ private:
         return true;
     }
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
+    bool mayLeaveOut(int code) override
+    {
+        // The kept items flush() writes after the section's own fields.
+        for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            HostDxfFiler items;
+            if (!items.readText(mpKept->sections[i].second)) return false;
+            for (size_t k = 0; k < items.itemCount(); ++k)
+                if (items.itemCode(k) == code) return false;
+            return true;
+        }
+        return true;
+    }
 
     AcDbDxfFiler* m;
     HostDxfFiler* mpHost;
@@ -268,6 +307,21 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
+    bool hasSection(const ACHAR* name) override
+    {
+        for (size_t k = mNext; !mbWhole && k < mnItems && m.itemCode(k) != 0; ++k)
+            if (m.itemCode(k) == AcDb::kDxfSubclass && isTextOf(m.item(k).value, name ? name : L""))
+                return true;
+        return false;
+    }
+    bool whole() const override { return mbWhole; }
+    bool peekString(int code, std::wstring& s) override
+    {
+        const size_t at = find(code, false);
+        if (at == kNone) return false;
+        s = zhost::dxfText(m.item(at).value);
+        return true;
+    }
 
     bool real(int c, double& v) override
     {

@@ -12,6 +12,7 @@
 // section for every class. What a read leaves of a section is kept with the
 // object and written back after the section's own fields.
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -69,6 +70,16 @@ public:
     virtual void markOldLayout() {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
+    // Reading DXF: whether the record has a section of the class ahead of those read (none for a
+    // record without markers).
+    virtual bool hasSection(const ACHAR*) { return false; }
+    // Reading DXF: whether the record has no markers, one section for every class.
+    virtual bool whole() const { return false; }
+    // Reading DXF: the text of the section's next item of the code, left in place; false for none.
+    virtual bool peekString(int, std::wstring&) { return false; }
+    // Writing DXF: whether an item of the code may be left out of the section being written: the
+    // items the object kept of that section hold none of the code, which a read would take for it.
+    virtual bool mayLeaveOut(int) { return false; }
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).
     virtual bool more() { return false; }
@@ -83,12 +94,61 @@ public:
     bool flag(int code, bool& b);
     // An angle kept in radians: in degrees in the standard DXF layout.
     bool angle(int code, double& radians);
+    // A value DXF leaves out at its default: a write leaves it out there (where nothing kept would
+    // be taken for it), a read of a section without it gives the default. The binary form always
+    // holds it. field(v) files the value.
+    template <class T, class Field>
+    bool byDefault(int code, T& v, const T& dflt, Field field)
+    {
+        if (!dxf()) return field(v);
+        if (reading()) {
+            if (present(code)) return field(v);
+            v = dflt;
+            return true;
+        }
+        return (isDefault(v, dflt) && mayLeaveOut(code)) || field(v);
+    }
+    bool realOr(int code, double& v, double dflt)
+    {
+        return byDefault(code, v, dflt, [&](double& x) { return finite(code, x); });
+    }
+    bool int16Or(int code, Adesk::Int16& v, Adesk::Int16 dflt)
+    {
+        return byDefault(code, v, dflt, [&](Adesk::Int16& x) { return int16(code, x); });
+    }
+    bool angleOr(int code, double& radians)
+    {
+        return byDefault(code, radians, 0.0, [&](double& x) { return angle(code, x); });
+    }
+    // An extrusion direction, +z by default.
+    bool normalOr(int code, AcGeVector3d& v)
+    {
+        return byDefault(code, v, AcGeVector3d::kZAxis, [&](AcGeVector3d& x) { return unitVector(code, x); });
+    }
+    // A reference DXF gives by the record's name (a block's, a style's): read as the record of the
+    // name in the table (of the filer's database, else pDb) when there is one, else the name stays
+    // an item the object keeps. Where the record has an item of handleCode (not 0), by that handle
+    // (the stand-in's older records, which name the record beside it too); written so for a record
+    // without a name.
+    bool named(int nameCode, int handleCode, AcDbObjectId& id, AcDbObjectId (AcDbDatabase::*table)() const,
+               AcDbDatabase* pDb);
     // A list: its count, then each element through fn(i) (appending while reading).
     // A negative count reads as empty; writing more than an Int32 holds fails,
     // and so does reading fewer elements than the count.
     bool list(int code, int count, const std::function<bool(int)>& fn);
 
 protected:
+    // Bit for bit: a value that only compares equal (-0 for 0) is written.
+    static bool isDefault(double v, double dflt) { return std::memcmp(&v, &dflt, sizeof v) == 0; }
+    static bool isDefault(const AcGeVector3d& v, const AcGeVector3d& dflt)
+    {
+        return isDefault(v.x, dflt.x) && isDefault(v.y, dflt.y) && isDefault(v.z, dflt.z);
+    }
+    template <class T>
+    static bool isDefault(const T& v, const T& dflt)
+    {
+        return v == dflt;
+    }
     // Around each element of a list (reading DXF): false from enterElement
     // when no item is left for it, from leaveElement when it found nothing.
     virtual bool enterElement() { return true; }
