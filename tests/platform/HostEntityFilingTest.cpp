@@ -372,7 +372,7 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
         std::string record;
     } cases[] = {
         {&solid, entity + "100|AcDbSolid;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;"
-                          "210|0;220|0;230|1"},
+                          "210|0;220|0;230|1;39|0.5"},
         {&leader, entity + "100|AcDbLeader;10|1;20|2;30|0;210|0;220|0;230|1;90|2;10|0;20|0;30|0;10|2;20|1;"
                            "30|0;340|0;71|0;72|1;77|3"},
         {&aligned, dimension + "100|AcDbAlignedDimension"},
@@ -385,7 +385,8 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
         ASSERT_TRUE(in.setText(dxfText(c.record)));
         ASSERT_EQ(Acad::eOk, c.pEntity->dxfInFields(&in));
         EXPECT_TRUE(in.atEOF());
-        // Written in the layout of now, it reads back the same.
+        // Written in the layout of now (with what the record held beyond the fields), it reads back
+        // the same.
         HostDxfFiler out;
         ASSERT_EQ(Acad::eOk, c.pEntity->dxfOutFields(&out));
         std::unique_ptr<AcDbEntity> back(AcDbEntity::cast(c.pEntity->isA()->create()));
@@ -396,6 +397,10 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
         ASSERT_EQ(Acad::eOk, back->dxfOutFields(&twice));
         EXPECT_EQ(out.text(), twice.text());
     }
+    HostDxfFiler solidNow;
+    ASSERT_EQ(Acad::eOk, solid.dxfOutFields(&solidNow));
+    EXPECT_NE(std::string::npos, solidNow.text().find("100\nAcDbTrace\n")) << solidNow.text();
+    EXPECT_NE(std::string::npos, solidNow.text().find(" 33\n0\n 39\n0.5\n")) << solidNow.text();
     AcGePoint3d corner;
     solid.getPointAt(2, corner);
     EXPECT_EQ(AcGePoint3d(0, 1, 0), corner);

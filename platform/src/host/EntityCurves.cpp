@@ -520,11 +520,13 @@ AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoi
 AcDbSolid::~AcDbSolid() = default;
 bool AcDbSolid::fileFields(ZHostFields& f)
 {
-    // DXF gives a solid the trace's section; the stand-in wrote a section of the solid's own before.
+    // DXF gives a solid the trace's section; the stand-in wrote a section of the solid's own before,
+    // which goes back as the trace's.
     const bool own = f.dxf() && f.reading() && !f.hasSection(L"AcDbTrace");
-    return f.subclass(own ? L"AcDbSolid" : L"AcDbTrace") && f.finitePoint(10, mPts[0]) &&
-           f.finitePoint(11, mPts[1]) && f.finitePoint(12, mPts[2]) && f.finitePoint(13, mPts[3]) &&
-           f.normalOr(210, mNormal);
+    if (!f.subclass(own ? L"AcDbSolid" : L"AcDbTrace")) return false;
+    if (own) f.keepAs(L"AcDbTrace");
+    return f.finitePoint(10, mPts[0]) && f.finitePoint(11, mPts[1]) && f.finitePoint(12, mPts[2]) &&
+           f.finitePoint(13, mPts[3]) && f.normalOr(210, mNormal);
 }
 Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& p) const
 {

@@ -315,6 +315,11 @@ public:
         return false;
     }
     bool whole() const override { return mbWhole; }
+    void keepAs(const ACHAR* name) override
+    {
+        for (Section& s : mSections)
+            if (!mbWhole && s.first == mScopes[0].lo) s.name = name ? name : L"";
+    }
     bool peekString(int code, std::wstring& s) override
     {
         const size_t at = find(code, false);

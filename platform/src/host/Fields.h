@@ -73,6 +73,9 @@ public:
     // Reading DXF: whether the record has a section of the class ahead of those read (none for a
     // record without markers).
     virtual bool hasSection(const ACHAR*) { return false; }
+    // Reading DXF: what the section just opened keeps goes back in a section of this name (a class
+    // whose marker is not the one the record has).
+    virtual void keepAs(const ACHAR*) {}
     // Reading DXF: whether the record has no markers, one section for every class.
     virtual bool whole() const { return false; }
     // Reading DXF: the text of the section's next item of the code, left in place; false for none.
