@@ -421,3 +421,21 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
     EXPECT_EQ(AcGePoint3d(10, 2, 0), rotated.xLine2Point());
     EXPECT_EQ(0.5, rotated.rotation());
 }
+
+// A reference read by handle (a record of no name, as outside a drawing) is written after an empty
+// name, which a read takes with it: a later item of the name's code stays an item the object keeps.
+TEST(HostEntityFiling, ReferenceByHandleKeepsALaterItemOfTheNamesCode)
+{
+    auto readAndWritten = [](const std::string& text) {
+        HostDxfFiler in, out;
+        AcDbBlockReference ref;
+        EXPECT_TRUE(in.setText(text));
+        EXPECT_EQ(Acad::eOk, ref.dxfInFields(&in));
+        EXPECT_EQ(Acad::eOk, ref.dxfOutFields(&out));
+        return out.text();
+    };
+    const std::string first = readAndWritten(
+        dxfText("100|AcDbEntity;8|0;100|AcDbBlockReference;2|Door;340|2A;2|256;10|1;20|2;30|0"));
+    EXPECT_NE(std::string::npos, first.find("  2\n256\n")) << first;
+    EXPECT_EQ(first, readAndWritten(first));
+}

@@ -57,8 +57,9 @@ bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
     if (!reading()) {
         const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
         std::wstring name = pName ? pName : L"";
-        if (!name.empty()) return string(nameCode, name);
-        return id.isNull() || handleCode == 0 || this->id(handleCode, id);
+        // A record without a name: an empty name (which a read by handle takes), then the handle.
+        if (!name.empty() || id.isNull() || handleCode == 0) return name.empty() || string(nameCode, name);
+        return string(nameCode, name) && this->id(handleCode, id);
     }
     std::wstring name;
     if (handleCode != 0 && present(handleCode))

@@ -131,8 +131,8 @@ public:
     // A reference DXF gives by the record's name (a block's, a style's): read as the record of the
     // name in the table (of the filer's database, else pDb) when there is one, else the name stays
     // an item the object keeps. Where the record has an item of handleCode (not 0), by that handle
-    // (the stand-in's older records, which name the record beside it too); written so for a record
-    // without a name.
+    // (the stand-in's older records, which name the record beside it too); written so, after an
+    // empty name, for a record without a name.
     bool named(int nameCode, int handleCode, AcDbObjectId& id, AcDbObjectId (AcDbDatabase::*table)() const,
                AcDbDatabase* pDb);
     // A list: its count, then each element through fn(i) (appending while reading).
