@@ -293,6 +293,9 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
     AcDbBlockReference insert;
     AcDbAlignedDimension aligned;
     AcDbRotatedDimension rotated;
+    // With an item of a code that only the stand-in's earlier layout gives its section: kept.
+    AcDbLeader leaderWith90;
+    AcDbAlignedDimension alignedWith13;
     const struct
     {
         AcDbEntity* pEntity;
@@ -308,6 +311,9 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
         {&rotated, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;53|10;3|Big;2|*D2;70|32;"
                             "100|AcDbAlignedDimension;13|0;23|0;33|0;14|10;24|0;34|0;50|30;"
                             "100|AcDbRotatedDimension"},
+        {&leaderWith90, entity + "100|AcDbLeader;3|Big;76|2;10|0;20|0;30|0;10|5;20|5;30|0;90|7"},
+        {&alignedWith13, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;3|Big;13|7;23|7;33|7;"
+                                  "100|AcDbAlignedDimension;13|0;23|0;33|0;14|10;24|2;34|0"},
     };
     for (const auto& c : cases) {
         const std::wstring wide = c.pEntity->isA()->name();
@@ -328,6 +334,8 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
     EXPECT_EQ(drawing.big, aligned.dimensionStyle());
     EXPECT_NEAR(kPi / 6, rotated.rotation(), 1e-15);
     EXPECT_NEAR(kPi / 18, rotated.textRotation(), 1e-15);
+    EXPECT_EQ(2, leaderWith90.numVertices());
+    EXPECT_EQ(AcGePoint3d(0, 0, 0), alignedWith13.xLine1Point());
 }
 
 // A dimension of R12, without subclass markers: its points, its angles in degrees and its style by

@@ -497,12 +497,14 @@ bool AcDbDimension::fileFields(ZHostFields& f)
 // angle, the normal, the style by name, and the elevation and measurement factor where they are not
 // their defaults), the aligned dimension's (the extension-line points, a rotated one's angle), then
 // a rotated dimension's marker. A record without markers (R12's) holds them all. The stand-in's own
-// layout, read from a record that gives the extension-line points in the dimension's section, has
-// a rotated dimension's angle in a section of its own.
+// layout, read from a record that gives the extension-line points in the dimension's section (and not
+// in an aligned dimension's section, as every record written since does), has a rotated dimension's
+// angle in a section of its own.
 bool AcDbDimension::fileLinear(ZHostFields& f, double* pRotation)
 {
     if (!f.subclass(L"AcDbDimension")) return false;
-    if (!f.standard() || (f.reading() && !f.whole() && f.present(13)))
+    if (!f.standard() ||
+        (f.reading() && !f.whole() && f.present(13) && !f.hasSection(L"AcDbAlignedDimension", 13)))
         return fileFields(f) && f.subclass(pRotation ? L"AcDbRotatedDimension" : L"AcDbAlignedDimension") &&
                (!pRotation || f.finite(50, *pRotation));
     if (!(f.finitePoint(10, mLinePoints[2]) && f.finitePoint(11, mTextPosition) &&

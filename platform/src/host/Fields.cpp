@@ -308,11 +308,15 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
-    bool hasSection(const ACHAR* name) override
+    bool hasSection(const ACHAR* name, int code) override
     {
-        for (size_t k = mNext; !mbWhole && k < mnItems && m.itemCode(k) != 0; ++k)
-            if (m.itemCode(k) == AcDb::kDxfSubclass && isTextOf(m.item(k).value, name ? name : L""))
-                return true;
+        for (size_t k = mNext; !mbWhole && k < mnItems && m.itemCode(k) != 0; ++k) {
+            if (m.itemCode(k) != AcDb::kDxfSubclass || !isTextOf(m.item(k).value, name ? name : L""))
+                continue;
+            if (code < 0) return true;
+            for (size_t i = k + 1; i < sectionEnd(k + 1); ++i)
+                if (m.itemCode(i) == code) return true;
+        }
         return false;
     }
     bool whole() const override { return mbWhole; }

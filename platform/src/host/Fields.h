@@ -71,8 +71,8 @@ public:
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
     // Reading DXF: whether the record has a section of the class ahead of those read (none for a
-    // record without markers).
-    virtual bool hasSection(const ACHAR*) { return false; }
+    // record without markers), holding an item of the code when one is given.
+    virtual bool hasSection(const ACHAR*, int = -1) { return false; }
     // Reading DXF: what the section just opened keeps goes back in a section of this name (a class
     // whose marker is not the one the record has).
     virtual void keepAs(const ACHAR*) {}

@@ -55,11 +55,11 @@ AcDbLeader::~AcDbLeader() = default;
 // DXF's layout: the style by name, the arrowhead and spline flags, the vertices after their count
 // (76), the colour and the normal; the plane passes through the first vertex. The stand-in's own
 // earlier layout, which the binary form keeps, gives the plane's point and normal first, the
-// vertices after a count of 90 and the style by handle.
+// vertices after a count of 90 (and none of 76) and the style by handle.
 bool AcDbLeader::fileFields(ZHostFields& f)
 {
     Adesk::Int16 color = Adesk::Int16(mDimclrd.colorIndex());
-    const bool own = !f.standard() || (f.reading() && f.present(90));
+    const bool own = !f.standard() || (f.reading() && f.present(90) && !f.present(76));
     if (own) {
         if (!(filePlane(f, mPlane) && filePoints(f, 90, 10, mVertices) && f.id(340, mStyle) &&
               f.flag(71, mArrow) && f.flag(72, mSpline) && f.int16(77, color)))
