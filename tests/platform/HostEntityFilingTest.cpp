@@ -430,8 +430,9 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
     EXPECT_EQ(0.5, rotated.rotation());
 }
 
-// A reference read by handle (a record of no name, as outside a drawing) is written after an empty
-// name, which a read takes with it: a later item of the name's code stays an item the object keeps.
+// A reference read by handle (a record of no name, as outside a drawing, or none) is written after an
+// empty name, which a read takes with it: a later item of the name's or the handle's code stays an
+// item the object keeps.
 TEST(HostEntityFiling, ReferenceByHandleKeepsALaterItemOfTheNamesCode)
 {
     auto readAndWritten = [](const std::string& text) {
@@ -442,8 +443,16 @@ TEST(HostEntityFiling, ReferenceByHandleKeepsALaterItemOfTheNamesCode)
         EXPECT_EQ(Acad::eOk, ref.dxfOutFields(&out));
         return out.text();
     };
-    const std::string first = readAndWritten(
-        dxfText("100|AcDbEntity;8|0;100|AcDbBlockReference;2|Door;340|2A;2|256;10|1;20|2;30|0"));
-    EXPECT_NE(std::string::npos, first.find("  2\n256\n")) << first;
-    EXPECT_EQ(first, readAndWritten(first));
+    const struct
+    {
+        const char* items;
+        const char* kept;
+    } cases[] = {{"2|Door;340|2A;2|256", "  2\n256\n"}, {"2|Door;340|0;340|2A", "340\n2A\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        const std::string first = readAndWritten(
+            dxfText(std::string("100|AcDbEntity;8|0;100|AcDbBlockReference;") + c.items + ";10|1;20|2;30|0"));
+        EXPECT_NE(std::string::npos, first.find(c.kept)) << first;
+        EXPECT_EQ(first, readAndWritten(first));
+    }
 }

@@ -57,8 +57,10 @@ bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
     if (!reading()) {
         const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
         std::wstring name = pName ? pName : L"";
-        // A record without a name: an empty name (which a read by handle takes), then the handle.
-        if (!name.empty() || id.isNull() || handleCode == 0) return name.empty() || string(nameCode, name);
+        // A record without a name: an empty name (which a read by handle takes), then the handle; none
+        // at all unless an item of the handle's code kept with the section would be taken for it.
+        if (!name.empty()) return string(nameCode, name);
+        if (handleCode == 0 || (id.isNull() && mayLeaveOut(handleCode))) return true;
         return string(nameCode, name) && this->id(handleCode, id);
     }
     std::wstring name;
