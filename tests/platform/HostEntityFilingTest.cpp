@@ -456,3 +456,20 @@ TEST(HostEntityFiling, ReferenceByHandleKeepsALaterItemOfTheNamesCode)
         EXPECT_EQ(first, readAndWritten(first));
     }
 }
+
+// A field at its default is written where a record without markers kept a later item of its code,
+// which goes back after the last section's fields: the next read takes the field's own item.
+TEST(HostEntityFiling, FieldAtItsDefaultIsWrittenBeforeAKeptItemOfItsCode)
+{
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(dxfText("8|0;10|1;20|2;30|3;11|4;21|5;31|6;210|0;220|0;230|1;210|1;220|0;230|0")));
+    AcDbLine line;
+    ASSERT_EQ(Acad::eOk, line.dxfInFields(&in));
+    HostDxfFiler out;
+    ASSERT_EQ(Acad::eOk, line.dxfOutFields(&out));
+    HostDxfFiler again;
+    ASSERT_TRUE(again.setText(out.text()));
+    AcDbLine back;
+    ASSERT_EQ(Acad::eOk, back.dxfInFields(&again));
+    EXPECT_EQ(AcGeVector3d::kZAxis, back.normal()) << out.text();
+}

@@ -238,14 +238,20 @@ private:
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
     bool mayLeaveOut(int code) override
     {
-        // The kept items flush() writes after the section's own fields.
+        // The kept items flush() writes after the section's own fields, and those of a record without
+        // markers, which finish() writes after the last section's (no section kept whole, which
+        // starts at its marker).
+        bool own = false;
         for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
-            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            if (mWritten[i]) continue;
+            const bool current = !own && mpKept->sections[i].first == mCurrent;
+            own = own || current;
+            if (!current && !mpKept->sections[i].first.empty()) continue;
             HostDxfFiler items;
             if (!items.readText(mpKept->sections[i].second)) return false;
+            if (!current && items.itemCount() > 0 && items.itemCode(0) == AcDb::kDxfSubclass) continue;
             for (size_t k = 0; k < items.itemCount(); ++k)
                 if (items.itemCode(k) == code) return false;
-            return true;
         }
         return true;
     }
