@@ -457,19 +457,24 @@ TEST(HostEntityFiling, ReferenceByHandleKeepsALaterItemOfTheNamesCode)
     }
 }
 
-// A field at its default is written where a record without markers kept a later item of its code,
-// which goes back after the last section's fields: the next read takes the field's own item.
-TEST(HostEntityFiling, FieldAtItsDefaultIsWrittenBeforeAKeptItemOfItsCode)
+// What a record without markers kept goes back after the last section's fields, as that section's: a
+// field of that section at its default is written before a kept item of its code (so that the next read
+// takes the field's own), one of another section is not; saved again, the text is the same.
+TEST(HostEntityFiling, RecordWithoutMarkersKeepsItsItemsInTheLastSection)
 {
-    HostDxfFiler in;
-    ASSERT_TRUE(in.setText(dxfText("8|0;10|1;20|2;30|3;11|4;21|5;31|6;210|0;220|0;230|1;210|1;220|0;230|0")));
-    AcDbLine line;
-    ASSERT_EQ(Acad::eOk, line.dxfInFields(&in));
-    HostDxfFiler out;
-    ASSERT_EQ(Acad::eOk, line.dxfOutFields(&out));
-    HostDxfFiler again;
-    ASSERT_TRUE(again.setText(out.text()));
-    AcDbLine back;
-    ASSERT_EQ(Acad::eOk, back.dxfInFields(&again));
-    EXPECT_EQ(AcGeVector3d::kZAxis, back.normal()) << out.text();
+    const std::string line = "8|0;10|1;20|2;30|3;11|4;21|5;31|6;";
+    for (const std::string& items : {line + "210|0;220|0;230|1;210|1;220|0;230|0", line + "62|256;62|5"}) {
+        SCOPED_TRACE(items);
+        HostDxfFiler in, out, again, twice;
+        ASSERT_TRUE(in.setText(dxfText(items)));
+        AcDbLine read, back;
+        ASSERT_EQ(Acad::eOk, read.dxfInFields(&in));
+        ASSERT_EQ(Acad::eOk, read.dxfOutFields(&out));
+        ASSERT_TRUE(again.setText(out.text()));
+        ASSERT_EQ(Acad::eOk, back.dxfInFields(&again));
+        EXPECT_EQ(AcGeVector3d::kZAxis, back.normal());
+        EXPECT_EQ(256, back.colorIndex());
+        ASSERT_EQ(Acad::eOk, back.dxfOutFields(&twice));
+        EXPECT_EQ(out.text(), twice.text());
+    }
 }

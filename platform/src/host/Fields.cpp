@@ -238,20 +238,14 @@ private:
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
     bool mayLeaveOut(int code) override
     {
-        // The kept items flush() writes after the section's own fields, and those of a record without
-        // markers, which finish() writes after the last section's (no section kept whole, which
-        // starts at its marker).
-        bool own = false;
+        // The kept items flush() writes after the section's own fields.
         for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
-            if (mWritten[i]) continue;
-            const bool current = !own && mpKept->sections[i].first == mCurrent;
-            own = own || current;
-            if (!current && !mpKept->sections[i].first.empty()) continue;
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
             HostDxfFiler items;
             if (!items.readText(mpKept->sections[i].second)) return false;
-            if (!current && items.itemCount() > 0 && items.itemCode(0) == AcDb::kDxfSubclass) continue;
             for (size_t k = 0; k < items.itemCount(); ++k)
                 if (items.itemCode(k) == code) return false;
+            return true;
         }
         return true;
     }
@@ -309,6 +303,7 @@ public:
         }
         if (mbWhole) {
             open(mStart, mEnd, L"");
+            mWholeName = name ? name : L"";
             return true;
         }
         // A class the record has no section of: its fields keep their values.
@@ -330,6 +325,7 @@ public:
     bool whole() const override { return mbWhole; }
     void keepAs(const ACHAR* name) override
     {
+        if (mbWhole) mWholeName = name ? name : L"";
         for (Section& s : mSections)
             if (!mbWhole && s.first == mScopes[0].lo) s.name = name ? name : L"";
     }
@@ -416,7 +412,9 @@ public:
             std::string text = rest.takeText();
             if (text.empty() && mPassed.empty()) continue;
             if (!pKept) pKept = zhost::keptOf(pObj, true);
-            pKept->sections.emplace_back(s.name, std::move(text));
+            // What a record without markers kept goes back after the last section's fields, as that
+            // section's.
+            pKept->sections.emplace_back(mbWhole ? mWholeName : s.name, std::move(text));
         }
     }
     bool ranOut() const { return mbRanOut; }
@@ -537,6 +535,7 @@ private:
     const size_t mnItems;
     size_t mEnd = 0;           // a record without markers: where it ends
     bool mbWhole = false;      // it is one section for every class
+    std::wstring mWholeName;   // then the last class's section that was asked for
     std::vector<bool> mTaken;  // items from mStart, as far as the sections read
     size_t mNext;              // where the search for the next section starts
     std::vector<Scope> mScopes;

@@ -6,7 +6,8 @@
 // DXF is read by group code: a class's section runs from its subclass marker
 // to the next one, and each field takes the first item of its code in that
 // section not yet taken, wherever it stands (other programs order a section's
-// items their own way). A field the section lacks keeps its value. The items
+// items their own way). A field the section lacks keeps its value (or takes
+// its default, for one DXF leaves out at its default). The items
 // of one element of a list are taken only between the element's first item
 // and the next element's. A record with no marker at all (older files) is one
 // section for every class. What a read leaves of a section is kept with the
@@ -24,8 +25,10 @@ class AcDbObject;
 
 // What a drawing file held of an object that nothing of the stand-in reads:
 // the DXF items of each class's section that no field read (by marker, in
-// file order; an empty name for a record without markers), written back after
-// the section's own fields (so that a field finds its own item first); the
+// file order; for a record without markers, the last section's the class
+// asked for), written back after the section's own fields (so that a field
+// finds its own item first, and one left out at its default is written where
+// an item of its code is kept); the
 // sections of classes the stand-in does not have that stood between its own
 // (an empty name, the text starting at their marker; the sections read then
 // stand beside them even with nothing left, so that they go back in place);
