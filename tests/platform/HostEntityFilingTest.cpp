@@ -478,3 +478,20 @@ TEST(HostEntityFiling, RecordWithoutMarkersKeepsItsItemsInTheLastSection)
         EXPECT_EQ(out.text(), twice.text());
     }
 }
+
+// A leader whose plane leans, turned and scaled, saved in the binary form, opens into a leader that
+// saves the same: the unit normal read is the plane's, bit for bit.
+TEST(HostEntityFiling, LeaningLeaderPlaneReadsBackBitForBit)
+{
+    AcDbLeader leader;
+    leader.setPlane(AcGePlane(AcGePoint3d(1, 2, 0), AcGeVector3d(8, 0, 1)));
+    leader.appendVertex(AcGePoint3d(1, 2, 0));
+    leader.transformBy(AcGeMatrix3d::rotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin) *
+                       AcGeMatrix3d::scaling(2.0, AcGePoint3d::kOrigin));
+    const std::vector<unsigned char> first = dwgBytes(leader);
+    HostDwgFiler in;
+    in.setData(first);
+    AcDbLeader back;
+    ASSERT_EQ(Acad::eOk, back.dwgInFields(&in));
+    EXPECT_EQ(first, dwgBytes(back));
+}
