@@ -245,26 +245,37 @@ std::string dxfText(const std::string& items)
     return out;
 }
 
+// A record of the name added to a table of the drawing.
+template <class Table, class Record>
+AcDbObjectId addRecord(AcDbDatabase& db, Acad::ErrorStatus (AcDbDatabase::*table)(Table*&, AcDb::OpenMode),
+                       const ACHAR* name)
+{
+    AcDbObjectId id;
+    Table* pTable = nullptr;
+    if ((db.*table)(pTable, AcDb::kForWrite) != Acad::eOk) return id;
+    Record* pRecord = new Record;
+    pRecord->setName(name);
+    pTable->add(id, pRecord);
+    pRecord->close();
+    pTable->close();
+    return id;
+}
+
+// An entity and the DXF record it reads.
+struct RecordOf
+{
+    AcDbEntity* pEntity;
+    std::string record;
+};
+
 // A drawing with the block and the dimension style the records below name.
 struct NamedRecords
 {
     NamedRecords()
-    {
-        AcDbBlockTable* pBlocks = nullptr;
-        db.getBlockTable(pBlocks, AcDb::kForWrite);
-        AcDbBlockTableRecord* pDoor = new AcDbBlockTableRecord;
-        pDoor->setName(L"Door");
-        pBlocks->add(door, pDoor);
-        pDoor->close();
-        pBlocks->close();
-        AcDbDimStyleTable* pStyles = nullptr;
-        db.getDimStyleTable(pStyles, AcDb::kForWrite);
-        AcDbDimStyleTableRecord* pBig = new AcDbDimStyleTableRecord;
-        pBig->setName(L"Big");
-        pStyles->add(big, pBig);
-        pBig->close();
-        pStyles->close();
-    }
+        : door(addRecord<AcDbBlockTable, AcDbBlockTableRecord>(db, &AcDbDatabase::getBlockTable, L"Door")),
+          big(addRecord<AcDbDimStyleTable, AcDbDimStyleTableRecord>(db, &AcDbDatabase::getDimStyleTable,
+                                                                    L"Big"))
+    {}
     // The object read from the record, written back.
     std::string readAndWritten(AcDbObject& obj, const std::string& record)
     {
@@ -296,11 +307,7 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
     // With an item of a code that only the stand-in's earlier layout gives its section: kept.
     AcDbLeader leaderWith90;
     AcDbAlignedDimension alignedWith13;
-    const struct
-    {
-        AcDbEntity* pEntity;
-        std::string record;
-    } cases[] = {
+    const RecordOf cases[] = {
         {&solid,
          entity + "62|4;100|AcDbTrace;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;39|0.5"},
         {&leader, entity + "100|AcDbLeader;3|Big;71|0;76|3;10|0;20|0;30|0;10|5;20|5;30|0;10|10;20|5;30|0;"
@@ -374,11 +381,7 @@ TEST(HostEntityFiling, RecordsOfTheStandInsEarlierLayoutsStillRead)
     AcDbLeader leader;
     AcDbAlignedDimension aligned;
     AcDbRotatedDimension rotated;
-    const struct
-    {
-        AcDbEntity* pEntity;
-        std::string record;
-    } cases[] = {
+    const RecordOf cases[] = {
         {&solid, entity + "100|AcDbSolid;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;"
                           "210|0;220|0;230|1;39|0.5"},
         {&leader, entity + "100|AcDbLeader;10|1;20|2;30|0;210|0;220|0;230|1;90|2;10|0;20|0;30|0;10|2;20|1;"

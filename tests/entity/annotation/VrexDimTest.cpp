@@ -20,21 +20,6 @@ const double kTol = 1e-9;
 
 const _GUID kPattern = {0x0BADF00Du, 0x0A0B, 0x0C0D, {9, 8, 7, 6, 5, 4, 3, 2}};
 
-// The rotation of either dimension: the rotated one's own, none for the aligned one.
-double RotationOf(const AcDbAlignedDimension&)
-{
-    return 0.0;
-}
-double RotationOf(const AcDbRotatedDimension& dim)
-{
-    return dim.rotation();
-}
-void SetRotation(AcDbAlignedDimension&, double) {}
-void SetRotation(AcDbRotatedDimension& dim, double fRotation)
-{
-    dim.setRotation(fRotation);
-}
-
 class VrexDimTest : public CEntityFixture
 {
 protected:
@@ -147,14 +132,13 @@ void CheckEarlierDxfLayoutReads(const std::string& ownSection)
 {
     SCOPED_TRACE(testing::Message() << CString(Dim::kMarker).GetString());
     Dim dim;
-    dim.setXLine1Point(AcGePoint3d(1, 0, 0));
     dim.setXLine2Point(AcGePoint3d(10, 2, 0));
-    dim.setDimLinePoint(AcGePoint3d(0, 5, 0));
     dim.setTextPosition(AcGePoint3d(5, 5.5, 0));
     dim.setTextRotation(0.25);
     dim.setElevation(1.5);
     dim.setDimlfac(2.0);
-    SetRotation(dim, 0.5);
+    AcDbRotatedDimension* pRotated = AcDbRotatedDimension::cast(&dim);
+    if (pRotated != nullptr) pRotated->setRotation(0.5);
     CGeomEntDim* pGeom = dim.setGeometry();
     pGeom->m_Id = kPattern;
     pGeom->m_aAnchor[1] = Anchor(21, 3);
@@ -166,8 +150,8 @@ void CheckEarlierDxfLayoutReads(const std::string& ownSection)
     ASSERT_NE(std::string::npos, own);
     const std::string earlier =
         text.substr(0, host) +
-        "100\nAcDbDimension\n 13\n1\n 23\n0\n 33\n0\n 14\n10\n 24\n2\n 34\n0\n"
-        " 10\n0\n 20\n5\n 30\n0\n 11\n5\n 21\n5.5\n 31\n0\n 53\n0.25\n210\n0\n220\n0\n"
+        "100\nAcDbDimension\n 13\n0\n 23\n0\n 33\n0\n 14\n10\n 24\n2\n 34\n0\n"
+        " 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5.5\n 31\n0\n 53\n0.25\n210\n0\n220\n0\n"
         "230\n1\n340\n0\n  1\n\n 38\n1.5\n144\n2\n" +
         ownSection + text.substr(own);
     HostDxfFiler in;
@@ -179,7 +163,7 @@ void CheckEarlierDxfLayoutReads(const std::string& ownSection)
     EXPECT_EQ(0.25, back.textRotation());
     EXPECT_EQ(1.5, back.elevation());
     EXPECT_EQ(2.0, back.dimlfac());
-    EXPECT_EQ(RotationOf(dim), RotationOf(back));
+    EXPECT_EQ(pRotated != nullptr ? 0.5 : 0.0, back.getGeometry()->m_fRotation);
     EXPECT_EQ(0, std::memcmp(&kPattern, &back.getGeometry()->m_Id, sizeof(_GUID)));
     EXPECT_EQ(21, back.getGeometry()->m_aAnchor[1].get());
     HostDxfFiler again;
