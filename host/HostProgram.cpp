@@ -7,7 +7,8 @@
 // .dxf or .dwg among them: nothing is written); 2 the drawing file is missing;
 // 3 the drawing is refused or has damaged objects (what could be read is still
 // drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output cannot be written
-// (each output written says so, each one that failed says why).
+// (each output written says so, each one that failed says why and is left as it
+// was: every output is written whole or not at all).
 
 #include <unistd.h>
 
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -29,6 +29,7 @@
 #include "host/gi.h"
 #include "host/gisvg.h"
 #include "host/services.h"
+#include "host/wholefile.h"
 #include "opm/palette.h"
 #include "windows.h"
 
@@ -236,14 +237,15 @@ void regenerate(const std::vector<AcDbObjectId>& ids, HostViewportDraw& vd, Host
     }
 }
 
-// The palette's listing of every object that shows properties of the system; false when the file
-// cannot be written.
+// The palette's listing of every object that shows properties of the system, written whole or not
+// at all; false, with the system's reason in nError, when the file cannot be written.
 bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std::string& path,
-                  DWORD language, bool quiet)
+                  DWORD language, bool quiet, int& nError)
 {
     // The listing's own words in the user's language, as the palette's.
     const bool bRussian = language == kLanguageRussian;
-    std::ofstream list(path);
+    HostWholeFile file(path.c_str());
+    std::ostream& list = file.stream();
     if (!bPalette)
         list << (bRussian ? "Нет палитры свойств: ZoltVariable нет рядом с ZoltDBX.\n"
                           : "No property palette: ZoltVariable is not beside ZoltDBX.\n");
@@ -268,8 +270,9 @@ bool writeListing(const std::vector<AcDbObjectId>& ids, bool bPalette, const std
         }
         progress.step(++n);
     }
-    list.close();
-    return bool(list);
+    const bool ok = file.commit();
+    nError = file.error();
+    return ok;
 }
 
 void wrote(const std::string& path, bool quiet)
@@ -337,6 +340,9 @@ int main(int argc, char** argv)
         for (const std::wstring& line : report.damaged)
             std::fprintf(stderr, "zolthost: %s: %s\n", opt.drawing.c_str(), narrow(line).c_str());
         if (!report.damaged.empty()) rc = 3;
+        // Shown whole but not to be saved: said once here, and again if a save is asked.
+        if (!report.notSaved.empty())
+            std::fprintf(stderr, "zolthost: %s: %s\n", opt.drawing.c_str(), narrow(report.notSaved).c_str());
         pfnEntry(AcRx::kLoadDwgMsg, &appId);
 
         std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(pDb);
@@ -393,25 +399,27 @@ int main(int argc, char** argv)
         }
 
         const std::string listPath = opt.outDir + "/properties.txt";
-        errno = 0;
-        if (writeListing(ids, bPalette, listPath, opt.language, opt.quiet)) {
+        int nError = 0;
+        if (writeListing(ids, bPalette, listPath, opt.language, opt.quiet, nError)) {
             wrote(listPath, opt.quiet);
         } else {
-            cannotWrite(listPath, errno);
+            cannotWrite(listPath, nError);
             rc = 5;
         }
 
         if (!opt.savePath.empty()) {
             std::wstring why;
             es = ZHostDrawing::save(pDb, opt.savePath.c_str(), opt.saveForm, &why);
-            if (!why.empty()) {
-                // A save that would write less than the drawing read holds: the file is not touched.
+            if (es == Acad::eNotApplicable && !why.empty()) {
+                // A save that would write less than the drawing read holds, or records in a layout
+                // the stand-in does not write: the file is not touched.
                 std::fprintf(stderr, "zolthost: %s: not saved, %s; the file is left as it was\n",
                              opt.savePath.c_str(), narrow(why).c_str());
                 rc = 5;
             } else if (es != Acad::eOk) {
+                // A file that cannot be written is named by the system's reason, the rest by status.
                 std::fprintf(stderr, "zolthost: %s: the drawing cannot be saved: %s\n", opt.savePath.c_str(),
-                             narrow(zhost::statusWords(es)).c_str());
+                             narrow(why.empty() ? zhost::statusWords(es) : why).c_str());
                 rc = 5;
             } else if (!opt.quiet) {
                 std::printf("zolthost: saved %s\n", opt.savePath.c_str());

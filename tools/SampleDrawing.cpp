@@ -6,11 +6,13 @@
 // OUTDIR/sample.dxf and OUTDIR/sample.dwg. With --fittings N the fittings' run
 // repeats to N fittings, saved as OUTDIR/sample-N.dxf and OUTDIR/sample-N.dwg;
 // with --objects N the whole system repeats to N objects of every class, saved as
-// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg.
+// OUTDIR/objects-N.dxf and OUTDIR/objects-N.dwg. OUTDIR is made when it is not
+// there; a file that cannot be written says why and is left as it was.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "SampleBuild.h"
@@ -66,6 +68,14 @@ int main(int argc, char** argv)
         }
     }
     if (!szOut) return usage();
+    // The folder is made with its parents, as the host program makes its output folder.
+    std::error_code ec;
+    std::filesystem::create_directories(szOut, ec);
+    if (ec || !std::filesystem::is_directory(szOut)) {
+        std::fprintf(stderr, "zoltsample: cannot make the folder %s (%s)\n", szOut,
+                     ec ? ec.message().c_str() : "a file of that name is in the way");
+        return 5;
+    }
     std::string stem = std::string(szOut) + "/sample";
     if (nFittings) stem += "-" + std::to_string(nFittings);
     if (nObjects) stem = std::string(szOut) + "/objects-" + std::to_string(nObjects);
@@ -88,10 +98,11 @@ int main(int argc, char** argv)
             BuildSampleDrawing(&db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             const std::string path = stem + (form == ZHostDrawing::kDxf ? ".dxf" : ".dwg");
-            Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form);
+            std::wstring why;  // the system's reason when the file cannot be written
+            Acad::ErrorStatus es = ZHostDrawing::save(&db, path.c_str(), form, &why);
             if (es != Acad::eOk) {
                 std::fprintf(stderr, "zoltsample: %s cannot be saved: %ls\n", path.c_str(),
-                             zhost::statusWords(es).c_str());
+                             (why.empty() ? zhost::statusWords(es) : why).c_str());
                 rc = 5;
             } else {
                 std::printf("zoltsample: wrote %s\n", path.c_str());

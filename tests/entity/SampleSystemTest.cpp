@@ -2,6 +2,7 @@
 // whose ends meet where the system joins them, standing on the ground its header names, wherever
 // its site's origin is.
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <memory>
@@ -37,6 +38,9 @@
 #include "VrexRDev.h"
 #include "VrexSteel.h"
 #include "VrexTag.h"
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/gi.h"
 
 namespace {
 
@@ -253,4 +257,133 @@ TEST_F(SampleSystemTest, TheHoseIsOneTubeWithoutGapsOrOverlaps)
     EXPECT_GT((body.m_aPoints[first.m_aLoop[0]] - aEnds[0]).dotProduct(first.m_vNormal), 0.0);
 }
 
+// The sample drawing as the host program draws its plan.
+class SampleDrawingPlanTest : public CEntityFixture
+{};
+
+// A box of the plan, x and y only.
+struct PlanBox
+{
+    double x0, y0, x1, y1;
+    bool overlaps(const PlanBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Whether the segment from a to b, seen from above, passes through the box.
+bool Crosses(const AcGePoint3d& a, const AcGePoint3d& b, const PlanBox& box)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.x0, box.x1 - a.x, a.y - box.y0, box.y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] <= 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    return t0 < t1;
+}
+
+// The lines a primitive draws, as segments seen from above (shells by the edges of their faces).
+std::vector<std::pair<AcGePoint3d, AcGePoint3d>> Segments(const HostGiPrimitive& p)
+{
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> out;
+    auto chain = [&out](const std::vector<AcGePoint3d>& pts, bool bClosed) {
+        for (size_t i = 1; i < pts.size(); ++i) out.emplace_back(pts[i - 1], pts[i]);
+        if (bClosed && pts.size() > 2) out.emplace_back(pts.back(), pts.front());
+    };
+    switch (p.kind) {
+        case HostGiPrimitive::kPolyline:
+            chain(p.points, false);
+            break;
+        case HostGiPrimitive::kPolygon:
+        case HostGiPrimitive::kCircle:
+        case HostGiPrimitive::kArc:
+            chain(p.outline(), p.kind != HostGiPrimitive::kArc);
+            break;
+        case HostGiPrimitive::kShell:
+            for (size_t i = 0; i < p.faces.size();) {
+                const size_t n = size_t(std::abs(p.faces[i++]));
+                std::vector<AcGePoint3d> loop;
+                for (size_t k = 0; k < n && i + k < p.faces.size(); ++k) {
+                    const Adesk::Int32 v = p.faces[i + k];
+                    if (v >= 0 && size_t(v) < p.points.size()) loop.push_back(p.points[size_t(v)]);
+                }
+                i += n;
+                chain(loop, true);
+            }
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
 }  // namespace
+
+// Every dimension's figure reads: no line or text the plan draws runs through it, its own
+// dimension's lines among them.
+TEST_F(SampleDrawingPlanTest, DimensionFiguresStandClearOfWhatThePlanDraws)
+{
+    BuildSampleDrawing(m_pDb);
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(m_pDb);
+    // The figures, as their dimensions draw them.
+    std::vector<std::pair<AcDbObjectId, PlanBox>> figures;
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
+        if (AcDbDimension::cast(pEntity) != nullptr) {
+            AcDbVoidPtrArray pieces;
+            EXPECT_EQ(Acad::eOk, pEntity->explode(pieces));
+            for (int i = 0; i < pieces.length(); ++i) {
+                std::unique_ptr<AcDbEntity> pPiece(static_cast<AcDbEntity*>(pieces[i]));
+                AcDbExtents ext;
+                if (AcDbMText::cast(pPiece.get()) != nullptr && pPiece->getGeomExtents(ext) == Acad::eOk)
+                    figures.push_back(
+                        {id, {ext.minPoint().x, ext.minPoint().y, ext.maxPoint().x, ext.maxPoint().y}});
+            }
+        }
+        pEntity->close();
+    }
+    ASSERT_EQ(2u, figures.size());  // the aligned dimension's and the rotated one's
+    for (AcDbObjectId id : ids) {
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
+        const std::string name(pEntity->isA()->name(),
+                               pEntity->isA()->name() + std::wcslen(pEntity->isA()->name()));
+        HostWorldDraw world;
+        HostViewportDraw plan;
+        hostRegenEntity(pEntity, world, plan);
+        pEntity->close();
+        for (const HostGiRecording* pRecording : {&world.recording(), &plan.recording()}) {
+            for (const HostGiPrimitive& p : pRecording->primitives()) {
+                for (const auto& figure : figures) {
+                    const PlanBox& box = figure.second;
+                    if (p.kind == HostGiPrimitive::kText) {
+                        if (figure.first == id || p.points.empty()) continue;  // the figure itself
+                        const AcGeVector3d up = p.normal.crossProduct(p.direction).normal();
+                        PlanBox text = {1e300, 1e300, -1e300, -1e300};
+                        for (const AcGePoint3d& c :
+                             {p.points[0], p.points[0] + p.direction * p.width, p.points[0] + up * p.height,
+                              p.points[0] + p.direction * p.width + up * p.height}) {
+                            text = {std::min(text.x0, c.x), std::min(text.y0, c.y), std::max(text.x1, c.x),
+                                    std::max(text.y1, c.y)};
+                        }
+                        EXPECT_FALSE(box.overlaps(text))
+                            << name << "'s text \"" << std::string(p.text.begin(), p.text.end()) << "\"";
+                        continue;
+                    }
+                    for (const auto& segment : Segments(p))
+                        EXPECT_FALSE(Crosses(segment.first, segment.second, box))
+                            << name << " draws through a figure: " << segment.first.x << ", "
+                            << segment.first.y << " to " << segment.second.x << ", " << segment.second.y;
+                }
+            }
+        }
+    }
+}

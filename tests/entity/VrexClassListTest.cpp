@@ -187,12 +187,15 @@ TEST_F(VrexClassListTest, SampleDrawingHoldsAnObjectOfEveryBuiltEntityClass)
         ++drawn[name];
         pEntity->close();
     }
+    // Every entity class by what it is, not by its object type: the dimensions and the preview
+    // have none. The entity base's objects are no object of their own.
     int nClasses = 0;
     for (const ListedClass& cls : kListed) {
-        // The records have no object type and the entity base's objects are no object of their own.
-        if (cls.nType <= int(kObjectBase)) continue;
+        const AcRxClass* pClass = Registered(cls.szName);
+        ASSERT_NE(nullptr, pClass) << cls.szName;
+        if (!pClass->isDerivedFrom(AcDbEntity::desc()) || cls.nType == int(kObjectBase)) continue;
         ++nClasses;
         EXPECT_GE(drawn[cls.szName], 1) << cls.szName << " has no object in the sample drawing";
     }
-    EXPECT_GE(nClasses, 19);  // the classes built when this test was written
+    EXPECT_EQ(25, nClasses);  // the class list's entity classes, the base aside
 }

@@ -1,9 +1,9 @@
 // libFuzzer target: a whole drawing file as the host program takes one. The input is read (the
 // binary form or DXF text, as its first bytes show) with the system loaded as the object enabler;
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
-// drawing is saved again in both forms. What a save writes must read back with no damage but the
-// records the input held damaged, be drawn and listed again, and save again to the same bytes;
-// the DXF save must go through the binary form unchanged.
+// drawing is saved again in both forms (one in R12's layout must be refused). What a save writes
+// must read back with no damage but the records the input held damaged, be drawn and listed
+// again, and save again to the same bytes; the DXF save must go through the binary form unchanged.
 // With ZOLT_FUZZ_SAVES=PREFIX set, two saves that differ are written to PREFIX.1 and PREFIX.2.
 
 #include <cstdio>
@@ -24,6 +24,7 @@ namespace {
     std::fprintf(stderr, "FINDING in the whole drawing (%s): %s\n",
                  form == ZHostDrawing::kDwg ? "dwg" : "dxf", szWhat);
     if (!report.refused.empty()) std::fprintf(stderr, "  refused: %ls\n", report.refused.c_str());
+    if (!report.notSaved.empty()) std::fprintf(stderr, "  not saved: %ls\n", report.notSaved.c_str());
     for (const std::wstring& line : report.damaged) std::fprintf(stderr, "  %ls\n", line.c_str());
     std::abort();
 }
@@ -109,10 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string textSave;
     for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
-        // A drawing that lost objects as it was read, or keeps one only the binary form can hold,
-        // is not saved: nothing to check.
+        // A drawing that lost objects as it was read, keeps one only the binary form can hold, or
+        // was read from records in R12's layout is not saved: nothing to check, but that the last
+        // is never saved.
         std::string saved;
         if (ZHostDrawing::saveToBytes(drawing.db(), form, saved) != Acad::eOk) continue;
+        if (!report.notSaved.empty()) Finding("a drawing the open said is not saved was saved", form, report);
         if (form == ZHostDrawing::kDxf) textSave = saved;
         Drawing again;
         ZHostDrawing::Report back;

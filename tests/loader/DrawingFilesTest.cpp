@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <set>
 #include <sstream>
@@ -97,6 +98,35 @@ std::vector<std::string> entityRecords(const std::string& dxf)
     return out;
 }
 
+// How many entities of the file's ENTITIES section are in model space and how many in paper space
+// (67 = 1), as a file whose entities name no owners places them.
+std::pair<size_t, size_t> entitiesBySpace(const std::string& dxf)
+{
+    std::pair<size_t, size_t> n;
+    for (const std::string& record : entityRecords(dxf))
+        ++(record.find("\n67|1\n") != std::string::npos ? n.second : n.first);
+    return n;
+}
+
+// The same of a drawing opened here: the entities of its model space and of its paper space.
+std::pair<size_t, size_t> entitiesBySpace(AcDbDatabase& db)
+{
+    std::pair<size_t, size_t> n(ZHostDrawing::modelSpace(&db).size(), 0);
+    AcDbBlockTable* pTable = nullptr;
+    AcDbBlockTableRecord* pPaper = nullptr;
+    if (db.getBlockTable(pTable) != Acad::eOk) return n;
+    if (pTable->getAt(ACDB_PAPER_SPACE, pPaper, AcDb::kForRead) == Acad::eOk) {
+        AcDbBlockTableRecordIterator* it = nullptr;
+        if (pPaper->newIterator(it) == Acad::eOk) {
+            for (; !it->done(); it->step()) ++n.second;
+            delete it;
+        }
+        pPaper->close();
+    }
+    pTable->close();
+    return n;
+}
+
 class DrawingFiles : public ::testing::Test
 {
 protected:
@@ -138,19 +168,45 @@ TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
 
 // Drawings as ezdxf writes them (R2000, R2013, R2018: lines, circles, arcs, polylines, texts,
 // multi-line texts, a block with an insert, hatches, layers, a text style, a dimension style, a
-// custom entity of another application) and an older file without handles or owners: the host
-// program opens each whole, draws what the stand-in knows, saves each form, and ezdxf reads the
-// saves back with the same entities and the same table fields.
+// custom entity of another application): the host program opens each whole, draws what the
+// stand-in knows, saves each form, and ezdxf reads the saves back with the same entities and the
+// same table fields. Drawings in R12's layout (ezdxf's R12, with polylines, a block of attribute
+// definitions inserted with attributes, a dimension and a viewport in paper space; an older file
+// without handles or owners) open and draw with their entities in their spaces, but the stand-in
+// does not write that layout: the open says so, a save in either form is refused with that reason
+// and writes nothing, a file of the name keeping its bytes.
 TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
 {
     std::string log;
     ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
-    for (const char* name : {"ez-R2000", "ez-R2013", "ez-R2018", "older"}) {
+    for (const char* name : {"ez-R12", "ez-R2000", "ez-R2013", "ez-R2018", "older"}) {
         SCOPED_TRACE(name);
         const std::string drawing = path(std::string(name) + ".dxf");
         const std::string dxf = path(std::string(name) + "-saved.dxf"),
                           dwg = path(std::string(name) + "-saved.dwg");
         const std::string again = path(std::string(name) + "-again.dxf");
+        if (std::string(name) == "ez-R12" || std::string(name) == "older") {
+            const std::string r12 =
+                "the drawing is in R12's layout (AC1009), which the stand-in can show but not save";
+            ASSERT_EQ(0, host("--out " + path(name) + " " + drawing, &log)) << log;
+            EXPECT_NE(std::string::npos, log.find(drawing + ": " + r12)) << log;
+            EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path"))
+                << "nothing drawn";
+            EXPECT_EQ(5, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+            EXPECT_NE(std::string::npos,
+                      log.find(dxf + ": not saved, " + r12 + "; the file is left as it was"))
+                << log;
+            EXPECT_FALSE(fs::exists(dxf));
+            writeFile(dwg, "kept");
+            EXPECT_EQ(5, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+            EXPECT_TRUE(readFile(dwg) == "kept") << "the file was written over";
+            AcDbDatabase db(false, true);
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::read(&db, drawing.c_str()));
+            const std::pair<size_t, size_t> spaces = entitiesBySpace(readFile(drawing));
+            EXPECT_EQ(spaces, entitiesBySpace(db));
+            EXPECT_EQ(std::string(name) == "ez-R12" ? 1u : 0u, spaces.second);  // the viewport
+            continue;
+        }
         ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
         EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path")) << "nothing drawn";
         EXPECT_TRUE(fs::exists(m_dir / name / "properties.txt"));
@@ -184,6 +240,81 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
         for (const std::string& saved : {dxf, again})
             EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
     }
+}
+
+// Linetypes and hatch paths through ezdxf and back: the main job's linetypes (ByBlock, ByLayer and
+// Continuous, each with its pattern's groups) stay in what ezdxf saves of its drawing, with their
+// handles, and in what the host program saves of that; a drawing ezdxf writes keeps its linetypes
+// and its polyline boundary paths through a save here.
+TEST_F(DrawingFiles, LinetypesAndPolylinePathsTravelThroughEzdxf)
+{
+    ASSERT_EQ(0, shell((binFolder() / "zoltsample").string() + " " + m_dir.string()));
+    std::string ours, theirs, back, log;
+    ASSERT_EQ(0, ezdxf("linetypes " + path("sample.dxf"), &ours)) << ours;
+    ASSERT_EQ(0, ezdxf("saveas " + path("sample.dxf") + " " + path("ezdxf.dxf"), &log)) << log;
+    EXPECT_EQ(0, ezdxf("linetypes " + path("ezdxf.dxf"), &theirs)) << theirs;
+    EXPECT_EQ(ours, theirs);
+    ASSERT_EQ(0,
+              host("--out " + path("theirs") + " --save " + path("back.dxf") + " " + path("ezdxf.dxf"), &log))
+        << log;
+    EXPECT_EQ(0, ezdxf("linetypes " + path("back.dxf"), &back)) << back;
+    EXPECT_EQ(ours, back);
+
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* name : {"ez-R2000", "ez-R2018"}) {
+        SCOPED_TRACE(name);
+        const std::string drawing = path(std::string(name) + ".dxf"),
+                          saved = path(std::string(name) + "-saved.dxf");
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + saved + " " + drawing, &log)) << log;
+        std::string before, after;
+        ASSERT_EQ(0, ezdxf("paths " + drawing, &before)) << before;
+        ASSERT_NE(std::string::npos, before.find("polyline")) << before;
+        ASSERT_EQ(0, ezdxf("paths " + saved, &after)) << after;
+        EXPECT_EQ(before, after);
+        ASSERT_EQ(0, ezdxf("linetypes " + drawing, &before)) << before;
+        ASSERT_EQ(0, ezdxf("linetypes " + saved, &after)) << after;
+        EXPECT_EQ(before, after);
+    }
+}
+
+// A drawing saved in the binary form before linetypes held their pattern's groups, from another
+// program's DXF (ByBlock, ByLayer, Continuous, a dashed linetype, and one of a record without
+// subclass markers): saved as DXF, each linetype has each group of its pattern once, as that file
+// gave it.
+TEST_F(DrawingFiles, LinetypesOfAnEarlierBinaryDrawingSaveEachGroupOnce)
+{
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk,
+              ZHostDrawing::read(&db, (sourceFolder() / "data" / "linetypes-v2.dwg").c_str(), &report));
+    EXPECT_TRUE(report.damaged.empty());
+    std::string dxf;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, dxf));
+    HostDxfFiler f;
+    ASSERT_TRUE(f.setText(dxf));
+    // Each linetype's groups after its name, as "code=value".
+    std::map<std::string, std::string> groups;
+    std::string* pCurrent = nullptr;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) pCurrent = nullptr;
+        if (item.code == 0 && item.value == "LTYPE") pCurrent = &groups["?"];
+        if (!pCurrent) continue;
+        if (item.code == 2) {
+            pCurrent = &groups[std::string(item.value)];
+        } else if (item.code != 5 && item.code != 330 && item.code != 100) {
+            *pCurrent +=
+                (pCurrent->empty() ? "" : " ") + std::to_string(item.code) + "=" + std::string(item.value);
+        }
+    }
+    groups.erase("?");
+    const std::map<std::string, std::string> expected = {
+        {"ByBlock", "70=0 3= 72=65 73=0 40=0"},
+        {"ByLayer", "70=0 3= 72=65 73=0 40=0"},
+        {"Continuous", "70=0 3=Solid line 72=65 73=0 40=0"},
+        {"DASHED", "70=0 3=Dashed __ __ 72=65 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0"},
+        {"CENTER", "70=0 3=Center ____ _ ____ 72=65 73=2 40=2 49=1.25 49=-0.75"}};
+    EXPECT_EQ(expected, groups);
 }
 
 // Drawings the system saved before DXF took its standard layout and before the binary form was

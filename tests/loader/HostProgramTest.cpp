@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -41,16 +43,58 @@ std::string readFile(const fs::path& p)
     return ss.str();
 }
 
-// Runs a program of the build folder; its exit code (-1 when it did not exit).
-int run(const std::string& args, std::string* pOut = nullptr)
+// The user nobody, whom a folder's permissions bind as they bind every user but root.
+const uid_t kNobody = 65534;
+
+// Runs a program of the build folder; its exit code (-1 when it did not exit). Given a folder
+// holding the programs, it runs them from there as nobody when the tests run as root (here and in
+// CI), so that a write a folder does not permit really fails.
+int run(const std::string& args, std::string* pOut = nullptr, const fs::path& asNobodyFrom = fs::path())
 {
     const fs::path out = fs::temp_directory_path() / ("zolthost-out-" + std::to_string(getpid()));
-    const std::string cmd = (binFolder() / "").string() + args + " >" + out.string() + " 2>&1";
-    int status = std::system(cmd.c_str());
+    const bool bNobody = !asNobodyFrom.empty();
+    const std::string cmd =
+        ((bNobody ? asNobodyFrom : binFolder()) / "").string() + args + " >" + out.string() + " 2>&1";
+    int status = -1;
+    if (!bNobody) {
+        status = std::system(cmd.c_str());
+    } else if (const pid_t pid = fork(); pid == 0) {
+        if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(126);
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    } else if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        status = -1;
+    }
     if (pOut) *pOut = readFile(out);
     fs::remove(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// The programs and their libraries linked (or copied) into a folder nobody can reach: the build
+// folder may lie where only root may enter.
+fs::path programsForNobody(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(binFolder())) {
+        const fs::path name = e.path().filename();
+        if (!e.is_regular_file() || (name.extension() != ".so" && name != "zolthost" && name != "zoltsample"))
+            continue;
+        std::error_code ec;
+        fs::create_hard_link(e.path(), folder / name, ec);
+        if (ec) fs::copy_file(e.path(), folder / name);
+    }
+    return folder;
+}
+
+// The stand-in's full disk for the programs run while it lives: their files may write so many
+// bytes in all.
+class DiskFree
+{
+public:
+    explicit DiskFree(size_t nBytes) { setenv("ZHOST_DISK_FREE", std::to_string(nBytes).c_str(), 1); }
+    ~DiskFree() { unsetenv("ZHOST_DISK_FREE"); }
+};
 
 // DXF text with its handles numbered by first appearance: two processes give the
 // objects other handles, the drawing is the same.
@@ -305,12 +349,13 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
 {
     const std::string original = canonical(readFile(m_dir / "sample.dxf"));
     const std::vector<std::string> records = entityRecords(original);
-    // Thirty-three objects: three fittings, a duct line, the unit, the grille, the flexible duct, the
-    // diffuser, the block reference and the dimension on the run, the building round it (a slab, two
-    // walls, two columns, a steel beam, a bar joist, two hangers, a layout line and a light), two
-    // pipes, four tags, a ceiling, a mark, a cross section, a preview, a report and a spool sheet;
-    // and the labels of the twenty-three that do not name themselves.
-    ASSERT_EQ(56u, records.size());
+    // Thirty-four objects: three fittings, a duct line, the unit, the grille, the flexible duct, the
+    // diffuser, the block reference, the dimension on the run and the one from the riser to the
+    // wall, the building round it (a slab, two walls, two columns, a steel beam, a bar joist, two
+    // hangers, a layout line and a light), two pipes, four tags, a ceiling, a mark, a cross section,
+    // a preview, a report and a spool sheet; and the labels of the twenty-three that do not name
+    // themselves.
+    ASSERT_EQ(57u, records.size());
     // The fitting's class row as ZoltEntity registers it: DXF name, class, application text,
     // proxy flags, instances (the run's three and the one in the sample's block), not a proxy, an
     // entity.
@@ -595,7 +640,7 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
          "wrote", "!" + (m_dir / "unsaved").string()},
         {"--out " + (m_dir / "nowhere").string() + " --save " + (m_dir / "missing" / "x.dwg").string() + " " +
              sample.string(),
-         5, "the drawing cannot be saved: file not found (status 70)", "zolthost: saved",
+         5, "the drawing cannot be saved: No such file or directory", "zolthost: saved",
          "!" + (m_dir / "missing").string()},
         {"--out " + (m_dir / "m").string() + " " + (m_dir / "magic.dwg").string(), 3,
          "the drawing cannot be opened: a drawing of the binary form whose header is damaged", "DXF",
@@ -613,6 +658,125 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
         else
             EXPECT_TRUE(fs::is_regular_file(name)) << name;
     }
+}
+
+// A drawing that cannot be written names the system's reason in both programs, and the file it would
+// have replaced is left as it was, with nothing beside it: onto a folder, into a folder the user may
+// not write, onto a full disk (the stand-in's: its file writes fail past the bytes it is given).
+TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile)
+{
+    const fs::path nobodyBin = programsForNobody(m_dir / "bin");
+    const fs::path pictures = m_dir / "pictures";
+    fs::create_directories(pictures);
+    fs::permissions(pictures, fs::perms::all);  // nobody's pictures go there
+    enum Kind
+    {
+        kOntoFolder,
+        kReadOnlyFolder,
+        kFullDisk
+    };
+    const struct
+    {
+        Kind kind;
+        const char* cause;
+    } kinds[] = {
+        {kOntoFolder, "Is a directory"},
+        {kReadOnlyFolder, "Permission denied"},
+        {kFullDisk, "No space left on device"},
+    };
+    int nCase = 0;
+    for (const auto& k : kinds)
+        for (const bool bHost : {true, false}) {
+            const fs::path dir = m_dir / ("case" + std::to_string(nCase++));
+            const fs::path target = dir / "sample.dxf";
+            SCOPED_TRACE(target.string() + (bHost ? " zolthost" : " zoltsample"));
+            fs::create_directories(dir);
+            if (k.kind == kOntoFolder)
+                fs::create_directories(target);
+            else
+                std::ofstream(target) << "the old drawing\n";
+            std::ofstream(dir / "sample.dwg") << "the old binary form\n";
+            if (k.kind == kReadOnlyFolder)
+                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+            std::unique_ptr<DiskFree> full(k.kind == kFullDisk ? new DiskFree(0) : nullptr);
+            const std::string args = bHost ? "zolthost --quiet --out " + pictures.string() + " --save " +
+                                                 target.string() + " " + (m_dir / "sample.dxf").string()
+                                           : "zoltsample " + dir.string();
+            std::string log;
+            EXPECT_EQ(5, run(args, &log, k.kind == kReadOnlyFolder ? nobodyBin : fs::path())) << log;
+            const std::string said = bHost
+                                         ? "zolthost: " + target.string() + ": the drawing cannot be saved: "
+                                         : "zoltsample: " + target.string() + " cannot be saved: ";
+            EXPECT_NE(std::string::npos, log.find(said + k.cause)) << log;
+            if (k.kind == kOntoFolder)
+                EXPECT_TRUE(fs::is_directory(target) && fs::is_empty(target));
+            else
+                EXPECT_EQ("the old drawing\n", readFile(target).substr(0, 100));
+            std::set<std::string> names;
+            for (const fs::directory_entry& e : fs::directory_iterator(dir))
+                names.insert(e.path().filename());
+            EXPECT_EQ((std::set<std::string>{"sample.dxf", "sample.dwg"}), names);
+            fs::permissions(dir, fs::perms::owner_all);
+        }
+}
+
+// On a full disk each picture and the listing is written whole or left as it was: the disk takes
+// no output, the plan alone, or the plan and the listing (the isometric picture, which does not
+// fit, frees what it took).
+TEST_F(HostProgramTest, OnAFullDiskEachOutputIsWholeOrLeftAsItWas)
+{
+    const fs::path sample = m_dir / "sample.dxf";
+    ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / "whole").string() + " " + sample.string()));
+    const char* const outputs[] = {"plan.svg", "isometric.svg", "properties.txt"};
+    std::string whole[3];
+    for (int i = 0; i < 3; ++i) whole[i] = readFile(m_dir / "whole" / outputs[i]);
+    ASSERT_NE(std::string::npos, whole[0].find("</svg>"));
+    ASSERT_LT(whole[2].size(), whole[1].size());  // the listing fits where the isometric picture does not
+    const struct
+    {
+        size_t nFree;
+        bool written[3];
+    } rows[] = {
+        {0, {false, false, false}},
+        {whole[0].size() + 100, {true, false, false}},
+        {whole[0].size() + whole[2].size(), {true, false, true}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE("free " + std::to_string(r.nFree));
+        const fs::path out = m_dir / ("full" + std::to_string(r.nFree));
+        fs::create_directories(out);
+        for (const char* name : outputs) std::ofstream(out / name) << "the earlier " << name << "\n";
+        std::string log;
+        {
+            DiskFree full(r.nFree);
+            EXPECT_EQ(5, run("zolthost --out " + out.string() + " " + sample.string(), &log)) << log;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const fs::path path = out / outputs[i];
+            const std::string earlier = "the earlier " + std::string(outputs[i]) + "\n";
+            EXPECT_TRUE(readFile(path) == (r.written[i] ? whole[i] : earlier))
+                << outputs[i] << ": " << readFile(path).substr(0, 100);
+            EXPECT_NE(std::string::npos,
+                      log.find(r.written[i] ? "wrote " + path.string()
+                                            : "cannot write " + path.string() + " (No space left on device)"))
+                << log;
+        }
+        EXPECT_EQ(3, std::distance(fs::directory_iterator(out), fs::directory_iterator()));
+    }
+}
+
+TEST_F(HostProgramTest, SampleToolMakesItsFolder)
+{
+    const fs::path deeper = m_dir / "new" / "deeper";
+    std::string log;
+    EXPECT_EQ(0, run("zoltsample " + deeper.string(), &log)) << log;
+    EXPECT_EQ(readFile(m_dir / "sample.dwg"), readFile(deeper / "sample.dwg"));
+    // A file where the folder would be.
+    std::ofstream(m_dir / "plain") << "a file\n";
+    EXPECT_EQ(5, run("zoltsample " + (m_dir / "plain").string(), &log)) << log;
+    EXPECT_NE(std::string::npos, log.find("cannot make the folder " + (m_dir / "plain").string())) << log;
 }
 
 TEST_F(HostProgramTest, SampleToolRepeatsTheRunToTheFittingsAsked)

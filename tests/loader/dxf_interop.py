@@ -1,8 +1,8 @@
 """Drawings through ezdxf, the open DXF library other programs read and write DXF with.
 
 Run by the loader tests with Debian's interpreter (python3-ezdxf):
-  make DIR          writes drawings as ezdxf writes them (R2000, R2013, R2018) and an older file
-                    without handles, owners or subclass markers
+  make DIR          writes drawings as ezdxf writes them (R12, R2000, R2013, R2018) and an older
+                    file without handles, owners or subclass markers
   sample FILE       reads the main job's drawing strictly and audits it; checks its layers,
                     linetypes, colours and that the system's objects stand in model space
   saveas IN OUT     reads IN and saves it as ezdxf writes it
@@ -11,6 +11,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   groups A B        reads B strictly and audits it; the entities of A and B in the same spaces, and
                     each entity record of A (by handle) in B with the same subclass markers and the
                     same first value of every group code, and no group code A's record lacks
+  linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
+                    ByBlock, ByLayer or Continuous
+  paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -61,6 +64,29 @@ def build(version):
     return ezdxf.read(io.StringIO(text))
 
 
+def build_r12():
+    # What R12 holds: no lightweight polylines, multi-line texts, hatches or class rows.
+    doc = ezdxf.new("R12", setup=True)
+    msp = doc.modelspace()
+    doc.layers.add("Walls", color=3)
+    doc.layers.add("Dash", color=2, linetype="DASHED")
+    msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Walls"})
+    msp.add_circle((5, 5), 2)
+    msp.add_arc((0, 0), 3, 0, 90)
+    msp.add_polyline2d([(0, 0), (1, 1), (2, 0)])
+    msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    msp.add_text("Hello", dxfattribs={"height": 2.5})
+    door = doc.blocks.new("Door", base_point=(1, 2))
+    door.add_line((0, 0), (1, 0))
+    door.add_attdef("TAG", (0, 0), dxfattribs={"height": 1})
+    for x in (10, 20):
+        msp.add_blockref("Door", (x, x)).add_auto_attribs({"TAG": "v%d" % x})
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0)).render()
+    doc.layout("Layout1").add_viewport(center=(100, 100), size=(50, 50), view_center_point=(5, 5),
+                                       view_height=20)
+    return doc
+
+
 OLDER = "".join(
     "%3s\n%s\n" % tuple(item.split(" ", 1)) if " " in item else "%3s\n\n" % item
     for item in (
@@ -101,6 +127,7 @@ def make(folder):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
     for version in ("R2000", "R2018"):
         build_kinds(version).saveas("%s/kinds-%s.dxf" % (folder, version))
+    build_r12().saveas("%s/ez-R12.dxf" % folder)
     with open("%s/older.dxf" % folder, "w") as out:
         out.write(OLDER)
     return []
@@ -278,6 +305,35 @@ def sample(path):
     return problems
 
 
+def linetypes(path):
+    """Each linetype as ezdxf reads it, one line each: its name as spelled, handle, flags,
+    description and pattern groups; the three every drawing holds must be there."""
+    doc = ezdxf.readfile(path)
+    names = set()
+    for lt in sorted(doc.linetypes, key=lambda lt: lt.dxf.name.upper()):
+        tags = [(t.code, t.value) for t in lt.pattern_tags.tags if t.code not in (5, 330)] if lt.pattern_tags else []
+        print("%s|%s|%s|%s|%s" % (lt.dxf.name, lt.dxf.handle, lt.dxf.flags, lt.dxf.get("description", ""),
+                                  " ".join("%d=%r" % tag for tag in tags)))
+        names.add(lt.dxf.name.upper())
+    return ["the drawing has no linetype %s" % name for name in ("BYBLOCK", "BYLAYER", "CONTINUOUS")
+            if name not in names]
+
+
+def paths(path):
+    """Each hatch's boundary paths as ezdxf reads them, one line a path: a polyline path with its
+    flags and vertices (bulges too), an edge path with its edges' kinds."""
+    doc = ezdxf.readfile(path)
+    for hatch in doc.modelspace().query("HATCH"):
+        for p in hatch.paths:
+            if hasattr(p, "vertices"):
+                print("%s polyline %d closed=%s %s" % (hatch.dxf.handle, p.path_type_flags, bool(p.is_closed),
+                                                       [rounded(v) for v in p.vertices]))
+            else:
+                print("%s edges %d %s" % (hatch.dxf.handle, p.path_type_flags,
+                                          [type(e).__name__ for e in p.edges]))
+    return []
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     try:
@@ -292,6 +348,10 @@ def main(argv):
             problems = same(*args)
         elif command == "groups":
             problems = groups(*args)
+        elif command == "linetypes":
+            problems = linetypes(*args)
+        elif command == "paths":
+            problems = paths(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

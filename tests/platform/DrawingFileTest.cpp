@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -1308,6 +1309,149 @@ TEST(DrawingFile, OlderFileWithoutHandlesOrOwnersOpens)
     EXPECT_EQ(0u, handles.count(0));
 }
 
+namespace {
+
+// The drawing's blocks by name, each with the DXF names of its entities (a proxy's as it keeps it).
+std::map<std::wstring, std::vector<std::wstring>> blocksOf(AcDbDatabase& db)
+{
+    std::map<std::wstring, std::vector<std::wstring>> out;
+    AcDbBlockTable* pTable = nullptr;
+    if (db.getBlockTable(pTable) != Acad::eOk) return out;
+    AcDbBlockTableIterator* it = nullptr;
+    pTable->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbBlockTableRecord* pBlock = nullptr;
+        if (it->getRecord(pBlock, AcDb::kForRead) != Acad::eOk) continue;
+        const ACHAR* name = nullptr;
+        pBlock->getName(name);
+        std::vector<std::wstring>& entities = out[name];
+        AcDbBlockTableRecordIterator* in = nullptr;
+        pBlock->newIterator(in);
+        for (; !in->done(); in->step()) {
+            AcDbEntity* pEntity = nullptr;
+            if (in->getEntity(pEntity, AcDb::kForRead) != Acad::eOk) continue;
+            const AcDbProxyEntity* pProxy = AcDbProxyEntity::cast(pEntity);
+            entities.push_back(pProxy ? pProxy->originalDxfName : pEntity->isA()->dxfName());
+            pEntity->close();
+        }
+        delete in;
+        pBlock->close();
+    }
+    delete it;
+    pTable->close();
+    return out;
+}
+
+}  // namespace
+
+// R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE (any case), and an
+// entity of the entities in paper space by its 67: the drawing's two spaces, no second model space
+// made. Its records are in R12's layout, which the stand-in shows but does not write: the open says
+// so, and a save in either form is refused with that reason before anything is written.
+TEST(DrawingFile, R12DrawingOpensInItsSpacesButIsNotSaved)
+{
+    const std::string r12 = dxfOf(
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1009;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;0 BLOCK;8 0;2 $MODEL_SPACE;70 0;10 0.0;20 0.0;30 0.0;3 $MODEL_SPACE;0 ENDBLK;8 0;"
+        "0 BLOCK;8 0;2 $Paper_Space;70 0;10 0.0;20 0.0;30 0.0;3 $Paper_Space;0 ENDBLK;8 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 LINE;5 20;8 0;10 0.0;20 0.0;30 0.0;11 10.0;21 5.0;31 0.0;"
+        "0 CIRCLE;5 21;8 0;67 0;10 5.0;20 5.0;30 0.0;40 2.0;"
+        "0 LINE;5 22;8 0;67 1;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, r12, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    EXPECT_EQ(L"the drawing is in R12's layout (AC1009), which the stand-in can show but not save",
+              report.notSaved);
+    const std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(db);
+    EXPECT_EQ(2u, blocks.size());
+    ASSERT_EQ(1u, blocks.count(ACDB_MODEL_SPACE));
+    ASSERT_EQ(1u, blocks.count(ACDB_PAPER_SPACE));
+    EXPECT_EQ((std::vector<std::wstring>{L"LINE", L"CIRCLE"}), blocks.at(ACDB_MODEL_SPACE));
+    EXPECT_EQ((std::vector<std::wstring>{L"LINE"}), blocks.at(ACDB_PAPER_SPACE));
+    EXPECT_EQ(2u, ZHostDrawing::modelSpace(&db).size());
+
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        std::string bytes;
+        std::wstring why;
+        EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&db, form, bytes, &why));
+        EXPECT_EQ(report.notSaved, why);
+        EXPECT_TRUE(bytes.empty());
+        // A file of the name keeps its bytes, and nothing is written beside it.
+        char dir[] = "/tmp/zolt-r12-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(dir));
+        const std::string path = std::string(dir) + "/drawing";
+        {
+            std::ofstream(path, std::ios::binary) << "kept";
+        }
+        why.clear();
+        EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::save(&db, path.c_str(), form, &why));
+        EXPECT_EQ(report.notSaved, why);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ("kept", std::string(std::istreambuf_iterator<char>(in), {}));
+        EXPECT_NE(0, access((path + ".saving").c_str(), F_OK));
+        std::remove(path.c_str());
+        rmdir(dir);
+    }
+}
+
+// Which drawings are in R12's layout: those whose header names a version before R13, and, where
+// it names none, those whose entities carry no subclass markers. Every other drawing saves, and an
+// entity of the entities that names no owner stays in the space its 67 gives, saved and read again.
+TEST(DrawingFile, OnlyDrawingsInR12sLayoutAreNotSaved)
+{
+    const std::string line = "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;";
+    const std::string marked =
+        "0 LINE;5 30;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;"
+        "31 0.0;0 LINE;5 31;100 AcDbEntity;67 1;8 0;100 AcDbLine;10 0.0;20 0.0;30 0.0;"
+        "11 2.0;21 2.0;31 0.0;";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool r12;
+        size_t model, paper;
+    } cases[] = {
+        {"R10",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1006;0 ENDSEC;0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF",
+         true, 1, 0},
+        {"R13",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1012;0 ENDSEC;0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF",
+         false, 1, 1},
+        {"no version, no markers", "0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF", true, 1, 0},
+        {"no version, markers", "0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF", false, 1, 1},
+        {"a version of no known form",
+         "0 SECTION;2 HEADER;9 $ACADVER;1 AC10-9;0 ENDSEC;0 SECTION;2 ENTITIES;" + marked + "0 ENDSEC;0 EOF",
+         false, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(c.text), &report));
+        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(c.r12, !report.notSaved.empty());
+        auto spaces = [&c](AcDbDatabase& d) {
+            std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(d);
+            EXPECT_EQ(c.model, blocks[ACDB_MODEL_SPACE].size());
+            EXPECT_EQ(c.paper, blocks[ACDB_PAPER_SPACE].size());
+        };
+        spaces(db);
+        std::string bytes;
+        std::wstring why;
+        const Acad::ErrorStatus es = ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, bytes, &why);
+        EXPECT_EQ(report.notSaved, why);
+        if (c.r12) {
+            EXPECT_EQ(Acad::eNotApplicable, es);
+            continue;
+        }
+        ASSERT_EQ(Acad::eOk, es);
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, bytes, &report));
+        spaces(back);
+    }
+}
+
 TEST(DrawingFile, TheFormatsOfLengthsAndAnglesTravelInBothForms)
 {
     AcDbDatabase db;
@@ -1438,4 +1582,160 @@ TEST(DrawingFile, DimensionStyleSizesTravelAndOlderStylesReadAsNew)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &report));
     EXPECT_TRUE(report.damaged.empty());
     EXPECT_EQ(fresh, dimSizes(old, L"Millimetres"));
+}
+
+namespace {
+
+// Each record of the type in DXF text, as its items of the codes asked ("code=value", in order).
+std::vector<std::string> recordsOf(const std::string& dxf, const std::string& type,
+                                   const std::set<int>& codes)
+{
+    HostDxfFiler f;
+    std::vector<std::string> out;
+    EXPECT_TRUE(f.setText(dxf));
+    bool in = false;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) {
+            in = item.value == type;
+            if (in) out.emplace_back();
+        } else if (in && codes.count(item.code)) {
+            out.back() +=
+                (out.back().empty() ? "" : " ") + std::to_string(item.code) + "=" + std::string(item.value);
+        }
+    }
+    return out;
+}
+
+const std::set<int> kLinetypeCodes = {2, 70, 3, 72, 73, 40, 49, 74};
+
+AcDbObjectId linetypeNamed(AcDbDatabase& db, const ACHAR* name)
+{
+    AcDbLinetypeTable* pTable = nullptr;
+    AcDbObjectId id;
+    if (db.getLinetypeTable(pTable, AcDb::kForRead) != Acad::eOk) return id;
+    pTable->getAt(name, id);
+    pTable->close();
+    return id;
+}
+
+}  // namespace
+
+// Every linetype is written with the groups of its pattern ahead of its dashes, in their order: the
+// ones a session makes, and one made for a layer's linetype the file lacks, as continuous lines. A
+// file without ByBlock, ByLayer or Continuous (another program's save may leave the table empty) is
+// given them again as it opens, under handles of their own past the file's; saved and read again,
+// the drawing keeps them where they are.
+TEST(DrawingFile, EveryLinetypeIsWrittenWithItsPatternAndTheStandardOnesAreMadeOnOpen)
+{
+    AcDbDatabase session;
+    const std::vector<std::string> made = {"2=ByBlock 70=0 3= 72=65 73=0 40=0",
+                                           "2=ByLayer 70=0 3= 72=65 73=0 40=0",
+                                           "2=Continuous 70=0 3= 72=65 73=0 40=0"};
+    EXPECT_EQ(made, recordsOf(saved(session, ZHostDrawing::kDxf), "LTYPE", kLinetypeCodes));
+
+    const std::string lacking = dxfOf(
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;9 $HANDSEED;5 30;0 ENDSEC;"
+        "0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 5;330 0;100 AcDbSymbolTable;70 3;0 ENDTAB;"
+        "0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 3;6 "
+        "HIDDEN;370 -3;"
+        "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+        "0 LINE;5 20;100 AcDbEntity;8 Walls;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, lacking, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    EXPECT_EQ(db.byBlockLinetype(), linetypeNamed(db, L"ByBlock"));
+    EXPECT_EQ(db.byLayerLinetype(), linetypeNamed(db, L"ByLayer"));
+    std::set<Adesk::UInt64> madeHandles;
+    for (const ACHAR* name : {L"ByBlock", L"ByLayer", L"Continuous", L"HIDDEN"}) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        const AcDbObjectId id = linetypeNamed(db, name);
+        ASSERT_FALSE(id.isNull());
+        EXPECT_TRUE(madeHandles.insert(handleOf(id)).second);
+        EXPECT_GE(handleOf(id), 0x30u);  // past the file's
+    }
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    const std::vector<std::string> expected = {made[0], made[1], made[2], "2=HIDDEN 70=0 3= 72=65 73=0 40=0"};
+    EXPECT_EQ(expected, recordsOf(first, "LTYPE", kLinetypeCodes));
+    // The file's handles stay; every handle is one object's, below the seed written (the header's
+    // only handle).
+    EXPECT_EQ((std::vector<std::string>{"5=10 2=Walls"}), recordsOf(first, "LAYER", {2, 5}));
+    EXPECT_EQ((std::vector<std::string>{"5=20"}), recordsOf(first, "LINE", {5}));
+    const std::string seed = recordsOf(first, "SECTION", {5}).at(0);
+    ASSERT_EQ("5=", seed.substr(0, 2));
+    std::set<std::string> handles;
+    for (const char* type :
+         {"LTYPE", "LAYER", "LINE", "TABLE", "BLOCK_RECORD", "BLOCK", "ENDBLK", "DICTIONARY"})
+        for (const std::string& h : recordsOf(first, type, {5})) {
+            ASSERT_EQ("5=", h.substr(0, 2)) << type;
+            EXPECT_TRUE(handles.insert(h).second) << h;
+            EXPECT_LT(std::stoull(h.substr(2), nullptr, 16), std::stoull(seed.substr(2), nullptr, 16)) << h;
+        }
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report backReport;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
+        EXPECT_TRUE(backReport.damaged.empty());
+        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
+            << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
+    }
+}
+
+// DXF compares names without case: a file may name a record otherwise than the record spells
+// itself. Each name is found (no record is made for a name that differs only in case) and is
+// written back as the file spelled it: the records' names, a layer's linetype, an entity's layer
+// and linetype, in DXF and through the binary form. A reference set again names its record's
+// own spelling.
+TEST(DrawingFile, NamesAreFoundWithoutCaseAndWrittenAsRead)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 5;330 0;100 AcDbSymbolTable;70 4;"
+        "0 LTYPE;5 14;330 5;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 BYBLOCK;70 0;3 ;72 65;73 "
+        "0;"
+        "40 0.0;"
+        "0 LTYPE;5 15;330 5;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 BYLAYER;70 0;3 ;72 65;73 "
+        "0;"
+        "40 0.0;"
+        "0 LTYPE;5 16;330 5;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 CONTINUOUS;70 0;3 Solid "
+        "line;"
+        "72 65;73 0;40 0.0;"
+        "0 LTYPE;5 17;330 5;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;2 Dashed;70 0;3 __ __;72 "
+        "65;"
+        "73 2;40 0.75;49 0.5;74 0;49 -0.25;74 0;"
+        "0 ENDTAB;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 2;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 0;70 0;62 7;6 "
+        "Continuous;370 -3;"
+        "0 LAYER;5 11;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 3;6 "
+        "continuous;"
+        "370 -3;"
+        "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+        "0 LINE;5 20;100 AcDbEntity;8 WALLS;6 DASHED;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;"
+        "0 LINE;5 21;100 AcDbEntity;8 0;6 ByBlock;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;"
+        "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const AcDbObjectId continuous = linetypeNamed(db, L"Continuous");
+    EXPECT_EQ(0x16u, handleOf(continuous));
+    EXPECT_EQ(0x14u, handleOf(linetypeNamed(db, L"ByBlock")));
+    EXPECT_EQ(0x14u, handleOf(db.byBlockLinetype()));
+    const std::vector<std::string> linetypes = {"2=BYBLOCK", "2=BYLAYER", "2=CONTINUOUS", "2=Dashed"};
+    const std::vector<std::string> layers = {"2=0 6=Continuous", "2=Walls 6=continuous"};
+    const std::vector<std::string> lines = {"5=20 8=WALLS 6=DASHED", "5=21 8=0 6=ByBlock"};
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    AcDbDatabase binary(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&binary, saved(db, ZHostDrawing::kDwg), nullptr));
+    for (const std::string& out : {dxf, saved(binary, ZHostDrawing::kDxf)}) {
+        EXPECT_EQ(linetypes, recordsOf(out, "LTYPE", {2}));
+        EXPECT_EQ(layers, recordsOf(out, "LAYER", {2, 6}));
+        EXPECT_EQ(lines, recordsOf(out, "LINE", {5, 8, 6}));
+    }
+    AcDbLine* pLine = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLine, ZHostDrawing::modelSpace(&db)[1], AcDb::kForWrite));
+    ASSERT_EQ(Acad::eOk, pLine->setLinetype(continuous));
+    pLine->close();
+    EXPECT_EQ("5=21 8=0 6=CONTINUOUS", recordsOf(saved(db, ZHostDrawing::kDxf), "LINE", {5, 8, 6})[1]);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "host/entities.h"
 #include "host/gi.h"
@@ -589,6 +590,89 @@ TEST(HostEntity, DimensionsDrawLinesArrowsAndTheirMeasurement)
     ASSERT_EQ(Acad::eOk, dim.explode(set));
     EXPECT_EQ(6, set.length());
     for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+}
+
+// A host never strikes its figure through with its own dimension line: the line breaks round a
+// figure that stands on it (a little wider than the figure) and runs whole past one that does not.
+TEST(HostEntity, DimensionLinesBreakRoundTheirFigure)
+{
+    const struct
+    {
+        const char* szCase;
+        double fRotation;      // of the rotated dimension's line
+        AcGePoint3d ptText;    // the figure's middle
+        double fTextRotation;  // 0: along the dimension line
+        bool bGap;
+    } kCases[] = {
+        {"on the line, in its middle", 0.0, AcGePoint3d(5, 2, 0), 0.0, true},
+        {"on the line, to one side", 0.0, AcGePoint3d(2.5, 2.05, 0), 0.0, true},
+        {"upright across the line", 0.0, AcGePoint3d(6, 2, 0), kPi / 2, true},
+        {"on a turned line", kPi / 6, AcGePoint3d(0, 2, 0), 0.0, true},
+        {"above the line", 0.0, AcGePoint3d(5, 2.2, 0), 0.0, false},
+        {"beyond the line's end", 0.0, AcGePoint3d(11, 2, 0), 0.0, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.szCase);
+        AcDbRotatedDimension dim;
+        dim.setXLine1Point(AcGePoint3d(0, 0, 0));
+        dim.setXLine2Point(AcGePoint3d(10, 0, 0));
+        dim.setRotation(c.fRotation);
+        dim.setDimLinePoint(AcGePoint3d(0, 2, 0));
+        dim.setTextPosition(c.ptText);
+        dim.setTextRotation(c.fTextRotation);
+        AcDbVoidPtrArray set;
+        ASSERT_EQ(Acad::eOk, dim.explode(set));
+        std::vector<std::unique_ptr<AcDbEntity>> pieces;
+        for (int i = 0; i < set.length(); ++i) pieces.emplace_back(static_cast<AcDbEntity*>(set[i]));
+        // The figure's box, as the text draws itself (middle centre).
+        const AcDbMText* pText = AcDbMText::cast(pieces.back().get());
+        ASSERT_NE(nullptr, pText);
+        ASSERT_EQ(AcDbMText::kMiddleCenter, pText->attachment());
+        const AcGeVector3d u = pText->direction().normal(), v = pText->normal().crossProduct(u).normal();
+        const double halfW = pText->actualWidth() / 2, halfH = pText->actualHeight() / 2;
+        ASSERT_GT(halfW, 0.0);
+        auto inBox = [&](const AcGePoint3d& pt) {
+            const AcGeVector3d d = pt - pText->location();
+            return std::fabs(d.dotProduct(u)) <= halfW && std::fabs(d.dotProduct(v)) <= halfH;
+        };
+        // The dimension line's pieces: the lines lying along it, from arrow tip to arrow tip.
+        AcGeVector3d dir(1, 0, 0);
+        dir.rotateBy(c.fRotation, AcGeVector3d::kZAxis);
+        const AcGePoint3d d1 =
+            AcGePoint3d(0, 2, 0) + dir * (AcGePoint3d(0, 0, 0) - AcGePoint3d(0, 2, 0)).dotProduct(dir);
+        const AcGePoint3d d2 =
+            AcGePoint3d(0, 2, 0) + dir * (AcGePoint3d(10, 0, 0) - AcGePoint3d(0, 2, 0)).dotProduct(dir);
+        auto onLine = [&](const AcGePoint3d& pt) {
+            const AcGeVector3d d = pt - d1;
+            return (d - dir * d.dotProduct(dir)).length() < 1e-9;
+        };
+        double fDrawn = 0.0;
+        int nLineParts = 0;
+        for (const auto& p : pieces) {
+            const AcDbLine* pLine = AcDbLine::cast(p.get());
+            if (pLine == nullptr) continue;
+            // No line of the dimension passes through its figure.
+            for (int k = 0; k <= 1000; ++k) {
+                const AcGePoint3d pt =
+                    pLine->startPoint() + (pLine->endPoint() - pLine->startPoint()) * (k / 1000.0);
+                ASSERT_FALSE(inBox(pt)) << "a line crosses the figure at " << pt.x << ", " << pt.y;
+            }
+            if (!onLine(pLine->startPoint()) || !onLine(pLine->endPoint())) continue;
+            ++nLineParts;
+            fDrawn += pLine->startPoint().distanceTo(pLine->endPoint());
+        }
+        const double fLength = d1.distanceTo(d2);
+        if (!c.bGap) {
+            EXPECT_EQ(1, nLineParts);
+            EXPECT_NEAR(fLength, fDrawn, 1e-9);
+            continue;
+        }
+        // The gap is the figure's and a little more, no wider than its box with a margin of its height.
+        const double fAcross =
+            std::fabs(u.dotProduct(dir)) * 2 * halfW + std::fabs(v.dotProduct(dir)) * 2 * halfH;
+        EXPECT_LT(fDrawn, fLength - fAcross);
+        EXPECT_GT(fDrawn, fLength - fAcross - 2 * pText->textHeight());
+    }
 }
 
 TEST(HostEntity, ViewportPassesDrawWhatTheWorldPassDraws)

@@ -174,13 +174,16 @@ TEST(HostHatch, EdgeLoopsAreTakenOverAndSolidFillIsAShell)
     ASSERT_EQ(1, wd.recording().count(HostGiPrimitive::kShell));
     EXPECT_EQ(kAcGiFillAlways, wd.recording().primitives().back().traits.fillType);
 
-    // A wrong edge type takes nothing: the caller keeps its edges.
+    // A wrong edge type takes nothing: the caller keeps its edges. Nor do edges of a polyline loop
+    // (which is its vertices).
     AcGeVoidPointerArray bad;
     AcGeIntArray badTypes;
     AcGeLineSeg2d seg(AcGePoint2d(0, 0), AcGePoint2d(1, 0));
     bad.append(&seg);
     badTypes.append(AcDbHatch::kSpline);
     EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kDefault, bad, badTypes));
+    badTypes[0] = AcDbHatch::kLine;
+    EXPECT_EQ(Acad::eInvalidInput, h.appendLoop(AcDbHatch::kPolyline, bad, badTypes));
     EXPECT_EQ(1, h.numLoops());
 }
 
@@ -486,4 +489,101 @@ TEST(HostPicture, HostEntitiesRegenerateIntoAPicture)
     const std::string path = ::testing::TempDir() + "host_entities_" + std::to_string(getpid()) + ".svg";
     ASSERT_TRUE(hostWriteSvg(rec, path.c_str()));
     std::printf("picture written to %s\n", path.c_str());
+}
+
+namespace {
+
+// DXF text from "code=value" items, each followed by a space.
+std::string dxfText(const std::string& items)
+{
+    std::string out;
+    for (size_t at = 0, end; (end = items.find(' ', at)) != std::string::npos; at = end + 1) {
+        const size_t eq = items.find('=', at);
+        out += items.substr(at, eq - at) + "\n" + items.substr(eq + 1, end - eq - 1) + "\n";
+    }
+    return out;
+}
+
+// A hatch's boundary paths as its DXF record gives them: the items after the number of paths (91)
+// up to the style (75) or pattern type (76), as "code=value".
+std::string pathsOf(const AcDbHatch& h)
+{
+    HostDxfFiler out, f;
+    EXPECT_EQ(Acad::eOk, h.dxfOutFields(&out));
+    EXPECT_TRUE(f.setText(out.text()));
+    std::string paths;
+    bool in = false;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 75 || item.code == 76) break;
+        if (in) paths += std::to_string(item.code) + "=" + std::string(item.value) + " ";
+        in = in || item.code == 91;
+    }
+    return paths;
+}
+
+}  // namespace
+
+// A polyline path (the polyline bit in its type) is kept as read: whether it has bulges and is
+// closed, its vertices and their bulges, beside an edge path; it is drawn with its bulges as arcs,
+// moves with the hatch and goes through the binary form unchanged. A loop of vertices given the
+// polyline type is one too.
+TEST(HostHatch, PolylinePathIsKeptAsReadWithItsBulges)
+{
+    const std::string polyline =
+        "92=3 72=1 73=1 93=4 10=0 20=0 42=0 10=10 20=0 42=0.5 10=10 20=10 42=0 10=0 20=10 "
+        "42=-0.25 97=0 ";
+    const std::string edges = "92=0 93=1 72=1 10=2 20=2 11=4 21=4 97=0 ";
+    HostDxfFiler in;
+    ASSERT_TRUE(
+        in.setText(dxfText("100=AcDbEntity 8=0 100=AcDbHatch 10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 "
+                           "71=0 91=2 " +
+                           polyline + edges + "75=0 76=1 98=0 ")));
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+    ASSERT_EQ(2, h.numLoops());
+    EXPECT_EQ(AcDbHatch::kExternal | AcDbHatch::kPolyline, h.loopTypeAt(0));
+    EXPECT_EQ(polyline + edges, pathsOf(h));
+    // The bulge of 0.5 from (10, 0) to (10, 10) swells the side out to x = 12.5.
+    AcGePoint2dArray pts;
+    ASSERT_EQ(Acad::eOk, h.getLoopPointsAt(0, pts));
+    double right = 0;
+    for (int i = 0; i < pts.length(); ++i) right = std::max(right, pts[i].x);
+    EXPECT_NEAR(12.5, right, 1e-9);
+
+    HostDwgFiler dwg;
+    ASSERT_EQ(Acad::eOk, h.dwgOutFields(&dwg));
+    AcDbHatch fromDwg;
+    HostDwgFiler back;
+    back.setData(dwg.data());
+    ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&back));
+    EXPECT_EQ(polyline + edges, pathsOf(fromDwg));
+
+    // Mirrored in the plane x = 0, the drawn outline is the image of what it was: the bulges swell
+    // to the same side of their vertices.
+    std::unique_ptr<AcDbHatch> mirrored(AcDbHatch::cast(h.clone()));
+    ASSERT_TRUE(mirrored);
+    AcGeMatrix3d mirror;
+    mirror.entry[0][0] = -1;
+    ASSERT_EQ(Acad::eOk, mirrored->transformBy(mirror));
+    const std::vector<AcGePoint3d> before = drawnLoop(h, 0), after = drawnLoop(*mirrored, 0);
+    ASSERT_EQ(before.size(), after.size());
+    for (const AcGePoint3d& p : before)
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const AcGePoint3d& q) { return q.isEqualTo(mirror * p, AcGeTol()); }))
+            << p.x << "," << p.y;
+
+    ASSERT_EQ(Acad::eOk, h.transformBy(AcGeMatrix3d::translation(AcGeVector3d(1, 2, 0))));
+    EXPECT_EQ(
+        "92=3 72=1 73=1 93=4 10=1 20=2 42=0 10=11 20=2 42=0.5 10=11 20=12 42=0 10=1 20=12 42=-0.25 97=0 "
+        "92=0 93=1 72=1 10=3 20=4 11=5 21=6 97=0 ",
+        pathsOf(h));
+
+    AcDbHatch made;
+    AcGeDoubleArray bulges;
+    for (double b : {0.0, 1.0, 0.0}) bulges.append(b);
+    AcGePoint2dArray three;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4)}) three.append(p);
+    ASSERT_EQ(Acad::eOk, made.appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, three, bulges));
+    EXPECT_EQ("92=3 72=1 73=1 93=3 10=0 20=0 42=0 10=4 20=0 42=1 10=4 20=4 42=0 97=0 ", pathsOf(made));
 }

@@ -63,7 +63,7 @@ void AddLayerTable(AcDbDatabase* pDb)
     if (pTable == nullptr) return;
     if (CGeomLayerSet* pSet = pTable->setGeometry()) {
         pSet->AddRecord(CGeomLayerParam(char(kObjectDamper), 1, 2, VrexDb::kLnWtByLayer, L"Dashed", 2.0));
-        pSet->AddRecord(CGeomLayerParam(char(kObjectCollar), 0, 5, VrexDb::kLnWtByBlock, L"Continuous", 1.0));
+        pSet->AddRecord(CGeomLayerParam(char(kObjectCollar), 1, 5, VrexDb::kLnWtByBlock, L"Continuous", 1.0));
     }
     pTable->close();
 }

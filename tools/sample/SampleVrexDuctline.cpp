@@ -123,5 +123,6 @@ void SampleVrexDuctline(CSampleSite& site)
     pLine->AddPropString(L"Name", L"Supply run");
     pLine->AddExPropString(L"Zone", L"North");
     pLine->writeGsMarker(1);  // the run's first segment is the current item
-    site.Add(pLine, site.Pt(x + w + 60, kTapY + 300), L"Duct line");
+    // The rotated dimension measures from its riser.
+    if (site.Add(pLine, site.Pt(x + w + 60, kTapY + 300), L"Duct line")) site.Keep(L"Duct line", pLine);
 }

@@ -64,7 +64,10 @@ CVrexWall* NewWall(const CSampleSite& site, double x0, double y0, double x1, dou
 // The east wall with its door first, then the north wall up to it.
 void SampleVrexWall(CSampleSite& site)
 {
-    site.Add(NewWall(site, kWallX0, kSouth, kEast, kNorth, kDoorY0, kDoorY1, L"Partition, door 800"),
-             OnFloor(site, kWallX0 - 1250, kDoorY1 - 300), L"Wall 200, door 800");
+    // The rotated dimension measures to the east one.
+    CVrexWall* pEast =
+        NewWall(site, kWallX0, kSouth, kEast, kNorth, kDoorY0, kDoorY1, L"Partition, door 800");
+    if (site.Add(pEast, OnFloor(site, kWallX0 - 1250, kDoorY1 - 300), L"Wall 200, door 800"))
+        site.Keep(L"East wall", pEast);
     site.Add(NewWall(site, kWest, kWallY0, kWallX0, kNorth, 0, 0, L"Partition"), OnFloor(site, 0, 0), L"");
 }

@@ -611,6 +611,14 @@ class PLATFORM_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord
 public:
     AcDbLinetypeTableRecord();
     ~AcDbLinetypeTableRecord() override;
+
+private:
+    friend struct ZHostRecordAccess;  // a drawing file holds the pattern's head
+    // What a drawing file gives of the pattern ahead of its dashes: flags (70), description (3),
+    // alignment (72, 'A'), number of dashes (73) and total length (40). A new linetype is continuous.
+    Adesk::Int16 mFlags = 0, mAlignment = 'A', mDashes = 0;
+    std::wstring mComments;
+    double mLength = 0.0;
 };
 
 class PLATFORM_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord

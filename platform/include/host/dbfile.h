@@ -33,6 +33,9 @@ struct Report
 {
     std::vector<std::wstring> damaged;
     std::wstring refused;
+    // Why a drawing that opens is not saved, in either form (its records are in R12's layout,
+    // which the stand-in reads but does not write); empty when it can be.
+    std::wstring notSaved;
     // When set, called as the objects' records are read: how many of how many so far.
     std::function<void(size_t done, size_t total)> progress;
 };
@@ -45,10 +48,12 @@ constexpr Adesk::UInt32 kDwgVersionFirst = 1;
 // The drawing version written to a DXF header.
 constexpr const char* kDxfVersion = "AC1032";
 
-// eOk, or the status of the first failure (eFileNotFound when the file cannot be written); the file
-// is written only when the whole drawing could be made. A save is refused (eNotApplicable, with the
-// reason in pWhy) when the drawing lost objects as it was read, or when it keeps an object as the
-// binary form held it and the form asked is DXF.
+// eOk, or the status of the first failure (eFileNotFound when the file cannot be written, with the
+// system's reason in pWhy: "Permission denied", "No space left on device"...); the file is written
+// only when the whole drawing could be made and written (host/wholefile.h). A save is refused
+// (eNotApplicable, with the reason in pWhy) when the drawing lost objects as it was read, when it
+// was read from records in R12's layout, or when it keeps an object as the binary form held it and
+// the form asked is DXF.
 PLATFORM_API Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form,
                                     std::wstring* pWhy = nullptr);
 PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::string& bytes,

@@ -22,7 +22,8 @@ struct PLATFORM_API HostSvgOptions
 
 PLATFORM_API std::string hostSvgFromRecording(const HostGiRecording& recording,
                                               const HostSvgOptions& options = HostSvgOptions());
-// Writes the picture to a file; false when it cannot be written.
+// Writes the picture to a file, whole or not at all (host/wholefile.h); false when it cannot be
+// written, with errno the system's reason.
 PLATFORM_API bool hostWriteSvg(const HostGiRecording& recording, const char* path,
                                const HostSvgOptions& options = HostSvgOptions());
 
@@ -38,8 +39,9 @@ public:
     void take(HostGiRecording& recording);
     // The primitives taken so far.
     size_t count() const;
-    // Writes the picture of every primitive taken, telling progress (primitives written, of all)
-    // when asked; false when the file, or the scratch the primitives wait in, cannot be written.
+    // Writes the picture of every primitive taken, whole or not at all, telling progress
+    // (primitives written, of all) when asked; false when the file, or the scratch the primitives
+    // wait in, cannot be written, with errno the file's failure (0 for the scratch's).
     bool write(const char* path, const std::function<void(size_t done, size_t total)>& progress = {});
 
 private:

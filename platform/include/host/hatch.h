@@ -7,6 +7,9 @@
 // pattern file the host finds (findFile of "<name>.pat"). An unknown name
 // fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h).
 
+#include <utility>
+#include <vector>
+
 #include "host/entities.h"
 
 class PLATFORM_API AcDbHatch : public AcDbEntity
@@ -57,11 +60,14 @@ public:
     Acad::ErrorStatus setElevation(double elevation);
 
     // A loop of vertices with the bulge of each segment (no bulges: straight); closed by itself.
+    // A loop of type kPolyline is kept as its vertices and bulges (a polyline path, as a drawing
+    // file gives one); another as its edges.
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& vertices,
                                  const AcGeDoubleArray& bulges);
     // A loop of edges, AcGeLineSeg2d (kLine) and AcGeCircArc2d (kCirArc). The
     // hatch takes the edges and deletes them; on failure (another edge type,
-    // a null edge, counts that differ) it takes none and keeps no loop.
+    // a null edge, counts that differ, a loop of type kPolyline) it takes
+    // none and keeps no loop.
     Acad::ErrorStatus appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edgePtrs,
                                  const AcGeIntArray& edgeTypes);
     int numLoops() const { return mnLoops; }
@@ -98,8 +104,14 @@ public:
 private:
     struct Loop
     {
+        Loop(Adesk::Int32 t, std::vector<Edge> e) : type(t), edges(std::move(e)) {}
         Adesk::Int32 type;
         std::vector<Edge> edges;
+        // A polyline loop (kPolyline in its type): its vertices, the bulge of the segment from
+        // each (none held when all are 0), whether its path says it has bulges and is closed.
+        std::vector<AcGePoint2d> vertices;
+        std::vector<double> bulges;
+        bool hasBulge = false, closed = true;
     };
     // The loops are held in one block of numbers (see Hatch.cpp): a loop is made of it to be filed
     // and kept into it when built or read.
@@ -109,6 +121,7 @@ private:
     // The outline of the loop whose numbers start at the index.
     std::vector<AcGePoint2d> outline(size_t at) const;
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
+    static bool polylinePathFields(ZHostFields& f, Loop& loop);
     // The pattern lines across the loops' outlines (one each, in loop order).
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     HatchPatternType mType;

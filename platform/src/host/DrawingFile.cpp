@@ -27,6 +27,7 @@
 #include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/services.h"
+#include "host/wholefile.h"
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbProxyObject)
 AcDbProxyObject::AcDbProxyObject() = default;
@@ -95,8 +96,8 @@ struct FileObject
     // Where an object that names no owner belongs (as older files leave them): the object before it
     // in the file that holds it (a table's record, a block's entity), or model space.
     long ownerIndex = -1;
-    bool modelSpace = false;
-    bool entity = false;                           // read from a section of entities, or a chunk's entity
+    bool paperSpace = false;  // an entity of the entities that names no owner and is in paper space (67)
+    bool entity = false;      // read from a section of entities, or a chunk's entity
     ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
     ObjectName cls;                                // the C++ class name (DWG) or the DXF name (DXF)
     ObjectName dxfName;                            // a chunk's record kept as DXF text: its DXF name
@@ -131,6 +132,7 @@ struct FileObject
         std::string tail;
         AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
         bool hasOrigin = false;
+        std::wstring layerName, linetypeName;  // a chunk's: names as its object's file spelled them
     };
     std::unique_ptr<More> pMore;
     More& more()
@@ -610,12 +612,48 @@ bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
     return taken;
 }
 
+typedef std::vector<std::pair<std::wstring, std::string>> KeptSections;
+
+// A linetype of the binary form filed before its pattern's head was: what a DXF file gave of it
+// stayed among the items the record keeps (in its class's section, or in the one section of a
+// record without markers). Those items become its fields, taken out of what it keeps, so that a
+// save writes each group once.
+bool takePatternHead(AcDbLinetypeTableRecord* pLinetype, KeptSections& sections)
+{
+    for (size_t i = 0; i < sections.size(); ++i) {
+        HostDxfFiler in, head, rest;
+        if (!in.setText(sections[i].second)) continue;
+        const bool whole = sections[i].first.empty() && (in.itemCount() == 0 || in.item(0).code != 100);
+        if (sections[i].first != L"AcDbLinetypeTableRecord" && !whole) continue;
+        std::set<int> taken;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            const int code = in.item(k).code;
+            const bool field = code == 70 || code == 3 || code == 72 || code == 73 || code == 40;
+            (field && taken.insert(code).second ? head : rest).appendItem(code, in.item(k).value);
+        }
+        if (taken.empty()) return true;
+        const bool ok = zhost::dxfIn(&head, [pLinetype](ZHostFields& fl) {
+                            return fl.subclass(L"AcDbLinetypeTableRecord") &&
+                                   ZHostRecordAccess::linetypeFields(*pLinetype, fl);
+                        }) == Acad::eOk;
+        sections[i].second = rest.takeText();
+        // A section left empty stands only beside sections passed over, to keep their place.
+        const bool passed =
+            !whole && std::any_of(sections.begin(), sections.end(),
+                                  [](const KeptSections::value_type& s) { return s.first.empty(); });
+        if (sections[i].second.empty() && !passed) sections.erase(sections.begin() + long(i));
+        return ok;
+    }
+    return true;
+}
+
 // The fields the stand-in keeps for symbol-table records (the record classes
 // file nothing of their own), in one description for both forms. Each record
 // has its class's section after the common one, as DXF gives it; what else a
 // file's record holds (a text style's font, a dimension style's other values)
-// is kept with the record.
-bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
+// is kept with the record. pFileSections, reading the binary form, are the
+// sections the record's chunk kept.
+bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSections* pFileSections = nullptr)
 {
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
     if (!pRec) return true;
@@ -631,10 +669,8 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
         Adesk::Int16 weight = Adesk::Int16(pLayer->lineWeight());
         flags = Adesk::Int16((pLayer->isFrozen() ? 1 : 0) | (pLayer->isLocked() ? 4 : 0));
         std::wstring linetype;
-        if (!f.reading()) {
-            const ACHAR* lt = ZHostRecordAccess::name(pLayer->linetypeObjectId().asOldId());
-            linetype = lt ? lt : L"";
-        }
+        if (!f.reading())
+            linetype = zhost::nameAsRead(pObj, &ZHostKept::linetypeName, pLayer->linetypeObjectId());
         // A layer that is off has a negative colour, as DXF has it.
         if (!f.reading() && pLayer->isOff()) color = Adesk::Int16(-color);
         if (f.dxf() && !f.reading() && linetype.empty()) linetype = L"Continuous";
@@ -651,7 +687,12 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb)
             // A linetype the file names but does not hold is made, as other programs do.
             const AcDbObjectId lt = zhost::recordNamed(pDb, false, linetype);
             if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);
+            zhost::keepSpelling(pObj, &ZHostKept::linetypeName, linetype, lt);
         }
+    } else if (AcDbLinetypeTableRecord* pLinetype = AcDbLinetypeTableRecord::cast(pObj)) {
+        if (f.reading() && !f.dxf() && !f.more())
+            return !pFileSections || takePatternHead(pLinetype, *pFileSections);
+        if (!ZHostRecordAccess::linetypeFields(*pLinetype, f)) return false;
     } else if (AcDbDimStyleTableRecord* pStyle = AcDbDimStyleTableRecord::cast(pObj)) {
         // The sizes a dimension is drawn with; a record filed before they were kept has none and
         // keeps a new style's. A size out of range keeps it too.
@@ -1298,10 +1339,12 @@ void getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok, std
     if (chars) charsOf(chars, n, s);
 }
 
-// What an object keeps of a file, in a chunk: a flag, then the kept items.
+// What an object keeps of a file, in a chunk: a flag, then the kept items, then (flag 2) the names
+// as the file spelled them.
 void putKept(HostDwgFiler& f, const ZHostKept* pKept)
 {
-    f.writeUInt8(pKept && !pKept->empty() ? 1 : 0);
+    const bool spelled = pKept && !(pKept->layerName.empty() && pKept->linetypeName.empty());
+    f.writeUInt8(pKept && !pKept->empty() ? (spelled ? 2 : 1) : 0);
     if (!pKept || pKept->empty()) return;
     putText(f, pKept->head);
     f.writeInt32(Adesk::Int32(pKept->sections.size()));
@@ -1312,6 +1355,9 @@ void putKept(HostDwgFiler& f, const ZHostKept* pKept)
     putText(f, pKept->tail);
     putText(f, pKept->blockBegin);
     putText(f, pKept->blockEnd);
+    if (!spelled) return;
+    f.writeString(pKept->layerName.c_str());
+    f.writeString(pKept->linetypeName.c_str());
 }
 bool getKept(HostDwgFiler& f, FileObject& o)
 {
@@ -1327,7 +1373,12 @@ bool getKept(HostDwgFiler& f, FileObject& o)
         ok = ok && getText(f, text);
         if (ok) m.sections.emplace_back(name, std::move(text));
     }
-    return ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
+    ok = ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
+    if (ok && any == 2) {
+        m.layerName = getString(f, ok);
+        m.linetypeName = getString(f, ok);
+    }
+    return ok;
 }
 
 // The kinds of chunk and how an object chunk holds its record.
@@ -1428,15 +1479,17 @@ Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, std::ostream* pOu
     return es;
 }
 
-// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, or an object it
-// keeps as the binary form holds it (which DXF cannot).
+// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, the layout of
+// the file it was read from, or an object it keeps as the binary form holds it (which DXF cannot).
 std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
 {
-    const std::vector<std::wstring>& lost = zhost::drawingState(pDb).lost;
+    const ZHostDrawingState& state = zhost::drawingState(pDb);
+    const std::vector<std::wstring>& lost = state.lost;
     if (!lost.empty())
         return L"the drawing did not read whole (" + lost.front() +
                (lost.size() > 1 ? L", and " + std::to_wstring(lost.size() - 1) + L" more" : std::wstring()) +
                L"): saved, it would hold less than its file";
+    if (!state.notSaved.empty()) return state.notSaved;
     if (es == Acad::eNotApplicable && pObj)
         return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
                L") is kept as the binary form holds it, which DXF cannot hold";
@@ -1693,15 +1746,20 @@ AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
     return AcDbObjectId();
 }
 
-AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name)
 {
     AcDbObjectId id;
     AcDbBlockTable* pTable = nullptr;
     if (pDb->getBlockTable(pTable) == Acad::eOk) {
-        pTable->getAt(ACDB_MODEL_SPACE, id);
+        pTable->getAt(name, id);
         pTable->close();
     }
     return id;
+}
+
+AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+{
+    return blockId(pDb, ACDB_MODEL_SPACE);
 }
 
 // A drawing has a model space: one whose file lost its record (or whose name was damaged) is
@@ -1724,12 +1782,12 @@ bool makeModelSpace(Reading& r)
 }
 
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
-// damage leaves it): a record to its table, an entity to model space (waiting while there is none),
-// another object to the drawing itself (a null id).
+// damage leaves it): a record to its table, an entity to model space, or paper space for one the
+// file puts there (waiting while there is none), another object to the drawing itself (a null id).
 bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
 {
     if (AcDbEntity::cast(o.pObj)) {
-        ownerId = modelSpaceId(r.pDb);
+        ownerId = o.paperSpace ? blockId(r.pDb, ACDB_PAPER_SPACE) : modelSpaceId(r.pDb);
         return !ownerId.isNull();
     }
     ownerId = tableOfRecord(r.pDb, o.pObj);
@@ -1978,8 +2036,10 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         f.readData(bytes.first, bytes.second);
         f.setHandleMap(&r.map);
         Acad::ErrorStatus es = Acad::eOk;
+        KeptSections* pSections = o.pMore ? &o.pMore->sections : nullptr;
         if (AcDbSymbolTableRecord::cast(p))
-            es = zhost::dwgIn(&f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); });
+            es = zhost::dwgIn(
+                &f, [p, pDb, pSections](ZHostFields& fl) { return recordFields(p, fl, pDb, pSections); });
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
@@ -2062,16 +2122,20 @@ void readRecords(Reading& r)
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
         FileObject::More* m = o.pMore.get();
-        if (m && (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() ||
-                  !m->sections.empty() || !m->tail.empty())) {
+        if (m &&
+            (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
+             !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
             ZHostKept* pKept = zhost::keptOf(p, true);
             pKept->head = std::move(m->head);
             pKept->blockBegin = std::move(m->blockBegin);
             pKept->blockEnd = std::move(m->blockEnd);
-            // A chunk of the binary form carries what the object kept of its sections.
+            // A chunk of the binary form carries what the object kept of its sections, and the
+            // names as its file spelled them.
             if (o.form == ZHostDrawing::kDwg) {
                 pKept->sections = std::move(m->sections);
                 pKept->tail = std::move(m->tail);
+                if (!m->layerName.empty()) pKept->layerName = std::move(m->layerName);
+                if (!m->linetypeName.empty()) pKept->linetypeName = std::move(m->linetypeName);
             }
         }
         if (m && m->hasOrigin)
@@ -2170,6 +2234,10 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     keepFileHandles(r);
     zhost::settleHandseed(pDb, seed);
     linkExtensionDictionaries(r);
+    // Every drawing has these linetypes, as a host keeps them; one a file lacks (another program
+    // may leave them out) is made again, past the file's handles, before the records that may name
+    // it are read.
+    for (const ACHAR* name : {L"ByBlock", L"ByLayer", L"Continuous"}) zhost::recordNamed(pDb, false, name);
     readRecords(r);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
     giveEntitiesAndLayersRecords(pDb);
@@ -2785,7 +2853,15 @@ public:
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
         }
-        modelSpaceRecord();
+        if (r12Layout()) {
+            takeR12Spaces();
+            mReport.notSaved =
+                L"the drawing is in R12's layout" +
+                (versionNumber() >= 0 ? L" (" + zhost::dxfText(mVersion) + L")" : std::wstring()) +
+                L", which the stand-in can show but not save";
+            zhost::drawingState(mpDb).notSaved = mReport.notSaved;
+        }
+        spaceRecords();
         zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
         adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
         return Acad::eOk;
@@ -2849,6 +2925,8 @@ private:
                     L"the drawing's header has items before its first variable; they are left out");
             } else if (name != "$ACADVER") {
                 keepItems(k, next, kept);
+            } else if (k + 1 < next && code(k + 1) == 1) {
+                mVersion = std::string(value(k + 1));
             }
             k = next;
         }
@@ -2931,6 +3009,19 @@ private:
         if (otherOwners)
             mReport.damaged.push_back(describe(o) +
                                       L": it names more than one owner; the others are left out");
+        if (sections)
+            ++mnMarked;
+        else if (entity)
+            ++mnUnmarkedEntities;
+        // An entity of the entities that names no owner (as R12 gives them all) is in paper space
+        // when its 67 says so; one that names its owner is that owner's.
+        if (entity && !ownerNamed && mSection == "ENTITIES")
+            for (size_t k = i + 1; k < end; ++k)
+                if (code(k) == 67) {
+                    o.paperSpace = parseInt(value(k)) == 1;
+                    mPaperSpace = mPaperSpace || o.paperSpace;
+                    break;
+                }
         std::string headText = head.takeText();
         if (!headText.empty()) o.more().head = std::move(headText);
         if (table) {
@@ -3021,15 +3112,53 @@ private:
             keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
     }
-    // Model space, which a file without block records (an older one) has only in its entities.
-    void modelSpaceRecord()
+    // Whether the records are in R12's layout: the header names a version before R13 (AC1012), or,
+    // where it names none (or none of that form), the entities carry no subclass markers and no
+    // record does.
+    bool r12Layout() const
     {
+        const int version = versionNumber();
+        if (version >= 0) return version < 1012;
+        return mnUnmarkedEntities > 0 && mnMarked == 0;
+    }
+    // The number of the header's version ("AC" and four digits), or -1.
+    int versionNumber() const
+    {
+        if (mVersion.size() != 6 || mVersion.compare(0, 2, "AC") != 0) return -1;
+        int version = 0;
+        for (size_t k = 2; k < mVersion.size(); ++k) {
+            if (mVersion[k] < '0' || mVersion[k] > '9') return -1;
+            version = version * 10 + (mVersion[k] - '0');
+        }
+        return version;
+    }
+    // R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE: they are the
+    // drawing's, not blocks of those names beside them.
+    void takeR12Spaces()
+    {
+        for (FileObject& o : mObjs) {
+            if (o.cls != L"BLOCK_RECORD") continue;
+            const std::wstring key = zhost::upperKey(o.key.c_str());
+            if (key == L"$MODEL_SPACE") o.key = ACDB_MODEL_SPACE;
+            if (key == L"$PAPER_SPACE") o.key = ACDB_PAPER_SPACE;
+        }
+    }
+    // Model space, which a file without block records (an older one) has only in its entities; and
+    // paper space, when an entity is in it and the file has no record of it.
+    void spaceRecords()
+    {
+        spaceRecord(ACDB_MODEL_SPACE);
+        if (mPaperSpace) spaceRecord(ACDB_PAPER_SPACE);
+    }
+    void spaceRecord(const ACHAR* name)
+    {
+        const std::wstring key = zhost::upperKey(name);
         for (const FileObject& o : mObjs)
-            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == L"*MODEL_SPACE") return;
-        if (!modelSpaceId(mpDb).isNull()) return;
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == key) return;
+        if (!blockId(mpDb, name).isNull()) return;
         FileObject o;
         o.cls = L"BLOCK_RECORD";
-        o.key = ACDB_MODEL_SPACE;
+        o.key = name;
         mObjs.push_back(std::move(o));
     }
 
@@ -3042,6 +3171,9 @@ private:
     std::map<std::wstring, ClassRow> mClasses;
     long mTable = -1, mBlock = -1;  // the table and the block being read
     Adesk::Int64 mHandseed = 0, mTopHandle = 0;
+    std::string mVersion;                         // the header's $ACADVER
+    size_t mnMarked = 0, mnUnmarkedEntities = 0;  // records with subclass markers, entities without
+    bool mPaperSpace = false;                     // an entity of the entities is in paper space
 };
 
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)
@@ -3131,17 +3263,14 @@ Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form, std::wstr
         if (pWhy) *pWhy = why;
         return Acad::eNotApplicable;
     }
-    const std::string target = path ? path : "", temp = target + ".saving";
-    if (target.empty()) return Acad::eFileNotFound;
-    std::ofstream out(temp, std::ios::binary);
-    if (!out) return Acad::eFileNotFound;
+    HostWholeFile file(path);
     std::string text;
     DwgForm dwg;
-    Acad::ErrorStatus es = make(pDb, form, text, dwg, pWhy, &out);
-    out.close();
-    if (es == Acad::eOk && !out) es = Acad::eFileNotFound;
-    if (es == Acad::eOk && std::rename(temp.c_str(), target.c_str()) != 0) es = Acad::eFileNotFound;
-    if (es != Acad::eOk) std::remove(temp.c_str());
+    Acad::ErrorStatus es =
+        file.error() ? Acad::eFileNotFound : make(pDb, form, text, dwg, pWhy, &file.stream());
+    if (es == Acad::eOk && !file.commit()) es = Acad::eFileNotFound;
+    // A file that cannot be written says why, in the system's words.
+    if (es == Acad::eFileNotFound && file.error() && pWhy) *pWhy = zhost::fromUtf8(file.reason());
     return es;
 }
 

@@ -23,6 +23,47 @@ double styleWidthFactor(AcDbObjectId style)
     return p ? p->xScale() : 1.0;
 }
 
+// Where a middle-centred text crosses the segment from a to b: t0 < t1, the part of the segment
+// (0 at a, 1 at b) inside the text's box widened by a quarter of its height on every side, when
+// the box itself meets the segment; t0 >= t1 when it does not.
+void figureOnLine(const AcDbMText& text, const AcGePoint3d& a, const AcGePoint3d& b, double& t0, double& t1)
+{
+    const AcGeVector3d u = text.direction().normal();
+    const AcGeVector3d v = text.normal().crossProduct(u).normal();
+    const double halfW = text.actualWidth() / 2, halfH = text.actualHeight() / 2;
+    const AcGeVector3d fromCentre = a - text.location(), along = b - a;
+    // The segment's stretch within |offset along each axis| <= half, for the box itself (grown 0)
+    // and for the gap round it.
+    auto inside = [&](double grow, double& lo, double& hi) {
+        lo = 0.0;
+        hi = 1.0;
+        const struct
+        {
+            AcGeVector3d axis;
+            double half;
+        } sides[2] = {{u, halfW + grow}, {v, halfH + grow}};
+        for (const auto& side : sides) {
+            const double c = fromCentre.dotProduct(side.axis), dc = along.dotProduct(side.axis);
+            if (std::fabs(dc) < 1e-12) {
+                if (std::fabs(c) > side.half) return false;
+                continue;
+            }
+            double e0 = (-side.half - c) / dc, e1 = (side.half - c) / dc;
+            if (e0 > e1) std::swap(e0, e1);
+            lo = std::max(lo, e0);
+            hi = std::min(hi, e1);
+        }
+        return lo <= hi;
+    };
+    t0 = 1.0;
+    t1 = 0.0;
+    double lo = 0.0, hi = 0.0;
+    if (halfW <= 0.0 || halfH <= 0.0 || !inside(0.0, lo, hi) || !inside(text.textHeight() / 4, lo, hi))
+        return;
+    t0 = lo;
+    t1 = hi;
+}
+
 }  // namespace
 
 // --- text ---------------------------------------------------------------------
@@ -573,11 +614,6 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const AcGePoint3d d1 = dl + dir * (x1 - dl).dotProduct(dir), d2 = dl + dir * (x2 - dl).dotProduct(dir);
     const double a = zhost::arrowSize(mStyle);
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
-    std::vector<AcDbEntity*> out = {new AcDbLine(x1, d1), new AcDbLine(x2, d2), new AcDbLine(d1, d2)};
-    if (a > 0.0) {
-        out.push_back(new AcDbSolid(d1, d1 + in * a + side * (a / 6), d1 + in * a - side * (a / 6)));
-        out.push_back(new AcDbSolid(d2, d2 - in * a + side * (a / 6), d2 - in * a - side * (a / 6)));
-    }
     // The measurement, or the dimension's own text with "<>" standing for it.
     wchar_t buf[64];
     std::swprintf(buf, 64, L"%.4g", measurement());
@@ -596,6 +632,20 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     }
     pText->setDirection(textDir);
     pText->setLocation(mTextPosition);
+    std::vector<AcDbEntity*> out = {new AcDbLine(x1, d1), new AcDbLine(x2, d2)};
+    // The dimension line stops short of a figure that stands on it, as a host's centred text does.
+    double t0 = 1.0, t1 = 0.0;
+    figureOnLine(*pText, d1, d2, t0, t1);
+    if (t0 >= t1) {
+        out.push_back(new AcDbLine(d1, d2));
+    } else {
+        if (t0 > 0.0) out.push_back(new AcDbLine(d1, d1 + (d2 - d1) * t0));
+        if (t1 < 1.0) out.push_back(new AcDbLine(d1 + (d2 - d1) * t1, d2));
+    }
+    if (a > 0.0) {
+        out.push_back(new AcDbSolid(d1, d1 + in * a + side * (a / 6), d1 + in * a - side * (a / 6)));
+        out.push_back(new AcDbSolid(d2, d2 - in * a + side * (a / 6), d2 - in * a - side * (a / 6)));
+    }
     out.push_back(pText);
     for (AcDbEntity* p : out) p->setPropertiesFrom(this);
     return out;

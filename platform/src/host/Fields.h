@@ -42,9 +42,14 @@ struct ZHostKept
     std::string tail;
     // A block record's: the items of its block's begin and end entities.
     std::string blockBegin, blockEnd;
+    // The layer and linetype names an entity's record gave (a layer's: its linetype's) where they
+    // differ from the names of the records they name only in case: DXF compares names without
+    // case, and a save writes them as they were read.
+    std::wstring layerName, linetypeName;
     bool empty() const
     {
-        return head.empty() && sections.empty() && tail.empty() && blockBegin.empty() && blockEnd.empty();
+        return head.empty() && sections.empty() && tail.empty() && blockBegin.empty() && blockEnd.empty() &&
+               layerName.empty() && linetypeName.empty();
     }
 };
 
@@ -175,6 +180,13 @@ AcDb::LineWeight lineWeightOf(int v);
 // made when create is set).
 ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);
 void dropKept(AcDbObject* pObj);
+// Keeps (or forgets) in what the object keeps the name a file gave for the record: kept where it
+// is the record's name but for case.
+void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
+                  AcDbObjectId record);
+// The name to write for the record: the one kept, while it is the record's name but for case;
+// else the record's own (empty for none).
+std::wstring nameAsRead(const AcDbObject* pObj, std::wstring ZHostKept::*which, AcDbObjectId record);
 // Degrees as DXF stores angles, to fifteen digits: a value read and written
 // again is the same text.
 double degreesOf(double radians);

@@ -1,5 +1,6 @@
 // Rendering a recorded drawing as SVG.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "HostInternal.h"
 #include "host/gisvg.h"
+#include "host/wholefile.h"
 
 namespace {
 
@@ -402,11 +404,16 @@ std::string hostSvgFromRecording(const HostGiRecording& rec, const HostSvgOption
 bool hostWriteSvg(const HostGiRecording& rec, const char* path, const HostSvgOptions& opt)
 {
     if (!path) return false;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    std::string s = hostSvgFromRecording(rec, opt);
-    bool ok = std::fwrite(s.data(), 1, s.size(), f) == s.size();
-    return std::fclose(f) == 0 && ok;
+    int nError = 0;
+    {
+        HostWholeFile file(path);
+        const std::string s = hostSvgFromRecording(rec, opt);
+        file.stream().write(s.data(), std::streamsize(s.size()));
+        if (file.commit()) return true;
+        nError = file.error();
+    }
+    errno = nError;
+    return false;
 }
 
 // ------------------------------------------------------------------ streamed pictures
@@ -604,31 +611,40 @@ size_t HostSvgStream::count() const
 bool HostSvgStream::write(const char* path, const std::function<void(size_t, size_t)>& progress)
 {
     if (!path || !mpImpl->ok || std::fflush(mpImpl->pScratch) != 0) return false;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    Painter painter(mpImpl->bounds, mpImpl->options);
-    const std::string head = svgHead(mpImpl->options);
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
-    std::rewind(mpImpl->pScratch);
-    Scratch reader(mpImpl->pScratch);
-    HostGiPrimitive p;
-    std::ostringstream out;
-    out.precision(10);
-    for (size_t i = 0; ok && i < mpImpl->count; ++i) {
-        reader.read(p);
-        if (!reader.ok()) {
-            ok = false;
-            break;
+    int nError = 0;
+    bool ok = false;
+    {
+        HostWholeFile file(path);
+        std::ostream& f = file.stream();
+        Painter painter(mpImpl->bounds, mpImpl->options);
+        const std::string head = svgHead(mpImpl->options);
+        f.write(head.data(), std::streamsize(head.size()));
+        std::rewind(mpImpl->pScratch);
+        Scratch reader(mpImpl->pScratch);
+        HostGiPrimitive p;
+        std::ostringstream out;
+        out.precision(10);
+        bool read = true;
+        for (size_t i = 0; f && i < mpImpl->count; ++i) {
+            reader.read(p);
+            if (!reader.ok()) {
+                read = false;
+                break;
+            }
+            out.str(std::string());
+            painter.draw(p, out);
+            const std::string s = out.str();
+            f.write(s.data(), std::streamsize(s.size()));
+            if (progress) progress(i + 1, mpImpl->count);
         }
-        out.str(std::string());
-        painter.draw(p, out);
-        const std::string s = out.str();
-        ok = std::fwrite(s.data(), 1, s.size(), f) == s.size();
-        if (progress) progress(i + 1, mpImpl->count);
+        f.write(kSvgTail, sizeof kSvgTail - 1);
+        // The scratch is read again from its end for further primitives.
+        std::fseek(mpImpl->pScratch, 0, SEEK_END);
+        mpImpl->pWriter->restart();
+        // A picture missing primitives is not written.
+        ok = read && file.commit();
+        nError = file.error();
     }
-    ok = ok && std::fwrite(kSvgTail, 1, sizeof kSvgTail - 1, f) == sizeof kSvgTail - 1;
-    // The scratch is read again from its end for further primitives.
-    std::fseek(mpImpl->pScratch, 0, SEEK_END);
-    mpImpl->pWriter->restart();
-    return std::fclose(f) == 0 && ok;
+    if (!ok) errno = nError;
+    return ok;
 }

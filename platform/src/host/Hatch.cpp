@@ -161,6 +161,15 @@ size_t edgeCells(int kind)
 // The most cells a hatch holds in a block of exactly their room.
 const size_t kExactCells = 1024;
 
+// Room for n more cells. A hatch of a few loops holds them in exactly their room; a long list of
+// loops grows its block as a list does, so that reading one never copies it again for every loop.
+void roomFor(Cells& cells, size_t n)
+{
+    const size_t nNeeded = cells.size() + n;
+    if (nNeeded > cells.capacity())
+        cells.reserve(nNeeded <= kExactCells ? nNeeded : std::max(nNeeded, 2 * cells.capacity()));
+}
+
 // A loop's place in the cells: its head, then its kinds, then its values.
 struct LoopAt
 {
@@ -185,10 +194,24 @@ int kindAt(const Cells& cells, const LoopAt& loop, int k)
     return kinds[k % 8];
 }
 
+// A polyline loop is its head (type, number of vertices), a cell of its path's flags, then each
+// vertex's x and y, with its bulge after them where any bulge of the loop is not 0.
+const std::uint64_t kHasBulgeBit = 1, kClosedBit = 2, kBulgesBit = 4;
+
+bool isPolylineLoop(const LoopAt& loop)
+{
+    return (loop.type & AcDbHatch::kPolyline) != 0;
+}
+size_t vertexCells(const Cells& cells, const LoopAt& loop)
+{
+    return (cells[loop.head + 1] & kBulgesBit) ? 3 : 2;
+}
+
 // Where the loop after the one at the index starts.
 size_t pastLoop(const Cells& cells, size_t at)
 {
     const LoopAt loop = loopHead(cells, at);
+    if (isPolylineLoop(loop)) return at + 2 + size_t(loop.nEdges) * vertexCells(cells, loop);
     size_t end = loop.values();
     for (int k = 0; k < loop.nEdges; ++k) end += edgeCells(kindAt(cells, loop, k));
     return end;
@@ -236,6 +259,29 @@ private:
     size_t mAt;
     AcGePoint2d mPrevEnd;  // the end of the edge read last
 };
+
+// The edges of a closed run of vertices, each segment straight or bulged into an arc; false for a
+// vertex that is not finite.
+bool polylineEdges(const AcGePoint2d* v, const double* bulges, int n, std::vector<AcDbHatch::Edge>& edges)
+{
+    for (int i = 0; i < n; ++i) {
+        const AcGePoint2d a = v[i], b = v[(i + 1) % n];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return false;
+        if (a.isEqualTo(b)) continue;  // the closing point given twice
+        const double bulge = bulges ? bulges[i] : 0.0;
+        if (std::fabs(bulge) < 1e-12 || !std::isfinite(bulge)) {
+            edges.push_back(lineEdge(a, b));
+            continue;
+        }
+        const double theta = 4 * std::atan(bulge), chord = a.distanceTo(b);
+        const double r = chord / (2 * std::sin(std::fabs(theta) / 2));
+        AcGeVector2d dir = (b - a) / chord, left(-dir.y, dir.x);
+        AcGePoint2d c = AcGePoint2d((a.x + b.x) / 2, (a.y + b.y) / 2) +
+                        left * (r * std::cos(std::fabs(theta) / 2) * (bulge > 0 ? 1 : -1));
+        edges.push_back(arcEdge(c, r, (a - c).angle(), (b - c).angle(), bulge < 0));
+    }
+    return true;
+}
 
 // Writes the edge's values over those of the edge there, whose kind it keeps but for the turn.
 void writeEdge(Cells& cells, const LoopAt& loop, int k, size_t at, const AcDbHatch::Edge& e)
@@ -303,6 +349,20 @@ void AcDbHatch::clearLines()
 
 AcDbHatch::Loop AcDbHatch::loopAt(size_t& at) const
 {
+    const LoopAt head = loopHead(mLoopCells, at);
+    if (isPolylineLoop(head)) {
+        const std::uint64_t flags = mLoopCells[at + 1];
+        const size_t stride = vertexCells(mLoopCells, head);
+        Loop loop{head.type, {}};
+        loop.hasBulge = (flags & kHasBulgeBit) != 0;
+        loop.closed = (flags & kClosedBit) != 0;
+        for (size_t k = 0, v = at + 2; k < size_t(head.nEdges); ++k, v += stride) {
+            loop.vertices.emplace_back(valueOf(mLoopCells[v]), valueOf(mLoopCells[v + 1]));
+            if (stride == 3) loop.bulges.push_back(valueOf(mLoopCells[v + 2]));
+        }
+        at = pastLoop(mLoopCells, at);
+        return loop;
+    }
     EdgeReader edges(mLoopCells, at);
     Loop loop{edges.type(), std::vector<Edge>(size_t(edges.count()))};
     for (int k = 0; k < edges.count(); ++k) edges.next(k, loop.edges[size_t(k)]);
@@ -312,6 +372,24 @@ AcDbHatch::Loop AcDbHatch::loopAt(size_t& at) const
 
 void AcDbHatch::keepLoop(const Loop& loop)
 {
+    if (loop.type & kPolyline) {
+        const size_t nVertices = loop.vertices.size();
+        const bool bulges =
+            std::any_of(loop.bulges.begin(), loop.bulges.end(), [](double b) { return bitsOf(b) != 0; });
+        roomFor(mLoopCells, 2 + nVertices * (bulges ? 3 : 2));
+        const std::int32_t head[2] = {loop.type, std::int32_t(nVertices)};
+        std::uint64_t cell = 0;
+        std::memcpy(&cell, head, sizeof cell);
+        mLoopCells.push_back(cell);
+        mLoopCells.push_back((loop.hasBulge ? kHasBulgeBit : 0) | (loop.closed ? kClosedBit : 0) |
+                             (bulges ? kBulgesBit : 0));
+        for (size_t k = 0; k < nVertices; ++k) {
+            mLoopCells.insert(mLoopCells.end(), {bitsOf(loop.vertices[k].x), bitsOf(loop.vertices[k].y)});
+            if (bulges) mLoopCells.push_back(bitsOf(k < loop.bulges.size() ? loop.bulges[k] : 0.0));
+        }
+        ++mnLoops;
+        return;
+    }
     const int nEdges = int(loop.edges.size());
     std::vector<unsigned char> kinds(size_t(nEdges + 7) / 8 * 8, 0);
     size_t n = 1 + kinds.size() / 8;
@@ -320,11 +398,7 @@ void AcDbHatch::keepLoop(const Loop& loop)
             edgeKind(loop.edges[size_t(k)], k > 0 ? &loop.edges[size_t(k) - 1].end : nullptr));
         n += edgeCells(kinds[size_t(k)]);
     }
-    // A hatch of a few loops holds them in exactly their room; a long list of loops grows its
-    // block as a list does, so that reading one never copies it again for every loop.
-    const size_t nNeeded = mLoopCells.size() + n;
-    if (nNeeded > mLoopCells.capacity())
-        mLoopCells.reserve(nNeeded <= kExactCells ? nNeeded : std::max(nNeeded, 2 * mLoopCells.capacity()));
+    roomFor(mLoopCells, n);
     const std::int32_t head[2] = {loop.type, nEdges};
     std::uint64_t cell = 0;
     std::memcpy(&cell, head, sizeof cell);
@@ -373,6 +447,11 @@ bool AcDbHatch::fileFields(ZHostFields& f)
     return f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
+        if (loop.type & kPolyline) {
+            const bool ok = polylinePathFields(f, loop);
+            if (ok && f.reading()) keepLoop(loop);
+            return ok;
+        }
         bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
             Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
             if (!(f.flag(72, e.arc) && f.point2d(10, e.start) && f.point2d(11, e.end) &&
@@ -430,36 +509,29 @@ Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
     return zhost::assign(this, mElevation, elevation, std::isfinite(elevation));
 }
 
-namespace {
-
-// The edges of a closed run of vertices, each segment straight or bulged into an arc; false for a
-// vertex that is not finite.
-bool polylineEdges(const AcGePoint2d* v, const double* bulges, int n, std::vector<AcDbHatch::Edge>& edges)
+// A polyline path: whether it has bulges (72) and is closed (73), then its vertices (93), each a
+// point (10) and its bulge (42; in DXF only where the path has any). A vertex or bulge that is not
+// finite fails the read.
+bool AcDbHatch::polylinePathFields(ZHostFields& f, Loop& loop)
 {
-    for (int i = 0; i < n; ++i) {
-        const AcGePoint2d a = v[i], b = v[(i + 1) % n];
-        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return false;
-        if (a.isEqualTo(b)) continue;  // the closing point given twice
-        const double bulge = bulges ? bulges[i] : 0.0;
-        if (std::fabs(bulge) < 1e-12 || !std::isfinite(bulge)) {
-            edges.push_back(lineEdge(a, b));
-            continue;
+    if (!(f.flag(72, loop.hasBulge) && f.flag(73, loop.closed))) return false;
+    const bool bulges = f.reading() || !f.dxf() || loop.hasBulge || !loop.bulges.empty();
+    return f.list(93, int(loop.vertices.size()), [&](int k) {
+        AcGePoint2d p = f.reading() ? AcGePoint2d() : loop.vertices[size_t(k)];
+        double bulge = size_t(k) < loop.bulges.size() ? loop.bulges[size_t(k)] : 0.0;
+        if (!(f.point2d(10, p) && std::isfinite(p.x) && std::isfinite(p.y))) return false;
+        if (bulges && !f.finite(42, bulge)) return false;
+        if (f.reading()) {
+            loop.vertices.push_back(p);
+            loop.bulges.push_back(bulge);
         }
-        const double theta = 4 * std::atan(bulge), chord = a.distanceTo(b);
-        const double r = chord / (2 * std::sin(std::fabs(theta) / 2));
-        AcGeVector2d dir = (b - a) / chord, left(-dir.y, dir.x);
-        AcGePoint2d c = AcGePoint2d((a.x + b.x) / 2, (a.y + b.y) / 2) +
-                        left * (r * std::cos(std::fabs(theta) / 2) * (bulge > 0 ? 1 : -1));
-        edges.push_back(arcEdge(c, r, (a - c).angle(), (b - c).angle(), bulge < 0));
-    }
-    return true;
+        return true;
+    });
 }
 
-}  // namespace
-
-// Loops as edge paths (a polyline path read is kept as its edges), a clockwise arc's angles as DXF
-// gives them (turned the other way), the pattern's angle in degrees. What the stand-in does not
-// keep of a hatch (its style, pattern lines, seed points) stays with it as it was read.
+// Loops as edge or polyline paths, a clockwise arc's angles as DXF gives them (turned the other
+// way), the pattern's angle in degrees. What the stand-in does not keep of a hatch (its style,
+// pattern lines, seed points) stays with it as it was read.
 bool AcDbHatch::standardFields(ZHostFields& f)
 {
     AcGePoint3d elevation(0, 0, mElevation);
@@ -473,22 +545,8 @@ bool AcDbHatch::standardFields(ZHostFields& f)
     const bool loopsOk = f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
-        if (f.reading() && (loop.type & kPolyline)) {
-            bool bulged = false, closed = true;
-            std::vector<AcGePoint2d> points;
-            std::vector<double> bulges;
-            if (!(f.flag(72, bulged) && f.flag(73, closed))) return false;
-            const bool ok = f.list(93, 0, [&](int) {
-                AcGePoint2d p;
-                double bulge = 0.0;
-                if (!(f.point2d(10, p) && f.finite(42, bulge))) return false;
-                points.push_back(p);
-                bulges.push_back(bulge);
-                return true;
-            });
-            if (!ok || !polylineEdges(points.data(), bulges.data(), int(points.size()), loop.edges))
-                return false;
-            loop.type &= ~kPolyline;
+        if (loop.type & kPolyline) {
+            if (!polylinePathFields(f, loop)) return false;
         } else {
             const bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
                 Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
@@ -537,10 +595,22 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
     const int n = v.length();
     if (n < 1 || (bulges.length() != 0 && bulges.length() != n)) return Acad::eInvalidInput;
     Loop loop{loopType, {}};
-    loop.edges.reserve(size_t(n));  // at most an edge a vertex
     std::vector<AcGePoint2d> points(v.asArrayPtr(), v.asArrayPtr() + n);
-    if (!polylineEdges(points.data(), bulges.length() ? bulges.asArrayPtr() : nullptr, n, loop.edges))
-        return Acad::eInvalidInput;
+    const double* pBulges = bulges.length() ? bulges.asArrayPtr() : nullptr;
+    if (loopType & kPolyline) {
+        // Kept as given: only what a drawing file can hold.
+        auto finite = [](const AcGePoint2d& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        if (!std::all_of(points.begin(), points.end(), finite) ||
+            (pBulges && !std::all_of(pBulges, pBulges + n, [](double b) { return std::isfinite(b); })))
+            return Acad::eInvalidInput;
+        if (pBulges) loop.bulges.assign(pBulges, pBulges + n);
+        loop.hasBulge =
+            std::any_of(loop.bulges.begin(), loop.bulges.end(), [](double b) { return b != 0.0; });
+        loop.vertices = std::move(points);
+    } else {
+        loop.edges.reserve(size_t(n));  // at most an edge a vertex
+        if (!polylineEdges(points.data(), pBulges, n, loop.edges)) return Acad::eInvalidInput;
+    }
     assertWriteEnabled();
     keepLoop(loop);
     clearLines();
@@ -550,7 +620,8 @@ Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2d
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGeVoidPointerArray& edges,
                                         const AcGeIntArray& types)
 {
-    if (edges.length() == 0 || edges.length() != types.length()) return Acad::eInvalidInput;
+    if (edges.length() == 0 || edges.length() != types.length() || (loopType & kPolyline))
+        return Acad::eInvalidInput;
     for (int i = 0; i < edges.length(); ++i)
         if (!edges[i] || (types[i] != kLine && types[i] != kCirArc)) return Acad::eInvalidInput;
     assertWriteEnabled();
@@ -584,20 +655,32 @@ std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
     auto add = [&pts](const AcGePoint2d& p) {
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
     };
-    EdgeReader edges(mLoopCells, at);
-    Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
-    for (int nEdge = 0; nEdge < edges.count(); ++nEdge) {
-        edges.next(nEdge, e);
+    auto addEdge = [&add](const Edge& e) {
         if (!e.arc) {
             add(e.start);
             add(e.end);
-            continue;
+            return;
         }
         double sweep = e.clockwise ? angle0(e.startAngle - e.endAngle) : angle0(e.endAngle - e.startAngle);
         if (sweep == 0.0) sweep = 2 * kPi;
         int n = std::max(1, int(std::ceil(sweep / (5 * kPi / 180))));
         for (int k = 0; k <= n; ++k)
             add(polar(e.center, e.radius, e.startAngle + (e.clockwise ? -sweep : sweep) * k / n));
+    };
+    if (isPolylineLoop(loopHead(mLoopCells, at))) {
+        size_t next = at;
+        const Loop loop = loopAt(next);
+        std::vector<Edge> edges;
+        polylineEdges(loop.vertices.data(), loop.bulges.empty() ? nullptr : loop.bulges.data(),
+                      int(loop.vertices.size()), edges);
+        for (const Edge& e : edges) addEdge(e);
+    } else {
+        EdgeReader edges(mLoopCells, at);
+        Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
+        for (int nEdge = 0; nEdge < edges.count(); ++nEdge) {
+            edges.next(nEdge, e);
+            addEdge(e);
+        }
     }
     if (pts.size() > 1 && pts.front().isEqualTo(pts.back())) pts.pop_back();
     return pts;
@@ -730,6 +813,16 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         return AcGePoint2d(q.x, q.y);
     };
     for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
+        const LoopAt head = loopHead(mLoopCells, at);
+        if (isPolylineLoop(head)) {
+            // The vertices move; a bulge keeps its sense as an arc does.
+            const size_t stride = vertexCells(mLoopCells, head);
+            for (size_t k = 0, v = at + 2; k < size_t(head.nEdges); ++k, v += stride) {
+                const AcGePoint2d p = map(AcGePoint2d(valueOf(mLoopCells[v]), valueOf(mLoopCells[v + 1])));
+                mLoopCells[v] = bitsOf(p.x), mLoopCells[v + 1] = bitsOf(p.y);
+            }
+            continue;
+        }
         EdgeReader edges(mLoopCells, at);
         Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
         for (int k = 0; k < edges.count(); ++k) {

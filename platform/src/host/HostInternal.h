@@ -127,13 +127,16 @@ struct ZHostClassRow
 
 // What a drawing file held beyond its objects, kept to be written back: the header's variables the
 // stand-in does not write itself and the sections it does not read (DXF text), and the file's class
-// rows; and what of the file could be neither read nor kept, for which the drawing is not saved.
+// rows; and what of the file could be neither read nor kept, for which the drawing is not saved;
+// and why a drawing that read whole is still not saved (a layout the stand-in reads but does not
+// write), or empty.
 struct ZHostDrawingState
 {
     std::string headerVars;
     std::string sections;
     std::vector<ZHostClassRow> classes;
     std::vector<std::wstring> lost;
+    std::wstring notSaved;
 };
 
 namespace zhost {
@@ -148,7 +151,9 @@ class AcDbSymbolTableRecord;
 // read without asserting an open mode.
 class AcDbBlockTableRecord;
 class AcDbTextStyleTableRecord;
+class AcDbLinetypeTableRecord;
 class AcGiTextStyle;
+class ZHostFields;
 struct ZHostRecordAccess
 {
     static const ACHAR* name(Adesk::Int64 id);
@@ -157,4 +162,6 @@ struct ZHostRecordAccess
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
+    // A linetype's pattern head, in the order DXF gives it; a length that is not finite fails.
+    static bool linetypeFields(AcDbLinetypeTableRecord& record, ZHostFields& f);
 };

@@ -195,6 +195,25 @@ void dropKept(AcDbObject* pObj)
     if (pObj) pObj->impl()->kept.reset();
 }
 
+void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
+                  AcDbObjectId record)
+{
+    const ACHAR* name = ZHostRecordAccess::name(record.asOldId());
+    const bool spelled = name && read != name && isUpperKey(read.c_str(), upperKey(name).c_str());
+    if (ZHostKept* pKept = keptOf(pObj, spelled)) (pKept->*which) = spelled ? read : std::wstring();
+}
+
+std::wstring nameAsRead(const AcDbObject* pObj, std::wstring ZHostKept::*which, AcDbObjectId record)
+{
+    const ACHAR* name = ZHostRecordAccess::name(record.asOldId());
+    if (!name) return std::wstring();
+    const ZHostKept* pKept = keptOf(pObj);
+    const std::wstring* pSpelling = pKept ? &(pKept->*which) : nullptr;
+    return pSpelling && !pSpelling->empty() && isUpperKey(pSpelling->c_str(), upperKey(name).c_str())
+               ? *pSpelling
+               : name;
+}
+
 void forceErase(AcDbObject* pObj)
 {
     if (pObj) pObj->impl()->erased = true;
@@ -616,16 +635,18 @@ bool AcDbEntity::fileFields(ZHostFields& f)
     // The stand-in's older files named the layer and linetype by handle, and no layer by name.
     if (f.dxf() && f.reading() && !f.present(8) && (f.present(347) || f.present(63))) f.markOldLayout();
     if (f.standard()) {
-        const ACHAR* layerName = ZHostRecordAccess::name(mLayerId.asOldId());
-        const ACHAR* linetypeName = ZHostRecordAccess::name(mLinetypeId.asOldId());
-        std::wstring layer = layerName && *layerName ? layerName : L"0",
-                     linetype = linetypeName && *linetypeName ? linetypeName : L"ByLayer";
+        std::wstring layer = zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
+                     linetype = zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
+        if (layer.empty()) layer = L"0";
+        if (linetype.empty()) linetype = L"ByLayer";
         const bool trueColor =
             f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
-        // What an entity has by default (linetype, colour 256 and weight by layer, scale 1, visible) DXF
-        // leaves out. ByLayer is named
-        // in any case.
-        const std::wstring byLayer = zhost::isUpperKey(linetype.c_str(), L"BYLAYER") ? linetype : L"ByLayer";
+        // What an entity has by default (linetype, colour 256 and weight by layer, scale 1, visible)
+        // DXF leaves out, ByLayer in any spelling. Only a name the record gives has a spelling of its
+        // own to keep.
+        const bool layerGiven = f.reading() && f.present(8), linetypeGiven = f.reading() && f.present(6);
+        const std::wstring byLayer =
+            !f.reading() && zhost::isUpperKey(linetype.c_str(), L"BYLAYER") ? linetype : L"ByLayer";
         if (!f.string(8, layer) ||
             !f.byDefault(6, linetype, byLayer, [&](std::wstring& s) { return f.string(6, s); }))
             return false;
@@ -641,6 +662,8 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             if (AcDbDatabase* pDb = f.database() ? f.database() : database()) {
                 mLayerId = zhost::recordNamed(pDb, true, layer);
                 mLinetypeId = zhost::recordNamed(pDb, false, linetype);
+                if (layerGiven) zhost::keepSpelling(this, &ZHostKept::layerName, layer, mLayerId);
+                if (linetypeGiven) zhost::keepSpelling(this, &ZHostKept::linetypeName, linetype, mLinetypeId);
             }
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "Fields.h"
 #include "HostInternal.h"
 #include "host/db.h"
 #include "host/gi.h"
@@ -30,6 +31,16 @@ void ZHostRecordAccess::setFont(const AcDbTextStyleTableRecord& record, AcGiText
 {
     style.setFont(record.mTypeface.c_str(), record.mBold, record.mItalic, record.mCharset,
                   record.mPitchAndFamily);
+}
+
+bool ZHostRecordAccess::linetypeFields(AcDbLinetypeTableRecord& record, ZHostFields& f)
+{
+    double length = record.mLength;
+    if (!(f.int16(70, record.mFlags) && f.string(3, record.mComments) && f.int16(72, record.mAlignment) &&
+          f.int16(73, record.mDashes) && f.finite(40, length)))
+        return false;
+    record.mLength = length;
+    return true;
 }
 
 std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord* pBlock)

@@ -26,6 +26,7 @@
 #include "VrexFitting.h"
 #include "VrexGeomMap.h"
 #include "VrexLayerTable.h"
+#include "host/dbfile.h"
 #include "host/gi.h"
 #include "host/gisvg.h"
 
@@ -751,6 +752,55 @@ TEST_F(VrexFittingDrawTest, AccessoryListsAreDrawnInTheirOrder)
     }
     const std::vector<int> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10};
     EXPECT_EQ(expected, places);
+}
+
+// What the sample drawing's report lists on its fittings, its plan shows: every accessory kind
+// the sample's fittings carry is drawn in the colour of its record in the drawing's duct table.
+TEST_F(VrexFittingDrawTest, TheSampleDrawingShowsEveryAccessoryItsFittingsCarry)
+{
+    BuildSampleDrawing(m_pDb);
+    std::map<int, int> colourOf;  // by accessory kind, of the records that show
+    {
+        CVrexLayerTable* pTable = CVrexLayerTable::openLayerTable(kObjectDuct, AcDb::kForRead, m_pDb);
+        ASSERT_NE(nullptr, pTable);
+        const CGeomLayerSet* pSet = pTable->getGeometry();
+        for (_OBJECTTYPE nKind : {kObjectCollar, kObjectDamper}) {
+            const CGeomLayerParam* pRecord = pSet != nullptr ? pSet->GetRecord(nKind) : nullptr;
+            if (pRecord != nullptr && pRecord->m_bVisible) colourOf[int(nKind)] = pRecord->m_nColor;
+        }
+        pTable->close();
+    }
+    int nCarried = 0;
+    for (AcDbObjectId id : ZHostDrawing::modelSpace(m_pDb)) {
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForWrite));
+        CVrexFitting* pFitting = CVrexFitting::cast(pEntity);
+        if (pFitting == nullptr || pFitting->getGeom() == nullptr) {
+            pEntity->close();
+            continue;
+        }
+        pFitting->setDatabaseDefaults();  // on its layer, as a drawing read from a file holds it
+        // As the host regenerates its plan, with the fitting's own traits in force.
+        HostWorldDraw world;
+        HostViewportDraw plan;
+        hostRegenEntity(pFitting, world, plan);
+        for (_OBJECTTYPE nKind : {kObjectCollar, kObjectDamper}) {
+            if (pFitting->getGeom()->AccessorySize(nKind) == 0) continue;
+            ++nCarried;
+            SCOPED_TRACE(int(nKind));
+            if (colourOf.count(int(nKind)) == 0) {
+                ADD_FAILURE() << "the duct table hides the kind";
+                continue;
+            }
+            int nDrawn = 0;
+            for (const HostGiRecording* pRecording : {&world.recording(), &plan.recording()})
+                for (const HostGiPrimitive& p : pRecording->primitives())
+                    nDrawn += p.traits.color == colourOf[int(nKind)] ? 1 : 0;
+            EXPECT_GT(nDrawn, 0);
+        }
+        pEntity->close();
+    }
+    EXPECT_EQ(2, nCarried);  // the elbow's damper and collar
 }
 
 TEST_F(VrexFittingDrawTest, TheSampleTeeHasThreeFlangedEndsAndABodyOpenToItsBranch)

@@ -1,0 +1,164 @@
+// Files written whole or not at all, through a temporary beside the target.
+#include "host/wholefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <streambuf>
+
+namespace {
+
+// The stand-in full disk: bytes the files written this way hold, against ZHOST_DISK_FREE.
+std::atomic<unsigned long long> g_nDiskUsed{0};
+
+// The bytes free, or false when no full disk is asked for.
+bool diskFree(unsigned long long& nFree)
+{
+    const char* sz = std::getenv("ZHOST_DISK_FREE");
+    if (!sz || !*sz) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(sz, &pEnd, 10);
+    if (*pEnd != '\0' || errno != 0) return false;
+    const unsigned long long nUsed = g_nDiskUsed.load();
+    nFree = n > nUsed ? n - nUsed : 0;
+    return true;
+}
+
+}  // namespace
+
+struct HostWholeFile::Impl : std::streambuf
+{
+    std::string target, temp;
+    int fd = -1;
+    int error = 0;
+    unsigned long long nWritten = 0;
+    char buf[1 << 16];
+    std::ostream out{this};
+
+    Impl() { setp(buf, buf + sizeof buf); }
+    void fail(int e)
+    {
+        if (error == 0) error = e ? e : EIO;
+        out.setstate(std::ios::badbit);
+    }
+    // Writes what waits in the buffer, as many calls as the system needs; false from the first
+    // failure on.
+    bool drain()
+    {
+        const char* p = pbase();
+        size_t n = size_t(pptr() - pbase());
+        setp(buf, buf + sizeof buf);
+        if (error != 0 || fd < 0) return false;
+        while (n > 0) {
+            size_t nAsk = n;
+            unsigned long long nFree = 0;
+            if (diskFree(nFree)) {
+                if (nFree == 0) {
+                    fail(ENOSPC);
+                    return false;
+                }
+                if (nAsk > nFree) nAsk = size_t(nFree);  // a full disk takes what fits first
+            }
+            const ssize_t k = ::write(fd, p, nAsk);
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                fail(k < 0 ? errno : EIO);
+                return false;
+            }
+            nWritten += size_t(k);
+            g_nDiskUsed += size_t(k);
+            p += k;
+            n -= size_t(k);
+        }
+        return true;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!drain()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return drain() ? 0 : -1; }
+    // The temporary closed and removed; what it held is free again.
+    void discard()
+    {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        if (!temp.empty()) ::unlink(temp.c_str());
+        temp.clear();
+        g_nDiskUsed -= nWritten;
+        nWritten = 0;
+    }
+};
+
+HostWholeFile::HostWholeFile(const char* path) : mpImpl(new Impl)
+{
+    Impl& m = *mpImpl;
+    m.target = path ? path : "";
+    struct stat st;
+    if (m.target.empty()) {
+        m.fail(ENOENT);
+    } else if (::stat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // Nothing is written for a file that could never take the folder's place.
+        m.fail(EISDIR);
+    } else {
+        m.temp = m.target + ".saving";
+        m.fd = ::open(m.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m.fd < 0) {
+            m.fail(errno);
+            m.temp.clear();
+        }
+    }
+}
+
+HostWholeFile::~HostWholeFile()
+{
+    mpImpl->discard();
+}
+
+std::ostream& HostWholeFile::stream()
+{
+    return mpImpl->out;
+}
+
+bool HostWholeFile::commit()
+{
+    Impl& m = *mpImpl;
+    if (m.out.good() && m.drain()) {
+        const int fd = m.fd;
+        m.fd = -1;
+        if (::close(fd) != 0)
+            m.fail(errno);
+        else if (std::rename(m.temp.c_str(), m.target.c_str()) != 0)
+            m.fail(errno);
+        else {
+            // The file is the target's now: its bytes stay counted, it is no longer removed.
+            m.temp.clear();
+            m.nWritten = 0;
+            return true;
+        }
+    }
+    if (m.error == 0) m.fail(EIO);  // the stream failed on its own (a writer set its state)
+    m.discard();
+    return false;
+}
+
+int HostWholeFile::error() const
+{
+    return mpImpl->error;
+}
+
+std::string HostWholeFile::reason() const
+{
+    return mpImpl->error ? std::strerror(mpImpl->error) : std::string();
+}
