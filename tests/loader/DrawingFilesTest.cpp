@@ -219,6 +219,30 @@ TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
     }
 }
 
+// Drawings ezdxf writes (R2000, R2018): the one of the other tests here, and one holding the kinds the
+// stand-in reads with classes of its own or keeps as read (a solid, 2D and 3D polylines, a leader,
+// inserts with attributes, linear dimensions with their blocks). Each opened and saved in either form
+// (the binary one opened and saved as DXF): each DXF save reads back in ezdxf strictly and audits
+// clean, every entity in the same block and space, every entity record with the subclass markers it
+// was read with, the first value of every group code as read and no group code it did not have.
+TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* version : {"R2000", "R2018"})
+        for (const char* kind : {"ez-", "kinds-"}) {
+            const std::string name = kind + std::string(version);
+            SCOPED_TRACE(name);
+            const std::string drawing = path(name + ".dxf"), dxf = path(name + "-saved.dxf"),
+                              dwg = path(name + "-saved.dwg"), again = path(name + "-again.dxf");
+            ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+            ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+            ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+            for (const std::string& saved : {dxf, again})
+                EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
+        }
+}
+
 // Linetypes and hatch paths through ezdxf and back: the main job's linetypes (ByBlock, ByLayer and
 // Continuous, each with its pattern's groups) stay in what ezdxf saves of its drawing, with their
 // handles, and in what the host program saves of that; a drawing ezdxf writes keeps its linetypes

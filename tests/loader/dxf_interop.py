@@ -8,6 +8,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   saveas IN OUT     reads IN and saves it as ezdxf writes it
   same A B          reads both strictly and compares what they hold (entities of model space and
                     of the blocks with their layers, coordinates and texts, and the tables' fields)
+  groups A B        reads B strictly and audits it; the entities of A and B in the same spaces, and
+                    each entity record of A (by handle) in B with the same subclass markers and the
+                    same first value of every group code, and no group code A's record lacks
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
@@ -99,9 +102,31 @@ OLDER = "".join(
 )
 
 
+def build_kinds(version):
+    """The kinds of entity the stand-in reads with classes of its own or keeps as read: a solid, 2D
+    and 3D polylines, a leader, a block inserted with attributes and a linear dimension."""
+    doc = ezdxf.new(version, setup=True)
+    msp = doc.modelspace()
+    msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)], dxfattribs={"color": 4})
+    msp.add_polyline2d([(0, 0), (1, 1), (2, 0)], dxfattribs={"layer": "Ducts"})
+    msp.add_polyline3d([(0, 0, 0), (1, 1, 1), (2, 0, 2)])
+    msp.add_leader([(0, 0), (5, 5), (10, 5)])
+    door = doc.blocks.new("Door", base_point=(1, 2))
+    door.add_line((0, 0), (1, 0))
+    door.add_attdef("TAG", (0, 0), dxfattribs={"height": 1})
+    for x in (10, 20):
+        door_ref = msp.add_blockref("Door", (x, x), dxfattribs={"rotation": x * 3})
+        door_ref.add_auto_attribs({"TAG": "D%d" % x})
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0)).render()
+    msp.add_linear_dim(base=(20, 5), p1=(20, 0), p2=(25, 3), angle=30).render()
+    return doc
+
+
 def make(folder):
     for version in ("R2000", "R2013", "R2018"):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
+    for version in ("R2000", "R2018"):
+        build_kinds(version).saveas("%s/kinds-%s.dxf" % (folder, version))
     build_r12().saveas("%s/ez-R12.dxf" % folder)
     with open("%s/older.dxf" % folder, "w") as out:
         out.write(OLDER)
@@ -173,6 +198,79 @@ def same(a, b):
     for key in first:
         if key != "audit" and first[key] != second[key]:
             problems.append("%s differ:\n  %s\n  %s" % (key, first[key], second[key]))
+    return problems
+
+
+def entity_records(path):
+    """The entity records of the ENTITIES and BLOCKS sections by handle: each as its type, its subclass
+    markers in order and the first value of each group code."""
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        lines = f.read().splitlines()
+    records, section, current = {}, None, None
+    for i in range(0, len(lines) - 1, 2):
+        code, value = int(lines[i]), lines[i + 1]
+        if code == 0:
+            current = None
+            if value in ("SECTION", "ENDSEC", "BLOCK", "ENDBLK", "EOF"):
+                section = None if value == "ENDSEC" else section
+                continue
+            if section in ("ENTITIES", "BLOCKS"):
+                current = {"type": value, "markers": [], "first": {}}
+            continue
+        if code == 2 and lines[i - 2].strip() == "0" and lines[i - 1] == "SECTION":
+            section = value
+            continue
+        if current is None:
+            continue
+        if code == 5 and "handle" not in current:
+            current["handle"] = value.upper()
+            records[current["handle"]] = current
+        if code == 100:
+            current["markers"].append(value)
+        current["first"].setdefault(code, value)
+    return records
+
+
+def same_value(code, a, b):
+    # Numbers compare as numbers, names of table records as DXF compares them (case ignored).
+    try:
+        return float(a) == float(b)
+    except ValueError:
+        pass
+    return a.upper() == b.upper() if code in (6, 8) else a == b
+
+
+def spaces(doc):
+    out = {}
+    for block in doc.blocks:
+        out[block.name.upper()] = sorted((e.dxf.handle, e.dxftype()) for e in block)
+    return out
+
+
+def groups(a, b):
+    theirs, ours = ezdxf.readfile(a), ezdxf.readfile(b)
+    auditor = ours.audit()
+    problems = ["%s audits with: %s" % (b, err.message) for err in auditor.errors + auditor.fixes]
+    first, second = spaces(theirs), spaces(ours)
+    for name in sorted(set(first) | set(second)):
+        if first.get(name) != second.get(name):
+            problems.append("block %s holds %s, not %s" % (name, second.get(name), first.get(name)))
+    saved = entity_records(b)
+    for handle, record in sorted(entity_records(a).items()):
+        back = saved.get(handle)
+        what = "%s %s" % (record["type"], handle)
+        if back is None or back["type"] != record["type"]:
+            problems.append("%s is not saved as it" % what)
+            continue
+        if back["markers"] != record["markers"]:
+            problems.append("%s has subclass markers %s, not %s" % (what, back["markers"], record["markers"]))
+        for code, value in sorted(record["first"].items()):
+            if code not in back["first"]:
+                problems.append("%s lost group %d (%r)" % (what, code, value))
+            elif not same_value(code, value, back["first"][code]):
+                problems.append("%s group %d is %r, not %r" % (what, code, back["first"][code], value))
+        for code in sorted(set(back["first"]) - set(record["first"])):
+            problems.append("%s gained group %d (%r)" % (what, code, back["first"][code]))
     return problems
 
 
@@ -248,6 +346,8 @@ def main(argv):
             problems = []
         elif command == "same":
             problems = same(*args)
+        elif command == "groups":
+            problems = groups(*args)
         elif command == "linetypes":
             problems = linetypes(*args)
         elif command == "paths":

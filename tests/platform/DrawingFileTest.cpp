@@ -15,6 +15,7 @@
 #include "host/entities.h"
 #include "host/filer.h"
 #include "host/gi.h"
+#include "host/polyface.h"
 #include "host/services.h"
 
 namespace {
@@ -572,7 +573,7 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
     TestDuctClass cls;
     AcDbDatabase db;
     fill(db, false);
-    for (int i = 0; i < 12000; ++i)
+    for (int i = 0; i < 16000; ++i)
         append(db, new AcDbLine(AcGePoint3d(i, 0.25, 0), AcGePoint3d(i, 10.5, 0)));
     TestDuct* pLast = new TestDuct;
     pLast->width = 300;
@@ -613,7 +614,7 @@ TEST(DrawingFile, LargeDxfReadsWholeAcrossItsWindows)
 {
     AcDbDatabase db;
     fill(db, false);
-    const int nLines = 40000;
+    const int nLines = 52000;
     for (int i = 0; i < nLines; ++i)
         append(db, new AcDbLine(AcGePoint3d(i, 0.25, 0), AcGePoint3d(i, 10.5, 0)));
     const std::string dxf = saved(db, ZHostDrawing::kDxf);
@@ -916,6 +917,59 @@ TEST(DrawingFile, ForeignDrawingOpensWithItsHandlesAndKeepsWhatItDoesNotUse)
     AcDbDatabase again(false, true);
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, text, &report));
     EXPECT_EQ(text, saved(again, ZHostDrawing::kDxf));
+}
+
+// 2D and 3D polylines carry the DXF name of the stand-in's polyface mesh but not its record: they and
+// their vertices, with subclass markers or without (R12's), are kept as read and written back as they
+// stood, in place, in either form; the stand-in's own polyface mesh still reads as one.
+TEST(DrawingFile, PolylinesOtherThanPolyfaceMeshesAreKeptAsRead)
+{
+    const std::string polylines =
+        "0 POLYLINE;5 40;100 AcDbEntity;8 0;100 AcDb2dPolyline;66 1;10 0.0;20 0.0;30 0.0;70 0;"
+        "0 VERTEX;5 41;100 AcDbEntity;8 0;100 AcDbVertex;100 AcDb2dVertex;10 1.0;20 1.0;30 0.0;70 0;"
+        "0 SEQEND;5 42;100 AcDbEntity;8 0;"
+        "0 POLYLINE;5 43;8 0;66 1;10 0.0;20 0.0;30 0.0;70 8;"
+        "0 VERTEX;5 44;8 0;10 2.0;20 0.0;30 2.0;70 32;"
+        "0 SEQEND;5 45;8 0;";
+    const std::string mesh =
+        "0 POLYLINE;5 46;100 AcDbEntity;8 0;100 AcDbPolyFaceMesh;90 3;10 0;20 0;30 0;10 1;20 0;30 0;"
+        "10 0;20 1;30 0;91 1;71 1;72 2;73 3;74 0;";
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk,
+              ZHostDrawing::readFromBytes(
+                  &db, dxfOf("0 SECTION;2 ENTITIES;" + polylines + mesh + "0 ENDSEC;0 EOF"), &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(7u, ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[i], AcDb::kForRead));
+        if (i < 6) {
+            EXPECT_TRUE(AcDbProxyEntity::cast(pObj)) << i;
+        } else {
+            AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pObj);
+            ASSERT_TRUE(pMesh);
+            EXPECT_EQ(3, pMesh->numVertices());
+            EXPECT_EQ(1, pMesh->numFaces());
+        }
+        pObj->close();
+    }
+    const std::string text = saved(db, ZHostDrawing::kDxf);
+    for (const char* kept : {"  5\n40\n",
+                             "100\nAcDbEntity\n  8\n0\n100\nAcDb2dPolyline\n 66\n1\n 10\n0.0\n 20\n0.0\n "
+                             "30\n0.0\n 70\n0\n  0\nVERTEX\n  5\n41\n",
+                             "100\nAcDbEntity\n  8\n0\n100\nAcDbVertex\n100\nAcDb2dVertex\n 10\n1.0\n "
+                             "20\n1.0\n 30\n0.0\n 70\n0\n  0\nSEQEND\n  5\n42\n",
+                             "  8\n0\n 66\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n8\n  0\nVERTEX\n  5\n44\n",
+                             "  8\n0\n 10\n2.0\n 20\n0.0\n 30\n2.0\n 70\n32\n  0\nSEQEND\n  5\n45\n",
+                             "100\nAcDbPolyFaceMesh\n 90\n3\n"})
+        EXPECT_NE(std::string::npos, text.find(kept)) << kept << text;
+    AcDbDatabase again(false, true), throughDwg(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, text, &report));
+    EXPECT_EQ(text, saved(again, ZHostDrawing::kDxf));
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&throughDwg, saved(db, ZHostDrawing::kDwg), &report));
+    EXPECT_EQ(text, saved(throughDwg, ZHostDrawing::kDxf));
 }
 
 // Handles and a seed at the end of the numbers (or past them, read as negative) leave the drawing

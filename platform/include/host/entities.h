@@ -375,6 +375,8 @@ protected:
     std::vector<AcDbEntity*> pieces() const;  // what it draws, as new entities
     // The extension-line and dimension-line points of the linear dimensions.
     Acad::ErrorStatus setLinePoint(int which, const AcGePoint3d& p);
+    // The sections of a linear dimension, a rotated one's angle at pRotation (null for an aligned one).
+    bool fileLinear(ZHostFields& f, double* pRotation);
     AcGePoint3d mLinePoints[3];
 
 private:

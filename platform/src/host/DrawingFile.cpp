@@ -1631,6 +1631,40 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
                   : makeProxyOf<AcDbProxyObject>(row, o.form, keptAs);
 }
 
+void readRecordItems(const FileObject& o, HostDxfFiler& f);
+int parseInt(std::string_view v);
+
+// The stand-in's polyface mesh and its vertices carry DXF's names POLYLINE and VERTEX, but not the
+// record of a 2D or 3D polyline or a polygon mesh (flags without 64, or their markers), nor of its
+// vertices (those that follow it, or of their markers or flags without 128), in DXF: those are kept
+// as read. The stand-in's own records of them give no flags. otherPolyline: the vertices that follow are of
+// a polyline kept as read.
+bool ofAnotherPolyline(const FileObject& o, const std::wstring& dxfName, bool& otherPolyline,
+                       HostDxfFiler& items)
+{
+    const bool dxf = o.form == ZHostDrawing::kDxf;
+    const bool polyline = dxf && dxfName == L"POLYLINE", vertex = dxf && dxfName == L"VERTEX";
+    if (!polyline && !vertex) {
+        otherPolyline = false;
+        return false;
+    }
+    bool other = vertex && otherPolyline, flagged = false;
+    readRecordItems(o, items);
+    for (size_t k = 0; k < items.itemCount() && !other; ++k) {
+        const std::string_view v = items.item(k).value;
+        if (items.itemCode(k) == AcDb::kDxfSubclass)
+            other = polyline
+                        ? v == "AcDb2dPolyline" || v == "AcDb3dPolyline" || v == "AcDbPolygonMesh"
+                        : v == "AcDb2dVertex" || v == "AcDb3dPolylineVertex" || v == "AcDbPolygonMeshVertex";
+        else if (items.itemCode(k) == 70 && !flagged) {
+            flagged = true;
+            other = (parseInt(v) & (polyline ? 64 : 128)) == 0;
+        }
+    }
+    if (polyline) otherPolyline = other;
+    return other;
+}
+
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
@@ -1638,6 +1672,8 @@ void makeObjects(Reading& r)
     // file's objects share (one string for the objects of a class) once.
     std::map<std::wstring, AcRxClass*> classesByDxfName;
     std::unordered_map<const std::wstring*, AcRxClass*> classesBySharedName;
+    bool otherPolyline = false;
+    HostDxfFiler scratch;
     for (FileObject& o : r.objs) {
         // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
         AcRxClass* c = nullptr;
@@ -1664,6 +1700,10 @@ void makeObjects(Reading& r)
         }
         if (o.damagedChunk && !(o.checksumFailed && isStructure(c))) {
             o.pObj = proxyFor(r, o, c, ZHostKeptAs::kDamagedChunk);
+            continue;
+        }
+        if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch)) {
+            o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
             continue;
         }
         AcRxObject* made = c ? c->create() : nullptr;

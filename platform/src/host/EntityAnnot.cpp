@@ -82,8 +82,10 @@ AcDbMText::~AcDbMText() = default;
 bool AcDbMText::fileFields(ZHostFields& f)
 {
     Adesk::Int16 attach = Adesk::Int16(mAttachment);
-    if (!(f.finitePoint(10, mLocation) && f.unitVector(210, mNormal) && f.unitVector(11, mDirection) &&
-          f.positive(40, mHeight, 0.2) && f.finite(41, mWidth) && f.int16(71, attach)))
+    if (!(f.finitePoint(10, mLocation) && f.normalOr(210, mNormal) &&
+          f.byDefault(11, mDirection, AcGeVector3d::kXAxis,
+                      [&](AcGeVector3d& v) { return f.unitVector(11, v); }) &&
+          f.positive(40, mHeight, 0.2) && f.realOr(41, mWidth, 0.0) && f.int16(71, attach)))
         return false;
     // A long text comes in pieces of group 3 before its last piece (group 1).
     std::wstring head, piece;
@@ -93,7 +95,9 @@ bool AcDbMText::fileFields(ZHostFields& f)
     }
     // The last piece of a text in pieces is what group 1 holds, nothing when it is missing.
     std::wstring last = head.empty() ? mContents : std::wstring();
-    if (!(f.string(1, last) && f.id(340, mStyle))) return false;
+    if (!(f.string(1, last) &&
+          f.byDefault(340, mStyle, AcDbObjectId(), [&](AcDbObjectId& id) { return f.id(340, id); })))
+        return false;
     mContents = head.empty() ? std::move(last) : head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
     mAttachment = AttachmentPoint(attach);
@@ -384,20 +388,9 @@ bool AcDbBlockReference::fileFields(ZHostFields& f)
     if (!f.standard())
         return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
                f.unitVector(210, mNormal);
-    // DXF names the block; the reference by handle beside it keeps a block without a name.
-    const ACHAR* blockName = ZHostRecordAccess::name(mBlock.asOldId());
-    std::wstring name = blockName ? blockName : L"";
-    const bool byHandle = f.reading() && f.present(340);
-    if (!(f.string(2, name) && f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.angle(50, mRotation) &&
-          f.unitVector(210, mNormal)))
-        return false;
-    AcDbDatabase* pDb = f.database() ? f.database() : database();
-    AcDbBlockTable* pTable = nullptr;
-    if (f.reading() && !byHandle && pDb && pDb->getBlockTable(pTable, AcDb::kForRead) == Acad::eOk) {
-        pTable->getAt(name.c_str(), mBlock);
-        pTable->close();
-    }
-    return true;
+    // DXF names the block; a block without a name goes by handle.
+    return f.named(2, 340, mBlock, &AcDbDatabase::blockTableId, database()) && f.finitePoint(10, mPosition) &&
+           f.angleOr(50, mRotation) && f.normalOr(210, mNormal);
 }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
@@ -532,12 +525,39 @@ AcDbDimension::AcDbDimension()
     : mTextRotation(0.0), mNormal(AcGeVector3d::kZAxis), mElevation(0.0), mDimlfac(1.0)
 {}
 AcDbDimension::~AcDbDimension() = default;
+// The stand-in's own layout, which the binary form keeps (and DXF had before it took DXF's): the
+// extension-line points with the dimension's fields, the angles in radians, the style by handle.
 bool AcDbDimension::fileFields(ZHostFields& f)
 {
     return f.finitePoint(13, mLinePoints[0]) && f.finitePoint(14, mLinePoints[1]) &&
            f.finitePoint(10, mLinePoints[2]) && f.finitePoint(11, mTextPosition) &&
            f.finite(53, mTextRotation) && f.unitVector(210, mNormal) && f.id(340, mStyle) &&
            f.string(1, mText) && f.finite(38, mElevation) && f.positive(144, mDimlfac, 1.0);
+}
+// DXF's layout: the dimension's section (the dimension line's point, the text's position, text and
+// angle, the normal, the style by name, and the elevation and measurement factor where they are not
+// their defaults), the aligned dimension's (the extension-line points, a rotated one's angle), then
+// a rotated dimension's marker. A record without markers (R12's) holds them all. The stand-in's own
+// layout, read from a record that gives the extension-line points in the dimension's section (and not
+// in an aligned dimension's section, as every record written since does), has a rotated dimension's
+// angle in a section of its own.
+bool AcDbDimension::fileLinear(ZHostFields& f, double* pRotation)
+{
+    if (!f.subclass(L"AcDbDimension")) return false;
+    if (!f.standard() ||
+        (f.reading() && !f.whole() && f.present(13) && !f.hasSection(L"AcDbAlignedDimension", 13)))
+        return fileFields(f) && f.subclass(pRotation ? L"AcDbRotatedDimension" : L"AcDbAlignedDimension") &&
+               (!pRotation || f.finite(50, *pRotation));
+    if (!(f.finitePoint(10, mLinePoints[2]) && f.finitePoint(11, mTextPosition) &&
+          f.byDefault(1, mText, std::wstring(), [&](std::wstring& s) { return f.string(1, s); }) &&
+          f.angleOr(53, mTextRotation) && f.normalOr(210, mNormal) &&
+          f.named(3, 340, mStyle, &AcDbDatabase::dimStyleTableId, database()) &&
+          f.realOr(38, mElevation, 0.0) &&
+          f.byDefault(144, mDimlfac, 1.0, [&](double& v) { return f.positive(144, v, 1.0); })))
+        return false;
+    return f.subclass(L"AcDbAlignedDimension") && f.finitePoint(13, mLinePoints[0]) &&
+           f.finitePoint(14, mLinePoints[1]) &&
+           (!pRotation || (f.angle(50, *pRotation) && f.subclass(L"AcDbRotatedDimension")));
 }
 Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p)
 {
@@ -686,12 +706,12 @@ Acad::ErrorStatus AcDbDimension::subTransformBy(const AcGeMatrix3d& m)
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbAlignedDimension)
-ZHOST_DEFINE_FILING(AcDbAlignedDimension, AcDbDimension)
+ZHOST_DEFINE_FILING_SECTIONS(AcDbAlignedDimension, AcDbEntity)
 AcDbAlignedDimension::AcDbAlignedDimension() = default;
 AcDbAlignedDimension::~AcDbAlignedDimension() = default;
-bool AcDbAlignedDimension::fileFields(ZHostFields&)
+bool AcDbAlignedDimension::fileFields(ZHostFields& f)
 {
-    return true;  // the points are the dimension's
+    return fileLinear(f, nullptr);
 }
 AcGeVector3d AcDbAlignedDimension::lineDirection() const
 {
@@ -699,12 +719,12 @@ AcGeVector3d AcDbAlignedDimension::lineDirection() const
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbRotatedDimension)
-ZHOST_DEFINE_FILING(AcDbRotatedDimension, AcDbDimension)
+ZHOST_DEFINE_FILING_SECTIONS(AcDbRotatedDimension, AcDbEntity)
 AcDbRotatedDimension::AcDbRotatedDimension() : mRotation(0.0) {}
 AcDbRotatedDimension::~AcDbRotatedDimension() = default;
 bool AcDbRotatedDimension::fileFields(ZHostFields& f)
 {
-    return f.finite(50, mRotation);
+    return fileLinear(f, &mRotation);
 }
 Acad::ErrorStatus AcDbRotatedDimension::setRotation(double a)
 {

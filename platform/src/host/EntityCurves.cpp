@@ -94,7 +94,7 @@ AcDbLine::AcDbLine(const AcGePoint3d& s, const AcGePoint3d& e)
 AcDbLine::~AcDbLine() = default;
 bool AcDbLine::fileFields(ZHostFields& f)
 {
-    return f.finitePoint(10, mStart) && f.finitePoint(11, mEnd) && f.unitVector(210, mNormal);
+    return f.finitePoint(10, mStart) && f.finitePoint(11, mEnd) && f.normalOr(210, mNormal);
 }
 Acad::ErrorStatus AcDbLine::setStartPoint(const AcGePoint3d& p)
 {
@@ -163,8 +163,7 @@ AcDbCircle::AcDbCircle(const AcGePoint3d& c, const AcGeVector3d& n, double r)
 AcDbCircle::~AcDbCircle() = default;
 bool AcDbCircle::fileFields(ZHostFields& f)
 {
-    return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 &&
-           f.unitVector(210, mNormal);
+    return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 && f.normalOr(210, mNormal);
 }
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p)
 {
@@ -239,7 +238,7 @@ bool AcDbArc::fileFields(ZHostFields& f)
     // DXF gives an arc the circle's section and then its own, with the angles in degrees.
     const bool standard = f.standard();
     return (standard ? f.subclass(L"AcDbCircle") : f.subclass(L"AcDbArc")) && f.finitePoint(10, mCenter) &&
-           f.finite(40, mRadius) && mRadius >= 0.0 && f.unitVector(210, mNormal) &&
+           f.finite(40, mRadius) && mRadius >= 0.0 && f.normalOr(210, mNormal) &&
            (!standard || f.subclass(L"AcDbArc")) && f.angle(50, mStart) && f.angle(51, mEnd);
 }
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p)
@@ -330,14 +329,14 @@ AcDbPolyline::~AcDbPolyline() = default;
 bool AcDbPolyline::fileFields(ZHostFields& f)
 {
     Adesk::Int16 flags = mClosed ? 1 : 0;  // other bits (line type generation) are not kept
-    bool ok = f.int16(70, flags) && f.finite(38, mElevation) && f.unitVector(210, mNormal);
+    bool ok = f.int16(70, flags) && f.realOr(38, mElevation, 0.0) && f.normalOr(210, mNormal);
     if (!ok) return false;
     mClosed = (flags & 1) != 0;
     if (f.reading()) mVerts.clear();
     return f.list(90, int(mVerts.size()), [&](int i) {
         Vertex v = f.reading() ? Vertex{AcGePoint2d(), 0.0, 0.0, 0.0} : mVerts[size_t(i)];
-        if (!f.point2d(10, v.pt) || !f.finite(42, v.bulge) || !f.finite(40, v.startWidth) ||
-            !f.finite(41, v.endWidth))
+        if (!f.point2d(10, v.pt) || !f.realOr(42, v.bulge, 0.0) || !f.realOr(40, v.startWidth, 0.0) ||
+            !f.realOr(41, v.endWidth, 0.0))
             return false;
         if (f.reading()) mVerts.push_back(v);
         return std::isfinite(v.pt.x) && std::isfinite(v.pt.y);
@@ -509,7 +508,7 @@ Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& set) const
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbSolid)
 ZHOST_VIEWPORT_AS_WORLD(AcDbSolid)
-ZHOST_DEFINE_FILING(AcDbSolid, AcDbEntity)
+ZHOST_DEFINE_FILING_SECTIONS(AcDbSolid, AcDbEntity)
 AcDbSolid::AcDbSolid() : mNormal(AcGeVector3d::kZAxis) {}
 AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
                      const AcGePoint3d& p3)
@@ -521,8 +520,13 @@ AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoi
 AcDbSolid::~AcDbSolid() = default;
 bool AcDbSolid::fileFields(ZHostFields& f)
 {
+    // DXF gives a solid the trace's section; the stand-in wrote a section of the solid's own before,
+    // which goes back as the trace's.
+    const bool own = f.dxf() && f.reading() && !f.hasSection(L"AcDbTrace");
+    if (!f.subclass(own ? L"AcDbSolid" : L"AcDbTrace")) return false;
+    if (own) f.keepAs(L"AcDbTrace");
     return f.finitePoint(10, mPts[0]) && f.finitePoint(11, mPts[1]) && f.finitePoint(12, mPts[2]) &&
-           f.finitePoint(13, mPts[3]) && f.unitVector(210, mNormal);
+           f.finitePoint(13, mPts[3]) && f.normalOr(210, mNormal);
 }
 Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& p) const
 {

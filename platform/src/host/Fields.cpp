@@ -50,6 +50,35 @@ bool ZHostFields::angle(int code, double& radians)
     radians = zhost::radiansOf(degrees);
     return true;
 }
+bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
+                        AcDbObjectId (AcDbDatabase::*table)() const, AcDbDatabase* pDb)
+{
+    if (database()) pDb = database();
+    if (!reading()) {
+        const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
+        std::wstring name = pName ? pName : L"";
+        // A record without a name: an empty name (which a read by handle takes), then the handle; none
+        // at all unless an item of the handle's code kept with the section would be taken for it.
+        if (!name.empty()) return string(nameCode, name);
+        if (handleCode == 0 || (id.isNull() && mayLeaveOut(handleCode))) return true;
+        return string(nameCode, name) && this->id(handleCode, id);
+    }
+    std::wstring name;
+    if (handleCode != 0 && present(handleCode))
+        return this->id(handleCode, id) && (!present(nameCode) || string(nameCode, name));
+    id = AcDbObjectId();
+    AcDbObject* pObj = nullptr;
+    if (!pDb || !peekString(nameCode, name) ||
+        acdbOpenAcDbObject(pObj, (pDb->*table)(), AcDb::kForRead) != Acad::eOk)
+        return true;
+    AcDbObjectId found;
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pObj);
+    const bool known = pTable && pTable->getAt(name.c_str(), found) == Acad::eOk;
+    pObj->close();
+    if (!known) return true;
+    id = found;
+    return string(nameCode, name);
+}
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
     if (!reading() && count < 0) return false;  // more than a count can hold
@@ -207,6 +236,19 @@ private:
         return true;
     }
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
+    bool mayLeaveOut(int code) override
+    {
+        // The kept items flush() writes after the section's own fields.
+        for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            HostDxfFiler items;
+            if (!items.readText(mpKept->sections[i].second)) return false;
+            for (size_t k = 0; k < items.itemCount(); ++k)
+                if (items.itemCode(k) == code) return false;
+            return true;
+        }
+        return true;
+    }
 
     AcDbDxfFiler* m;
     HostDxfFiler* mpHost;
@@ -261,6 +303,7 @@ public:
         }
         if (mbWhole) {
             open(mStart, mEnd, L"");
+            mWholeName = name ? name : L"";
             return true;
         }
         // A class the record has no section of: its fields keep their values.
@@ -268,6 +311,31 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
+    bool hasSection(const ACHAR* name, int code) override
+    {
+        for (size_t k = mNext; !mbWhole && k < mnItems && m.itemCode(k) != 0; ++k) {
+            if (m.itemCode(k) != AcDb::kDxfSubclass || !isTextOf(m.item(k).value, name ? name : L""))
+                continue;
+            if (code < 0) return true;
+            for (size_t i = k + 1; i < sectionEnd(k + 1); ++i)
+                if (m.itemCode(i) == code) return true;
+        }
+        return false;
+    }
+    bool whole() const override { return mbWhole; }
+    void keepAs(const ACHAR* name) override
+    {
+        if (mbWhole) mWholeName = name ? name : L"";
+        for (Section& s : mSections)
+            if (!mbWhole && s.first == mScopes[0].lo) s.name = name ? name : L"";
+    }
+    bool peekString(int code, std::wstring& s) override
+    {
+        const size_t at = find(code, false);
+        if (at == kNone) return false;
+        s = zhost::dxfText(m.item(at).value);
+        return true;
+    }
 
     bool real(int c, double& v) override
     {
@@ -344,7 +412,9 @@ public:
             std::string text = rest.takeText();
             if (text.empty() && mPassed.empty()) continue;
             if (!pKept) pKept = zhost::keptOf(pObj, true);
-            pKept->sections.emplace_back(s.name, std::move(text));
+            // What a record without markers kept goes back after the last section's fields, as that
+            // section's.
+            pKept->sections.emplace_back(mbWhole ? mWholeName : s.name, std::move(text));
         }
     }
     bool ranOut() const { return mbRanOut; }
@@ -465,6 +535,7 @@ private:
     const size_t mnItems;
     size_t mEnd = 0;           // a record without markers: where it ends
     bool mbWhole = false;      // it is one section for every class
+    std::wstring mWholeName;   // then the last class's section that was asked for
     std::vector<bool> mTaken;  // items from mStart, as far as the sections read
     size_t mNext;              // where the search for the next section starts
     std::vector<Scope> mScopes;

@@ -6,12 +6,14 @@
 // DXF is read by group code: a class's section runs from its subclass marker
 // to the next one, and each field takes the first item of its code in that
 // section not yet taken, wherever it stands (other programs order a section's
-// items their own way). A field the section lacks keeps its value. The items
+// items their own way). A field the section lacks keeps its value (or takes
+// its default, for one DXF leaves out at its default). The items
 // of one element of a list are taken only between the element's first item
 // and the next element's. A record with no marker at all (older files) is one
 // section for every class. What a read leaves of a section is kept with the
 // object and written back after the section's own fields.
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -23,8 +25,10 @@ class AcDbObject;
 
 // What a drawing file held of an object that nothing of the stand-in reads:
 // the DXF items of each class's section that no field read (by marker, in
-// file order; an empty name for a record without markers), written back after
-// the section's own fields (so that a field finds its own item first); the
+// file order; for a record without markers, the last section's the class
+// asked for), written back after the section's own fields (so that a field
+// finds its own item first, and one left out at its default is written where
+// an item of its code is kept); the
 // sections of classes the stand-in does not have that stood between its own
 // (an empty name, the text starting at their marker; the sections read then
 // stand beside them even with nothing left, so that they go back in place);
@@ -74,6 +78,19 @@ public:
     virtual void markOldLayout() {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
+    // Reading DXF: whether the record has a section of the class ahead of those read (none for a
+    // record without markers), holding an item of the code when one is given.
+    virtual bool hasSection(const ACHAR*, int = -1) { return false; }
+    // Reading DXF: what the section just opened keeps goes back in a section of this name (a class
+    // whose marker is not the one the record has).
+    virtual void keepAs(const ACHAR*) {}
+    // Reading DXF: whether the record has no markers, one section for every class.
+    virtual bool whole() const { return false; }
+    // Reading DXF: the text of the section's next item of the code, left in place; false for none.
+    virtual bool peekString(int, std::wstring&) { return false; }
+    // Writing DXF: whether an item of the code may be left out of the section being written: the
+    // items the object kept of that section hold none of the code, which a read would take for it.
+    virtual bool mayLeaveOut(int) { return false; }
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).
     virtual bool more() { return false; }
@@ -88,12 +105,61 @@ public:
     bool flag(int code, bool& b);
     // An angle kept in radians: in degrees in the standard DXF layout.
     bool angle(int code, double& radians);
+    // A value DXF leaves out at its default: a write leaves it out there (where nothing kept would
+    // be taken for it), a read of a section without it gives the default. The binary form always
+    // holds it. field(v) files the value.
+    template <class T, class Field>
+    bool byDefault(int code, T& v, const T& dflt, Field field)
+    {
+        if (!dxf()) return field(v);
+        if (reading()) {
+            if (present(code)) return field(v);
+            v = dflt;
+            return true;
+        }
+        return (isDefault(v, dflt) && mayLeaveOut(code)) || field(v);
+    }
+    bool realOr(int code, double& v, double dflt)
+    {
+        return byDefault(code, v, dflt, [&](double& x) { return finite(code, x); });
+    }
+    bool int16Or(int code, Adesk::Int16& v, Adesk::Int16 dflt)
+    {
+        return byDefault(code, v, dflt, [&](Adesk::Int16& x) { return int16(code, x); });
+    }
+    bool angleOr(int code, double& radians)
+    {
+        return byDefault(code, radians, 0.0, [&](double& x) { return angle(code, x); });
+    }
+    // An extrusion direction, +z by default.
+    bool normalOr(int code, AcGeVector3d& v)
+    {
+        return byDefault(code, v, AcGeVector3d::kZAxis, [&](AcGeVector3d& x) { return unitVector(code, x); });
+    }
+    // A reference DXF gives by the record's name (a block's, a style's): read as the record of the
+    // name in the table (of the filer's database, else pDb) when there is one, else the name stays
+    // an item the object keeps. Where the record has an item of handleCode (not 0), by that handle
+    // (the stand-in's older records, which name the record beside it too); written so, after an
+    // empty name, for a record without a name.
+    bool named(int nameCode, int handleCode, AcDbObjectId& id, AcDbObjectId (AcDbDatabase::*table)() const,
+               AcDbDatabase* pDb);
     // A list: its count, then each element through fn(i) (appending while reading).
     // A negative count reads as empty; writing more than an Int32 holds fails,
     // and so does reading fewer elements than the count.
     bool list(int code, int count, const std::function<bool(int)>& fn);
 
 protected:
+    // Bit for bit: a value that only compares equal (-0 for 0) is written.
+    static bool isDefault(double v, double dflt) { return std::memcmp(&v, &dflt, sizeof v) == 0; }
+    static bool isDefault(const AcGeVector3d& v, const AcGeVector3d& dflt)
+    {
+        return isDefault(v.x, dflt.x) && isDefault(v.y, dflt.y) && isDefault(v.z, dflt.z);
+    }
+    template <class T>
+    static bool isDefault(const T& v, const T& dflt)
+    {
+        return v == dflt;
+    }
     // Around each element of a list (reading DXF): false from enterElement
     // when no item is left for it, from leaveElement when it found nothing.
     virtual bool enterElement() { return true; }

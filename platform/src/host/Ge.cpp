@@ -460,6 +460,8 @@ AcGeMatrix3d AcGeMatrix3d::alignCoordSys(const AcGePoint3d& fo, const AcGeVector
     return AcGeMatrix3d().setToAlignCoordSys(fo, fx, fy, fz, to, tx, ty, tz);
 }
 
+// A normal already of unit length is kept as given: a plane filed and read again is the same, bit
+// for bit.
 AcGePlane::AcGePlane(const AcGePoint3d& origin, const AcGeVector3d& normal)
-    : mOrigin(origin), mNormal(normal.normal())
+    : mOrigin(origin), mNormal(normal.isUnitLength() ? normal : normal.normal())
 {}

@@ -578,8 +578,14 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         return true;
     });
     double scale = patternScale(), angle = patternAngle();
+    // A solid fill's angle and scale DXF gives only where they are not the defaults (a read of a record
+    // without them gives those).
     auto patternFields = [&] {
-        const bool ok = f.angle(52, angle) && f.positive(41, scale, 1.0);
+        const bool ok =
+            f.reading() || isSolidFill()
+                ? f.angleOr(52, angle) &&
+                      f.byDefault(41, scale, 1.0, [&](double& v) { return f.positive(41, v, 1.0); })
+                : f.angle(52, angle) && f.positive(41, scale, 1.0);
         if (f.reading()) keepPattern(scale, angle);
         return ok;
     };

@@ -30,10 +30,10 @@ bool filePlane(ZHostFields& f, AcGePlane& plane)
     return true;
 }
 
-bool filePoints(ZHostFields& f, int code, std::vector<AcGePoint3d>& pts)
+bool filePoints(ZHostFields& f, int countCode, int code, std::vector<AcGePoint3d>& pts)
 {
     if (f.reading()) pts.clear();
-    return f.list(90, int(pts.size()), [&](int i) {
+    return f.list(countCode, int(pts.size()), [&](int i) {
         AcGePoint3d p = f.reading() ? AcGePoint3d() : pts[size_t(i)];
         if (!f.finitePoint(code, p)) return false;
         if (f.reading()) pts.push_back(p);
@@ -52,12 +52,31 @@ AcDbLeader::AcDbLeader() : mArrow(true), mSpline(false)
     mDimclrd.setColorIndex(0);
 }
 AcDbLeader::~AcDbLeader() = default;
+// DXF's layout: the style by name, the arrowhead and spline flags, the vertices after their count
+// (76), the colour and the normal; the plane passes through the first vertex. The stand-in's own
+// earlier layout, which the binary form keeps, gives the plane's point and normal first, the
+// vertices after a count of 90 (and none of 76) and the style by handle.
 bool AcDbLeader::fileFields(ZHostFields& f)
 {
     Adesk::Int16 color = Adesk::Int16(mDimclrd.colorIndex());
-    if (!(filePlane(f, mPlane) && filePoints(f, 10, mVertices) && f.id(340, mStyle) && f.flag(71, mArrow) &&
-          f.flag(72, mSpline) && f.int16(77, color)))
-        return false;
+    const bool own = !f.standard() || (f.reading() && f.present(90) && !f.present(76));
+    if (own) {
+        if (!(filePlane(f, mPlane) && filePoints(f, 90, 10, mVertices) && f.id(340, mStyle) &&
+              f.flag(71, mArrow) && f.flag(72, mSpline) && f.int16(77, color)))
+            return false;
+    } else {
+        Adesk::Int16 arrow = mArrow ? 1 : 0, spline = mSpline ? 1 : 0;
+        AcGeVector3d normal = mPlane.normal();
+        if (!(f.named(3, 0, mStyle, &AcDbDatabase::dimStyleTableId, database()) && f.int16Or(71, arrow, 1) &&
+              f.int16Or(72, spline, 0) && filePoints(f, 76, 10, mVertices) && f.int16Or(77, color, 0) &&
+              f.normalOr(210, normal)))
+            return false;
+        if (f.reading()) {
+            mArrow = arrow != 0;
+            mSpline = spline != 0;
+            mPlane = AcGePlane(mVertices.empty() ? AcGePoint3d::kOrigin : mVertices.front(), normal);
+        }
+    }
     if (f.reading() && mDimclrd.setColorIndex(Adesk::UInt16(color < 0 ? 0 : color)) != Acad::eOk)
         mDimclrd.setColorIndex(0);
     return true;
@@ -217,7 +236,7 @@ bool AcDbMLeader::fileFields(ZHostFields& f)
     if (f.reading()) mLines.clear();
     return f.list(91, int(mLines.size()), [&](int i) {
         Line line = f.reading() ? Line() : mLines[size_t(i)];
-        if (!f.vector(11, line.dogleg) || !filePoints(f, 10, line.vertices)) return false;
+        if (!f.vector(11, line.dogleg) || !filePoints(f, 90, 10, line.vertices)) return false;
         if (!std::isfinite(line.dogleg.x + line.dogleg.y + line.dogleg.z)) return false;
         if (f.reading()) mLines.push_back(line);
         return true;

@@ -618,8 +618,8 @@ void setRare(R*& pRare, T R::*member, T value)
 
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
-// Every field the layout reads is written, so that an item of its code that the entity kept from a
-// file is never taken for its own.
+// A field at its default is left out, unless the entity kept an item of its code from a file, which
+// a read would then take for its own.
 bool AcDbEntity::fileFields(ZHostFields& f)
 {
     Adesk::Int16 method = Adesk::Int16(mColor.colorMethod()), index = Adesk::Int16(mColor.colorIndex());
@@ -628,7 +628,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
     Adesk::Int16 weight = Adesk::Int16(lineWeight()), visible = Adesk::Int16(visibility());
     double scale = linetypeScale();
     auto scaleField = [&] {
-        const bool ok = f.positive(48, scale, 1.0);
+        const bool ok = f.byDefault(48, scale, 1.0, [&](double& v) { return f.positive(48, v, 1.0); });
         if (f.reading()) setRare(mpRare, &Rare::linetypeScale, scale);
         return ok;
     };
@@ -641,11 +641,19 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         if (linetype.empty()) linetype = L"ByLayer";
         const bool trueColor =
             f.reading() ? f.present(420) : mColor.colorMethod() == AcCmEntityColor::kByColor;
-        // Only a name the record gives has a spelling of its own to keep.
+        // What an entity has by default (linetype, colour 256 and weight by layer, scale 1, visible)
+        // DXF leaves out, ByLayer in any spelling. Only a name the record gives has a spelling of its
+        // own to keep.
         const bool layerGiven = f.reading() && f.present(8), linetypeGiven = f.reading() && f.present(6);
-        if (!f.string(8, layer) || !f.string(6, linetype)) return false;
-        if (!(trueColor ? f.int32(420, rgb) : f.int16(62, index))) return false;
-        if (!(f.int16(370, weight) && scaleField() && f.int16(60, visible))) return false;
+        const std::wstring byLayer =
+            !f.reading() && zhost::isUpperKey(linetype.c_str(), L"BYLAYER") ? linetype : L"ByLayer";
+        if (!f.string(8, layer) ||
+            !f.byDefault(6, linetype, byLayer, [&](std::wstring& s) { return f.string(6, s); }))
+            return false;
+        if (!(trueColor ? f.int32(420, rgb) : f.int16Or(62, index, 256))) return false;
+        if (!(f.int16Or(370, weight, Adesk::Int16(AcDb::kLnWtByLayer)) && scaleField() &&
+              f.int16Or(60, visible, 0)))
+            return false;
         if (f.reading()) {
             // An empty name (a damaged file's) names none: the layer and linetype a save names for
             // none, as a record without the item has them.

@@ -123,7 +123,61 @@ void CheckOldVersionIsWrittenBackAsTheNewest()
     EXPECT_EQ(Acad::eNotApplicable, empty.dwgOutFields(&nothing));  // no geometry
 }
 
+// The record as DXF held it before the host dimension took DXF's layout: the dimension's section
+// with the extension-line points, the angles in radians, the style by handle, and a rotated
+// dimension's angle in a section of its own, then the product's part as it is written now. It reads
+// the same fields, and written again it is the record of now.
+template <class Dim>
+void CheckEarlierDxfLayoutReads(const std::string& ownSection)
+{
+    SCOPED_TRACE(testing::Message() << CString(Dim::kMarker).GetString());
+    Dim dim;
+    dim.setXLine2Point(AcGePoint3d(10, 2, 0));
+    dim.setTextPosition(AcGePoint3d(5, 5.5, 0));
+    dim.setTextRotation(0.25);
+    dim.setElevation(1.5);
+    dim.setDimlfac(2.0);
+    AcDbRotatedDimension* pRotated = AcDbRotatedDimension::cast(&dim);
+    if (pRotated != nullptr) pRotated->setRotation(0.5);
+    CGeomEntDim* pGeom = dim.setGeometry();
+    pGeom->m_Id = kPattern;
+    pGeom->m_aAnchor[1] = Anchor(21, 3);
+    HostDxfFiler now;
+    ASSERT_EQ(Acad::eOk, dim.dxfOutFields(&now));
+    const std::string text = now.text();
+    const size_t host = text.find("100\nAcDbDimension\n"), own = text.find("100\nCVrex");
+    ASSERT_NE(std::string::npos, host);
+    ASSERT_NE(std::string::npos, own);
+    const std::string earlier =
+        text.substr(0, host) +
+        "100\nAcDbDimension\n 13\n0\n 23\n0\n 33\n0\n 14\n10\n 24\n2\n 34\n0\n"
+        " 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5.5\n 31\n0\n 53\n0.25\n210\n0\n220\n0\n"
+        "230\n1\n340\n0\n  1\n\n 38\n1.5\n144\n2\n" +
+        ownSection + text.substr(own);
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(earlier));
+    Dim back;
+    ASSERT_EQ(Acad::eOk, back.dxfInFields(&in));
+    EXPECT_EQ(AcGePoint3d(10, 2, 0), back.xLine2Point());
+    EXPECT_EQ(AcGePoint3d(5, 5.5, 0), back.textPosition());
+    EXPECT_EQ(0.25, back.textRotation());
+    EXPECT_EQ(1.5, back.elevation());
+    EXPECT_EQ(2.0, back.dimlfac());
+    EXPECT_EQ(pRotated != nullptr ? 0.5 : 0.0, back.getGeometry()->m_fRotation);
+    EXPECT_EQ(0, std::memcmp(&kPattern, &back.getGeometry()->m_Id, sizeof(_GUID)));
+    EXPECT_EQ(21, back.getGeometry()->m_aAnchor[1].get());
+    HostDxfFiler again;
+    ASSERT_EQ(Acad::eOk, back.dxfOutFields(&again));
+    EXPECT_EQ(text, again.text());
+}
+
 }  // namespace
+
+TEST_F(VrexDimTest, EarlierDxfLayoutOfTheHostPartStillReads)
+{
+    CheckEarlierDxfLayoutReads<CVrexAlignedDim>("100\nAcDbAlignedDimension\n");
+    CheckEarlierDxfLayoutReads<CVrexRotatedDim>("100\nAcDbRotatedDimension\n 50\n0.5\n");
+}
 
 TEST_F(VrexDimTest, Version0IsWrittenBackAsVersion1)
 {
