@@ -975,9 +975,9 @@ TEST_F(HostProgramTest, OldTagsAreDrawnAndListed)
 TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
 {
     const std::string sample = readFile(m_dir / "sample.dxf");
-    // Where each record's value stands: the column's first coordinate, the 32-bit and 16-bit
-    // integers its record starts with (its pattern's identifier), the line's first coordinate
-    // and its colour index.
+    // Where each record's value stands: a coordinate of the column, the 32-bit and 16-bit integers
+    // its record starts with (its pattern's identifier), the line's first coordinate and its colour
+    // index.
     const std::string columnHead = "CVrexEntity\n280\n14\n280\n4\n";
     const size_t column = sample.find("  0\nVREX_COLUMN\n"), line = sample.find("  0\nLINE\n");
     ASSERT_NE(std::string::npos, column);
@@ -987,15 +987,17 @@ TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
     const struct
     {
         const char* what;
-        size_t record;       // the record's group 0
-        std::string item;    // the item whose value is replaced, the first of its text from the record on
+        size_t record;     // the record's group 0
+        std::string item;  // the item whose value is replaced: the nth of its text from the record on
+        int nth;
         std::string listed;  // how the listing names the record's class ("" for none listed)
     } places[] = {
-        {"column coordinate", column, " 10\n", "(CVrexColumn)"},
-        {"line coordinate", line, " 10\n", ""},
-        {"column identifier", column, columnHead + " 90\n", "(CVrexColumn)"},
-        {"column identifier part", column, columnHead + " 90\n0\n 70\n", "(CVrexColumn)"},
-        {"line colour", line, " 62\n", ""},
+        // The column's second point is its first corner, which the pictures draw.
+        {"column coordinate", column, " 10\n", 2, "(CVrexColumn)"},
+        {"line coordinate", line, " 10\n", 1, ""},
+        {"column identifier", column, columnHead + " 90\n", 1, "(CVrexColumn)"},
+        {"column identifier part", column, columnHead + " 90\n0\n 70\n", 1, "(CVrexColumn)"},
+        {"line colour", line, " 62\n", 1, ""},
     };
     const struct
     {
@@ -1021,7 +1023,9 @@ TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
         for (const char* text : c.texts) {
             SCOPED_TRACE(std::string(place.what) + ": \"" + text + "\"");
             std::string damaged = sample;
-            const size_t item = damaged.find(place.item, place.record);
+            size_t item = damaged.find(place.item, place.record);
+            for (int n = 1; n < place.nth && item != std::string::npos; ++n)
+                item = damaged.find(place.item, item + 1);
             ASSERT_LT(item, damaged.find("  0\n", place.record + 1));
             const size_t at = item + place.item.size();
             damaged.replace(at, damaged.find('\n', at) - at, text);
