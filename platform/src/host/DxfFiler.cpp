@@ -49,15 +49,23 @@ enum Kind
     kId
 };
 
-// The values a small integer kind holds, by kind: signed or unsigned, as writers write either.
+// The values a small integer kind holds, by kind, signed or unsigned as writers write either: from
+// the lowest on, a span of values.
 constexpr int kSmallLowest[] = {-32768, -128, 0};
-constexpr int kSmallHighest[] = {65535, 255, 1};
+constexpr unsigned kSmallSpan[] = {65535 + 32768, 255 + 128, 1};
+
+// Whether a small integer kind holds the value (one comparison: the values of its read).
+inline bool holdsSmall(unsigned kind, int v)
+{
+    return static_cast<unsigned>(v - kSmallLowest[kind]) <= kSmallSpan[kind];
+}
 
 // Whether an integer kind holds the value: a 32-bit group's signed or not, 90 to 99 the system's
 // 64-bit values too.
 inline bool holds(int kind, long long v)
 {
-    if (kind <= kBool) return v >= kSmallLowest[kind] && v <= kSmallHighest[kind];
+    if (kind <= kBool)
+        return v >= kSmallLowest[kind] && v <= kSmallLowest[kind] + static_cast<long long>(kSmallSpan[kind]);
     return kind != kInt32 || (v >= INT32_MIN && v <= static_cast<long long>(UINT32_MAX));
 }
 
@@ -609,7 +617,7 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
     return true;
 }
 
-inline bool readReal(const char* textStart, std::string_view s, double& v)
+[[gnu::always_inline]] inline bool readReal(const char* textStart, std::string_view s, double& v)
 {
     return readPlainReal(textStart, s.data(), s.data() + s.size(), v) || readRealInGeneral(s, v);
 }
@@ -1187,9 +1195,10 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     const unsigned kind = kCodes.kinds[code];
     int value;
     if (kind <= kBool) {
-        // A number beyond the kind's range is refused the general way.
-        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) || value < kSmallLowest[kind] ||
-            value > kSmallHighest[kind])
+        // A number beyond its kind's range (an 8-bit or a boolean one's: the reading holds 16 bits)
+        // is refused the general way.
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) ||
+            (kind != kInt16 && !holdsSmall(kind, value)))
             return readNextItem(pRb);
         countUnfailedCall();
         if (pRb) valueFor(pRb, code).rint = static_cast<short>(value);
