@@ -3264,7 +3264,9 @@ private:
         if (entity && !ownerNamed && mSection == "ENTITIES")
             for (size_t k = i + 1; k < end; ++k)
                 if (code(k) == 67) {
-                    o.paperSpace = parseInt(value(k)) == 1;
+                    // A flag that is no number is not set.
+                    long long flag = 0;
+                    o.paperSpace = zhost::dxfInteger(67, value(k), flag) && flag == 1;
                     mPaperSpace = mPaperSpace || o.paperSpace;
                     break;
                 }
