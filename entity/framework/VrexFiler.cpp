@@ -256,7 +256,14 @@ int CVrexFiler::get(int* pN)
 {
     if (m_pDxfFiler == nullptr) return ReadDwg(m_pDwgFiler, &AcDbDwgFiler::readInt32, pN);
     if (!ReadItemOf(AcDb::kDwgInt32, AcDb::kDxfInt32)) return 0;
-    *pN = m_rb.resval.rlong;
+    // Group 90 holds 64-bit values too: one beyond an int is no int's, and fails the record.
+    const __int64 n = m_rb.resval.mnLongLong;
+    if (n < INT_MIN || n > INT_MAX) {
+        m_pDxfFiler->pushBackItem();
+        m_pDxfFiler->setFilerStatus(Acad::eWrongDataType);
+        return 0;
+    }
+    *pN = int(n);
     return 1;
 }
 

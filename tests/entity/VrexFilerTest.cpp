@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "GeomVector2d.h"
 #include "GeomVector3d.h"
 #include "VrexFiler.h"
+#include "VrexFilingShell.h"
 #include "afx.h"
 
 namespace {
@@ -605,6 +607,54 @@ TEST(VrexFiler, DxfReadsTakeOnlyItemsOfTheirValueClass)
             }
         }
     }
+}
+
+// A value that is no number of its read's type fails the read with the host filer's status, which
+// fails the record: a real that is not a finite decimal, an integer beyond the type read. The
+// target keeps its value and the item stays for the next reader. Group 90 holds the system's
+// 64-bit values too: read as one, a value beyond an int is whole.
+TEST(VrexFiler, NonNumbersFailTheReadAndTheRecord)
+{
+    const struct
+    {
+        const char* text;
+        ReadFn read;
+    } cases[] = {
+        {" 90\n99999999999\n", ReadInto(int(999))},
+        {" 90\n-2147483649\n", ReadInto(int(999))},
+        {" 90\n0x10\n", ReadInto(int(999))},
+        {" 90\n0x10\n", ReadInto(__int64(999))},
+        {" 70\n70000\n", ReadInto(short(999))},
+        {" 70\n1.5\n", ReadInto(short(999))},
+        {"280\n256\n", ReadInto(char(99))},
+        {" 40\nnan\n", ReadInto(99.0)},
+        {" 40\n1e999\n", ReadInto(99.0)},
+        {" 40\n0x10\n", ReadInto(99.0)},
+        {" 10\n1\n 20\ninf\n 30\n0\n", ReadInto(CGeomPoint3d(9, 9, 9))},
+        {" 40\n1\n 40\n-inf\n", ReadInto(CGeomMatrix3d())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        HostDxfFiler dxf;
+        ASSERT_TRUE(dxf.setText(c.text));
+        CVrexFiler f(&dxf);
+        bool bKept = false;
+        EXPECT_EQ(0, c.read(f, bKept));
+        EXPECT_TRUE(bKept);
+        EXPECT_EQ(Acad::eWrongDataType, f.Status());
+        EXPECT_EQ(Acad::eWrongDataType, CVrexFilingShell::ReadStatus(1, f));
+        EXPECT_GT(dxf.itemCount(), dxf.position());
+    }
+    HostDxfFiler dxf;
+    ASSERT_TRUE(dxf.setText(" 90\n99999999999\n 90\n-2147483648\n"));
+    CVrexFiler f(&dxf);
+    __int64 nLong = 0;
+    int n = 0;
+    EXPECT_EQ(1, f.get(&nLong));
+    EXPECT_EQ(99999999999LL, nLong);
+    EXPECT_EQ(1, f.get(&n));
+    EXPECT_EQ(INT_MIN, n);
+    EXPECT_EQ(Acad::eOk, f.Status());
 }
 
 TEST(VrexFiler, GroupCodeOutsideTheFormatFailsCleanly)

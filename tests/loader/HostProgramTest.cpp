@@ -966,3 +966,93 @@ TEST_F(HostProgramTest, OldTagsAreDrawnAndListed)
     for (const char* text : {">S-1<", ">1200<", ">R-2<"})
         EXPECT_NE(std::string::npos, plan.find(text)) << text;
 }
+
+// DXF writes reals as finite decimals and integers as decimals within their group's range. Another
+// text where the sample's column (a record of the system) or the line of its block (the host's) has
+// a number makes that record damaged: the drawing opens with the damaged-drawing code and names it,
+// the record is neither drawn (no coordinate of the pictures is "nan" or "inf") nor listed, and the
+// save writes it back as the file held it, never as a number.
+TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
+{
+    const std::string sample = readFile(m_dir / "sample.dxf");
+    // Where each record's value stands: a coordinate of the column, the 32-bit and 16-bit integers
+    // its record starts with (its pattern's identifier), the line's first coordinate and its colour
+    // index.
+    const std::string columnHead = "CVrexEntity\n280\n14\n280\n4\n";
+    const size_t column = sample.find("  0\nVREX_COLUMN\n"), line = sample.find("  0\nLINE\n");
+    ASSERT_NE(std::string::npos, column);
+    ASSERT_NE(std::string::npos, line);
+    const size_t columnRecord = sample.find(columnHead, column);
+    ASSERT_EQ(sample.find("  0\n", column + 1), sample.find("  0\n", columnRecord));
+    const struct
+    {
+        const char* what;
+        size_t record;     // the record's group 0
+        std::string item;  // the item whose value is replaced: the nth of its text from the record on
+        int nth;
+        std::string listed;  // how the listing names the record's class ("" for none listed)
+    } places[] = {
+        // The column's second point is its first corner, which the pictures draw.
+        {"column coordinate", column, " 10\n", 2, "(CVrexColumn)"},
+        {"line coordinate", line, " 10\n", 1, ""},
+        {"column identifier", column, columnHead + " 90\n", 1, "(CVrexColumn)"},
+        {"column identifier part", column, columnHead + " 90\n0\n 70\n", 1, "(CVrexColumn)"},
+        {"line colour", line, " 62\n", 1, ""},
+    };
+    const struct
+    {
+        size_t place;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {0, {"1e999", "-1e999", "inf", "nan", "NaN", "0x10", "1.5x", "", "1e"}},
+        {1, {"1e999", "-1e999", "inf", "nan", "NaN", "0x10", "1.5x", "", "1e"}},
+        {2, {"99999999999", "0x10", "1.5"}},
+        {3, {"70000", "0x10", "1.5"}},
+        {4, {"70000", "0x10", "1.5"}},
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const fs::path clean = m_dir / "clean";
+    ASSERT_EQ(0, run("zolthost --quiet --out " + clean.string() + " " + (m_dir / "sample.dxf").string()));
+    const std::string cleanList = readFile(clean / "properties.txt");
+    for (const auto& c : cases) {
+        const auto& place = places[c.place];
+        for (const char* text : c.texts) {
+            SCOPED_TRACE(std::string(place.what) + ": \"" + text + "\"");
+            std::string damaged = sample;
+            size_t item = damaged.find(place.item, place.record);
+            for (int n = 1; n < place.nth && item != std::string::npos; ++n)
+                item = damaged.find(place.item, item + 1);
+            ASSERT_LT(item, damaged.find("  0\n", place.record + 1));
+            const size_t at = item + place.item.size();
+            damaged.replace(at, damaged.find('\n', at) - at, text);
+            const fs::path out = m_dir / "damaged";
+            fs::remove_all(out);
+            std::ofstream(m_dir / "damaged.dxf", std::ios::binary) << damaged;
+            std::string log;
+            EXPECT_EQ(3, run("zolthost --out " + out.string() + " --save " + (out / "saved.dxf").string() +
+                                 " " + (m_dir / "damaged.dxf").string(),
+                             &log));
+            EXPECT_NE(std::string::npos, log.find("its record is damaged")) << log;
+            EXPECT_NE(std::string::npos, log.find("kept as read")) << log;
+            for (const char* picture : {"plan.svg", "isometric.svg"}) {
+                std::string svg = readFile(out / picture);
+                ASSERT_FALSE(svg.empty()) << picture;
+                for (char& ch : svg) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+                EXPECT_EQ(std::string::npos, svg.find("nan")) << picture;
+                EXPECT_EQ(std::string::npos, svg.find("inf")) << picture;
+            }
+            if (!place.listed.empty()) {
+                EXPECT_EQ(count(cleanList, place.listed) - 1,
+                          count(readFile(out / "properties.txt"), place.listed));
+            }
+            // The record from its first section to its end, as the file held it.
+            const size_t body = damaged.find("100\nAcDbEntity\n", place.record);
+            const std::string record = damaged.substr(body, damaged.find("  0\n", body) - body);
+            EXPECT_NE(std::string::npos, readFile(out / "saved.dxf").find(record));
+        }
+    }
+}

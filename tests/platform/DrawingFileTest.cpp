@@ -1985,3 +1985,119 @@ TEST(DrawingFile, NamesAreFoundWithoutCaseAndWrittenAsRead)
     pLine->close();
     EXPECT_EQ("5=21 8=0 6=CONTINUOUS", recordsOf(saved(db, ZHostDrawing::kDxf), "LINE", {5, 8, 6})[1]);
 }
+
+namespace {
+
+// The lines of a report that contain the text.
+size_t reported(const ZHostDrawing::Report& report, const std::wstring& text)
+{
+    size_t n = 0;
+    for (const std::wstring& line : report.damaged) n += line.find(text) != std::wstring::npos ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// DXF writes reals as finite decimals and integers as decimals within their group's range. Another
+// text where an entity's number is read (a coordinate, a radius, a colour index, a true colour)
+// makes its record damaged: reported, the entity kept as read (a proxy, which draws nothing), and
+// the record saved back as the file held it, never as a number; read again, it is the same.
+TEST(DrawingFile, NonNumbersInAnEntityKeepItsRecordAsRead)
+{
+    std::vector<std::pair<const char*, std::string>> records;
+    for (const char* real : {"1e999", "-1e999", "inf", "nan", "NaN", "0x10", "1.5x", "", "1e"}) {
+        records.emplace_back(real, std::string("LINE;5 30;100 AcDbEntity;8 0;100 AcDbLine;10 ") + real +
+                                       ";20 2.0;30 0.0;11 4.0;21 6.0;31 0.0");
+        records.emplace_back(real,
+                             std::string("CIRCLE;5 30;100 AcDbEntity;8 0;100 AcDbCircle;10 1.0;20 2.0;30 "
+                                         "0.0;40 ") +
+                                 real);
+    }
+    for (const char* index : {"0x10", "1.5", "70000"})
+        records.emplace_back(index, std::string("LINE;5 30;100 AcDbEntity;8 0;62 ") + index +
+                                        ";100 AcDbLine;10 1.0;20 2.0;30 0.0;11 4.0;21 6.0;31 0.0");
+    records.emplace_back("99999999999",
+                         "LINE;5 30;100 AcDbEntity;8 0;420 99999999999;100 AcDbLine;10 1.0;"
+                         "20 2.0;30 0.0;11 4.0;21 6.0;31 0.0");
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.second);
+        const std::string text = dxfOf("0 SECTION;2 ENTITIES;0 " + r.second + ";0 ENDSEC;0 EOF");
+        // The record as the file holds it, from its first section (its code lines as a save writes
+        // them).
+        HostDxfFiler items;
+        ASSERT_TRUE(items.setText(dxfOf(r.second.substr(r.second.find("100 AcDbEntity")))));
+        const std::string record = items.text();
+        std::string first;
+        for (int round = 0; round < 2; ++round) {
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, round == 0 ? text : first, &report));
+            EXPECT_EQ(1u, reported(report, L"its record is damaged"));
+            ASSERT_EQ(1u, report.damaged.size());
+            EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"; it is kept as read"));
+            const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+            ASSERT_EQ(1u, ids.size());
+            AcDbObject* p = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, ids[0], AcDb::kForRead));
+            EXPECT_TRUE(AcDbProxyEntity::cast(p));
+            p->close();
+            const std::string again = saved(db, ZHostDrawing::kDxf);
+            EXPECT_NE(std::string::npos, again.find(record));
+            if (round == 1) {
+                EXPECT_EQ(first, again);
+            }
+            first = again;
+        }
+    }
+}
+
+// The header's variables, the class rows, the tables' records and the blocks' begins are read too:
+// a value there that is no number of its group is reported and not taken (the drawing keeps its
+// own, which a save writes as a number), or, for a block's begin, kept as the file held it.
+TEST(DrawingFile, NonNumbersInTheDrawingsStructureAreReportedAndNotTaken)
+{
+    const AcDbDatabase fresh(false, true);
+    const std::string text = dxfOf(
+        "0 SECTION;2 HEADER;9 $INSUNITS;70 0x10;9 $LUNITS;70 1.5;0 ENDSEC;"
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 App;90 0x10;91 1;280 0;281 1;0 ENDSEC;"
+        "0 SECTION;2 TABLES;0 TABLE;2 DIMSTYLE;5 4;330 0;100 AcDbSymbolTable;70 1;"
+        "0 DIMSTYLE;105 12;330 4;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Big;70 0;41 nan;"
+        "140 1e999;0 ENDTAB;"
+        "0 TABLE;2 BLOCK_RECORD;5 9;330 0;100 AcDbSymbolTable;70 1;"
+        "0 BLOCK_RECORD;5 17;330 9;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 Box;70 0;"
+        "0 ENDTAB;0 ENDSEC;"
+        "0 SECTION;2 BLOCKS;0 BLOCK;5 18;330 17;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 Box;70 0;10 0x10;"
+        "20 inf;30 0.0;3 Box;0 ENDBLK;5 19;330 17;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_EQ(1u, reported(report, L"header variable $INSUNITS is not a number"));
+    EXPECT_EQ(1u, reported(report, L"header variable $LUNITS is not a number"));
+    EXPECT_EQ(1u, reported(report, L"class row of ZOLT_SHAPE has a value that is not a number"));
+    EXPECT_EQ(1u, reported(report, L"(DIMSTYLE): its record is damaged"));
+    EXPECT_EQ(1u, reported(report, L"block Box: its base point is not a number"));
+    EXPECT_EQ(5u, report.damaged.size());
+    EXPECT_EQ(fresh.insunits(), db.insunits());
+    EXPECT_EQ(fresh.lunits(), db.lunits());
+    const AcDbDimStyleTableRecord newStyle;
+    EXPECT_EQ(std::make_pair(newStyle.dimasz(), newStyle.dimtxt()), dimSizes(db, L"Big"));
+    AcDbBlockTable* pBlocks = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getBlockTable(pBlocks, AcDb::kForRead));
+    AcDbBlockTableRecord* pBox = nullptr;
+    ASSERT_EQ(Acad::eOk, pBlocks->getAt(L"Box", pBox, AcDb::kForRead));
+    pBlocks->close();
+    EXPECT_EQ(AcGePoint3d::kOrigin, pBox->origin());
+    pBox->close();
+
+    // Saved, the drawing holds numbers where it read none, but in the block's begin, kept as read.
+    const std::string again = saved(db, ZHostDrawing::kDxf);
+    EXPECT_NE(std::string::npos, again.find(" 10\n0x10\n 20\ninf\n 30\n0.0\n"));
+    for (const char* none : {"nan", "1e999", " 90\n16\n"})
+        EXPECT_EQ(std::string::npos, again.find(none)) << none;
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report backReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, again, &backReport));
+    ASSERT_EQ(1u, backReport.damaged.size());
+    EXPECT_EQ(1u, reported(backReport, L"block Box: its base point is not a number"));
+    EXPECT_EQ(again, saved(back, ZHostDrawing::kDxf));
+}

@@ -434,7 +434,7 @@ TEST(HostDxfFiler, ItemsRoundTripInOrder)
     EXPECT_EQ(Acad::eEndOfObject, in.filerStatus());
 }
 
-// Reals are written as "%.17g" writes them (or "%.*f" for a precision), whatever the value.
+// Reals are written as "%.17g" writes them (or "%.*f" for a precision), whatever the finite value.
 TEST(HostDxfFiler, RealsAreWrittenAsPrintfWritesThem)
 {
     const double values[] = {0.0,
@@ -459,10 +459,7 @@ TEST(HostDxfFiler, RealsAreWrittenAsPrintfWritesThem)
                              1e21,
                              1e300,
                              -1.7976931348623157e308,
-                             1.0 / 3.0,
-                             std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()};
+                             1.0 / 3.0};
     for (int precision : {-1, 0, 3, 16, 40}) {
         HostDxfFiler f;
         for (double v : values) ASSERT_EQ(Acad::eOk, f.writeDouble(AcDb::kDxfReal, v, precision));
@@ -476,6 +473,91 @@ TEST(HostDxfFiler, RealsAreWrittenAsPrintfWritesThem)
                 std::snprintf(expect, sizeof expect, "%.*f", precision > 16 ? 16 : precision, values[i]);
             EXPECT_EQ(expect, f.item(i).value) << "precision " << precision;
         }
+    }
+}
+
+// DXF holds finite decimals only: a non-finite real, alone or in a point, is refused and nothing is
+// written ("inf" and "nan" would not read back).
+TEST(HostDxfFiler, NonFiniteRealsAreNotWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        HostDxfFiler f;
+        EXPECT_EQ(Acad::eInvalidInput, f.writeDouble(AcDb::kDxfReal, v));
+        EXPECT_EQ(Acad::eInvalidInput, f.writeDouble(AcDb::kDxfReal, v, 3));
+        EXPECT_EQ(Acad::eInvalidInput, f.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(1, v, 2)));
+        EXPECT_EQ(Acad::eInvalidInput, f.writeVector2d(AcDb::kDxfNormalX, AcGeVector2d(v, 0)));
+        resbuf rb{};
+        rb.restype = AcDb::kDxfReal;
+        rb.resval.rreal = v;
+        EXPECT_EQ(Acad::eInvalidInput, f.writeResBuf(rb));
+        EXPECT_EQ(0u, f.itemCount());
+        EXPECT_EQ("", f.text());
+    }
+}
+
+// What the system writes reads back exactly: reals at the ends of the doubles, denormals, negative
+// zero and fractions of 17 digits, as values and in points, and integers at the ends of each
+// group's range, signed and unsigned.
+TEST(HostDxfFiler, TheSystemsOwnNumbersReadBackExactly)
+{
+    const double reals[] = {std::numeric_limits<double>::max(),
+                            -std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::min(),
+                            std::numeric_limits<double>::denorm_min(),
+                            -std::numeric_limits<double>::denorm_min(),
+                            -0.0,
+                            1e300,
+                            -1e-300,
+                            0.30000000000000004,
+                            -238.42839529173901,
+                            1.0 / 3.0,
+                            123456789.12345678,
+                            9007199254740994.0,
+                            6.123233995736766e-17};
+    HostDxfFiler f;
+    for (double v : reals) {
+        ASSERT_EQ(Acad::eOk, f.writeDouble(AcDb::kDxfReal, v));
+        ASSERT_EQ(Acad::eOk, f.writePoint3d(AcDb::kDxfXCoord, AcGePoint3d(v, -v, 0.1)));
+    }
+    // Each integer as the group's read gives it: a small one in rint (an unsigned 16-bit one keeps
+    // its bits), a larger one whole.
+    const struct
+    {
+        std::function<Acad::ErrorStatus(HostDxfFiler&)> write;
+        bool bSmall;
+        long long value;
+    } integers[] = {
+        {[](HostDxfFiler& o) { return o.writeInt16(AcDb::kDxfInt16, -32768); }, true, -32768},
+        {[](HostDxfFiler& o) { return o.writeUInt16(AcDb::kDxfInt16, 65535); }, true, -1},
+        {[](HostDxfFiler& o) { return o.writeInt8(AcDb::kDxfInt8, -128); }, true, -128},
+        {[](HostDxfFiler& o) { return o.writeUInt8(AcDb::kDxfInt8, 255); }, true, 255},
+        {[](HostDxfFiler& o) { return o.writeBool(AcDb::DxfCode(290), true); }, true, 1},
+        {[](HostDxfFiler& o) { return o.writeInt32(AcDb::DxfCode(420), INT32_MIN); }, false, INT32_MIN},
+        {[](HostDxfFiler& o) { return o.writeUInt32(AcDb::DxfCode(420), UINT32_MAX); }, false, UINT32_MAX},
+        {[](HostDxfFiler& o) { return o.writeInt64(AcDb::kDxfInt32, INT64_MIN); }, false, INT64_MIN},
+        {[](HostDxfFiler& o) { return o.writeInt64(AcDb::DxfCode(160), INT64_MAX); }, false, INT64_MAX},
+    };
+    for (const auto& c : integers) ASSERT_EQ(Acad::eOk, c.write(f));
+    // The quick reading and the general one (taken while a failure is to be injected).
+    for (bool bQuick : {true, false}) {
+        f.rewind();
+        f.resetCallCount();
+        if (!bQuick) f.failAt(1000000);
+        resbuf rb{};
+        for (double v : reals) {
+            ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+            EXPECT_EQ(0, std::memcmp(&v, &rb.resval.rreal, sizeof v)) << v;
+            ASSERT_EQ(Acad::eOk, f.readResBuf(&rb));
+            const double back[3] = {v, -v, 0.1};
+            EXPECT_EQ(0, std::memcmp(back, rb.resval.rpoint, sizeof back)) << v;
+        }
+        for (const auto& c : integers) {
+            ASSERT_EQ(Acad::eOk, f.readResBuf(&rb)) << c.value;
+            EXPECT_EQ(c.value, c.bSmall ? rb.resval.rint : rb.resval.mnLongLong) << rb.restype;
+        }
+        EXPECT_TRUE(f.atEOF());
+        f.clearFailure();
     }
 }
 
@@ -919,11 +1001,10 @@ TEST(HostDxfFiler, GroupCodeValueClasses)
         EXPECT_EQ(acdbGroupCodeToType(AcDb::DxfCode(c.code)), c.type) << "group " << c.code;
 }
 
-// Plain decimals take a fast reader; blanks, signs, hex and overflow take the general one. Both
+// Plain decimals take a fast reader; blanks, signs and long or far values take the general one. Both
 // must accept and reject exactly the same texts with the same values.
 TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
 {
-    const double inf = std::numeric_limits<double>::infinity();
     const struct
     {
         const char* text;
@@ -935,8 +1016,10 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"40\n  2\n", true, 2.0},
         {"40\n+3\n", true, 3.0},
         {"40\n.5\n", true, 0.5},
-        {"40\n0x10\n", true, 16.0},
-        {"40\n1e999\n", true, inf},
+        {"40\n0x10\n", false, 0},
+        {"40\n1e999\n", false, 0},
+        {"40\n1e-999\n", true, 0.0},
+        {"40\n-1e-999\n", true, -0.0},
         {"40\n0.30000000000000004\n", true, 0.30000000000000004},
         {"40\n-42\r\n", true, -42.0},
         {"40\n007\n", true, 7.0},
@@ -968,7 +1051,7 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n70000\n", false, 0},
         {"70\n4 2\n", false, 0},
         {"70\n99999999999999999999\n", false, 0},
-        {"90\n18446744073709551615\n", true, -1},  // unsigned text keeps its bits
+        {"90\n18446744073709551615\n", false, 0},  // beyond 64 bits
         {"90\n-\n", false, 0},
         // 16-bit items: the ends of the range (an unsigned text keeps its bits), zeros, signs,
         // lengths either side of the quick reading's six characters, garbage and nothing.
@@ -1006,7 +1089,8 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         {"70\n-12\n", true, -12},
         {"70\n/\n", false, 0},
         {"280\n-5\n", true, -5},
-        {"280\n256\n", true, 256},
+        {"280\n256\n", false, 0},
+        {"280\n255\n", true, 255},
         {"290\n1\n", true, 1},
         {"290\nyes\n", false, 0},
     };
@@ -1056,6 +1140,57 @@ TEST(HostDxfFiler, NumberTextsReadTheSameOnEitherPath)
         ASSERT_TRUE(in.setText(text)) << text.size();
         resbuf rb{};
         EXPECT_EQ(Acad::eWrongDataType, in.readResBuf(&rb)) << text.substr(0, 3);
+    }
+}
+
+// DXF writes reals as finite decimals and integers as decimals within their group's range: any other
+// text where a number is read fails the read with its status, on either path, whether a real stands
+// alone or as a point's coordinate, and the read position stays on the item.
+TEST(HostDxfFiler, NonNumbersFailTheirRead)
+{
+    std::vector<std::string> texts;
+    for (const char* real : {"1e999", "-1e999",   "inf",  "-inf",  "+inf", "infinity", "nan", "NaN",
+                             "-nan",  "nan(0x1)", "0x10", "0x1p3", "1.5x", "",         " ",   "1e",
+                             "1e+",   ".",        "-",    "+-1",   "--1",  "1,5",      "1 5"}) {
+        texts.push_back(std::string(" 40\n") + real + "\n");
+        texts.push_back(std::string(" 10\n1\n 20\n") + real + "\n 30\n0\n");
+        texts.push_back(std::string(" 10\n") + real + "\n 20\n1\n 30\n0\n");
+    }
+    for (const char* item :
+         {" 70\n0x10\n", " 70\n1.5\n", " 70\n70000\n", " 70\n-32769\n", " 70\n1e3\n", " 70\nnan\n",
+          "280\n256\n", "280\n-129\n", "290\n2\n", "290\n-1\n", "420\n99999999999\n", "420\n-2147483649\n",
+          " 90\n99999999999999999999\n", " 90\n0x10\n", " 90\n1.5\n", "160\n+-5\n"})
+        texts.push_back(item);
+    for (const std::string& text : texts) {
+        for (bool bQuick : {true, false}) {
+            HostDxfFiler in;
+            ASSERT_TRUE(in.setText(text)) << text;
+            if (!bQuick) in.failAt(1000);
+            resbuf rb{};
+            rb.restype = 1234;
+            EXPECT_EQ(Acad::eWrongDataType, in.readResBuf(&rb)) << text;
+            EXPECT_EQ(Acad::eWrongDataType, in.filerStatus()) << text;
+            EXPECT_EQ(0u, in.position()) << text;
+            EXPECT_EQ(1234, rb.restype) << text;
+        }
+    }
+    // The same numbers as DXF writes them read.
+    HostDxfFiler in;
+    ASSERT_TRUE(
+        in.setText(" 40\n 1.5E+3 \n 40\n+.5\n 40\n5.\n 70\n+7\n290\n0\n420\n4294967295\n"
+                   " 90\n99999999999\n"));
+    resbuf rb{};
+    for (double v : {1500.0, 0.5, 5.0}) {
+        ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+        EXPECT_EQ(v, rb.resval.rreal);
+    }
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(7, rb.resval.rint);
+    ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+    EXPECT_EQ(0, rb.resval.rint);
+    for (long long v : {4294967295LL, 99999999999LL}) {
+        ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+        EXPECT_EQ(v, rb.resval.mnLongLong);
     }
 }
 

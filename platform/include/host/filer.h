@@ -5,10 +5,12 @@
 // HostDwgFiler writes a binary stream of typed values: each value is a type
 // tag followed by its bytes, so a read of another type fails. HostDxfFiler
 // writes DXF group-code text (a group code line, then a value line) and reads
-// it back strictly in order. Both run over memory and can be saved to and
-// loaded from a file. Both can be told to fail at the N-th call, with or
-// without setting their error status, and reading past the end of the data
-// sets the status eEndOfObject.
+// it back strictly in order. Its numbers are decimals, a real finite (a
+// non-finite one is not written) and an integer within its group's range: any
+// other text where one is read fails the read (eWrongDataType). Both run over
+// memory and can be saved to and loaded from a file. Both can be told to fail
+// at the N-th call, with or without setting their error status, and reading
+// past the end of the data sets the status eEndOfObject.
 
 #include <cstring>
 #include <iosfwd>

@@ -2908,16 +2908,6 @@ Adesk::Int64 parseHandle(std::string_view v)
     return (text.empty() || !stop || *stop) ? 0 : Adesk::Int64(h);
 }
 
-int parseInt(std::string_view v)
-{
-    return std::atoi(std::string(v).c_str());
-}
-
-double parseReal(std::string_view v)
-{
-    return std::atof(std::string(v).c_str());
-}
-
 // The class of a table of a kind (null for a kind the stand-in does not have).
 const ACHAR* tableClass(std::string_view kind)
 {
@@ -3184,15 +3174,15 @@ private:
             size_t next = k + 1;
             while (next < end && code(next) != 9) ++next;
             const std::string_view name = code(k) == 9 ? value(k) : std::string_view();
+            long long n = 0;
             if (name == "$INSUNITS" && k + 1 < next && code(k + 1) == 70) {
-                int u = parseInt(value(k + 1));
-                if (u >= 0 && u <= 24) mpDb->setInsunits(AcDb::UnitsValue(u));
+                if (headerNumber(name, k + 1, n) && n >= 0 && n <= 24) mpDb->setInsunits(AcDb::UnitsValue(n));
             } else if (name == "$HANDSEED" && k + 1 < next) {
                 mHandseed = parseHandle(value(k + 1));
             } else if (const FormatVar* pVar = formatVar(name); pVar && k + 1 < next && code(k + 1) == 70) {
-                const int n = parseInt(value(k + 1));
                 // Formats out of range keep the defaults.
-                if (n >= INT16_MIN && n <= INT16_MAX) (mpDb->*pVar->set)(Adesk::Int16(n));
+                if (headerNumber(name, k + 1, n) && n >= INT16_MIN && n <= INT16_MAX)
+                    (mpDb->*pVar->set)(Adesk::Int16(n));
             } else if (code(k) != 9) {
                 // Items before the first variable belong to none: kept, they would be written
                 // after the variables written first and taken for a part of the last of those.
@@ -3205,6 +3195,15 @@ private:
             }
             k = next;
         }
+    }
+    // A header variable's number, item k; false, and reported, for a value that is no number of its
+    // group: the drawing keeps its own, which a save writes.
+    bool headerNumber(std::string_view name, size_t k, long long& n)
+    {
+        if (zhost::dxfInteger(code(k), value(k), n)) return true;
+        mReport.damaged.push_back(L"the drawing's header variable " + zhost::dxfText(name) +
+                                  L" is not a number; it is left out");
+        return false;
     }
     // A section the stand-in does not read, kept whole; where reading goes on.
     size_t keepSection(size_t from)
@@ -3219,16 +3218,28 @@ private:
     void classRow(size_t i, size_t end)
     {
         ClassRow row;
+        bool numbers = true;
         for (size_t k = i + 1; k < end; ++k) {
-            const std::string v(value(k));
-            if (code(k) == 1) row.dxfName = zhost::dxfText(v);
-            if (code(k) == 2) row.name = zhost::dxfText(v);
-            if (code(k) == 3) row.appName = zhost::dxfText(v);
-            if (code(k) == 90) row.proxyFlags = std::atoi(v.c_str());
-            if (code(k) == 91) row.count = std::atoi(v.c_str());
-            if (code(k) == 280) row.wasProxy = std::atoi(v.c_str()) != 0;
-            if (code(k) == 281) row.entity = std::atoi(v.c_str()) != 0;
+            const int c = code(k);
+            const std::string_view v = value(k);
+            if (c == 1) row.dxfName = zhost::dxfText(v);
+            if (c == 2) row.name = zhost::dxfText(v);
+            if (c == 3) row.appName = zhost::dxfText(v);
+            if (c != 90 && c != 91 && c != 280 && c != 281) continue;
+            // A value that is no number of its group reads as none.
+            long long n = 0;
+            if (!zhost::dxfInteger(c, v, n) || n < INT32_MIN || n > INT32_MAX) {
+                numbers = false;
+                n = 0;
+            }
+            if (c == 90) row.proxyFlags = int(n);
+            if (c == 91) row.count = int(n);
+            if (c == 280) row.wasProxy = n != 0;
+            if (c == 281) row.entity = n != 0;
         }
+        if (!numbers)
+            mReport.damaged.push_back(L"the class row of " + row.dxfName +
+                                      L" has a value that is not a number; it reads as 0");
         mClasses[row.dxfName] = row;
         zhost::drawingState(mpDb).classes.push_back(row);
     }
@@ -3293,7 +3304,9 @@ private:
         if (entity && !ownerNamed && mSection == "ENTITIES")
             for (size_t k = i + 1; k < end; ++k)
                 if (code(k) == 67) {
-                    o.paperSpace = parseInt(value(k)) == 1;
+                    // A flag that is no number is not set.
+                    long long flag = 0;
+                    o.paperSpace = zhost::dxfInteger(67, value(k), flag) && flag == 1;
                     mPaperSpace = mPaperSpace || o.paperSpace;
                     break;
                 }
@@ -3341,15 +3354,21 @@ private:
         Adesk::Int64 handle = 0, owner = 0;
         std::wstring name;
         AcGePoint3d origin;
+        bool originRead = true;
         for (size_t k = i + 1; k < end; ++k) {
             const int c = code(k);
             if (c == 5 && handle == 0) handle = parseHandle(value(k));
             if (c == 330 && owner == 0) owner = parseHandle(value(k));
             if (c == 2 && name.empty()) name = zhost::dxfText(value(k));
-            if (c == 10) origin.x = parseReal(value(k));
-            if (c == 20) origin.y = parseReal(value(k));
-            if (c == 30) origin.z = parseReal(value(k));
+            if (c == 10) originRead = zhost::dxfReal(value(k), origin.x) && originRead;
+            if (c == 20) originRead = zhost::dxfReal(value(k), origin.y) && originRead;
+            if (c == 30) originRead = zhost::dxfReal(value(k), origin.z) && originRead;
         }
+        // The begin is kept as it stands, whatever it holds.
+        if (!originRead)
+            mReport.damaged.push_back(
+                L"the begin of block " + name +
+                L": its base point is not a number and is not taken; it is kept as read");
         if (handle) seen(narrowHex(handle));
         // The block's record: the one the begin names as its owner, else the one of its name. Of
         // several records of the owner's handle (a damaged file's), the one of its name; where
@@ -3398,7 +3417,7 @@ private:
             rec.more().begunAs = name;
         }
         rec.more().origin = origin;
-        rec.more().hasOrigin = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+        rec.more().hasOrigin = originRead;
         // A block the file begins twice keeps its first begin and end.
         if (rec.more().blockBegin.empty()) keepItems(i + 1, end, rec.more().blockBegin);
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <locale.h>
 #include <ostream>
 #include <string_view>
 #if defined(__SSE2__)
@@ -31,20 +32,42 @@ AcDbDatabase* AcDbDxfFiler::database() const
 namespace {
 
 // What a group code carries, by the ranges of the DXF format.
-// The two 16-bit kinds come first, then the two real ones: a read tells each pair from the rest
-// with one comparison.
+// The three small integer kinds come first, then the two real ones: a read tells each group from
+// the rest with one comparison.
 enum Kind
 {
     kInt16,
+    kInt8,
     kBool,
     kReal,
     kPoint,
     kString,
-    kLong,
+    kLong,  // 32 bits in the format; the system's 64-bit values go under 90 too
+    kInt32,
     kInt64,
     kBinary,
     kId
 };
+
+// The values a small integer kind holds, by kind, signed or unsigned as writers write either: from
+// the lowest on, a span of values.
+constexpr int kSmallLowest[] = {-32768, -128, 0};
+constexpr unsigned kSmallSpan[] = {65535 + 32768, 255 + 128, 1};
+
+// Whether a small integer kind holds the value (one comparison: the values of its read).
+inline bool holdsSmall(unsigned kind, int v)
+{
+    return static_cast<unsigned>(v - kSmallLowest[kind]) <= kSmallSpan[kind];
+}
+
+// Whether an integer kind holds the value: a 32-bit group's signed or not, 90 to 99 the system's
+// 64-bit values too.
+inline bool holds(int kind, long long v)
+{
+    if (kind <= kBool)
+        return v >= kSmallLowest[kind] && v <= kSmallLowest[kind] + static_cast<long long>(kSmallSpan[kind]);
+    return kind != kInt32 || (v >= INT32_MIN && v <= static_cast<long long>(UINT32_MAX));
+}
 
 constexpr Kind kindByRanges(int code)
 {
@@ -61,7 +84,8 @@ constexpr Kind kindByRanges(int code)
     if (code >= 160 && code <= 169) return kInt64;
     if (code >= 170 && code <= 179) return kInt16;
     if (code >= 210 && code <= 239) return kReal;
-    if (code >= 270 && code <= 289) return kInt16;
+    if (code >= 270 && code <= 279) return kInt16;
+    if (code >= 280 && code <= 289) return kInt8;
     if (code >= 290 && code <= 299) return kBool;
     if (code >= 300 && code <= 309) return kString;
     if (code >= 310 && code <= 319) return kBinary;
@@ -69,14 +93,14 @@ constexpr Kind kindByRanges(int code)
     if (code >= 370 && code <= 389) return kInt16;
     if (code >= 390 && code <= 399) return kId;
     if (code >= 400 && code <= 409) return kInt16;
-    if (code >= 420 && code <= 429) return kLong;
-    if (code >= 440 && code <= 459) return kLong;
+    if (code >= 420 && code <= 429) return kInt32;
+    if (code >= 440 && code <= 459) return kInt32;
     if (code >= 460 && code <= 469) return kReal;
     if (code >= 480 && code <= 481) return kId;
     if (code == 1004) return kBinary;
     if (code >= 1010 && code <= 1059) return kReal;
     if (code >= 1060 && code <= 1070) return kInt16;
-    if (code == 1071) return kLong;
+    if (code == 1071) return kInt32;
     return kString;
 }
 
@@ -90,8 +114,11 @@ constexpr AcDb::DwgDataType dataTypeByRanges(int code)
         case kPoint:
             return AcDb::kDwg3Real;
         case kInt16:
-            return (code >= 280 && code <= 289) ? AcDb::kDwgInt8 : AcDb::kDwgInt16;
+            return AcDb::kDwgInt16;
+        case kInt8:
+            return AcDb::kDwgInt8;
         case kLong:
+        case kInt32:
             return AcDb::kDwgInt32;
         case kInt64:
             return AcDb::kDwgInt64;
@@ -209,32 +236,6 @@ bool tookWhole(const std::string& s, const char* end)
     return end == last;
 }
 
-bool parseInt(const std::string& s, long long& v)
-{
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtoll(s.c_str(), &end, 10);
-    return errno == 0 && tookWhole(s, end);
-}
-
-bool parseUnsigned(const std::string& s, unsigned long long& v)
-{
-    if (s.empty() || s[0] == '-') return false;
-    errno = 0;
-    char* end = nullptr;
-    v = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && tookWhole(s, end);
-}
-
-bool parseReal(const std::string& s, double& v)
-{
-    if (s.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(s.c_str(), &end);
-    return tookWhole(s, end);
-}
-
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -249,10 +250,11 @@ std::string trimmed(const std::string& s)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// The fast readers below take the common value, a plain decimal with nothing after it but
-// spaces, tabs or a carriage return, through from_chars: no copy, no locale, and the same
-// correctly rounded value strtod gives. Anything else (leading blanks, "+", hex, overflow, an
-// embedded NUL...) goes the general way above, so what is accepted and its value do not change.
+// A number of a DXF file is a decimal: an optional sign, digits (a real's with an optional point
+// and exponent), blanks around it. The fast readers below take the common value, a plain decimal
+// with nothing after it but spaces, tabs or a carriage return; the general readings take every
+// other spelling of one (leading blanks, "+", a long or far value) and refuse the rest: hex,
+// "inf", "nan", a real beyond the doubles, an integer beyond 64 bits, an embedded NUL.
 bool onlyTrailingBlanks(const char* p, const char* end)
 {
     for (; p != end; ++p)
@@ -266,10 +268,27 @@ bool startsDecimal(const char* p, const char* end, bool allowPoint)
     return p != end && ((*p >= '0' && *p <= '9') || (allowPoint && *p == '.'));
 }
 
+// Past the leading blanks and a plus to where from_chars reads (it takes a minus only); null when
+// no decimal starts there.
+const char* decimalStart(const char* p, const char* end, bool allowPoint)
+{
+    while (p != end && (*p == ' ' || *p == '\t')) ++p;
+    const bool bPlus = p != end && *p == '+';
+    if (bPlus) ++p;
+    if ((bPlus && p != end && *p == '-') || !startsDecimal(p, end, allowPoint)) return nullptr;
+    return p;
+}
+
 // Everything but the plain decimal: kept out of line so that the fast path stays small.
 [[gnu::noinline]] bool readIntInGeneral(std::string_view s, long long& v)
 {
-    return parseInt(trimmed(std::string(s)), v);
+    const char *end = s.data() + s.size(), *p = decimalStart(s.data(), end, false);
+    if (!p) return false;
+    long long n;
+    const std::from_chars_result r = std::from_chars(p, end, n, 10);
+    if (r.ec != std::errc() || !onlyTrailingBlanks(r.ptr, end)) return false;
+    v = n;
+    return true;
 }
 
 inline bool readInt(std::string_view s, long long& v)
@@ -457,8 +476,8 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 // - larger digits times 5^q (q >= 0): an exact 128-bit product, rounded to 53 bits, halfway to even;
 // - larger digits over 5^k: through the reciprocal above; a product that cannot tell is left.
 // False, and v untouched, for anything else (blanks before, "+", hex, "inf", more digits, a far
-// exponent...) and the undecided: the general reading takes those as before. The value lies in the
-// text from textStart on.
+// exponent...) and the undecided: the general reading takes or refuses those. Whatever it gives is
+// finite. The value lies in the text from textStart on.
 [[gnu::always_inline]] inline bool readPlainReal(const char* textStart, const char* p, const char* end,
                                                  double& v)
 {
@@ -578,17 +597,27 @@ inline bool appendDigits(const char*& p, const char* end, unsigned long long& w)
 // Everything but the plain form: kept out of line so that the quick reading stays small.
 [[gnu::noinline]] bool readRealInGeneral(std::string_view s, double& v)
 {
-    const char *p = s.data(), *end = p + s.size();
-    // Only digits or a point start the quicker library reading: "inf" and "nan(...)" keep
-    // strtod's reading.
-    if (startsDecimal(p, end, true)) {
-        std::from_chars_result r = std::from_chars(p, end, v);
-        if (r.ec == std::errc() && onlyTrailingBlanks(r.ptr, end)) return true;
+    const char *end = s.data() + s.size(), *p = decimalStart(s.data(), end, true);
+    if (!p) return false;
+    // The general format reads no hex, "inf" or "nan".
+    double d;
+    const std::from_chars_result r = std::from_chars(p, end, d);
+    if (!onlyTrailingBlanks(r.ptr, end)) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the doubles, or below the least of them: strtod tells which, and gives the
+        // nearest (0) for the latter. Read in the C locale, whatever the process's.
+        static const locale_t s_c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (!s_c) return false;
+        d = strtod_l(std::string(p, r.ptr).c_str(), nullptr, s_c);
+    } else if (r.ec != std::errc()) {
+        return false;
     }
-    return parseReal(trimmed(std::string(s)), v);
+    if (!std::isfinite(d)) return false;
+    v = d;
+    return true;
 }
 
-inline bool readReal(const char* textStart, std::string_view s, double& v)
+[[gnu::always_inline]] inline bool readReal(const char* textStart, std::string_view s, double& v)
 {
     return readPlainReal(textStart, s.data(), s.data() + s.size(), v) || readRealInGeneral(s, v);
 }
@@ -839,6 +868,17 @@ std::wstring dxfText(std::string_view value)
     unescapeInto(value, s);
     return s;
 }
+bool dxfInteger(int code, std::string_view value, long long& v)
+{
+    long long n;
+    if (!readInt(value, n) || !holds(kindOf(code), n)) return false;
+    v = n;
+    return true;
+}
+bool dxfReal(std::string_view value, double& v)
+{
+    return readReal(value.data(), value, v);
+}
 }  // namespace zhost
 
 AcDb::DwgDataType acdbGroupCodeToType(AcDb::DxfCode code)
@@ -924,10 +964,12 @@ Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
     return Acad::eOk;
 }
 
-// A point or vector: x under the code, y under code + 10, z under code + 20.
+// A point or vector: x under the code, y under code + 10, z under code + 20; finite, as every real.
 Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision)
 {
     if (code < -32768 || code + 10 * (n - 1) > 32767) return Acad::eInvalidInput;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return Acad::eInvalidInput;
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -1000,6 +1042,8 @@ Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 }
 Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
 {
+    // DXF holds finite decimals only: "inf" or "nan" would not read back.
+    if (!std::isfinite(v)) return Acad::eInvalidInput;
     return addNumber(code,
                      [v, precision](char* first, char* last) { return realText(v, precision, first, last); });
 }
@@ -1051,10 +1095,12 @@ Acad::ErrorStatus HostDxfFiler::writeResBuf(const resbuf& rb)
             return writePoint3d(AcDb::DxfCode(rb.restype),
                                 AcGePoint3d(rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]));
         case kInt16:
+        case kInt8:
             return writeInt16(AcDb::DxfCode(rb.restype), rb.resval.rint);
         case kBool:
             return writeBool(AcDb::DxfCode(rb.restype), rb.resval.rint != 0);
         case kLong:
+        case kInt32:
         case kInt64:
             return writeInt64(AcDb::DxfCode(rb.restype), rb.resval.mnLongLong);
         case kBinary:
@@ -1084,21 +1130,22 @@ inline ads_u_val& valueFor(resbuf* pRb, int code)
 constexpr std::uint32_t kValueBytes[5] = {0, 0, 0xFFFF0000u, 0xFFFFFF00u, 0xFFFFFFFFu};
 constexpr std::uint32_t kLeadingZeros[5] = {0, 0, 0x00003030u, 0x00000030u, 0};
 
-// A 16-bit item's value as the filer writes it: an optional minus and one to five digits, with
-// nothing around them. False for any other text (it is read the general way, which gives the same
-// value for this one) and for a number beyond the 16 bits the item may hold, signed or not. The
-// value lies in the text from textStart on.
-inline bool readPlainShort(const char* textStart, const char* p, size_t n, short& value)
+// A small integer item's value as the filer writes it: an optional minus and one to five digits,
+// with nothing around them. False for any other text (it is read the general way, which gives the
+// same value for this one) and for a number beyond the 16 bits an item may hold, signed or not
+// (from -32768 to 65535: the caller tells it from its kind's range). The value lies in the text
+// from textStart on.
+inline bool readPlainShort(const char* textStart, const char* p, size_t n, int& value)
 {
     // Flags and kinds are one digit; a mesh's indices mostly up to four.
     if (n == 1 && static_cast<unsigned>(*p - '0') <= 9) {
-        value = static_cast<short>(*p - '0');
+        value = *p - '0';
         return true;
     }
     if (n == 2) {
         const unsigned tens = static_cast<unsigned>(p[0] - '0'), units = static_cast<unsigned>(p[1] - '0');
         if (tens <= 9 && units <= 9) {
-            value = static_cast<short>(tens * 10 + units);
+            value = static_cast<int>(tens * 10 + units);
             return true;
         }
     }
@@ -1112,7 +1159,7 @@ inline bool readPlainShort(const char* textStart, const char* p, size_t n, short
             word = (word & kValueBytes[n]) | kLeadingZeros[n];
             if (((word & 0xF0F0F0F0u) | (((word + 0x06060606u) & 0xF0F0F0F0u) >> 4)) == 0x33333333u) {
                 word = ((word & 0x0F0F0F0Fu) * 2561) >> 8;
-                value = static_cast<short>((((word & 0x00FF00FFu) * 6553601) >> 16) & 0xFFFF);
+                value = static_cast<int>((((word & 0x00FF00FFu) * 6553601) >> 16) & 0xFFFF);
                 return true;
             }
         }
@@ -1128,7 +1175,7 @@ inline bool readPlainShort(const char* textStart, const char* p, size_t n, short
         v = v * 10 + d;
     }
     if (bNegative ? v > 32768u : v > 65535u) return false;
-    value = static_cast<short>(bNegative ? -static_cast<int>(v) : static_cast<int>(v));
+    value = bNegative ? -static_cast<int>(v) : static_cast<int>(v);
     return true;
 }
 
@@ -1146,11 +1193,15 @@ Acad::ErrorStatus HostDxfFiler::readResBuf(resbuf* pRb)
     const int code = item.code;
     if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodeTableSize)) return readNextItem(pRb);
     const unsigned kind = kCodes.kinds[code];
-    short value;
+    int value;
     if (kind <= kBool) {
-        if (!readPlainShort(mpText, mpText + item.offset, item.size, value)) return readNextItem(pRb);
+        // A number beyond its kind's range (an 8-bit or a boolean one's: the reading holds 16 bits)
+        // is refused the general way.
+        if (!readPlainShort(mpText, mpText + item.offset, item.size, value) ||
+            (kind != kInt16 && !holdsSmall(kind, value)))
+            return readNextItem(pRb);
         countUnfailedCall();
-        if (pRb) valueFor(pRb, code).rint = value;
+        if (pRb) valueFor(pRb, code).rint = static_cast<short>(value);
         mLastItemStart = mPos++;
         mbCanPushBack = true;
         return Acad::eOk;
@@ -1224,20 +1275,18 @@ Acad::ErrorStatus HostDxfFiler::readItem(resbuf* pRb, const Slot& item, int kind
         case kPoint:
             return readRealItem(pRb, item, kindOfItem == kPoint);
         case kInt16:
+        case kInt8:
         case kBool: {
             long long v;
-            if (!readInt(value, v) || v < SHRT_MIN || v > USHRT_MAX) return fail(Acad::eWrongDataType);
+            if (!readInt(value, v) || !holds(kindOfItem, v)) return fail(Acad::eWrongDataType);
             if (pRb) valueFor(pRb, code).rint = short(v);
             break;
         }
         case kLong:
+        case kInt32:
         case kInt64: {
             long long v;
-            unsigned long long u;
-            if (!readInt(value, v)) {
-                if (!parseUnsigned(trimmed(std::string(value)), u)) return fail(Acad::eWrongDataType);
-                v = Adesk::Int64(u);
-            }
+            if (!readInt(value, v) || !holds(kindOfItem, v)) return fail(Acad::eWrongDataType);
             if (pRb) valueFor(pRb, code).mnLongLong = v;
             break;
         }

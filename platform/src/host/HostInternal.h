@@ -38,6 +38,10 @@ std::wstring fromUtf8(const std::string& s);
 // A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control
 // character and "^ " for a caret (DxfFiler.cpp).
 std::wstring dxfText(std::string_view value);
+// A value of DXF text as the DXF filer reads a number of the group code (a real finite, an integer
+// decimal within the group's range); false for any other text (DxfFiler.cpp).
+bool dxfInteger(int code, std::string_view value, long long& v);
+bool dxfReal(std::string_view value, double& v);
 
 }  // namespace zhost
 
