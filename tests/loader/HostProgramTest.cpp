@@ -974,7 +974,11 @@ TEST_F(HostProgramTest, OldTagsAreDrawnAndListed)
 // save writes it back as the file held it, never as a number.
 TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
 {
-    const std::string sample = readFile(m_dir / "sample.dxf");
+    std::string sample = readFile(m_dir / "sample.dxf");
+    // The line of the block is given a colour, as another program may spell out one.
+    const size_t lineLayer = sample.find("  8\n0\n", sample.find("  0\nLINE\n"));
+    ASSERT_NE(std::string::npos, lineLayer);
+    sample.insert(lineLayer + 6, " 62\n7\n");
     // Where each record's value stands: a coordinate of the column, the 32-bit and 16-bit integers
     // its record starts with (its pattern's identifier), the line's first coordinate and its colour
     // index.

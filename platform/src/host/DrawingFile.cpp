@@ -1632,7 +1632,6 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
 }
 
 void readRecordItems(const FileObject& o, HostDxfFiler& f);
-int parseInt(std::string_view v);
 
 // The stand-in's polyface mesh and its vertices carry DXF's names POLYLINE and VERTEX, but not the
 // record of a 2D or 3D polyline or a polygon mesh (flags without 64, or their markers), nor of its
@@ -1658,7 +1657,9 @@ bool ofAnotherPolyline(const FileObject& o, const std::wstring& dxfName, bool& o
                         : v == "AcDb2dVertex" || v == "AcDb3dPolylineVertex" || v == "AcDbPolygonMeshVertex";
         else if (items.itemCode(k) == 70 && !flagged) {
             flagged = true;
-            other = (parseInt(v) & (polyline ? 64 : 128)) == 0;
+            // Flags that are no number read as none: the record is kept as read.
+            long long flags = 0;
+            other = !zhost::dxfInteger(70, v, flags) || (flags & (polyline ? 64 : 128)) == 0;
         }
     }
     if (polyline) otherPolyline = other;
