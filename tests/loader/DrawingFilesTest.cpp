@@ -243,6 +243,46 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
         }
 }
 
+namespace {
+
+// The figures a picture shows: each text's angle on the page and its text, as "angle text".
+std::vector<std::string> figures(const std::string& svg)
+{
+    std::vector<std::string> out;
+    const std::string rotate = "transform=\"rotate(", end = "</text>";
+    for (size_t at = svg.find(rotate); at != std::string::npos; at = svg.find(rotate, at)) {
+        at += rotate.size();
+        const size_t text = svg.find("\">", at), stop = svg.find(end, at);
+        if (text == std::string::npos || stop == std::string::npos || text > stop) break;
+        out.push_back(svg.substr(at, svg.find(' ', at) - at) + " " + svg.substr(text + 2, stop - text - 2));
+    }
+    return out;
+}
+
+}  // namespace
+
+// ezdxf's linear dimensions are rotated dimensions (one along x, one at 30 degrees): the host program
+// draws each measured along its angle, its figure along it, from the DXF and from the binary form
+// saved of it.
+TEST_F(DrawingFiles, LinearDimensionsOfEzdxfAreDrawnAlongTheirAngle)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* version : {"R2000", "R2018"}) {
+        SCOPED_TRACE(version);
+        const std::string name = "kinds-" + std::string(version);
+        ASSERT_EQ(
+            0,
+            host("--out " + path(name) + " --save " + path(name + ".dwg") + " " + path(name + ".dxf"), &log))
+            << log;
+        ASSERT_EQ(0, host("--out " + path(name + "-dwg") + " " + path(name + ".dwg"), &log)) << log;
+        // 5 by 3 measured at 30 degrees: 5.830 (along the points it would be 5.831, at 30.96).
+        const std::vector<std::string> expected = {"0 10", "-30 5.83"};
+        EXPECT_EQ(expected, figures(readFile(m_dir / name / "plan.svg")));
+        EXPECT_EQ(expected, figures(readFile(m_dir / (name + "-dwg") / "plan.svg")));
+    }
+}
+
 // Linetypes and hatch paths through ezdxf and back: the main job's linetypes (ByBlock, ByLayer and
 // Continuous, each with its pattern's groups) stay in what ezdxf saves of its drawing, with their
 // handles, and in what the host program saves of that; a drawing ezdxf writes keeps its linetypes

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <fstream>
@@ -1996,6 +1998,35 @@ size_t reported(const ZHostDrawing::Report& report, const std::wstring& text)
     return n;
 }
 
+// The DIMENSION records of DXF text by handle: their items but the handle and the owner.
+std::map<std::string, std::vector<std::pair<int, std::string>>> dimensionRecords(const std::string& dxf)
+{
+    HostDxfFiler f;
+    std::map<std::string, std::vector<std::pair<int, std::string>>> out;
+    EXPECT_TRUE(f.setText(dxf));
+    std::vector<std::pair<int, std::string>>* pRecord = nullptr;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) pRecord = item.value == "DIMENSION" ? &out[""] : nullptr;
+        if (!pRecord || item.code == 0 || item.code == 330) continue;
+        if (item.code == 5)
+            pRecord = &out[std::string(item.value)];
+        else
+            pRecord->emplace_back(item.code, std::string(item.value));
+    }
+    out.erase("");
+    return out;
+}
+
+// The first value of each group code of a record but its markers.
+std::map<int, std::string> firstValues(const std::vector<std::pair<int, std::string>>& record)
+{
+    std::map<int, std::string> out;
+    for (const auto& item : record)
+        if (item.first != 100) out.insert(item);
+    return out;
+}
+
 }  // namespace
 
 // DXF writes reals as finite decimals and integers as decimals within their group's range. Another
@@ -2100,4 +2131,109 @@ TEST(DrawingFile, NonNumbersInTheDrawingsStructureAreReportedAndNotTaken)
     ASSERT_EQ(1u, backReport.damaged.size());
     EXPECT_EQ(1u, reported(backReport, L"block Box: its base point is not a number"));
     EXPECT_EQ(again, saved(back, ZHostDrawing::kDxf));
+}
+
+// DXF names every kind of dimension DIMENSION. Each record is made as the class it names: by its
+// markers (another program's, or the stand-in's earlier layout with the angle in a section of its
+// own), or, without markers, by the kind in its type's low bits; a kind the stand-in has no class of
+// (angular, ordinate) is kept as read and draws nothing. Each draws along its kind's line and comes
+// back the same through DXF and through the binary form: another program's records with their groups
+// as read (those without markers each group's first value), the stand-in's in its layout of now.
+TEST(DrawingFile, DimensionsAreMadeAsTheKindTheirRecordsName)
+{
+    // The same points for all: a rotated dimension at 30 degrees measures them along its angle, an
+    // aligned one along the extension-line points, at 30.96 degrees.
+    const std::string points = "10 20;20 5;30 0;11 22.5;21 6;31 0;";
+    const std::string xLines = "13 20;23 0;33 0;14 25;24 3;34 0;";
+    const std::string angular = "15 30;25 0;35 0;16 30;26 5;36 0;";
+    const std::string marked = "100 AcDbEntity;8 0;100 AcDbDimension;" + points;
+    const double kDegree = std::atan(1.0) / 45, kAligned = std::atan2(3.0, 5.0) / kDegree, kNothing = -1;
+    enum Back
+    {
+        kAsRead,        // every item
+        kGroupsAsRead,  // the first value of every group code
+        kLayoutOfNow    // the stand-in's own records
+    };
+    const struct
+    {
+        const char* what;
+        std::string record;  // after its handle
+        const wchar_t* cls;
+        double drawnAt;  // the angle of the drawn dimension line, in degrees
+        Back back;
+    } cases[] = {
+        {"rotated",
+         marked + "2 *D1;70 32;100 AcDbAlignedDimension;" + xLines + "50 30;100 AcDbRotatedDimension;",
+         L"AcDbRotatedDimension", 30, kAsRead},
+        {"aligned", marked + "2 *D2;70 33;100 AcDbAlignedDimension;" + xLines, L"AcDbAlignedDimension",
+         kAligned, kAsRead},
+        {"rotated without markers", "8 0;2 *D3;" + points + "70 32;" + xLines + "50 30;",
+         L"AcDbRotatedDimension", 30, kGroupsAsRead},
+        {"aligned without markers", "8 0;2 *D4;" + points + "70 33;" + xLines, L"AcDbAlignedDimension",
+         kAligned, kGroupsAsRead},
+        {"the stand-in's earlier rotated",
+         "100 AcDbEntity;8 0;100 AcDbDimension;" + xLines + points +
+             "53 0;1 <>;100 AcDbRotatedDimension;50 0.5;",
+         L"AcDbRotatedDimension", 0.5 / kDegree, kLayoutOfNow},
+        {"the stand-in's earlier aligned",
+         "100 AcDbEntity;8 0;100 AcDbDimension;" + xLines + points + "53 0;1 <>;100 AcDbAlignedDimension;",
+         L"AcDbAlignedDimension", kAligned, kLayoutOfNow},
+        {"angular", marked + "2 *D5;70 34;100 AcDb2LineAngularDimension;" + xLines + angular,
+         L"AcDbProxyEntity", kNothing, kAsRead},
+        {"angular without markers", "8 0;2 *D6;" + points + "70 2;" + xLines + angular, L"AcDbProxyEntity",
+         kNothing, kAsRead},
+        {"ordinate", marked + "2 *D7;70 102;100 AcDbOrdinateDimension;" + xLines, L"AcDbProxyEntity",
+         kNothing, kAsRead},
+    };
+    std::string entities;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        entities += "0 DIMENSION;5 " + std::to_string(40 + i) + ";" + cases[i].record;
+    const std::string text = dxfOf("0 SECTION;2 ENTITIES;" + entities + "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    AcDbDatabase again(false, true), throughDwg(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, dxf, &report));
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&throughDwg, saved(db, ZHostDrawing::kDwg), &report));
+    EXPECT_EQ(dxf, saved(again, ZHostDrawing::kDxf));
+    EXPECT_EQ(dxf, saved(throughDwg, ZHostDrawing::kDxf));
+    const auto read = dimensionRecords(text), written = dimensionRecords(dxf);
+    for (AcDbDatabase* pDb : {&db, &again, &throughDwg}) {
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(pDb);
+        ASSERT_EQ(std::size(cases), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(c.what);
+            AcDbEntity* pEnt = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, ids[i], AcDb::kForRead));
+            EXPECT_STREQ(c.cls, pEnt->isA()->name());
+            HostWorldDraw wd;
+            pEnt->worldDraw(&wd);
+            pEnt->close();
+            const HostGiRecording::List& drawn = wd.recording().primitives();
+            if (c.drawnAt == kNothing) {
+                EXPECT_TRUE(drawn.empty());
+                continue;
+            }
+            // The figure stands along the dimension line.
+            const auto figure = std::find_if(drawn.begin(), drawn.end(), [](const HostGiPrimitive& p) {
+                return p.kind == HostGiPrimitive::kText;
+            });
+            ASSERT_NE(drawn.end(), figure);
+            EXPECT_NEAR(c.drawnAt, std::atan2(figure->direction.y, figure->direction.x) / kDegree, 1e-9);
+        }
+    }
+    ASSERT_EQ(std::size(cases), read.size());
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string handle = std::to_string(40 + i);
+        if (cases[i].back == kAsRead) {
+            EXPECT_EQ(read.at(handle), written.at(handle));
+        } else if (cases[i].back == kGroupsAsRead) {
+            EXPECT_EQ(firstValues(read.at(handle)), firstValues(written.at(handle)));
+        }
+    }
 }

@@ -1666,6 +1666,33 @@ bool ofAnotherPolyline(const FileObject& o, const std::wstring& dxfName, bool& o
     return other;
 }
 
+// DXF gives every kind of dimension the name DIMENSION: a record is of the class its markers name
+// (a rotated dimension's marker follows the aligned one's), or, without markers (R12's), of the kind
+// in its type's low bits (0 rotated, 1 aligned). Null for another kind (angular, radial, diametric,
+// ordinate), which the stand-in has no class of and keeps as read.
+AcRxClass* dimensionClass(const FileObject& o, HostDxfFiler& items)
+{
+    readRecordItems(o, items);
+    bool marked = false, rotated = false, aligned = false, typed = false;
+    int kind = 0;  // DXF's default type
+    for (size_t k = 0; k < items.itemCount(); ++k) {
+        const std::string_view v = items.item(k).value;
+        if (items.itemCode(k) == AcDb::kDxfSubclass) {
+            marked = true;
+            rotated = rotated || v == "AcDbRotatedDimension";
+            aligned = v == "AcDbAlignedDimension";
+        } else if (items.itemCode(k) == 70 && !typed) {
+            typed = true;
+            // The bits above are flags; a type that is no number names no kind, kept as read.
+            long long type = 0;
+            kind = zhost::dxfInteger(70, v, type) ? int(type & 15) : -1;
+        }
+    }
+    if (marked ? rotated : kind == 0) return zhost::findClass(L"AcDbRotatedDimension");
+    if (marked ? aligned : kind == 1) return zhost::findClass(L"AcDbAlignedDimension");
+    return nullptr;
+}
+
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
@@ -1693,7 +1720,9 @@ void makeObjects(Reading& r)
             c = zhost::findClass(o.cls.c_str());
         }
         const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
-        if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
+        if (!c && o.form == ZHostDrawing::kDxf && dxfName == L"DIMENSION") {
+            c = dimensionClass(o, scratch);
+        } else if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
                 found = classesByDxfName.emplace(dxfName, classByDxfName(dxfName)).first;
