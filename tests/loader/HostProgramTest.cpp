@@ -471,6 +471,28 @@ TEST_F(HostProgramTest, BothFormsOpenInAFreshHostAndSaveTheSameRecords)
     }
 }
 
+// The sample drawing opened from either form draws the same pictures and lists the same properties,
+// byte for byte; the elbow's damper and collar are drawn in the colours the drawing's duct table
+// gives them (2, yellow; 5, blue) from both.
+TEST_F(HostProgramTest, BothFormsDrawAndListTheSame)
+{
+    for (const char* form : {"dxf", "dwg"}) {
+        std::string log;
+        ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / form).string() + " " +
+                             (m_dir / ("sample." + std::string(form))).string(),
+                         &log))
+            << log;
+        const std::string plan = readFile(m_dir / form / "plan.svg");
+        for (const char* stroke : {"stroke=\"#FFFF00\"", "stroke=\"#0000FF\""})
+            EXPECT_NE(std::string::npos, plan.find(stroke)) << form << ": " << stroke;
+    }
+    for (const char* file : {"plan.svg", "isometric.svg", "properties.txt"}) {
+        const std::string fromDxf = readFile(m_dir / "dxf" / file);
+        EXPECT_FALSE(fromDxf.empty()) << file;
+        EXPECT_TRUE(fromDxf == readFile(m_dir / "dwg" / file)) << file << " differs between the forms";
+    }
+}
+
 TEST_F(HostProgramTest, EveryClassListsItsTableRowsInBothFormsAndLanguages)
 {
     const VariableTables tables;

@@ -28,6 +28,9 @@ public:
     CDrawingUnits& operator=(const CDrawingUnits&) = delete;
 };
 
+// Each object takes the drawing's defaults (its current layer, linetype and colour) as it goes in,
+// as the system itself adds an object: an object of no layer draws its parts without the
+// drawing's display table, and only DXF, which names layer "0" for it, would give it one.
 void AppendToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEnt)
 {
     AcDbBlockTable* pTable = nullptr;
@@ -37,6 +40,7 @@ void AppendToModelSpace(AcDbDatabase* pDb, AcDbEntity* pEnt)
         return;
     }
     if (pTable->getAt(ACDB_MODEL_SPACE, pModel, AcDb::kForWrite) == Acad::eOk) {
+        pEnt->setDatabaseDefaults(pDb);
         if (pModel->appendAcDbEntity(pEnt) == Acad::eOk)
             pEnt->close();
         else

@@ -49,6 +49,7 @@ AcDbObjectId UnitBlock(AcDbDatabase* pDb)
     AcDbLine* pAxis = new AcDbLine(AcGePoint3d(-CSampleSite::Length(kLineOverhang), 0, 0),
                                    AcGePoint3d(CSampleSite::Length(kStubLength + kLineOverhang), 0, 0));
     for (AcDbEntity* pEntity : {static_cast<AcDbEntity*>(pStub), static_cast<AcDbEntity*>(pAxis)}) {
+        pEntity->setDatabaseDefaults(pDb);
         if (pBlock->appendAcDbEntity(pEntity) == Acad::eOk)
             pEntity->close();
         else

@@ -755,7 +755,9 @@ TEST_F(VrexFittingDrawTest, AccessoryListsAreDrawnInTheirOrder)
 }
 
 // What the sample drawing's report lists on its fittings, its plan shows: every accessory kind
-// the sample's fittings carry is drawn in the colour of its record in the drawing's duct table.
+// the sample's fittings carry is drawn in the colour of its record in the drawing's duct table, the
+// fittings as the sample puts them in (on the drawing's layer: the table's records are pushed only
+// onto traits that name one).
 TEST_F(VrexFittingDrawTest, TheSampleDrawingShowsEveryAccessoryItsFittingsCarry)
 {
     BuildSampleDrawing(m_pDb);
@@ -773,13 +775,12 @@ TEST_F(VrexFittingDrawTest, TheSampleDrawingShowsEveryAccessoryItsFittingsCarry)
     int nCarried = 0;
     for (AcDbObjectId id : ZHostDrawing::modelSpace(m_pDb)) {
         AcDbEntity* pEntity = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForWrite));
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEntity, id, AcDb::kForRead));
         CVrexFitting* pFitting = CVrexFitting::cast(pEntity);
         if (pFitting == nullptr || pFitting->getGeom() == nullptr) {
             pEntity->close();
             continue;
         }
-        pFitting->setDatabaseDefaults();  // on its layer, as a drawing read from a file holds it
         // As the host regenerates its plan, with the fitting's own traits in force.
         HostWorldDraw world;
         HostViewportDraw plan;
