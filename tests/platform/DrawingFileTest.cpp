@@ -2237,3 +2237,50 @@ TEST(DrawingFile, DimensionsAreMadeAsTheKindTheirRecordsName)
         }
     }
 }
+
+// A table record is named by the first 2 of its own class's section; where that has none (the
+// stand-in's older layout), by the first of its common section; without markers, by its first. Any
+// other 2 is an item the record keeps where it stood: a save writes the name in the record's own
+// section, and a read of the save takes the record by that name again, not by the stray one.
+TEST(DrawingFile, RecordsKeepTheirNamesAndAStrayNameWhereItStood)
+{
+    const struct
+    {
+        const char* what;
+        const char* record;
+        const char* names;  // record A's 5 and 2 items as saved
+    } cases[] = {
+        {"older layout",
+         "100 AcDbSymbolTableRecord;50 X;2 DASHED;70 0;2 ByLayer;100 AcDbLinetypeTableRecord;3 Dashes",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"older layout, no section of its class", "100 AcDbSymbolTableRecord;50 X;2 DASHED;70 0;2 ByLayer",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"stray ahead of the name",
+         "100 AcDbSymbolTableRecord;2 ByLayer;100 AcDbLinetypeTableRecord;2 DASHED;70 0",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"no markers", "2 DASHED;70 0;2 ByLayer", "5=A 2=DASHED 2=ByLayer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = dxfOf(
+            "0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+            "0 LTYPE;5 A;330 3;" +
+            std::string(c.record) + ";0 ENDTAB;0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
+        EXPECT_EQ(0xAu, handleOf(linetypeNamed(db, L"DASHED")));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        std::vector<std::string> names = recordsOf(first, "LTYPE", {5, 2});
+        EXPECT_EQ(1, std::count(names.begin(), names.end(), c.names));
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+            for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+            EXPECT_EQ(0xAu, handleOf(linetypeNamed(back, L"DASHED")));
+            EXPECT_NE(linetypeNamed(back, L"DASHED"), back.byLayerLinetype());
+            EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
+                << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
+        }
+    }
+}
