@@ -2284,3 +2284,26 @@ TEST(DrawingFile, RecordsKeepTheirNamesAndAStrayNameWhereItStood)
         }
     }
 }
+
+// The class rows of the objects a drawing keeps stand in the file's order, whatever order the objects
+// are placed in: an entity that names no owner, in a file without model space, waits for the space
+// to be made, after an object the file has after it; a read of the save places it first.
+TEST(DrawingFile, ClassRowsKeepTheFilesOrderWhateverOrderTheObjectsArePlacedIn)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_A;2 ZoltA;3 App;90 0;91 1;280 0;281 1;"
+        "0 CLASS;1 ZOLT_B;2 ZoltB;3 App;90 0;91 1;280 0;281 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 ZOLT_A;5 30;100 AcDbEntity;8 0;100 ZoltA;40 1.0;0 ENDSEC;"
+        "0 SECTION;2 OBJECTS;0 ZOLT_B;5 31;100 ZoltB;40 2.0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    EXPECT_EQ((std::vector<std::string>{"1=ZOLT_A 91=1", "1=ZOLT_B 91=1"}),
+              recordsOf(first, "CLASS", {1, 91}));
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        AcDbDatabase back(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), nullptr));
+        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
+            << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
+    }
+}

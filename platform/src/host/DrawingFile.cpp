@@ -965,7 +965,11 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 }
 
 // The class rows: every registered class with an application name, then the classes of the proxies
-// the drawing keeps, then the rows the file it was read from held for classes neither names.
+// the drawing keeps, then the rows the file it was read from held for classes neither names. The
+// proxies' rows stand in the order of the file's rows (those the file lacked after them, in the
+// order of their objects): the objects' order is the order they were placed in, which a read of the
+// save need not repeat (an entity without an owner waits for model space), so rows in that order
+// would change at every save.
 std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>& objs)
 {
     std::vector<ClassRow> out;
@@ -983,6 +987,7 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         for (const Saved& s : objs) r.count += s.pObj->isA() == c ? 1 : 0;
         out.push_back(r);
     }
+    const size_t nRegistered = out.size();
     auto find = [&out](const std::wstring& dxfName) {
         return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
     };
@@ -1020,9 +1025,18 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         if (found == out.end()) found = out.insert(out.end(), row);
         ++found->count;
     }
+    const std::vector<ClassRow>& fileRows = zhost::drawingState(pDb).classes;
+    std::map<std::wstring, size_t> fileOrder;
+    for (size_t i = 0; i < fileRows.size(); ++i) fileOrder.emplace(fileRows[i].dxfName, i);
+    auto orderOf = [&fileOrder, &fileRows](const ClassRow& r) {
+        auto at = fileOrder.find(r.dxfName);
+        return at == fileOrder.end() ? fileRows.size() : at->second;
+    };
+    std::stable_sort(out.begin() + long(nRegistered), out.end(),
+                     [&](const ClassRow& a, const ClassRow& b) { return orderOf(a) < orderOf(b); });
     // The file's rows for classes neither names, counting the objects the drawing has of them (not
     // what the file said it had, which the binary form does not keep).
-    for (ClassRow r : zhost::drawingState(pDb).classes)
+    for (ClassRow r : fileRows)
         if (find(r.dxfName) == out.end()) {
             r.count = nameless[r.dxfName];
             out.push_back(r);
