@@ -1867,6 +1867,22 @@ AcDbObjectId linetypeNamed(AcDbDatabase& db, const ACHAR* name)
     return id;
 }
 
+// The drawing saved in each form and read again: nothing damaged, what check asks of it holds, and
+// its DXF save is first.
+void expectSavesSettle(AcDbDatabase& db, const std::string& first,
+                       const std::function<void(AcDbDatabase&)>& check = nullptr)
+{
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDwg ? "binary" : "DXF");
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+        for (const std::wstring& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        if (check) check(back);
+        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf));
+    }
+}
+
 }  // namespace
 
 // Every linetype is written with the groups of its pattern ahead of its dashes, in their order: the
@@ -1921,14 +1937,7 @@ TEST(DrawingFile, EveryLinetypeIsWrittenWithItsPatternAndTheStandardOnesAreMadeO
             EXPECT_TRUE(handles.insert(h).second) << h;
             EXPECT_LT(std::stoull(h.substr(2), nullptr, 16), std::stoull(seed.substr(2), nullptr, 16)) << h;
         }
-    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
-        AcDbDatabase back(false, true);
-        ZHostDrawing::Report backReport;
-        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
-        EXPECT_TRUE(backReport.damaged.empty());
-        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
-            << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
-    }
+    expectSavesSettle(db, first);
 }
 
 // DXF compares names without case: a file may name a record otherwise than the record spells
@@ -2272,16 +2281,10 @@ TEST(DrawingFile, RecordsKeepTheirNamesAndAStrayNameWhereItStood)
         const std::string first = saved(db, ZHostDrawing::kDxf);
         std::vector<std::string> names = recordsOf(first, "LTYPE", {5, 2});
         EXPECT_EQ(1, std::count(names.begin(), names.end(), c.names));
-        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
-            AcDbDatabase back(false, true);
-            ZHostDrawing::Report report;
-            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
-            for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        expectSavesSettle(db, first, [](AcDbDatabase& back) {
             EXPECT_EQ(0xAu, handleOf(linetypeNamed(back, L"DASHED")));
             EXPECT_NE(linetypeNamed(back, L"DASHED"), back.byLayerLinetype());
-            EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
-                << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
-        }
+        });
     }
 }
 
@@ -2300,10 +2303,5 @@ TEST(DrawingFile, ClassRowsKeepTheFilesOrderWhateverOrderTheObjectsArePlacedIn)
     const std::string first = saved(db, ZHostDrawing::kDxf);
     EXPECT_EQ((std::vector<std::string>{"1=ZOLT_A 91=1", "1=ZOLT_B 91=1"}),
               recordsOf(first, "CLASS", {1, 91}));
-    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
-        AcDbDatabase back(false, true);
-        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), nullptr));
-        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
-            << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
-    }
+    expectSavesSettle(db, first);
 }
