@@ -2305,3 +2305,35 @@ TEST(DrawingFile, ClassRowsKeepTheFilesOrderWhateverOrderTheObjectsArePlacedIn)
               recordsOf(first, "CLASS", {1, 91}));
     expectSavesSettle(db, first);
 }
+
+// An application's group (102) not closed before the record's first marker, or at all in a record
+// without markers, is its opening item alone: the owner and the record after it read as they stand,
+// each written once, and a save read again saves the same.
+TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
+{
+    const struct
+    {
+        const char* what;
+        const char* type;
+        const char* object;
+        const char* saved;  // as the save writes it
+    } cases[] = {
+        {"before the record's first marker", "VISUALSTYLE",
+         "5 6A;102 {ACAD_REACTORS;330 0;100 AcDbVisualStyle;2 Flat;70 21",
+         "5=6A 102={ACAD_REACTORS 330=0 100=AcDbVisualStyle 2=Flat 70=21"},
+        {"in a record without markers", "MATERIAL", "5 20;102 {ACAD_REACTORS;330 0;46 1.0;94 63",
+         "5=20 102={ACAD_REACTORS 330=0 46=1.0 94=63"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db,
+                                                         dxfOf(std::string("0 SECTION;2 OBJECTS;0 ") +
+                                                               c.type + ";" + c.object + ";0 ENDSEC;0 EOF"),
+                                                         nullptr));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(std::vector<std::string>{c.saved},
+                  recordsOf(first, c.type, {5, 102, 330, 100, 2, 70, 46, 94}));
+        expectSavesSettle(db, first);
+    }
+}

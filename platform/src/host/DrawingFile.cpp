@@ -3379,11 +3379,18 @@ private:
                 if (!tableClass(value(k))) head.appendItem(c, value(k));
             } else if (c == 102 && !value(k).empty() && value(k)[0] == '{') {
                 // An application's group: kept, but the extension dictionary's link, which the
-                // dictionary's owner gives again.
+                // dictionary's owner gives again. One not closed before the record is its opening
+                // item alone: taken to run on, it would take in the owner a save writes after it
+                // (and the record's items, kept with the record too).
+                const size_t headEnd = sections ? first : end;
                 size_t close = k + 1;
-                while (close < end && !(code(close) == 102 && value(close) == "}")) ++close;
+                while (close < headEnd && !(code(close) == 102 && value(close) == "}")) ++close;
+                if (close == headEnd) {
+                    head.appendItem(c, value(k));
+                    continue;
+                }
                 if (value(k) != "{ACAD_XDICTIONARY")
-                    for (size_t g = k; g <= close && g < end; ++g) head.appendItem(code(g), value(g));
+                    for (size_t g = k; g <= close; ++g) head.appendItem(code(g), value(g));
                 k = close;
             } else if (sections) {
                 head.appendItem(c, value(k));
