@@ -1867,6 +1867,22 @@ AcDbObjectId linetypeNamed(AcDbDatabase& db, const ACHAR* name)
     return id;
 }
 
+// The drawing saved in each form and read again: nothing damaged, what check asks of it holds, and
+// its DXF save is first.
+void expectSavesSettle(AcDbDatabase& db, const std::string& first,
+                       const std::function<void(AcDbDatabase&)>& check = nullptr)
+{
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDwg ? "binary" : "DXF");
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+        for (const std::wstring& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        if (check) check(back);
+        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf));
+    }
+}
+
 }  // namespace
 
 // Every linetype is written with the groups of its pattern ahead of its dashes, in their order: the
@@ -1921,14 +1937,7 @@ TEST(DrawingFile, EveryLinetypeIsWrittenWithItsPatternAndTheStandardOnesAreMadeO
             EXPECT_TRUE(handles.insert(h).second) << h;
             EXPECT_LT(std::stoull(h.substr(2), nullptr, 16), std::stoull(seed.substr(2), nullptr, 16)) << h;
         }
-    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
-        AcDbDatabase back(false, true);
-        ZHostDrawing::Report backReport;
-        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
-        EXPECT_TRUE(backReport.damaged.empty());
-        EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf))
-            << (form == ZHostDrawing::kDwg ? "binary" : "DXF");
-    }
+    expectSavesSettle(db, first);
 }
 
 // DXF compares names without case: a file may name a record otherwise than the record spells
@@ -2235,5 +2244,96 @@ TEST(DrawingFile, DimensionsAreMadeAsTheKindTheirRecordsName)
         } else if (cases[i].back == kGroupsAsRead) {
             EXPECT_EQ(firstValues(read.at(handle)), firstValues(written.at(handle)));
         }
+    }
+}
+
+// A table record is named by the first 2 of its own class's section; where that has none (the
+// stand-in's older layout), by the first of its common section; without markers, by its first. Any
+// other 2 is an item the record keeps where it stood: a save writes the name in the record's own
+// section, and a read of the save takes the record by that name again, not by the stray one.
+TEST(DrawingFile, RecordsKeepTheirNamesAndAStrayNameWhereItStood)
+{
+    const struct
+    {
+        const char* what;
+        const char* record;
+        const char* names;  // record A's 5 and 2 items as saved
+    } cases[] = {
+        {"older layout",
+         "100 AcDbSymbolTableRecord;50 X;2 DASHED;70 0;2 ByLayer;100 AcDbLinetypeTableRecord;3 Dashes",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"older layout, no section of its class", "100 AcDbSymbolTableRecord;50 X;2 DASHED;70 0;2 ByLayer",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"stray ahead of the name",
+         "100 AcDbSymbolTableRecord;2 ByLayer;100 AcDbLinetypeTableRecord;2 DASHED;70 0",
+         "5=A 2=ByLayer 2=DASHED"},
+        {"no markers", "2 DASHED;70 0;2 ByLayer", "5=A 2=DASHED 2=ByLayer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = dxfOf(
+            "0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+            "0 LTYPE;5 A;330 3;" +
+            std::string(c.record) + ";0 ENDTAB;0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
+        EXPECT_EQ(0xAu, handleOf(linetypeNamed(db, L"DASHED")));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        std::vector<std::string> names = recordsOf(first, "LTYPE", {5, 2});
+        EXPECT_EQ(1, std::count(names.begin(), names.end(), c.names));
+        expectSavesSettle(db, first, [](AcDbDatabase& back) {
+            EXPECT_EQ(0xAu, handleOf(linetypeNamed(back, L"DASHED")));
+            EXPECT_NE(linetypeNamed(back, L"DASHED"), back.byLayerLinetype());
+        });
+    }
+}
+
+// The class rows of the objects a drawing keeps stand in the file's order, whatever order the objects
+// are placed in: an entity that names no owner, in a file without model space, waits for the space
+// to be made, after an object the file has after it; a read of the save places it first.
+TEST(DrawingFile, ClassRowsKeepTheFilesOrderWhateverOrderTheObjectsArePlacedIn)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_A;2 ZoltA;3 App;90 0;91 1;280 0;281 1;"
+        "0 CLASS;1 ZOLT_B;2 ZoltB;3 App;90 0;91 1;280 0;281 0;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 ZOLT_A;5 30;100 AcDbEntity;8 0;100 ZoltA;40 1.0;0 ENDSEC;"
+        "0 SECTION;2 OBJECTS;0 ZOLT_B;5 31;100 ZoltB;40 2.0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    EXPECT_EQ((std::vector<std::string>{"1=ZOLT_A 91=1", "1=ZOLT_B 91=1"}),
+              recordsOf(first, "CLASS", {1, 91}));
+    expectSavesSettle(db, first);
+}
+
+// An application's group (102) not closed before the record's first marker, or at all in a record
+// without markers, is its opening item alone: the owner and the record after it read as they stand,
+// each written once, and a save read again saves the same.
+TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
+{
+    const struct
+    {
+        const char* what;
+        const char* type;
+        const char* object;
+        const char* saved;  // as the save writes it
+    } cases[] = {
+        {"before the record's first marker", "VISUALSTYLE",
+         "5 6A;102 {ACAD_REACTORS;330 0;100 AcDbVisualStyle;2 Flat;70 21",
+         "5=6A 102={ACAD_REACTORS 330=0 100=AcDbVisualStyle 2=Flat 70=21"},
+        {"in a record without markers", "MATERIAL", "5 20;102 {ACAD_REACTORS;330 0;46 1.0;94 63",
+         "5=20 102={ACAD_REACTORS 330=0 46=1.0 94=63"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db,
+                                                         dxfOf(std::string("0 SECTION;2 OBJECTS;0 ") +
+                                                               c.type + ";" + c.object + ";0 ENDSEC;0 EOF"),
+                                                         nullptr));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(std::vector<std::string>{c.saved},
+                  recordsOf(first, c.type, {5, 102, 330, 100, 2, 70, 46, 94}));
+        expectSavesSettle(db, first);
     }
 }

@@ -651,13 +651,58 @@ bool takePatternHead(AcDbLinetypeTableRecord* pLinetype, KeptSections& sections)
     return true;
 }
 
+// Where a DXF table record's name stands among its items [from, to) (up to the next object): the
+// first 2 of its own class's section (ownMarker), as DXF names a record; where that has none, the
+// first 2 of the common section, as the stand-in's older files named it; in a record without
+// markers, its first 2. The sections are found as the fields' reader finds them. Any other 2 is an
+// item the record keeps where it stood: taken for the name, a save would give the record another.
+// Without ownMarker (a kind the stand-in has no record class of), the record's first 2.
+struct RecordName
+{
+    size_t at;    // the item, or kNoName
+    bool common;  // it stands in the common section (or in a record without markers)
+};
+const size_t kNoName = size_t(-1);
+template <class Code, class Value>
+RecordName recordNameAt(size_t from, size_t to, Code code, Value value, const std::string& ownMarker)
+{
+    size_t end = from;
+    bool markers = false;
+    for (; end < to && code(end) != 0; ++end) markers = markers || code(end) == 100;
+    auto sectionEnd = [&](size_t k) {
+        while (k < end && code(k) != 100) ++k;
+        return k;
+    };
+    auto firstName = [&](size_t k, size_t stop) {
+        while (k < stop && code(k) != 2) ++k;
+        return k < stop ? k : kNoName;
+    };
+    if (!markers || ownMarker.empty()) return RecordName{firstName(from, end), true};
+    auto section = [&](size_t k, const std::string& marker, size_t& lo, size_t& hi) {
+        for (; k < end; ++k)
+            if (code(k) == 100 && value(k) == marker) {
+                lo = k + 1;
+                hi = sectionEnd(lo);
+                return true;
+            }
+        return false;
+    };
+    size_t commonLo = from, commonHi = from, ownLo = from, ownHi = from;
+    section(from, "AcDbSymbolTableRecord", commonLo, commonHi);
+    section(commonHi, ownMarker, ownLo, ownHi);
+    const size_t own = firstName(ownLo, ownHi);
+    return own != kNoName ? RecordName{own, false} : RecordName{firstName(commonLo, commonHi), true};
+}
+
 // The fields the stand-in keeps for symbol-table records (the record classes
 // file nothing of their own), in one description for both forms. Each record
 // has its class's section after the common one, as DXF gives it; what else a
 // file's record holds (a text style's font, a dimension style's other values)
 // is kept with the record. pFileSections, reading the binary form, are the
-// sections the record's chunk kept.
-bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSections* pFileSections = nullptr)
+// sections the record's chunk kept. nameInCommon, reading DXF: the record's
+// name stands in its common section (recordNameAt).
+bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSections* pFileSections = nullptr,
+                  bool nameInCommon = false)
 {
     AcDbSymbolTableRecord* pRec = AcDbSymbolTableRecord::cast(pObj);
     if (!pRec) return true;
@@ -665,8 +710,9 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
     if (!f.reading()) name = ZHostRecordAccess::name(pObj->objectId().asOldId());
     // The stand-in's older files name a record in the common section (and give a block its base point).
     if (!f.subclass(L"AcDbSymbolTableRecord")) return false;
-    const bool older = f.dxf() && f.reading() && f.present(2);
-    if ((older && !f.string(2, name)) || !f.subclass(pObj->isA()->name()) || !f.string(2, name)) return false;
+    const bool older = f.dxf() && f.reading() && nameInCommon;
+    if ((older && !f.string(2, name)) || !f.subclass(pObj->isA()->name()) || (!older && !f.string(2, name)))
+        return false;
     if (f.reading() && !name.empty() && !nameTakenInTable(pRec, name)) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
         Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
@@ -919,7 +965,11 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 }
 
 // The class rows: every registered class with an application name, then the classes of the proxies
-// the drawing keeps, then the rows the file it was read from held for classes neither names.
+// the drawing keeps, then the rows the file it was read from held for classes neither names. The
+// proxies' rows stand in the order of the file's rows (those the file lacked after them, in the
+// order of their objects): the objects' order is the order they were placed in, which a read of the
+// save need not repeat (an entity without an owner waits for model space), so rows in that order
+// would change at every save.
 std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>& objs)
 {
     std::vector<ClassRow> out;
@@ -937,6 +987,7 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         for (const Saved& s : objs) r.count += s.pObj->isA() == c ? 1 : 0;
         out.push_back(r);
     }
+    const size_t nRegistered = out.size();
     auto find = [&out](const std::wstring& dxfName) {
         return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
     };
@@ -974,9 +1025,18 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         if (found == out.end()) found = out.insert(out.end(), row);
         ++found->count;
     }
+    const std::vector<ClassRow>& fileRows = zhost::drawingState(pDb).classes;
+    std::map<std::wstring, size_t> fileOrder;
+    for (size_t i = 0; i < fileRows.size(); ++i) fileOrder.emplace(fileRows[i].dxfName, i);
+    auto orderOf = [&fileOrder, &fileRows](const ClassRow& r) {
+        auto at = fileOrder.find(r.dxfName);
+        return at == fileOrder.end() ? fileRows.size() : at->second;
+    };
+    std::stable_sort(out.begin() + long(nRegistered), out.end(),
+                     [&](const ClassRow& a, const ClassRow& b) { return orderOf(a) < orderOf(b); });
     // The file's rows for classes neither names, counting the objects the drawing has of them (not
     // what the file said it had, which the binary form does not keep).
-    for (ClassRow r : zhost::drawingState(pDb).classes)
+    for (ClassRow r : fileRows)
         if (find(r.dxfName) == out.end()) {
             r.count = nameless[r.dxfName];
             out.push_back(r);
@@ -2352,10 +2412,19 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     f.setHandleMap(&r.map);
     f.watchHandles(pWatched, &named);
     Acad::ErrorStatus es;
-    if (AcDbSymbolTableRecord::cast(p))
+    if (AcDbSymbolTableRecord::cast(p)) {
+        const bool nameInCommon =
+            recordNameAt(
+                f.position(), f.itemCount(), [&f](size_t k) { return f.itemCode(k); },
+                [&f](size_t k) { return f.item(k).value; }, zhost::toUtf8(p->isA()->name()))
+                .common;
         es = zhost::dxfIn(
-            &f, [p, pDb](ZHostFields& fl) { return recordFields(p, fl, pDb); }, p);
-    else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
+            &f,
+            [p, pDb, nameInCommon](ZHostFields& fl) {
+                return recordFields(p, fl, pDb, nullptr, nameInCommon);
+            },
+            p);
+    } else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
         es = zhost::dxfIn(
             &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
     else if (AcDbSymbolTable::cast(p))
@@ -3310,11 +3379,18 @@ private:
                 if (!tableClass(value(k))) head.appendItem(c, value(k));
             } else if (c == 102 && !value(k).empty() && value(k)[0] == '{') {
                 // An application's group: kept, but the extension dictionary's link, which the
-                // dictionary's owner gives again.
+                // dictionary's owner gives again. One not closed before the record is its opening
+                // item alone: taken to run on, it would take in the owner a save writes after it
+                // (and the record's items, kept with the record too).
+                const size_t headEnd = sections ? first : end;
                 size_t close = k + 1;
-                while (close < end && !(code(close) == 102 && value(close) == "}")) ++close;
+                while (close < headEnd && !(code(close) == 102 && value(close) == "}")) ++close;
+                if (close == headEnd) {
+                    head.appendItem(c, value(k));
+                    continue;
+                }
                 if (value(k) != "{ACAD_XDICTIONARY")
-                    for (size_t g = k; g <= close && g < end; ++g) head.appendItem(code(g), value(g));
+                    for (size_t g = k; g <= close; ++g) head.appendItem(code(g), value(g));
                 k = close;
             } else if (sections) {
                 head.appendItem(c, value(k));
@@ -3366,12 +3442,12 @@ private:
                     o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
         // A record is named wherever it stands: one that a damaged file put among the entities
         // is still its table's, and taken as the record of its name the table has.
-        if (!table && (mSection == "TABLES" || tableClass(value(i))))
-            for (size_t r = from; r < to; ++r)
-                if (codeAt(r) == 2) {
-                    o.key = zhost::dxfText(valueAt(r));
-                    break;
-                }
+        if (!table && (mSection == "TABLES" || tableClass(value(i)))) {
+            const ACHAR* tableOfKind = tableClass(value(i));
+            const std::string ownMarker = tableOfKind ? zhost::toUtf8(tableOfKind) + "Record" : std::string();
+            const size_t at = recordNameAt(from, to, codeAt, valueAt, ownMarker).at;
+            if (at != kNoName) o.key = zhost::dxfText(valueAt(at));
+        }
         if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
         mObjs.push_back(std::move(o));
         return mObjs.size() - 1;
