@@ -2247,6 +2247,30 @@ TEST(DrawingFile, DimensionsAreMadeAsTheKindTheirRecordsName)
     }
 }
 
+// A record may name the stand-in's class rather than its DXF name; a dimension's is then made as its
+// markers say, as the DIMENSION record its save writes will be read: the next read takes the same.
+TEST(DrawingFile, DimensionNamedByItsClassIsMadeAsItsMarkersSay)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 ENTITIES;0 AcDbAlignedDimension;5 40;100 AcDbEntity;8 0;100 AcDbDimension;10 20;20 5;"
+        "30 0;11 22.5;21 6;31 0;100 AcDbAlignedDimension;13 20;23 0;33 0;14 25;24 3;34 0;50 30;"
+        "100 AcDbRotatedDimension;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(1u, ids.size());
+    AcDbEntity* pEnt = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, ids[0], AcDb::kForRead));
+    EXPECT_STREQ(L"AcDbRotatedDimension", pEnt->isA()->name());
+    pEnt->close();
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    AcDbDatabase again(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, dxf, &report));
+    EXPECT_EQ(dxf, saved(again, ZHostDrawing::kDxf));
+}
+
 // A table record is named by the first 2 of its own class's section; where that has none (the
 // stand-in's older layout), by the first of its common section; without markers, by its first. Any
 // other 2 is an item the record keeps where it stood: a save writes the name in the record's own

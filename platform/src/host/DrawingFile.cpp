@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -1778,6 +1779,10 @@ void makeObjects(Reading& r)
                 c = nullptr;
         } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
+            // A dimension named by its class is saved as DIMENSION, which is read by its markers:
+            // so is this one, or the next read would take another class.
+            if (c && c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0)
+                c = dimensionClass(o, scratch);
         }
         const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
         if (!c && o.form == ZHostDrawing::kDxf && dxfName == L"DIMENSION") {
