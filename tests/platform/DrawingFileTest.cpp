@@ -2157,40 +2157,53 @@ TEST(DrawingFile, RealsThatAreNotFiniteNumbersInABinaryRecordKeepItAsRead)
 }
 
 // A real the session made that is not a finite number (a custom record's value, a line carried out
-// of the doubles' range) is written by neither form: the save is refused and names the object and
-// the cause. The ends of the finite doubles, where the session holds them, travel exactly.
+// of the doubles' range, a block's origin) is written by neither form: the save is refused and names
+// the object and the cause. The ends of the finite doubles, where the session holds them, travel
+// exactly.
 TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
 {
     TestDuctClass cls;
     const double inf = std::numeric_limits<double>::infinity();
+    enum Place
+    {
+        kWidth,  // the last duct's
+        kLine,   // the last line, scaled twice by the value
+        kOrigin  // model space's, its x
+    };
     const struct
     {
-        double width;        // the last duct's
-        double scale;        // the last line's, scaled twice
+        Place place;
+        double value;
         const wchar_t* cls;  // the object named, or none
     } cases[] = {
-        {std::numeric_limits<double>::quiet_NaN(), 1.0, L"TestDuct"},
-        {inf, 1.0, L"TestDuct"},
-        {-inf, 1.0, L"TestDuct"},
-        {250, 1e200, L"AcDbLine"},
-        {std::numeric_limits<double>::max(), 1.0, nullptr},
-        {std::numeric_limits<double>::denorm_min(), 1.0, nullptr},
-        {-0.0, 1.0, nullptr},
+        {kWidth, std::numeric_limits<double>::quiet_NaN(), L"TestDuct"},
+        {kWidth, inf, L"TestDuct"},
+        {kWidth, -inf, L"TestDuct"},
+        {kLine, 1e200, L"AcDbLine"},
+        {kOrigin, -inf, L"AcDbBlockTableRecord"},
+        {kWidth, std::numeric_limits<double>::max(), nullptr},
+        {kWidth, std::numeric_limits<double>::denorm_min(), nullptr},
+        {kWidth, -0.0, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + ", scaled by " + std::to_string(c.scale));
+        SCOPED_TRACE(std::to_string(int(c.place)) + ": " + std::to_string(c.value));
         AcDbDatabase db;
         fill(db, true);
         const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        AcDbObjectId changed = c.place == kWidth ? ids[5] : ids[2];
+        if (c.place == kOrigin) {
+            AcDbBlockTable* pTable = nullptr;
+            ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForRead));
+            ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, changed));
+            pTable->close();
+        }
         AcDbObject* pObj = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[5], AcDb::kForWrite));
-        static_cast<TestDuct*>(pObj)->width = c.width;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, changed, AcDb::kForWrite));
+        if (c.place == kWidth) static_cast<TestDuct*>(pObj)->width = c.value;
+        for (int i = 0; c.place == kLine && i < 2; ++i)
+            AcDbEntity::cast(pObj)->transformBy(AcGeMatrix3d::scaling(c.value));
+        if (c.place == kOrigin) AcDbBlockTableRecord::cast(pObj)->setOrigin(AcGePoint3d(c.value, 0, 0));
         pObj->close();
-        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ids[2], AcDb::kForWrite));
-        for (int i = 0; i < 2; ++i) AcDbEntity::cast(pObj)->transformBy(AcGeMatrix3d::scaling(c.scale));
-        pObj->close();
-        const Adesk::UInt64 handle =
-            handleOf(c.cls && std::wcscmp(c.cls, L"AcDbLine") == 0 ? ids[2] : ids[5]);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
             SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
             std::string bytes;
@@ -2199,7 +2212,7 @@ TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
             if (c.cls) {
                 EXPECT_EQ(Acad::eInvalidInput, es);
                 std::wostringstream named;
-                named << L"object " << std::hex << std::uppercase << handle << L" (" << c.cls
+                named << L"object " << std::hex << std::uppercase << handleOf(changed) << L" (" << c.cls
                       << L") holds a value that is not a finite number";
                 EXPECT_NE(std::wstring::npos, why.find(named.str())) << std::string(why.begin(), why.end());
                 continue;
@@ -2213,7 +2226,7 @@ TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
                       acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&back)[5], AcDb::kForRead));
             const double width = static_cast<TestDuct*>(pObj)->width;
             pObj->close();
-            EXPECT_EQ(0, std::memcmp(&c.width, &width, sizeof width));
+            EXPECT_EQ(0, std::memcmp(&c.value, &width, sizeof width));
         }
     }
 }
