@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/filer.h"
@@ -37,15 +38,26 @@ void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id)
     f.writeSoftPointerId(id);
 }
 
-// A read of a point or vector into the coordinates at v, which it leaves as they were when it fails.
+// A write of a real, point or vector from the coordinates at v, and its read into them, which leaves
+// them as they were when it fails.
+template <class Arg>
+std::function<Acad::ErrorStatus(HostDwgFiler&, const double*)> writeFrom(
+    Acad::ErrorStatus (HostDwgFiler::*write)(Arg))
+{
+    return [write](HostDwgFiler& f, const double* v) {
+        std::decay_t<Arg> value;
+        std::memcpy(static_cast<void*>(&value), v, sizeof value);  // its coordinates, as the filer holds them
+        return (f.*write)(value);
+    };
+}
 template <class T>
 std::function<Acad::ErrorStatus(HostDwgFiler&, double*)> readInto(Acad::ErrorStatus (HostDwgFiler::*read)(T*))
 {
     return [read](HostDwgFiler& f, double* v) {
         T value;
-        std::memcpy(static_cast<void*>(&value), v, sizeof value);  // its coordinates, as the filer holds them
+        std::memcpy(static_cast<void*>(&value), v, sizeof value);
         const Acad::ErrorStatus es = (f.*read)(&value);
-        std::memcpy(v, &value, sizeof value);
+        std::memcpy(static_cast<void*>(v), &value, sizeof value);
         return es;
     };
 }
@@ -191,20 +203,11 @@ TEST(HostDwgFiler, RealsThatAreNotFiniteNumbersAreNeitherReadNorWritten)
         Write write;
         Read read;
     } kinds[] = {
-        {"double", 1, [](HostDwgFiler& f, const double* v) { return f.writeDouble(v[0]); },
-         [](HostDwgFiler& f, double* v) { return f.readDouble(v); }},
-        {"2d point", 2,
-         [](HostDwgFiler& f, const double* v) { return f.writePoint2d(AcGePoint2d(v[0], v[1])); },
-         readInto<AcGePoint2d>(&HostDwgFiler::readPoint2d)},
-        {"3d point", 3,
-         [](HostDwgFiler& f, const double* v) { return f.writePoint3d(AcGePoint3d(v[0], v[1], v[2])); },
-         readInto<AcGePoint3d>(&HostDwgFiler::readPoint3d)},
-        {"2d vector", 2,
-         [](HostDwgFiler& f, const double* v) { return f.writeVector2d(AcGeVector2d(v[0], v[1])); },
-         readInto<AcGeVector2d>(&HostDwgFiler::readVector2d)},
-        {"3d vector", 3,
-         [](HostDwgFiler& f, const double* v) { return f.writeVector3d(AcGeVector3d(v[0], v[1], v[2])); },
-         readInto<AcGeVector3d>(&HostDwgFiler::readVector3d)},
+        {"double", 1, writeFrom(&HostDwgFiler::writeDouble), readInto(&HostDwgFiler::readDouble)},
+        {"2d point", 2, writeFrom(&HostDwgFiler::writePoint2d), readInto(&HostDwgFiler::readPoint2d)},
+        {"3d point", 3, writeFrom(&HostDwgFiler::writePoint3d), readInto(&HostDwgFiler::readPoint3d)},
+        {"2d vector", 2, writeFrom(&HostDwgFiler::writeVector2d), readInto(&HostDwgFiler::readVector2d)},
+        {"3d vector", 3, writeFrom(&HostDwgFiler::writeVector3d), readInto(&HostDwgFiler::readVector3d)},
     };
     const uint64_t notFinite[] = {0x7FF8000000000000u, 0xFFF8000000000000u, 0x7FF0000000000001u,
                                   0xFFF0000000000001u, 0x7FFFFFFFFFFFFFFFu, 0x7FF0000000000000u,
