@@ -1,8 +1,10 @@
 // The entity base record: the newest version through the host's filers, every older version
 // built by hand, the old variable records of the extension dictionary, and appending.
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "EntityFixture.h"
 #include "GeomEntity.h"
@@ -40,15 +42,15 @@ CGeomShell SampleShell()
     return shell;
 }
 
-// Fills an entity's geometry with a value of every public part.
-void Fill(CVrexEntity& e)
+// Fills an entity's geometry with a value of every public part (its point's y and its width given).
+void Fill(CVrexEntity& e, double fY = 8, double fWidth = 12.5)
 {
     CGeomEntity* g = e.setGeometry();
     g->m_Id = SampleGuid();
     g->m_dwKind = 0x55AA;
     *g->m_pShell = SampleShell();
-    g->m_aPoints.append(CGeomPoint3d(7, 8, 9));
-    g->m_pSizeVars->AddVariable(CGeomVariable(L"Width", 12.5));
+    g->m_aPoints.append(CGeomPoint3d(7, fY, 9));
+    g->m_pSizeVars->AddVariable(CGeomVariable(L"Width", fWidth));
     g->m_pIdentVars->AddVariable(CGeomVariable(L"Zone", L"North"));
     g->m_nDrawType = 2;
     e.m_nSystemColor = 5;
@@ -121,6 +123,51 @@ TEST_F(VrexEntityRecordTest, NewestRecordRoundTripsThroughDwgAndDxf)
     CVrexEntity fromDxf;
     ASSERT_EQ(Acad::eOk, fromDxf.dxfInFields(&dxf));
     ExpectFilled(fromDxf);
+}
+
+// The record's reals through the host's filers: one the session holds that is not a finite number
+// (a point's coordinate, a variable's value) is written by neither form, which report the refusal
+// (not a record that cannot be written: 2); the binary form holding one does not read (a value of
+// another type). The ends of the finite doubles read back bit for bit.
+TEST_F(VrexEntityRecordTest, RealsThatAreNotFiniteNumbersAreNeitherWrittenNorRead)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::denorm_min(), -0.0}) {
+        for (bool bPoint : {true, false}) {
+            SCOPED_TRACE(std::to_string(v) + (bPoint ? " in the point" : " in the width"));
+            CVrexEntity e;
+            Fill(e, bPoint ? v : 8, bPoint ? 12.5 : v);
+            auto held = [bPoint](const CVrexEntity& back) {
+                const CGeomEntity* g = back.getGeometry();
+                return bPoint ? g->m_aPoints[0].y : g->m_pSizeVars->GetVarDblValue(L"Width");
+            };
+            HostDwgFiler dwg;
+            HostDxfFiler dxf;
+            if (!std::isfinite(v)) {
+                EXPECT_EQ(Acad::eInvalidInput, e.dwgOutFields(&dwg));
+                EXPECT_EQ(Acad::eInvalidInput, e.dxfOutFields(&dxf));
+                EXPECT_TRUE(dwg.refusedNonFinite());
+                EXPECT_TRUE(dxf.refusedNonFinite());
+                // As a damaged or hostile file holds it (a copy filer carries any value).
+                HostDwgFiler copy(AcDb::kCopyFiler);
+                ASSERT_EQ(Acad::eOk, e.dwgOutFields(&copy));
+                HostDwgFiler in;
+                in.setData(copy.data());
+                CVrexEntity back;
+                EXPECT_EQ(Acad::eWrongDataType, back.dwgInFields(&in));
+                continue;
+            }
+            ASSERT_EQ(Acad::eOk, e.dwgOutFields(&dwg));
+            ASSERT_EQ(Acad::eOk, e.dxfOutFields(&dxf));
+            dwg.rewind();
+            dxf.rewind();
+            CVrexEntity fromDwg, fromDxf;
+            ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&dwg));
+            ASSERT_EQ(Acad::eOk, fromDxf.dxfInFields(&dxf));
+            for (double back : {held(fromDwg), held(fromDxf)}) EXPECT_EQ(0, std::memcmp(&v, &back, sizeof v));
+        }
+    }
 }
 
 TEST_F(VrexEntityRecordTest, FailedFilingReportsItsOwnStatusOrTheFilers)

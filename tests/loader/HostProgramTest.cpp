@@ -24,6 +24,7 @@
 #include "host/entities.h"
 #include "host/filer.h"
 
+#include "DwgChunks.h"
 #include "GeomObjectType.h"
 
 namespace fs = std::filesystem;
@@ -340,6 +341,42 @@ protected:
         ASSERT_EQ(0, run("zoltsample " + m_dir.string()));
     }
     void TearDown() override { fs::remove_all(m_dir); }
+
+    // The host program on a drawing of the form ("dxf", "dwg") whose record a value that is no number
+    // damaged, saving it in that form: the record reported as damaged and kept as read, the exit status
+    // of a damaged drawing, nothing of it drawn or listed (no "nan" or "inf" in the pictures or the
+    // listing, and one object of the class listed fewer than the clean listing has, where listed names
+    // one), and the save holding the record as the file held it.
+    void ExpectKeptAsRead(const std::string& damaged, const std::string& form, const std::string& record,
+                          const std::string& listed, const std::string& cleanList)
+    {
+        auto count = [](const std::string& text, const std::string& what) {
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+            return n;
+        };
+        const fs::path out = m_dir / "damaged", drawing = m_dir / ("damaged." + form);
+        fs::remove_all(out);
+        std::ofstream(drawing, std::ios::binary) << damaged;
+        std::string log;
+        EXPECT_EQ(3, run("zolthost --out " + out.string() + " --save " + (out / ("saved." + form)).string() +
+                             " " + drawing.string(),
+                         &log));
+        EXPECT_NE(std::string::npos, log.find("its record is damaged (wrong data type")) << log;
+        EXPECT_NE(std::string::npos, log.find("kept as read")) << log;
+        for (const char* output : {"plan.svg", "isometric.svg", "properties.txt"}) {
+            std::string text = readFile(out / output);
+            ASSERT_FALSE(text.empty()) << output;
+            for (char& ch : text) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(std::string::npos, text.find("nan")) << output;
+            EXPECT_EQ(std::string::npos, text.find("inf")) << output;
+        }
+        if (!listed.empty()) {
+            EXPECT_EQ(count(cleanList, listed) - 1, count(readFile(out / "properties.txt"), listed));
+        }
+        EXPECT_NE(std::string::npos, readFile(out / ("saved." + form)).find(record));
+    }
+
     fs::path m_dir;
 };
 
@@ -1036,11 +1073,6 @@ TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
         {3, {"70000", "0x10", "1.5"}},
         {4, {"70000", "0x10", "1.5"}},
     };
-    auto count = [](const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
     const fs::path clean = m_dir / "clean";
     ASSERT_EQ(0, run("zolthost --quiet --out " + clean.string() + " " + (m_dir / "sample.dxf").string()));
     const std::string cleanList = readFile(clean / "properties.txt");
@@ -1055,30 +1087,48 @@ TEST_F(HostProgramTest, NonNumbersInARecordMakeItDamagedAndKeepItAsRead)
             ASSERT_LT(item, damaged.find("  0\n", place.record + 1));
             const size_t at = item + place.item.size();
             damaged.replace(at, damaged.find('\n', at) - at, text);
-            const fs::path out = m_dir / "damaged";
-            fs::remove_all(out);
-            std::ofstream(m_dir / "damaged.dxf", std::ios::binary) << damaged;
-            std::string log;
-            EXPECT_EQ(3, run("zolthost --out " + out.string() + " --save " + (out / "saved.dxf").string() +
-                                 " " + (m_dir / "damaged.dxf").string(),
-                             &log));
-            EXPECT_NE(std::string::npos, log.find("its record is damaged")) << log;
-            EXPECT_NE(std::string::npos, log.find("kept as read")) << log;
-            for (const char* picture : {"plan.svg", "isometric.svg"}) {
-                std::string svg = readFile(out / picture);
-                ASSERT_FALSE(svg.empty()) << picture;
-                for (char& ch : svg) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-                EXPECT_EQ(std::string::npos, svg.find("nan")) << picture;
-                EXPECT_EQ(std::string::npos, svg.find("inf")) << picture;
-            }
-            if (!place.listed.empty()) {
-                EXPECT_EQ(count(cleanList, place.listed) - 1,
-                          count(readFile(out / "properties.txt"), place.listed));
-            }
             // The record from its first section to its end, as the file held it.
             const size_t body = damaged.find("100\nAcDbEntity\n", place.record);
-            const std::string record = damaged.substr(body, damaged.find("  0\n", body) - body);
-            EXPECT_NE(std::string::npos, readFile(out / "saved.dxf").find(record));
+            ExpectKeptAsRead(damaged, "dxf", damaged.substr(body, damaged.find("  0\n", body) - body),
+                             place.listed, cleanList);
+        }
+    }
+}
+
+// The binary form holds finite reals only, as DXF does: a NaN or an infinity where a record of the
+// system (the column's height, a corner of its mesh, which the pictures draw, the normal of a face) or
+// of the host (the block's line: its linetype scale, its start, its normal) holds a real makes the
+// record damaged: reported, the exit status of a damaged drawing, nothing of it drawn or listed, and
+// the binary save writes it back as the file held it.
+TEST_F(HostProgramTest, NonFiniteRealsInABinaryRecordMakeItDamagedAndKeepItAsRead)
+{
+    const std::string dwg = readFile(m_dir / "sample.dwg");
+    const struct
+    {
+        const char* what;
+        const wchar_t* cls;  // the first object of the class
+        HostDwgFiler::Type type;
+        int nth, coordinate;  // its nth value of the type (from 1)
+        std::string listed;   // how the listing names the record's class ("" for none listed)
+    } places[] = {
+        {"column height", L"CVrexColumn", HostDwgFiler::kTDouble, 2, 0, "(CVrexColumn)"},
+        {"column corner", L"CVrexColumn", HostDwgFiler::kTPoint3d, 2, 1, "(CVrexColumn)"},
+        {"column face normal", L"CVrexColumn", HostDwgFiler::kTVector3d, 3, 1, "(CVrexColumn)"},
+        {"line linetype scale", L"AcDbLine", HostDwgFiler::kTDouble, 1, 0, ""},
+        {"line start", L"AcDbLine", HostDwgFiler::kTPoint3d, 1, 0, ""},
+        {"line normal", L"AcDbLine", HostDwgFiler::kTVector3d, 1, 2, ""},
+    };
+    const fs::path clean = m_dir / "clean";
+    ASSERT_EQ(0, run("zolthost --quiet --out " + clean.string() + " " + (m_dir / "sample.dwg").string()));
+    const std::string cleanList = readFile(clean / "properties.txt");
+    for (const auto& place : places) {
+        for (uint64_t bits : {0x7FF8000000000000u, 0x7FF0000000000000u, 0xFFF0000000000000u}) {
+            SCOPED_TRACE(std::string(place.what) + ": " + std::to_string(bits));
+            std::string record;
+            const std::string damaged =
+                withRealBits(dwg, place.cls, place.type, place.nth, place.coordinate, bits, &record);
+            ASSERT_FALSE(damaged.empty());
+            ExpectKeptAsRead(damaged, "dwg", record, place.listed, cleanList);
         }
     }
 }

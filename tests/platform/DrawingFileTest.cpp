@@ -8,11 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "DwgChunks.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
@@ -150,29 +152,6 @@ std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
     std::string bytes;
     EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
     return bytes;
-}
-
-// CRC-32 bit by bit, as the binary form's chunks carry it.
-uint32_t bitwiseCrc(const unsigned char* p, size_t n)
-{
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-    }
-    return ~c;
-}
-
-// The little-endian 32-bit value at the position, and the same written there.
-uint32_t u32(const std::string& s, size_t pos)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(s[pos + i])) << (8 * i);
-    return v;
-}
-void putU32(std::string& s, size_t pos, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) s[pos + i] = char((v >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -2359,5 +2338,155 @@ TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
         EXPECT_EQ(std::vector<std::string>{c.saved},
                   recordsOf(first, c.type, {5, 102, 330, 100, 2, 70, 46, 94}));
         expectSavesSettle(db, first);
+    }
+}
+
+// The binary form holds finite reals only, as DXF does. A NaN or an infinity in a record (a double,
+// a point's coordinate or a vector's, of a host entity or of another application's) makes the record
+// damaged: reported as a value of another type, the object kept as read (a proxy, which draws
+// nothing), a binary save writing the record back as the file held it; read again, the same.
+TEST(DrawingFile, RealsThatAreNotFiniteNumbersInABinaryRecordKeepItAsRead)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    const std::string dwg = saved(db, ZHostDrawing::kDwg);
+    const struct
+    {
+        const wchar_t* cls;
+        HostDwgFiler::Type type;
+        int nth, coordinate;
+    } places[] = {
+        {L"AcDbLine", HostDwgFiler::kTDouble, 1, 0},    // its linetype scale
+        {L"AcDbLine", HostDwgFiler::kTPoint3d, 1, 1},   // its start
+        {L"AcDbLine", HostDwgFiler::kTVector3d, 1, 2},  // its normal
+        {L"AcDbCircle", HostDwgFiler::kTDouble, 2, 0},  // its radius
+        {L"AcDbCircle", HostDwgFiler::kTPoint3d, 1, 0},
+        {L"TestDuct", HostDwgFiler::kTDouble, 2, 0},  // its width
+    };
+    for (const auto& place : places) {
+        for (uint64_t bits : {0x7FF8000000000000u, 0x7FF0000000000000u, 0xFFF0000000000000u}) {
+            SCOPED_TRACE(std::string(place.cls, place.cls + std::wcslen(place.cls)) + " value " +
+                         std::to_string(place.type) + "#" + std::to_string(place.nth) + "[" +
+                         std::to_string(place.coordinate) + "] = " + std::to_string(bits));
+            std::string record;
+            const std::string damaged =
+                withRealBits(dwg, place.cls, place.type, place.nth, place.coordinate, bits, &record);
+            ASSERT_FALSE(damaged.empty());
+            std::string first;
+            for (int round = 0; round < 2; ++round) {
+                AcDbDatabase back(false, true);
+                ZHostDrawing::Report report;
+                ASSERT_EQ(Acad::eOk,
+                          ZHostDrawing::readFromBytes(&back, round == 0 ? damaged : first, &report));
+                ASSERT_EQ(1u, report.damaged.size());
+                EXPECT_EQ(1u, reported(report, std::wstring(L"(") + place.cls +
+                                                   L"): its record is damaged (wrong data type"));
+                EXPECT_EQ(1u, reported(report, L"; it is kept as read"));
+                const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&back);
+                ASSERT_EQ(6u, ids.size());
+                size_t nKept = 0;
+                for (AcDbObjectId id : ids) {
+                    AcDbObject* p = nullptr;
+                    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, id, AcDb::kForRead));
+                    if (AcDbProxyEntity* pKept = AcDbProxyEntity::cast(p)) {
+                        ++nKept;
+                        EXPECT_EQ(place.cls, pKept->originalClassName);
+                        HostWorldDraw wd;
+                        pKept->worldDraw(&wd);
+                        EXPECT_TRUE(wd.recording().primitives().empty());
+                    }
+                    p->close();
+                }
+                EXPECT_EQ(1u, nKept);
+                std::string again;
+                std::wstring why;
+                ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDwg, again, &why));
+                EXPECT_NE(std::string::npos, again.find(record));
+                if (round == 1) {
+                    EXPECT_EQ(first, again);
+                }
+                first = again;
+                // DXF cannot hold a record the binary form holds: that save is refused and says why.
+                EXPECT_EQ(Acad::eNotApplicable,
+                          ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDxf, again, &why));
+                EXPECT_NE(std::wstring::npos, why.find(L"kept as the binary form holds it"));
+            }
+        }
+    }
+}
+
+// A real the session made that is not a finite number (a custom record's value, a line carried out
+// of the doubles' range, a block's origin) is written by neither form: the save is refused and names
+// the object and the cause. The ends of the finite doubles, where the session holds them, travel
+// exactly.
+TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
+{
+    TestDuctClass cls;
+    const double inf = std::numeric_limits<double>::infinity();
+    enum Place
+    {
+        kWidth,  // the last duct's
+        kLine,   // the last line, scaled twice by the value
+        kOrigin  // model space's, its x
+    };
+    const struct
+    {
+        Place place;
+        double value;
+        const wchar_t* cls;  // the object named, or none
+    } cases[] = {
+        {kWidth, std::numeric_limits<double>::quiet_NaN(), L"TestDuct"},
+        {kWidth, inf, L"TestDuct"},
+        {kWidth, -inf, L"TestDuct"},
+        {kLine, 1e200, L"AcDbLine"},
+        {kOrigin, -inf, L"AcDbBlockTableRecord"},
+        {kWidth, std::numeric_limits<double>::max(), nullptr},
+        {kWidth, std::numeric_limits<double>::denorm_min(), nullptr},
+        {kWidth, -0.0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.place)) + ": " + std::to_string(c.value));
+        AcDbDatabase db;
+        fill(db, true);
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        AcDbObjectId changed = c.place == kWidth ? ids[5] : ids[2];
+        if (c.place == kOrigin) {
+            AcDbBlockTable* pTable = nullptr;
+            ASSERT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForRead));
+            ASSERT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, changed));
+            pTable->close();
+        }
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, changed, AcDb::kForWrite));
+        if (c.place == kWidth) static_cast<TestDuct*>(pObj)->width = c.value;
+        for (int i = 0; c.place == kLine && i < 2; ++i)
+            AcDbEntity::cast(pObj)->transformBy(AcGeMatrix3d::scaling(c.value));
+        if (c.place == kOrigin) AcDbBlockTableRecord::cast(pObj)->setOrigin(AcGePoint3d(c.value, 0, 0));
+        pObj->close();
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
+            SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
+            std::string bytes;
+            std::wstring why;
+            const Acad::ErrorStatus es = ZHostDrawing::saveToBytes(&db, form, bytes, &why);
+            if (c.cls) {
+                EXPECT_EQ(Acad::eInvalidInput, es);
+                std::wostringstream named;
+                named << L"object " << std::hex << std::uppercase << handleOf(changed) << L" (" << c.cls
+                      << L") holds a value that is not a finite number";
+                EXPECT_NE(std::wstring::npos, why.find(named.str())) << std::string(why.begin(), why.end());
+                continue;
+            }
+            ASSERT_EQ(Acad::eOk, es);
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, bytes, &report));
+            EXPECT_TRUE(report.damaged.empty());
+            ASSERT_EQ(Acad::eOk,
+                      acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&back)[5], AcDb::kForRead));
+            const double width = static_cast<TestDuct*>(pObj)->width;
+            pObj->close();
+            EXPECT_EQ(0, std::memcmp(&c.value, &width, sizeof width));
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -10,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/filer.h"
@@ -34,6 +36,30 @@ void writeAll(AcDbDwgFiler& f, const AcDbObjectId& id)
     f.writeVector2d(AcGeVector2d(4, 5));
     f.writeVector3d(AcGeVector3d(4, 5, 6));
     f.writeSoftPointerId(id);
+}
+
+// A write of a real, point or vector from the coordinates at v, and its read into them, which leaves
+// them as they were when it fails.
+template <class Arg>
+std::function<Acad::ErrorStatus(HostDwgFiler&, const double*)> writeFrom(
+    Acad::ErrorStatus (HostDwgFiler::*write)(Arg))
+{
+    return [write](HostDwgFiler& f, const double* v) {
+        std::decay_t<Arg> value;
+        std::memcpy(static_cast<void*>(&value), v, sizeof value);  // its coordinates, as the filer holds them
+        return (f.*write)(value);
+    };
+}
+template <class T>
+std::function<Acad::ErrorStatus(HostDwgFiler&, double*)> readInto(Acad::ErrorStatus (HostDwgFiler::*read)(T*))
+{
+    return [read](HostDwgFiler& f, double* v) {
+        T value;
+        std::memcpy(static_cast<void*>(&value), v, sizeof value);
+        const Acad::ErrorStatus es = (f.*read)(&value);
+        std::memcpy(static_cast<void*>(v), &value, sizeof value);
+        return es;
+    };
 }
 
 }  // namespace
@@ -158,6 +184,94 @@ TEST(HostDwgFiler, FailedReadsLeaveTheirTargetAsItWas)
           [](HostDwgFiler& f, AcGeVector3d* p) { return f.readVector3d(p); }, AcGeVector3d(-7, 8, 9));
     check([](HostDwgFiler& f) { f.writePoint2d(AcGePoint2d(1, 2)); },
           [](HostDwgFiler& f, AcGePoint2d* p) { return f.readPoint2d(p); }, AcGePoint2d(-7, 8));
+}
+
+// Neither form of a drawing holds a real that is not a finite number. In a double or in any
+// coordinate of a point or vector, a NaN (quiet or signalling, of either sign) or an infinity fails
+// its read as a value of another type would, on the quick path and the general one: the status
+// set, the position left on the value, the target as it was. Its write is refused and writes
+// nothing. The ends of the finite doubles (the largest, the smallest denormal, negative zero) read
+// back bit for bit. A copy filer, which holds no drawing, carries any value.
+TEST(HostDwgFiler, RealsThatAreNotFiniteNumbersAreNeitherReadNorWritten)
+{
+    typedef std::function<Acad::ErrorStatus(HostDwgFiler&, const double*)> Write;
+    typedef std::function<Acad::ErrorStatus(HostDwgFiler&, double*)> Read;
+    const struct
+    {
+        const char* what;
+        int n;  // coordinates
+        Write write;
+        Read read;
+    } kinds[] = {
+        {"double", 1, writeFrom(&HostDwgFiler::writeDouble), readInto(&HostDwgFiler::readDouble)},
+        {"2d point", 2, writeFrom(&HostDwgFiler::writePoint2d), readInto(&HostDwgFiler::readPoint2d)},
+        {"3d point", 3, writeFrom(&HostDwgFiler::writePoint3d), readInto(&HostDwgFiler::readPoint3d)},
+        {"2d vector", 2, writeFrom(&HostDwgFiler::writeVector2d), readInto(&HostDwgFiler::readVector2d)},
+        {"3d vector", 3, writeFrom(&HostDwgFiler::writeVector3d), readInto(&HostDwgFiler::readVector3d)},
+    };
+    const uint64_t notFinite[] = {0x7FF8000000000000u, 0xFFF8000000000000u, 0x7FF0000000000001u,
+                                  0xFFF0000000000001u, 0x7FFFFFFFFFFFFFFFu, 0x7FF0000000000000u,
+                                  0xFFF0000000000000u};
+    const double finite[] = {std::numeric_limits<double>::max(),
+                             -std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::min(),
+                             -0.0,
+                             0.0};
+    auto asReal = [](uint64_t bits) {
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    };
+    const double mark[3] = {-7.5, 8.5, 9.5};
+    for (const auto& k : kinds) {
+        for (int i = 0; i < k.n; ++i) {
+            std::vector<double> values(std::begin(finite), std::end(finite));
+            for (uint64_t bits : notFinite) values.push_back(asReal(bits));
+            for (double value : values) {
+                const bool bFinite = std::isfinite(value);
+                double coords[3] = {1.0, 2.0, 3.0};
+                coords[i] = value;
+                SCOPED_TRACE(std::string(k.what) + " coordinate " + std::to_string(i) + ": " +
+                             std::to_string(value));
+                // Written: refused where the value is not finite.
+                HostDwgFiler out;
+                EXPECT_EQ(bFinite ? Acad::eOk : Acad::eInvalidInput, k.write(out, coords));
+                EXPECT_EQ(bFinite ? Acad::eOk : Acad::eInvalidInput, out.filerStatus());
+                EXPECT_EQ(!bFinite, out.refusedNonFinite());
+                EXPECT_EQ(bFinite, !out.data().empty());
+                // The same value in a stream, as a damaged or hostile file holds it.
+                HostDwgFiler copy(AcDb::kCopyFiler);
+                ASSERT_EQ(Acad::eOk, k.write(copy, coords));
+                std::vector<unsigned char> data = copy.data();
+                for (bool bQuick : {true, false}) {
+                    HostDwgFiler in;
+                    in.setData(data);
+                    if (!bQuick) in.failAt(1000000);
+                    double target[3];
+                    std::memcpy(target, mark, sizeof mark);
+                    if (bFinite) {
+                        ASSERT_EQ(Acad::eOk, k.read(in, target));
+                        EXPECT_EQ(0, std::memcmp(coords, target, k.n * sizeof(double)));
+                        EXPECT_TRUE(in.atEnd());
+                    } else {
+                        EXPECT_EQ(Acad::eWrongDataType, k.read(in, target));
+                        EXPECT_EQ(Acad::eWrongDataType, in.filerStatus());
+                        EXPECT_EQ(0u, in.position());
+                        EXPECT_EQ(0, std::memcmp(mark, target, sizeof mark));
+                    }
+                    // A copy carries it as it stands.
+                    copy.rewind();
+                    std::memcpy(target, mark, sizeof mark);
+                    if (!bQuick) copy.failAt(1000000);
+                    ASSERT_EQ(Acad::eOk, k.read(copy, target));
+                    EXPECT_EQ(0, std::memcmp(coords, target, k.n * sizeof(double)));
+                    copy.clearFailure();
+                }
+            }
+        }
+    }
 }
 
 TEST(HostDwgFiler, BytesReadInParts)
@@ -493,6 +607,9 @@ TEST(HostDxfFiler, NonFiniteRealsAreNotWritten)
         EXPECT_EQ(Acad::eInvalidInput, f.writeResBuf(rb));
         EXPECT_EQ(0u, f.itemCount());
         EXPECT_EQ("", f.text());
+        // Refused as the binary form refuses it: the status set, for the record's write to report.
+        EXPECT_EQ(Acad::eInvalidInput, f.filerStatus());
+        EXPECT_TRUE(f.refusedNonFinite());
     }
 }
 

@@ -5,12 +5,15 @@
 // HostDwgFiler writes a binary stream of typed values: each value is a type
 // tag followed by its bytes, so a read of another type fails. HostDxfFiler
 // writes DXF group-code text (a group code line, then a value line) and reads
-// it back strictly in order. Its numbers are decimals, a real finite (a
-// non-finite one is not written) and an integer within its group's range: any
-// other text where one is read fails the read (eWrongDataType). Both run over
-// memory and can be saved to and loaded from a file. Both can be told to fail
-// at the N-th call, with or without setting their error status, and reading
-// past the end of the data sets the status eEndOfObject.
+// it back strictly in order. Its numbers are decimals, a real finite and an
+// integer within its group's range: any other text where one is read fails the
+// read (eWrongDataType). Neither form of a drawing holds a real that is not a
+// finite number: both refuse to write one (eInvalidInput, which sets their
+// status), and the binary filer fails the read of one as of another type (a
+// copy filer carries any value). Both run over memory and can be saved to and
+// loaded from a file. Both can be told to fail at the N-th call, with or
+// without setting their error status, and reading past the end of the data
+// sets the status eEndOfObject.
 
 #include <cstring>
 #include <iosfwd>
@@ -164,6 +167,9 @@ public:
     }
     // Writing a drawing file: an id is written as the handle of its object (0 for an id without one).
     void setWriteHandles(bool on) { mbWriteHandles = on; }
+    // Whether the filer refused to write a real that is not a finite number: a save names the object
+    // that held it.
+    bool refusedNonFinite() const { return mbRefusedNonFinite; }
 
 protected:
     Adesk::Int64 mapHandle(Adesk::Int64 handle, int code, size_t at) const;
@@ -181,6 +187,7 @@ protected:
     // both at once, then counts itself with countUnfailedCall.
     size_t noFailureMask() const { return mnNoFailureMask; }
     void countUnfailedCall() { ++mnCalls; }
+    void noteNonFinite() { mbRefusedNonFinite = true; }
 
 private:
     Acad::ErrorStatus injectedFailure(bool& setStatus) const;
@@ -195,6 +202,7 @@ private:
     const HandleSet* mpWatched = nullptr;
     std::vector<HandleNamed>* mpNamed = nullptr;
     bool mbWriteHandles = false;
+    bool mbRefusedNonFinite = false;
 };
 
 class PLATFORM_API HostDwgFiler : public AcDbDwgFiler, public HostFilerFaults
@@ -527,6 +535,7 @@ private:
     template <class Format>
     Acad::ErrorStatus addNumber(int code, Format formatValue);
     Acad::ErrorStatus fail(Acad::ErrorStatus es);
+    Acad::ErrorStatus refuseNonFinite();
     // Reads from the filer's own items again (copying borrowed ones first): called before every
     // write, which leaves the items to be split again before the quick read may take them.
     void own()

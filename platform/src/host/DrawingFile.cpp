@@ -1119,6 +1119,11 @@ private:
     {
         if (mEs == Acad::eOk) mEs = es;
     }
+    // The object just written, named where the save fails for a cause of its own (refusal).
+    void blame(AcDbObject* p)
+    {
+        if (!mWhy && (mEs == Acad::eNotApplicable || f.refusedNonFinite())) mWhy = p;
+    }
     void section(const ACHAR* name)
     {
         f.writeString(AcDb::DxfCode(0), L"SECTION");
@@ -1181,7 +1186,7 @@ private:
         head(s.pObj, s.dxfName);
         if (mEs != Acad::eOk) return;
         mEs = dxfOutRecord(s.pObj, f);
-        if (mEs == Acad::eNotApplicable) mWhy = s.pObj;
+        blame(s.pObj);
         if (mEs == Acad::eOk && mpOut && !f.flushTo(*mpOut, kPieceSize)) mEs = Acad::eFileNotFound;
     }
 
@@ -1270,6 +1275,7 @@ private:
                 f.writeString(AcDb::DxfCode(2), s.key.c_str());
                 f.writeInt16(AcDb::DxfCode(70), 0);
                 f.writePoint3d(AcDb::DxfCode(10), pBlock->origin());
+                blame(pBlock);
                 f.writeString(AcDb::DxfCode(3), s.key.c_str());
                 f.writeString(AcDb::DxfCode(1), L"");
             }
@@ -1339,7 +1345,7 @@ private:
     Acad::ErrorStatus mEs = Acad::eOk;
 
 public:
-    AcDbObject* mWhy = nullptr;  // an object kept in the other form, which DXF cannot hold
+    AcDbObject* mWhy = nullptr;  // an object kept in the other form, or holding a non-finite real
 };
 
 // Text (DXF kept as it stood) in a chunk: its length, then its bytes.
@@ -1523,7 +1529,7 @@ Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out, AcDbObject*& pWhy)
         f.setData(std::move(record));
         Acad::ErrorStatus es = objectChunk(pDb, s, f);
         if (es != Acad::eOk) {
-            pWhy = s.pObj;
+            if (es == Acad::eNotApplicable || f.refusedNonFinite()) pWhy = s.pObj;
             return es;
         }
         record = f.takeData();
@@ -1545,7 +1551,9 @@ Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, std::ostream* pOu
 }
 
 // Why the drawing cannot be saved as asked, or empty: what it lost as it was read, the layout of
-// the file it was read from, or an object it keeps as the binary form holds it (which DXF cannot).
+// the file it was read from, an object it keeps as the binary form holds it (which DXF cannot), or
+// an object holding a real that is not a finite number (which neither form holds; its write was
+// refused, eInvalidInput).
 std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
 {
     const ZHostDrawingState& state = zhost::drawingState(pDb);
@@ -1558,6 +1566,9 @@ std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
     if (es == Acad::eNotApplicable && pObj)
         return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
                L") is kept as the binary form holds it, which DXF cannot hold";
+    if (es == Acad::eInvalidInput && pObj)
+        return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
+               L") holds a value that is not a finite number, which a drawing file cannot hold";
     return std::wstring();
 }
 

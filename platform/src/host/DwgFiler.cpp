@@ -1,4 +1,5 @@
 // The host's DWG filer interface and the stand-in's binary stream filer.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -68,6 +69,43 @@ AcDbDatabase* AcDbDwgFiler::database() const
 
 // --- HostDwgFiler -------------------------------------------------------------
 
+namespace {
+
+// A real whose exponent bits are all ones is an infinity or a NaN. Its upper half (the second four
+// of its little-endian bytes) holds the exponent: plus one at the exponent's lowest bit, it carries
+// into the top bit, which no other exponent reaches.
+inline std::uint32_t carriedExponent(const unsigned char* p)
+{
+    std::uint32_t upper;
+    std::memcpy(&upper, p + 4, 4);
+    return (upper & 0x7FF00000u) + 0x00100000u;
+}
+
+// Whether the n reals whose bytes lie at p are finite numbers, told from their bits where they lie
+// with one test for them all; the reads' common case gives n as an index for each.
+inline bool finiteReals(const unsigned char* p, size_t n)
+{
+    std::uint32_t carried = 0;
+    for (size_t i = 0; i < n; ++i) carried |= carriedExponent(p + 8 * i);
+    return (carried >> 31) == 0;
+}
+template <size_t... I>
+inline bool finiteReals(const unsigned char* p, std::index_sequence<I...>)
+{
+    return ((carriedExponent(p + 8 * I) | ... | std::uint32_t(0)) >> 31) == 0;
+}
+
+// The reals a value of the type holds, x first.
+constexpr size_t realsOf(HostDwgFiler::Type t)
+{
+    return t == HostDwgFiler::kTDouble                                     ? 1
+           : t == HostDwgFiler::kTPoint2d || t == HostDwgFiler::kTVector2d ? 2
+           : t == HostDwgFiler::kTPoint3d || t == HostDwgFiler::kTVector3d ? 3
+                                                                           : 0;
+}
+
+}  // namespace
+
 HostDwgFiler::HostDwgFiler(AcDb::FilerType type, AcDbDatabase* pDb)
     : mPos(0), mStatus(Acad::eOk), mType(type), mpDb(pDb)
 {}
@@ -95,8 +133,13 @@ Acad::ErrorStatus HostDwgFiler::room(Type t, size_t n, unsigned char*& pBytes)
     return Acad::eOk;
 }
 
+// A drawing file holds no real that is not a finite number: the write of one is refused.
 Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
 {
+    if (mType == AcDb::kFileFiler && !finiteReals(static_cast<const unsigned char*>(p), realsOf(t))) {
+        noteNonFinite();
+        return fail(Acad::eInvalidInput);
+    }
     bool setStatus;
     Acad::ErrorStatus es = countCall(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -111,6 +154,7 @@ Acad::ErrorStatus HostDwgFiler::put(Type t, const void* p, size_t n)
 // A value read through the general path: counted (and failed where a failure is set), then taken
 // when it is whole and of its type (into p, when given), else failed. Out of line: the reads below
 // take the common case themselves and come here for the rest, so theirs needs no stack frame.
+// A drawing file holds no real that is not a finite number: one there is no value of its type.
 __attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, size_t n)
 {
     bool setStatus;
@@ -119,6 +163,7 @@ __attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, s
     const size_t left = mnBytes - mPos;
     const unsigned char* at = mpBytes + mPos;
     if (left > n && *at == t) {
+        if (mType == AcDb::kFileFiler && !finiteReals(at + 1, realsOf(t))) return fail(Acad::eWrongDataType);
         if (p) std::memcpy(p, at + 1, n);
         mPos += 1 + n;
         return Acad::eOk;
@@ -128,18 +173,19 @@ __attribute__((noinline)) Acad::ErrorStatus HostDwgFiler::get(Type t, void* p, s
     return fail(Acad::eEndOfObject);
 }
 
-// The common case of a read (nothing set to fail, the value whole and of its type): one test of
-// the bound (none while a failure is set) and one of the tag, then the value copied where it lies.
-// Anything else goes through get.
-#define ZHOST_DWG_TAKE(TAG, P, N)                                               \
-    do {                                                                        \
-        const size_t pos = mPos;                                                \
-        if (pos + (N) < (mnBytes & noFailureMask()) && mpBytes[pos] == (TAG)) { \
-            countUnfailedCall();                                                \
-            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                    \
-            mPos = pos + 1 + (N);                                               \
-            return Acad::eOk;                                                   \
-        }                                                                       \
+// The common case of a read (nothing set to fail, the value whole and of its type, its reals
+// finite): one test of the bound (none while a failure is set), one of the tag and one of its
+// reals' exponents, then the value copied where it lies. Anything else goes through get.
+#define ZHOST_DWG_TAKE(TAG, P, N)                                                       \
+    do {                                                                                \
+        const size_t pos = mPos;                                                        \
+        if (pos + (N) < (mnBytes & noFailureMask()) && mpBytes[pos] == (TAG) &&         \
+            finiteReals(mpBytes + pos + 1, std::make_index_sequence<realsOf(TAG)>())) { \
+            countUnfailedCall();                                                        \
+            if (P) std::memcpy((P), mpBytes + pos + 1, (N));                            \
+            mPos = pos + 1 + (N);                                                       \
+            return Acad::eOk;                                                           \
+        }                                                                               \
     } while (false)
 
 #define ZHOST_DWG_PLAIN(NAME, TYPE, TAG)                \

@@ -899,6 +899,14 @@ Acad::ErrorStatus HostDxfFiler::fail(Acad::ErrorStatus es)
     return es;
 }
 
+// A real that is not a finite number is refused as the binary form refuses it: the record that
+// holds it is not written, and the save names its object.
+Acad::ErrorStatus HostDxfFiler::refuseNonFinite()
+{
+    noteNonFinite();
+    return fail(Acad::eInvalidInput);
+}
+
 void HostDxfFiler::refresh() const
 {
     mpText = mText.data();
@@ -969,7 +977,7 @@ Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int 
 {
     if (code < -32768 || code + 10 * (n - 1) > 32767) return Acad::eInvalidInput;
     for (int i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return Acad::eInvalidInput;
+        if (!std::isfinite(v[i])) return refuseNonFinite();
     bool setStatus;
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
@@ -1043,7 +1051,7 @@ Acad::ErrorStatus HostDxfFiler::writeBool(AcDb::DxfCode code, bool v)
 Acad::ErrorStatus HostDxfFiler::writeDouble(AcDb::DxfCode code, double v, int precision)
 {
     // DXF holds finite decimals only: "inf" or "nan" would not read back.
-    if (!std::isfinite(v)) return Acad::eInvalidInput;
+    if (!std::isfinite(v)) return refuseNonFinite();
     return addNumber(code,
                      [v, precision](char* first, char* last) { return realText(v, precision, first, last); });
 }

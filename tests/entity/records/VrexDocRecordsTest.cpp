@@ -167,8 +167,9 @@ TEST_F(VrexDocRecordsTest, OpeningWorkAndElevationRecords)
 
 TEST_F(VrexDocRecordsTest, ElevationRecordVersions)
 {
-    // Version 2 drops values beyond 2^30 - 1 and values that are no number.
-    HostDwgFiler v2;
+    // Version 2 drops values beyond 2^30 - 1 and values that are no number (a copy filer carries one;
+    // a drawing file holds none, and its record does not read).
+    HostDwgFiler v2(AcDb::kCopyFiler);
     Write(v2, [](CVrexFiler& f) {
         f.set(char(2));
         f.set(short(5));
