@@ -498,3 +498,28 @@ TEST(HostEntityFiling, LeaningLeaderPlaneReadsBackBitForBit)
     ASSERT_EQ(Acad::eOk, back.dwgInFields(&in));
     EXPECT_EQ(first, dwgBytes(back));
 }
+
+// DXF counts a leader's vertices in a 16-bit group (76): a leader of as many as that holds reads
+// back whole; one of more is not written, as its count would not read back.
+TEST(HostEntityFiling, LeaderVerticesBeyondTheirCountsGroupAreNotWritten)
+{
+    NamedRecords drawing;
+    for (const int n : {32767, 32768, 70000}) {
+        SCOPED_TRACE(n);
+        AcDbLeader leader;
+        for (int i = 0; i < n; ++i) leader.appendVertex(AcGePoint3d(i, i % 7, 0));
+        HostDxfFiler out(AcDb::kFileFiler, &drawing.db);
+        const Acad::ErrorStatus es = leader.dxfOutFields(&out);
+        if (n > 32767) {
+            EXPECT_NE(Acad::eOk, es);
+            continue;
+        }
+        ASSERT_EQ(Acad::eOk, es);
+        HostDxfFiler in(AcDb::kFileFiler, &drawing.db);
+        ASSERT_TRUE(in.setText(out.text()));
+        AcDbLeader back;
+        ASSERT_EQ(Acad::eOk, back.dxfInFields(&in));
+        EXPECT_EQ(n, back.numVertices());
+        EXPECT_EQ(AcGePoint3d(n - 1, (n - 1) % 7, 0), back.vertexAt(n - 1));
+    }
+}

@@ -1,5 +1,6 @@
 // Leaders, multileaders and multileader styles.
 #include <cmath>
+#include <cstdint>
 
 #include "EntityGeom.h"
 #include "Fields.h"
@@ -33,6 +34,8 @@ bool filePlane(ZHostFields& f, AcGePlane& plane)
 bool filePoints(ZHostFields& f, int countCode, int code, std::vector<AcGePoint3d>& pts)
 {
     if (f.reading()) pts.clear();
+    // DXF's count of 76 is a 16-bit group: more vertices than it holds would not read back.
+    if (!f.reading() && countCode == 76 && pts.size() > size_t(INT16_MAX)) return false;
     return f.list(countCode, int(pts.size()), [&](int i) {
         AcGePoint3d p = f.reading() ? AcGePoint3d() : pts[size_t(i)];
         if (!f.finitePoint(code, p)) return false;
