@@ -1976,6 +1976,29 @@ TEST(DrawingFile, NamesAreFoundWithoutCaseAndWrittenAsRead)
     EXPECT_EQ("5=21 8=0 6=CONTINUOUS", recordsOf(saved(db, ZHostDrawing::kDxf), "LINE", {5, 8, 6})[1]);
 }
 
+// A damaged chunk of the binary form may name a standard linetype by one name and hold a record of
+// another: read as it stands, the record takes its own name, and the drawing is given the standard
+// one again, so that it saves what it will read.
+TEST(DrawingFile, AStandardLinetypeRenamedByItsDamagedChunkIsMadeAgain)
+{
+    AcDbDatabase session;
+    std::string dwg = saved(session, ZHostDrawing::kDwg);
+    // Names are UTF-32: the chunk gives the record's name after its key.
+    std::string name;
+    for (const char c : std::string("ByBlock")) name += std::string(1, c) + std::string(3, '\0');
+    const size_t key = dwg.find(name), own = dwg.find(name, key + name.size());
+    ASSERT_NE(std::string::npos, own);
+    dwg[own + name.size() - 4] = 'x';
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dwg, &report));
+    EXPECT_EQ(1u, report.damaged.size());
+    EXPECT_FALSE(linetypeNamed(db, L"ByBlocx").isNull());
+    EXPECT_FALSE(linetypeNamed(db, L"ByBlock").isNull());
+    EXPECT_EQ(db.byBlockLinetype(), linetypeNamed(db, L"ByBlock"));
+    expectSavesSettle(db, saved(db, ZHostDrawing::kDxf));
+}
+
 namespace {
 
 // The lines of a report that contain the text.

@@ -2626,8 +2626,11 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     // Every drawing has these linetypes, as a host keeps them; one a file lacks (another program
     // may leave them out) is made again, past the file's handles, before the records that may name
     // it are read.
-    for (const ACHAR* name : {L"ByBlock", L"ByLayer", L"Continuous"}) zhost::recordNamed(pDb, false, name);
+    const ACHAR* const standardLinetypes[] = {L"ByBlock", L"ByLayer", L"Continuous"};
+    for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
     readRecords(r);
+    // A damaged record read as it stands may have taken another name: the drawing has them still.
+    for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
     reportAmbiguities(r);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
     giveEntitiesAndLayersRecords(pDb);
