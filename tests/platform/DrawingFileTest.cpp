@@ -154,6 +154,14 @@ std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
     return bytes;
 }
 
+// The drawing saved in the form and read into back: each line its read reports fails the test.
+void readBackUndamaged(AcDbDatabase& db, ZHostDrawing::Form form, AcDbDatabase& back)
+{
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &report));
+    for (const std::wstring& line : report.damaged) ADD_FAILURE() << std::string(line.begin(), line.end());
+}
+
 }  // namespace
 
 TEST(DrawingFile, DxfHasItsSectionsUniqueHandlesAndOwnersThatResolve)
@@ -1110,10 +1118,7 @@ TEST(DrawingFile, ReferencesToAHandleTwoObjectsHadSayWhichTheyAreTakenAs)
     // Saved, the drawing has one object of each handle, and nothing is ambiguous any more.
     for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
         AcDbDatabase back(false, true);
-        ZHostDrawing::Report backReport;
-        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
-        for (const std::wstring& line : backReport.damaged)
-            ADD_FAILURE() << std::string(line.begin(), line.end());
+        readBackUndamaged(db, form, back);
     }
 
     // The binary form: a duct naming a line whose handle a circle has too.
@@ -1230,10 +1235,7 @@ TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
         c.check(db);
         for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
             AcDbDatabase back(false, true);
-            ZHostDrawing::Report backReport;
-            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, form), &backReport));
-            for (const std::wstring& line : backReport.damaged)
-                ADD_FAILURE() << std::string(line.begin(), line.end());
+            readBackUndamaged(db, form, back);
             c.check(back);
         }
     }
