@@ -1848,6 +1848,14 @@ AcDbObjectId linetypeNamed(AcDbDatabase& db, const ACHAR* name)
     return id;
 }
 
+// The lines of a report that contain the text.
+size_t reported(const ZHostDrawing::Report& report, const std::wstring& text)
+{
+    size_t n = 0;
+    for (const std::wstring& line : report.damaged) n += line.find(text) != std::wstring::npos ? 1 : 0;
+    return n;
+}
+
 // The drawing saved in each form and read again: nothing damaged, what check asks of it holds, and
 // its DXF save is first.
 void expectSavesSettle(AcDbDatabase& db, const std::string& first,
@@ -1978,6 +1986,30 @@ TEST(DrawingFile, NamesAreFoundWithoutCaseAndWrittenAsRead)
     EXPECT_EQ("5=21 8=0 6=CONTINUOUS", recordsOf(saved(db, ZHostDrawing::kDxf), "LINE", {5, 8, 6})[1]);
 }
 
+// A table holds one record of a name, compared without case. A damaged file may give two: the
+// later one is taken as the first, what it names is the first's, and the open says so (it held
+// fields of its own, which are left out); saved, the drawing has the one record.
+TEST(DrawingFile, ARecordNamedAsAnEarlierOneIsTakenAsItAndReported)
+{
+    const std::string text = dxfOf(
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 2;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 3;6 "
+        "Continuous;370 -3;"
+        "0 LAYER;5 11;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 WALLS;70 0;62 5;6 "
+        "Continuous;370 -3;"
+        "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+        "0 LINE;5 20;100 AcDbEntity;8 WALLS;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    ASSERT_EQ(1u, report.damaged.size());
+    EXPECT_EQ(1u, reported(report, L"object 11 (LAYER): its name \"WALLS\" is record 10's"));
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    EXPECT_EQ((std::vector<std::string>{"5=10 2=Walls 62=3"}), recordsOf(first, "LAYER", {2, 5, 62}));
+    EXPECT_EQ((std::vector<std::string>{"5=20 8=WALLS"}), recordsOf(first, "LINE", {5, 8}));
+    expectSavesSettle(db, first);
+}
+
 // A damaged chunk of the binary form may name a standard linetype by one name and hold a record of
 // another: read as it stands, the record takes its own name, and the drawing is given the standard
 // one again, so that it saves what it will read.
@@ -2002,14 +2034,6 @@ TEST(DrawingFile, AStandardLinetypeRenamedByItsDamagedChunkIsMadeAgain)
 }
 
 namespace {
-
-// The lines of a report that contain the text.
-size_t reported(const ZHostDrawing::Report& report, const std::wstring& text)
-{
-    size_t n = 0;
-    for (const std::wstring& line : report.damaged) n += line.find(text) != std::wstring::npos ? 1 : 0;
-    return n;
-}
 
 // The DIMENSION records of DXF text by handle: their items but the handle and the owner.
 std::map<std::string, std::vector<std::pair<int, std::string>>> dimensionRecords(const std::string& dxf)

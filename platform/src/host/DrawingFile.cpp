@@ -1654,6 +1654,9 @@ struct Reading
         const FileObject* pTaken;
     };
     std::vector<Ambiguity> ambiguities;
+    // The records placed in each table by name (its key upper-cased): the handle of the file's
+    // first record of the name.
+    std::map<std::pair<Adesk::Int64, std::wstring>, Adesk::Int64> recordNames;
 };
 
 std::wstring describe(const FileObject& o)
@@ -2091,8 +2094,16 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
         es = pBlock->appendAcDbEntity(o.id, pEntity);
     } else if ((pTable = AcDbSymbolTable::cast(pOwner)) != nullptr &&
                (pRec = AcDbSymbolTableRecord::cast(pObj)) != nullptr && !o.key.empty()) {
+        // A table holds one record of a name: a later record of the file that gives it again (a
+        // damaged file's) is taken as the earlier one, and said.
+        const auto named = r.recordNames.emplace(std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())),
+                                                 o.handle);
         if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
             o.existing = true;
+            if (!named.second)
+                r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is record " +
+                                           hexHandle(named.first->second) +
+                                           L"'s; it is taken as that record, its own fields left out");
         } else {
             pRec->setName(o.key.c_str());
             es = pTable->add(o.id, pRec);
@@ -2173,9 +2184,14 @@ void placeObjects(Reading& r)
 // object had first, keeps the new one it was given.
 void keepFileHandles(Reading& r)
 {
+    // The objects an earlier object of the file gave its handle: a later record taken as one of
+    // them (of its name) leaves it the first's.
+    std::set<Adesk::Int64> given;
     for (FileObject& o : r.objs) {
         if (o.handle == 0 || (!o.pObj && !o.existing)) continue;
         AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
+        const bool first = given.insert(o.id.asOldId()).second;
+        if (r.byHandle[o.handle] == &o && !first && zhost::handleOf(pObj) != o.handle) continue;
         if (r.byHandle[o.handle] == &o) {
             zhost::setHandle(pObj, o.handle);
         } else if (zhost::handleOf(pObj) == o.handle) {
@@ -2600,7 +2616,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report,
            DwgInput* pIn = nullptr)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     for (FileObject& o : objs)
