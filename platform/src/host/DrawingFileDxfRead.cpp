@@ -1,0 +1,631 @@
+// Reading DXF text group by group.
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "DrawingFileInternal.h"
+
+namespace zdrawing {
+
+// A handle's hexadecimal text; 0 when it is none.
+Adesk::Int64 parseHandle(std::string_view v)
+{
+    unsigned long long h = 0;
+    const char* end = v.data() + v.size();
+    std::from_chars_result r = std::from_chars(v.data(), end, h, 16);
+    if (!v.empty() && r.ec == std::errc() && r.ptr == end) return Adesk::Int64(h);
+    // Anything else reads as strtoull reads it.
+    const std::string text(v);
+    char* stop = nullptr;
+    h = std::strtoull(text.c_str(), &stop, 16);
+    return (text.empty() || !stop || *stop) ? 0 : Adesk::Int64(h);
+}
+
+namespace {
+
+// The class of a table of a kind (null for a kind the stand-in does not have).
+const ACHAR* tableClass(std::string_view kind)
+{
+    return kind == "LTYPE"          ? L"AcDbLinetypeTable"
+           : kind == "LAYER"        ? L"AcDbLayerTable"
+           : kind == "STYLE"        ? L"AcDbTextStyleTable"
+           : kind == "DIMSTYLE"     ? L"AcDbDimStyleTable"
+           : kind == "BLOCK_RECORD" ? L"AcDbBlockTable"
+                                    : nullptr;
+}
+
+// The DXF form read group by group: the header's variables, the class rows, the objects of the
+// tables, blocks, entities and objects, and the sections the stand-in does not read (kept whole).
+// The items of a file's text, split a window of some megabytes at a time as the reading walks
+// them: the items of a whole drawing at once would take memory of the size of its text again.
+// Items are numbered from the start of the text; the values are views of the text.
+class DxfItems
+{
+public:
+    // Whether the whole text splits into items (it is split once through, window by window). The
+    // first window stays: the reading starts there, and a text no larger is not split again.
+    bool split(std::string_view text)
+    {
+        mText = text;
+        mnCount = mnBase = mnKeep = mnBaseAt = 0;
+        mWindow.readText(std::string_view());
+        // An item's place in the text is held in 32 bits.
+        if (text.size() > UINT32_MAX) return false;
+        for (size_t at = 0; at < text.size();) {
+            const size_t to = piece(at, kWindowSize);
+            // The windows after the first are only counted here: they are split again as they
+            // are read.
+            size_t n = 0;
+            const std::string_view window = text.substr(at, to - at);
+            if (at == 0 ? !mWindow.readText(window) : !HostDxfFiler::countItems(window, n)) {
+                mnCount = 0;
+                mWindow.readText(std::string_view());
+                return false;
+            }
+            mnCount += at == 0 ? mWindow.itemCount() : n;
+            at = to;
+        }
+        return true;
+    }
+    size_t count() const { return mnCount; }
+    int code(size_t k)
+    {
+        if (k < mnBase || k >= mnBase + mWindow.itemCount()) load(k);
+        return mWindow.itemCode(k - mnBase);
+    }
+    std::string_view value(size_t k) { return item(k).value; }
+    // No item before k is asked for again.
+    void keepFrom(size_t k) { mnKeep = k; }
+    // The text of items [first, end).
+    std::string_view text(size_t first, size_t end)
+    {
+        const size_t from = startOf(first);
+        return mText.substr(from, startOf(end) - from);
+    }
+
+private:
+    static constexpr size_t kWindowSize = size_t(4) << 20;
+
+    HostDxfFiler::Item item(size_t k)
+    {
+        if (k < mnBase || k >= mnBase + mWindow.itemCount()) load(k);
+        return mWindow.item(k - mnBase);
+    }
+    // Where item k's group-code line starts (the text's end for the count).
+    size_t startOf(size_t k)
+    {
+        if (k >= mnCount) return mText.size();
+        if (k == mnBase) return mnBaseAt;
+        const std::string_view v = value(k - 1);
+        size_t at = size_t(v.data() + v.size() - mText.data());
+        while (at < mText.size() && mText[at] == '\r') ++at;  // a value ends before its carriage returns
+        return at < mText.size() ? at + 1 : at;
+    }
+    // A window from the first item still asked for, holding item k.
+    void load(size_t k)
+    {
+        size_t first = std::min(mnKeep, k), at = 0;
+        if (first >= mnBase && first <= mnBase + mWindow.itemCount())
+            at = startOf(first);
+        else
+            first = 0;  // before the window: split again from the start
+        for (size_t size = kWindowSize;; size *= 2) {
+            const size_t to = piece(at, size);
+            mWindow.readText(mText.substr(at, to - at));
+            if (k - first < mWindow.itemCount() || to == mText.size()) break;
+        }
+        mnBase = first;
+        mnBaseAt = at;
+    }
+    // The end of a piece of whole items from at (an item's start), about size long.
+    size_t piece(size_t at, size_t size) const
+    {
+        if (mText.size() - at <= size) return mText.size();
+        auto lineAfter = [this](size_t p) {
+            const size_t nl = mText.find('\n', p);
+            return nl == std::string_view::npos ? mText.size() : nl + 1;
+        };
+        size_t to = lineAfter(at + size - 1);
+        // An item is two lines: an odd count ends inside one.
+        if (newlines(mText.data() + at, mText.data() + to) % 2) to = lineAfter(to);
+        return to;
+    }
+    // The newlines in [p, end), eight bytes at a time: each window's are counted.
+    static size_t newlines(const char* p, const char* end)
+    {
+        const uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+        size_t n = 0;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            const uint64_t x = w ^ kNewlines;  // a zero byte where a newline stands
+            // The high bit of each byte that is zero, and only of those.
+            const uint64_t zero = ~(((x & kLow) + kLow) | x | kLow);
+            n += size_t(((zero >> 7) * 0x0101010101010101ULL) >> 56);  // the bytes' sum
+        }
+        for (; p != end; ++p) n += *p == '\n' ? 1 : 0;
+        return n;
+    }
+
+    std::string_view mText;
+    HostDxfFiler mWindow;
+    size_t mnCount = 0, mnBase = 0, mnKeep = 0, mnBaseAt = 0;
+};
+
+class DxfReader
+{
+public:
+    DxfReader(AcDbDatabase* pDb, ZHostDrawing::Report& report) : mpDb(pDb), mReport(report) {}
+
+    Acad::ErrorStatus read(std::string_view in)
+    {
+        // The items are views of the bytes, which outlive every filer reading them.
+        // A file cut short may end inside a group: what comes before it still reads.
+        std::string_view text(in);
+        bool parsed = all.split(text);
+        for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
+            size_t nl = text.find_last_of('\n', text.size() - 2);
+            text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
+            parsed = all.split(text);
+        }
+        mnItems = all.count();
+        if (!parsed || text.empty()) {
+            mReport.refused = L"not DXF group-code text";
+            return Acad::eInvalidInput;
+        }
+        if (mnItems == 0 || code(0) != 0 || value(0) != "SECTION") {
+            mReport.refused = L"not a DXF drawing";
+            return Acad::eInvalidInput;
+        }
+        bool sawEof = false;
+        size_t i = 0;
+        while (i < mnItems) {
+            all.keepFrom(i);
+            if (code(i) != 0) {  // stray items between objects are skipped
+                ++i;
+                continue;
+            }
+            // One group: from this 0 to the next.
+            size_t end = i + 1;
+            while (end < mnItems && code(end) != 0) ++end;
+            const std::string_view type = value(i);
+            if (type == "SECTION") {
+                mSection = (i + 1 < end && code(i + 1) == 2) ? value(i + 1) : std::string_view();
+                if (mSection == "HEADER") header(i + 2, end);
+                if (!known(mSection)) {
+                    i = keepSection(i);
+                    continue;
+                }
+            } else if (type == "ENDSEC") {
+                mSection = std::string_view();
+            } else if (type == "EOF") {
+                sawEof = true;
+                break;
+            } else if (mSection == "CLASSES" && type == "CLASS") {
+                classRow(i, end);
+            } else if (mSection == "TABLES" && type == "TABLE") {
+                mTable = long(add(i, end, false));
+            } else if (mSection == "TABLES" && type == "ENDTAB") {
+                mTable = -1;
+            } else if (mSection == "BLOCKS" && type == "BLOCK") {
+                blockBegin(i, end);
+            } else if (mSection == "BLOCKS" && type == "ENDBLK") {
+                blockEnd(i, end);
+            } else if (structureWord(type) || structureWord(decoded(type))) {
+                // Out of its place a word of the file's structure is no object: kept, it would be
+                // written back where it is read as structure.
+                if (known(mSection))
+                    mReport.damaged.push_back(L"a " + zhost::dxfText(type) +
+                                              L" group stands among the objects of " +
+                                              zhost::dxfText(mSection) + L"; it is left out");
+            } else if (mSection == "TABLES") {
+                mObjs[add(i, end, false)].ownerIndex = mTable;
+            } else if (mSection == "BLOCKS") {
+                mObjs[add(i, end, true)].ownerIndex = mBlock;
+            } else if (mSection == "ENTITIES") {
+                add(i, end, true);
+            } else if (mSection == "OBJECTS") {
+                add(i, end, false);
+            }
+            i = end;
+        }
+        if (!sawEof) {
+            lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
+            if (!mObjs.empty()) mObjs.back().cut = true;
+        }
+        if (r12Layout()) {
+            takeR12Spaces();
+            mReport.notSaved =
+                L"the drawing is in R12's layout" +
+                (versionNumber() >= 0 ? L" (" + zhost::dxfText(mVersion) + L")" : std::wstring()) +
+                L", which the stand-in can show but not save";
+            zhost::drawingState(mpDb).notSaved = mReport.notSaved;
+        }
+        spaceRecords();
+        zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
+        adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
+        return Acad::eOk;
+    }
+
+private:
+    int code(size_t k) { return all.code(k); }
+    std::string_view value(size_t k) { return all.value(k); }
+    static bool structureWord(std::string_view s)
+    {
+        return s == "TABLE" || s == "ENDTAB" || s == "BLOCK" || s == "ENDBLK" || s == "CLASS" ||
+               s == "SECTION" || s == "ENDSEC" || s == "EOF";
+    }
+    // A type name as it is read and written back: escapes decoded, cut at a NUL. Only a name with
+    // either differs from its text.
+    static std::string decoded(std::string_view type)
+    {
+        if (type.find_first_of(std::string_view("\0^", 2)) == std::string_view::npos) return std::string();
+        return zhost::toUtf8(zhost::dxfText(type));
+    }
+    static bool known(std::string_view s)
+    {
+        return s == "HEADER" || s == "CLASSES" || s == "TABLES" || s == "BLOCKS" || s == "ENTITIES" ||
+               s == "OBJECTS";
+    }
+    void keepItems(size_t from, size_t end, std::string& out)
+    {
+        HostDxfFiler kept;
+        for (size_t k = from; k < end; ++k) kept.appendItem(code(k), value(k));
+        out += kept.takeText();
+    }
+    // The largest handle the file gives in range (one beyond it is given a new one).
+    void seen(std::string_view h)
+    {
+        const Adesk::Int64 handle = parseHandle(h);
+        if (handle <= zhost::kLargestHandle) mTopHandle = std::max(mTopHandle, handle);
+    }
+
+    // The header's variables: units and handle seed read, the rest kept but those written anew.
+    void header(size_t from, size_t end)
+    {
+        std::string& kept = zhost::drawingState(mpDb).headerVars;
+        kept.clear();
+        for (size_t k = from; k < end;) {
+            size_t next = k + 1;
+            while (next < end && code(next) != 9) ++next;
+            const std::string_view name = code(k) == 9 ? value(k) : std::string_view();
+            long long n = 0;
+            if (name == "$INSUNITS" && k + 1 < next && code(k + 1) == 70) {
+                if (headerNumber(name, k + 1, n) && n >= 0 && n <= 24) mpDb->setInsunits(AcDb::UnitsValue(n));
+            } else if (name == "$HANDSEED" && k + 1 < next) {
+                mHandseed = parseHandle(value(k + 1));
+            } else if (const FormatVar* pVar = formatVar(name); pVar && k + 1 < next && code(k + 1) == 70) {
+                // Formats out of range keep the defaults.
+                if (headerNumber(name, k + 1, n) && n >= INT16_MIN && n <= INT16_MAX)
+                    (mpDb->*pVar->set)(Adesk::Int16(n));
+            } else if (code(k) != 9) {
+                // Items before the first variable belong to none: kept, they would be written
+                // after the variables written first and taken for a part of the last of those.
+                mReport.damaged.push_back(
+                    L"the drawing's header has items before its first variable; they are left out");
+            } else if (name != "$ACADVER") {
+                keepItems(k, next, kept);
+            } else if (k + 1 < next && code(k + 1) == 1) {
+                mVersion = std::string(value(k + 1));
+            }
+            k = next;
+        }
+    }
+    // A header variable's number, item k; false, and reported, for a value that is no number of its
+    // group: the drawing keeps its own, which a save writes.
+    bool headerNumber(std::string_view name, size_t k, long long& n)
+    {
+        if (zhost::dxfInteger(code(k), value(k), n)) return true;
+        mReport.damaged.push_back(L"the drawing's header variable " + zhost::dxfText(name) +
+                                  L" is not a number; it is left out");
+        return false;
+    }
+    // A section the stand-in does not read, kept whole; where reading goes on.
+    size_t keepSection(size_t from)
+    {
+        size_t end = from + 1;
+        while (end < mnItems && !(code(end) == 0 && (value(end) == "ENDSEC" || value(end) == "EOF"))) ++end;
+        if (end < mnItems && value(end) == "ENDSEC") ++end;
+        keepItems(from, end, zhost::drawingState(mpDb).sections);
+        mSection = std::string_view();
+        return end;
+    }
+    void classRow(size_t i, size_t end)
+    {
+        ClassRow row;
+        bool numbers = true;
+        for (size_t k = i + 1; k < end; ++k) {
+            const int c = code(k);
+            const std::string_view v = value(k);
+            if (c == 1) row.dxfName = zhost::dxfText(v);
+            if (c == 2) row.name = zhost::dxfText(v);
+            if (c == 3) row.appName = zhost::dxfText(v);
+            if (c != 90 && c != 91 && c != 280 && c != 281) continue;
+            // A value that is no number of its group reads as none.
+            long long n = 0;
+            if (!zhost::dxfInteger(c, v, n) || n < INT32_MIN || n > INT32_MAX) {
+                numbers = false;
+                n = 0;
+            }
+            if (c == 90) row.proxyFlags = int(n);
+            if (c == 91) row.count = int(n);
+            if (c == 280) row.wasProxy = n != 0;
+            if (c == 281) row.entity = n != 0;
+        }
+        if (!numbers)
+            mReport.damaged.push_back(L"the class row of " + row.dxfName +
+                                      L" has a value that is not a number; it reads as 0");
+        mClasses[row.dxfName] = row;
+        zhost::drawingState(mpDb).classes.push_back(row);
+    }
+
+    // An object's group: its head (handle, owner, reactors and the like, a table's kind) and its
+    // record, from its first section marker to the end, or, for a record without markers, all but
+    // its head. Answers its place in the objects.
+    size_t add(size_t i, size_t end, bool entity)
+    {
+        FileObject o;
+        o.cls = zhost::dxfText(value(i));
+        o.entity = entity;
+        const bool table = value(i) == "TABLE";
+        size_t first = i + 1;
+        while (first < end && code(first) != 100) ++first;
+        const bool sections = first < end;
+        std::unique_ptr<HostDxfFiler> own(sections ? nullptr : new HostDxfFiler(AcDb::kFileFiler, mpDb));
+        HostDxfFiler head;
+        bool otherOwners = false;
+        bool ownerNamed = false;  // owner 0 (none) is named too, as a save names it
+        for (size_t k = i + 1; k < (sections ? first : end); ++k) {
+            const int c = code(k);
+            if ((c == 5 || c == 105) && o.handle == 0) {
+                o.handle = parseHandle(value(k));
+                seen(value(k));
+            } else if (c == 330 && !ownerNamed) {
+                ownerNamed = true;
+                // A table is the drawing's own, whatever owner its group names: one taken as
+                // another's entry would be written twice, as a table and as that entry.
+                if (!table) o.owner = parseHandle(value(k));
+            } else if (c == 330 && sections) {
+                // Another owner before the record: kept in the head, it would be written before
+                // the owner and be taken for it when read again.
+                otherOwners = true;
+            } else if (c == 2 && table && o.key.empty()) {
+                // A kind the stand-in has no table of stays in the head, which its proxy keeps.
+                o.key = zhost::dxfText(value(k));
+                if (!tableClass(value(k))) head.appendItem(c, value(k));
+            } else if (c == 102 && !value(k).empty() && value(k)[0] == '{') {
+                // An application's group: kept, but the extension dictionary's link, which the
+                // dictionary's owner gives again. One not closed before the record is its opening
+                // item alone: taken to run on, it would take in the owner a save writes after it
+                // (and the record's items, kept with the record too).
+                const size_t headEnd = sections ? first : end;
+                size_t close = k + 1;
+                while (close < headEnd && !(code(close) == 102 && value(close) == "}")) ++close;
+                if (close == headEnd) {
+                    head.appendItem(c, value(k));
+                    continue;
+                }
+                if (value(k) != "{ACAD_XDICTIONARY")
+                    for (size_t g = k; g <= close; ++g) head.appendItem(code(g), value(g));
+                k = close;
+            } else if (sections) {
+                head.appendItem(c, value(k));
+            } else {
+                own->appendItem(c, value(k));
+            }
+        }
+        if (otherOwners)
+            mReport.damaged.push_back(describe(o) +
+                                      L": it names more than one owner; the others are left out");
+        if (sections)
+            ++mnMarked;
+        else if (entity)
+            ++mnUnmarkedEntities;
+        // An entity of the entities that names no owner (as R12 gives them all) is in paper space
+        // when its 67 says so; one that names its owner is that owner's.
+        if (entity && !ownerNamed && mSection == "ENTITIES")
+            for (size_t k = i + 1; k < end; ++k)
+                if (code(k) == 67) {
+                    // A flag that is no number is not set.
+                    long long flag = 0;
+                    o.paperSpace = zhost::dxfInteger(67, value(k), flag) && flag == 1;
+                    mPaperSpace = mPaperSpace || o.paperSpace;
+                    break;
+                }
+        std::string headText = head.takeText();
+        if (!headText.empty()) o.more().head = std::move(headText);
+        if (table) {
+            const ACHAR* cls = tableClass(zhost::toUtf8(o.key));
+            if (cls) o.cls = cls;
+        }
+        if (own) {
+            o.dxfFirst = 0;
+            o.dxfEnd = own->itemCount();
+            o.pDxf = own.get();
+            o.more().pOwnDxf = std::move(own);
+        } else {
+            o.inText = true;
+            o.dxfText = all.text(first, end);
+        }
+        // The record's items: the file's [first, end), or those of its own filer.
+        const HostDxfFiler* pOwn = o.pDxf;
+        const size_t from = pOwn ? 0 : first, to = pOwn ? pOwn->itemCount() : end;
+        auto codeAt = [&](size_t k) { return pOwn ? pOwn->item(k).code : code(k); };
+        auto valueAt = [&](size_t k) { return pOwn ? pOwn->item(k).value : value(k); };
+        if (o.cls == L"DICTIONARY")
+            for (size_t e = from; e + 1 < to; ++e)
+                if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
+                    o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
+        // A record is named wherever it stands: one that a damaged file put among the entities
+        // is still its table's, and taken as the record of its name the table has.
+        if (!table && (mSection == "TABLES" || tableClass(value(i)))) {
+            const ACHAR* tableOfKind = tableClass(value(i));
+            const std::string ownMarker = tableOfKind ? zhost::toUtf8(tableOfKind) + "Record" : std::string();
+            const size_t at = recordNameAt(from, to, codeAt, valueAt, ownMarker).at;
+            if (at != kNoName) o.key = zhost::dxfText(valueAt(at));
+        }
+        if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
+        mObjs.push_back(std::move(o));
+        return mObjs.size() - 1;
+    }
+
+    // A block's begin entity, kept with its block record (made when the file has none, as older
+    // files leave them); the entities up to its end entity are the block's.
+    void blockBegin(size_t i, size_t end)
+    {
+        Adesk::Int64 handle = 0, owner = 0;
+        std::wstring name;
+        AcGePoint3d origin;
+        bool originRead = true;
+        for (size_t k = i + 1; k < end; ++k) {
+            const int c = code(k);
+            if (c == 5 && handle == 0) handle = parseHandle(value(k));
+            if (c == 330 && owner == 0) owner = parseHandle(value(k));
+            if (c == 2 && name.empty()) name = zhost::dxfText(value(k));
+            if (c == 10) originRead = zhost::dxfReal(value(k), origin.x) && originRead;
+            if (c == 20) originRead = zhost::dxfReal(value(k), origin.y) && originRead;
+            if (c == 30) originRead = zhost::dxfReal(value(k), origin.z) && originRead;
+        }
+        // The begin is kept as it stands, whatever it holds.
+        if (!originRead)
+            mReport.damaged.push_back(
+                L"the begin of block " + name +
+                L": its base point is not a number and is not taken; it is kept as read");
+        if (handle) seen(narrowHex(handle));
+        // The block's record: the one the begin names as its owner, else the one of its name. Of
+        // several records of the owner's handle (a damaged file's), the one of its name; where
+        // none or several are, the first, and the owner is ambiguous.
+        mBlock = -1;
+        bool ownerTaken = false, ambiguous = false;
+        auto records = owner ? mBlockRecords.find(owner) : mBlockRecords.end();
+        if (records != mBlockRecords.end()) {
+            const std::vector<size_t>& all = records->second;
+            mBlock = long(all.front());
+            if (all.size() > 1) {
+                long named = -1;
+                size_t nNamed = 0;
+                for (size_t k : all)
+                    if (zhost::upperKey(mObjs[k].key.c_str()) == zhost::upperKey(name.c_str())) {
+                        named = long(k);
+                        ++nNamed;
+                    }
+                if (nNamed == 1)
+                    mBlock = named;
+                else
+                    ambiguous = true;
+            }
+        }
+        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k)
+            ownerTaken = ownerTaken || (owner && mObjs[k].handle == owner);
+        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
+            const FileObject& o = mObjs[k];
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
+                mBlock = long(k);
+        }
+        // None: made (an older file has no records), with the handle the begin names unless an
+        // object of another kind has it.
+        if (mBlock < 0) {
+            FileObject o;
+            o.cls = L"BLOCK_RECORD";
+            o.key = name;
+            o.handle = ownerTaken ? 0 : owner;
+            mObjs.push_back(std::move(o));
+            mBlock = long(mObjs.size() - 1);
+            if (mObjs.back().handle) mBlockRecords[mObjs.back().handle].push_back(size_t(mBlock));
+        }
+        FileObject& rec = mObjs[size_t(mBlock)];
+        if (ambiguous && !rec.more().begunAmbiguously) {
+            rec.more().begunAmbiguously = true;
+            rec.more().begunAs = name;
+        }
+        rec.more().origin = origin;
+        rec.more().hasOrigin = originRead;
+        // A block the file begins twice keeps its first begin and end.
+        if (rec.more().blockBegin.empty()) keepItems(i + 1, end, rec.more().blockBegin);
+    }
+    void blockEnd(size_t i, size_t end)
+    {
+        for (size_t k = i + 1; k < end; ++k)
+            if (code(k) == 5) seen(value(k));
+        if (mBlock >= 0 && mObjs[size_t(mBlock)].more().blockEnd.empty())
+            keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
+        mBlock = -1;
+    }
+    // Whether the records are in R12's layout: the header names a version before R13 (AC1012), or,
+    // where it names none (or none of that form), the entities carry no subclass markers and no
+    // record does.
+    bool r12Layout() const
+    {
+        const int version = versionNumber();
+        if (version >= 0) return version < 1012;
+        return mnUnmarkedEntities > 0 && mnMarked == 0;
+    }
+    // The number of the header's version ("AC" and four digits), or -1.
+    int versionNumber() const
+    {
+        if (mVersion.size() != 6 || mVersion.compare(0, 2, "AC") != 0) return -1;
+        int version = 0;
+        for (size_t k = 2; k < mVersion.size(); ++k) {
+            if (mVersion[k] < '0' || mVersion[k] > '9') return -1;
+            version = version * 10 + (mVersion[k] - '0');
+        }
+        return version;
+    }
+    // R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE: they are the
+    // drawing's, not blocks of those names beside them.
+    void takeR12Spaces()
+    {
+        for (FileObject& o : mObjs) {
+            if (o.cls != L"BLOCK_RECORD") continue;
+            const std::wstring key = zhost::upperKey(o.key.c_str());
+            if (key == L"$MODEL_SPACE") o.key = ACDB_MODEL_SPACE;
+            if (key == L"$PAPER_SPACE") o.key = ACDB_PAPER_SPACE;
+        }
+    }
+    // Model space, which a file without block records (an older one) has only in its entities; and
+    // paper space, when an entity is in it and the file has no record of it.
+    void spaceRecords()
+    {
+        spaceRecord(ACDB_MODEL_SPACE);
+        if (mPaperSpace) spaceRecord(ACDB_PAPER_SPACE);
+    }
+    void spaceRecord(const ACHAR* name)
+    {
+        const std::wstring key = zhost::upperKey(name);
+        for (const FileObject& o : mObjs)
+            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == key) return;
+        if (!blockId(mpDb, name).isNull()) return;
+        FileObject o;
+        o.cls = L"BLOCK_RECORD";
+        o.key = name;
+        mObjs.push_back(std::move(o));
+    }
+
+    AcDbDatabase* mpDb;
+    ZHostDrawing::Report& mReport;
+    DxfItems all;
+    size_t mnItems = 0;
+    std::string_view mSection;
+    std::vector<FileObject> mObjs;
+    std::map<std::wstring, ClassRow> mClasses;
+    long mTable = -1, mBlock = -1;  // the table and the block being read
+    Adesk::Int64 mHandseed = 0, mTopHandle = 0;
+    std::string mVersion;                         // the header's $ACADVER
+    size_t mnMarked = 0, mnUnmarkedEntities = 0;  // records with subclass markers, entities without
+    bool mPaperSpace = false;                     // an entity of the entities is in paper space
+    // The block records by handle (several, a damaged file's, of one), as read so far.
+    std::unordered_map<Adesk::Int64, std::vector<size_t>> mBlockRecords;
+};
+
+}  // namespace
+
+Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)
+{
+    DxfReader reader(pDb, report);
+    return reader.read(in);
+}
+
+}  // namespace zdrawing

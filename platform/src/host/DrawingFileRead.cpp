@@ -1,0 +1,761 @@
+// Reading a drawing file into a database, whichever its form: its objects made, placed under
+// their owners and read.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "DrawingFileInternal.h"
+
+namespace zdrawing {
+
+// A piece of the file that could be neither read nor kept: reported, and the drawing is not saved.
+void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what)
+{
+    report.damaged.push_back(what);
+    zhost::drawingState(pDb).lost.push_back(what);
+}
+
+namespace {
+
+AcRxClass* classByDxfName(const std::wstring& dxfName)
+{
+    std::unique_ptr<AcRxDictionaryIterator> it(acrxClassDictionary()->newIterator());
+    AcRxClass* found = nullptr;
+    for (; !it->done(); it->next()) {
+        AcRxClass* c = AcRxClass::cast(it->object());
+        // Several host classes share a DXF name; the one that can be made is taken.
+        if (c && c->dxfName() && dxfName == c->dxfName() && c->constructor() && !found) found = c;
+    }
+    return found;
+}
+
+template <class Proxy>
+AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form, ZHostKeptAs keptAs)
+{
+    Proxy* p = new Proxy;
+    p->keptAs = keptAs;
+    p->originalClassName = row.name;
+    p->originalDxfName = row.dxfName;
+    p->originalAppName = row.appName;
+    p->originalProxyFlags = row.proxyFlags;
+    p->form = form;
+    return p;
+}
+
+}  // namespace
+
+std::wstring describe(const FileObject& o)
+{
+    return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
+}
+
+namespace {
+
+// The drawing's structure (its tables, records and dictionaries): read as it stands from a damaged
+// chunk, where other objects are kept as the chunk's bytes.
+bool isStructure(AcRxClass* c)
+{
+    return c && (c->isDerivedFrom(AcDbSymbolTable::desc()) ||
+                 c->isDerivedFrom(AcDbSymbolTableRecord::desc()) || c->isDerivedFrom(AcDbDictionary::desc()));
+}
+
+// A proxy keeping what the file holds of an object: its class row (from the file, else from its
+// class in this session), its form and how it keeps it.
+AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs keptAs)
+{
+    // The row of a class name (byName) or of a DXF name. The binary form's rows are found by either
+    // name in one map: a row found by its other name is not the object's (an object whose DXF name
+    // is an entity class's name, as a damaged file gives it, would become an entity).
+    auto rowOf = [&r](const std::wstring& key, bool byName) {
+        // An object without a name of its class is not of a row that has none.
+        auto it = key.empty() ? r.fileClasses.end() : r.fileClasses.find(key);
+        if (it == r.fileClasses.end() || (byName ? it->second.name : it->second.dxfName) == key) return it;
+        for (it = r.fileClasses.begin(); it != r.fileClasses.end(); ++it)
+            if ((byName ? it->second.name : it->second.dxfName) == key) break;
+        return it;
+    };
+    // A DXF file's objects are of their DXF names.
+    auto it = rowOf(o.cls.str(), r.form == ZHostDrawing::kDwg);
+    if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
+    ClassRow row;
+    if (it != r.fileClasses.end()) row = it->second;
+    if (c && row.appName.empty()) {
+        row.appName = c->appName() ? c->appName() : L"";
+        row.proxyFlags = c->proxyFlags();
+        row.dxfName = c->dxfName() ? c->dxfName() : L"";
+    }
+    if (r.form == ZHostDrawing::kDwg) row.name = o.cls.str();
+    if (r.form == ZHostDrawing::kDwg && !o.dxfName.empty()) row.dxfName = o.dxfName.str();
+    if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls.str();
+    const bool entity =
+        o.entity || (it != r.fileClasses.end() && row.entity) || (c && c->isDerivedFrom(AcDbEntity::desc()));
+    return entity ? makeProxyOf<AcDbProxyEntity>(row, o.form, keptAs)
+                  : makeProxyOf<AcDbProxyObject>(row, o.form, keptAs);
+}
+
+void readRecordItems(const FileObject& o, HostDxfFiler& f);
+
+// The stand-in's polyface mesh and its vertices carry DXF's names POLYLINE and VERTEX, but not the
+// record of a 2D or 3D polyline or a polygon mesh (flags without 64, or their markers), nor of its
+// vertices (those that follow it, or of their markers or flags without 128), in DXF: those are kept
+// as read. The stand-in's own records of them give no flags. otherPolyline: the vertices that follow are of
+// a polyline kept as read.
+bool ofAnotherPolyline(const FileObject& o, const std::wstring& dxfName, bool& otherPolyline,
+                       HostDxfFiler& items)
+{
+    const bool dxf = o.form == ZHostDrawing::kDxf;
+    const bool polyline = dxf && dxfName == L"POLYLINE", vertex = dxf && dxfName == L"VERTEX";
+    if (!polyline && !vertex) {
+        otherPolyline = false;
+        return false;
+    }
+    bool other = vertex && otherPolyline, flagged = false;
+    readRecordItems(o, items);
+    for (size_t k = 0; k < items.itemCount() && !other; ++k) {
+        const std::string_view v = items.item(k).value;
+        if (items.itemCode(k) == AcDb::kDxfSubclass)
+            other = polyline
+                        ? v == "AcDb2dPolyline" || v == "AcDb3dPolyline" || v == "AcDbPolygonMesh"
+                        : v == "AcDb2dVertex" || v == "AcDb3dPolylineVertex" || v == "AcDbPolygonMeshVertex";
+        else if (items.itemCode(k) == 70 && !flagged) {
+            flagged = true;
+            // Flags that are no number read as none: the record is kept as read.
+            long long flags = 0;
+            other = !zhost::dxfInteger(70, v, flags) || (flags & (polyline ? 64 : 128)) == 0;
+        }
+    }
+    if (polyline) otherPolyline = other;
+    return other;
+}
+
+// DXF gives every kind of dimension the name DIMENSION: a record is of the class its markers name
+// (a rotated dimension's marker follows the aligned one's), or, without markers (R12's), of the kind
+// in its type's low bits (0 rotated, 1 aligned). Null for another kind (angular, radial, diametric,
+// ordinate), which the stand-in has no class of and keeps as read.
+AcRxClass* dimensionClass(const FileObject& o, HostDxfFiler& items)
+{
+    readRecordItems(o, items);
+    bool marked = false, rotated = false, aligned = false, typed = false;
+    int kind = 0;  // DXF's default type
+    for (size_t k = 0; k < items.itemCount(); ++k) {
+        const std::string_view v = items.item(k).value;
+        if (items.itemCode(k) == AcDb::kDxfSubclass) {
+            marked = true;
+            rotated = rotated || v == "AcDbRotatedDimension";
+            aligned = v == "AcDbAlignedDimension";
+        } else if (items.itemCode(k) == 70 && !typed) {
+            typed = true;
+            // The bits above are flags; a type that is no number names no kind, kept as read.
+            long long type = 0;
+            kind = zhost::dxfInteger(70, v, type) ? int(type & 15) : -1;
+        }
+    }
+    if (marked ? rotated : kind == 0) return zhost::findClass(L"AcDbRotatedDimension");
+    if (marked ? aligned : kind == 1) return zhost::findClass(L"AcDbAlignedDimension");
+    return nullptr;
+}
+
+// An object of its class for each, or a proxy keeping its record for a class this session lacks.
+void makeObjects(Reading& r)
+{
+    // Many objects of few classes: each DXF name is looked up once, and each class name a DWG
+    // file's objects share (one string for the objects of a class) once.
+    std::map<std::wstring, AcRxClass*> classesByDxfName;
+    std::unordered_map<const std::wstring*, AcRxClass*> classesBySharedName;
+    bool otherPolyline = false;
+    HostDxfFiler scratch;
+    for (FileObject& o : r.objs) {
+        // A chunk names the C++ class; DXF the DXF name (and the stand-in's tables their class).
+        AcRxClass* c = nullptr;
+        if (r.form == ZHostDrawing::kDwg) {
+            auto found = classesBySharedName.find(&o.cls.str());
+            if (found == classesBySharedName.end())
+                found = classesBySharedName.emplace(&o.cls.str(), zhost::findClass(o.cls.c_str())).first;
+            c = found->second;
+            // A record kept as DXF text is of its DXF name, as DXF reads it: a class of the name
+            // with another DXF name (a damaged file's row gave the object that name) does not
+            // read it.
+            if (c && o.form == ZHostDrawing::kDxf && !o.dxfName.empty() &&
+                o.dxfName.str() != (c->dxfName() ? c->dxfName() : L""))
+                c = nullptr;
+        } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
+            c = zhost::findClass(o.cls.c_str());
+            // A dimension named by its class is saved as DIMENSION, which is read by its markers:
+            // so is this one, or the next read would take another class.
+            if (c && c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0)
+                c = dimensionClass(o, scratch);
+        }
+        const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
+        if (!c && o.form == ZHostDrawing::kDxf && dxfName == L"DIMENSION") {
+            c = dimensionClass(o, scratch);
+        } else if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
+            auto found = classesByDxfName.find(dxfName);
+            if (found == classesByDxfName.end())
+                found = classesByDxfName.emplace(dxfName, classByDxfName(dxfName)).first;
+            c = found->second;
+        }
+        if (o.damagedChunk && !(o.checksumFailed && isStructure(c))) {
+            o.pObj = proxyFor(r, o, c, ZHostKeptAs::kDamagedChunk);
+            continue;
+        }
+        if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch)) {
+            o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
+            continue;
+        }
+        AcRxObject* made = c ? c->create() : nullptr;
+        o.pObj = AcDbObject::cast(made);
+        if (made && !o.pObj) delete made;
+        // A class the drawing names but this session does not have: kept as read.
+        if (!o.pObj) o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
+    }
+}
+
+// The database's own object a file object stands for: a table, the named-object dictionary.
+AcDbObjectId existingContainer(Reading& r, AcDbObject* pObj)
+{
+    AcDbObjectId existing;
+    if (AcDbBlockTable::cast(pObj)) existing = r.pDb->blockTableId();
+    if (AcDbLayerTable::cast(pObj)) existing = r.pDb->layerTableId();
+    if (AcDbLinetypeTable::cast(pObj)) existing = r.pDb->linetypeTableId();
+    if (AcDbTextStyleTable::cast(pObj)) existing = r.pDb->textStyleTableId();
+    if (AcDbDimStyleTable::cast(pObj)) existing = r.pDb->dimStyleTableId();
+    if (AcDbDictionary::cast(pObj) && !r.nodTaken) {
+        existing = r.pDb->namedObjectsDictionaryId();
+        r.nodTaken = true;
+    }
+    return existing;
+}
+
+// The table a record belongs in when the file names none.
+AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
+{
+    if (AcDbBlockTableRecord::cast(pObj)) return pDb->blockTableId();
+    if (AcDbLayerTableRecord::cast(pObj)) return pDb->layerTableId();
+    if (AcDbLinetypeTableRecord::cast(pObj)) return pDb->linetypeTableId();
+    if (AcDbTextStyleTableRecord::cast(pObj)) return pDb->textStyleTableId();
+    if (AcDbDimStyleTableRecord::cast(pObj)) return pDb->dimStyleTableId();
+    return AcDbObjectId();
+}
+
+}  // namespace
+
+AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name)
+{
+    AcDbObjectId id;
+    AcDbBlockTable* pTable = nullptr;
+    if (pDb->getBlockTable(pTable) == Acad::eOk) {
+        pTable->getAt(name, id);
+        pTable->close();
+    }
+    return id;
+}
+
+namespace {
+
+AcDbObjectId modelSpaceId(AcDbDatabase* pDb)
+{
+    return blockId(pDb, ACDB_MODEL_SPACE);
+}
+
+// A drawing has a model space: one whose file lost its record (or whose name was damaged) is
+// given it again, empty.
+bool makeModelSpace(Reading& r)
+{
+    AcDbBlockTable* pTable = nullptr;
+    if (r.pDb->getBlockTable(pTable, AcDb::kForWrite) != Acad::eOk) return false;
+    AcDbBlockTableRecord* pModel = new AcDbBlockTableRecord;
+    pModel->setName(ACDB_MODEL_SPACE);
+    const bool made = pTable->add(pModel) == Acad::eOk;
+    if (made) {
+        pModel->close();
+        r.report.damaged.push_back(L"the drawing's model space is not in it; it is made again");
+    } else {
+        delete pModel;
+    }
+    pTable->close();
+    return made;
+}
+
+// Where an object goes when the file names no owner for it, or one that is not in the drawing (as
+// damage leaves it): a record to its table, an entity to model space, or paper space for one the
+// file puts there (waiting while there is none), another object to the drawing itself (a null id).
+bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+{
+    if (AcDbEntity::cast(o.pObj)) {
+        ownerId = o.paperSpace ? blockId(r.pDb, ACDB_PAPER_SPACE) : modelSpaceId(r.pDb);
+        return !ownerId.isNull();
+    }
+    ownerId = tableOfRecord(r.pDb, o.pObj);
+    return true;
+}
+
+// Whether the owner can hold the object: an entity belongs to a block, a record to the table of
+// its kind (one placed elsewhere would not be written with them).
+bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
+{
+    if (AcDbEntity::cast(o.pObj))
+        return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
+    if (AcDbSymbolTableRecord::cast(o.pObj)) return ownerId == tableOfRecord(r.pDb, o.pObj);
+    return true;
+}
+
+const wchar_t* keptWhere(const FileObject& o)
+{
+    return AcDbEntity::cast(o.pObj)              ? L"in model space"
+           : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
+                                                 : L"without an owner";
+}
+
+// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
+// later pass. An owner that cannot hold it leaves it where it would go without one.
+bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+{
+    AcDbObjectId named;
+    if (o.owner != 0) {
+        // An owner whose handle several objects had: the one taken for it.
+        auto taken = r.ownerTaken.empty() ? r.ownerTaken.end() : r.ownerTaken.find(&o);
+        const FileObject* pTaken = taken == r.ownerTaken.end() ? nullptr : taken->second;
+        if (pTaken && !pTaken->added) return false;  // it comes in a later pass
+        if (pTaken && (pTaken->pObj || pTaken->existing)) {
+            named = pTaken->id;
+        } else if (const Adesk::Int64* placed = r.map.find(o.owner)) {
+            named.setFromOldId(*placed);
+        } else {
+            FileObject* const* pOwner = r.byHandle.find(o.owner);
+            if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
+            if (!implicitOwner(r, o, ownerId)) return false;
+            r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
+                                       L" is not in the drawing; it is kept " + keptWhere(o));
+            return true;
+        }
+    } else if (o.ownerIndex >= 0) {
+        const FileObject& owner = r.objs[size_t(o.ownerIndex)];
+        if (!owner.added) return false;
+        if (owner.pObj || owner.existing) named = owner.id;
+    }
+    if (named.isNull()) return implicitOwner(r, o, ownerId);
+    if (ownerHolds(r, o, named)) {
+        ownerId = named;
+        return true;
+    }
+    if (!implicitOwner(r, o, ownerId)) return false;
+    const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
+    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
+                               L" cannot hold it; it is kept " + keptWhere(o));
+    return true;
+}
+
+// Puts one object in its place: the database's own containers, a block's entity, a table's record,
+// a dictionary's entry or an object of its owner.
+Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
+{
+    AcDbObject* pObj = o.pObj;
+    AcDbObject* pOwner = nullptr;
+    Acad::ErrorStatus es = acdbOpenAcDbObject(pOwner, ownerId, AcDb::kForWrite);
+    if (es != Acad::eOk) return es;
+    // Each kind asked only as far as it decides (most objects are entities of a block).
+    AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(pOwner);
+    AcDbEntity* pEntity = pBlock ? AcDbEntity::cast(pObj) : nullptr;
+    AcDbSymbolTable* pTable = nullptr;
+    AcDbSymbolTableRecord* pRec = nullptr;
+    AcDbDictionary* pDict = nullptr;
+    if (pEntity) {
+        es = pBlock->appendAcDbEntity(o.id, pEntity);
+    } else if ((pTable = AcDbSymbolTable::cast(pOwner)) != nullptr &&
+               (pRec = AcDbSymbolTableRecord::cast(pObj)) != nullptr && !o.key.empty()) {
+        // A table holds one record of a name: a later record of the file that gives it again (a
+        // damaged file's) is taken as the earlier one, and said.
+        const auto named = r.recordNames.emplace(
+            std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())), o.handle);
+        if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
+            o.existing = true;
+            if (!named.second)
+                r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is record " +
+                                           hexHandle(named.first->second) +
+                                           L"'s; it is taken as that record, its own fields left out");
+        } else {
+            pRec->setName(o.key.c_str());
+            es = pTable->add(o.id, pRec);
+        }
+    } else if ((pDict = AcDbDictionary::cast(pOwner)) != nullptr && !o.key.empty()) {
+        if (pDict->getAt(o.key.c_str(), o.id) == Acad::eOk)
+            o.existing = true;
+        else
+            es = pDict->setAt(o.key.c_str(), pObj, o.id);
+    } else {
+        es = zhost::addObject(r.pDb, pObj, ownerId, o.id);
+    }
+    pOwner->close();
+    return es;
+}
+
+// Places every object, in passes: an owner comes before what it owns, wherever the file has it.
+void placeObjects(Reading& r)
+{
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (FileObject& o : r.objs) {
+            if (o.added) continue;
+            Acad::ErrorStatus es = Acad::eOk;
+            AcDbObjectId ownerId;
+            const bool root = o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) &&
+                              !AcDbSymbolTableRecord::cast(o.pObj);
+            if (root || AcDbSymbolTable::cast(o.pObj)) {
+                AcDbObjectId existing = existingContainer(r, o.pObj);
+                if (!existing.isNull()) {
+                    o.id = existing;
+                    o.existing = true;
+                } else {
+                    es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
+                }
+            } else if (!ownerOf(r, o, ownerId)) {
+                continue;  // a later pass
+            } else if (ownerId.isNull()) {
+                es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
+            } else {
+                es = placeUnder(r, o, ownerId);
+            }
+            o.added = true;
+            progress = true;
+            if (es != Acad::eOk) {
+                lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
+                delete o.pObj;
+                o.pObj = nullptr;
+                continue;
+            }
+            if (o.handle != 0 && r.byHandle[o.handle] == &o) r.map[o.handle] = o.id.asOldId();
+            if (o.existing) {
+                delete o.pObj;
+                o.pObj = nullptr;
+            } else if (!o.pObj->objectId().isNull()) {
+                o.pObj->close();  // so that what it owns can open it; reopened for its record
+            }
+        }
+    }
+    // Entities still waiting for model space: the file lost its record, which is made again.
+    for (FileObject& o : r.objs)
+        if (!o.added && AcDbEntity::cast(o.pObj) && modelSpaceId(r.pDb).isNull()) {
+            if (!makeModelSpace(r)) break;
+            placeObjects(r);
+            return;
+        }
+    // Owners that never came: the objects waiting on them have no place either.
+    for (FileObject& o : r.objs)
+        if (!o.added) {
+            o.added = true;
+            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing");
+            delete o.pObj;
+            o.pObj = nullptr;
+        }
+}
+
+// A dictionary owned by an object that is neither a dictionary nor a table is that object's
+// extension dictionary. Of several (a damaged file's), the one of the lowest handle, so that the
+// next read takes the same one in either form: a save writes them in an order of its own, and the
+// binary form does not name the link.
+void linkExtensionDictionaries(Reading& r)
+{
+    for (FileObject& o : r.objs) {
+        if (!o.pObj || !AcDbDictionary::cast(o.pObj)) continue;
+        AcDbObject* pOwner = zhost::objectOf(o.pObj->ownerId().asOldId());
+        if (!pOwner || isContainer(pOwner)) continue;
+        const AcDbObjectId linked = pOwner->extensionDictionary();
+        if (linked.isNull() || zhost::handleOf(o.pObj) < zhost::handleOfId(linked.asOldId()))
+            zhost::setExtensionDictionary(pOwner, o.id);
+    }
+}
+
+// What of a DXF record nothing read: the items after the filer's position to the end of the object.
+std::string restOf(const HostDxfFiler& f, size_t from, size_t end)
+{
+    HostDxfFiler rest;
+    for (size_t k = from; k < end; ++k) rest.appendItem(f.item(k).code, f.item(k).value);
+    return rest.takeText();
+}
+
+// The filer reads the object's DXF record (none: no items).
+void readRecordItems(const FileObject& o, HostDxfFiler& f)
+{
+    if (o.inText)
+        f.readText(o.dxfText);
+    else if (o.pDxf)
+        f.readItemsOf(*o.pDxf, o.dxfFirst, o.dxfEnd);
+    else
+        f.readText(std::string_view());
+}
+
+// The object's DXF record as text() gives it.
+std::string dxfRecordOf(const FileObject& o)
+{
+    if (!o.inText) return o.pDxf ? restOf(*o.pDxf, o.dxfFirst, o.dxfEnd) : std::string();
+    HostDxfFiler f;
+    readRecordItems(o, f);
+    return restOf(f, 0, f.itemCount());
+}
+
+// A record its class did not read: the object becomes a proxy keeping the record as the file held it
+// (it draws nothing, and is written back unchanged in its form).
+AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
+{
+    AcRxClass* c = p->isA();
+    ClassRow row{c->name(),
+                 c->dxfName() ? c->dxfName() : L"",
+                 c->appName() ? c->appName() : L"",
+                 c->proxyFlags(),
+                 false,
+                 false,
+                 0};
+    AcDbObject* pProxy = AcDbEntity::cast(p)
+                             ? makeProxyOf<AcDbProxyEntity>(row, o.form, ZHostKeptAs::kUnread)
+                             : makeProxyOf<AcDbProxyObject>(row, o.form, ZHostKeptAs::kUnread);
+    const ProxyRecordRef kept = proxyRecordOf(pProxy);
+    *(o.form == ZHostDrawing::kDwg ? kept.dwg : kept.dxf) = std::move(record);
+    zhost::replaceObject(p, pProxy);
+    return pProxy;
+}
+
+// Reads an object's record from the file's record as its form holds it; on failure, the record.
+Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record,
+                             std::vector<HostFilerFaults::HandleNamed>& named)
+{
+    AcDbDatabase* pDb = r.pDb;
+    // A dictionary's entries were taken as it was placed.
+    const HostFilerFaults::HandleSet* pWatched =
+        r.watched.empty() || AcDbDictionary::cast(p) ? nullptr : &r.watched;
+    if (o.form == ZHostDrawing::kDwg) {
+        // Read where the record lies, not copied.
+        HostDwgFiler f(AcDb::kFileFiler, pDb);
+        const auto bytes = dwgRecordOf(o);
+        f.readData(bytes.first, bytes.second);
+        f.setHandleMap(&r.map);
+        f.watchHandles(pWatched, &named);
+        Acad::ErrorStatus es = Acad::eOk;
+        KeptSections* pSections = o.pMore ? &o.pMore->sections : nullptr;
+        if (AcDbSymbolTableRecord::cast(p))
+            es = zhost::dwgIn(
+                &f, [p, pDb, pSections](ZHostFields& fl) { return recordFields(p, fl, pDb, pSections); });
+        else if (!isContainer(p))
+            es = p->dwgInFields(&f);
+        if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
+        if (es != Acad::eOk) record.assign(bytes.first, bytes.first + bytes.second);
+        return es;
+    }
+    if (!r.pRecordFiler) r.pRecordFiler.reset(new HostDxfFiler(AcDb::kFileFiler, pDb));
+    HostDxfFiler& f = *r.pRecordFiler;
+    f.resetFilerStatus();
+    f.resetCallCount();
+    readRecordItems(o, f);
+    f.setHandleMap(&r.map);
+    f.watchHandles(pWatched, &named);
+    Acad::ErrorStatus es;
+    if (AcDbSymbolTableRecord::cast(p)) {
+        const bool nameInCommon =
+            recordNameAt(
+                f.position(), f.itemCount(), [&f](size_t k) { return f.itemCode(k); },
+                [&f](size_t k) { return f.item(k).value; }, zhost::toUtf8(p->isA()->name()))
+                .common;
+        es = zhost::dxfIn(
+            &f,
+            [p, pDb, nameInCommon](ZHostFields& fl) {
+                return recordFields(p, fl, pDb, nullptr, nameInCommon);
+            },
+            p);
+    } else if (AcDbDictionary* pDict = AcDbDictionary::cast(p))
+        es = zhost::dxfIn(
+            &f, [pDict](ZHostFields& fl) { return dictionaryFields(pDict, fl); }, p);
+    else if (AcDbSymbolTable::cast(p))
+        es = zhost::dxfIn(
+            &f, [p, pDb](ZHostFields& fl) { return tableFields(p, fl, pDb); }, p);
+    else
+        es = p->dxfInFields(&f);
+    if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
+    // What nothing read stays with the object.
+    if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
+    if (es != Acad::eOk && (o.pDxf || o.inText)) record = dxfRecordOf(o);
+    return es;
+}
+
+// The records, read into the objects placed for them; the file's handles become their ids. A record
+// that does not read is kept as the file held it; the drawing's structure is read as far as it goes.
+void readRecords(Reading& r)
+{
+    size_t nRead = 0;
+    std::vector<HostFilerFaults::HandleNamed> named;
+    for (FileObject& o : r.objs) {
+        named.clear();
+        if (r.report.progress) r.report.progress(nRead++, r.objs.size());
+        // The database's own containers take what the file's held beyond their entries.
+        if (!o.pObj && !(o.existing && isContainer(zhost::objectOf(o.id.asOldId())))) continue;
+        if (o.dwgInFile) {
+            // Taken again where it lies in the file; gone when the file was cut short since.
+            o.pDwg = r.pIn ? r.pIn->again(o.dwgAt, o.nDwg) : nullptr;
+            if (!o.pDwg) {
+                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file");
+                continue;
+            }
+        }
+        AcDbObject* p = nullptr;
+        Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
+        if (es != Acad::eOk) {
+            lose(r.pDb, r.report, describe(o) + L": it cannot be opened");
+            continue;
+        }
+        zhost::dropKept(p);
+        ProxyRecordRef kept = proxyRecordOf(p);
+        std::string record;
+        if (kept.dwg || kept.dxf) {
+            if (o.damagedChunk) {
+                if (o.pMore) kept.dwg->assign(o.pMore->raw.begin(), o.pMore->raw.end());
+                r.report.damaged.push_back(describe(o) +
+                                           (o.checksumFailed ? L": its chunk is damaged (check sum)"
+                                                             : L": it was kept from a damaged chunk") +
+                                           L"; it is kept as read");
+            } else {
+                const auto bytes = dwgRecordOf(o);
+                kept.dwg->assign(bytes.first, bytes.first + bytes.second);
+                if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
+            }
+        } else if ((es = readRecord(r, o, p, record, named)) != Acad::eOk) {
+            std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
+            if (isStructure(p->isA())) {
+                r.report.damaged.push_back(line + L"; it is read as far as it goes");
+            } else {
+                r.report.damaged.push_back(line + L"; it is kept as read");
+                p = keepUnread(p, o, std::move(record));
+            }
+        } else if (o.checksumFailed) {
+            r.report.damaged.push_back(describe(o) +
+                                       L": its chunk is damaged (check sum); it is read as it stands");
+        }
+        FileObject::More* m = o.pMore.get();
+        if (m &&
+            (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
+             !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
+            ZHostKept* pKept = zhost::keptOf(p, true);
+            pKept->head = std::move(m->head);
+            pKept->blockBegin = std::move(m->blockBegin);
+            pKept->blockEnd = std::move(m->blockEnd);
+            // A chunk of the binary form carries what the object kept of its sections, and the
+            // names as its file spelled them.
+            if (o.form == ZHostDrawing::kDwg) {
+                pKept->sections = std::move(m->sections);
+                pKept->tail = std::move(m->tail);
+                if (!m->layerName.empty()) pKept->layerName = std::move(m->layerName);
+                if (!m->linetypeName.empty()) pKept->linetypeName = std::move(m->linetypeName);
+            }
+        }
+        if (m && m->hasOrigin)
+            if (AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p)) pBlock->setOrigin(m->origin);
+        if (!r.watched.empty()) noteSharedReferences(r, o, p, named);
+        p->close();
+    }
+    if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
+}
+
+// Whether id is a record of the class, with a name.
+bool isNamedRecord(AcDbObjectId id, AcRxClass* pClass)
+{
+    AcDbObject* p = zhost::objectOf(id.asOldId());
+    const ACHAR* name = p && p->isKindOf(pClass) ? ZHostRecordAccess::name(id.asOldId()) : nullptr;
+    return name && *name;
+}
+
+// Every entity has a layer and a linetype, and every layer a linetype, once the drawing is read,
+// as far as a save names them. DXF names layer "0" and linetype ByLayer for an entity of none: the
+// drawing is given the record of that name when it lacks one, so that the next read finds what
+// the save names. An entity the file gave a record of another table, or one without a name, takes
+// that layer or linetype itself. A layer of no linetype takes Continuous, made when the drawing
+// has none. An entity kept as read keeps its record as it stands.
+void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
+{
+    AcRxClass* const pLayerClass = AcDbLayerTableRecord::desc();
+    AcRxClass* const pLinetypeClass = AcDbLinetypeTableRecord::desc();
+    bool noLayer = false, noLinetype = false;
+    std::vector<AcDbObjectId> without;
+    for (AcDbObject* p : zhost::databaseObjects(pDb)) {
+        AcDbEntity* pEntity = AcDbEntity::cast(p);
+        if (!pEntity || p->isErased() || AcDbProxyEntity::cast(p)) continue;
+        const AcDbObjectId layer = pEntity->layerId(), linetype = pEntity->linetypeId();
+        noLayer = noLayer || layer.isNull();
+        noLinetype = noLinetype || linetype.isNull();
+        if ((!layer.isNull() && !isNamedRecord(layer, pLayerClass)) ||
+            (!linetype.isNull() && !isNamedRecord(linetype, pLinetypeClass)))
+            without.push_back(p->objectId());
+    }
+    for (AcDbObjectId id : without) {
+        AcDbEntity* pEntity = nullptr;
+        if (acdbOpenObject(pEntity, id, AcDb::kForWrite) != Acad::eOk) continue;
+        if (!pEntity->layerId().isNull() && !isNamedRecord(pEntity->layerId(), pLayerClass)) {
+            const AcDbObjectId layer = zhost::recordNamed(pDb, true, L"0");
+            if (!layer.isNull()) pEntity->setLayer(layer);
+        }
+        if (!pEntity->linetypeId().isNull() && !isNamedRecord(pEntity->linetypeId(), pLinetypeClass)) {
+            const AcDbObjectId linetype = zhost::recordNamed(pDb, false, L"ByLayer");
+            if (!linetype.isNull()) pEntity->setLinetype(linetype);
+        }
+        pEntity->close();
+    }
+    if (noLayer) zhost::recordNamed(pDb, true, L"0");
+    if (noLinetype) zhost::recordNamed(pDb, false, L"ByLayer");
+
+    without.clear();
+    for (AcDbObject* p : zhost::databaseObjects(pDb))
+        if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(p))
+            if (!p->isErased() && !isNamedRecord(pLayer->linetypeObjectId(), pLinetypeClass))
+                without.push_back(p->objectId());
+    if (without.empty()) return;
+    const AcDbObjectId continuous = zhost::recordNamed(pDb, false, L"Continuous");
+    if (continuous.isNull()) return;
+    for (AcDbObjectId id : without) {
+        AcDbLayerTableRecord* pLayer = nullptr;
+        if (acdbOpenObject(pLayer, id, AcDb::kForWrite) != Acad::eOk) continue;
+        pLayer->setLinetypeObjectId(continuous);
+        pLayer->close();
+    }
+}
+
+}  // namespace
+
+// Takes the file's objects into the database: each made, placed under its owner, given its file
+// handle and read.
+void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
+           const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
+{
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}};
+    // A handle out of the database's range is not kept: its object is given a new one, as one whose
+    // handle another object had first.
+    for (FileObject& o : objs)
+        if (o.handle < 0 || o.handle > zhost::kLargestHandle) {
+            report.damaged.push_back(describe(o) + L": its handle is out of range; it is given a new one");
+            o.handle = 0;
+        }
+    makeObjects(r);
+    indexHandles(r);
+    // Objects are placed with handles past the file's, then take the file's; the seed is then
+    // what the file's was, or above what it holds.
+    Adesk::Int64 top = 0;
+    for (const FileObject& o : objs) top = std::max(top, o.handle);
+    zhost::raiseHandseed(pDb, top + 1);
+    const Adesk::Int64 seed = zhost::handseed(pDb);
+    zhost::reserveObjects(pDb, objs.size());
+    takeSharedOwners(r);
+    placeObjects(r);
+    keepFileHandles(r);
+    watchSharedHandles(r);
+    zhost::settleHandseed(pDb, seed);
+    linkExtensionDictionaries(r);
+    // Every drawing has these linetypes, as a host keeps them; one a file lacks (another program
+    // may leave them out) is made again, past the file's handles, before the records that may name
+    // it are read.
+    const ACHAR* const standardLinetypes[] = {L"ByBlock", L"ByLayer", L"Continuous"};
+    for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
+    readRecords(r);
+    // A damaged record read as it stands may have taken another name: the drawing has them still.
+    for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
+    reportAmbiguities(r);
+    if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
+    giveEntitiesAndLayersRecords(pDb);
+    zhost::databaseSetDefaults(pDb);
+}
+
+}  // namespace zdrawing

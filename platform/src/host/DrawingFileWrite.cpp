@@ -1,0 +1,587 @@
+// Writing a drawing: the DXF text and the chunks of the binary form, and why a save is refused.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "DrawingFileInternal.h"
+
+namespace zdrawing {
+
+namespace {
+
+struct Saved
+{
+    AcDbObject* pObj;
+    std::wstring cls, dxfName, key;
+};
+
+std::wstring classNameOf(AcDbObject* p)
+{
+    if (AcDbProxyObject* px = AcDbProxyObject::cast(p)) return px->originalClassName;
+    if (AcDbProxyEntity* px = AcDbProxyEntity::cast(p)) return px->originalClassName;
+    return p->isA() ? p->isA()->name() : L"";
+}
+std::wstring dxfNameOf(AcDbObject* p)
+{
+    if (AcDbProxyObject* px = AcDbProxyObject::cast(p)) return px->originalDxfName;
+    if (AcDbProxyEntity* px = AcDbProxyEntity::cast(p)) return px->originalDxfName;
+    for (AcRxClass* c = p->isA(); c; c = c->myParent())
+        if (c->dxfName() && *c->dxfName()) return c->dxfName();
+    return L"ACDBOBJECT";
+}
+
+bool isProxyTable(const Saved& s)
+{
+    return (AcDbProxyObject::cast(s.pObj) != nullptr) && s.dxfName == L"TABLE";
+}
+
+// A kept head's items split into its first item of the code, if any, and the rest.
+std::string takeItem(const std::string& head, int code, std::string& rest)
+{
+    HostDxfFiler in, out;
+    std::string found;
+    if (!in.setText(head)) {
+        rest = head;
+        return found;
+    }
+    for (size_t i = 0; i < in.itemCount(); ++i) {
+        if (in.item(i).code == code && found.empty())
+            found = std::string(in.item(i).value);
+        else
+            out.appendItem(in.item(i).code, in.item(i).value);
+    }
+    rest = out.takeText();
+    return found;
+}
+
+// The live objects of the database in the order they were added, with their names in their owners.
+std::vector<Saved> liveObjects(AcDbDatabase* pDb)
+{
+    std::vector<Saved> out;
+    for (AcDbObject* p : zhost::databaseObjects(pDb)) {
+        if (p->isErased()) continue;
+        Saved s{p, classNameOf(p), dxfNameOf(p), L""};
+        if (const ACHAR* name = ZHostRecordAccess::name(p->objectId().asOldId())) s.key = name;
+        std::string rest;
+        if (isProxyTable(s) && zhost::keptOf(p))
+            s.key = zhost::dxfText(takeItem(zhost::keptOf(p)->head, 2, rest));
+        AcDbDictionary* pDict = AcDbDictionary::cast(zhost::objectOf(p->ownerId().asOldId()));
+        if (pDict) {
+            std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+            for (; !it->done(); it->next())
+                if (it->objectId() == p->objectId()) s.key = it->name();
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The class rows: every registered class with an application name, then the classes of the proxies
+// the drawing keeps, then the rows the file it was read from held for classes neither names. The
+// proxies' rows stand in the order of the file's rows (those the file lacked after them, in the
+// order of their objects): the objects' order is the order they were placed in, which a read of the
+// save need not repeat (an entity without an owner waits for model space), so rows in that order
+// would change at every save.
+std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>& objs)
+{
+    std::vector<ClassRow> out;
+    std::unique_ptr<AcRxDictionaryIterator> it(acrxClassDictionary()->newIterator());
+    for (; !it->done(); it->next()) {
+        AcRxClass* c = AcRxClass::cast(it->object());
+        if (!c || !c->appName() || !*c->appName() || !c->dxfName() || !*c->dxfName()) continue;
+        ClassRow r{c->name(),
+                   c->dxfName(),
+                   c->appName(),
+                   c->proxyFlags(),
+                   false,
+                   c->isDerivedFrom(AcDbEntity::desc()),
+                   0};
+        for (const Saved& s : objs) r.count += s.pObj->isA() == c ? 1 : 0;
+        out.push_back(r);
+    }
+    const size_t nRegistered = out.size();
+    auto find = [&out](const std::wstring& dxfName) {
+        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
+    };
+    std::map<std::wstring, int> nameless;
+    for (const Saved& s : objs) {
+        ClassRow row;
+        if (AcDbProxyEntity* pe = AcDbProxyEntity::cast(s.pObj))
+            row = ClassRow{pe->originalClassName,
+                           pe->originalDxfName,
+                           pe->originalAppName,
+                           pe->originalProxyFlags,
+                           true,
+                           true,
+                           0};
+        else if (AcDbProxyObject* po = AcDbProxyObject::cast(s.pObj))
+            row = ClassRow{po->originalClassName,
+                           po->originalDxfName,
+                           po->originalAppName,
+                           po->originalProxyFlags,
+                           true,
+                           false,
+                           0};
+        else
+            continue;
+        auto found = find(row.dxfName);
+        if (row.name.empty()) {
+            // An object of the file's own kinds has no row of its own; it counts in the row of its
+            // DXF name, when there is one.
+            if (found != out.end())
+                ++found->count;
+            else
+                ++nameless[row.dxfName];
+            continue;
+        }
+        if (found == out.end()) found = out.insert(out.end(), row);
+        ++found->count;
+    }
+    const std::vector<ClassRow>& fileRows = zhost::drawingState(pDb).classes;
+    std::map<std::wstring, size_t> fileOrder;
+    for (size_t i = 0; i < fileRows.size(); ++i) fileOrder.emplace(fileRows[i].dxfName, i);
+    auto orderOf = [&fileOrder, &fileRows](const ClassRow& r) {
+        auto at = fileOrder.find(r.dxfName);
+        return at == fileOrder.end() ? fileRows.size() : at->second;
+    };
+    std::stable_sort(out.begin() + long(nRegistered), out.end(),
+                     [&](const ClassRow& a, const ClassRow& b) { return orderOf(a) < orderOf(b); });
+    // The file's rows for classes neither names, counting the objects the drawing has of them (not
+    // what the file said it had, which the binary form does not keep).
+    for (ClassRow r : fileRows)
+        if (find(r.dxfName) == out.end()) {
+            r.count = nameless[r.dxfName];
+            out.push_back(r);
+        }
+    return out;
+}
+
+// The kinds of table in the order DXF gives them, with the database's table of the kinds it has.
+struct TableKind
+{
+    const ACHAR* kind;
+    AcDbObjectId (AcDbDatabase::*table)() const;
+};
+const TableKind kTableKinds[] = {
+    {L"VPORT", nullptr},
+    {L"LTYPE", &AcDbDatabase::linetypeTableId},
+    {L"LAYER", &AcDbDatabase::layerTableId},
+    {L"STYLE", &AcDbDatabase::textStyleTableId},
+    {L"VIEW", nullptr},
+    {L"UCS", nullptr},
+    {L"APPID", nullptr},
+    {L"DIMSTYLE", &AcDbDatabase::dimStyleTableId},
+    {L"BLOCK_RECORD", &AcDbDatabase::blockTableId},
+};
+
+// The DXF form: its sections in order, each object as its type, handle, kept head items, owner and
+// record; a block's entities between its begin and end entities, model space's in the entities.
+class DxfWriter
+{
+public:
+    // Into pOut, when given, the text goes out a piece at a time as it is made.
+    DxfWriter(AcDbDatabase* pDb, std::ostream* pOut)
+        : mpDb(pDb), mpOut(pOut), f(AcDb::kFileFiler, pDb), mObjs(liveObjects(pDb))
+    {
+        f.setWriteHandles(true);
+        for (size_t i = 0; i < mObjs.size(); ++i) {
+            mIndex[mObjs[i].pObj->objectId().asOldId()] = i;
+            mOwned[mObjs[i].pObj->ownerId().asOldId()].push_back(i);
+        }
+    }
+
+    Acad::ErrorStatus write(std::string& out)
+    {
+        // Each block's begin and end entities the drawing does not keep take handles past the objects'.
+        mNextHandle = zhost::handseed(mpDb);
+        Adesk::Int64 handseed = mNextHandle;
+        for (const Saved& s : mObjs)
+            if (AcDbBlockTableRecord::cast(s.pObj)) {
+                const ZHostKept* pKept = zhost::keptOf(s.pObj);
+                handseed += (pKept && !pKept->blockBegin.empty() ? 0 : 1) +
+                            (pKept && !pKept->blockEnd.empty() ? 0 : 1);
+            }
+        header(handseed);
+        classes();
+        tables();
+        blocks();
+        section(L"ENTITIES");
+        for (AcDbObjectId id : blockEntities(mpDb->blockTableId(), true)) entity(id);
+        // Entities of no block, nor of another entity.
+        for (const Saved& s : mObjs)
+            if (AcDbEntity::cast(s.pObj) && !mWritten.count(s.pObj) && !ownedByEntityOrBlock(s.pObj))
+                entity(s);
+        endsec();
+        objects();
+        if (!zhost::drawingState(mpDb).sections.empty() && !f.appendText(zhost::drawingState(mpDb).sections))
+            fail(Acad::eInvalidInput);
+        f.writeString(AcDb::DxfCode(0), L"EOF");
+        if (mEs == Acad::eOk) mEs = f.filerStatus();
+        if (mEs != Acad::eOk) return mEs;
+        if (!mpOut)
+            out = f.takeText();
+        else if (!f.flushTo(*mpOut))
+            return Acad::eFileNotFound;
+        return Acad::eOk;
+    }
+
+private:
+    void fail(Acad::ErrorStatus es)
+    {
+        if (mEs == Acad::eOk) mEs = es;
+    }
+    // The object just written, named where the save fails for a cause of its own (refusal).
+    void blame(AcDbObject* p)
+    {
+        if (!mWhy && (mEs == Acad::eNotApplicable || f.refusedNonFinite())) mWhy = p;
+    }
+    void section(const ACHAR* name)
+    {
+        f.writeString(AcDb::DxfCode(0), L"SECTION");
+        f.writeString(AcDb::DxfCode(2), name);
+    }
+    void endsec() { f.writeString(AcDb::DxfCode(0), L"ENDSEC"); }
+
+    void header(Adesk::Int64 handseed)
+    {
+        section(L"HEADER");
+        f.writeString(AcDb::DxfCode(9), L"$ACADVER");
+        f.writeString(AcDb::DxfCode(1), zhost::fromUtf8(ZHostDrawing::kDxfVersion).c_str());
+        f.writeString(AcDb::DxfCode(9), L"$HANDSEED");
+        f.writeString(AcDb::DxfCode(5), hexHandle(handseed).c_str());
+        f.writeString(AcDb::DxfCode(9), L"$INSUNITS");
+        f.writeInt16(AcDb::DxfCode(70), Adesk::Int16(mpDb->insunits()));
+        for (const FormatVar& v : kFormatVars) {
+            f.writeString(AcDb::DxfCode(9), zhost::fromUtf8(v.szName).c_str());
+            f.writeInt16(AcDb::DxfCode(70), (mpDb->*v.get)());
+        }
+        const std::string& kept = zhost::drawingState(mpDb).headerVars;
+        if (!kept.empty() && !f.appendText(kept)) fail(Acad::eInvalidInput);
+        endsec();
+    }
+
+    void classes()
+    {
+        section(L"CLASSES");
+        for (const ClassRow& c : customClasses(mpDb, mObjs)) {
+            f.writeString(AcDb::DxfCode(0), L"CLASS");
+            f.writeString(AcDb::DxfCode(1), c.dxfName.c_str());
+            f.writeString(AcDb::DxfCode(2), c.name.c_str());
+            f.writeString(AcDb::DxfCode(3), c.appName.c_str());
+            f.writeInt32(AcDb::DxfCode(90), c.proxyFlags);
+            f.writeInt32(AcDb::DxfCode(91), c.count);
+            f.writeInt16(AcDb::DxfCode(280), c.wasProxy ? 1 : 0);
+            f.writeInt16(AcDb::DxfCode(281), c.entity ? 1 : 0);
+        }
+        endsec();
+    }
+
+    // An object's group 0, handle, extension dictionary, kept head items and owner.
+    void head(AcDbObject* p, const std::wstring& type)
+    {
+        f.writeString(AcDb::DxfCode(0), type.c_str());
+        // A dimension style's handle has its own code.
+        f.writeObjectId(AcDb::DxfCode(AcDbDimStyleTableRecord::cast(p) ? 105 : 5), p->objectId());
+        if (!p->extensionDictionary().isNull()) {
+            f.writeString(AcDb::DxfCode(102), L"{ACAD_XDICTIONARY");
+            f.writeObjectId(AcDb::DxfCode(360), p->extensionDictionary());
+            f.writeString(AcDb::DxfCode(102), L"}");
+        }
+        const ZHostKept* pKept = zhost::keptOf(p);
+        if (pKept && !pKept->head.empty() && !f.appendText(pKept->head)) fail(Acad::eInvalidInput);
+        f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
+    }
+    void object(const Saved& s)
+    {
+        mWritten.insert(s.pObj);
+        head(s.pObj, s.dxfName);
+        if (mEs != Acad::eOk) return;
+        mEs = dxfOutRecord(s.pObj, f);
+        blame(s.pObj);
+        if (mEs == Acad::eOk && mpOut && !f.flushTo(*mpOut, kPieceSize)) mEs = Acad::eFileNotFound;
+    }
+
+    void tables()
+    {
+        section(L"TABLES");
+        std::set<std::wstring> done;
+        for (const TableKind& k : kTableKinds) {
+            done.insert(k.kind);
+            if (k.table) {
+                auto it = mIndex.find((mpDb->*k.table)().asOldId());
+                if (it != mIndex.end()) table(mObjs[it->second], k.kind);
+            }
+            for (const Saved& s : mObjs)
+                if (isProxyTable(s) && s.key == k.kind) table(s, k.kind);
+        }
+        for (const Saved& s : mObjs)
+            if (isProxyTable(s) && !done.count(s.key)) table(s, s.key.c_str());
+        endsec();
+    }
+    void table(const Saved& t, const ACHAR* kind)
+    {
+        mWritten.insert(t.pObj);
+        f.writeString(AcDb::DxfCode(0), L"TABLE");
+        f.writeString(AcDb::DxfCode(2), kind);
+        f.writeObjectId(AcDb::DxfCode(5), t.pObj->objectId());
+        const ZHostKept* pKept = zhost::keptOf(t.pObj);
+        std::string head;
+        if (pKept) takeItem(pKept->head, 2, head);  // the kind, written above
+        if (!head.empty() && !f.appendText(head)) fail(Acad::eInvalidInput);
+        f.writeObjectId(AcDb::DxfCode(330), t.pObj->ownerId());
+        if (mEs == Acad::eOk) mEs = dxfOutRecord(t.pObj, f);
+        for (size_t i : mOwned[t.pObj->objectId().asOldId()]) object(mObjs[i]);
+        f.writeString(AcDb::DxfCode(0), L"ENDTAB");
+    }
+
+    // A block's entities in their order (model space's only when asked).
+    std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockTableId, bool modelSpace)
+    {
+        std::vector<AcDbObjectId> out;
+        for (size_t i : mOwned[blockTableId.asOldId()]) {
+            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
+            if (!pBlock || isModelSpace(mObjs[i]) != modelSpace) continue;
+            for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
+        }
+        return out;
+    }
+    static bool isModelSpace(const Saved& s) { return zhost::upperKey(s.key.c_str()) == L"*MODEL_SPACE"; }
+    bool ownedByEntityOrBlock(AcDbObject* p)
+    {
+        AcDbObject* pOwner = zhost::objectOf(p->ownerId().asOldId());
+        return pOwner && !pOwner->isErased() &&
+               (AcDbEntity::cast(pOwner) || AcDbBlockTableRecord::cast(pOwner));
+    }
+    // An entity, then the entities it owns (a polyline's vertices, an insert's attributes).
+    void entity(AcDbObjectId id)
+    {
+        auto it = mIndex.find(id.asOldId());
+        if (it != mIndex.end() && AcDbEntity::cast(mObjs[it->second].pObj)) entity(mObjs[it->second]);
+    }
+    void entity(const Saved& s)
+    {
+        if (mWritten.count(s.pObj)) return;
+        object(s);
+        for (size_t i : mOwned[s.pObj->objectId().asOldId()])
+            if (AcDbEntity::cast(mObjs[i].pObj)) entity(mObjs[i]);
+    }
+
+    void blocks()
+    {
+        section(L"BLOCKS");
+        for (size_t i : mOwned[mpDb->blockTableId().asOldId()]) {
+            const Saved& s = mObjs[i];
+            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(s.pObj);
+            if (!pBlock) continue;
+            const ZHostKept* pKept = zhost::keptOf(s.pObj);
+            f.writeString(AcDb::DxfCode(0), L"BLOCK");
+            if (pKept && !pKept->blockBegin.empty()) {
+                keptBlockEntity(pKept->blockBegin, pBlock->objectId());
+            } else {
+                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
+                f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
+                f.writeString(AcDb::DxfCode(8), L"0");
+                f.writeString(AcDb::DxfCode(100), L"AcDbBlockBegin");
+                f.writeString(AcDb::DxfCode(2), s.key.c_str());
+                f.writeInt16(AcDb::DxfCode(70), 0);
+                f.writePoint3d(AcDb::DxfCode(10), pBlock->origin());
+                blame(pBlock);
+                f.writeString(AcDb::DxfCode(3), s.key.c_str());
+                f.writeString(AcDb::DxfCode(1), L"");
+            }
+            if (!isModelSpace(s))
+                for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
+            f.writeString(AcDb::DxfCode(0), L"ENDBLK");
+            if (pKept && !pKept->blockEnd.empty()) {
+                keptBlockEntity(pKept->blockEnd, pBlock->objectId());
+            } else {
+                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
+                f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
+                f.writeString(AcDb::DxfCode(8), L"0");
+                f.writeString(AcDb::DxfCode(100), L"AcDbBlockEnd");
+            }
+        }
+        endsec();
+    }
+
+    // A block's begin or end entity kept as the file had it, its owner the block's record as it
+    // stands now (a damaged file may have named another object, or a record given a new handle).
+    void keptBlockEntity(const std::string& kept, AcDbObjectId blockId)
+    {
+        HostDxfFiler in;
+        if (!in.setText(kept)) {
+            fail(Acad::eInvalidInput);
+            return;
+        }
+        bool owner = false;
+        for (size_t i = 0; i < in.itemCount(); ++i) {
+            const int code = in.item(i).code;
+            if (code == 330 && !owner) {
+                owner = true;
+                f.writeObjectId(AcDb::DxfCode(330), blockId);
+            } else {
+                f.appendItem(code, in.item(i).value);
+            }
+        }
+    }
+
+    void objects()
+    {
+        section(L"OBJECTS");
+        for (const Saved& s : mObjs) {
+            if (mWritten.count(s.pObj) || AcDbEntity::cast(s.pObj) || AcDbSymbolTable::cast(s.pObj) ||
+                isProxyTable(s))
+                continue;
+            // A table's records were written with it.
+            AcDbObject* pOwner = zhost::objectOf(s.pObj->ownerId().asOldId());
+            auto owner = pOwner ? mIndex.find(pOwner->objectId().asOldId()) : mIndex.end();
+            if (owner != mIndex.end() &&
+                (AcDbSymbolTable::cast(pOwner) || isProxyTable(mObjs[owner->second])))
+                continue;
+            object(s);
+        }
+        endsec();
+    }
+
+    AcDbDatabase* mpDb;
+    std::ostream* mpOut;
+    HostDxfFiler f;
+    std::vector<Saved> mObjs;
+    std::map<Adesk::Int64, size_t> mIndex;               // by id
+    std::map<Adesk::Int64, std::vector<size_t>> mOwned;  // by owner id, in the order added
+    std::set<AcDbObject*> mWritten;
+    Adesk::Int64 mNextHandle = 0;
+    Acad::ErrorStatus mEs = Acad::eOk;
+
+public:
+    AcDbObject* mWhy = nullptr;  // an object kept in the other form, or holding a non-finite real
+};
+
+// An object's chunk: its handle, class, DXF name, owner, name in its owner, how its record is
+// held, whether it is an entity, what it keeps of the file it was read from, and its record.
+Acad::ErrorStatus objectChunk(AcDbDatabase* pDb, const Saved& s, HostDwgFiler& f)
+{
+    ProxyRecord kept;
+    const bool proxy = proxyRecord(s.pObj, kept);
+    const RecordForm form = !proxy                                      ? kRecordValues
+                            : kept.keptAs == ZHostKeptAs::kDamagedChunk ? kRecordDamaged
+                            : kept.form == ZHostDrawing::kDxf           ? kRecordDxf
+                                                                        : kRecordValues;
+    f.setWriteHandles(true);
+    f.writeUInt8(kObjectChunk);
+    f.writeInt64(zhost::handleOf(s.pObj));
+    f.writeString(s.cls.c_str());
+    f.writeString(s.dxfName.c_str());
+    f.writeInt64(zhost::handleOfId(s.pObj->ownerId().asOldId()));
+    f.writeString(s.key.c_str());
+    f.writeUInt8(form);
+    f.writeBool(AcDbEntity::cast(s.pObj) != nullptr);
+    putKept(f, zhost::keptOf(s.pObj));
+    if (form != kRecordValues) {
+        putText(f, *kept.pRecord);
+        return f.filerStatus();
+    }
+    (void)pDb;
+    Acad::ErrorStatus es = dwgOutRecord(s.pObj, f);
+    return es == Acad::eOk ? f.filerStatus() : es;
+}
+
+Acad::ErrorStatus saveDwg(AcDbDatabase* pDb, DwgForm& out, AcDbObject*& pWhy)
+{
+    out.head.assign(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic);
+    putU32(out.head, ZHostDrawing::kDwgVersion);
+    std::vector<Saved> objs = liveObjects(pDb);
+    HostDwgFiler head(AcDb::kFileFiler, pDb);
+    head.writeUInt8(kHeaderChunk);
+    head.writeInt32(Adesk::Int32(pDb->insunits()));
+    head.writeInt64(zhost::handseed(pDb));
+    std::vector<ClassRow> classes = customClasses(pDb, objs);
+    head.writeInt32(Adesk::Int32(classes.size()));
+    for (const ClassRow& c : classes) {
+        head.writeString(c.name.c_str());
+        head.writeString(c.dxfName.c_str());
+        head.writeString(c.appName.c_str());
+        head.writeInt32(c.proxyFlags);
+        head.writeBool(c.entity);
+        head.writeBool(c.wasProxy);
+    }
+    head.writeInt32(Adesk::Int32(objs.size()));
+    putText(head, zhost::drawingState(pDb).headerVars);
+    putText(head, zhost::drawingState(pDb).sections);
+    // The formats of lengths and angles came last; a header without them reads with the defaults.
+    for (const FormatVar& v : kFormatVars) head.writeInt16((pDb->*v.get)());
+    if (head.filerStatus() != Acad::eOk) return head.filerStatus();
+    out.add(head.data());
+    // One room for every object's record, kept from object to object.
+    std::vector<unsigned char> record;
+    for (const Saved& s : objs) {
+        HostDwgFiler f(AcDb::kFileFiler, pDb);
+        record.clear();
+        f.setData(std::move(record));
+        Acad::ErrorStatus es = objectChunk(pDb, s, f);
+        if (es != Acad::eOk) {
+            if (es == Acad::eNotApplicable || f.refusedNonFinite()) pWhy = s.pObj;
+            return es;
+        }
+        record = f.takeData();
+        out.add(record);
+    }
+    HostDwgFiler end(AcDb::kFileFiler, pDb);
+    end.writeUInt8(kEndChunk);
+    end.writeInt32(Adesk::Int32(objs.size()));
+    out.add(end.data());
+    return out.flush() ? Acad::eOk : Acad::eFileNotFound;
+}
+
+Acad::ErrorStatus saveDxf(AcDbDatabase* pDb, std::string& out, std::ostream* pOut, AcDbObject*& pWhy)
+{
+    DxfWriter w(pDb, pOut);
+    const Acad::ErrorStatus es = w.write(out);
+    pWhy = w.mWhy;
+    return es;
+}
+
+}  // namespace
+
+// Why the drawing cannot be saved as asked, or empty: what it lost as it was read, the layout of
+// the file it was read from, an object it keeps as the binary form holds it (which DXF cannot), or
+// an object holding a real that is not a finite number (which neither form holds; its write was
+// refused, eInvalidInput).
+std::wstring refusal(AcDbDatabase* pDb, Acad::ErrorStatus es, AcDbObject* pObj)
+{
+    const ZHostDrawingState& state = zhost::drawingState(pDb);
+    const std::vector<std::wstring>& lost = state.lost;
+    if (!lost.empty())
+        return L"the drawing did not read whole (" + lost.front() +
+               (lost.size() > 1 ? L", and " + std::to_wstring(lost.size() - 1) + L" more" : std::wstring()) +
+               L"): saved, it would hold less than its file";
+    if (!state.notSaved.empty()) return state.notSaved;
+    if (es == Acad::eNotApplicable && pObj)
+        return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
+               L") is kept as the binary form holds it, which DXF cannot hold";
+    if (es == Acad::eInvalidInput && pObj)
+        return L"object " + hexHandle(zhost::handleOf(pObj)) + L" (" + classNameOf(pObj) +
+               L") holds a value that is not a finite number, which a drawing file cannot hold";
+    return std::wstring();
+}
+
+// The drawing in the form asked: DXF text in text, the binary form's pieces in dwg; or, given
+// pOut, either form written to it as it is made.
+Acad::ErrorStatus make(AcDbDatabase* pDb, ZHostDrawing::Form form, std::string& text, DwgForm& dwg,
+                       std::wstring* pWhy, std::ostream* pOut)
+{
+    if (!pDb) return Acad::eNullObjectPointer;
+    std::wstring why = refusal(pDb, Acad::eOk, nullptr);
+    Acad::ErrorStatus es = why.empty() ? Acad::eOk : Acad::eNotApplicable;
+    AcDbObject* pObj = nullptr;
+    dwg.pOut = pOut;
+    if (es == Acad::eOk)
+        es = form == ZHostDrawing::kDwg ? saveDwg(pDb, dwg, pObj) : saveDxf(pDb, text, pOut, pObj);
+    if (why.empty()) why = refusal(pDb, es, pObj);
+    if (pWhy) *pWhy = why;
+    return es;
+}
+
+}  // namespace zdrawing
