@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -21,6 +24,8 @@
 #include "host/gi.h"
 #include "host/polyface.h"
 #include "host/services.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,6 +157,20 @@ std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
     std::string bytes;
     EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
     return bytes;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Permission bits as a person reads them.
+std::string octal(mode_t mode)
+{
+    std::ostringstream out;
+    out << std::oct << mode;
+    return out.str();
 }
 
 // The drawing saved in the form and read into back: each line its read reports fails the test.
@@ -524,10 +543,6 @@ TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
     fill(db, true);
     char dir[] = "/tmp/zolt_drawingXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
-    auto fileBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
     for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
         SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
         const std::string path = std::string(dir) + (form == ZHostDrawing::kDxf ? "/d.dxf" : "/d.dwg");
@@ -569,10 +584,6 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
     const AcDbObjectId lastId = append(db, pLast);
     char dir[] = "/tmp/zolt_drawingXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
-    auto fileBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
     auto failLast = [&](bool fail) {
         AcDbObject* pObj = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, lastId, AcDb::kForWrite));
@@ -594,6 +605,118 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
         std::remove(path.c_str());
     }
     EXPECT_EQ(0, rmdir(dir));
+}
+
+// A save over a file keeps the file's permission bits and its group (as root, a group that is not
+// root's own); a new file is made as the user's umask says. A temporary an earlier save left behind
+// is made afresh, not written through (here a link to another file).
+TEST(DrawingFile, SaveKeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const fs::path dir = fs::temp_directory_path() / ("zolt_modes" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const gid_t group = getuid() == 0 ? 65534 : getegid();
+    std::ofstream(dir / "other") << "another file\n";
+    fs::create_symlink("other", dir / "d0.dwg.saving");
+    const struct
+    {
+        mode_t mode;  // of the file saved over; 0 for none
+        mode_t mask;  // the umask of the save
+        mode_t expected;
+    } rows[] = {
+        {0640, 022, 0640}, {0604, 022, 0604}, {0660, 077, 0660}, {0, 022, 0644}, {0, 027, 0640},
+    };
+    int nRow = 0;
+    for (const auto& r : rows) {
+        const std::string path = (dir / ("d" + std::to_string(nRow++) + ".dwg")).string();
+        SCOPED_TRACE(path);
+        if (r.mode != 0) {
+            std::ofstream(path) << "the old drawing\n";
+            ASSERT_EQ(0, chmod(path.c_str(), r.mode));
+            ASSERT_EQ(0, chown(path.c_str(), uid_t(-1), group));
+        }
+        const mode_t mask = umask(r.mask);
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg));
+        umask(mask);
+        struct stat st;
+        ASSERT_EQ(0, stat(path.c_str(), &st));
+        EXPECT_EQ(octal(r.expected), octal(st.st_mode & 07777));
+        EXPECT_EQ(r.mode != 0 ? group : getegid(), st.st_gid);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_TRUE(saved(db, ZHostDrawing::kDwg) == fileBytes(path));
+    }
+    EXPECT_TRUE(fileBytes((dir / "other").string()) == "another file\n");
+    EXPECT_EQ(std::size(rows) + 1,
+              size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
+    fs::remove_all(dir);
+}
+
+// A save through a link writes the file the link names, whole or not at all, and the link stays:
+// a relative link is taken from its own folder, a chain is followed to its end, a dangling link
+// makes the file it names, and a loop is refused with the system's reason.
+TEST(DrawingFile, SaveThroughALinkWritesTheFileItNames)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    const fs::path dir = fs::temp_directory_path() / ("zolt_links" + std::to_string(getpid()));
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "sub");
+    const struct
+    {
+        // Each link and its text, the one saved through first.
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string file;  // what the save writes ("" when it is refused)
+        bool existing;     // the file holds an earlier drawing
+    } rows[] = {
+        {{{"sub/up.dwg", "../real/up.dwg"}}, "real/up.dwg", true},
+        {{{"chain.dwg", "chain2.dwg"}, {"chain2.dwg", (dir / "real" / "chain.dwg").string()}},
+         "real/chain.dwg",
+         true},
+        {{{"dangling.dwg", "real/new.dwg"}}, "real/new.dwg", false},
+        {{{"loop.dwg", "loop2.dwg"}, {"loop2.dwg", "loop.dwg"}}, "", false},
+    };
+    const std::string earlier = "the earlier drawing\n";
+    const std::string bytes = saved(db, ZHostDrawing::kDwg);
+    for (const auto& r : rows) {
+        const std::string path = (dir / r.links[0].first).string();
+        SCOPED_TRACE(path);
+        for (const auto& link : r.links) fs::create_symlink(link.second, dir / link.first);
+        if (r.existing) std::ofstream(dir / r.file) << earlier;
+        std::wstring why;
+        if (r.file.empty()) {
+            EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg, &why));
+            const std::string loop = std::strerror(ELOOP);
+            EXPECT_EQ(std::wstring(loop.begin(), loop.end()), why);
+        } else {
+            EXPECT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg));
+            EXPECT_TRUE(bytes == fileBytes((dir / r.file).string()))
+                << fileBytes((dir / r.file).string()).substr(0, 100);
+            // A save that fails leaves the file the link names as it was.
+            AcDbObject* pObj = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
+            static_cast<TestDuct*>(pObj)->failSave = true;
+            pObj->close();
+            EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDxf));
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
+            static_cast<TestDuct*>(pObj)->failSave = false;
+            pObj->close();
+            EXPECT_TRUE(bytes == fileBytes((dir / r.file).string()))
+                << fileBytes((dir / r.file).string()).substr(0, 100);
+        }
+        for (const auto& link : r.links) EXPECT_TRUE(fs::is_symlink(dir / link.first)) << link.first;
+    }
+    // Nothing but the links and the files they name.
+    std::set<std::string> names;
+    for (const char* folder : {"", "real", "sub"})
+        for (const fs::directory_entry& e : fs::directory_iterator(dir / folder))
+            names.insert((fs::path(folder) / e.path().filename()).string());
+    EXPECT_EQ(
+        (std::set<std::string>{"chain.dwg", "chain2.dwg", "dangling.dwg", "loop.dwg", "loop2.dwg", "real",
+                               "real/chain.dwg", "real/new.dwg", "real/up.dwg", "sub", "sub/up.dwg"}),
+        names);
+    fs::remove_all(dir);
 }
 
 // DXF text of several megabytes is split into items a window at a time: a drawing read from such a
