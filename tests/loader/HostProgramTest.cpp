@@ -660,21 +660,36 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     EXPECT_NE(std::string::npos, log.find("cut short")) << log;
     EXPECT_NE(std::string::npos, readFile(m_dir / "c" / "properties.txt").find("Name = Straight"));
 
+    // A drawing that is a folder, and one no user but root may read (run as nobody when the tests
+    // run as root).
+    fs::create_directories(m_dir / "folder.dxf");
+    std::ofstream(m_dir / "private.dxf") << readFile(m_dir / "sample.dxf");
+    fs::permissions(m_dir / "private.dxf", fs::perms::none);
+    const fs::path nobodyBin = programsForNobody(m_dir / "bin");
+    const std::string cannot = ": the drawing cannot be opened: ";
     const struct
     {
         std::string args;
         int code;
-        const char* message;
+        std::string message;
+        bool bNobody;
     } cases[] = {
-        {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option"},
-        {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language"},
-        {"--out", 1, "needs a value"},
-        {"", 1, "no drawing given"},
-        {(m_dir / "missing.dxf").string(), 2, "no such drawing file"},
-        {(m_dir / "foreign.dwg").string(), 3, "cannot be opened"},
+        {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option", false},
+        {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language", false},
+        {"--out", 1, "needs a value", false},
+        {"", 1, "no drawing given", false},
+        {(m_dir / "missing.dxf").string(), 2, (m_dir / "missing.dxf").string() + ": no such drawing file",
+         false},
+        {(m_dir / "sample.dxf" / "x.dxf").string(), 2, "no such drawing file", false},  // a file as a folder
+        {(m_dir / "foreign.dwg").string(), 3, "cannot be opened", false},
+        {(m_dir / "folder.dxf").string(), 3, (m_dir / "folder.dxf").string() + cannot + "Is a directory",
+         false},
+        {(m_dir / "private.dxf").string(), 3, (m_dir / "private.dxf").string() + cannot + "Permission denied",
+         true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log)) << c.args;
+        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log, c.bNobody ? nobodyBin : fs::path()))
+            << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
 }

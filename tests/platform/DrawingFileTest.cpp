@@ -1,5 +1,7 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "DwgChunks.h"
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
@@ -171,6 +174,34 @@ std::string octal(mode_t mode)
     std::ostringstream out;
     out << std::oct << mode;
     return out.str();
+}
+
+// What a call gives as the user nobody when the tests run as root, in a process of its own; as the
+// user running them otherwise.
+std::string asNobody(const std::function<std::string()>& call)
+{
+    if (getuid() != 0) return call();
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const uid_t nobody = 65534;
+        const std::string out = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0
+                                    ? call()
+                                    : "cannot become nobody";
+        const bool bSent = write(fds[1], out.data(), out.size()) == ssize_t(out.size());
+        _exit(bSent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += " (the process as nobody failed)";
+    return out;
 }
 
 // The drawing saved in the form and read into back: each line its read reports fails the test.
@@ -425,6 +456,39 @@ TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
     }
     AcDbDatabase db(false, true);
     EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::read(&db, "/nonexistent/drawing.dwg"));
+}
+
+// A file that cannot be read is refused with the system's reason: missing, a folder, or a file the
+// user may not read (as nobody when the tests run as root, whom no file's permissions bind).
+TEST(DrawingFile, FilesThatCannotBeReadAreRefusedWithTheirCause)
+{
+    const fs::path dir = fs::temp_directory_path() / ("zolt_unread" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.dxf");
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream(dir / "private.dxf") << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    fs::permissions(dir / "private.dxf", fs::perms::none);
+    const struct
+    {
+        fs::path path;
+        int nError;
+    } cases[] = {
+        {"/nonexistent/drawing.dwg", ENOENT},
+        {dir / "folder.dxf", EISDIR},
+        {dir / "private.dxf", EACCES},
+    };
+    for (const auto& c : cases) {
+        const std::string reason = std::strerror(c.nError);
+        EXPECT_EQ("eFileNotFound: " + reason, asNobody([&c] {
+                      AcDbDatabase db(false, true);
+                      ZHostDrawing::Report report;
+                      const Acad::ErrorStatus es = ZHostDrawing::read(&db, c.path.c_str(), &report);
+                      const std::wstring status = acadErrorStatusText(es);
+                      return std::string(status.begin(), status.end()) + ": " +
+                             std::string(report.refused.begin(), report.refused.end());
+                  }));
+    }
+    fs::remove_all(dir);
 }
 
 // Every chunk of the DWG form carries the CRC-32 of its bytes (reflected polynomial 0xEDB88320,
