@@ -5,10 +5,11 @@
 //
 // Exit codes: 0 done; 1 unknown or incomplete options (a save name that is not
 // .dxf or .dwg among them: nothing is written); 2 the drawing file is missing;
-// 3 the drawing is refused or has damaged objects (what could be read is still
-// drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output cannot be written
-// (each output written says so, each one that failed says why and is left as it
-// was: every output is written whole or not at all).
+// 3 the drawing cannot be opened (a folder, a file the user may not read: the
+// system's reason is given), is refused or has damaged objects (what could be
+// read is still drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output
+// cannot be written (each output written says so, each one that failed says why
+// and is left as it was: every output is written whole or not at all).
 
 #include <unistd.h>
 
@@ -292,7 +293,10 @@ int main(int argc, char** argv)
 {
     Options opt;
     if (int rc = parse(argc, argv, opt)) return rc;
-    if (!fileExists(opt.drawing)) {
+    // A drawing that is not there ends the run at once; one there that cannot be read is refused as
+    // it is opened, with the system's reason.
+    struct stat st;
+    if (stat(opt.drawing.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         std::fprintf(stderr, "zolthost: %s: no such drawing file\n", opt.drawing.c_str());
         return 2;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,14 @@ std::string readFile(const fs::path& p)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Permission bits as a person reads them.
+std::string octal(mode_t mode)
+{
+    std::ostringstream out;
+    out << std::oct << mode;
+    return out.str();
 }
 
 // The user nobody, whom a folder's permissions bind as they bind every user but root.
@@ -651,21 +660,36 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     EXPECT_NE(std::string::npos, log.find("cut short")) << log;
     EXPECT_NE(std::string::npos, readFile(m_dir / "c" / "properties.txt").find("Name = Straight"));
 
+    // A drawing that is a folder, and one no user but root may read (run as nobody when the tests
+    // run as root).
+    fs::create_directories(m_dir / "folder.dxf");
+    std::ofstream(m_dir / "private.dxf") << readFile(m_dir / "sample.dxf");
+    fs::permissions(m_dir / "private.dxf", fs::perms::none);
+    const fs::path nobodyBin = programsForNobody(m_dir / "bin");
+    const std::string cannot = ": the drawing cannot be opened: ";
     const struct
     {
         std::string args;
         int code;
-        const char* message;
+        std::string message;
+        bool bNobody;
     } cases[] = {
-        {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option"},
-        {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language"},
-        {"--out", 1, "needs a value"},
-        {"", 1, "no drawing given"},
-        {(m_dir / "missing.dxf").string(), 2, "no such drawing file"},
-        {(m_dir / "foreign.dwg").string(), 3, "cannot be opened"},
+        {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option", false},
+        {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language", false},
+        {"--out", 1, "needs a value", false},
+        {"", 1, "no drawing given", false},
+        {(m_dir / "missing.dxf").string(), 2, (m_dir / "missing.dxf").string() + ": no such drawing file",
+         false},
+        {(m_dir / "sample.dxf" / "x.dxf").string(), 2, "no such drawing file", false},  // a file as a folder
+        {(m_dir / "foreign.dwg").string(), 3, "cannot be opened", false},
+        {(m_dir / "folder.dxf").string(), 3, (m_dir / "folder.dxf").string() + cannot + "Is a directory",
+         false},
+        {(m_dir / "private.dxf").string(), 3, (m_dir / "private.dxf").string() + cannot + "Permission denied",
+         true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log)) << c.args;
+        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log, c.bNobody ? nobodyBin : fs::path()))
+            << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
 }
@@ -739,7 +763,9 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 
 // A drawing that cannot be written names the system's reason in both programs, and the file it would
 // have replaced is left as it was, with nothing beside it: onto a folder, into a folder the user may
-// not write, onto a full disk (the stand-in's: its file writes fail past the bytes it is given).
+// not write, onto a full disk (the stand-in's: its file writes fail past the bytes it is given). Saved
+// through links, the files they name are the ones left as they were, in their own folder, and the
+// links stay.
 TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile)
 {
     const fs::path nobodyBin = programsForNobody(m_dir / "bin");
@@ -755,28 +781,36 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
     const struct
     {
         Kind kind;
+        bool bLinked;  // the names saved are links into a folder of their own
         const char* cause;
     } kinds[] = {
-        {kOntoFolder, "Is a directory"},
-        {kReadOnlyFolder, "Permission denied"},
-        {kFullDisk, "No space left on device"},
+        {kOntoFolder, false, "Is a directory"},        {kReadOnlyFolder, false, "Permission denied"},
+        {kFullDisk, false, "No space left on device"}, {kReadOnlyFolder, true, "Permission denied"},
+        {kFullDisk, true, "No space left on device"},
     };
     int nCase = 0;
     for (const auto& k : kinds)
         for (const bool bHost : {true, false}) {
             const fs::path dir = m_dir / ("case" + std::to_string(nCase++));
+            const fs::path held = k.bLinked ? dir / "real" : dir;  // the folder of the files saved over
             const fs::path target = dir / "sample.dxf";
             SCOPED_TRACE(target.string() + (bHost ? " zolthost" : " zoltsample"));
-            fs::create_directories(dir);
+            fs::create_directories(held);
+            if (k.bLinked) {
+                // The user nobody may write beside the links: only the files' own folder refuses.
+                fs::permissions(dir, fs::perms::all);
+                for (const char* name : {"sample.dxf", "sample.dwg"})
+                    fs::create_symlink(fs::path("real") / name, dir / name);
+            }
             if (k.kind == kOntoFolder)
-                fs::create_directories(target);
+                fs::create_directories(held / "sample.dxf");
             else
-                std::ofstream(target) << "the old drawing\n";
-            std::ofstream(dir / "sample.dwg") << "the old binary form\n";
+                std::ofstream(held / "sample.dxf") << "the old drawing\n";
+            std::ofstream(held / "sample.dwg") << "the old binary form\n";
             if (k.kind == kReadOnlyFolder)
-                fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read |
-                                         fs::perms::others_exec);
+                fs::permissions(held, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
             std::unique_ptr<DiskFree> full(k.kind == kFullDisk ? new DiskFree(0) : nullptr);
             const std::string args = bHost ? "zolthost --quiet --out " + pictures.string() + " --save " +
                                                  target.string() + " " + (m_dir / "sample.dxf").string()
@@ -788,15 +822,111 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
                                          : "zoltsample: " + target.string() + " cannot be saved: ";
             EXPECT_NE(std::string::npos, log.find(said + k.cause)) << log;
             if (k.kind == kOntoFolder)
-                EXPECT_TRUE(fs::is_directory(target) && fs::is_empty(target));
+                EXPECT_TRUE(fs::is_directory(held / "sample.dxf") && fs::is_empty(held / "sample.dxf"));
             else
-                EXPECT_EQ("the old drawing\n", readFile(target).substr(0, 100));
-            std::set<std::string> names;
-            for (const fs::directory_entry& e : fs::directory_iterator(dir))
-                names.insert(e.path().filename());
-            EXPECT_EQ((std::set<std::string>{"sample.dxf", "sample.dwg"}), names);
-            fs::permissions(dir, fs::perms::owner_all);
+                EXPECT_EQ("the old drawing\n", readFile(held / "sample.dxf").substr(0, 100));
+            const auto namesIn = [](const fs::path& folder) {
+                std::set<std::string> names;
+                for (const fs::directory_entry& e : fs::directory_iterator(folder))
+                    names.insert(e.path().filename());
+                return names;
+            };
+            EXPECT_EQ((std::set<std::string>{"sample.dxf", "sample.dwg"}), namesIn(held));
+            if (k.bLinked) {
+                EXPECT_EQ((std::set<std::string>{"sample.dxf", "sample.dwg", "real"}), namesIn(dir));
+                EXPECT_TRUE(fs::is_symlink(dir / "sample.dxf") && fs::is_symlink(dir / "sample.dwg"));
+            }
+            fs::permissions(held, fs::perms::owner_all);
         }
+}
+
+// Each output replaces the file it is written over as a save does: the file keeps its permission bits
+// and its group (as root, a group not root's own; as nobody, whose save may not give root's group,
+// nobody's own), a link is written through to the file it names and stays a link (relative to its
+// folder, or a chain), a dangling link makes the file it names as the user's umask says.
+TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLinks)
+{
+    const fs::path sample = m_dir / "sample.dxf";
+    const fs::path whole = m_dir / "whole";
+    ASSERT_EQ(0, run("zolthost --quiet --out " + whole.string() + " --save " +
+                     (whole / "drawing.dxf").string() + " " + sample.string()));
+    const fs::path nobodyBin = programsForNobody(m_dir / "bin");
+    const bool bRoot = getuid() == 0;
+    const mode_t mask = umask(0);
+    umask(mask);
+    enum How
+    {
+        kFile,     // the file itself, in the output folder
+        kLink,     // a relative link from the output folder
+        kChain,    // a link to a link naming the file by its whole path
+        kDangling  // a relative link to no file yet
+    };
+    const struct
+    {
+        const char* name;
+        How how;
+        mode_t mode;
+    } outputs[] = {
+        {"plan.svg", kFile, 0640},
+        {"isometric.svg", kLink, 0604},
+        {"properties.txt", kChain, 0660},
+        {"drawing.dxf", kDangling, 0},
+    };
+    for (const bool bNobody : {false, true}) {
+        const fs::path out = m_dir / (bNobody ? "nobody" : "root") / "out";
+        const fs::path real = out.parent_path() / "real";
+        SCOPED_TRACE(out.string());
+        fs::create_directories(out);
+        fs::create_directories(real);
+        fs::permissions(out, fs::perms::all);
+        fs::permissions(real, fs::perms::all);
+        std::set<std::string> names;
+        for (const auto& o : outputs) {
+            const fs::path file = o.how == kFile ? out / o.name : real / o.name;
+            if (o.how == kLink || o.how == kDangling)
+                fs::create_symlink(fs::path("..") / "real" / o.name, out / o.name);
+            if (o.how == kChain) {
+                fs::create_symlink(std::string(o.name) + ".link", out / o.name);
+                fs::create_symlink(file, out / (std::string(o.name) + ".link"));
+                names.insert(std::string(o.name) + ".link");
+            }
+            names.insert(o.name);
+            if (o.how == kDangling) continue;
+            std::ofstream(file) << "the earlier " << o.name << "\n";
+            fs::permissions(file, fs::perms(o.mode));
+            if (bRoot) {
+                ASSERT_EQ(0, chown(file.c_str(), 0, bNobody ? 0 : kNobody));
+            }
+        }
+        std::string log;
+        ASSERT_EQ(0, run("zolthost --quiet --out " + out.string() + " --save " +
+                             (out / "drawing.dxf").string() + " " + sample.string(),
+                         &log, bNobody ? nobodyBin : fs::path()))
+            << log;
+        for (const auto& o : outputs) {
+            SCOPED_TRACE(o.name);
+            const fs::path file = o.how == kFile ? out / o.name : real / o.name;
+            EXPECT_EQ(o.how != kFile, fs::is_symlink(out / o.name));
+            if (o.how == kChain) {
+                EXPECT_TRUE(fs::is_symlink(out / (std::string(o.name) + ".link")));
+            }
+            const std::string written = readFile(file);
+            EXPECT_TRUE(o.how == kDangling ? canonical(readFile(whole / o.name)) == canonical(written)
+                                           : readFile(whole / o.name) == written)
+                << written.substr(0, 100);
+            struct stat st;
+            ASSERT_EQ(0, stat(file.c_str(), &st));
+            EXPECT_EQ(octal(o.how == kDangling ? 0666 & ~mask : o.mode), octal(st.st_mode & 07777));
+            // A new file is in its maker's group.
+            EXPECT_EQ(!bRoot ? getegid() : bNobody || o.how != kDangling ? kNobody : 0, st.st_gid);
+        }
+        // Nothing but the outputs, their links and the files the links name.
+        std::set<std::string> inOut, inReal;
+        for (const fs::directory_entry& e : fs::directory_iterator(out)) inOut.insert(e.path().filename());
+        for (const fs::directory_entry& e : fs::directory_iterator(real)) inReal.insert(e.path().filename());
+        EXPECT_EQ(names, inOut);
+        EXPECT_EQ((std::set<std::string>{"isometric.svg", "properties.txt", "drawing.dxf"}), inReal);
+    }
 }
 
 // On a full disk each picture and the listing is written whole or left as it was: the disk takes

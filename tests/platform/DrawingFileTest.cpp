@@ -1,10 +1,15 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,12 +20,15 @@
 #include <string>
 
 #include "DwgChunks.h"
+#include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
 #include "host/gi.h"
 #include "host/polyface.h"
 #include "host/services.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -152,6 +160,48 @@ std::string saved(AcDbDatabase& db, ZHostDrawing::Form form)
     std::string bytes;
     EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
     return bytes;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Permission bits as a person reads them.
+std::string octal(mode_t mode)
+{
+    std::ostringstream out;
+    out << std::oct << mode;
+    return out.str();
+}
+
+// What a call gives as the user nobody when the tests run as root, in a process of its own; as the
+// user running them otherwise.
+std::string asNobody(const std::function<std::string()>& call)
+{
+    if (getuid() != 0) return call();
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const uid_t nobody = 65534;
+        const std::string out = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0
+                                    ? call()
+                                    : "cannot become nobody";
+        const bool bSent = write(fds[1], out.data(), out.size()) == ssize_t(out.size());
+        _exit(bSent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += " (the process as nobody failed)";
+    return out;
 }
 
 // The drawing saved in the form and read into back: each line its read reports fails the test.
@@ -408,6 +458,39 @@ TEST(DrawingFile, ForeignMissingAndOtherVersionFilesAreRefused)
     EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::read(&db, "/nonexistent/drawing.dwg"));
 }
 
+// A file that cannot be read is refused with the system's reason: missing, a folder, or a file the
+// user may not read (as nobody when the tests run as root, whom no file's permissions bind).
+TEST(DrawingFile, FilesThatCannotBeReadAreRefusedWithTheirCause)
+{
+    const fs::path dir = fs::temp_directory_path() / ("zolt_unread" + std::to_string(getpid()));
+    fs::create_directories(dir / "folder.dxf");
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream(dir / "private.dxf") << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    fs::permissions(dir / "private.dxf", fs::perms::none);
+    const struct
+    {
+        fs::path path;
+        int nError;
+    } cases[] = {
+        {"/nonexistent/drawing.dwg", ENOENT},
+        {dir / "folder.dxf", EISDIR},
+        {dir / "private.dxf", EACCES},
+    };
+    for (const auto& c : cases) {
+        const std::string reason = std::strerror(c.nError);
+        EXPECT_EQ("eFileNotFound: " + reason, asNobody([&c] {
+                      AcDbDatabase db(false, true);
+                      ZHostDrawing::Report report;
+                      const Acad::ErrorStatus es = ZHostDrawing::read(&db, c.path.c_str(), &report);
+                      const std::wstring status = acadErrorStatusText(es);
+                      return std::string(status.begin(), status.end()) + ": " +
+                             std::string(report.refused.begin(), report.refused.end());
+                  }));
+    }
+    fs::remove_all(dir);
+}
+
 // Every chunk of the DWG form carries the CRC-32 of its bytes (reflected polynomial 0xEDB88320,
 // all ones in and out), whatever the length of the chunk: checked against the plain bit-by-bit
 // definition, so a faster check sum cannot change the bytes a drawing is stored as.
@@ -524,10 +607,6 @@ TEST(DrawingFile, FileHoldsTheSavedBytesAndAFailedSaveLeavesItAsItWas)
     fill(db, true);
     char dir[] = "/tmp/zolt_drawingXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
-    auto fileBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
     for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
         SCOPED_TRACE(form == ZHostDrawing::kDxf ? "dxf" : "dwg");
         const std::string path = std::string(dir) + (form == ZHostDrawing::kDxf ? "/d.dxf" : "/d.dwg");
@@ -569,10 +648,6 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
     const AcDbObjectId lastId = append(db, pLast);
     char dir[] = "/tmp/zolt_drawingXXXXXX";
     ASSERT_NE(nullptr, mkdtemp(dir));
-    auto fileBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
     auto failLast = [&](bool fail) {
         AcDbObject* pObj = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, lastId, AcDb::kForWrite));
@@ -594,6 +669,118 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
         std::remove(path.c_str());
     }
     EXPECT_EQ(0, rmdir(dir));
+}
+
+// A save over a file keeps the file's permission bits and its group (as root, a group that is not
+// root's own); a new file is made as the user's umask says. A temporary an earlier save left behind
+// is made afresh, not written through (here a link to another file).
+TEST(DrawingFile, SaveKeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const fs::path dir = fs::temp_directory_path() / ("zolt_modes" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const gid_t group = getuid() == 0 ? 65534 : getegid();
+    std::ofstream(dir / "other") << "another file\n";
+    fs::create_symlink("other", dir / "d0.dwg.saving");
+    const struct
+    {
+        mode_t mode;  // of the file saved over; 0 for none
+        mode_t mask;  // the umask of the save
+        mode_t expected;
+    } rows[] = {
+        {0640, 022, 0640}, {0604, 022, 0604}, {0660, 077, 0660}, {0, 022, 0644}, {0, 027, 0640},
+    };
+    int nRow = 0;
+    for (const auto& r : rows) {
+        const std::string path = (dir / ("d" + std::to_string(nRow++) + ".dwg")).string();
+        SCOPED_TRACE(path);
+        if (r.mode != 0) {
+            std::ofstream(path) << "the old drawing\n";
+            ASSERT_EQ(0, chmod(path.c_str(), r.mode));
+            ASSERT_EQ(0, chown(path.c_str(), uid_t(-1), group));
+        }
+        const mode_t mask = umask(r.mask);
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg));
+        umask(mask);
+        struct stat st;
+        ASSERT_EQ(0, stat(path.c_str(), &st));
+        EXPECT_EQ(octal(r.expected), octal(st.st_mode & 07777));
+        EXPECT_EQ(r.mode != 0 ? group : getegid(), st.st_gid);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_TRUE(saved(db, ZHostDrawing::kDwg) == fileBytes(path));
+    }
+    EXPECT_TRUE(fileBytes((dir / "other").string()) == "another file\n");
+    EXPECT_EQ(std::size(rows) + 1,
+              size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
+    fs::remove_all(dir);
+}
+
+// A save through a link writes the file the link names, whole or not at all, and the link stays:
+// a relative link is taken from its own folder, a chain is followed to its end, a dangling link
+// makes the file it names, and a loop is refused with the system's reason.
+TEST(DrawingFile, SaveThroughALinkWritesTheFileItNames)
+{
+    TestDuctClass cls;
+    AcDbDatabase db;
+    fill(db, true);
+    const fs::path dir = fs::temp_directory_path() / ("zolt_links" + std::to_string(getpid()));
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "sub");
+    const struct
+    {
+        // Each link and its text, the one saved through first.
+        std::vector<std::pair<std::string, std::string>> links;
+        std::string file;  // what the save writes ("" when it is refused)
+        bool existing;     // the file holds an earlier drawing
+    } rows[] = {
+        {{{"sub/up.dwg", "../real/up.dwg"}}, "real/up.dwg", true},
+        {{{"chain.dwg", "chain2.dwg"}, {"chain2.dwg", (dir / "real" / "chain.dwg").string()}},
+         "real/chain.dwg",
+         true},
+        {{{"dangling.dwg", "real/new.dwg"}}, "real/new.dwg", false},
+        {{{"loop.dwg", "loop2.dwg"}, {"loop2.dwg", "loop.dwg"}}, "", false},
+    };
+    const std::string earlier = "the earlier drawing\n";
+    const std::string bytes = saved(db, ZHostDrawing::kDwg);
+    for (const auto& r : rows) {
+        const std::string path = (dir / r.links[0].first).string();
+        SCOPED_TRACE(path);
+        for (const auto& link : r.links) fs::create_symlink(link.second, dir / link.first);
+        if (r.existing) std::ofstream(dir / r.file) << earlier;
+        std::wstring why;
+        if (r.file.empty()) {
+            EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg, &why));
+            const std::string loop = std::strerror(ELOOP);
+            EXPECT_EQ(std::wstring(loop.begin(), loop.end()), why);
+        } else {
+            EXPECT_EQ(Acad::eOk, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDwg));
+            EXPECT_TRUE(bytes == fileBytes((dir / r.file).string()))
+                << fileBytes((dir / r.file).string()).substr(0, 100);
+            // A save that fails leaves the file the link names as it was.
+            AcDbObject* pObj = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
+            static_cast<TestDuct*>(pObj)->failSave = true;
+            pObj->close();
+            EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), ZHostDrawing::kDxf));
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, ZHostDrawing::modelSpace(&db)[5], AcDb::kForWrite));
+            static_cast<TestDuct*>(pObj)->failSave = false;
+            pObj->close();
+            EXPECT_TRUE(bytes == fileBytes((dir / r.file).string()))
+                << fileBytes((dir / r.file).string()).substr(0, 100);
+        }
+        for (const auto& link : r.links) EXPECT_TRUE(fs::is_symlink(dir / link.first)) << link.first;
+    }
+    // Nothing but the links and the files they name.
+    std::set<std::string> names;
+    for (const char* folder : {"", "real", "sub"})
+        for (const fs::directory_entry& e : fs::directory_iterator(dir / folder))
+            names.insert((fs::path(folder) / e.path().filename()).string());
+    EXPECT_EQ(
+        (std::set<std::string>{"chain.dwg", "chain2.dwg", "dangling.dwg", "loop.dwg", "loop2.dwg", "real",
+                               "real/chain.dwg", "real/new.dwg", "real/up.dwg", "sub", "sub/up.dwg"}),
+        names);
+    fs::remove_all(dir);
 }
 
 // DXF text of several megabytes is split into items a window at a time: a drawing read from such a

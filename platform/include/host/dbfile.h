@@ -60,9 +60,11 @@ PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::st
                                            std::wstring* pWhy = nullptr);
 // Reads into a database (normally made without the default drawing). Records
 // and dictionary entries whose names the database already has are taken as
-// those. eOk with damaged objects listed in the report; eFileNotFound,
-// eInvalidInput (a foreign file or another version) or eEndOfFile (a header
-// cut short) when nothing could be read.
+// those. eOk with damaged objects listed in the report; eFileNotFound (the
+// file missing, a folder or not the user's to read: the report's refusal is the
+// system's reason, "Is a directory", "Permission denied"), eInvalidInput (a
+// foreign file or another version) or eEndOfFile (a header cut short) when
+// nothing could be read.
 PLATFORM_API Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport = nullptr);
 PLATFORM_API Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport);
 // DXF text as "code|value" lines with its handles numbered by first

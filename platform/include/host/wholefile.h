@@ -4,6 +4,9 @@
 // (in its folder, so that the rename stays on one file system); every write and the close are
 // checked, and the temporary takes the target's place only when all of it is written. A file that
 // fails is removed, and the target is left as it was. A failure keeps the system's own reason.
+// A target that is a link is written through: the file the link names (through every link of a
+// chain) is the one replaced, and the link stays. A file replaced keeps its permission bits, and its
+// group where the user may give it; a new one is made as the user's files are (umask).
 //
 // Test hook: the environment variable ZHOST_DISK_FREE=BYTES makes the files written this way see a
 // disk with that many bytes free (less what they have written and kept since the process

@@ -410,6 +410,24 @@ bool readDwgFile(AcDbDatabase* pDb, const char* path, Report* pReport, Acad::Err
     return true;
 }
 
+// Why a file cannot be read, in the system's words ("Permission denied"); empty when it opened and
+// is no folder (a folder opens as a file does, but holds no drawing). The stream keeps no errno: an
+// open that failed is tried again for it.
+std::wstring whyUnread(const char* path, bool bOpened)
+{
+    struct stat st;
+    int nError = EISDIR;
+    if (bOpened) {
+        if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::wstring();
+    } else {
+        const int fd = path ? open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+        nError = !path ? ENOENT : fd < 0 ? errno : 0;
+        if (fd >= 0) close(fd);
+    }
+    // A file that opens when tried again changed in between: the system gave no reason.
+    return nError ? zhost::fromUtf8(std::strerror(nError)) : L"the file cannot be opened";
+}
+
 }  // namespace
 
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
@@ -417,8 +435,8 @@ Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
     Acad::ErrorStatus es = Acad::eOk;
     if (readDwgFile(pDb, path, pReport, es)) return es;
     std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) {
-        if (pReport) pReport->refused = L"the file cannot be opened";
+    if (const std::wstring why = whyUnread(path, bool(in)); !why.empty()) {
+        if (pReport) pReport->refused = why;
         return Acad::eFileNotFound;
     }
     std::string bytes;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,9 @@ namespace {
 
 // The stand-in full disk: bytes the files written this way hold, against ZHOST_DISK_FREE.
 std::atomic<unsigned long long> g_nDiskUsed{0};
+
+// The links the system itself follows in one name before it calls it a loop.
+const int kMaxLinks = 40;
 
 // The bytes free, or false when no full disk is asked for.
 bool diskFree(unsigned long long& nFree)
@@ -29,6 +33,31 @@ bool diskFree(unsigned long long& nFree)
     const unsigned long long nUsed = g_nDiskUsed.load();
     nFree = n > nUsed ? n - nUsed : 0;
     return true;
+}
+
+// The file a path names once its links are followed, so that a save through a link writes the file
+// it names and the link stays; a link's relative text is taken from the link's folder. The last name
+// need not exist (a dangling link makes the file it names). False, with the system's errno, for a
+// link that cannot be read or a chain of them too long to be anything but a loop.
+bool followLinks(std::string& path, int& nError)
+{
+    for (int nLinks = 0;; ++nLinks) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (nLinks == kMaxLinks) {
+            nError = ELOOP;
+            return false;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
+        if (n < 0 || size_t(n) == sizeof buf) {
+            nError = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const std::string text(buf, size_t(n));
+        const size_t slash = path.rfind('/');
+        path = text[0] == '/' || slash == std::string::npos ? text : path.substr(0, slash + 1) + text;
+    }
 }
 
 }  // namespace
@@ -106,18 +135,33 @@ HostWholeFile::HostWholeFile(const char* path) : mpImpl(new Impl)
     Impl& m = *mpImpl;
     m.target = path ? path : "";
     struct stat st;
+    bool bReplaces = false;
+    int nError = 0;
     if (m.target.empty()) {
         m.fail(ENOENT);
+    } else if (!followLinks(m.target, nError)) {
+        m.fail(nError);
     } else if (::stat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         // Nothing is written for a file that could never take the folder's place.
         m.fail(EISDIR);
     } else {
+        bReplaces = ::lstat(m.target.c_str(), &st) == 0;
         m.temp = m.target + ".saving";
-        m.fd = ::open(m.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        // A temporary left by an earlier save is made afresh, never written through (it may be a
+        // link). Replacing a file, it is the user's alone until it has the file's group and bits.
+        ::unlink(m.temp.c_str());
+        m.fd = ::open(m.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bReplaces ? 0600 : 0666);
         if (m.fd < 0) {
             m.fail(errno);
             m.temp.clear();
         }
+    }
+    if (m.fd >= 0 && bReplaces) {
+        // The group first: a change of owner clears the set-id bits.
+        if (::fchown(m.fd, uid_t(-1), st.st_gid) != 0) {
+            // The group is not the user's to give: the new file stays in the user's own.
+        }
+        if (::fchmod(m.fd, st.st_mode & 07777) != 0) m.fail(errno);
     }
 }
 
