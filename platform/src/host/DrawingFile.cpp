@@ -27,6 +27,7 @@
 #include "HostInternal.h"
 #include "host/acestext.h"
 #include "host/dbfile.h"
+#include "host/dxfcodepage.h"
 #include "host/services.h"
 #include "host/wholefile.h"
 
@@ -3638,6 +3639,9 @@ private:
 
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)
 {
+    // Text before R2007 is read in UTF-8 from its code page: the items are views of the copy.
+    std::string decoded;
+    if (!ZHostDrawing::dxfInUtf8(in, decoded, &in, report)) return Acad::eOutOfMemory;
     DxfReader reader(pDb, report);
     return reader.read(in);
 }
