@@ -219,6 +219,42 @@ TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
     }
 }
 
+// Drawings ezdxf writes before R2007, their names and texts in the code page the header names or
+// as escapes of the letters it lacks (R2000 in ANSI_1251; R2000 in ANSI_1252, the Cyrillic letters
+// escaped; R2004 in ANSI_1252 with letters of its upper half; R2000 in ANSI_932): a layer, a block
+// inserted on it, a text on it with the text as xdata, and a multi-line text. Each opens undamaged
+// and draws its multi-line text; its saves in either form (the binary one saved as DXF again) read
+// in ezdxf strictly and audit clean with every name and text as ezdxf was given it, the code page
+// kept as the file named it.
+TEST_F(DrawingFiles, TextOfDrawingsBeforeR2007IsReadInTheirCodePage)
+{
+    const struct
+    {
+        const char* name;
+        const char* page;
+        const char* text;
+    } drawings[] = {{"cp1251-R2000", "ANSI_1251", "Приток 400x300"},
+                    {"escaped-R2000", "ANSI_1252", "Приток 400x300"},
+                    {"cp1252-R2004", "ANSI_1252", "Ø 250 – 12 €"},
+                    {"cp932-R2000", "ANSI_932", "給気 400x300"}};
+    std::string log;
+    ASSERT_EQ(0, ezdxf("codepages " + m_dir.string(), &log)) << log;
+    for (const auto& d : drawings) {
+        SCOPED_TRACE(d.name);
+        const std::string name = d.name, drawing = path(name + ".dxf"), dxf = path(name + "-saved.dxf"),
+                          dwg = path(name + "-saved.dwg"), again = path(name + "-again.dxf");
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+        EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find(d.text)) << "not drawn";
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+        for (const std::string& saved : {dxf, again})
+            EXPECT_EQ(0, ezdxf("codepage " + name + " " + saved, &log)) << saved << "\n" << log;
+        const std::string text = readFile(dxf);
+        EXPECT_NE(std::string::npos, text.find(std::string("$DWGCODEPAGE\n  3\n") + d.page + "\n"));
+        EXPECT_EQ(text, readFile(again));
+    }
+}
+
 // Drawings ezdxf writes (R2000, R2018): the one of the other tests here, and one holding the kinds the
 // stand-in reads with classes of its own or keeps as read (a solid, 2D and 3D polylines, a leader,
 // inserts with attributes, linear dimensions with their blocks). Each opened and saved in either form

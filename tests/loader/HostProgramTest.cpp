@@ -20,6 +20,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "host/dbfile.h"
 #include "host/entities.h"
@@ -692,6 +694,57 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
             << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
+}
+
+// The sample drawing as a program of R2000 writes it in Russian: its header names AC1015 and
+// ANSI_1251, and its straight pieces are named in that page. It lists as the sample does, each
+// straight piece under its name's letters; saved, the names are in UTF-8 and the page as read; the
+// binary form saved of it lists the same.
+TEST_F(HostProgramTest, ObjectsNamedInTheDrawingsCodePageAreListedAndSavedAsTheirLetters)
+{
+    const std::string straight = "\nStraight\n", russian = "\nПрямой участок\n";
+    const std::string cp1251 = "\n\xCF\xF0\xFF\xEC\xEE\xE9 \xF3\xF7\xE0\xF1\xF2\xEE\xEA\n";  // the same
+    auto renamed = [](std::string text, const std::string& from, const std::string& to) {
+        size_t n = 0;
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()), ++n)
+            text.replace(at, from.size(), to);
+        return std::make_pair(text, n);
+    };
+    const std::string version = "$ACADVER\n  1\nAC1032\n";
+    std::string old = readFile(m_dir / "sample.dxf");
+    ASSERT_NE(std::string::npos, old.find(version));
+    old.replace(old.find(version), version.size(),
+                "$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1251\n");
+    size_t nNamed = 0;
+    std::tie(old, nNamed) = renamed(old, straight, cp1251);
+    ASSERT_GT(nNamed, 0u);
+    std::ofstream(m_dir / "russian.dxf", std::ios::binary) << old;
+
+    std::string log;
+    ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / "sample").string() + " " +
+                         (m_dir / "sample.dxf").string(),
+                     &log))
+        << log;
+    const std::pair<std::string, size_t> expected = renamed(readFile(m_dir / "sample" / "properties.txt"),
+                                                            "Name = Straight (", "Name = Прямой участок (");
+    ASSERT_GT(expected.second, 0u);
+    for (const char* form : {"dxf", "dwg"}) {
+        SCOPED_TRACE(form);
+        const fs::path saved = m_dir / (std::string("saved.") + form);
+        ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / "russian").string() + " --save " +
+                             saved.string() + " " + (m_dir / "russian.dxf").string(),
+                         &log))
+            << log;
+        EXPECT_EQ(expected.first, readFile(m_dir / "russian" / "properties.txt"));
+        ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / form).string() + " " + saved.string(), &log))
+            << log;
+        EXPECT_EQ(expected.first, readFile(m_dir / form / "properties.txt"));
+    }
+    const std::string text = readFile(m_dir / "saved.dxf");
+    EXPECT_EQ(nNamed, renamed(text, russian, russian).second);
+    EXPECT_EQ(std::string::npos, text.find(straight));
+    EXPECT_NE(std::string::npos, text.find("$ACADVER\n  1\nAC1032\n"));
+    EXPECT_NE(std::string::npos, text.find("$DWGCODEPAGE\n  3\nANSI_1251\n"));
 }
 
 TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)

@@ -14,6 +14,12 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
+  codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
+                    page (DIR/NAME.dxf for each NAME of CODEPAGES) and checks that each file holds
+                    them in the page's bytes or as escapes
+  codepage NAME FILE  reads FILE strictly and audits it; its layer, its block (record and begin),
+                    the block's insert, the text with its xdata and the multi-line text on the
+                    layer hold the names and texts of NAME
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -334,6 +340,69 @@ def paths(path):
     return []
 
 
+# Drawings in a code page: the version, the encoding ezdxf writes them in (None: its default,
+# ANSI_1252, where the letters it lacks are written as \U+ escapes), the layer, the block and
+# the text (a text with it as xdata and a multi-line text); what the file holds of them.
+CODEPAGES = {
+    "cp1251-R2000": ("R2000", "cp1251", "Воздуховоды", "Решётка", "Приток 400x300"),
+    "escaped-R2000": ("R2000", None, "Воздуховоды", "Решётка", "Приток 400x300"),
+    "cp1252-R2004": ("R2004", "cp1252", "Ø 400 – Zuluft", "Gitter €", "Ø 250 – 12 €"),
+    "cp932-R2000": ("R2000", "cp932", "ダクト", "吹出口", "給気 400x300"),
+}
+APPID = "ZOLT_TEST"
+
+
+def codepages(folder):
+    problems = []
+    for name, (version, encoding, layer, block, text) in CODEPAGES.items():
+        doc = ezdxf.new(version)
+        if encoding:
+            doc.encoding = encoding
+        doc.layers.add(layer, color=5)
+        doc.appids.new(APPID)
+        grille = doc.blocks.new(block)
+        grille.add_line((0, 0), (1, 1))
+        msp = doc.modelspace()
+        msp.add_blockref(block, (5, 5), dxfattribs={"layer": layer})
+        msp.add_text(text, dxfattribs={"layer": layer, "height": 2.5}).set_xdata(APPID, [(1000, text)])
+        msp.add_mtext(text, dxfattribs={"layer": layer, "char_height": 2.5, "insert": (0, 10)})
+        path = "%s/%s.dxf" % (folder, name)
+        doc.saveas(path)
+        # The file holds the page's bytes of every name, or their escapes, and no UTF-8 of them.
+        with open(path, "rb") as f:
+            raw = f.read()
+        for s in (layer, block, text):
+            spelled = s.encode(encoding) if encoding else "".join(
+                c if ord(c) < 128 else "\\U+%04x" % ord(c) for c in s).encode("ascii")
+            if raw.count(spelled) < 2 or s.encode("utf-8") in raw:
+                problems.append("%s does not hold %r as %r" % (path, s, spelled))
+    return problems
+
+
+def codepage(name, path):
+    _, _, layer, block, text = CODEPAGES[name]
+    doc = ezdxf.readfile(path)
+    problems = ["%s audits with: %s" % (path, err.message) for err in doc.audit().errors]
+    if layer not in [l.dxf.name for l in doc.layers]:
+        problems.append("no layer %r: %s" % (layer, [l.dxf.name for l in doc.layers]))
+    layouts = [b for b in doc.blocks if b.name == block]
+    if len(layouts) != 1 or layouts[0].block.dxf.name != block:
+        problems.append("no block %r (record and begin): %s" % (
+            block, [(b.block_record.dxf.name, b.block.dxf.name) for b in doc.blocks]))
+    msp = doc.modelspace()
+    inserts = [(e.dxf.name, e.dxf.layer) for e in msp.query("INSERT")]
+    if inserts != [(block, layer)]:
+        problems.append("inserts %s, not of %r on %r" % (inserts, block, layer))
+    texts = [(e.dxf.text, e.dxf.layer, e.get_xdata(APPID) if e.has_xdata(APPID) else None)
+             for e in msp.query("TEXT")]
+    if texts != [(text, layer, [(1000, text)])]:
+        problems.append("texts %s, not %r on %r with it as xdata" % (texts, text, layer))
+    mtexts = [(e.text, e.dxf.layer) for e in msp.query("MTEXT")]
+    if mtexts != [(text, layer)]:
+        problems.append("multi-line texts %s, not %r on %r" % (mtexts, text, layer))
+    return problems
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     try:
@@ -352,6 +421,10 @@ def main(argv):
             problems = linetypes(*args)
         elif command == "paths":
             problems = paths(*args)
+        elif command == "codepages":
+            problems = codepages(*args)
+        elif command == "codepage":
+            problems = codepage(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

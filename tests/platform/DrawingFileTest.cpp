@@ -1482,6 +1482,54 @@ TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)
     EXPECT_EQ(first, saved(otherAgain, ZHostDrawing::kDxf));
 }
 
+// A drawing of R2000 reads its names and texts in the code page its header names, escapes
+// decoded: the layer is found by its letters, and the DXF save holds them in UTF-8 in the layer,
+// the text, its layer and its xdata, with the page as the file named it; through the binary form
+// the DXF is the same. A page the system does not know is reported and read as ANSI_1252.
+TEST(DrawingFile, DrawingsBeforeR2007ReadInTheirCodePage)
+{
+    const struct
+    {
+        const char* page;
+        std::wstring layer;
+        std::string layerText, text, xdata;
+        std::wstring report;
+    } cases[] = {
+        {"ANSI_1251", L"ВоздухŽ", "ВоздухŽ", "Приток Ж", "Приток", L""},
+        {"ANSI_9999", L"ÂîçäóõŽ", "ÂîçäóõŽ", "Ïðèòîê Ж", "Ïðèòîê",
+         L"the drawing's code page ANSI_9999 is not known; its text is read as ANSI_1252"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const std::string drawing = dxfOf(
+            std::string("0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;9 $DWGCODEPAGE;3 ") + c.page +
+            ";0 ENDSEC;0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 1;330 0;100 AcDbSymbolTable;70 1;"
+            "0 LAYER;5 10;330 1;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 \xC2\xEE\xE7\xE4\xF3\xF5"
+            "\\U+017D;70 0;62 3;6 Continuous;0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 TEXT;5 20;100 "
+            "AcDbEntity;8 \xC2\xEE\xE7\xE4\xF3\xF5\\U+017D;100 AcDbText;10 0.0;20 0.0;30 0.0;40 2.5;1 "
+            "\xCF\xF0\xE8\xF2\xEE\xEA \\U+0416;1001 ZOLT;1000 \xCF\xF0\xE8\xF2\xEE\xEA;0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawing, &report));
+        const std::vector<std::wstring> reported =
+            c.report.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{c.report};
+        EXPECT_EQ(reported, report.damaged);
+        AcDbLayerTable* pLayers = nullptr;
+        ASSERT_EQ(Acad::eOk, db.getLayerTable(pLayers, AcDb::kForRead));
+        AcDbObjectId found;
+        EXPECT_EQ(Acad::eOk, pLayers->getAt(c.layer.c_str(), found));
+        pLayers->close();
+        const std::string text = saved(db, ZHostDrawing::kDxf);
+        for (const std::string& held :
+             {"  2\n" + c.layerText + "\n", "  8\n" + c.layerText + "\n", "  1\n" + c.text + "\n",
+              "1000\n" + c.xdata + "\n", std::string("$DWGCODEPAGE\n  3\n") + c.page + "\n"})
+            EXPECT_NE(std::string::npos, text.find(held)) << held;
+        AcDbDatabase back(false, true);
+        readBackUndamaged(db, ZHostDrawing::kDwg, back);
+        EXPECT_EQ(text, saved(back, ZHostDrawing::kDxf));
+    }
+}
+
 // Units a file may name beyond those the system names (nanometres, parsecs...) are read and
 // saved as they stand, in the drawing's header and in a block's record.
 TEST(DrawingFile, UnitsBeyondKilometresReadAndSaveAsTheyStand)

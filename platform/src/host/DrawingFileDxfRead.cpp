@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "DrawingFileInternal.h"
+#include "host/dxfcodepage.h"
 
 namespace zdrawing {
 
@@ -624,6 +625,9 @@ private:
 
 Acad::ErrorStatus readDxf(AcDbDatabase* pDb, std::string_view in, ZHostDrawing::Report& report)
 {
+    // Text before R2007 is read in UTF-8 from its code page: the items are views of the copy.
+    std::string decoded;
+    if (!ZHostDrawing::dxfInUtf8(in, decoded, &in, report)) return Acad::eOutOfMemory;
     DxfReader reader(pDb, report);
     return reader.read(in);
 }

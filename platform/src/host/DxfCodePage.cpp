@@ -1,0 +1,427 @@
+// DXF text before R2007 taken in UTF-8: its values decoded from the header's code page, then
+// from the escapes of characters outside it.
+#include "host/dxfcodepage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "../TextCodec.h"
+#include "HostInternal.h"
+
+namespace {
+
+// The first version whose text is UTF-8 (R2007).
+constexpr int kFirstUtf8Version = 1021;
+// The page read where the header names none, or one the system does not know.
+const char kDefaultPage[] = "ANSI_1252";
+
+// A text's lines as the DXF filer splits them: up to each newline, the carriage returns before
+// it not the line's.
+class Lines
+{
+public:
+    explicit Lines(std::string_view text) : mText(text) {}
+    bool next(std::string_view* pLine)
+    {
+        if (mAt >= mText.size()) return false;
+        const size_t eol = std::min(mText.find('\n', mAt), mText.size());
+        size_t end = eol;
+        while (end > mAt && mText[end - 1] == '\r') --end;
+        *pLine = mText.substr(mAt, end - mAt);
+        mAt = eol == mText.size() ? eol : eol + 1;
+        return true;
+    }
+
+private:
+    std::string_view mText;
+    size_t mAt = 0;
+};
+
+// A code line's group code: digits between blanks, a sign before them; -1 for any other line,
+// which names no group the header is looked through for.
+int codeOf(std::string_view line)
+{
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return -1;
+    if (line[i] == '+') ++i;
+    const bool negative = i < line.size() && line[i] == '-';
+    if (negative) ++i;
+    const size_t digits = i;
+    int code = 0;
+    for (; i < line.size() && i - digits < 6 && line[i] >= '0' && line[i] <= '9'; ++i)
+        code = code * 10 + (line[i] - '0');
+    if (i == digits || line.find_first_not_of(" \t", i) != std::string_view::npos) return -1;
+    return negative ? -1 : code;
+}
+
+// What the header says of the text: its version's number (-1 when it names none of the form
+// "AC" and four digits) and its code page as written (empty when it names none).
+struct HeaderFacts
+{
+    int version = -1;
+    std::string_view page;
+};
+
+// The header is the file's first section, where every writer puts it: a text that starts
+// otherwise names no version here, and the reader takes it as a later one.
+HeaderFacts headerOf(std::string_view text)
+{
+    HeaderFacts facts;
+    Lines lines(text);
+    std::string_view codeLine, value, name;
+    auto item = [&](int& code) {
+        if (!lines.next(&codeLine) || !lines.next(&value)) return false;
+        code = codeOf(codeLine);
+        return true;
+    };
+    int code = -1;
+    if (!item(code) || code != 0 || value != "SECTION" || !item(code) || code != 2 || value != "HEADER")
+        return facts;
+    // A variable's value is the item after its name, as the reader takes it; the last of a name
+    // given twice is the one read.
+    while (item(code) && code != 0) {
+        if (code == 9) {
+            name = value;
+            continue;
+        }
+        if (name == "$ACADVER" && code == 1) {
+            facts.version = -1;
+            if (value.size() == 6 && value.substr(0, 2) == "AC" &&
+                value.find_first_not_of("0123456789", 2) == std::string_view::npos)
+                facts.version = std::stoi(std::string(value.substr(2)));
+        } else if (name == "$DWGCODEPAGE" && code == 3) {
+            facts.page = value;
+        }
+        name = std::string_view();
+    }
+    return facts;
+}
+
+// iconv's name of a code page the header names (case ignored), or empty for a page the system
+// does not know. The names are those of the pages drawings were written in.
+std::string iconvName(std::string_view page)
+{
+    std::string name;
+    for (char c : page) name += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    auto numbered = [&name](std::string_view prefix, std::initializer_list<int> numbers) {
+        if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 4 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        const int n = std::stoi(digits);
+        for (int k : numbers)
+            if (k == n && std::to_string(n) == digits) return n;
+        return -1;
+    };
+    if (const int n = numbered(
+            "ANSI_", {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361});
+        n > 0)
+        return "CP" + std::to_string(n);
+    if (const int n = numbered("DOS", {437, 850, 852, 855, 857, 860, 861, 863, 864, 865, 866, 869, 932});
+        n > 0)
+        return (n == 932 ? "CP" : "IBM") + std::to_string(n);
+    if (const int n = numbered("ISO8859-", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16}); n > 0)
+        return "ISO-8859-" + std::to_string(n);
+    const std::pair<const char*, const char*> named[] = {{"MACINTOSH", "MACINTOSH"},
+                                                         {"BIG5", "BIG5"},
+                                                         {"GB2312", "GB2312"},
+                                                         {"KSC5601", "EUC-KR"},
+                                                         {"JOHAB", "JOHAB"}};
+    for (const auto& [written, iconv] : named)
+        if (name == written) return iconv;
+    return std::string();
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    const wchar_t wide = wchar_t(c);
+    out += zplatform::Utf8FromWide(&wide, 1);
+}
+
+// Each byte as its Latin-1 character, as text that is no UTF-8 reads.
+void appendLatin1(std::string_view in, std::string& out)
+{
+    for (char c : in) appendUtf8(out, static_cast<unsigned char>(c));
+}
+
+// One code page to UTF-8, through iconv. A page iconv cannot open decodes nothing.
+class Page
+{
+public:
+    explicit Page(const std::string& name) : mCd(name.empty() ? kNone : iconv_open("UTF-8", name.c_str())) {}
+    ~Page()
+    {
+        if (open()) iconv_close(mCd);
+    }
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    bool open() const { return mCd != kNone; }
+
+    // Appends the bytes decoded; a byte the page does not decode (every byte, where the page is
+    // not open) reads as its Latin-1 character.
+    void append(std::string_view in, std::string& out)
+    {
+        if (!open()) return appendLatin1(in, out);
+        char* src = const_cast<char*>(in.data());  // iconv's signature: it only reads
+        size_t left = in.size();
+        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+        while (left > 0) {
+            char buf[512];
+            char* dst = buf;
+            size_t room = sizeof buf;
+            const size_t done = iconv(mCd, &src, &left, &dst, &room);
+            out.append(buf, size_t(dst - buf));
+            if (done != size_t(-1) || errno == E2BIG) continue;
+            appendLatin1(std::string_view(src, 1), out);
+            ++src;
+            --left;
+            iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    // The one character past ASCII that two bytes stand for, appended; false when they stand for
+    // none.
+    bool appendPair(const char pair[2], std::string& out)
+    {
+        if (!open()) return false;
+        char in[2] = {pair[0], pair[1]};
+        char buf[8];
+        char *src = in, *dst = buf;
+        size_t left = 2, room = sizeof buf;
+        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(mCd, &src, &left, &dst, &room) == size_t(-1) || left != 0) return false;
+        // One character of two bytes or more: its lead byte counts them.
+        const size_t n = size_t(dst - buf);
+        const unsigned char lead = static_cast<unsigned char>(buf[0]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (n < 2 || n != length) return false;
+        out.append(buf, n);
+        return true;
+    }
+
+private:
+    static inline const iconv_t kNone = iconv_t(-1);
+    iconv_t mCd;
+};
+
+int hexValue(std::string_view s)
+{
+    int v = 0;
+    for (char c : s) {
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// The escapes' pages, by the digit of "\M+n", each opened when first named.
+class EscapePages
+{
+public:
+    Page* page(char digit)
+    {
+        static const char* const kNames[] = {"CP932", "CP950", "CP949", "JOHAB", "CP936"};
+        if (digit < '1' || digit > '5') return nullptr;
+        std::unique_ptr<Page>& p = mPages[size_t(digit - '1')];
+        if (!p) p = std::make_unique<Page>(kNames[digit - '1']);
+        return p.get();
+    }
+
+private:
+    std::array<std::unique_ptr<Page>, 5> mPages;
+};
+
+// The character of the escape at s[at] (a backslash) in *pChar, and the escape's length; 0 when it
+// is no escape of a character a value can carry (a control character would be a line of its own or
+// end the text; half of a surrogate pair alone is no character), and is left as it is.
+size_t escapeAt(std::string_view s, size_t at, EscapePages& pages, std::string* pChar)
+{
+    const std::string_view rest = s.substr(at);
+    pChar->clear();
+    if (rest.size() >= 7 && rest.substr(0, 3) == "\\U+") {
+        int c = hexValue(rest.substr(3, 4));
+        size_t used = 7;
+        if (c >= 0xD800 && c <= 0xDBFF && rest.size() >= 14 && rest.substr(7, 3) == "\\U+") {
+            const int low = hexValue(rest.substr(10, 4));
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                used = 14;
+            }
+        }
+        if (c < 0x20 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+        // A caret is written "^ " in DXF text: alone it would take the next character for a
+        // control character's letter.
+        if (c == '^')
+            *pChar = "^ ";
+        else
+            appendUtf8(*pChar, char32_t(c));
+        return used;
+    }
+    if (rest.size() >= 8 && rest.substr(0, 3) == "\\M+") {
+        Page* page = pages.page(rest[3]);
+        const int first = hexValue(rest.substr(4, 2)), second = hexValue(rest.substr(6, 2));
+        if (!page || first < 0 || second < 0) return 0;
+        const char pair[2] = {char(first), char(second)};
+        return page->appendPair(pair, *pChar) ? 8 : 0;
+    }
+    return 0;
+}
+
+void appendUnescaped(std::string_view s, EscapePages& pages, std::string& out)
+{
+    std::string c;
+    size_t from = 0;
+    for (size_t at = s.find('\\'); at != std::string_view::npos;) {
+        const size_t used = escapeAt(s, at, pages, &c);
+        if (used == 0) {
+            at = s.find('\\', at + 1);
+            continue;
+        }
+        out.append(s.substr(from, at - from)).append(c);
+        from = at + used;
+        at = s.find('\\', from);
+    }
+    out.append(s.substr(from));
+}
+
+// Texts are looked through eight bytes at a time: a byte's high bit marks it.
+constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5CULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+
+// The high bit of each byte of w that is zero, and of no other.
+inline uint64_t zeroBytes(uint64_t w)
+{
+    return ~(((w & kLow) + kLow) | w | kLow);
+}
+
+inline uint64_t wordAt(const char* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+bool isAscii(std::string_view s)
+{
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    uint64_t all = 0;
+    // Four words a step, each loaded on its own: a whole drawing is looked through this way.
+    for (; end - p >= 32; p += 32) all |= wordAt(p) | wordAt(p + 8) | wordAt(p + 16) | wordAt(p + 24);
+    for (; end - p >= 8; p += 8) all |= wordAt(p);
+    for (; p != end; ++p) all |= static_cast<unsigned char>(*p);
+    return (all & kHigh) == 0;
+}
+
+bool hasEscape(std::string_view s)
+{
+    for (size_t at = s.find('\\'); at != std::string_view::npos; at = s.find('\\', at + 1))
+        if (s.substr(at + 1, 2) == "U+" || s.substr(at + 1, 2) == "M+") return true;
+    return false;
+}
+
+// A byte that may need decoding: one past ASCII, or a backslash that may start an escape.
+inline bool isMark(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80 || c == '\\';
+}
+
+// A value's line decoded into out.
+void appendValue(std::string_view line, Page& page, EscapePages& pages, std::string& value, std::string& out)
+{
+    value.clear();
+    if (isAscii(line))
+        value.assign(line);
+    else
+        page.append(line, value);
+    // A page that made a line end of a byte would split the value: that line reads byte by byte.
+    if (value.find('\n') != std::string::npos || (!value.empty() && value.back() == '\r')) {
+        value.clear();
+        appendLatin1(line, value);
+    }
+    appendUnescaped(value, pages, out);
+}
+
+// The text with each value decoded; group-code lines and line ends as they were, so that the
+// decoded text splits into the same items. Every second line is a value: the lines are counted up
+// to each one that holds a byte to decode, and the text between such values is copied whole.
+void decode(std::string_view text, Page& page, std::string& out)
+{
+    EscapePages pages;
+    std::string value;
+    out.reserve(text.size() + text.size() / 8);
+    const char* const p = text.data();
+    const size_t n = text.size();
+    size_t copied = 0;     // the text before it is in out
+    size_t at = 0;         // a line's start, the lines before it counted
+    bool isValue = false;  // whether that line is a value
+    while (at < n) {
+        size_t k = at;
+        for (; n - k >= 8; k += 8) {
+            const uint64_t w = wordAt(p + k);
+            if ((w & kHigh) != 0 || zeroBytes(w ^ kBackslashes) != 0) break;
+            isValue ^= (((zeroBytes(w ^ kNewlines) >> 7) * 0x0101010101010101ULL) >> 56 & 1) != 0;
+        }
+        for (; k < n && !isMark(p[k]); ++k) isValue ^= p[k] == '\n';
+        if (k == n) break;
+        size_t start = k;
+        while (start > at && p[start - 1] != '\n') --start;
+        const size_t eol = std::min(text.find('\n', k), n);
+        if (isValue) {
+            size_t end = eol;
+            while (p[end - 1] == '\r') --end;  // the mark at k is none
+            out.append(p + copied, start - copied);
+            appendValue(text.substr(start, end - start), page, pages, value, out);
+            copied = end;
+        }
+        at = eol == n ? n : eol + 1;
+        isValue ^= eol != n;
+    }
+    out.append(p + copied, n - copied);
+}
+
+}  // namespace
+
+namespace ZHostDrawing {
+
+bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead, Report& report) noexcept
+{
+    if (!pRead) return true;
+    *pRead = text;
+    try {
+        room.clear();
+        const HeaderFacts header = headerOf(text);
+        if (header.version < 0 || header.version >= kFirstUtf8Version) return true;
+        const std::string_view named = header.page.empty() ? std::string_view(kDefaultPage) : header.page;
+        const std::string name = iconvName(named);
+        // A page is opened only where there is text to decode; one iconv cannot open is unknown.
+        const bool plain = isAscii(text) && !hasEscape(text);
+        Page page(plain ? std::string() : name);
+        if (name.empty() || (!plain && !page.open()))
+            report.damaged.push_back(L"the drawing's code page " + zhost::dxfText(named) +
+                                     L" is not known; its text is read as " + zhost::fromUtf8(kDefaultPage));
+        if (plain) return true;
+        Page fallback(page.open() ? std::string() : iconvName(kDefaultPage));
+        decode(text, page.open() ? page : fallback, room);
+        *pRead = room;
+        return true;
+    } catch (const std::exception&) {
+        room = std::string();
+        *pRead = std::string_view();
+        report.refused = L"out of memory while reading";
+        return false;
+    }
+}
+
+}  // namespace ZHostDrawing
