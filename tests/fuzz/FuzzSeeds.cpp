@@ -271,8 +271,26 @@ bool SaveHostObject(const AcDbObject& object, FuzzWay way, std::string& out)
     return true;
 }
 
+// A DXF drawing the stand-in wrote, as a program of R2000 writes it in ANSI_1251: a text and its
+// layer named in the page's bytes, and letters outside the page as escapes (empty when the text is
+// not of the form the stand-in writes).
+std::string InCodePage1251(std::string text)
+{
+    const std::string version = "$ACADVER\n  1\nAC1032\n", entities = "  2\nENTITIES\n";
+    const size_t at = text.find(version), body = text.find(entities);
+    if (at == std::string::npos || body == std::string::npos || body < at) return std::string();
+    const std::string layer = "\xC2\xEE\xE7\xE4\xF3\xF5";  // "Воздух"
+    text.insert(body + entities.size(), "  0\nTEXT\n  5\nFFF1\n100\nAcDbEntity\n  8\n" + layer +
+                                            "\n100\nAcDbText\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n2.5\n  1\n"
+                                            "\xCF\xF0\xE8\xF2\xEE\xEA \\U+20AC \\M+1834F\n"
+                                            "1001\nACAD\n1000\n\xCF\xF0\xE8\n");
+    text.replace(at, version.size(), "$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1251\n");
+    return text;
+}
+
 // Whole drawings for fuzz_drawing, in both forms: an empty one, one for each class with sample
-// objects holding them, and the sample drawing. The number of files written, or -1.
+// objects holding them, and the sample drawing; and the empty one in a code page. The number of
+// files written, or -1.
 int WriteDrawingSeeds(const std::string& dir)
 {
     tagARXDESCRIPTION desc;
@@ -295,6 +313,16 @@ int WriteDrawingSeeds(const std::string& dir)
         acdbHostApplicationServices()->setWorkingDatabase(nullptr);
     };
     write("empty", [](AcDbDatabase*) {});
+    {
+        AcDbDatabase db;
+        std::string bytes;
+        const std::string path = dir + "/empty-r2000-ansi1251.dxf";
+        if (ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, bytes) == Acad::eOk &&
+            !(bytes = InCodePage1251(bytes)).empty() && WriteFile(path, bytes))
+            ++nFiles;
+        else
+            std::fprintf(stderr, "fuzz_seeds: %s cannot be written\n", path.c_str());
+    }
     for (const CSampleClass* pClass : SampleClasses()) {
         const std::wstring wide = pClass->szClass;
         write(std::string(wide.begin(), wide.end()), [&](AcDbDatabase* pDb) {
