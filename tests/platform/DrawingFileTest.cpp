@@ -2402,6 +2402,51 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
     }
 }
 
+// A binary drawing may keep a record as DXF text under the class of another kind of its DXF name (an
+// earlier save gave a kept radial dimension the rotated one's class, a 2D polyline the polyface
+// mesh's): the record is told its kind by its markers, as DXF reads it, is kept as read under no class,
+// counts in no class row, and comes back as it was read.
+TEST(DrawingFile, RecordKeptAsDxfInTheBinaryFormIsToldItsKindByItsMarkers)
+{
+    const struct
+    {
+        const char* what;
+        std::string record;  // from its type, without handle or owner
+        const wchar_t* cls;
+    } cases[] = {
+        {"radial dimension", kRadialDim, L"AcDbRotatedDimension"},
+        {"2D polyline", kPolyline2d, L"AcDbPolyFaceMesh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The record as kept, from its first section, and its type.
+        std::string entity = c.record.substr(0, c.record.find(";0 ", 2));
+        entity.erase(entity.find(";5 "), entity.find(';', entity.find(";5 ") + 1) - entity.find(";5 "));
+        const std::string type = entity.substr(2, entity.find(';') - 2);
+        HostDxfFiler items;
+        ASSERT_TRUE(items.setText(dxfOf(entity.substr(entity.find("100 AcDbEntity")))));
+        AcDbDatabase db;
+        AcDbProxyEntity* p = new AcDbProxyEntity;
+        p->originalClassName = c.cls;
+        p->originalDxfName = std::wstring(type.begin(), type.end());
+        p->form = ZHostDrawing::kDxf;
+        p->dxfRecord = items.text();
+        append(db, p);
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, ZHostDrawing::kDwg), &report));
+        for (const std::wstring& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(std::vector<std::wstring>{L"kept "}, kindsOf(back));
+        const std::string dxf = saved(back, ZHostDrawing::kDxf);
+        EXPECT_NE(std::string::npos, dxf.find(items.text())) << dxf;
+        // The row the file held for the class stays, counting none.
+        const std::wstring cls = c.cls;
+        EXPECT_EQ(
+            std::vector<std::string>{"1=" + type + " 2=" + std::string(cls.begin(), cls.end()) + " 91=0"},
+            recordsOf(dxf, "CLASS", {1, 2, 91}));
+    }
+}
+
 // A table record is named by the first 2 of its own class's section; where that has none (the
 // stand-in's older layout), by the first of its common section; without markers, by its first. Any
 // other 2 is an item the record keeps where it stood: a save writes the name in the record's own

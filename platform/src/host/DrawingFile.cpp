@@ -1813,14 +1813,18 @@ void makeObjects(Reading& r)
                 c = nullptr;
         } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
-            // A dimension named by its class is saved as DIMENSION, which is read by its markers:
-            // so is this one, or the next read would take another class.
-            if (c && c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0)
-                c = dimensionClass(o, scratch);
         }
         const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
-        if (!c && o.form == ZHostDrawing::kDxf && dxfName == L"DIMENSION") {
-            c = dimensionClass(o, scratch);
+        // A record of a dimension as DXF holds it, named DIMENSION or by its class (saved as DIMENSION),
+        // in DXF or kept so in a chunk, is of the kind its markers tell, as the next read of its DXF
+        // takes it; a class the chunk names that they do not tell is not the object's. A damaged
+        // chunk keeps the class it names.
+        const bool dimension =
+            c ? c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0 : dxfName == L"DIMENSION";
+        if (o.form == ZHostDrawing::kDxf && dimension && !(c && o.damagedChunk)) {
+            AcRxClass* told = dimensionClass(o, scratch);
+            if (r.form == ZHostDrawing::kDwg && c && c != told) o.cls = told ? told->name() : L"";
+            c = told;
         } else if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
@@ -1832,6 +1836,8 @@ void makeObjects(Reading& r)
             continue;
         }
         if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch)) {
+            // Nor is it of the class a chunk names (the polyface mesh's, or its vertex's).
+            if (r.form == ZHostDrawing::kDwg && c && o.cls == c->name()) o.cls = ObjectName();
             o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
             continue;
         }
