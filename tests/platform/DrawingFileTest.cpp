@@ -2384,7 +2384,7 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
-        EXPECT_EQ(c.rows.size(), reported(report, L"its record is damaged"));
+        EXPECT_EQ(c.rows.size(), reported(report, L"its record is damaged"));  // one row for each
         EXPECT_EQ(c.kinds, kindsOf(db));
         const std::string first = saved(db, ZHostDrawing::kDxf);
         EXPECT_EQ(c.rows, recordsOf(first, "CLASS", {1, 2, 91}));
@@ -2411,24 +2411,22 @@ TEST(DrawingFile, RecordKeptAsDxfInTheBinaryFormIsToldItsKindByItsMarkers)
     const struct
     {
         const char* what;
-        std::string record;  // from its type, without handle or owner
+        std::string type, entity;  // the entity's type and its records, its own first
         const wchar_t* cls;
     } cases[] = {
-        {"radial dimension", kRadialDim, L"AcDbRotatedDimension"},
-        {"2D polyline", kPolyline2d, L"AcDbPolyFaceMesh"},
+        {"radial dimension", "DIMENSION", kRadialDim, L"AcDbRotatedDimension"},
+        {"2D polyline", "POLYLINE", kPolyline2d, L"AcDbPolyFaceMesh"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // The record as kept, from its first section, and its type.
-        std::string entity = c.record.substr(0, c.record.find(";0 ", 2));
-        entity.erase(entity.find(";5 "), entity.find(';', entity.find(";5 ") + 1) - entity.find(";5 "));
-        const std::string type = entity.substr(2, entity.find(';') - 2);
+        // The entity's record as a proxy keeps it: from its first section to the next entity.
+        const size_t from = c.entity.find("100 AcDbEntity");
         HostDxfFiler items;
-        ASSERT_TRUE(items.setText(dxfOf(entity.substr(entity.find("100 AcDbEntity")))));
+        ASSERT_TRUE(items.setText(dxfOf(c.entity.substr(from, c.entity.find(";0 ", from) - from))));
         AcDbDatabase db;
         AcDbProxyEntity* p = new AcDbProxyEntity;
         p->originalClassName = c.cls;
-        p->originalDxfName = std::wstring(type.begin(), type.end());
+        p->originalDxfName = std::wstring(c.type.begin(), c.type.end());
         p->form = ZHostDrawing::kDxf;
         p->dxfRecord = items.text();
         append(db, p);
@@ -2442,7 +2440,7 @@ TEST(DrawingFile, RecordKeptAsDxfInTheBinaryFormIsToldItsKindByItsMarkers)
         // The row the file held for the class stays, counting none.
         const std::wstring cls = c.cls;
         EXPECT_EQ(
-            std::vector<std::string>{"1=" + type + " 2=" + std::string(cls.begin(), cls.end()) + " 91=0"},
+            std::vector<std::string>{"1=" + c.type + " 2=" + std::string(cls.begin(), cls.end()) + " 91=0"},
             recordsOf(dxf, "CLASS", {1, 2, 91}));
     }
 }
