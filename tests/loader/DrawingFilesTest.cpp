@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -277,6 +278,87 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
             for (const std::string& saved : {dxf, again})
                 EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
         }
+}
+
+namespace {
+
+// The text with the first DIMENSION record of its entities whose last subclass marker is the one asked
+// given "nan" for its first group 14 (a point of its extension lines); that record's handle in
+// *pHandle. The text unchanged when it has none.
+std::string withDamagedDimension(const std::string& dxf, const std::string& marker, std::string* pHandle)
+{
+    for (const std::string& record : entityRecords(dxf)) {
+        const size_t last = record.rfind("\n100|");
+        if (record.rfind("0|DIMENSION\n5|", 0) != 0 || last == std::string::npos ||
+            record.compare(last + 5, marker.size() + 1, marker + "\n") != 0)
+            continue;
+        *pHandle = record.substr(14, record.find('\n', 14) - 14);
+        const size_t at = dxf.find("DIMENSION\n  5\n" + *pHandle + "\n");
+        const size_t point = at == std::string::npos ? at : dxf.find("\n 14\n", at);
+        if (point == std::string::npos) break;
+        const size_t value = point + 5;
+        return dxf.substr(0, value) + "nan" + dxf.substr(dxf.find('\n', value));
+    }
+    return dxf;
+}
+
+// The first value of the group after the item that starts at `at` of DXF text, or "none".
+std::string valueAfter(const std::string& dxf, size_t at, const std::string& code)
+{
+    const size_t item = dxf.find("\n" + code + "\n", at);
+    if (item == std::string::npos) return "none";
+    const size_t value = item + code.size() + 2;
+    return dxf.substr(value, dxf.find('\n', value) - value);
+}
+
+}  // namespace
+
+// ezdxf's dimensions of every kind (linear, aligned, angular, radial) with one of the stand-in's kinds
+// damaged (a point that is no number): opened and saved as DXF, that opened and saved as DXF again,
+// then in the binary form, and that as DXF. The damaged one is kept as read, and alone in the class
+// row of its class; every other dimension, of a kind the stand-in reads or keeps as read, comes back in
+// each DXF save group for group as ezdxf wrote it.
+TEST_F(DrawingFiles, DimensionsBesideADamagedOneComeBackAsEzdxfWroteThem)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    const struct
+    {
+        const char* version;
+        const char* damaged;  // the last subclass marker of the dimension damaged
+    } cases[] = {{"R2000", "AcDbRotatedDimension"}, {"R2018", "AcDbAlignedDimension"}};
+    for (const auto& c : cases) {
+        const std::string name = "dims-" + std::string(c.version);
+        SCOPED_TRACE(name);
+        const std::string drawing = path(name + ".dxf");
+        std::string handle;
+        const std::string damaged = withDamagedDimension(readFile(drawing), c.damaged, &handle);
+        ASSERT_FALSE(handle.empty());
+        std::string record;  // the damaged record, as it is kept
+        for (const std::string& r : entityRecords(damaged))
+            if (r.rfind("0|DIMENSION\n5|" + handle + "\n", 0) == 0) record = r;
+        ASSERT_NE(std::string::npos, record.find("\n14|nan\n"));
+        writeFile(path(name + "-damaged.dxf"), damaged);
+        const std::vector<std::string> chain = {name + "-damaged.dxf", name + "-1.dxf", name + "-2.dxf",
+                                                name + "-3.dwg", name + "-4.dxf"};
+        for (size_t i = 1; i < chain.size(); ++i) {
+            EXPECT_EQ(
+                3, host("--out " + path(name) + " --save " + path(chain[i]) + " " + path(chain[i - 1]), &log))
+                << log;
+            EXPECT_NE(std::string::npos, log.find("object " + handle + " (")) << log;
+            if (chain[i].find(".dxf") == std::string::npos) continue;
+            const std::string saved = readFile(path(chain[i]));
+            EXPECT_EQ(0, ezdxf("groups " + drawing + " " + path(chain[i]) + " DIMENSION " + handle, &log))
+                << chain[i] << ":\n"
+                << log;
+            const std::vector<std::string> records = entityRecords(saved);
+            EXPECT_EQ(1, std::count(records.begin(), records.end(), record)) << chain[i];
+            const size_t row =
+                saved.find("  0\nCLASS\n  1\nDIMENSION\n  2\n" + std::string(c.damaged) + "\n");
+            ASSERT_NE(std::string::npos, row) << chain[i];
+            EXPECT_EQ("1", valueAfter(saved, row, " 91")) << chain[i];
+        }
+    }
 }
 
 namespace {

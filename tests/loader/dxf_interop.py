@@ -8,9 +8,11 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   saveas IN OUT     reads IN and saves it as ezdxf writes it
   same A B          reads both strictly and compares what they hold (entities of model space and
                     of the blocks with their layers, coordinates and texts, and the tables' fields)
-  groups A B        reads B strictly and audits it; the entities of A and B in the same spaces, and
-                    each entity record of A (by handle) in B with the same subclass markers and the
-                    same first value of every group code, and no group code A's record lacks
+  groups A B [TYPE [HANDLE...]]
+                    reads B strictly and audits it; the entities of A and B in the same spaces, and
+                    each entity record of A (by handle; of TYPE only, but those of the HANDLEs, when
+                    given) in B with the same subclass markers and the same first value of every
+                    group code, and no group code A's record lacks
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
@@ -128,11 +130,27 @@ def build_kinds(version):
     return doc
 
 
+def build_dims(version):
+    """Dimensions of every kind the stand-in reads with classes of its own or keeps as read: two linear
+    (rotated) ones, an aligned, an angular and a radial one, each with its block."""
+    doc = ezdxf.new(version, setup=True)
+    msp = doc.modelspace()
+    msp.add_linear_dim(base=(0, 5), p1=(0, 0), p2=(10, 0)).render()
+    msp.add_linear_dim(base=(20, 5), p1=(20, 0), p2=(25, 3), angle=30).render()
+    aligned = msp.add_aligned_dim(p1=(30, 0), p2=(35, 5), distance=2)
+    aligned.render()
+    aligned.dimension.dxf.dimtype = 1 | 32  # ezdxf writes it as a rotated one: its DXF kind is aligned
+    msp.add_angular_dim_2l(base=(50, 10), line1=((40, 0), (50, 0)), line2=((40, 0), (45, 5))).render()
+    msp.add_radius_dim(center=(60, 0), radius=3, angle=45).render()
+    return doc
+
+
 def make(folder):
     for version in ("R2000", "R2013", "R2018"):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
     for version in ("R2000", "R2018"):
         build_kinds(version).saveas("%s/kinds-%s.dxf" % (folder, version))
+        build_dims(version).saveas("%s/dims-%s.dxf" % (folder, version))
     build_r12().saveas("%s/ez-R12.dxf" % folder)
     with open("%s/older.dxf" % folder, "w") as out:
         out.write(OLDER)
@@ -253,7 +271,7 @@ def spaces(doc):
     return out
 
 
-def groups(a, b):
+def groups(a, b, only=None, *left_out):
     theirs, ours = ezdxf.readfile(a), ezdxf.readfile(b)
     auditor = ours.audit()
     problems = ["%s audits with: %s" % (b, err.message) for err in auditor.errors + auditor.fixes]
@@ -263,6 +281,8 @@ def groups(a, b):
             problems.append("block %s holds %s, not %s" % (name, second.get(name), first.get(name)))
     saved = entity_records(b)
     for handle, record in sorted(entity_records(a).items()):
+        if only is not None and (record["type"] != only or handle in {h.upper() for h in left_out}):
+            continue
         back = saved.get(handle)
         what = "%s %s" % (record["type"], handle)
         if back is None or back["type"] != record["type"]:

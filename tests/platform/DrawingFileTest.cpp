@@ -2534,6 +2534,152 @@ TEST(DrawingFile, DimensionNamedByItsClassIsMadeAsItsMarkersSay)
     EXPECT_EQ(dxf, saved(again, ZHostDrawing::kDxf));
 }
 
+namespace {
+
+// What each entity of model space is: the class it was made as, or, kept as read, "kept" and the class
+// name it keeps (none for a kind the stand-in has no class of).
+std::vector<std::wstring> kindsOf(AcDbDatabase& db)
+{
+    std::vector<std::wstring> out;
+    for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+        AcDbObject* p = nullptr;
+        if (acdbOpenAcDbObject(p, id, AcDb::kForRead) != Acad::eOk) {
+            out.push_back(L"does not open");
+            continue;
+        }
+        const AcDbProxyEntity* pKept = AcDbProxyEntity::cast(p);
+        out.push_back(pKept ? L"kept " + pKept->originalClassName : p->isA()->name());
+        p->close();
+    }
+    return out;
+}
+
+// DXF's records of kinds that share their DXF name with a class of the stand-in: dimensions, their
+// extension-line points damaged where marked (a real that is no number), and polylines.
+const char kRotatedDim[] =
+    "0 DIMENSION;5 40;100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;10 20;20 5;30 0;11 22.5;21 6;31 0;70 32;"
+    "100 AcDbAlignedDimension;13 20;23 0;33 0;14 $;24 3;34 0;50 30;100 AcDbRotatedDimension;";
+const char kAlignedDim[] =
+    "0 DIMENSION;5 41;100 AcDbEntity;8 0;100 AcDbDimension;2 *D2;10 20;20 5;30 0;11 22.5;21 6;31 0;70 33;"
+    "100 AcDbAlignedDimension;13 20;23 0;33 0;14 $;24 3;34 0;";
+const char kAngularDim[] =
+    "0 DIMENSION;5 42;100 AcDbEntity;8 0;100 AcDbDimension;2 *D3;10 20;20 5;30 0;11 22.5;21 6;31 0;70 34;"
+    "100 AcDb2LineAngularDimension;13 20;23 0;33 0;14 25;24 3;34 0;15 30;25 0;35 0;16 30;26 5;36 0;";
+const char kRadialDim[] =
+    "0 DIMENSION;5 43;100 AcDbEntity;8 0;100 AcDbDimension;2 *D4;10 60;20 0;30 0;11 62.5;21 2.5;31 0;70 36;"
+    "100 AcDbRadialDimension;15 62.1;25 2.1;35 0;40 0;";
+const char kPolyfaceMesh[] =
+    "0 POLYLINE;5 44;100 AcDbEntity;8 0;100 AcDbPolyFaceMesh;90 3;10 $;20 0;30 0;10 1;20 0;30 0;"
+    "10 0;20 1;30 0;91 1;71 1;72 2;73 3;74 0;";
+const char kPolyline2d[] =
+    "0 POLYLINE;5 45;100 AcDbEntity;8 0;100 AcDb2dPolyline;66 1;10 0.0;20 0.0;30 0.0;70 0;"
+    "0 VERTEX;5 46;100 AcDbEntity;8 0;100 AcDbVertex;100 AcDb2dVertex;10 1.0;20 1.0;30 0.0;70 0;"
+    "0 SEQEND;5 47;100 AcDbEntity;8 0;";
+
+// The record with its marked value as given.
+std::string withValue(const char* record, const char* value)
+{
+    std::string out = record;
+    for (size_t at = out.find('$'); at != std::string::npos; at = out.find('$')) out.replace(at, 1, value);
+    return out;
+}
+
+}  // namespace
+
+// DXF gives every kind of dimension one name, and a 2D polyline the polyface mesh's; the read tells a
+// record of these its kind by its markers. A damaged record of the stand-in's class is kept as read
+// under that class, and the class row a save writes for it counts it alone, not the records of other
+// kinds beside it that are kept as read too (angular and radial dimensions, a 2D polyline); a read of
+// the save, DXF or through the binary form, gives those no class, and each comes back as read.
+TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
+{
+    const struct
+    {
+        const char* what;
+        std::string entities;
+        std::vector<std::string> rows;  // the first save's class rows
+        std::vector<std::wstring> kinds;
+    } cases[] = {
+        {"rotated dimension",
+         withValue(kRotatedDim, "nan") + kAngularDim + kRadialDim,
+         {"1=DIMENSION 2=AcDbRotatedDimension 91=1"},
+         {L"kept AcDbRotatedDimension", L"kept ", L"kept "}},
+        {"rotated and aligned dimensions",
+         withValue(kRotatedDim, "nan") + kRadialDim + withValue(kAlignedDim, "nan"),
+         {"1=DIMENSION 2=AcDbRotatedDimension 91=1", "1=DIMENSION 2=AcDbAlignedDimension 91=1"},
+         {L"kept AcDbRotatedDimension", L"kept ", L"kept AcDbAlignedDimension"}},
+        {"polyface mesh",
+         withValue(kPolyfaceMesh, "nan") + kPolyline2d,
+         {"1=POLYLINE 2=AcDbPolyFaceMesh 91=1"},
+         {L"kept AcDbPolyFaceMesh", L"kept ", L"kept ", L"kept "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = dxfOf("0 SECTION;2 ENTITIES;" + c.entities + "0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+        EXPECT_EQ(c.rows.size(), reported(report, L"its record is damaged"));  // one row for each
+        EXPECT_EQ(c.kinds, kindsOf(db));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(c.rows, recordsOf(first, "CLASS", {1, 2, 91}));
+        AcDbDatabase again(false, true), throughDwg(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, first, &report));
+        EXPECT_EQ(c.kinds, kindsOf(again));
+        const std::string dwg = saved(again, ZHostDrawing::kDwg);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&throughDwg, dwg, &report));
+        EXPECT_EQ(c.kinds, kindsOf(throughDwg));
+        EXPECT_EQ(first, saved(again, ZHostDrawing::kDxf));
+        EXPECT_EQ(first, saved(throughDwg, ZHostDrawing::kDxf));
+        const auto read = dimensionRecords(text),
+                   written = dimensionRecords(saved(throughDwg, ZHostDrawing::kDxf));
+        EXPECT_EQ(read, written);
+    }
+}
+
+// A binary drawing may keep a record as DXF text under the class of another kind of its DXF name (an
+// earlier save gave a kept radial dimension the rotated one's class, a 2D polyline the polyface
+// mesh's): the record is told its kind by its markers, as DXF reads it, is kept as read under no class,
+// counts in no class row, and comes back as it was read.
+TEST(DrawingFile, RecordKeptAsDxfInTheBinaryFormIsToldItsKindByItsMarkers)
+{
+    const struct
+    {
+        const char* what;
+        std::string type, entity;  // the entity's type and its records, its own first
+        const wchar_t* cls;
+    } cases[] = {
+        {"radial dimension", "DIMENSION", kRadialDim, L"AcDbRotatedDimension"},
+        {"2D polyline", "POLYLINE", kPolyline2d, L"AcDbPolyFaceMesh"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The entity's record as a proxy keeps it: from its first section to the next entity.
+        const size_t from = c.entity.find("100 AcDbEntity");
+        HostDxfFiler items;
+        ASSERT_TRUE(items.setText(dxfOf(c.entity.substr(from, c.entity.find(";0 ", from) - from))));
+        AcDbDatabase db;
+        AcDbProxyEntity* p = new AcDbProxyEntity;
+        p->originalClassName = c.cls;
+        p->originalDxfName = std::wstring(c.type.begin(), c.type.end());
+        p->form = ZHostDrawing::kDxf;
+        p->dxfRecord = items.text();
+        append(db, p);
+        AcDbDatabase back(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, saved(db, ZHostDrawing::kDwg), &report));
+        for (const std::wstring& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        EXPECT_EQ(std::vector<std::wstring>{L"kept "}, kindsOf(back));
+        const std::string dxf = saved(back, ZHostDrawing::kDxf);
+        EXPECT_NE(std::string::npos, dxf.find(items.text())) << dxf;
+        // The row the file held for the class stays, counting none.
+        const std::wstring cls = c.cls;
+        EXPECT_EQ(
+            std::vector<std::string>{"1=" + c.type + " 2=" + std::string(cls.begin(), cls.end()) + " 91=0"},
+            recordsOf(dxf, "CLASS", {1, 2, 91}));
+    }
+}
+
 // A table record is named by the first 2 of its own class's section; where that has none (the
 // stand-in's older layout), by the first of its common section; without markers, by its first. Any
 // other 2 is an item the record keeps where it stood: a save writes the name in the record's own

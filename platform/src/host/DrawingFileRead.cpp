@@ -77,6 +77,13 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
     // A DXF file's objects are of their DXF names.
     auto it = rowOf(o.cls.str(), r.form == ZHostDrawing::kDwg);
     if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
+    // But a row naming a class this session has of that DXF name, which the record was not made as, is
+    // another kind's of the name: the record's markers told it apart (a dimension, a polyline).
+    if (r.form == ZHostDrawing::kDxf && it != r.fileClasses.end()) {
+        AcRxClass* named = it->second.name.empty() ? nullptr : zhost::findClass(it->second.name.c_str());
+        if (named && named != c && named->dxfName() && it->second.dxfName == named->dxfName())
+            it = r.fileClasses.end();
+    }
     ClassRow row;
     if (it != r.fileClasses.end()) row = it->second;
     if (c && row.appName.empty()) {
@@ -180,14 +187,18 @@ void makeObjects(Reading& r)
                 c = nullptr;
         } else if (o.cls.str().rfind(L"AcDb", 0) == 0) {
             c = zhost::findClass(o.cls.c_str());
-            // A dimension named by its class is saved as DIMENSION, which is read by its markers:
-            // so is this one, or the next read would take another class.
-            if (c && c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0)
-                c = dimensionClass(o, scratch);
         }
         const std::wstring& dxfName = r.form == ZHostDrawing::kDwg ? o.dxfName.str() : o.cls.str();
-        if (!c && o.form == ZHostDrawing::kDxf && dxfName == L"DIMENSION") {
-            c = dimensionClass(o, scratch);
+        // A record of a dimension as DXF holds it, named DIMENSION or by its class (saved as DIMENSION),
+        // in DXF or kept so in a chunk, is of the kind its markers tell, as the next read of its DXF
+        // takes it; a class the chunk names that they do not tell is not the object's. A damaged
+        // chunk keeps the class it names.
+        const bool dimension =
+            c ? c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0 : dxfName == L"DIMENSION";
+        if (o.form == ZHostDrawing::kDxf && dimension && !(c && o.damagedChunk)) {
+            AcRxClass* told = dimensionClass(o, scratch);
+            if (r.form == ZHostDrawing::kDwg && c && c != told) o.cls = told ? told->name() : L"";
+            c = told;
         } else if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
             auto found = classesByDxfName.find(dxfName);
             if (found == classesByDxfName.end())
@@ -199,6 +210,8 @@ void makeObjects(Reading& r)
             continue;
         }
         if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch)) {
+            // Nor is it of the class a chunk names (the polyface mesh's, or its vertex's).
+            if (r.form == ZHostDrawing::kDwg && c && o.cls == c->name()) o.cls = ObjectName();
             o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
             continue;
         }

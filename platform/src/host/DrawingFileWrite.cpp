@@ -76,6 +76,13 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
     return out;
 }
 
+// DXF gives several kinds one name, and a record of one of these is told its kind by its markers
+// (dimensionClass, ofAnotherPolyline), not by the class row of its name.
+bool toldByMarkers(const std::wstring& dxfName)
+{
+    return dxfName == L"DIMENSION" || dxfName == L"POLYLINE" || dxfName == L"VERTEX";
+}
+
 // The class rows: every registered class with an application name, then the classes of the proxies
 // the drawing keeps, then the rows the file it was read from held for classes neither names. The
 // proxies' rows stand in the order of the file's rows (those the file lacked after them, in the
@@ -100,8 +107,14 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         out.push_back(r);
     }
     const size_t nRegistered = out.size();
-    auto find = [&out](const std::wstring& dxfName) {
-        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return r.dxfName == dxfName; });
+    // A row is found by its DXF name; of a name the markers tell apart, by its class too: such a row
+    // is its class's alone, and counts no record kept of another kind (a dimension or a polyline of a
+    // kind the stand-in has no class of), which a read does not give its class.
+    auto key = [](const ClassRow& r) {
+        return std::make_pair(r.dxfName, toldByMarkers(r.dxfName) ? r.name : std::wstring());
+    };
+    auto find = [&out, &key](const ClassRow& row) {
+        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return key(r) == key(row); });
     };
     std::map<std::wstring, int> nameless;
     for (const Saved& s : objs) {
@@ -124,10 +137,10 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
                            0};
         else
             continue;
-        auto found = find(row.dxfName);
+        auto found = find(row);
         if (row.name.empty()) {
             // An object of the file's own kinds has no row of its own; it counts in the row of its
-            // DXF name, when there is one.
+            // DXF name, when there is one (of no class, for a name the markers tell apart).
             if (found != out.end())
                 ++found->count;
             else
@@ -138,10 +151,10 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         ++found->count;
     }
     const std::vector<ClassRow>& fileRows = zhost::drawingState(pDb).classes;
-    std::map<std::wstring, size_t> fileOrder;
-    for (size_t i = 0; i < fileRows.size(); ++i) fileOrder.emplace(fileRows[i].dxfName, i);
-    auto orderOf = [&fileOrder, &fileRows](const ClassRow& r) {
-        auto at = fileOrder.find(r.dxfName);
+    std::map<std::pair<std::wstring, std::wstring>, size_t> fileOrder;
+    for (size_t i = 0; i < fileRows.size(); ++i) fileOrder.emplace(key(fileRows[i]), i);
+    auto orderOf = [&fileOrder, &fileRows, &key](const ClassRow& r) {
+        auto at = fileOrder.find(key(r));
         return at == fileOrder.end() ? fileRows.size() : at->second;
     };
     std::stable_sort(out.begin() + long(nRegistered), out.end(),
@@ -149,8 +162,8 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
     // The file's rows for classes neither names, counting the objects the drawing has of them (not
     // what the file said it had, which the binary form does not keep).
     for (ClassRow r : fileRows)
-        if (find(r.dxfName) == out.end()) {
-            r.count = nameless[r.dxfName];
+        if (find(r) == out.end()) {
+            r.count = key(r).second.empty() ? nameless[r.dxfName] : 0;
             out.push_back(r);
         }
     return out;
