@@ -993,6 +993,36 @@ Adesk::UInt64 handleOf(AcDbObjectId id)
 
 }  // namespace
 
+// A chunk that kept another program's record as its DXF text is kept as its bytes too when damaged:
+// those bytes are no DXF, so a DXF save is refused as for any damaged chunk, rather than writing the
+// object without its record.
+TEST(DrawingFile, DamagedChunkOfAKeptDxfRecordIsNotWrittenAsDxf)
+{
+    const std::string dxf = dxfOf(
+        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_SHAPE;2 ZoltShape;3 App;90 0;91 1;280 0;281 1;0 ENDSEC;"
+        "0 SECTION;2 ENTITIES;0 ZOLT_SHAPE;5 31;100 AcDbEntity;8 0;100 ZoltShape;40 12.5;1 keep me;"
+        "0 ENDSEC;0 EOF");
+    AcDbDatabase first(false, true);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&first, dxf, nullptr));
+    std::string dwg = saved(first, ZHostDrawing::kDwg);
+    const size_t pos = dwg.find("keep me");
+    ASSERT_NE(std::string::npos, pos);
+    dwg[pos] = 'K';  // the chunk's check sum no longer holds
+    AcDbDatabase back(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, dwg, &report));
+    ASSERT_EQ(1u, report.damaged.size());
+    EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"kept as read"));
+    std::wstring why;
+    std::string text;
+    EXPECT_EQ(Acad::eNotApplicable, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDxf, text, &why));
+    EXPECT_NE(std::wstring::npos, why.find(L"ZoltShape")) << std::string(why.begin(), why.end());
+    // The binary form writes the damaged bytes back as they were.
+    std::string again;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDwg, again, &why));
+    EXPECT_NE(std::string::npos, again.find("Keep me"));
+}
+
 // Another program's drawing: table heads with their kind first, a dimension style's handle under
 // 105, reactors, an entity that names no owner, tables and objects the stand-in does not have, data
 // of records it does not use, a section it does not read. It opens whole with the file's handles,

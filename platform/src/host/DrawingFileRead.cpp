@@ -96,8 +96,11 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
     if (r.form == ZHostDrawing::kDxf) row.dxfName = o.cls.str();
     const bool entity =
         o.entity || (it != r.fileClasses.end() && row.entity) || (c && c->isDerivedFrom(AcDbEntity::desc()));
-    return entity ? makeProxyOf<AcDbProxyEntity>(row, o.form, keptAs)
-                  : makeProxyOf<AcDbProxyObject>(row, o.form, keptAs);
+    // A damaged chunk is kept as its bytes, whatever form of record they held: they are the binary
+    // form's, and only it writes them back.
+    const ZHostDrawing::Form form = keptAs == ZHostKeptAs::kDamagedChunk ? ZHostDrawing::kDwg : o.form;
+    return entity ? makeProxyOf<AcDbProxyEntity>(row, form, keptAs)
+                  : makeProxyOf<AcDbProxyObject>(row, form, keptAs);
 }
 
 void readRecordItems(const FileObject& o, HostDxfFiler& f);
