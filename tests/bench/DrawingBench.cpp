@@ -2,6 +2,7 @@
 // timed in turn in paired rounds (BenchPairs.h: the median of the per-round ratios):
 //   opening the DWG form through ZoltDBX      reading the file's bytes into a buffer touched before
 //   opening the DXF form                      one pass of a plain group-code tokenizer over its text
+//   opening it as R2000 in ANSI_1251           the same
 //   saving either form                        writing as many bytes to a file
 //   regenerating in plan and isometric        recording the same primitives directly
 //   the host program's whole run              a process that only opens the drawing
@@ -250,10 +251,35 @@ size_t tokenize(std::string_view text, long long& sum)
     return nItems;
 }
 
-void BM_OpenDxf(benchmark::State& st)
+// The DXF drawing as a program of R2000 writes it in Russian: its header names AC1015 and
+// ANSI_1251, and its straight pieces are named in that page, so that its text is decoded as it is
+// read. Made beside the drawing when missing or older than it; empty when it cannot be.
+std::string inCodePage1251(const std::string& path)
+{
+    const std::string old = path.substr(0, path.size() - 4) + "-r2000-ansi1251.dxf";
+    if (modified(old) >= modified(path)) return old;
+    std::string text = readFile(path);
+    const std::string version = "$ACADVER\n  1\nAC1032\n", straight = "\nStraight\n";
+    const std::string cp1251 =
+        "\n\xCF\xF0\xFF\xEC\xEE\xE9 \xF3\xF7\xE0\xF1\xF2\xEE\xEA\n";  // "Прямой участок"
+    const size_t at = text.find(version);
+    if (at == std::string::npos) return std::string();
+    text.replace(at, version.size(), "$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\nANSI_1251\n");
+    for (size_t k = text.find(straight); k != std::string::npos; k = text.find(straight, k + cp1251.size()))
+        text.replace(k, straight.size(), cp1251);
+    FILE* f = std::fopen(old.c_str(), "wb");
+    const bool bWritten = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) return std::string();
+    return bWritten ? old : std::string();
+}
+
+// Opening DXF text beside tokenizing it; the text as the sample tool wrote it, or, asked, as a
+// program of R2000 wrote it in ANSI_1251.
+void openDxf(benchmark::State& st, bool bOld)
 {
     const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDxf);
+    const std::string path = bOld ? inCodePage1251(drawing(n, mixed(st), ZHostDrawing::kDxf))
+                                  : drawing(n, mixed(st), ZHostDrawing::kDxf);
     if (!ready(st, path)) return;
     if (!cachedAsRead(path)) {
         st.SkipWithError("the drawing's pages cannot be read afresh");
@@ -269,9 +295,19 @@ void BM_OpenDxf(benchmark::State& st)
         });
     };
     bench::runPair(
-        st, named(st, "open DXF").c_str(), "tokenize", n, 5, [&] { return openOnce(st, path); },
-        tokenizeText);
+        st, named(st, bOld ? "open DXF R2000" : "open DXF").c_str(), "tokenize", n, 5,
+        [&] { return openOnce(st, path); }, tokenizeText);
     st.counters["items"] = static_cast<double>(nItems);
+}
+
+void BM_OpenDxf(benchmark::State& st)
+{
+    openDxf(st, false);
+}
+
+void BM_OpenDxfInCodePage(benchmark::State& st)
+{
+    openDxf(st, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -794,6 +830,7 @@ void memorySizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_OpenDwg)->Apply(sizes);
 BENCHMARK(BM_OpenDxf)->Apply(sizes);
+BENCHMARK(BM_OpenDxfInCodePage)->Apply(sizes);
 BENCHMARK(BM_SaveDwg)->Apply(sizes);
 BENCHMARK(BM_SaveDxf)->Apply(sizes);
 BENCHMARK(BM_RegenPlan)->Apply(sizes);
