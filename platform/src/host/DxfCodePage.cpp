@@ -3,6 +3,7 @@
 #include "host/dxfcodepage.h"
 
 #include <iconv.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -353,6 +354,17 @@ void appendValue(std::string_view line, Page& page, EscapePages& pages, std::str
     appendUnescaped(value, pages, out);
 }
 
+// Room of a large text is asked for in huge pages, a fault per 2 MB, as the file's bytes are read
+// into: a fault per page of a copy the size of the drawing costs several times the decoding. A
+// hint; without it the reading is only slower.
+void adviseHugePages(std::string& room)
+{
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(room.data()) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(room.data()) + room.capacity()) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // The text with each value decoded; group-code lines and line ends as they were, so that the
 // decoded text splits into the same items. Every second line is a value: the lines are counted up
 // to each one that holds a byte to decode, and the text between such values is copied whole.
@@ -361,6 +373,7 @@ void decode(std::string_view text, Page& page, std::string& out)
     EscapePages pages;
     std::string value;
     out.reserve(text.size() + text.size() / 8);
+    adviseHugePages(out);
     const char* const p = text.data();
     const size_t n = text.size();
     size_t copied = 0;     // the text before it is in out
