@@ -402,7 +402,8 @@ def codepages(folder):
 def codepage(name, path):
     _, _, layer, block, text = CODEPAGES[name]
     doc = ezdxf.readfile(path)
-    problems = ["%s audits with: %s" % (path, err.message) for err in doc.audit().errors]
+    auditor = doc.audit()
+    problems = ["%s audits with: %s" % (path, err.message) for err in auditor.errors + auditor.fixes]
     if layer not in [l.dxf.name for l in doc.layers]:
         problems.append("no layer %r: %s" % (layer, [l.dxf.name for l in doc.layers]))
     layouts = [b for b in doc.blocks if b.name == block]
