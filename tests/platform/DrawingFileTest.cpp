@@ -2751,22 +2751,44 @@ TEST(DrawingFile, RecordsKeepTheirNamesAndAStrayNameWhereItStood)
     }
 }
 
-// The class rows of the objects a drawing keeps stand in the file's order, whatever order the objects
-// are placed in: an entity that names no owner, in a file without model space, waits for the space
-// to be made, after an object the file has after it; a read of the save places it first.
-TEST(DrawingFile, ClassRowsKeepTheFilesOrderWhateverOrderTheObjectsArePlacedIn)
+// The class rows of the objects a drawing keeps are the same whatever order the objects are placed
+// in: an entity that names no owner, in a file without model space, waits for the space to be made,
+// after an object the file has after it; a read of the save places it first. The rows stand in the
+// file's order, and a row shared by an object and an entity says its objects are not all entities
+// (were it to say they are, a read of the save would move the object into model space).
+TEST(DrawingFile, ClassRowsAreTheSameWhateverOrderTheObjectsArePlacedIn)
 {
-    const std::string text = dxfOf(
-        "0 SECTION;2 CLASSES;0 CLASS;1 ZOLT_A;2 ZoltA;3 App;90 0;91 1;280 0;281 1;"
-        "0 CLASS;1 ZOLT_B;2 ZoltB;3 App;90 0;91 1;280 0;281 0;0 ENDSEC;"
-        "0 SECTION;2 ENTITIES;0 ZOLT_A;5 30;100 AcDbEntity;8 0;100 ZoltA;40 1.0;0 ENDSEC;"
-        "0 SECTION;2 OBJECTS;0 ZOLT_B;5 31;100 ZoltB;40 2.0;0 ENDSEC;0 EOF");
-    AcDbDatabase db(false, true);
-    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
-    const std::string first = saved(db, ZHostDrawing::kDxf);
-    EXPECT_EQ((std::vector<std::string>{"1=ZOLT_A 91=1", "1=ZOLT_B 91=1"}),
-              recordsOf(first, "CLASS", {1, 91}));
-    expectSavesSettle(db, first);
+    const struct
+    {
+        const char* what;
+        const char* classes;
+        const char* entity;
+        const char* object;
+        std::vector<std::string> rows;  // as the first save writes them
+    } cases[] = {
+        {"a row each",
+         "0 CLASS;1 ZOLT_A;2 ZoltA;3 App;90 0;91 1;280 0;281 1;"
+         "0 CLASS;1 ZOLT_B;2 ZoltB;3 App;90 0;91 1;280 0;281 0;",
+         "0 ZOLT_A;5 30;100 AcDbEntity;8 0;100 ZoltA;40 1.0;",
+         "0 ZOLT_B;5 31;100 ZoltB;40 2.0;",
+         {"1=ZOLT_A 91=1 281=1", "1=ZOLT_B 91=1 281=0"}},
+        {"a row shared",
+         "0 CLASS;1 ZOBJ;2 ZoltObj;3 App;90 0;91 2;280 0;281 0;",
+         "0 ZOBJ;5 30;100 AcDbEntity;8 0;100 ZoltObj;40 1.0;",
+         "0 ZOBJ;5 31;100 ZoltObj;40 2.0;",
+         {"1=ZOBJ 91=2 281=0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text =
+            dxfOf(std::string("0 SECTION;2 CLASSES;") + c.classes + "0 ENDSEC;" + "0 SECTION;2 ENTITIES;" +
+                  c.entity + "0 ENDSEC;" + "0 SECTION;2 OBJECTS;" + c.object + "0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, nullptr));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(c.rows, recordsOf(first, "CLASS", {1, 91, 281}));
+        expectSavesSettle(db, first);
+    }
 }
 
 // An application's group (102) not closed before the record's first marker, or at all in a record

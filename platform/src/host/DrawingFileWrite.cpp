@@ -147,7 +147,14 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
                 ++nameless[row.dxfName];
             continue;
         }
-        if (found == out.end()) found = out.insert(out.end(), row);
+        if (found == out.end())
+            found = out.insert(out.end(), row);
+        else
+            // Its objects are entities only when every one of them is: a row taken from whichever
+            // record was placed first would change with the order a read places them in (an
+            // entity without an owner waits for model space), and a row that called an object of
+            // the objects an entity would move it into model space when read again.
+            found->entity = found->entity && row.entity;
         ++found->count;
     }
     const std::vector<ClassRow>& fileRows = zhost::drawingState(pDb).classes;
