@@ -36,7 +36,8 @@
 
 namespace {
 
-typedef int (*PFNENTRYPOINT)(int, void*);
+// The loader's entry point, called through its own type.
+typedef AcRx::AppRetCode (*PFNENTRYPOINT)(AcRx::AppMsgCode, void*);
 
 const wchar_t kProductKey[] = L"Software\\Tessaron\\Aerolinth";
 const wchar_t kUserLanguage[] = L"User language";

@@ -4,11 +4,12 @@
 # of the entities they read; fuzz_drawing over whole drawing files, read, drawn, listed and saved
 # again.
 #
-#   bash tools/fuzz.sh ci         CI: replays the seed corpus and every stored reproducer
+#   bash tools/fuzz.sh ci         CI: the host program of this build opens the sample drawing;
+#                                 then replays the seed corpus and every stored reproducer
 #                                 (tests/fuzz/crashes), then fuzzes each way (DWG records, DXF
-#                                 records, whole drawings) for 30 seconds; any finding fails. One
-#                                 summary line per target; each run's progress is in
-#                                 build/fuzz/<replay|fuzz>-<way>.log
+#                                 records, whole drawings) for 30 seconds; any finding or
+#                                 sanitizer report fails. One summary line per step; each run's
+#                                 progress is in build/fuzz/<replay|fuzz>-<way>.log
 #   bash tools/fuzz.sh [minutes]  a campaign on every core (ZOLT_FUZZ_JOBS cores when set), 10
 #                                 minutes unless given, then the executions per record class
 #
@@ -35,6 +36,19 @@ opts_of() {
 }
 
 if [ "${1:-}" = ci ]; then
+  # The host program of this build, sanitizers and all, makes and opens the sample drawing in both
+  # forms and saves it again: what the fuzz targets do not run (its own calls, such as the loader's
+  # entry point through the type it is declared with) is checked here, and any report fails.
+  sample=build/fuzz/sample
+  rm -rf "$sample"
+  mkdir -p "$sample"
+  log=build/fuzz/host-program.log
+  ( "$bin/zoltsample" "$sample" || exit 1
+    for form in dxf dwg; do
+      "$bin/zolthost" --quiet --out "$sample/$form" --save "$sample/saved-again.$form" "$sample/sample.$form" ||
+        exit 1
+    done ) > "$log" 2>&1 || { tail -n 40 "$log"; echo "fuzz: the host program fails on the sample drawing"; exit 1; }
+  echo "zolthost: the sample drawing opened, drawn, listed and saved in both forms under the sanitizers ($log)"
   for way in dwg dxf drawing; do
     read -r -a opts <<< "$(opts_of $way)"
     log=build/fuzz/replay-$way.log

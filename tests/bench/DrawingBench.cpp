@@ -50,7 +50,7 @@
 
 namespace {
 
-typedef int (*PFNENTRYPOINT)(int, void*);
+typedef AcRx::AppRetCode (*PFNENTRYPOINT)(AcRx::AppMsgCode, void*);
 
 std::string programFolder()
 {
