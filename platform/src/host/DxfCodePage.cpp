@@ -167,13 +167,13 @@ public:
     bool open() const { return mCd != kNone; }
 
     // Appends the bytes decoded; a byte the page does not decode (every byte, where the page is
-    // not open) reads as its Latin-1 character.
+    // not open) reads as its Latin-1 character. Every conversion is finished, so the next starts
+    // from the converter's first state.
     void append(std::string_view in, std::string& out)
     {
         if (!open()) return appendLatin1(in, out);
         char* src = const_cast<char*>(in.data());  // iconv's signature: it only reads
         size_t left = in.size();
-        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
         while (left > 0) {
             char buf[512];
             char* dst = buf;
@@ -181,11 +181,12 @@ public:
             const size_t done = iconv(mCd, &src, &left, &dst, &room);
             out.append(buf, size_t(dst - buf));
             if (done != size_t(-1) || errno == E2BIG) continue;
+            finish(out);  // the letter before the byte, which the converter may hold
             appendLatin1(std::string_view(src, 1), out);
             ++src;
             --left;
-            iconv(mCd, nullptr, nullptr, nullptr, nullptr);
         }
+        finish(out);
     }
     // The one character past ASCII that two bytes stand for, appended; false when they stand for
     // none.
@@ -193,11 +194,12 @@ public:
     {
         if (!open()) return false;
         char in[2] = {pair[0], pair[1]};
-        char buf[8];
+        char buf[16];
         char *src = in, *dst = buf;
         size_t left = 2, room = sizeof buf;
-        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(mCd, &src, &left, &dst, &room) == size_t(-1) || left != 0) return false;
+        const size_t done = iconv(mCd, &src, &left, &dst, &room);
+        iconv(mCd, nullptr, nullptr, &dst, &room);  // finished, so that a letter held is written
+        if (done == size_t(-1) || left != 0) return false;
         // One character of two bytes or more: its lead byte counts them.
         const size_t n = size_t(dst - buf);
         const unsigned char lead = static_cast<unsigned char>(buf[0]);
@@ -208,6 +210,17 @@ public:
     }
 
 private:
+    // Ends a conversion. The converters of pages whose letters take marks after them (Hebrew,
+    // Vietnamese) hold a letter until they see what follows it, and give it out only here.
+    void finish(std::string& out)
+    {
+        char buf[16];
+        char* dst = buf;
+        size_t room = sizeof buf;
+        iconv(mCd, nullptr, nullptr, &dst, &room);
+        out.append(buf, size_t(dst - buf));
+    }
+
     static inline const iconv_t kNone = iconv_t(-1);
     iconv_t mCd;
 };
