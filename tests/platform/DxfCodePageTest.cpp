@@ -72,6 +72,12 @@ const Case kCases[] = {
      "Ống gió", L""},
     {"Windows Vietnamese: a byte the page lacks costs no letter", "AC1018", "ANSI_1258", "gi\xF3\x81x\x8A",
      "gió\u0081x\u008A", L""},
+    // Johab's converter reads a lone 0x5C as the won sign; the drawings mean a backslash, which
+    // starts escapes and the codes of multi-line text. A trail byte 0x5C stays its letter's.
+    {"Korean Johab: a backslash beside a letter, an escape after it", "AC1015", "ANSI_1361",
+     "C:\\dwg\\\x88\x61 \\U+0041\\P\\", "C:\\dwg\\가 A\\P\\", L""},
+    {"Johab: a trail byte that is a backslash starts no escape", "AC1015", "JOHAB", "\x89\x5CU+0041\\U+0042",
+     "겦U+0041B", L""},
     {"a lead byte cut short reads as its Latin-1 character", "AC1015", "ANSI_932", "a\x82", "a\u0082", L""},
     {"DOS Cyrillic", "AC1015", "DOS866", "\x86", "Ж", L""},
     {"DOS United States", "AC1015", "DOS437", "\x81", "ü", L""},

@@ -157,7 +157,10 @@ void appendLatin1(std::string_view in, std::string& out)
 class Page
 {
 public:
-    explicit Page(const std::string& name) : mCd(name.empty() ? kNone : iconv_open("UTF-8", name.c_str())) {}
+    explicit Page(const std::string& name) : mCd(name.empty() ? kNone : iconv_open("UTF-8", name.c_str()))
+    {
+        if (open()) mBackslash = loneBackslash();
+    }
     ~Page()
     {
         if (open()) iconv_close(mCd);
@@ -179,7 +182,7 @@ public:
             char* dst = buf;
             size_t room = sizeof buf;
             const size_t done = iconv(mCd, &src, &left, &dst, &room);
-            out.append(buf, size_t(dst - buf));
+            put(buf, dst, out);
             if (done != size_t(-1) || errno == E2BIG) continue;
             finish(out);  // the letter before the byte, which the converter may hold
             appendLatin1(std::string_view(src, 1), out);
@@ -218,11 +221,38 @@ private:
         char* dst = buf;
         size_t room = sizeof buf;
         iconv(mCd, nullptr, nullptr, &dst, &room);
-        out.append(buf, size_t(dst - buf));
+        put(buf, dst, out);
+    }
+    // What the converter makes of a backslash standing alone, where that is not a backslash. Of
+    // the pages read only Johab's makes it another letter, the won sign, as Korea's national
+    // ASCII has it, where drawings mean the backslash of the page's Windows table that starts
+    // escapes and the codes of multi-line text. No character of two bytes decodes to that sign,
+    // so where it comes out it is turned back; a backslash that is a letter's trail byte stays
+    // the letter's.
+    std::string loneBackslash()
+    {
+        char in[1] = {'\\'};
+        char buf[16];
+        char *src = in, *dst = buf;
+        size_t left = 1, room = sizeof buf;
+        iconv(mCd, &src, &left, &dst, &room);
+        iconv(mCd, nullptr, nullptr, &dst, &room);
+        const std::string made(buf, size_t(dst - buf));
+        return made == "\\" ? std::string() : made;
+    }
+    // Appends what the converter wrote, each lone backslash as a backslash.
+    void put(const char* from, const char* to, std::string& out) const
+    {
+        if (!mBackslash.empty())
+            for (const char* at; (at = std::search(from, to, mBackslash.begin(), mBackslash.end())) != to;
+                 from = at + mBackslash.size())
+                out.append(from, at).push_back('\\');
+        out.append(from, to);
     }
 
     static inline const iconv_t kNone = iconv_t(-1);
     iconv_t mCd;
+    std::string mBackslash;  // what the converter makes of a lone backslash, where that is not one
 };
 
 int hexValue(std::string_view s)
