@@ -222,11 +222,12 @@ TEST_F(DrawingFiles, ForeignDrawingsOpenAndComeBackTheSameInEzdxf)
 
 // Drawings ezdxf writes before R2007, their names and texts in the code page the header names or
 // as escapes of the letters it lacks (R2000 in ANSI_1251; R2000 in ANSI_1252, the Cyrillic letters
-// escaped; R2004 in ANSI_1252 with letters of its upper half; R2000 in ANSI_932): a layer, a block
-// inserted on it, a text on it with the text as xdata, and a multi-line text. Each opens undamaged
-// and draws its multi-line text; its saves in either form (the binary one saved as DXF again) read
-// in ezdxf strictly and audit clean with every name and text as ezdxf was given it, the code page
-// kept as the file named it.
+// escaped; R2004 in ANSI_1252 with letters of its upper half; R2000 in ANSI_932; R2000 in ANSI_1255
+// and R2004 in ANSI_1258, whose letters take marks after them, every name ending in a letter): a
+// layer, a block inserted on it, a text on it with the text as xdata, and a multi-line text. Each
+// opens undamaged and draws its multi-line text; its saves in either form (the binary one saved as
+// DXF again) read in ezdxf strictly and audit clean with every name and text as ezdxf was given it,
+// the code page kept as the file named it.
 TEST_F(DrawingFiles, TextOfDrawingsBeforeR2007IsReadInTheirCodePage)
 {
     const struct
@@ -237,7 +238,9 @@ TEST_F(DrawingFiles, TextOfDrawingsBeforeR2007IsReadInTheirCodePage)
     } drawings[] = {{"cp1251-R2000", "ANSI_1251", "Приток 400x300"},
                     {"escaped-R2000", "ANSI_1252", "Приток 400x300"},
                     {"cp1252-R2004", "ANSI_1252", "Ø 250 – 12 €"},
-                    {"cp932-R2000", "ANSI_932", "給気 400x300"}};
+                    {"cp932-R2000", "ANSI_932", "給気 400x300"},
+                    {"cp1255-R2000", "ANSI_1255", "אספקת אוויר"},
+                    {"cp1258-R2004", "ANSI_1258", "Cấp gió 400x300 tầng hầm"}};
     std::string log;
     ASSERT_EQ(0, ezdxf("codepages " + m_dir.string(), &log)) << log;
     for (const auto& d : drawings) {

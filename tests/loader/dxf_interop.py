@@ -361,15 +361,25 @@ def paths(path):
 
 
 # Drawings in a code page: the version, the encoding ezdxf writes them in (None: its default,
-# ANSI_1252, where the letters it lacks are written as \U+ escapes), the layer, the block and
-# the text (a text with it as xdata and a multi-line text); what the file holds of them.
+# ANSI_1252), the layer, the block and the text (a text with it as xdata and a multi-line text);
+# what the file holds of them, the letters the page lacks written as \U+ escapes.
 CODEPAGES = {
     "cp1251-R2000": ("R2000", "cp1251", "Воздуховоды", "Решётка", "Приток 400x300"),
     "escaped-R2000": ("R2000", None, "Воздуховоды", "Решётка", "Приток 400x300"),
     "cp1252-R2004": ("R2004", "cp1252", "Ø 400 – Zuluft", "Gitter €", "Ø 250 – 12 €"),
     "cp932-R2000": ("R2000", "cp932", "ダクト", "吹出口", "給気 400x300"),
+    "cp1255-R2000": ("R2000", "cp1255", "צינורות", "סבכה", "אספקת אוויר"),
+    "cp1258-R2004": ("R2004", "cp1258", "Ống gió", "Miệng gió", "Cấp gió 400x300 tầng hầm"),
 }
 APPID = "ZOLT_TEST"
+
+
+# A letter as ezdxf writes it in the page: its bytes, or its escape where the page lacks it.
+def spelling(c, encoding):
+    try:
+        return c.encode(encoding)
+    except UnicodeEncodeError:
+        return b"\\U+%04x" % ord(c)
 
 
 def codepages(folder):
@@ -392,8 +402,7 @@ def codepages(folder):
         with open(path, "rb") as f:
             raw = f.read()
         for s in (layer, block, text):
-            spelled = s.encode(encoding) if encoding else "".join(
-                c if ord(c) < 128 else "\\U+%04x" % ord(c) for c in s).encode("ascii")
+            spelled = b"".join(spelling(c, encoding or "cp1252") for c in s)
             if raw.count(spelled) < 2 or s.encode("utf-8") in raw:
                 problems.append("%s does not hold %r as %r" % (path, s, spelled))
     return problems

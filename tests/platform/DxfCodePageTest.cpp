@@ -61,6 +61,23 @@ const Case kCases[] = {
     {"Korean", "AC1015", "ANSI_949", "\xB0\xA1", "가", L""},
     {"Traditional Chinese", "AC1015", "ANSI_950", "\xA4\xA4", "中", L""},
     {"Korean Johab", "AC1015", "ANSI_1361", "\x88\x61", "가", L""},
+    // Pages whose letters take marks after them: the converter holds a letter until it sees the
+    // next byte, so the value's last letter, and a letter before a byte the page lacks, are read
+    // only when its conversion is finished.
+    {"Windows Hebrew, ending in a letter", "AC1015", "ANSI_1255", "\xF6\xE9\xF0\xE5\xF8\xE5\xFA", "צינורות",
+     L""},
+    {"Windows Hebrew: a byte the page lacks costs no letter", "AC1015", "ANSI_1255", "\xF9\x81\xE1\xFF",
+     "ש\u0081ב\u00FF", L""},
+    {"Windows Vietnamese, as R2004 holds it, beside an escape", "AC1018", "ANSI_1258", "\\U+1ED0ng gi\xF3",
+     "Ống gió", L""},
+    {"Windows Vietnamese: a byte the page lacks costs no letter", "AC1018", "ANSI_1258", "gi\xF3\x81x\x8A",
+     "gió\u0081x\u008A", L""},
+    // Johab's converter reads a lone 0x5C as the won sign; the drawings mean a backslash, which
+    // starts escapes and the codes of multi-line text. A trail byte 0x5C stays its letter's.
+    {"Korean Johab: a backslash beside a letter, an escape after it", "AC1015", "ANSI_1361",
+     "C:\\dwg\\\x88\x61 \\U+0041\\P\\", "C:\\dwg\\가 A\\P\\", L""},
+    {"Johab: a trail byte that is a backslash starts no escape", "AC1015", "JOHAB", "\x89\x5CU+0041\\U+0042",
+     "겦U+0041B", L""},
     {"a lead byte cut short reads as its Latin-1 character", "AC1015", "ANSI_932", "a\x82", "a\u0082", L""},
     {"DOS Cyrillic", "AC1015", "DOS866", "\x86", "Ж", L""},
     {"DOS United States", "AC1015", "DOS437", "\x81", "ü", L""},

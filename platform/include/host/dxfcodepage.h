@@ -17,10 +17,10 @@ namespace ZHostDrawing {
 // The text to read in *pRead: the text itself where nothing is to be decoded (a drawing of R2007
 // or later, one that names no version, one of ASCII alone without escapes), else room, holding a
 // copy whose group-code lines are as they were and whose values are in UTF-8 with their escapes
-// decoded (a byte the page does not decode reads as its Latin-1 character, an escape of no
-// character is left as it is). A code page the system does not know is reported in
-// report.damaged and read as ANSI_1252. False, with the refusal in report.refused, only when
-// memory runs out.
+// decoded (a byte the page does not decode reads as its Latin-1 character, a 0x5C standing alone
+// as a backslash in every page, an escape of no character is left as it is). A code page the
+// system does not know is reported in report.damaged and read as ANSI_1252. False, with the
+// refusal in report.refused, only when memory runs out.
 PLATFORM_API bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead,
                             Report& report) noexcept;
 

@@ -157,7 +157,10 @@ void appendLatin1(std::string_view in, std::string& out)
 class Page
 {
 public:
-    explicit Page(const std::string& name) : mCd(name.empty() ? kNone : iconv_open("UTF-8", name.c_str())) {}
+    explicit Page(const std::string& name) : mCd(name.empty() ? kNone : iconv_open("UTF-8", name.c_str()))
+    {
+        if (open()) mBackslash = loneBackslash();
+    }
     ~Page()
     {
         if (open()) iconv_close(mCd);
@@ -167,25 +170,26 @@ public:
     bool open() const { return mCd != kNone; }
 
     // Appends the bytes decoded; a byte the page does not decode (every byte, where the page is
-    // not open) reads as its Latin-1 character.
+    // not open) reads as its Latin-1 character. Every conversion is finished, so the next starts
+    // from the converter's first state.
     void append(std::string_view in, std::string& out)
     {
         if (!open()) return appendLatin1(in, out);
         char* src = const_cast<char*>(in.data());  // iconv's signature: it only reads
         size_t left = in.size();
-        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
         while (left > 0) {
             char buf[512];
             char* dst = buf;
             size_t room = sizeof buf;
             const size_t done = iconv(mCd, &src, &left, &dst, &room);
-            out.append(buf, size_t(dst - buf));
+            put(buf, dst, out);
             if (done != size_t(-1) || errno == E2BIG) continue;
+            finish(out);  // the letter before the byte, which the converter may hold
             appendLatin1(std::string_view(src, 1), out);
             ++src;
             --left;
-            iconv(mCd, nullptr, nullptr, nullptr, nullptr);
         }
+        finish(out);
     }
     // The one character past ASCII that two bytes stand for, appended; false when they stand for
     // none.
@@ -193,11 +197,12 @@ public:
     {
         if (!open()) return false;
         char in[2] = {pair[0], pair[1]};
-        char buf[8];
+        char buf[16];
         char *src = in, *dst = buf;
         size_t left = 2, room = sizeof buf;
-        iconv(mCd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(mCd, &src, &left, &dst, &room) == size_t(-1) || left != 0) return false;
+        const size_t done = iconv(mCd, &src, &left, &dst, &room);
+        iconv(mCd, nullptr, nullptr, &dst, &room);  // finished, so that a letter held is written
+        if (done == size_t(-1) || left != 0) return false;
         // One character of two bytes or more: its lead byte counts them.
         const size_t n = size_t(dst - buf);
         const unsigned char lead = static_cast<unsigned char>(buf[0]);
@@ -208,8 +213,46 @@ public:
     }
 
 private:
+    // Ends a conversion. The converters of pages whose letters take marks after them (Hebrew,
+    // Vietnamese) hold a letter until they see what follows it, and give it out only here.
+    void finish(std::string& out)
+    {
+        char buf[16];
+        char* dst = buf;
+        size_t room = sizeof buf;
+        iconv(mCd, nullptr, nullptr, &dst, &room);
+        put(buf, dst, out);
+    }
+    // What the converter makes of a backslash standing alone, where that is not a backslash. Of
+    // the pages read only Johab's makes it another letter, the won sign, as Korea's national
+    // ASCII has it, where drawings mean the backslash of the page's Windows table that starts
+    // escapes and the codes of multi-line text. No character of two bytes decodes to that sign,
+    // so where it comes out it is turned back; a backslash that is a letter's trail byte stays
+    // the letter's.
+    std::string loneBackslash()
+    {
+        char in[1] = {'\\'};
+        char buf[16];
+        char *src = in, *dst = buf;
+        size_t left = 1, room = sizeof buf;
+        iconv(mCd, &src, &left, &dst, &room);
+        iconv(mCd, nullptr, nullptr, &dst, &room);
+        const std::string made(buf, size_t(dst - buf));
+        return made == "\\" ? std::string() : made;
+    }
+    // Appends what the converter wrote, each lone backslash as a backslash.
+    void put(const char* from, const char* to, std::string& out) const
+    {
+        if (!mBackslash.empty())
+            for (const char* at; (at = std::search(from, to, mBackslash.begin(), mBackslash.end())) != to;
+                 from = at + mBackslash.size())
+                out.append(from, at).push_back('\\');
+        out.append(from, to);
+    }
+
     static inline const iconv_t kNone = iconv_t(-1);
     iconv_t mCd;
+    std::string mBackslash;  // what the converter makes of a lone backslash, where that is not one
 };
 
 int hexValue(std::string_view s)
