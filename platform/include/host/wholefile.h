@@ -4,6 +4,8 @@
 // (in its folder, so that the rename stays on one file system); every write and the close are
 // checked, and the temporary takes the target's place only when all of it is written. A file that
 // fails is removed, and the target is left as it was. A failure keeps the system's own reason.
+// A target the user may not write is refused (EACCES) before anything is written, as writing it in
+// place would be, though its folder would take the temporary; root may write any.
 // A target that is a link is written through: the file the link names (through every link of a
 // chain) is the one replaced, and the link stays. A file replaced keeps its permission bits, and its
 // group where the user may give it; a new one is made as the user's files are (umask).
@@ -21,7 +23,8 @@
 class PLATFORM_API HostWholeFile
 {
 public:
-    // Opens the temporary; a target that is a folder fails at once (EISDIR).
+    // Opens the temporary; a target that is a folder (EISDIR) or a file the user may not write
+    // (EACCES) fails at once.
     explicit HostWholeFile(const char* path);
     // Removes the temporary of a file not committed.
     ~HostWholeFile();

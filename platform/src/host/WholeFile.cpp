@@ -144,8 +144,12 @@ HostWholeFile::HostWholeFile(const char* path) : mpImpl(new Impl)
     } else if (::stat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         // Nothing is written for a file that could never take the folder's place.
         m.fail(EISDIR);
+    } else if ((bReplaces = ::lstat(m.target.c_str(), &st) == 0) &&
+               ::faccessat(AT_FDCWD, m.target.c_str(), W_OK, AT_EACCESS) != 0) {
+        // A file the user may not write is not theirs to replace, though the folder would take the
+        // temporary: writing it in place is refused the same. Root may write any file.
+        m.fail(errno);
     } else {
-        bReplaces = ::lstat(m.target.c_str(), &st) == 0;
         m.temp = m.target + ".saving";
         // A temporary left by an earlier save is made afresh, never written through (it may be a
         // link). Replacing a file, it is the user's alone until it has the file's group and bits.
