@@ -101,7 +101,8 @@ fs::path programsForNobody(const fs::path& folder)
 }
 
 // A hook of the stand-in's disk (host/wholefile.h) for the programs run while it lives: a full disk
-// (ZHOST_DISK_FREE, the bytes their files may write in all).
+// (ZHOST_DISK_FREE, the bytes their files may write in all), a sync that fails
+// (ZHOST_DISK_SYNC_FAILS).
 class DiskHook
 {
 public:
@@ -825,8 +826,8 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 // have replaced is left as it was, with nothing beside it: onto a folder, into a folder the user may
 // not write, over a file the user may not write (their own, made read-only, in a folder they may
 // write; its mode kept), onto a full disk (the stand-in's: its file writes fail past the bytes it is
-// given). Saved through links, the files they name are the ones left as they were, in their own
-// folder, and the links stay.
+// given), onto a disk whose sync fails (the stand-in's, when asked). Saved through links, the files
+// they name are the ones left as they were, in their own folder, and the links stay.
 TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile)
 {
     const fs::path nobodyBin = programsForNobody(m_dir / "bin");
@@ -835,7 +836,8 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
         kOntoFolder,
         kReadOnlyFolder,
         kReadOnlyFile,
-        kFullDisk
+        kFullDisk,
+        kSyncFails
     };
     const struct
     {
@@ -846,7 +848,7 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
         {kOntoFolder, false, "Is a directory"},        {kReadOnlyFolder, false, "Permission denied"},
         {kFullDisk, false, "No space left on device"}, {kReadOnlyFolder, true, "Permission denied"},
         {kFullDisk, true, "No space left on device"},  {kReadOnlyFile, false, "Permission denied"},
-        {kReadOnlyFile, true, "Permission denied"},
+        {kReadOnlyFile, true, "Permission denied"},    {kSyncFails, false, "Input/output error"},
     };
     int nCase = 0;
     for (const auto& k : kinds)
@@ -886,7 +888,9 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
                                           fs::perms::group_exec | fs::perms::others_read |
                                           fs::perms::others_exec);
             std::unique_ptr<DiskHook> hook(k.kind == kFullDisk ? new DiskHook("ZHOST_DISK_FREE", "0")
-                                                               : nullptr);
+                                           : k.kind == kSyncFails
+                                               ? new DiskHook("ZHOST_DISK_SYNC_FAILS", "file")
+                                               : nullptr);
             const std::string args = bHost ? "zolthost --quiet --out " + pictures.string() + " --save " +
                                                  target.string() + " " + (m_dir / "sample.dxf").string()
                                            : "zoltsample " + dir.string();
@@ -1017,8 +1021,9 @@ TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLin
 
 // Each picture and the listing is written whole or left as it was, named by its cause. On a full
 // disk the disk takes no output, the plan alone, or the plan and the listing (the isometric picture,
-// which does not fit, frees what it took); a user whose plan and listing are read-only (their own,
-// in a folder they may write) writes the isometric picture alone, the others keeping their mode.
+// which does not fit, frees what it took); on a disk whose sync fails, none; a user whose plan and
+// listing are read-only (their own, in a folder they may write) writes the isometric picture alone,
+// the others keeping their mode.
 TEST_F(HostProgramTest, EachOutputIsWrittenWholeOrLeftAsItWas)
 {
     const fs::path sample = m_dir / "sample.dxf";
@@ -1045,6 +1050,7 @@ TEST_F(HostProgramTest, EachOutputIsWrittenWholeOrLeftAsItWas)
          false,
          {true, false, true},
          full},
+        {"ZHOST_DISK_SYNC_FAILS", "file", false, {false, false, false}, std::strerror(EIO)},
         {"", "", true, {false, true, false}, std::strerror(EACCES)},
     };
     int nRow = 0;

@@ -853,6 +853,44 @@ TEST(DrawingFile, SaveOverAFileTheUserMayNotWriteIsRefused)
     fs::remove_all(dir);
 }
 
+// A save puts the drawing on the disk before it takes the file's place, and the folder's new entry
+// after: a sync that fails is a failed save, named by its cause. The stand-in disk's sync fails
+// when asked (ZHOST_DISK_SYNC_FAILS): the temporary's, and the drawing is left as it was with
+// nothing beside it; the folder's, after the rename, and the file holds the new drawing whole
+// though it may not after a crash of the machine.
+TEST(DrawingFile, SaveWhoseSyncFailsIsAFailedSave)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    char dir[] = "/tmp/zolt_syncXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/d";
+    const std::string earlier = "the earlier drawing\n";
+    const struct
+    {
+        const char* fails;  // whose sync fails
+        ZHostDrawing::Form form;
+        bool bReplaced;  // the file holds the new drawing
+    } rows[] = {
+        {"file", ZHostDrawing::kDxf, false},
+        {"file", ZHostDrawing::kDwg, false},
+        {"folder", ZHostDrawing::kDwg, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.fails) + (r.form == ZHostDrawing::kDxf ? " dxf" : " dwg"));
+        std::ofstream(path) << earlier;
+        setenv("ZHOST_DISK_SYNC_FAILS", r.fails, 1);
+        std::wstring why;
+        EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::save(&db, path.c_str(), r.form, &why));
+        unsetenv("ZHOST_DISK_SYNC_FAILS");
+        EXPECT_EQ(std::strerror(EIO), std::string(why.begin(), why.end()));
+        EXPECT_TRUE((r.bReplaced ? saved(db, r.form) : earlier) == fileBytes(path))
+            << fileBytes(path).substr(0, 100);
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    fs::remove_all(dir);
+}
+
 // DXF text of several megabytes is split into items a window at a time: a drawing read from such a
 // file, or from its bytes, is the drawing saved, and a malformed line past the first window makes the
 // whole text unreadable as it does anywhere.
