@@ -3,7 +3,9 @@
 //   opening the DWG form through ZoltDBX      reading the file's bytes into a buffer touched before
 //   opening the DXF form                      one pass of a plain group-code tokenizer over its text
 //   opening it as R2000 in ANSI_1251           the same
-//   saving either form                        writing as many bytes to a file
+//   saving either form                        writing as many bytes to a file and syncing it and
+//                                             its folder (the save's syncs: the disk's own time
+//                                             on both sides, the sync's median beside as sync_ms)
 //   regenerating in plan and isometric        recording the same primitives directly
 //   the host program's whole run              a process that only opens the drawing
 // and the memory held after opening, per object, beside the file's bytes per object, and each
@@ -319,7 +321,11 @@ std::string scratchPath(const char* szExt)
 }
 
 // Saving the opened drawing, beside writing a file of the size the save writes (the sample
-// file's size: a drawing saved again comes out the same size).
+// file's size: a drawing saved again comes out the same size). A save puts its file and then its
+// folder on the disk (host/wholefile.h); the baseline syncs its bytes the same way, so that the
+// disk's own time stands on both sides and the pair still compares the save's write path. That
+// time, which the disk and not the save decides, is reported as its own figure (sync_ms, the
+// median of the baseline's syncs).
 void saveForm(benchmark::State& st, ZHostDrawing::Form form)
 {
     const int n = static_cast<int>(st.range(0));
@@ -340,16 +346,26 @@ void saveForm(benchmark::State& st, ZHostDrawing::Form form)
                 st.SkipWithError("the drawing cannot be saved");
         });
     };
+    const std::string folder = outBytes.substr(0, outBytes.rfind('/'));
+    std::vector<double> syncs;
     auto writeBytes = [&] {
         return bench::timeOf([&] {
             FILE* f = std::fopen(outBytes.c_str(), "wb");
-            if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+            if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0)
                 st.SkipWithError("cannot write the bytes");
+            const bench::Took synced = bench::timeOf([&] {
+                const int fdFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (!f || fsync(fileno(f)) != 0 || fdFolder < 0 || fsync(fdFolder) != 0)
+                    st.SkipWithError("cannot sync the bytes");
+                if (fdFolder >= 0) close(fdFolder);
+            });
+            syncs.push_back(synced.wall);
             if (f) std::fclose(f);
         });
     };
-    bench::runPair(st, named(st, bDwg ? "save DWG" : "save DXF").c_str(), "write bytes", n, 10, save,
+    bench::runPair(st, named(st, bDwg ? "save DWG" : "save DXF").c_str(), "write+sync", n, 10, save,
                    writeBytes);
+    st.counters["sync_ms"] = bench::median(syncs) * 1e3;
     std::remove(out.c_str());
     std::remove(outBytes.c_str());
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -99,13 +100,20 @@ fs::path programsForNobody(const fs::path& folder)
     return folder;
 }
 
-// The stand-in's full disk for the programs run while it lives: their files may write so many
-// bytes in all.
-class DiskFree
+// A hook of the stand-in's disk (host/wholefile.h) for the programs run while it lives: a full disk
+// (ZHOST_DISK_FREE, the bytes their files may write in all), a sync that fails
+// (ZHOST_DISK_SYNC_FAILS).
+class DiskHook
 {
 public:
-    explicit DiskFree(size_t nBytes) { setenv("ZHOST_DISK_FREE", std::to_string(nBytes).c_str(), 1); }
-    ~DiskFree() { unsetenv("ZHOST_DISK_FREE"); }
+    DiskHook(const char* szName, const std::string& value) : m_szName(szName)
+    {
+        setenv(szName, value.c_str(), 1);
+    }
+    ~DiskHook() { unsetenv(m_szName); }
+
+private:
+    const char* m_szName;
 };
 
 // DXF text with its handles numbered by first appearance: two processes give the
@@ -816,20 +824,20 @@ TEST_F(HostProgramTest, EachOutcomeSaysWhatHappenedAndNothingElse)
 
 // A drawing that cannot be written names the system's reason in both programs, and the file it would
 // have replaced is left as it was, with nothing beside it: onto a folder, into a folder the user may
-// not write, onto a full disk (the stand-in's: its file writes fail past the bytes it is given). Saved
-// through links, the files they name are the ones left as they were, in their own folder, and the
-// links stay.
+// not write, over a file the user may not write (their own, made read-only, in a folder they may
+// write; its mode kept), onto a full disk (the stand-in's: its file writes fail past the bytes it is
+// given), onto a disk whose sync fails (the stand-in's, when asked). Saved through links, the files
+// they name are the ones left as they were, in their own folder, and the links stay.
 TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile)
 {
     const fs::path nobodyBin = programsForNobody(m_dir / "bin");
-    const fs::path pictures = m_dir / "pictures";
-    fs::create_directories(pictures);
-    fs::permissions(pictures, fs::perms::all);  // nobody's pictures go there
     enum Kind
     {
         kOntoFolder,
         kReadOnlyFolder,
-        kFullDisk
+        kReadOnlyFile,
+        kFullDisk,
+        kSyncFails
     };
     const struct
     {
@@ -839,7 +847,8 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
     } kinds[] = {
         {kOntoFolder, false, "Is a directory"},        {kReadOnlyFolder, false, "Permission denied"},
         {kFullDisk, false, "No space left on device"}, {kReadOnlyFolder, true, "Permission denied"},
-        {kFullDisk, true, "No space left on device"},
+        {kFullDisk, true, "No space left on device"},  {kReadOnlyFile, false, "Permission denied"},
+        {kReadOnlyFile, true, "Permission denied"},    {kSyncFails, false, "Input/output error"},
     };
     int nCase = 0;
     for (const auto& k : kinds)
@@ -847,8 +856,12 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
             const fs::path dir = m_dir / ("case" + std::to_string(nCase++));
             const fs::path held = k.bLinked ? dir / "real" : dir;  // the folder of the files saved over
             const fs::path target = dir / "sample.dxf";
+            const fs::path pictures = dir.string() + "-pictures";
+            const bool bNobody = k.kind == kReadOnlyFolder || k.kind == kReadOnlyFile;
             SCOPED_TRACE(target.string() + (bHost ? " zolthost" : " zoltsample"));
             fs::create_directories(held);
+            fs::create_directories(pictures);
+            fs::permissions(pictures, fs::perms::all);  // nobody's pictures go there
             if (k.bLinked) {
                 // The user nobody may write beside the links: only the files' own folder refuses.
                 fs::permissions(dir, fs::perms::all);
@@ -860,24 +873,46 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
             else
                 std::ofstream(held / "sample.dxf") << "the old drawing\n";
             std::ofstream(held / "sample.dwg") << "the old binary form\n";
+            if (k.kind == kReadOnlyFile) {
+                fs::permissions(held, fs::perms::all);
+                for (const char* name : {"sample.dxf", "sample.dwg"}) {
+                    if (getuid() == 0) {
+                        ASSERT_EQ(0, chown((held / name).c_str(), kNobody, gid_t(-1)));
+                    }
+                    fs::permissions(held / name,
+                                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                }
+            }
             if (k.kind == kReadOnlyFolder)
                 fs::permissions(held, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                           fs::perms::group_exec | fs::perms::others_read |
                                           fs::perms::others_exec);
-            std::unique_ptr<DiskFree> full(k.kind == kFullDisk ? new DiskFree(0) : nullptr);
+            std::unique_ptr<DiskHook> hook(k.kind == kFullDisk ? new DiskHook("ZHOST_DISK_FREE", "0")
+                                           : k.kind == kSyncFails
+                                               ? new DiskHook("ZHOST_DISK_SYNC_FAILS", "file")
+                                               : nullptr);
             const std::string args = bHost ? "zolthost --quiet --out " + pictures.string() + " --save " +
                                                  target.string() + " " + (m_dir / "sample.dxf").string()
                                            : "zoltsample " + dir.string();
             std::string log;
-            EXPECT_EQ(5, run(args, &log, k.kind == kReadOnlyFolder ? nobodyBin : fs::path())) << log;
+            EXPECT_EQ(5, run(args, &log, bNobody ? nobodyBin : fs::path())) << log;
             const std::string said = bHost
                                          ? "zolthost: " + target.string() + ": the drawing cannot be saved: "
                                          : "zoltsample: " + target.string() + " cannot be saved: ";
             EXPECT_NE(std::string::npos, log.find(said + k.cause)) << log;
-            if (k.kind == kOntoFolder)
+            if (k.kind == kOntoFolder) {
+                // The sample tool's binary form, saved before its DXF, is written there.
                 EXPECT_TRUE(fs::is_directory(held / "sample.dxf") && fs::is_empty(held / "sample.dxf"));
-            else
+            } else {
                 EXPECT_EQ("the old drawing\n", readFile(held / "sample.dxf").substr(0, 100));
+                EXPECT_EQ("the old binary form\n", readFile(held / "sample.dwg").substr(0, 100));
+            }
+            if (k.kind == kReadOnlyFile)
+                for (const char* name : {"sample.dxf", "sample.dwg"}) {
+                    struct stat st;
+                    ASSERT_EQ(0, stat((held / name).c_str(), &st));
+                    EXPECT_EQ("444", octal(st.st_mode & 07777)) << name;
+                }
             const auto namesIn = [](const fs::path& folder) {
                 std::set<std::string> names;
                 for (const fs::directory_entry& e : fs::directory_iterator(folder))
@@ -894,9 +929,10 @@ TEST_F(HostProgramTest, SavesThatCannotBeWrittenNameTheirCauseAndLeaveTheOldFile
 }
 
 // Each output replaces the file it is written over as a save does: the file keeps its permission bits
-// and its group (as root, a group not root's own; as nobody, whose save may not give root's group,
-// nobody's own), a link is written through to the file it names and stays a link (relative to its
-// folder, or a chain), a dangling link makes the file it names as the user's umask says.
+// and its group (as root, a group not root's own; as nobody, over its own files in root's group,
+// which its save may not give, nobody's own), a link is written through to the file it names and
+// stays a link (relative to its folder, or a chain), a dangling link makes the file it names as the
+// user's umask says.
 TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLinks)
 {
     const fs::path sample = m_dir / "sample.dxf";
@@ -948,7 +984,8 @@ TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLin
             std::ofstream(file) << "the earlier " << o.name << "\n";
             fs::permissions(file, fs::perms(o.mode));
             if (bRoot) {
-                ASSERT_EQ(0, chown(file.c_str(), 0, bNobody ? 0 : kNobody));
+                // Nobody's files are nobody's own: a file its user may not write is not saved over.
+                ASSERT_EQ(0, chown(file.c_str(), bNobody ? kNobody : 0, bNobody ? 0 : kNobody));
             }
         }
         std::string log;
@@ -982,10 +1019,12 @@ TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLin
     }
 }
 
-// On a full disk each picture and the listing is written whole or left as it was: the disk takes
-// no output, the plan alone, or the plan and the listing (the isometric picture, which does not
-// fit, frees what it took).
-TEST_F(HostProgramTest, OnAFullDiskEachOutputIsWholeOrLeftAsItWas)
+// Each picture and the listing is written whole or left as it was, named by its cause. On a full
+// disk the disk takes no output, the plan alone, or the plan and the listing (the isometric picture,
+// which does not fit, frees what it took); on a disk whose sync fails, none; a user whose plan and
+// listing are read-only (their own, in a folder they may write) writes the isometric picture alone,
+// the others keeping their mode.
+TEST_F(HostProgramTest, EachOutputIsWrittenWholeOrLeftAsItWas)
 {
     const fs::path sample = m_dir / "sample.dxf";
     ASSERT_EQ(0, run("zolthost --quiet --out " + (m_dir / "whole").string() + " " + sample.string()));
@@ -994,24 +1033,48 @@ TEST_F(HostProgramTest, OnAFullDiskEachOutputIsWholeOrLeftAsItWas)
     for (int i = 0; i < 3; ++i) whole[i] = readFile(m_dir / "whole" / outputs[i]);
     ASSERT_NE(std::string::npos, whole[0].find("</svg>"));
     ASSERT_LT(whole[2].size(), whole[1].size());  // the listing fits where the isometric picture does not
+    const fs::path nobodyBin = programsForNobody(m_dir / "bin");
+    const std::string full = "No space left on device";
     const struct
     {
-        size_t nFree;
+        const char* hook;  // of the stand-in's disk; none when empty
+        std::string value;
+        bool bReadOnly;  // the outputs not written are read-only, and nobody writes
         bool written[3];
+        std::string cause;  // of the outputs not written
     } rows[] = {
-        {0, {false, false, false}},
-        {whole[0].size() + 100, {true, false, false}},
-        {whole[0].size() + whole[2].size(), {true, false, true}},
+        {"ZHOST_DISK_FREE", "0", false, {false, false, false}, full},
+        {"ZHOST_DISK_FREE", std::to_string(whole[0].size() + 100), false, {true, false, false}, full},
+        {"ZHOST_DISK_FREE",
+         std::to_string(whole[0].size() + whole[2].size()),
+         false,
+         {true, false, true},
+         full},
+        {"ZHOST_DISK_SYNC_FAILS", "file", false, {false, false, false}, std::strerror(EIO)},
+        {"", "", true, {false, true, false}, std::strerror(EACCES)},
     };
+    int nRow = 0;
     for (const auto& r : rows) {
-        SCOPED_TRACE("free " + std::to_string(r.nFree));
-        const fs::path out = m_dir / ("full" + std::to_string(r.nFree));
+        SCOPED_TRACE(std::string(r.hook) + "=" + r.value);
+        const fs::path out = m_dir / ("out" + std::to_string(nRow++));
         fs::create_directories(out);
-        for (const char* name : outputs) std::ofstream(out / name) << "the earlier " << name << "\n";
+        fs::permissions(out, fs::perms::all);
+        for (int i = 0; i < 3; ++i) {
+            const fs::path path = out / outputs[i];
+            std::ofstream(path) << "the earlier " << outputs[i] << "\n";
+            if (!r.bReadOnly) continue;
+            if (getuid() == 0) {
+                ASSERT_EQ(0, chown(path.c_str(), kNobody, gid_t(-1)));
+            }
+            if (!r.written[i])
+                fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
         std::string log;
         {
-            DiskFree full(r.nFree);
-            EXPECT_EQ(5, run("zolthost --out " + out.string() + " " + sample.string(), &log)) << log;
+            std::unique_ptr<DiskHook> hook(*r.hook ? new DiskHook(r.hook, r.value) : nullptr);
+            EXPECT_EQ(5, run("zolthost --out " + out.string() + " " + sample.string(), &log,
+                             r.bReadOnly ? nobodyBin : fs::path()))
+                << log;
         }
         for (int i = 0; i < 3; ++i) {
             const fs::path path = out / outputs[i];
@@ -1020,8 +1083,13 @@ TEST_F(HostProgramTest, OnAFullDiskEachOutputIsWholeOrLeftAsItWas)
                 << outputs[i] << ": " << readFile(path).substr(0, 100);
             EXPECT_NE(std::string::npos,
                       log.find(r.written[i] ? "wrote " + path.string()
-                                            : "cannot write " + path.string() + " (No space left on device)"))
+                                            : "cannot write " + path.string() + " (" + r.cause + ")"))
                 << log;
+            if (r.bReadOnly && !r.written[i]) {
+                struct stat st;
+                ASSERT_EQ(0, stat(path.c_str(), &st));
+                EXPECT_EQ("444", octal(st.st_mode & 07777)) << outputs[i];
+            }
         }
         EXPECT_EQ(3, std::distance(fs::directory_iterator(out), fs::directory_iterator()));
     }

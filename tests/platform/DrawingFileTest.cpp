@@ -783,6 +783,114 @@ TEST(DrawingFile, SaveThroughALinkWritesTheFileItNames)
     fs::remove_all(dir);
 }
 
+// A save over a file the user may not write is refused with the system's reason before anything is
+// written, though the folder would take the temporary: writing the file in place is refused the
+// same. A drawing its owner made read-only, another user's drawing, and such a file named by a link
+// keep their bytes and mode, with nothing beside them. Root, whom no file's permissions bind, saves
+// over them, the mode kept; so does a user over their file in a folder they may write but not read.
+// (The user is nobody when the tests run as root; the rows that need root are skipped otherwise.)
+TEST(DrawingFile, SaveOverAFileTheUserMayNotWriteIsRefused)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    const bool bRoot = getuid() == 0;
+    const uid_t nobody = 65534;
+    const fs::path dir = fs::temp_directory_path() / ("zolt_readonly" + std::to_string(getpid()));
+    const std::string earlier = "the earlier drawing\n";
+    const struct
+    {
+        const char* name;  // in the test's folder; with bLinked, a link to the file of the name in "real"
+        ZHostDrawing::Form form;
+        mode_t mode;      // of the file saved over
+        mode_t folder;    // the mode of the file's folder
+        bool bRootsFile;  // the file is root's, not the user's own
+        bool bAsRoot;     // root saves, not the user
+        bool bLinked;
+        bool bRefused;
+    } rows[] = {
+        {"own.dxf", ZHostDrawing::kDxf, 0444, 0777, false, false, false, true},
+        {"own.dwg", ZHostDrawing::kDwg, 0444, 0777, false, false, false, true},
+        {"roots.dwg", ZHostDrawing::kDwg, 0644, 0777, true, false, false, true},
+        {"linked.dxf", ZHostDrawing::kDxf, 0444, 0777, false, false, true, true},
+        {"root.dxf", ZHostDrawing::kDxf, 0444, 0777, false, true, false, false},
+        {"root-linked.dwg", ZHostDrawing::kDwg, 0444, 0777, false, true, true, false},
+        {"unlisted/own.dwg", ZHostDrawing::kDwg, 0644, 0733, false, false, false, false},
+    };
+    for (const auto& r : rows) {
+        if (!bRoot && (r.bRootsFile || r.bAsRoot)) continue;
+        const fs::path path = dir / r.name;
+        const fs::path file = r.bLinked ? dir / "real" / r.name : path;
+        SCOPED_TRACE(path.string());
+        fs::create_directories(dir);
+        fs::create_directories(file.parent_path());
+        fs::permissions(dir, fs::perms::all);
+        std::ofstream(file) << earlier;
+        if (r.bLinked) fs::create_symlink(fs::path("real") / r.name, path);
+        if (bRoot) {
+            ASSERT_EQ(0, chown(file.c_str(), r.bRootsFile || r.bAsRoot ? 0 : nobody, gid_t(-1)));
+        }
+        ASSERT_EQ(0, chmod(file.c_str(), r.mode));
+        ASSERT_EQ(0, chmod(file.parent_path().c_str(), r.folder));
+        const auto save = [&] {
+            std::wstring why;
+            const std::wstring status =
+                acadErrorStatusText(ZHostDrawing::save(&db, path.c_str(), r.form, &why));
+            return std::string(status.begin(), status.end()) + ": " + std::string(why.begin(), why.end());
+        };
+        EXPECT_EQ(r.bRefused ? "eFileNotFound: " + std::string(std::strerror(EACCES)) : "eOk: ",
+                  r.bAsRoot ? save() : asNobody(save));
+        EXPECT_TRUE((r.bRefused ? earlier : saved(db, r.form)) == fileBytes(file))
+            << fileBytes(file).substr(0, 100);
+        struct stat st;
+        ASSERT_EQ(0, stat(file.c_str(), &st));
+        EXPECT_EQ(octal(r.mode), octal(st.st_mode & 07777));
+        EXPECT_EQ(r.bLinked, fs::is_symlink(path));
+        ASSERT_EQ(0, chmod(file.parent_path().c_str(), 0777));
+    }
+    // Nothing beside the files and the links.
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(std::string::npos, e.path().string().find(".saving")) << e.path();
+    fs::remove_all(dir);
+}
+
+// A save puts the drawing on the disk before it takes the file's place, and the folder's new entry
+// after: a sync that fails is a failed save, named by its cause. The stand-in disk's sync fails
+// when asked (ZHOST_DISK_SYNC_FAILS): the temporary's, and the drawing is left as it was with
+// nothing beside it; the folder's, after the rename, and the file holds the new drawing whole
+// though it may not after a crash of the machine.
+TEST(DrawingFile, SaveWhoseSyncFailsIsAFailedSave)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    char dir[] = "/tmp/zolt_syncXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/d";
+    const std::string earlier = "the earlier drawing\n";
+    const struct
+    {
+        const char* fails;  // whose sync fails
+        ZHostDrawing::Form form;
+        bool bReplaced;  // the file holds the new drawing
+    } rows[] = {
+        {"file", ZHostDrawing::kDxf, false},
+        {"file", ZHostDrawing::kDwg, false},
+        {"folder", ZHostDrawing::kDwg, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.fails) + (r.form == ZHostDrawing::kDxf ? " dxf" : " dwg"));
+        std::ofstream(path) << earlier;
+        setenv("ZHOST_DISK_SYNC_FAILS", r.fails, 1);
+        std::wstring why;
+        EXPECT_EQ(Acad::eFileNotFound, ZHostDrawing::save(&db, path.c_str(), r.form, &why));
+        unsetenv("ZHOST_DISK_SYNC_FAILS");
+        EXPECT_EQ(std::strerror(EIO), std::string(why.begin(), why.end()));
+        EXPECT_TRUE((r.bReplaced ? saved(db, r.form) : earlier) == fileBytes(path))
+            << fileBytes(path).substr(0, 100);
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    fs::remove_all(dir);
+}
+
 // DXF text of several megabytes is split into items a window at a time: a drawing read from such a
 // file, or from its bytes, is the drawing saved, and a malformed line past the first window makes the
 // whole text unreadable as it does anywhere.

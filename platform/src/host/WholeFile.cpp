@@ -18,6 +18,14 @@ namespace {
 // The stand-in full disk: bytes the files written this way hold, against ZHOST_DISK_FREE.
 std::atomic<unsigned long long> g_nDiskUsed{0};
 
+// Whether the stand-in disk's sync fails for this file ("file", the temporary's before the rename)
+// or for its folder ("folder", after it), as ZHOST_DISK_SYNC_FAILS asks.
+bool syncFails(const char* szWhose)
+{
+    const char* sz = std::getenv("ZHOST_DISK_SYNC_FAILS");
+    return sz && std::strcmp(sz, szWhose) == 0;
+}
+
 // The links the system itself follows in one name before it calls it a loop.
 const int kMaxLinks = 40;
 
@@ -58,6 +66,29 @@ bool followLinks(std::string& path, int& nError)
         const size_t slash = path.rfind('/');
         path = text[0] == '/' || slash == std::string::npos ? text : path.substr(0, slash + 1) + text;
     }
+}
+
+// Puts a file's bytes on the disk; the errno of a failure, 0 when none.
+int syncFile(int fd)
+{
+    if (syncFails("file")) return EIO;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Puts the folder of a file just renamed on the disk, so that the new name outlives a crash of the
+// machine; the errno of a failure, 0 when none. A folder the user may write but not read cannot be
+// opened: its whole file system is synced instead, through the file. A file system that cannot
+// sync a folder (EINVAL) keeps its names in order by itself.
+int syncFolder(const std::string& path, int fdFile)
+{
+    if (syncFails("folder")) return EIO;
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno != EACCES ? errno : ::syncfs(fdFile) == 0 ? 0 : errno;
+    const int nError = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return nError == EINVAL ? 0 : nError;
 }
 
 }  // namespace
@@ -144,8 +175,12 @@ HostWholeFile::HostWholeFile(const char* path) : mpImpl(new Impl)
     } else if (::stat(m.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         // Nothing is written for a file that could never take the folder's place.
         m.fail(EISDIR);
+    } else if ((bReplaces = ::lstat(m.target.c_str(), &st) == 0) &&
+               ::faccessat(AT_FDCWD, m.target.c_str(), W_OK, AT_EACCESS) != 0) {
+        // A file the user may not write is not theirs to replace, though the folder would take the
+        // temporary: writing it in place is refused the same. Root may write any file.
+        m.fail(errno);
     } else {
-        bReplaces = ::lstat(m.target.c_str(), &st) == 0;
         m.temp = m.target + ".saving";
         // A temporary left by an earlier save is made afresh, never written through (it may be a
         // link). Replacing a file, it is the user's alone until it has the file's group and bits.
@@ -179,17 +214,22 @@ bool HostWholeFile::commit()
 {
     Impl& m = *mpImpl;
     if (m.out.good() && m.drain()) {
-        const int fd = m.fd;
-        m.fd = -1;
-        if (::close(fd) != 0)
+        // The bytes reach the disk before the name: a crash of the machine after the rename must not
+        // find the target empty or cut short, as a file system that writes the rename first would.
+        if (const int nError = syncFile(m.fd)) {
+            m.fail(nError);
+        } else if (std::rename(m.temp.c_str(), m.target.c_str()) != 0) {
             m.fail(errno);
-        else if (std::rename(m.temp.c_str(), m.target.c_str()) != 0)
-            m.fail(errno);
-        else {
+        } else {
             // The file is the target's now: its bytes stay counted, it is no longer removed.
             m.temp.clear();
             m.nWritten = 0;
-            return true;
+            int nError = syncFolder(m.target, m.fd);
+            const int fd = m.fd;
+            m.fd = -1;
+            if (::close(fd) != 0 && nError == 0) nError = errno;
+            if (nError == 0) return true;
+            m.fail(nError);
         }
     }
     if (m.error == 0) m.fail(EIO);  // the stream failed on its own (a writer set its state)
