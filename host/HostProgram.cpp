@@ -6,8 +6,9 @@
 // Exit codes: 0 done; 1 unknown or incomplete options (a save name that is not
 // .dxf or .dwg among them: nothing is written); 2 the drawing file is missing;
 // 3 the drawing cannot be opened (a folder, a file the user may not read: the
-// system's reason is given), is refused or has damaged objects (what could be
-// read is still drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output
+// system's reason is given; a device; one larger than the memory the program
+// may take), is refused or has damaged objects (what could be read is still
+// drawn and listed); 4 ZoltDBX cannot be loaded; 5 an output
 // cannot be written (each output written says so, each one that failed says why
 // and is left as it was: every output is written whole or not at all).
 

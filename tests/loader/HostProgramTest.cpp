@@ -28,6 +28,7 @@
 #include "host/entities.h"
 #include "host/filer.h"
 
+#include "AddressCap.h"
 #include "DwgChunks.h"
 #include "GeomObjectType.h"
 
@@ -61,13 +62,15 @@ const uid_t kNobody = 65534;
 
 // Runs a program of the build folder; its exit code (-1 when it did not exit). Given a folder
 // holding the programs, it runs them from there as nobody when the tests run as root (here and in
-// CI), so that a write a folder does not permit really fails.
-int run(const std::string& args, std::string* pOut = nullptr, const fs::path& asNobodyFrom = fs::path())
+// CI), so that a write a folder does not permit really fails. What the shell is given before the
+// program's path comes first ("ulimit -v 1048576; exec ", "cat drawing.dxf | ").
+int run(const std::string& args, std::string* pOut = nullptr, const fs::path& asNobodyFrom = fs::path(),
+        const std::string& before = std::string())
 {
     const fs::path out = fs::temp_directory_path() / ("zolthost-out-" + std::to_string(getpid()));
     const bool bNobody = !asNobodyFrom.empty();
-    const std::string cmd =
-        ((bNobody ? asNobodyFrom : binFolder()) / "").string() + args + " >" + out.string() + " 2>&1";
+    const std::string cmd = before + ((bNobody ? asNobodyFrom : binFolder()) / "").string() + args + " >" +
+                            out.string() + " 2>&1";
     int status = -1;
     if (!bNobody) {
         status = std::system(cmd.c_str());
@@ -683,6 +686,7 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
         int code;
         std::string message;
         bool bNobody;
+        std::string before = std::string();
     } cases[] = {
         {"--frobnicate " + (m_dir / "sample.dxf").string(), 1, "unknown option", false},
         {"--lang fr " + (m_dir / "sample.dxf").string(), 1, "unknown language", false},
@@ -696,12 +700,59 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
          false},
         {(m_dir / "private.dxf").string(), 3, (m_dir / "private.dxf").string() + cannot + "Permission denied",
          true},
+        // Devices give bytes without end: refused before they are read (a time out fails the run).
+        {"/dev/zero", 3, "/dev/zero" + cannot + "a character device, not a drawing file", false,
+         "timeout 60 "},
+        {"/dev/urandom", 3, "/dev/urandom" + cannot + "a character device, not a drawing file", false,
+         "timeout 60 "},
+        // A pipe is read up to a bound, here a megabyte, and no further.
+        {"/dev/stdin", 3,
+         "/dev/stdin" + cannot + "more than 1 MB from the pipe, the most a drawing is read from one", false,
+         "cat /dev/zero | ZHOST_PIPE_LIMIT=1048576 timeout 60 "},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.code, run("zolthost --quiet " + c.args, &log, c.bNobody ? nobodyBin : fs::path()))
+        EXPECT_EQ(c.code,
+                  run("zolthost --quiet " + c.args, &log, c.bNobody ? nobodyBin : fs::path(), c.before))
             << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
+}
+
+// A drawing piped in (`zolthost /dev/stdin`) is drawn and listed as its file is, in either form.
+TEST_F(HostProgramTest, DrawingPipedInIsDrawnAndListedAsItsFile)
+{
+    for (const char* form : {"dxf", "dwg"}) {
+        SCOPED_TRACE(form);
+        const fs::path drawing = m_dir / (std::string("sample.") + form);
+        const fs::path fromFile = m_dir / (std::string("file-") + form),
+                       piped = m_dir / (std::string("pipe-") + form);
+        std::string log;
+        ASSERT_EQ(0, run("zolthost --quiet --out " + fromFile.string() + " " + drawing.string(), &log))
+            << log;
+        ASSERT_EQ(0, run("zolthost --quiet --out " + piped.string() + " /dev/stdin", &log, fs::path(),
+                         "cat " + drawing.string() + " | "))
+            << log;
+        for (const char* output : {"plan.svg", "isometric.svg", "properties.txt"}) {
+            const std::string expected = readFile(fromFile / output);
+            EXPECT_FALSE(expected.empty()) << output;
+            EXPECT_TRUE(expected == readFile(piped / output)) << output;
+        }
+    }
+}
+
+// Memory that runs out as a drawing is opened refuses the open with its reason and the program's
+// code for it, rather than ending the program: a DXF file of 2 GB under a cap of 1 GB.
+TEST_F(HostProgramTest, DrawingLargerThanTheMemoryAllowedIsRefused)
+{
+    if (kAddressSanitizer) GTEST_SKIP() << kNoCapUnderAddressSanitizer;
+    const fs::path drawing = m_dir / "large.dxf";
+    ASSERT_TRUE(writeSparseFile(drawing.string(), "  0\nSECTION\n  2\nHEADER\n", off_t(2) << 30));
+    std::string log;
+    EXPECT_EQ(3, run("zolthost --quiet --out " + (m_dir / "large").string() + " " + drawing.string(), &log,
+                     fs::path(), "ulimit -v 1048576; exec "));
+    EXPECT_NE(std::string::npos,
+              log.find(drawing.string() + ": the drawing cannot be opened: out of memory while reading"))
+        << log;
 }
 
 // The sample drawing as a program of R2000 writes it in Russian: its header names AC1015 and

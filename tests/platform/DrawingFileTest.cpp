@@ -1,6 +1,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "AddressCap.h"
 #include "DwgChunks.h"
 #include "host/acestext.h"
 #include "host/dbfile.h"
@@ -176,20 +181,25 @@ std::string octal(mode_t mode)
     return out.str();
 }
 
-// What a call gives as the user nobody when the tests run as root, in a process of its own; as the
-// user running them otherwise.
-std::string asNobody(const std::function<std::string()>& call)
+// What a call gives in a process of its own, made ready first (`ready` answers why it could not be,
+// or nothing), within a minute. A process that does not end well (an abort, a call that hangs) says
+// how it ended, and an exception that leaves the call says so: the tests do not go on in the copy.
+std::string inOwnProcess(const std::function<std::string()>& call,
+                         const std::function<std::string()>& ready = std::function<std::string()>())
 {
-    if (getuid() != 0) return call();
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const uid_t nobody = 65534;
-        const std::string out = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0
-                                    ? call()
-                                    : "cannot become nobody";
+        alarm(60);
+        std::string out;
+        try {
+            if (ready) out = ready();
+            if (out.empty()) out = call();
+        } catch (const std::exception& e) {
+            out = std::string("an exception left the call: ") + e.what();
+        }
         const bool bSent = write(fds[1], out.data(), out.size()) == ssize_t(out.size());
         _exit(bSent ? 0 : 1);
     }
@@ -199,9 +209,55 @@ std::string asNobody(const std::function<std::string()>& call)
     for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
     close(fds[0]);
     int status = -1;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        out += " (the process as nobody failed)";
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        out += " (no process of its own)";
+    else if (WIFSIGNALED(status))
+        out += " (the process ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += " (the process failed)";
     return out;
+}
+
+// What a call gives as the user nobody when the tests run as root, in a process of its own; as the
+// user running them otherwise.
+std::string asNobody(const std::function<std::string()>& call)
+{
+    if (getuid() != 0) return call();
+    return inOwnProcess(call, [] {
+        const uid_t nobody = 65534;
+        return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0
+                   ? std::string()
+                   : std::string("cannot become nobody");
+    });
+}
+
+// What a call gives in a process of its own that may map no more than nMore bytes beyond what it
+// holds.
+std::string underAddressCap(size_t nMore, const std::function<std::string()>& call)
+{
+    return inOwnProcess(call, [nMore] {
+        size_t nPages = 0;
+        std::ifstream("/proc/self/statm") >> nPages;
+        const rlim_t cap = rlim_t(nPages) * rlim_t(sysconf(_SC_PAGESIZE)) + nMore;
+        const rlimit limit = {cap, cap};
+        return nPages > 0 && setrlimit(RLIMIT_AS, &limit) == 0 ? std::string()
+                                                               : std::string("cannot cap the address space");
+    });
+}
+
+// How an open of the file ends: its status and the report's refusal ("eFileNotFound: Is a
+// directory"); given pDrawing, the drawing it opened as comparable DXF text.
+std::string openedAs(const std::string& path, std::string* pDrawing = nullptr)
+{
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    const Acad::ErrorStatus es = ZHostDrawing::read(&db, path.c_str(), &report);
+    std::string text;
+    if (pDrawing && es == Acad::eOk && ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, text) == Acad::eOk)
+        *pDrawing = ZHostDrawing::comparableDxf(text);
+    const std::wstring status = acadErrorStatusText(es);
+    return std::string(status.begin(), status.end()) + ": " +
+           std::string(report.refused.begin(), report.refused.end());
 }
 
 // The drawing saved in the form and read into back: each line its read reports fails the test.
@@ -468,27 +524,128 @@ TEST(DrawingFile, FilesThatCannotBeReadAreRefusedWithTheirCause)
                              fs::perms::others_read | fs::perms::others_exec);
     std::ofstream(dir / "private.dxf") << "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
     fs::permissions(dir / "private.dxf", fs::perms::none);
+    // A socket, as a program serving others leaves one.
+    const std::string socketPath = (dir / "socket.dxf").string();
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(0, bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address));
     const struct
     {
         fs::path path;
-        int nError;
+        std::string reason;
     } cases[] = {
-        {"/nonexistent/drawing.dwg", ENOENT},
-        {dir / "folder.dxf", EISDIR},
-        {dir / "private.dxf", EACCES},
+        {"/nonexistent/drawing.dwg", std::strerror(ENOENT)},
+        {dir / "folder.dxf", std::strerror(EISDIR)},
+        {dir / "private.dxf", std::strerror(EACCES)},
+        // Devices and sockets hold no drawing and may give bytes without end: refused unread.
+        {"/dev/zero", "a character device, not a drawing file"},
+        {"/dev/urandom", "a character device, not a drawing file"},
+        {socketPath, "a socket, not a drawing file"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ("eFileNotFound: " + c.reason, asNobody([&c] { return openedAs(c.path); }));
+    close(sock);
+    fs::remove_all(dir);
+}
+
+// Memory that runs out anywhere in an open refuses it rather than ending the process. Under a cap
+// on the address space: DXF text larger than the cap (no room for its bytes), and text of a code
+// page that fits once but not beside its decoded copy.
+TEST(DrawingFile, OpenThatRunsOutOfMemoryIsRefused)
+{
+    if (kAddressSanitizer) GTEST_SKIP() << kNoCapUnderAddressSanitizer;
+    char dir[] = "/tmp/zolt_capXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string r2000 =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n"
+        "  3\nANSI_1251\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n"
+        "  1\n\xD2\xF0\xEE\xE9\xED\xE8\xEA\n";
+    const struct
+    {
+        const char* name;
+        std::string head;
+        off_t size;
+        size_t cap;  // beyond what the process holds
+    } cases[] = {
+        {"text.dxf", "  0\nSECTION\n  2\nHEADER\n", off_t(2) << 30, size_t(1) << 30},
+        {"R2000.dxf", r2000, off_t(160) << 20, size_t(256) << 20},
     };
     for (const auto& c : cases) {
-        const std::string reason = std::strerror(c.nError);
-        EXPECT_EQ("eFileNotFound: " + reason, asNobody([&c] {
-                      AcDbDatabase db(false, true);
-                      ZHostDrawing::Report report;
-                      const Acad::ErrorStatus es = ZHostDrawing::read(&db, c.path.c_str(), &report);
-                      const std::wstring status = acadErrorStatusText(es);
-                      return std::string(status.begin(), status.end()) + ": " +
-                             std::string(report.refused.begin(), report.refused.end());
-                  }));
+        const std::string path = std::string(dir) + "/" + c.name;
+        ASSERT_TRUE(writeSparseFile(path, c.head, c.size)) << c.name;
+        EXPECT_EQ("eOutOfMemory: out of memory while reading",
+                  underAddressCap(c.cap, [&path] { return openedAs(path); }))
+            << c.name;
+        std::remove(path.c_str());
     }
-    fs::remove_all(dir);
+    EXPECT_EQ(0, rmdir(dir));
+}
+
+// A drawing that comes through a pipe (another program's output, as `zolthost /dev/stdin` reads it)
+// reads as its bytes do, in either form, up to the bound an open reads of a pipe: a drawing past it
+// is refused with the bound named, not cut short.
+TEST(DrawingFile, DrawingThroughAPipeReadsAsItsBytesUpToTheBound)
+{
+    AcDbDatabase db;
+    fill(db, false);
+    char dir[] = "/tmp/zolt_pipeXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string fifo = std::string(dir) + "/drawing";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const struct
+    {
+        ZHostDrawing::Form form;
+        bool bBound;  // the bound set to the drawing's size
+        bool bPast;   // or to a byte less
+    } cases[] = {
+        {ZHostDrawing::kDxf, false, false}, {ZHostDrawing::kDwg, false, false},
+        {ZHostDrawing::kDxf, true, false},  {ZHostDrawing::kDwg, true, false},
+        {ZHostDrawing::kDxf, true, true},   {ZHostDrawing::kDwg, true, true},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = saved(db, c.form);
+        const size_t bound = bytes.size() - (c.bPast ? 1 : 0);
+        SCOPED_TRACE(std::string(c.form == ZHostDrawing::kDxf ? "DXF" : "DWG") +
+                     (c.bBound ? ", bound " + std::to_string(bound) : std::string()));
+        if (c.bBound) setenv("ZHOST_PIPE_LIMIT", std::to_string(bound).c_str(), 1);
+        // The writer, a process of its own: the open waits for it as for any program's output.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            for (size_t at = 0; fd >= 0 && at < bytes.size();) {
+                const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+                if (n <= 0) break;
+                at += size_t(n);
+            }
+            _exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        // Read in a process of its own, so that a read that waits for ever fails.
+        const std::string opened = inOwnProcess([&fifo] {
+            std::string drawing;
+            return openedAs(fifo, &drawing) + "\n" + drawing;
+        });
+        unsetenv("ZHOST_PIPE_LIMIT");
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        if (c.bPast) {
+            EXPECT_EQ("eInvalidInput: more than " + std::to_string(bound) +
+                          " bytes from the pipe, the most a drawing is read from one\n",
+                      opened);
+            continue;
+        }
+        AcDbDatabase fromBytes(false, true);
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&fromBytes, bytes, nullptr));
+        const size_t eol = opened.find('\n');
+        EXPECT_EQ("eOk: ", opened.substr(0, eol));
+        EXPECT_TRUE(eol != std::string::npos &&
+                    opened.substr(eol + 1) == canonical(saved(fromBytes, ZHostDrawing::kDxf)));
+    }
+    std::remove(fifo.c_str());
+    EXPECT_EQ(0, rmdir(dir));
 }
 
 // Every chunk of the DWG form carries the CRC-32 of its bytes (reflected polynomial 0xEDB88320,

@@ -62,9 +62,13 @@ PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::st
 // and dictionary entries whose names the database already has are taken as
 // those. eOk with damaged objects listed in the report; eFileNotFound (the
 // file missing, a folder or not the user's to read: the report's refusal is the
-// system's reason, "Is a directory", "Permission denied"), eInvalidInput (a
-// foreign file or another version) or eEndOfFile (a header cut short) when
-// nothing could be read.
+// system's reason, "Is a directory", "Permission denied"; a device or a socket,
+// refused before it is read: "a character device, not a drawing file"),
+// eInvalidInput (a foreign file or another version) or eEndOfFile (a header cut
+// short) when nothing could be read; eOutOfMemory ("out of memory while
+// reading") when memory runs out anywhere in the open. A pipe is read as it comes,
+// up to 1024 MB: one that gives more is refused (eInvalidInput), the report
+// naming the bound. Test hook: ZHOST_PIPE_LIMIT=BYTES sets another bound.
 PLATFORM_API Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport = nullptr);
 PLATFORM_API Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Report* pReport);
 // DXF text as "code|value" lines with its handles numbered by first

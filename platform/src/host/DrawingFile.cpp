@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -51,29 +51,6 @@ public:
 private:
     std::string_view mBytes;
     size_t mPos = 0;
-};
-
-// A file of known size; one cut short while it is read ends where its bytes end.
-class DwgFileInput : public DwgInput
-{
-public:
-    DwgFileInput(std::istream& in, size_t size) : mIn(in), mLeft(size) {}
-    bool take(void* p, size_t n) override
-    {
-        if (!holds(n)) return false;
-        mIn.read(static_cast<char*>(p), std::streamsize(n));
-        if (size_t(mIn.gcount()) != n) {
-            mLeft = 0;
-            return false;
-        }
-        mLeft -= n;
-        return true;
-    }
-    bool holds(size_t n) const override { return mLeft >= n; }
-
-private:
-    std::istream& mIn;
-    size_t mLeft;
 };
 
 // A drawing file of the binary form read through a window of a few hundred kilobytes, twice: its
@@ -269,14 +246,17 @@ Acad::ErrorStatus save(AcDbDatabase* pDb, const char* path, Form form, std::wstr
     return es;
 }
 
-// A read that runs out of memory is refused, not thrown.
+// A read that runs out of memory is refused, not thrown. The refusal's own few bytes are the last
+// thing to fail: then the status alone says it.
 template <class Read>
 Acad::ErrorStatus guardedRead(Report& r, Read read)
 {
     try {
         return read();
     } catch (const std::exception&) {
-        r.refused = L"out of memory while reading";
+        try {
+            r.refused = L"out of memory while reading";
+        } catch (const std::exception&) {}
         return Acad::eOutOfMemory;
     }
 }
@@ -306,59 +286,70 @@ Acad::ErrorStatus readText(AcDbDatabase* pDb, std::string_view bytes, Report& r)
     return readDxf(pDb, bytes, r);
 }
 
-// A file's bytes, read into memory of the reader's own. The file itself is not mapped: a page
-// of a mapping that another program cuts off the file (truncating it while it is read) ends the
-// process when touched. Memory taken afresh costs a fault per page on first touch, several times
-// the reading itself for a large drawing: the room is asked for in huge pages where the system
-// gives them, a fault per 2 MB. Empty when the file cannot be read this way (a pipe, a file of no
-// size); a file that shrinks as it is read gives what it still held.
-class FileBytes
+// A drawing held whole in memory, in either form.
+Acad::ErrorStatus readBytes(AcDbDatabase* pDb, std::string_view bytes, Report& r)
+{
+    if (bytes.substr(0, sizeof kDwgMagic) == std::string_view(kDwgMagic, sizeof kDwgMagic)) {
+        DwgBytesInput dwg(bytes);
+        return readDwg(pDb, dwg, r);
+    }
+    return readText(pDb, bytes, r);
+}
+
+// Room for a file's bytes, of the reader's own. The file itself is not mapped: a page of a mapping
+// that another program cuts off the file (truncating it while it is read) ends the process when
+// touched. Memory taken afresh costs a fault per page on first touch, several times the reading
+// itself for a large drawing: the room is asked for in huge pages where the system gives them, a
+// fault per 2 MB, and grows by moving its pages rather than copying them. Room that cannot be had
+// is memory run out (bad_alloc), as for any other allocation.
+class Room
 {
 public:
-    explicit FileBytes(const char* path)
+    Room() = default;
+    ~Room()
     {
-        const int fd = open(path, O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-            uint64_t(st.st_size) < uint64_t(SIZE_MAX) / 2) {
-            const size_t size = size_t(st.st_size);
-            mnRoom = (size + kHuge - 1) / kHuge * kHuge + kHuge;  // and room to align
-            void* p = mmap(nullptr, mnRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p != MAP_FAILED) {
-                mpRoom = p;
-                char* const data = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + kHuge - 1) &
-                                                           ~uintptr_t(kHuge - 1));
-                madvise(data, size, MADV_HUGEPAGE);  // a hint: without it the reading is only slower
-                size_t got = 0;
-                while (got < size) {
-                    const ssize_t n = ::read(fd, data + got, size - got);
-                    if (n < 0 && errno == EINTR) continue;
-                    if (n <= 0) break;
-                    got += size_t(n);
-                }
-                mpData = data;
-                mnSize = got;
-            }
-        }
-        close(fd);
+        if (mpMap) munmap(mpMap, mnMap);
     }
-    ~FileBytes()
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    char* data() const { return static_cast<char*>(mpMap) + mnAt; }
+    size_t size() const { return mnMap - mnAt; }
+    // Room for at least n bytes, those it holds kept.
+    void reserve(uint64_t n)
     {
-        if (mpRoom) munmap(mpRoom, mnRoom);
+        if (n <= size()) return;
+        if (n >= uint64_t(SIZE_MAX) / 2) throw std::bad_alloc();
+        const size_t nMap = (size_t(n) + kHuge - 1) / kHuge * kHuge + kHuge;  // and room to align
+        void* p = mpMap ? mremap(mpMap, mnMap, nMap, MREMAP_MAYMOVE)
+                        : mmap(nullptr, nMap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        if (!mpMap)
+            mnAt = ((reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~uintptr_t(kHuge - 1)) - uintptr_t(p);
+        mpMap = p;
+        mnMap = nMap;
+        madvise(data(), size(), MADV_HUGEPAGE);  // a hint: without it the reading is only slower
     }
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    bool read() const { return mpRoom != nullptr; }
-    std::string_view bytes() const { return std::string_view(mpData, mnSize); }
 
 private:
     static constexpr size_t kHuge = size_t(2) << 20;
-    void* mpRoom = nullptr;
-    size_t mnRoom = 0;
-    const char* mpData = nullptr;
-    size_t mnSize = 0;
+    void* mpMap = nullptr;
+    size_t mnMap = 0;
+    size_t mnAt = 0;  // where the room starts in the mapping, on a huge page's bound
 };
+
+// Reads from the descriptor into the room from `into` on, up to n bytes or the end of the file;
+// answers how many were read.
+size_t readInto(int fd, Room& room, size_t into, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t k = ::read(fd, room.data() + into + got, n - got);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += size_t(k);
+    }
+    return got;
+}
 
 }  // namespace
 
@@ -367,117 +358,139 @@ Acad::ErrorStatus readFromBytes(AcDbDatabase* pDb, const std::string& bytes, Rep
     Report local;
     Report& r = pReport ? *pReport : local;
     if (!pDb) return Acad::eNullObjectPointer;
-    return guardedRead(r, [&] {
-        DwgBytesInput dwg(bytes);
-        if (formOf(bytes) == kDwg) return readDwg(pDb, dwg, r);
-        return readText(pDb, bytes, r);
-    });
+    return guardedRead(r, [&] { return readBytes(pDb, bytes, r); });
 }
 
 namespace {
 
-// A file of the binary form read through a window, its records taken again as they are read,
-// rather than each copied into room of its own or the whole held at once. Not done (false) for a
-// file that is not a regular file of the binary form; es is then untouched.
-bool readDwgFile(AcDbDatabase* pDb, const char* path, Report* pReport, Acad::ErrorStatus& es)
+// The most read of a file that tells no size as it is opened (a pipe): a stream that does not end
+// (a program that writes without end into the pipe) would otherwise take every byte of memory
+// before it failed. A drawing past it is refused, not cut short.
+constexpr uint64_t kUnsizedBound = uint64_t(1024) << 20;
+
+// The bound; ZHOST_PIPE_LIMIT=BYTES sets another (a test hook, as ZHOST_DISK_FREE is).
+uint64_t unsizedBound()
 {
-    const int fd = path ? open(path, O_RDONLY | O_CLOEXEC) : -1;
-    if (fd < 0) return false;
-    struct stat st;
-    char magic[sizeof kDwgMagic];
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < off_t(sizeof magic) ||
-        pread(fd, magic, sizeof magic, 0) != ssize_t(sizeof magic) ||
-        std::memcmp(magic, kDwgMagic, sizeof magic) != 0) {
-        close(fd);
-        return false;
-    }
-    Report local;
-    Report& r = pReport ? *pReport : local;
-    if (!pDb) {
-        es = Acad::eNullObjectPointer;
-    } else {
-        DwgFileWindow dwg(fd, size_t(st.st_size));
-        es = guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
-        // Its records were checked as the objects were found and read after: a file written over
-        // in between may not hold what was read.
-        struct stat now;
-        if (es == Acad::eOk &&
-            (fstat(fd, &now) != 0 || now.st_size != st.st_size || now.st_mtim.tv_sec != st.st_mtim.tv_sec ||
-             now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
-            r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
-    }
-    close(fd);
-    return true;
+    const char* sz = std::getenv("ZHOST_PIPE_LIMIT");
+    if (!sz || !*sz) return kUnsizedBound;
+    char* pEnd = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(sz, &pEnd, 10);
+    if (*pEnd != '\0' || errno != 0) return kUnsizedBound;
+    return std::min<uint64_t>(n, SIZE_MAX / 2);
 }
 
-// Why a file cannot be read, in the system's words ("Permission denied"); empty when it opened and
-// is no folder (a folder opens as a file does, but holds no drawing). The stream keeps no errno: an
-// open that failed is tried again for it.
-std::wstring whyUnread(const char* path, bool bOpened)
+// A size as a person reads it: whole megabytes as such, any other in bytes.
+std::wstring sizeInWords(uint64_t n)
 {
-    struct stat st;
-    int nError = EISDIR;
-    if (bOpened) {
-        if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return std::wstring();
-    } else {
-        const int fd = path ? open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
-        nError = !path ? ENOENT : fd < 0 ? errno : 0;
-        if (fd >= 0) close(fd);
+    const uint64_t kMb = uint64_t(1) << 20;
+    return n >= kMb && n % kMb == 0 ? std::to_wstring(n / kMb) + L" MB" : std::to_wstring(n) + L" bytes";
+}
+
+// A file that tells no size (a pipe, or a file of the system's that says 0), read as it comes up
+// to the bound.
+Acad::ErrorStatus readUnsized(AcDbDatabase* pDb, int fd, bool bPipe, Report& r)
+{
+    const uint64_t bound = unsizedBound();
+    const size_t kFirst = size_t(4) << 20;
+    Room room;
+    size_t n = 0;
+    for (;;) {
+        if (n == room.size()) room.reserve(std::min<uint64_t>(n + std::max(n / 2, kFirst), bound + 1));
+        const size_t got = readInto(fd, room, n, room.size() - n);
+        if (got == 0) break;
+        n += got;
+        if (n > bound) {
+            r.refused = L"more than " + sizeInWords(bound) + L" from " +
+                        (bPipe ? L"the pipe" : L"a file that tells no size") +
+                        L", the most a drawing is read from one";
+            return Acad::eInvalidInput;
+        }
     }
-    // A file that opens when tried again changed in between: the system gave no reason.
-    return nError ? zhost::fromUtf8(std::strerror(nError)) : L"the file cannot be opened";
+    return readBytes(pDb, std::string_view(room.data(), n), r);
+}
+
+// A regular file of the binary form read through a window, its records taken again as they are
+// read, rather than each copied into room of its own or the whole held at once.
+Acad::ErrorStatus readDwgFile(AcDbDatabase* pDb, int fd, const struct stat& st, Report& r)
+{
+    DwgFileWindow dwg(fd, size_t(st.st_size));
+    const Acad::ErrorStatus es = readDwg(pDb, dwg, r);
+    // Its records were checked as the objects were found and read after: a file written over in
+    // between may not hold what was read.
+    struct stat now;
+    if (es == Acad::eOk &&
+        (fstat(fd, &now) != 0 || now.st_size != st.st_size || now.st_mtim.tv_sec != st.st_mtim.tv_sec ||
+         now.st_mtim.tv_nsec != st.st_mtim.tv_nsec))
+        r.damaged.push_back(L"the file changed while it was read: its objects may differ from it");
+    return es;
+}
+
+// A regular file that tells its size: the binary form through a window, text held whole.
+Acad::ErrorStatus readSized(AcDbDatabase* pDb, int fd, const struct stat& st, Report& r)
+{
+    char magic[sizeof kDwgMagic];
+    if (st.st_size >= off_t(sizeof magic) && pread(fd, magic, sizeof magic, 0) == ssize_t(sizeof magic) &&
+        std::memcmp(magic, kDwgMagic, sizeof magic) == 0)
+        return readDwgFile(pDb, fd, st, r);
+    // A file that shrinks as it is read gives what it still held.
+    Room room;
+    room.reserve(uint64_t(st.st_size));
+    return readText(pDb, std::string_view(room.data(), readInto(fd, room, 0, size_t(st.st_size))), r);
+}
+
+// Why a file of this kind is not read; empty for a regular file or a pipe. A folder is named as the
+// system names it; a device or a socket may give bytes without end (/dev/zero) or act as it is
+// opened, and holds no drawing.
+std::wstring unreadKind(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) return std::wstring();
+    if (S_ISDIR(st.st_mode)) return zhost::fromUtf8(std::strerror(EISDIR));
+    const wchar_t* kind = S_ISCHR(st.st_mode)    ? L"a character device"
+                          : S_ISBLK(st.st_mode)  ? L"a block device"
+                          : S_ISSOCK(st.st_mode) ? L"a socket"
+                                                 : L"a special file";
+    return std::wstring(kind) + L", not a drawing file";
+}
+
+// Closes a descriptor however the reading ends.
+struct FdCloser
+{
+    int fd;
+    ~FdCloser() { close(fd); }
+};
+
+// The file is opened once and read as what it is: refused (with the system's reason, or its kind)
+// before a byte of it is read where it cannot hold a drawing.
+Acad::ErrorStatus readFile(AcDbDatabase* pDb, const char* path, Report& r)
+{
+    auto refuse = [&r](std::wstring why) {
+        r.refused = std::move(why);
+        return Acad::eFileNotFound;
+    };
+    // A device or a socket is refused before it is opened.
+    struct stat st;
+    if (!path || stat(path, &st) != 0) return refuse(zhost::fromUtf8(std::strerror(path ? errno : ENOENT)));
+    if (std::wstring why = unreadKind(st); !why.empty()) return refuse(why);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);  // a pipe waits here for its writer
+    if (fd < 0) return refuse(zhost::fromUtf8(std::strerror(errno)));
+    const FdCloser closer{fd};
+    // What was opened is what is read: the name may have been given to another file in between.
+    if (fstat(fd, &st) != 0) return refuse(zhost::fromUtf8(std::strerror(errno)));
+    if (std::wstring why = unreadKind(st); !why.empty()) return refuse(why);
+    if (!pDb) return Acad::eNullObjectPointer;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) return readSized(pDb, fd, st, r);
+    return readUnsized(pDb, fd, S_ISFIFO(st.st_mode), r);
 }
 
 }  // namespace
 
 Acad::ErrorStatus read(AcDbDatabase* pDb, const char* path, Report* pReport)
 {
-    Acad::ErrorStatus es = Acad::eOk;
-    if (readDwgFile(pDb, path, pReport, es)) return es;
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (const std::wstring why = whyUnread(path, bool(in)); !why.empty()) {
-        if (pReport) pReport->refused = why;
-        return Acad::eFileNotFound;
-    }
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    in.clear();
-    // The DWG form of a file of known size.
-    char magic[sizeof kDwgMagic];
-    if (size > 0 && in.read(magic, sizeof magic) && std::memcmp(magic, kDwgMagic, sizeof magic) == 0) {
-        Report local;
-        Report& r = pReport ? *pReport : local;
-        if (!pDb) return Acad::eNullObjectPointer;
-        // Not a regular file (or one no longer there): read as the stream gives it.
-        in.seekg(0, std::ios::beg);
-        DwgFileInput dwg(in, size_t(size));
-        return guardedRead(r, [&] { return readDwg(pDb, dwg, r); });
-    }
-    if (size > 0) {
-        const FileBytes file(path);
-        if (file.read()) {
-            Report local;
-            Report& r = pReport ? *pReport : local;
-            if (!pDb) return Acad::eNullObjectPointer;
-            return guardedRead(r, [&] { return readText(pDb, file.bytes(), r); });
-        }
-    }
-    in.clear();
-    in.seekg(0, std::ios::beg);
-    // Other files are read straight into storage of the file's size rather than through a growing
-    // stream and a copy of it; a file without a size (a pipe) or one still growing gives the rest
-    // as it comes.
-    if (size > 0) {
-        bytes.resize(size_t(size));
-        in.read(&bytes[0], size);
-        bytes.resize(size_t(in.gcount()));
-    }
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) bytes.append(buf, size_t(in.gcount()));
-    return readFromBytes(pDb, bytes, pReport);
+    Report local;
+    Report& r = pReport ? *pReport : local;
+    // Memory that runs out anywhere in the open refuses it; nothing is thrown to the host.
+    return guardedRead(r, [&] { return readFile(pDb, path, r); });
 }
 
 }  // namespace ZHostDrawing
