@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -371,13 +370,8 @@ constexpr uint64_t kUnsizedBound = uint64_t(1024) << 20;
 // The bound; ZHOST_PIPE_LIMIT=BYTES sets another (a test hook, as ZHOST_DISK_FREE is).
 uint64_t unsizedBound()
 {
-    const char* sz = std::getenv("ZHOST_PIPE_LIMIT");
-    if (!sz || !*sz) return kUnsizedBound;
-    char* pEnd = nullptr;
-    errno = 0;
-    const unsigned long long n = std::strtoull(sz, &pEnd, 10);
-    if (*pEnd != '\0' || errno != 0) return kUnsizedBound;
-    return std::min<uint64_t>(n, SIZE_MAX / 2);
+    unsigned long long n = 0;
+    return zhost::envBytes("ZHOST_PIPE_LIMIT", n) ? std::min<uint64_t>(n, SIZE_MAX / 2) : kUnsizedBound;
 }
 
 // A size as a person reads it: whole megabytes as such, any other in bytes.

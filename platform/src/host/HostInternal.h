@@ -32,6 +32,10 @@ ACHAR* emptyBuffer();
 // string asked for while it is out, or longer than it, gets a heap block as before.
 ACHAR* newTextBuffer(size_t n);
 
+// A count of bytes a test hook's environment variable gives (ZHOST_DISK_FREE, ZHOST_PIPE_LIMIT);
+// false when it is not set or is no such number.
+bool envBytes(const char* szName, unsigned long long& n);
+
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);

@@ -1,5 +1,7 @@
 // Host services: application services, document lock, regeneration queue, buffers.
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <map>
@@ -31,6 +33,16 @@ ServiceState& state()
 }  // namespace
 
 namespace zhost {
+
+bool envBytes(const char* szName, unsigned long long& n)
+{
+    const char* sz = std::getenv(szName);
+    if (!sz || !*sz) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    n = std::strtoull(sz, &pEnd, 10);
+    return *pEnd == '\0' && errno == 0;
+}
 // A database going away stops being the working one.
 void servicesForgetDatabase(AcDbDatabase* pDb)
 {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <streambuf>
 
+#include "HostInternal.h"
+
 namespace {
 
 // The stand-in full disk: bytes the files written this way hold, against ZHOST_DISK_FREE.
@@ -32,12 +34,8 @@ const int kMaxLinks = 40;
 // The bytes free, or false when no full disk is asked for.
 bool diskFree(unsigned long long& nFree)
 {
-    const char* sz = std::getenv("ZHOST_DISK_FREE");
-    if (!sz || !*sz) return false;
-    char* pEnd = nullptr;
-    errno = 0;
-    const unsigned long long n = std::strtoull(sz, &pEnd, 10);
-    if (*pEnd != '\0' || errno != 0) return false;
+    unsigned long long n = 0;
+    if (!zhost::envBytes("ZHOST_DISK_FREE", n)) return false;
     const unsigned long long nUsed = g_nDiskUsed.load();
     nFree = n > nUsed ? n - nUsed : 0;
     return true;
