@@ -6,6 +6,9 @@
 // disk (synced), so that a crash of the machine finds the old file or the new one whole, never an
 // empty or short one. A file that fails is removed, and the target is left as it was. A failure
 // keeps the system's own reason.
+// Each save's temporary has a name of its own, short enough to fit beside any name the folder takes,
+// made only where nothing has that name: saves that meet on one target each write a whole file and
+// the last to finish stays, and no save writes or removes a file but its own.
 // A target the user may not write is refused (EACCES) before anything is written, as writing it in
 // place would be, though its folder would take the temporary; root may write any.
 // After the rename the folder is synced too, so that the new name outlives a crash. A folder that
