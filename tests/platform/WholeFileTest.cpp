@@ -3,9 +3,12 @@
 // user's own files beside the target.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,4 +199,72 @@ TEST(WholeFile, TheUsersFilesBesideTheTargetAreLeftAsTheyWere)
     for (const char* name : {"d.dxf.saving", "d.dwg.saving"})
         EXPECT_EQ(own, fileBytes(dir.path / name)) << name;
     EXPECT_EQ((std::set<std::string>{"d.dxf", "d.dwg", "d.dxf.saving", "d.dwg.saving"}), namesIn(dir.path));
+}
+
+// In a sticky folder that others may write (as the system's folder for temporary files), a link that
+// neither the user nor the folder's owner made may have been planted there to turn a save onto a file
+// of the user's: it is not followed, whatever the system's own setting, and the save is refused with
+// the system's reason, the file it names left as it was and nothing written beside it. Every link of a
+// chain is judged in its own folder (a chain may lead from a folder of the user's into a shared one).
+// Links the user made, the folder owner's links, and links in a folder that is not sticky or that
+// others may not write are followed. (As root, with links of the user nobody; skipped for other users,
+// who cannot give a link away.)
+TEST(WholeFile, LinksPlantedInASharedStickyFolderAreNotFollowed)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "links of another user are made as root";
+    const uid_t root = 0, nobody = 65534;
+    AcDbDatabase db;
+    addLines(db, 3);
+    Folder dir;
+    ASSERT_FALSE(dir.path.empty());
+    fs::create_directories(dir.path / "mine");
+    const std::string earlier = "the user's earlier file\n";
+    const struct
+    {
+        const char* name;
+        mode_t folderMode;  // of the folder the links are in
+        uid_t folderOwner;
+        std::vector<uid_t> links;  // who made each link of the chain, the one saved through first
+        bool bRefused;
+        const char* into;  // the row whose first link the chain's last names, in place of a file of its own
+    } rows[] = {
+        {"planted", 01777, root, {nobody}, true, nullptr},
+        {"planted-later", 01777, root, {root, nobody}, true, nullptr},
+        {"planted-first", 01777, root, {nobody, root}, true, nullptr},
+        {"the-users", 01777, root, {root, root}, false, nullptr},
+        {"the-folder-owners", 01777, nobody, {nobody}, false, nullptr},
+        {"not-sticky", 0777, root, {nobody}, false, nullptr},
+        {"others-may-not-write", 01775, root, {nobody}, false, nullptr},
+        {"into-a-planted-one", 0755, root, {root}, true, "planted"},
+    };
+    std::set<std::string> files;
+    int nRow = 0;
+    for (const auto& r : rows) {
+        const ZHostDrawing::Form form = nRow++ % 2 ? ZHostDrawing::kDwg : ZHostDrawing::kDxf;
+        const fs::path folder = dir.path / r.name, file = dir.path / "mine" / (r.into ? r.into : r.name);
+        SCOPED_TRACE(r.name);
+        fs::create_directories(folder);
+        ASSERT_EQ(0, chown(folder.c_str(), r.folderOwner, gid_t(-1)));
+        ASSERT_EQ(0, chmod(folder.c_str(), r.folderMode));
+        if (!r.into) std::ofstream(file) << earlier;
+        files.insert(file.filename());
+        std::set<std::string> names;
+        for (size_t i = 0; i < r.links.size(); ++i) {
+            const std::string link = "link" + std::to_string(i);
+            const fs::path to = i + 1 < r.links.size() ? fs::path("link" + std::to_string(i + 1))
+                                : r.into               ? dir.path / r.into / "link0"
+                                                       : file;
+            fs::create_symlink(to, folder / link);
+            ASSERT_EQ(0, lchown((folder / link).c_str(), r.links[i], gid_t(-1)));
+            names.insert(link);
+        }
+        std::wstring why;
+        EXPECT_EQ(r.bRefused ? Acad::eFileNotFound : Acad::eOk,
+                  ZHostDrawing::save(&db, (folder / "link0").c_str(), form, &why));
+        EXPECT_EQ(r.bRefused ? std::strerror(EACCES) : "", std::string(why.begin(), why.end()));
+        EXPECT_TRUE((r.bRefused ? earlier : saved(db, form)) == fileBytes(file))
+            << fileBytes(file).substr(0, 100);
+        EXPECT_EQ(names, namesIn(folder));
+    }
+    EXPECT_EQ(files, namesIn(dir.path / "mine"));
 }

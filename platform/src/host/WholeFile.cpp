@@ -44,10 +44,32 @@ bool diskFree(unsigned long long& nFree)
     return true;
 }
 
+// The folder a path names its file in.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// 0 when the link a path names may be followed, else the errno that refuses it. In a sticky folder
+// that others may write (as the system's folder for temporary files), a link neither the user nor the
+// folder's owner made may have been planted to turn a save onto a file of the user's; the system
+// refuses to follow such a link where links are protected, but a save that follows its links itself
+// never meets that check, so it makes it whatever the system's setting.
+int mayFollow(const std::string& path, const struct stat& link)
+{
+    if (link.st_uid == ::geteuid()) return 0;
+    struct stat folder;
+    if (::stat(folderOf(path).c_str(), &folder) != 0) return errno;
+    const bool bShared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !bShared || link.st_uid == folder.st_uid ? 0 : EACCES;
+}
+
 // The file a path names once its links are followed, so that a save through a link writes the file
 // it names and the link stays; a link's relative text is taken from the link's folder. The last name
 // need not exist (a dangling link makes the file it names). False, with the system's errno, for a
-// link that cannot be read or a chain of them too long to be anything but a loop.
+// link that cannot be read, one planted where it may not be followed (EACCES), or a chain of them too
+// long to be anything but a loop.
 bool followLinks(std::string& path, int& nError)
 {
     for (int nLinks = 0;; ++nLinks) {
@@ -57,6 +79,7 @@ bool followLinks(std::string& path, int& nError)
             nError = ELOOP;
             return false;
         }
+        if ((nError = mayFollow(path, st)) != 0) return false;
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
         if (n < 0 || size_t(n) == sizeof buf) {
@@ -67,13 +90,6 @@ bool followLinks(std::string& path, int& nError)
         const size_t slash = path.rfind('/');
         path = text[0] == '/' || slash == std::string::npos ? text : path.substr(0, slash + 1) + text;
     }
-}
-
-// The folder a path names its file in.
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The longest part of the target's name a temporary's name repeats: with the dot before it and the
