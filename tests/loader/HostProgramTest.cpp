@@ -1070,6 +1070,44 @@ TEST_F(HostProgramTest, OutputsKeepTheModeAndGroupOfTheirFilesAndWriteThroughLin
     }
 }
 
+// A user's outputs go to a sticky folder that every user may write, as the system's folder for
+// temporary files, where another user (nobody, as the tests run as root) made the plan, the listing
+// and the drawing links to files of the user's own: the host program follows none of them, whatever
+// the system's own setting, each is refused with the system's reason and the file it names stays as
+// it was. The isometric picture, which no link stands for, is written there.
+TEST_F(HostProgramTest, OutputsThroughLinksPlantedInASharedFolderAreRefused)
+{
+    if (getuid() != 0) GTEST_SKIP() << "links of another user are made as root";
+    const fs::path shared = m_dir / "shared", mine = m_dir / "mine";
+    fs::create_directories(shared);
+    fs::create_directories(mine);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const char* const planted[] = {"plan.svg", "properties.txt", "drawing.dxf"};
+    for (const char* name : planted) {
+        std::ofstream(mine / name) << "the user's own " << name << "\n";
+        fs::create_symlink(mine / name, shared / name);
+        ASSERT_EQ(0, lchown((shared / name).c_str(), kNobody, gid_t(-1)));
+    }
+    std::string log;
+    EXPECT_EQ(5, run("zolthost --out " + shared.string() + " --save " + (shared / "drawing.dxf").string() +
+                         " " + (m_dir / "sample.dxf").string(),
+                     &log))
+        << log;
+    const std::string denied = std::strerror(EACCES);
+    for (const std::string& said :
+         {"cannot write " + (shared / "plan.svg").string() + " (" + denied + ")",
+          "cannot write " + (shared / "properties.txt").string() + " (" + denied + ")",
+          (shared / "drawing.dxf").string() + ": the drawing cannot be saved: " + denied,
+          "wrote " + (shared / "isometric.svg").string()})
+        EXPECT_NE(std::string::npos, log.find(said)) << said << "\n" << log;
+    for (const char* name : planted) {
+        const std::string now = readFile(mine / name);
+        EXPECT_TRUE("the user's own " + std::string(name) + "\n" == now) << now.substr(0, 100);
+        EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
+    }
+    EXPECT_NE(std::string::npos, readFile(shared / "isometric.svg").find("</svg>"));
+}
+
 // Each picture and the listing is written whole or left as it was, named by its cause. On a full
 // disk the disk takes no output, the plan alone, or the plan and the listing (the isometric picture,
 // which does not fit, frees what it took); on a disk whose sync fails, none; a user whose plan and

@@ -821,7 +821,7 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
         failLast(true);
         EXPECT_EQ(Acad::eFilerError, ZHostDrawing::save(&db, path.c_str(), form));
         EXPECT_EQ(bytes, fileBytes(path));
-        EXPECT_NE(0, access((path + ".saving").c_str(), F_OK));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
         failLast(false);
         std::remove(path.c_str());
     }
@@ -829,8 +829,8 @@ TEST(DrawingFile, DrawingSavedInPiecesIsWholeOrNotAtAll)
 }
 
 // A save over a file keeps the file's permission bits and its group (as root, a group that is not
-// root's own); a new file is made as the user's umask says. A temporary an earlier save left behind
-// is made afresh, not written through (here a link to another file).
+// root's own); a new file is made as the user's umask says. A file of the name an earlier stand-in
+// gave its temporary is the user's: neither written through (here a link to another file) nor removed.
 TEST(DrawingFile, SaveKeepsTheModeAndGroupOfTheFileItReplaces)
 {
     AcDbDatabase db;
@@ -868,7 +868,8 @@ TEST(DrawingFile, SaveKeepsTheModeAndGroupOfTheFileItReplaces)
         EXPECT_TRUE(saved(db, ZHostDrawing::kDwg) == fileBytes(path));
     }
     EXPECT_TRUE(fileBytes((dir / "other").string()) == "another file\n");
-    EXPECT_EQ(std::size(rows) + 1,
+    EXPECT_TRUE(fs::is_symlink(dir / "d0.dwg.saving"));
+    EXPECT_EQ(std::size(rows) + 2,
               size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
     fs::remove_all(dir);
 }
@@ -1005,8 +1006,15 @@ TEST(DrawingFile, SaveOverAFileTheUserMayNotWriteIsRefused)
         ASSERT_EQ(0, chmod(file.parent_path().c_str(), 0777));
     }
     // Nothing beside the files and the links.
+    std::set<std::string> expected, names;
+    for (const auto& r : rows) {
+        if (!bRoot && (r.bRootsFile || r.bAsRoot)) continue;
+        expected.insert(r.name);
+        if (r.bLinked) expected.insert(std::string("real/") + r.name);
+    }
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir))
-        EXPECT_EQ(std::string::npos, e.path().string().find(".saving")) << e.path();
+        if (!e.is_directory()) names.insert(e.path().lexically_relative(dir).string());
+    EXPECT_EQ(expected, names);
     fs::remove_all(dir);
 }
 
@@ -2148,7 +2156,7 @@ TEST(DrawingFile, R12DrawingOpensInItsSpacesButIsNotSaved)
         EXPECT_EQ(report.notSaved, why);
         std::ifstream in(path, std::ios::binary);
         EXPECT_EQ("kept", std::string(std::istreambuf_iterator<char>(in), {}));
-        EXPECT_NE(0, access((path + ".saving").c_str(), F_OK));
+        EXPECT_EQ(1, std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
         std::remove(path.c_str());
         rmdir(dir);
     }

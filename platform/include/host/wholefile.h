@@ -6,6 +6,9 @@
 // disk (synced), so that a crash of the machine finds the old file or the new one whole, never an
 // empty or short one. A file that fails is removed, and the target is left as it was. A failure
 // keeps the system's own reason.
+// Each save's temporary has a name of its own, short enough to fit beside any name the folder takes,
+// made only where nothing has that name: saves that meet on one target each write a whole file and
+// the last to finish stays, and no save writes or removes a file but its own.
 // A target the user may not write is refused (EACCES) before anything is written, as writing it in
 // place would be, though its folder would take the temporary; root may write any.
 // After the rename the folder is synced too, so that the new name outlives a crash. A folder that
@@ -13,8 +16,11 @@
 // (a rename cannot be taken back, and the old file is gone): the disk has not said that the save
 // will outlive a crash, so the user is not told it is done, and may save again or elsewhere.
 // A target that is a link is written through: the file the link names (through every link of a
-// chain) is the one replaced, and the link stays. A file replaced keeps its permission bits, and its
-// group where the user may give it; a new one is made as the user's files are (umask).
+// chain) is the one replaced, and the link stays. A link in a sticky folder that others may write,
+// made neither by the user nor by the folder's owner, is not followed (EACCES), whatever the system's
+// own setting: someone else may have planted it there to have the save replace a file of the user's.
+// A file replaced keeps its permission bits, and its group where the user may give it; a new one is
+// made as the user's files are (umask).
 //
 // Test hooks: the environment variable ZHOST_DISK_FREE=BYTES makes the files written this way see a
 // disk with that many bytes free (less what they have written and kept since the process

@@ -2,9 +2,12 @@
 #include "host/wholefile.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -41,10 +44,32 @@ bool diskFree(unsigned long long& nFree)
     return true;
 }
 
+// The folder a path names its file in.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// 0 when the link a path names may be followed, else the errno that refuses it. In a sticky folder
+// that others may write (as the system's folder for temporary files), a link neither the user nor the
+// folder's owner made may have been planted to turn a save onto a file of the user's; the system
+// refuses to follow such a link where links are protected, but a save that follows its links itself
+// never meets that check, so it makes it whatever the system's setting.
+int mayFollow(const std::string& path, const struct stat& link)
+{
+    if (link.st_uid == ::geteuid()) return 0;
+    struct stat folder;
+    if (::stat(folderOf(path).c_str(), &folder) != 0) return errno;
+    const bool bShared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !bShared || link.st_uid == folder.st_uid ? 0 : EACCES;
+}
+
 // The file a path names once its links are followed, so that a save through a link writes the file
 // it names and the link stays; a link's relative text is taken from the link's folder. The last name
 // need not exist (a dangling link makes the file it names). False, with the system's errno, for a
-// link that cannot be read or a chain of them too long to be anything but a loop.
+// link that cannot be read, one planted where it may not be followed (EACCES), or a chain of them too
+// long to be anything but a loop.
 bool followLinks(std::string& path, int& nError)
 {
     for (int nLinks = 0;; ++nLinks) {
@@ -54,6 +79,7 @@ bool followLinks(std::string& path, int& nError)
             nError = ELOOP;
             return false;
         }
+        if ((nError = mayFollow(path, st)) != 0) return false;
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
         if (n < 0 || size_t(n) == sizeof buf) {
@@ -64,6 +90,49 @@ bool followLinks(std::string& path, int& nError)
         const size_t slash = path.rfind('/');
         path = text[0] == '/' || slash == std::string::npos ? text : path.substr(0, slash + 1) + text;
     }
+}
+
+// The longest part of the target's name a temporary's name repeats: with the dot before it and the
+// six letters after, it fits beside any name the folder takes.
+const size_t kTempStem = 32;
+
+// Six letters that no other save is likely to pick: from the system's random bytes, or, where it
+// has none to give, from the time, the process and a count.
+std::string tempLetters()
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> s_nCount{0};
+    unsigned long long n = 0;
+    if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != ssize_t(sizeof n)) {
+        struct timespec ts = {};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        n = static_cast<unsigned long long>(ts.tv_nsec) ^
+            (static_cast<unsigned long long>(::getpid()) << 32) ^ (++s_nCount * 0x9E3779B97F4A7C15ull);
+    }
+    std::string out;
+    for (int i = 0; i < 6; ++i, n /= 62) out += kLetters[n % 62];
+    return out;
+}
+
+// Makes a save's temporary beside the target under a name of its own (".<the target's name, cut>.
+// <six letters>"), so that saves that meet on one target never share one, and a file of the user's
+// of any name is neither written through nor removed: the name is taken only if nothing has it (not
+// even a link). The descriptor, with the name in temp; -1 with the errno when none could be made.
+int makeTemp(const std::string& target, mode_t mode, std::string& temp)
+{
+    const size_t slash = target.rfind('/');
+    const size_t from = slash == std::string::npos ? 0 : slash + 1;
+    size_t n = std::min(target.size() - from, kTempStem);
+    // Cut between characters, not inside one of UTF-8's.
+    while (n > 0 && from + n < target.size() && (static_cast<unsigned char>(target[from + n]) & 0xC0) == 0x80)
+        --n;
+    const std::string stem = target.substr(0, from) + "." + target.substr(from, n) + ".";
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        temp = stem + tempLetters();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
 // Puts a file's bytes on the disk; the errno of a failure, 0 when none.
@@ -80,9 +149,7 @@ int syncFile(int fd)
 int syncFolder(const std::string& path, int fdFile)
 {
     if (syncFails("folder")) return EIO;
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return errno != EACCES ? errno : ::syncfs(fdFile) == 0 ? 0 : errno;
     const int nError = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
@@ -147,12 +214,16 @@ struct HostWholeFile::Impl : std::streambuf
         return traits_type::not_eof(c);
     }
     int sync() override { return drain() ? 0 : -1; }
-    // The temporary closed and removed; what it held is free again.
+    // The temporary closed and removed; what it held is free again. Only the save's own is removed:
+    // a name someone else put in its place is left.
     void discard()
     {
+        struct stat mine, named;
+        if (!temp.empty() && fd >= 0 && ::fstat(fd, &mine) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            ::unlink(temp.c_str());
         if (fd >= 0) ::close(fd);
         fd = -1;
-        if (!temp.empty()) ::unlink(temp.c_str());
         temp.clear();
         g_nDiskUsed -= nWritten;
         nWritten = 0;
@@ -179,11 +250,8 @@ HostWholeFile::HostWholeFile(const char* path) : mpImpl(new Impl)
         // temporary: writing it in place is refused the same. Root may write any file.
         m.fail(errno);
     } else {
-        m.temp = m.target + ".saving";
-        // A temporary left by an earlier save is made afresh, never written through (it may be a
-        // link). Replacing a file, it is the user's alone until it has the file's group and bits.
-        ::unlink(m.temp.c_str());
-        m.fd = ::open(m.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, bReplaces ? 0600 : 0666);
+        // Replacing a file, the temporary is the user's alone until it has the file's group and bits.
+        m.fd = makeTemp(m.target, bReplaces ? 0600 : 0666, m.temp);
         if (m.fd < 0) {
             m.fail(errno);
             m.temp.clear();
