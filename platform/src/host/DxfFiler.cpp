@@ -1501,6 +1501,19 @@ bool HostDxfFiler::countItems(std::string_view text, size_t& count)
     return true;
 }
 
+size_t HostDxfFiler::lengthThroughEof(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    const char* through = nullptr;
+    splitItems(text.data(), end, [&](int code, const char* value, size_t size) {
+        if (through || code != 0 || std::string_view(value, size) != "EOF") return;
+        through = value + size;
+        while (through != end && *through == '\r') ++through;
+        if (through != end) ++through;  // the newline
+    });
+    return through ? size_t(through - text.data()) : std::string_view::npos;
+}
+
 bool HostDxfFiler::appendText(std::string_view text)
 {
     // Checked on its own and put in as text() gives it: the filer's items are split from it only
