@@ -656,6 +656,9 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     std::ofstream(m_dir / "flipped.dwg", std::ios::binary) << flipped;
     std::ofstream(m_dir / "cut.dwg", std::ios::binary) << dwg.substr(0, dwg.size() / 2);
     std::ofstream(m_dir / "foreign.dwg", std::ios::binary) << "PK\x03\x04 something else";
+    // A drawing of the CAD host's own binary format: its version tag, then bytes made here.
+    const char hostDwg[] = "AC1032\0\0\0\0\0\x1f\x01\xfe\x80 bytes";
+    std::ofstream(m_dir / "host.dwg", std::ios::binary) << std::string(hostDwg, sizeof hostDwg - 1);
 
     std::string log;
     EXPECT_EQ(3,
@@ -696,6 +699,11 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
          false},
         {(m_dir / "sample.dxf" / "x.dxf").string(), 2, "no such drawing file", false},  // a file as a folder
         {(m_dir / "foreign.dwg").string(), 3, "cannot be opened", false},
+        {(m_dir / "host.dwg").string(), 3,
+         (m_dir / "host.dwg").string() + cannot +
+             "a drawing in the CAD host's own binary format, version AC1032 (R2018): the stand-in reads the "
+             "host's drawings as DXF",
+         false},
         {(m_dir / "folder.dxf").string(), 3, (m_dir / "folder.dxf").string() + cannot + "Is a directory",
          false},
         {(m_dir / "private.dxf").string(), 3, (m_dir / "private.dxf").string() + cannot + "Permission denied",

@@ -476,6 +476,9 @@ public:
     // The number of items of a text, as readText would find them; false for a text readText
     // refuses.
     static bool countItems(std::string_view text, size_t& count);
+    // The length of the text through its first item of code 0 and value EOF, the item's line end
+    // included; npos where none stands before the text ends or stops splitting into items.
+    static size_t lengthThroughEof(std::string_view text);
     // Appends an item as it stands (no escaping, no call counted): a kept record written back.
     // The value is one line of text.
     void appendItem(int code, std::string_view value);

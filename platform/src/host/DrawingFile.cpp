@@ -274,9 +274,35 @@ bool damagedDwgHead(std::string_view bytes)
     return n > 0 && binary && same * 2 >= n;
 }
 
-// Bytes that are not of the binary form: DXF text, or a binary drawing whose head is damaged.
+// Why a drawing the CAD host saved in its own binary format is not read, or empty for other bytes.
+// Such a file starts with the host's version tag, "AC" and four digits; DXF text starts with a group
+// code.
+std::wstring hostBinaryRefusal(std::string_view bytes)
+{
+    const std::string_view tag = bytes.substr(0, 6);
+    if (tag.size() != 6 || tag.substr(0, 2) != "AC" || tag.find_first_not_of("0123456789", 2) != tag.npos)
+        return std::wstring();
+    static const struct
+    {
+        const char* tag;
+        const wchar_t* release;
+    } kReleases[] = {{"AC1012", L"R13"},   {"AC1014", L"R14"},   {"AC1015", L"R2000"}, {"AC1018", L"R2004"},
+                     {"AC1021", L"R2007"}, {"AC1024", L"R2010"}, {"AC1027", L"R2013"}, {"AC1032", L"R2018"}};
+    std::wstring version(tag.begin(), tag.end());
+    for (const auto& k : kReleases)
+        if (tag == k.tag) version += std::wstring(L" (") + k.release + L")";
+    return L"a drawing in the CAD host's own binary format, version " + version +
+           L": the stand-in reads the host's drawings as DXF";
+}
+
+// Bytes that are not of the binary form: DXF text, a binary drawing whose head is damaged, or a
+// drawing of the host's own binary format.
 Acad::ErrorStatus readText(AcDbDatabase* pDb, std::string_view bytes, Report& r)
 {
+    if (std::wstring why = hostBinaryRefusal(bytes); !why.empty()) {
+        r.refused = std::move(why);
+        return Acad::eInvalidInput;
+    }
     if (damagedDwgHead(bytes)) {
         r.refused = bytes.size() < sizeof kDwgMagic ? L"a drawing of the binary form cut short in its header"
                                                     : L"a drawing of the binary form whose header is damaged";

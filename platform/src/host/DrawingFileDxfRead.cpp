@@ -164,9 +164,15 @@ public:
     Acad::ErrorStatus read(std::string_view in)
     {
         // The items are views of the bytes, which outlive every filer reading them.
-        // A file cut short may end inside a group: what comes before it still reads.
         std::string_view text(in);
         bool parsed = all.split(text);
+        // What follows the EOF marker is not the drawing's (an editor's empty lines, a
+        // transfer's Ctrl-Z, any other bytes): a text that does not split is taken up to it.
+        if (!parsed) {
+            const size_t eof = HostDxfFiler::lengthThroughEof(text);
+            if (eof != std::string_view::npos) parsed = all.split(text = text.substr(0, eof));
+        }
+        // A file cut short may end inside a group: what comes before it still reads.
         for (int tries = 0; !parsed && tries < 2 && !text.empty(); ++tries) {
             size_t nl = text.find_last_of('\n', text.size() - 2);
             text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);

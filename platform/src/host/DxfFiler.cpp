@@ -972,6 +972,19 @@ Acad::ErrorStatus HostDxfFiler::add(int code, std::string_view value)
     return Acad::eOk;
 }
 
+namespace {
+
+// A real's item, written into the text as a number is.
+inline void appendReal(HostWrittenText& text, int code, double v, int precision)
+{
+    char* p = text.room(kNumberItemRoom);
+    char* end = realText(v, precision, p + codeLine(p, code), p + kNumberItemRoom - 1);
+    *end++ = '\n';
+    text.commit(size_t(end - p));
+}
+
+}  // namespace
+
 // A point or vector: x under the code, y under code + 10, z under code + 20; finite, as every real.
 Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int precision)
 {
@@ -982,12 +995,7 @@ Acad::ErrorStatus HostDxfFiler::addCoords(int code, const double* v, int n, int 
     Acad::ErrorStatus es = begin(setStatus);
     if (es != Acad::eOk) return setStatus ? fail(es) : es;
     own();
-    for (int i = 0; i < n; ++i) {
-        char* p = mText.room(kNumberItemRoom);
-        char* end = realText(v[i], precision, p + codeLine(p, code + 10 * i), p + kNumberItemRoom - 1);
-        *end++ = '\n';
-        mText.commit(size_t(end - p));
-    }
+    for (int i = 0; i < n; ++i) appendReal(mText, code + 10 * i, v[i], precision);
     return Acad::eOk;
 }
 
@@ -1501,6 +1509,19 @@ bool HostDxfFiler::countItems(std::string_view text, size_t& count)
     return true;
 }
 
+size_t HostDxfFiler::lengthThroughEof(std::string_view text)
+{
+    const char* const end = text.data() + text.size();
+    const char* through = nullptr;
+    splitItems(text.data(), end, [&](int code, const char* value, size_t size) {
+        if (through || code != 0 || std::string_view(value, size) != "EOF") return;
+        through = value + size;
+        while (through != end && *through == '\r') ++through;
+        if (through != end) ++through;  // the newline
+    });
+    return through ? size_t(through - text.data()) : std::string_view::npos;
+}
+
 bool HostDxfFiler::appendText(std::string_view text)
 {
     // Checked on its own and put in as text() gives it: the filer's items are split from it only
@@ -1510,7 +1531,17 @@ bool HostDxfFiler::appendText(std::string_view text)
     std::string again;
     for (size_t i = 0; i < check.mnSlots; ++i)
         appendLines(again, check.mpSlots[i].code, check.valueOf(check.mpSlots[i]));
+    // An item of a point's z code right after that point's x and y would be read as its z: the
+    // point gets its z first, 0, as it reads without one.
+    const int first = check.mnSlots != 0 ? check.mpSlots[0].code : 0;
+    bool bGiveZ = false;
+    if (kindOf(first - 20) == kPoint) {
+        sync();
+        bGiveZ = mnSlots >= 2 && mpSlots[mnSlots - 2].code == first - 20 &&
+                 mpSlots[mnSlots - 1].code == first - 10;
+    }
     own();
+    if (bGiveZ) appendReal(mText, first, 0.0, AcDb::kDfltPrec);
     mText.append(again == text ? text : std::string_view(again));
     return true;
 }
