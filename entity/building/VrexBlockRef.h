@@ -51,7 +51,8 @@ protected:
     Acad::ErrorStatus subGetClassID(CLSID* pClsid) const override;
     // End (1): the free duct ends, then the free pipe ends, also to the preview snap cache under
     // this object's id. Other modes: the block's entities, the product's own answering for this
-    // object; without them the host entity base's answer.
+    // object; without them the host entity base's answer. Asked from inside its own block (through
+    // the block's entities) or nested more than 64 blocks deep: none.
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                         const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
@@ -94,7 +95,9 @@ public:
     const CGeomEntBlock* getGeometry() const;
     // Write access: created when missing.
     CGeomEntBlock* setGeometry();
-    // Rebuilds the frame, the outline and the free ends from the block; nothing without geometry.
+    // Rebuilds the frame, the outline and the free ends from the block; nothing without geometry,
+    // nor while the thread rebuilds another reference's (for the copies that work makes of the
+    // references inside its block, whose own are not read).
     void initGeometry() const;
 
     // --- record
@@ -106,7 +109,8 @@ public:
     // Adds this new object to the working drawing's model space; the null id when it cannot.
     AcDbObjectId appendToDatabase();
     // Appends the whole block as new host lines (in no database), nested blocks, meshes and the
-    // product's objects turned into lines; the caller owns them.
+    // product's objects turned into lines; the caller owns them. A reference met inside its own
+    // block gives no lines there; blocks nested more than 64 deep give none.
     void ExplodeToLine(AcDbVoidPtrArray& aLines) const;
 
     // --- variables of the size scope (Prop) and of the identification scope (ExProp)

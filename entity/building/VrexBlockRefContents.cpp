@@ -27,9 +27,89 @@
 
 namespace {
 
-// How many times ExplodeToLine explodes what the last round gave: deeper than any block nesting a
-// drawing holds, and an end to a block that holds itself.
-const int kMaxExplodeRounds = 64;
+// How deep the contents of blocks inside blocks are followed (ExplodeToLine's rounds of explode,
+// the snaps of a block reference inside another's block): deeper than any block nesting a drawing
+// holds, and an end to a chain of blocks long enough to run the thread's stack out.
+const int kMaxNesting = 64;
+
+// While it lives, the thread answers snaps from inside the block, when it may: not from a block it
+// is already inside of (a block that holds a reference to itself, directly or through others, as
+// a damaged drawing may), nor deeper than kMaxNesting. Made on the stack, each links to the one it
+// is inside of.
+class CSnapBlock
+{
+public:
+    explicit CSnapBlock(AcDbObjectId blockId);
+    ~CSnapBlock();
+    CSnapBlock(const CSnapBlock&) = delete;
+    CSnapBlock& operator=(const CSnapBlock&) = delete;
+    bool entered() const { return m_bEntered; }
+    // Whether the thread answers snaps from inside the block.
+    static bool Inside(AcDbObjectId blockId);
+
+private:
+    AcDbObjectId m_blockId;
+    const CSnapBlock* m_pOuter;
+    int m_nDepth;
+    bool m_bEntered;
+};
+
+// The innermost block the thread answers snaps from inside of; null outside every block.
+thread_local const CSnapBlock* t_pInnermostSnapBlock = nullptr;
+
+CSnapBlock::CSnapBlock(AcDbObjectId blockId)
+    : m_blockId(blockId),
+      m_pOuter(t_pInnermostSnapBlock),
+      m_nDepth(m_pOuter != nullptr ? m_pOuter->m_nDepth + 1 : 1),
+      m_bEntered(m_nDepth <= kMaxNesting && !Inside(blockId))
+{
+    if (m_bEntered) t_pInnermostSnapBlock = this;
+}
+
+CSnapBlock::~CSnapBlock()
+{
+    if (m_bEntered) t_pInnermostSnapBlock = m_pOuter;
+}
+
+bool CSnapBlock::Inside(AcDbObjectId blockId)
+{
+    for (const CSnapBlock* p = t_pInnermostSnapBlock; p != nullptr; p = p->m_pOuter)
+        if (p->m_blockId == blockId) return true;
+    return false;
+}
+
+// Set while the thread works out what a block reference's block holds. The copies that work makes
+// of the product's references inside the block (filed to be copied, then moved into place) would
+// each work out theirs, which it never reads, copying again all that lies below them: the work grew
+// about fourfold with every level of nesting, so that a chain of a dozen took most of a minute.
+thread_local bool t_bWorkingOut = false;
+
+class CWorkingOut
+{
+public:
+    CWorkingOut() : m_bOuter(t_bWorkingOut) { t_bWorkingOut = true; }
+    ~CWorkingOut() { t_bWorkingOut = m_bOuter; }
+    CWorkingOut(const CWorkingOut&) = delete;
+    CWorkingOut& operator=(const CWorkingOut&) = delete;
+
+private:
+    bool m_bOuter;
+};
+
+// The blocks a piece of ExplodeToLine's work came out of, innermost first; shared by the pieces of
+// one explode.
+struct CBlockPath
+{
+    AcDbObjectId blockId;
+    std::shared_ptr<const CBlockPath> pOuter;
+};
+
+bool OnPath(const CBlockPath* pPath, AcDbObjectId blockId)
+{
+    for (; pPath != nullptr; pPath = pPath->pOuter.get())
+        if (pPath->blockId == blockId) return true;
+    return false;
+}
 
 // The entities the host's explode of the block gives, deleted with this list.
 class CExploded
@@ -184,8 +264,9 @@ void MeshToLines(AcDbPolyFaceMesh& mesh, AcDbVoidPtrArray& aLines)
 void CVrexBlockRef::initGeometry() const
 {
     CGeomEntBlock* pBlock = m_pGeometry;
-    if (pBlock == nullptr) return;
+    if (pBlock == nullptr || t_bWorkingOut) return;
     GuardedVoid([&]() {
+        const CWorkingOut working;
         pBlock->setWire(nullptr);
         pBlock->m_pShell->clear();
         pBlock->m_aConnDuct.setLogicalLength(0);
@@ -248,6 +329,9 @@ Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
             endSnaps(snapPoints);
             return Acad::eOk;
         }
+        // The contents' own block references answer from inside this block.
+        const CSnapBlock inside(blockTableRecord());
+        if (!inside.entered()) return Acad::eOk;
         const CExploded contents(*this);
         if (!contents.ok())
             return AcDbEntity::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
@@ -255,6 +339,10 @@ Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
         for (int i = 0; i < contents.size(); ++i) {
             const AcDbEntity* pItem = contents.at(i);
             if (pItem == nullptr) continue;
+            // A reference to a block the snaps come from already (the host's own too, which would
+            // give the block again) answers none.
+            const AcDbBlockReference* pInner = AcDbBlockReference::cast(pItem);
+            if (pInner != nullptr && CSnapBlock::Inside(pInner->blockTableRecord())) continue;
             if (const CVrexEntity* pEntity = CVrexEntity::cast(pItem))
                 pEntity->GetOsnapPointByObject(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform,
                                                snapPoints, geomIds, objectId());
@@ -283,21 +371,34 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines) const
 {
     GuardedVoid([&]() {
         assertReadEnabled();
-        std::vector<std::unique_ptr<AcDbEntity>> aWork;
-        aWork.emplace_back(AcDbEntity::cast(clone()));
+        struct CWork
+        {
+            std::unique_ptr<AcDbEntity> pItem;
+            std::shared_ptr<const CBlockPath> pPath;
+        };
+        std::vector<CWork> aWork;
+        aWork.push_back({std::unique_ptr<AcDbEntity>(AcDbEntity::cast(clone())), nullptr});
         for (int nRound = 0; !aWork.empty(); ++nRound) {
-            std::vector<std::unique_ptr<AcDbEntity>> aNext;
+            std::vector<CWork> aNext;
             while (!aWork.empty()) {
-                std::unique_ptr<AcDbEntity> pItem = std::move(aWork.back());
+                CWork work = std::move(aWork.back());
                 aWork.pop_back();
+                AcDbEntity* pItem = work.pItem.get();
                 if (pItem == nullptr) continue;
-                if (AcDbLine::cast(pItem.get()) != nullptr) {
-                    aLines.append(pItem.release());
-                } else if (AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pItem.get())) {
+                if (AcDbLine::cast(pItem) != nullptr) {
+                    aLines.append(work.pItem.release());
+                } else if (AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pItem)) {
                     MeshToLines(*pMesh, aLines);
-                } else if (nRound < kMaxExplodeRounds) {
+                } else if (nRound < kMaxNesting) {
+                    // A block met inside itself is turned into lines once, without the reference.
+                    if (const AcDbBlockReference* pRef = AcDbBlockReference::cast(pItem)) {
+                        if (OnPath(work.pPath.get(), pRef->blockTableRecord())) continue;
+                        work.pPath = std::make_shared<const CBlockPath>(
+                            CBlockPath{pRef->blockTableRecord(), std::move(work.pPath)});
+                    }
                     CExploded parts(*pItem);
-                    for (int i = 0; i < parts.size(); ++i) aNext.emplace_back(parts.release(i));
+                    for (int i = 0; i < parts.size(); ++i)
+                        aNext.push_back({std::unique_ptr<AcDbEntity>(parts.release(i)), work.pPath});
                 }
             }
             aWork.swap(aNext);

@@ -279,9 +279,19 @@ private:
     AcDbObjectId mStyle;
 };
 
+namespace zhost {
+// How many blocks deep the host follows references into blocks (to draw, measure, explode or snap
+// to them): a reference nested deeper gives nothing, so that a long chain of blocks ends well
+// inside the stack of a host's thread.
+constexpr int kMaxBlockNesting = 64;
+}  // namespace zhost
+
 // An insert of a block: its entities drawn, exploded and measured through the
 // block transform (block origin to the position, turned by the rotation about
-// the normal, whose arbitrary x axis is the block's x axis).
+// the normal, whose arbitrary x axis is the block's x axis). A reference met
+// inside its own block (directly or through other blocks: a damaged drawing's),
+// or nested deeper than zhost::kMaxBlockNesting, draws, measures, explodes and
+// snaps to nothing there.
 class PLATFORM_API AcDbBlockReference : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbBlockReference)
@@ -300,7 +310,8 @@ public:
     Acad::ErrorStatus setNormal(const AcGeVector3d& n);
     // Block coordinates to world coordinates.
     AcGeMatrix3d blockTransform() const;
-    // The extents of the block's entities placed by the block transform, then by parentXform.
+    // The extents of the block's entities placed by the block transform, then by parentXform;
+    // eNotApplicable inside its own block or nested too deep.
     Acad::ErrorStatus geomExtentsBestFit(AcDbExtents& extents,
                                          const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
 
@@ -312,7 +323,7 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     // New clones of the block's entities, transformed into place, in no database.
-    // eNotApplicable without a block record that opens.
+    // eNotApplicable without a block record that opens, inside its own block or nested too deep.
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     // The insertion point for kOsModeIns; other modes from the block's entities, placed.
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,

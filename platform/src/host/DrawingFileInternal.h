@@ -424,6 +424,10 @@ void noteSharedReferences(Reading& r, const FileObject& o, AcDbObject* p,
 // Each reference to a handle several objects had, where they stand apart in the drawing.
 void reportAmbiguities(Reading& r);
 
+// Reports, once for the drawing, a block that holds a reference to itself and blocks nested
+// deeper than the host draws (DrawingFileBlocks.cpp); both are kept as they were read.
+void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report);
+
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,

@@ -355,6 +355,44 @@ Acad::ErrorStatus AcDbMText::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArra
 // --- block reference ----------------------------------------------------------
 
 namespace {
+// While it lives, the thread is inside the block, when it could enter: every walk through a
+// reference (drawing, extents, explode, snaps) enters its block first. A block the thread is
+// already inside of is not entered again (a reference in its own block would follow itself without
+// end), nor one past the deepest nesting the host follows. Made on the walk's stack, each links to
+// the one it is inside of.
+class BlockEntered
+{
+public:
+    explicit BlockEntered(AcDbObjectId block);
+    ~BlockEntered();
+    BlockEntered(const BlockEntered&) = delete;
+    BlockEntered& operator=(const BlockEntered&) = delete;
+    explicit operator bool() const { return mEntered; }
+
+private:
+    AcDbObjectId mBlock;
+    const BlockEntered* mpOuter;
+    int mDepth;
+    bool mEntered;
+};
+
+// The innermost block the thread is inside of; null outside every block.
+thread_local const BlockEntered* t_pInnermost = nullptr;
+
+BlockEntered::BlockEntered(AcDbObjectId block)
+    : mBlock(block), mpOuter(t_pInnermost), mDepth(mpOuter ? mpOuter->mDepth + 1 : 1), mEntered(false)
+{
+    if (mDepth > zhost::kMaxBlockNesting) return;
+    for (const BlockEntered* p = mpOuter; p; p = p->mpOuter)
+        if (p->mBlock == block) return;
+    mEntered = true;
+    t_pInnermost = this;
+}
+BlockEntered::~BlockEntered()
+{
+    if (mEntered) t_pInnermost = mpOuter;
+}
+
 // Calls fn for each entity of a block, open for read.
 template <class Fn>
 bool forEachInBlock(AcDbObjectId block, Fn fn)
@@ -422,6 +460,8 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const
 Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents,
                                                          const AcGeMatrix3d& parent) const
 {
+    const BlockEntered entered(mBlock);
+    if (!entered) return Acad::eNotApplicable;
     const AcGeMatrix3d m = parent * blockTransform();
     AcDbExtents out;
     if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
@@ -438,7 +478,10 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents,
 }
 Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
 {
-    if (!pWd) return Adesk::kTrue;
+    // Inside its own block the reference draws nothing, and leaves the list of the pass that is
+    // drawing it (this very object, for a reference in its own block) as it is.
+    const BlockEntered entered(mBlock);
+    if (!pWd || !entered) return Adesk::kTrue;
     AcGiWorldGeometry& g = pWd->geometry();
     g.pushModelTransform(blockTransform());
     mViewportItems.clear();
@@ -450,7 +493,8 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
 }
 void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
 {
-    if (!pVd || mViewportItems.empty()) return;
+    const BlockEntered entered(mBlock);
+    if (!pVd || mViewportItems.empty() || !entered) return;
     AcGiViewportGeometry& g = pVd->geometry();
     g.pushModelTransform(blockTransform());
     for (const AcDbObjectId& id : mViewportItems) {
@@ -476,6 +520,10 @@ Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) co
 }
 Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& set) const
 {
+    // A copy placed may work out what it holds (a host class built on this one): inside its own
+    // block, it finds it cannot be entered again.
+    const BlockEntered entered(mBlock);
+    if (!entered) return Acad::eNotApplicable;
     const AcGeMatrix3d m = blockTransform();
     if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
             AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
@@ -496,6 +544,8 @@ Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Ad
         pts.append(mPosition);
         return Acad::eOk;
     }
+    const BlockEntered entered(mBlock);
+    if (!entered) return Acad::eOk;
     const AcGeMatrix3d m = blockTransform();
     forEachInBlock(
         mBlock, [&](AcDbEntity* pEnt) { pEnt->getOsnapPoints(mode, marker, pick, last, view, pts, ids, m); });

@@ -1,0 +1,246 @@
+// Blocks inside blocks that cannot be followed to their end: a block that holds a reference to
+// itself, directly or through other blocks, and a chain of blocks deeper than the host follows.
+// Every walk through a reference (drawing, extents, explode, snaps, crossings) finishes, gives each
+// block once on the way down and nothing past the deepest nesting, and the read of such a drawing
+// says so once.
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/gi.h"
+
+namespace {
+
+// Blocks named "B0", "B1", ...: each holds a line across x = its number, from y 0 to 1, and the
+// references its row of the table names, the first at the block's origin, each next 100 along x.
+struct Blocks
+{
+    AcDbDatabase db;
+    AcDbObjectId modelId;
+    std::vector<AcDbObjectId> ids;
+
+    explicit Blocks(const std::vector<std::vector<int>>& inserts)
+    {
+        AcDbBlockTable* pTable = nullptr;
+        EXPECT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForWrite));
+        EXPECT_EQ(Acad::eOk, pTable->getAt(ACDB_MODEL_SPACE, modelId));
+        for (size_t k = 0; k < inserts.size(); ++k) {
+            // Named once added: a name given before is looked for among the table's at the add.
+            AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord;
+            AcDbObjectId id;
+            EXPECT_EQ(Acad::eOk, pTable->add(id, pBlock));
+            pBlock->setName((L"B" + std::to_wstring(k)).c_str());
+            pBlock->close();
+            ids.push_back(id);
+        }
+        pTable->close();
+        for (size_t k = 0; k < inserts.size(); ++k) {
+            std::vector<AcDbEntity*> parts = {
+                new AcDbLine(AcGePoint3d(double(k), 0, 0), AcGePoint3d(double(k), 1, 0))};
+            for (size_t i = 0; i < inserts[k].size(); ++i)
+                parts.push_back(
+                    new AcDbBlockReference(AcGePoint3d(100.0 * double(i), 0, 0), ids[size_t(inserts[k][i])]));
+            append(ids[k], parts);
+        }
+    }
+    void append(AcDbObjectId blockId, const std::vector<AcDbEntity*>& parts)
+    {
+        AcDbBlockTableRecord* pBlock = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pBlock, blockId, AcDb::kForWrite));
+        for (AcDbEntity* pPart : parts) {
+            EXPECT_EQ(Acad::eOk, pBlock->appendAcDbEntity(pPart));
+            pPart->close();
+        }
+        pBlock->close();
+    }
+    // A reference to block 0 in model space, open for read.
+    AcDbBlockReference* insertFirst()
+    {
+        append(modelId, {new AcDbBlockReference(AcGePoint3d::kOrigin, ids[0])});
+        const std::vector<AcDbObjectId> model = ZHostDrawing::modelSpace(&db);
+        AcDbBlockReference* pRef = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pRef, model.back(), AcDb::kForRead));
+        return pRef;
+    }
+};
+
+// A chain of n blocks, each inserting the next.
+std::vector<std::vector<int>> chain(int n)
+{
+    std::vector<std::vector<int>> inserts(static_cast<size_t>(n));
+    for (int k = 0; k + 1 < n; ++k) inserts[size_t(k)] = {k + 1};
+    return inserts;
+}
+
+// Runs fn on a thread of the given stack, as a host program's threads may have.
+void onSmallStack(size_t stackBytes, const std::function<void()>& fn)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(0, pthread_attr_init(&attr));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, stackBytes));
+    pthread_t thread;
+    auto run = [](void* p) -> void* {
+        (*static_cast<const std::function<void()>*>(p))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&fn)));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// What the walks through one reference give.
+struct Walks
+{
+    std::vector<AcGePoint3d> drawnLineStarts;
+    AcDbExtents drawn, measured;  // the box of the lines drawn; what the reference measures
+    Acad::ErrorStatus extentsStatus = Acad::eNotImplementedYet;
+    int exploded = -1;
+    int endSnaps = 0, crossings = 0;
+};
+
+Walks walk(AcDbBlockReference& ref)
+{
+    Walks w;
+    HostWorldDraw wd;
+    HostViewportDraw vd(&wd.recording());
+    hostRegenEntity(&ref, wd, vd);
+    for (const HostGiPrimitive& p : wd.recording().primitives())
+        if (p.points.size() == 2) {
+            w.drawnLineStarts.push_back(p.points[0]);
+            w.drawn.addPoint(p.points[0]);
+            w.drawn.addPoint(p.points[1]);
+        }
+    w.extentsStatus = ref.getGeomExtents(w.measured);
+    AcDbVoidPtrArray set;
+    if (ref.explode(set) == Acad::eOk) w.exploded = set.length();
+    for (int i = 0; i < set.length(); ++i) delete static_cast<AcDbEntity*>(set[i]);
+    AcGePoint3dArray pts;
+    AcDbIntArray geomIds;
+    ref.getOsnapPoints(AcDb::kOsModeEnd, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), pts, geomIds);
+    w.endSnaps = pts.length();
+    // A line across every block's line, wherever it is placed.
+    AcDbLine across(AcGePoint3d(-1e6, 0.5, 0), AcGePoint3d(1e6, 0.5, 0));
+    AcGePoint3dArray crossings;
+    ref.intersectWith(&across, AcDb::kOnBothOperands, crossings);
+    w.crossings = crossings.length();
+    return w;
+}
+
+}  // namespace
+
+// Each block is drawn once on every way down to it that does not pass through it already: a
+// block met inside itself gives nothing there; one inserted twice without a circle is drawn twice.
+TEST(HostBlockNesting, BlocksThatHoldThemselvesAreDrawnOnceWithoutTheReference)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<int>> inserts;
+        int lines;  // drawn through the reference to B0
+    } cases[] = {
+        {"a block that holds itself", {{0}}, 1},
+        {"a block that holds itself twice", {{0, 0}}, 1},
+        {"two blocks that hold each other", {{1}, {0}}, 2},
+        {"a circle of three", {{1}, {2}, {0}}, 3},
+        {"a block that holds one that holds itself", {{1}, {1}}, 2},
+        {"a block that holds another twice, no circle", {{1, 1}, {}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks(c.inserts);
+        AcDbBlockReference* pRef = blocks.insertFirst();
+        ASSERT_NE(nullptr, pRef);
+        const Walks w = walk(*pRef);
+        pRef->close();
+        EXPECT_EQ(size_t(c.lines), w.drawnLineStarts.size());
+        EXPECT_EQ(2 * c.lines, w.endSnaps);
+        EXPECT_EQ(c.lines, w.crossings);
+        // One level: the first block's line and references.
+        EXPECT_EQ(int(1 + c.inserts[0].size()), w.exploded);
+        // What is measured is what is drawn.
+        ASSERT_EQ(Acad::eOk, w.extentsStatus);
+        EXPECT_TRUE(w.measured.minPoint().isEqualTo(w.drawn.minPoint())) << w.measured.minPoint().y;
+        EXPECT_TRUE(w.measured.maxPoint().isEqualTo(w.drawn.maxPoint())) << w.measured.maxPoint().y;
+    }
+}
+
+// A chain of 20,000 blocks, walked on a thread of a small stack: each walk goes down to the deepest
+// nesting the host follows and no deeper.
+TEST(HostBlockNesting, ChainDeeperThanTheHostFollowsIsWalkedDownToItsBound)
+{
+    const int n = 20000, deepest = zhost::kMaxBlockNesting;
+    Blocks blocks(chain(n));
+    AcDbBlockReference* pRef = blocks.insertFirst();
+    ASSERT_NE(nullptr, pRef);
+    Walks w;
+    onSmallStack(512 * 1024, [&]() { w = walk(*pRef); });
+    pRef->close();
+    ASSERT_EQ(size_t(deepest), w.drawnLineStarts.size());
+    for (int k = 0; k < deepest; ++k)
+        EXPECT_TRUE(w.drawnLineStarts[size_t(k)].isEqualTo(AcGePoint3d(k, 0, 0))) << k;
+    EXPECT_EQ(2 * deepest, w.endSnaps);
+    EXPECT_EQ(deepest, w.crossings);
+    EXPECT_EQ(2, w.exploded);
+    ASSERT_EQ(Acad::eOk, w.extentsStatus);
+    EXPECT_TRUE(w.measured.maxPoint().isEqualTo(AcGePoint3d(deepest - 1, 1, 0)));
+}
+
+// The read of a drawing says once what of its blocks cannot be drawn whole, and keeps them as they
+// were: what it saves again reads with the same words.
+TEST(HostBlockNesting, ReadSaysOnceWhichBlockHoldsItselfAndHowDeepBlocksNest)
+{
+    const std::string kept = "; it is kept as read";
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<int>> inserts;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a block that holds itself twice",
+         {{0, 0}},
+         {"block \"B0\" holds a reference to itself: it is drawn once, without it" + kept}},
+        {"two blocks that hold each other",
+         {{1}, {0}},
+         {"block \"B0\" holds a reference to itself through \"B1\": it is drawn once, without it" + kept}},
+        {"a circle of six",
+         {{1}, {2}, {3}, {4}, {5}, {0}},
+         {"block \"B0\" holds a reference to itself through \"B1\", \"B2\", \"B3\" and 2 more: it is drawn "
+          "once, without it" +
+          kept}},
+        {"three blocks, each holding itself",
+         {{0}, {1}, {2}},
+         {"block \"B0\" holds a reference to itself (and 2 other blocks hold themselves): it is drawn once, "
+          "without it" +
+          kept}},
+        {"a chain one deeper than drawn",
+         chain(zhost::kMaxBlockNesting + 1),
+         {"block \"B0\" holds blocks nested " + std::to_string(zhost::kMaxBlockNesting + 1) +
+          " deep: it is drawn down to " + std::to_string(zhost::kMaxBlockNesting) + " of them" + kept}},
+        {"a chain as deep as drawn", chain(zhost::kMaxBlockNesting), {}},
+        {"a block that holds another twice, no circle", {{1, 1}, {}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks(c.inserts);
+        blocks.insertFirst()->close();
+        std::string bytes;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&blocks.db, ZHostDrawing::kDxf, bytes));
+        // Read as DXF, saved in the binary form and read again.
+        for (int pass = 0; pass < 2; ++pass) {
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
+            std::vector<std::string> said;
+            for (const std::wstring& line : report.damaged) said.emplace_back(line.begin(), line.end());
+            EXPECT_EQ(c.said, said) << pass;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, bytes));
+        }
+    }
+}
