@@ -1,7 +1,11 @@
 // Symbol tables, their records and iterators, and the block table record.
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -18,6 +22,15 @@ bool live(AcDbObjectId id)
 const ACHAR* nameOf(AcDbObjectId id)
 {
     return ZHostRecordAccess::name(id.asOldId());
+}
+
+// The list grows by half its length, not by a fixed step: a drawing of many thousand entities in a
+// block, or records in a table, would otherwise copy its whole list again every few of them while
+// it is read.
+void appendGrowing(AcDbObjectIdArray& ids, AcDbObjectId id)
+{
+    if (ids.length() == ids.physicalLength()) ids.setGrowLength(std::max(ids.growLength(), ids.length() / 2));
+    ids.append(id);
 }
 }  // namespace
 
@@ -71,7 +84,16 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
 {
     if (!pName) return Acad::eNullObjectPointer;
     assertWriteEnabled();
-    mName = pName;
+    // The table that holds the record finds it by its new name from now on.
+    AcDbSymbolTable* pTable =
+        mTable.isNull() ? nullptr : AcDbSymbolTable::cast(zhost::objectOf(mTable.asOldId()));
+    if (!pTable) {
+        mName = pName;
+        return Acad::eOk;
+    }
+    std::wstring oldName = pName;
+    mName.swap(oldName);
+    pTable->renamed(objectId(), oldName);
     return Acad::eOk;
 }
 
@@ -216,11 +238,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
     if (pEntity->database()) return Acad::eAlreadyInDb;
     Acad::ErrorStatus es = zhost::addObject(database(), pEntity, objectId(), entityId);
     if (es != Acad::eOk) return es;
-    // The list grows by half its length, not by a fixed step: a drawing of many thousand entities
-    // would otherwise copy its whole list again every few entities while it is read.
-    if (mEntities.length() == mEntities.physicalLength())
-        mEntities.setGrowLength(std::max(mEntities.growLength(), mEntities.length() / 2));
-    mEntities.append(entityId);
+    appendGrowing(mEntities, entityId);
     return es;
 }
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator,
@@ -281,6 +299,70 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
 
 // --- tables -----------------------------------------------------------------
 
+// The records' positions in the table by their names' keys (each list in the table's order) and by
+// their ids. The keys are upperKey's, made under the C library's locale of the moment (whose
+// towupper folds only ASCII in the C locale the stand-in runs in): they are made again when the
+// locale has changed since, so that a look-up matches the names as a walk of the table compares
+// them.
+struct AcDbSymbolTable::NameIndex
+{
+    std::string locale;
+    std::unordered_map<std::wstring, std::vector<int>> byKey;
+    std::unordered_map<Adesk::Int64, int> byId;
+
+    static std::string currentLocale()
+    {
+        const char* p = std::setlocale(LC_CTYPE, nullptr);
+        return p ? p : "";
+    }
+    bool current() const
+    {
+        const char* p = std::setlocale(LC_CTYPE, nullptr);
+        return locale == (p ? p : "");
+    }
+    // A record of the table; its position is past every other's under its key but a renamed one's.
+    void add(int pos, AcDbObjectId id, const ACHAR* name)
+    {
+        byId[id.asOldId()] = pos;
+        if (name) place(zhost::upperKey(name), pos);
+    }
+    void place(const std::wstring& key, int pos)
+    {
+        std::vector<int>& at = byKey[key];
+        at.insert(std::upper_bound(at.begin(), at.end(), pos), pos);
+    }
+    void remove(const std::wstring& key, int pos)
+    {
+        auto it = byKey.find(key);
+        if (it == byKey.end()) return;
+        std::vector<int>& at = it->second;
+        at.erase(std::remove(at.begin(), at.end(), pos), at.end());
+        if (at.empty()) byKey.erase(it);
+    }
+};
+
+AcDbSymbolTable::NameIndex& AcDbSymbolTable::index() const
+{
+    if (mpIndex && mpIndex->current()) return *mpIndex;
+    mpIndex.reset(new NameIndex);
+    mpIndex->locale = NameIndex::currentLocale();
+    for (int i = 0; i < mRecords.length(); ++i) mpIndex->add(i, mRecords[i], nameOf(mRecords[i]));
+    return *mpIndex;
+}
+
+void AcDbSymbolTable::renamed(AcDbObjectId id, const std::wstring& oldName)
+{
+    // Not made yet, or made under another locale: made whole at the next look-up.
+    if (!mpIndex || !mpIndex->current()) return;
+    auto at = mpIndex->byId.find(id.asOldId());
+    const ACHAR* name = nameOf(id);
+    if (at == mpIndex->byId.end() || !name) return;
+    const std::wstring oldKey = zhost::upperKey(oldName.c_str()), key = zhost::upperKey(name);
+    if (key == oldKey) return;
+    mpIndex->remove(oldKey, at->second);
+    mpIndex->place(key, at->second);
+}
+
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTable)
 AcDbSymbolTable::AcDbSymbolTable(const ACHAR* recordClassName) : mRecordClass(recordClassName) {}
 AcDbSymbolTable::~AcDbSymbolTable() = default;
@@ -289,11 +371,15 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
 {
     assertReadEnabled();
     if (!name) return Acad::eInvalidInput;
-    // Every entity read from DXF looks its layer and linetype up by name: each record's name is
-    // compared with the key as it stands, without a copy.
+    // Every entity read from DXF looks its layer and linetype up by name, and every block reference
+    // its block: the records of the name's key only, the first live one (or erased, when asked)
+    // in the table's order. A record replaced by a proxy keeps its place but has no name.
     const std::wstring key = zhost::upperKey(name);
-    for (int i = 0; i < mRecords.length(); ++i) {
-        AcDbObjectId rid = mRecords[i];
+    const NameIndex& ix = index();
+    auto it = ix.byKey.find(key);
+    if (it == ix.byKey.end()) return Acad::eKeyNotFound;
+    for (int pos : it->second) {
+        AcDbObjectId rid = mRecords[pos];
         if (!rid.isValid() || (rid.isErased() && !getErased)) continue;
         const ACHAR* n = nameOf(rid);
         if (n && zhost::isUpperKey(n, key.c_str())) {
@@ -329,7 +415,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const
 }
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
-    return live(id) && mRecords.contains(id);
+    return live(id) && index().byId.count(id.asOldId()) != 0;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
@@ -361,7 +447,10 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
         }
     }
     Acad::ErrorStatus es = zhost::addObject(database(), pRecord, objectId(), recordId);
-    if (es == Acad::eOk) mRecords.append(recordId);
+    if (es != Acad::eOk) return es;
+    pRecord->mTable = objectId();
+    appendGrowing(mRecords, recordId);
+    if (mpIndex && mpIndex->current()) mpIndex->add(mRecords.length() - 1, recordId, nameOf(recordId));
     return es;
 }
 

@@ -1,0 +1,173 @@
+// Drawings of many names (blocks, layers, dictionary entries): records found by name through the
+// tables' index, and such drawings opened and saved in steps and memory that grow as their names do.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "host/db.h"
+#include "host/hooks.h"
+
+namespace {
+
+// Whether the names are one but for case, as the host compares them (towupper, in the locale of
+// the moment).
+bool sameName(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(wint_t(a[i])) != std::towupper(wint_t(b[i]))) return false;
+    return true;
+}
+
+// The record a look-up should answer, found by walking the table: the first in the table's order
+// whose name is the name but for case, an erased one only when asked.
+AcDbObjectId walked(AcDbSymbolTable* pTable, const std::wstring& name, bool getErased)
+{
+    AcDbObjectId found;
+    AcDbSymbolTableIterator* pIt = nullptr;
+    if (pTable->newIterator(pIt, true, false) != Acad::eOk) return found;
+    for (; !pIt->done() && found.isNull(); pIt->step(true, false)) {
+        AcDbSymbolTableRecord* pRec = nullptr;
+        if (pIt->getRecord(pRec, AcDb::kForRead, true) != Acad::eOk) continue;
+        const ACHAR* n = nullptr;
+        pRec->getName(n);
+        if ((getErased || !pRec->isErased()) && sameName(n, name)) found = pRec->objectId();
+        pRec->close();
+    }
+    delete pIt;
+    return found;
+}
+
+struct Layers : ::testing::Test
+{
+    AcDbDatabase db;
+    AcDbLayerTable* pLayers = nullptr;
+    std::vector<AcDbObjectId> ids;
+
+    void SetUp() override { ASSERT_EQ(Acad::eOk, db.getLayerTable(pLayers, AcDb::kForWrite)); }
+    void TearDown() override
+    {
+        if (pLayers) pLayers->close();
+    }
+    // A layer added under the name, or named after it is added, as the system does too.
+    AcDbObjectId add(const wchar_t* name, bool namedAfter = false)
+    {
+        AcDbLayerTableRecord* pLayer = new AcDbLayerTableRecord;
+        if (!namedAfter) pLayer->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, pLayers->add(id, pLayer)) << name;
+        if (namedAfter) pLayer->setName(name);
+        pLayer->close();
+        ids.push_back(id);
+        return id;
+    }
+    void rename(AcDbObjectId id, const wchar_t* name)
+    {
+        AcDbLayerTableRecord* pLayer = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pLayer, id, AcDb::kForWrite, true));
+        pLayer->setName(name);
+        pLayer->close();
+    }
+    void erase(AcDbObjectId id, bool erasing)
+    {
+        AcDbObject* p = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(p, id, AcDb::kForWrite, true));
+        EXPECT_EQ(Acad::eOk, p->erase(erasing));
+        p->close();
+    }
+    // Every look-up answers as a walk of the table does, erased records asked for or not; a
+    // record is had while it is live.
+    void answersAsTheWalk(const char* szStep)
+    {
+        const wchar_t* names[] = {L"alpha", L"ALPHA", L"Delta", L"beta",  L"BETA", L"gamma", L"0",
+                                  L"слой",  L"СЛОЙ",  L"ärger", L"ÄRGER", L"",     L"Alph",  L"Alphas"};
+        for (const wchar_t* name : names)
+            for (bool getErased : {false, true}) {
+                const AcDbObjectId expected = walked(pLayers, name, getErased);
+                AcDbObjectId found;
+                EXPECT_EQ(expected.isNull() ? Acad::eKeyNotFound : Acad::eOk,
+                          pLayers->getAt(name, found, getErased))
+                    << szStep << ": " << testing::PrintToString(std::wstring(name)) << " erased "
+                    << getErased;
+                EXPECT_EQ(expected, found) << szStep;
+            }
+        for (AcDbObjectId id : ids) EXPECT_EQ(!id.isErased(), pLayers->has(id)) << szStep;
+        EXPECT_FALSE(pLayers->has(db.byLayerLinetype())) << szStep;  // another table's
+    }
+};
+
+}  // namespace
+
+TEST_F(Layers, LookUpsFollowAddsRenamesAndErasures)
+{
+    const AcDbObjectId alpha = add(L"Alpha"), beta = add(L"beta"), gamma = add(L"Gamma", true);
+    add(L"Слой");
+    add(L"Ärger");
+    answersAsTheWalk("added");
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"GAMMA", found));
+    EXPECT_EQ(gamma, found);
+
+    // Renamed, a record is found by its new name only.
+    rename(alpha, L"Delta");
+    answersAsTheWalk("renamed");
+    EXPECT_EQ(Acad::eKeyNotFound, pLayers->getAt(L"alpha", found));
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"DELTA", found));
+    EXPECT_EQ(alpha, found);
+    rename(alpha, L"DELTA");  // its case only
+    answersAsTheWalk("recased");
+
+    // A rename may give a name another record has: the earlier record answers while it is live.
+    rename(gamma, L"BETA");
+    answersAsTheWalk("named as another");
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Beta", found));
+    EXPECT_EQ(beta, found);
+    erase(beta, true);
+    answersAsTheWalk("erased");
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Beta", found));
+    EXPECT_EQ(gamma, found);
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Beta", found, true));
+    EXPECT_EQ(beta, found);
+
+    // A name freed by a rename is taken again; a record renamed while erased keeps its new name.
+    const AcDbObjectId newAlpha = add(L"alpha");
+    answersAsTheWalk("name taken again");
+    rename(beta, L"gamma");
+    erase(beta, false);
+    answersAsTheWalk("unerased");
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"ALPHA", found));
+    EXPECT_EQ(newAlpha, found);
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Gamma", found));
+    EXPECT_EQ(beta, found);
+
+    // Names compare in the locale of the moment: the C locale folds only ASCII, one of UTF-8 every
+    // letter.
+    EXPECT_EQ(Acad::eKeyNotFound, pLayers->getAt(L"СЛОЙ", found));
+    if (std::setlocale(LC_CTYPE, "C.UTF-8")) {
+        answersAsTheWalk("in C.UTF-8");
+        EXPECT_EQ(Acad::eOk, pLayers->getAt(L"СЛОЙ", found));
+        add(L"Ärger2");
+        rename(alpha, L"Öl");
+        answersAsTheWalk("changed in C.UTF-8");
+        std::setlocale(LC_CTYPE, "C");
+        answersAsTheWalk("back in C");
+    }
+}
+
+TEST_F(Layers, LookUpsByNameTakeStepsOfTheirOwnNotOfTheTable)
+{
+    // A drawing of many layers looks a layer up for each of its entities.
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) add((L"L" + std::to_wstring(i)).c_str());
+    HostHooks::resetLookupSteps();
+    for (int i = 0; i < n; ++i) {
+        AcDbObjectId found;
+        ASSERT_EQ(Acad::eOk, pLayers->getAt((L"l" + std::to_wstring(i)).c_str(), found));
+        EXPECT_EQ(ids[size_t(i)], found);
+    }
+    // A walk of the table would take some n * n / 2.
+    EXPECT_LT(HostHooks::lookupSteps(), 10ull * n);
+}
