@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "NamesDrawing.h"
 #include "host/db.h"
+#include "host/dbfile.h"
 #include "host/hooks.h"
 
 namespace {
@@ -170,4 +172,35 @@ TEST_F(Layers, LookUpsByNameTakeStepsOfTheirOwnNotOfTheTable)
     }
     // A walk of the table would take some n * n / 2.
     EXPECT_LT(HostHooks::lookupSteps(), 10ull * n);
+}
+
+// Drawings of n and of 4n blocks, layers or dictionary entries saved in either form and opened
+// again: the steps their searches take per name stay the same.
+TEST(ManyNames, DrawingsOfManyNamesOpenAndSaveInStepsPerName)
+{
+    const int n = 500;
+    for (NamesKind kind : {NamesKind::kBlocks, NamesKind::kLayers, NamesKind::kEntries})
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            const std::string what =
+                std::string(namesKindName(kind)) + (form == ZHostDrawing::kDxf ? " in DXF" : " in DWG");
+            double perName[2] = {0, 0};
+            for (int k = 0; k < 2; ++k) {
+                const int names = k == 0 ? n : 4 * n;
+                AcDbDatabase made;
+                ASSERT_TRUE(makeNamesDrawing(&made, kind, names)) << what;
+                HostHooks::resetLookupSteps();
+                std::string bytes, again;
+                ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&made, form, bytes)) << what;
+                AcDbDatabase read(false, true);
+                ZHostDrawing::Report report;
+                ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&read, bytes, &report)) << what;
+                EXPECT_TRUE(report.damaged.empty()) << what;
+                ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&read, form, again)) << what;
+                perName[k] = double(HostHooks::lookupSteps()) / names;
+                EXPECT_EQ(bytes.size(), again.size()) << what;
+            }
+            // Steps in proportion to the names give the same figure; a search of the whole table
+            // for each name, four times it.
+            EXPECT_LT(perName[1], 1.5 * perName[0]) << what << ": " << perName[0] << " then " << perName[1];
+        }
 }
