@@ -2,11 +2,15 @@
 // tables' index, and such drawings opened and saved in steps and memory that grow as their names do.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cwctype>
 #include <string>
 #include <vector>
 
+#include "AddressCap.h"
 #include "NamesDrawing.h"
 #include "host/db.h"
 #include "host/dbfile.h"
@@ -276,4 +280,41 @@ TEST(ManyNames, R12BlocksOpenInStepsPerName)
         pRef->close();
     }
     EXPECT_LT(perName[1], 1.5 * perName[0]) << perName[0] << " then " << perName[1];
+}
+
+// A dictionary of many entries as other programs write it, each entry holding an item the stand-in
+// does not read (DXF's flag of a hard owner): each entry keeps it in room of its own size.
+TEST(ManyNames, EntriesKeepWhatTheyDoNotReadInRoomOfItsSize)
+{
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer keeps the heap in its own allocator";
+    const int n = 2000;
+    auto hex = [](int h) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", h);
+        return std::string(buf);
+    };
+    std::string text =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+        "0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n281\n1\n3\nZOLT_NAMES\n350\nB\n"
+        "0\nDICTIONARY\n5\nB\n330\nA\n100\nAcDbDictionary\n281\n1\n";
+    for (int i = 0; i < n; ++i) text += "3\nK" + std::to_string(i) + "\n350\n" + hex(0x100 + i) + "\n";
+    for (int i = 0; i < n; ++i)
+        text += "0\nDICTIONARY\n5\n" + hex(0x100 + i) + "\n330\nB\n100\nAcDbDictionary\n281\n1\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    malloc_trim(0);
+    const struct mallinfo2 before = mallinfo2();
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    const struct mallinfo2 after = mallinfo2();
+    for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+    const double perEntry =
+        (double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd)) / n;
+    // An entry with its object and its names takes under a kilobyte; 4 KB of room for its few
+    // kept bytes took five times that.
+    EXPECT_LT(perEntry, 2048.0);
+    // What is kept goes back as it was read.
+    std::string saved;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved));
+    EXPECT_NE(std::string::npos, saved.find("K1999\n350\n"));
 }
