@@ -149,6 +149,23 @@ TEST_F(Layers, LookUpsFollowAddsRenamesAndErasures)
     EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Gamma", found));
     EXPECT_EQ(beta, found);
 
+    // Several records of one name, renamed to it in any order: the first in the table answers.
+    rename(ids[4], L"GAMMA");
+    rename(alpha, L"gamma");
+    rename(ids[3], L"Gamma");
+    answersAsTheWalk("four of one name");
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"GAMMA", found));
+    EXPECT_EQ(alpha, found);
+    rename(beta, L"Zeta");
+    erase(alpha, true);
+    answersAsTheWalk("one of four renamed, one erased");
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"GAMMA", found));
+    EXPECT_EQ(ids[3], found);
+    rename(ids[4], L"Ärger");
+    rename(ids[3], L"Слой");
+    erase(alpha, false);
+    rename(alpha, L"DELTA");
+
     // Names compare in the locale of the moment: the C locale folds only ASCII, one of UTF-8 every
     // letter.
     EXPECT_EQ(Acad::eKeyNotFound, pLayers->getAt(L"СЛОЙ", found));

@@ -10,6 +10,7 @@
 #include "Fields.h"
 #include "HostInternal.h"
 #include "host/db.h"
+#include "host/handletable.h"
 #include "host/gi.h"
 #include "host/services.h"
 
@@ -84,6 +85,8 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
 {
     if (!pName) return Acad::eNullObjectPointer;
     assertWriteEnabled();
+    // A record read from a file is given the name it was placed under again.
+    if (mName == pName) return Acad::eOk;
     // The table that holds the record finds it by its new name from now on.
     AcDbSymbolTable* pTable =
         mTable.isNull() ? nullptr : AcDbSymbolTable::cast(zhost::objectOf(mTable.asOldId()));
@@ -299,16 +302,22 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
 
 // --- tables -----------------------------------------------------------------
 
-// The records' positions in the table by their names' keys (each list in the table's order) and by
-// their ids. The keys are upperKey's, made under the C library's locale of the moment (whose
-// towupper folds only ASCII in the C locale the stand-in runs in): they are made again when the
-// locale has changed since, so that a look-up matches the names as a walk of the table compares
-// them.
+// The records' positions in the table by their names' keys and by their ids: a key gives its first
+// record, and each record the next of its key, in the table's order. The keys are upperKey's, made
+// under the C library's locale of the moment (whose towupper folds only ASCII in the C locale the
+// stand-in runs in): they are made again when the locale has changed since, so that a look-up
+// matches the names as a walk of the table compares them.
 struct AcDbSymbolTable::NameIndex
 {
+    static constexpr int kNone = -1;
+    struct Ends
+    {
+        int head, tail;
+    };
     std::string locale;
-    std::unordered_map<std::wstring, std::vector<int>> byKey;
-    std::unordered_map<Adesk::Int64, int> byId;
+    std::unordered_map<std::wstring, Ends> byKey;
+    std::vector<int> next;  // by position
+    zhost::HandleTable<int> byId;
 
     static std::string currentLocale()
     {
@@ -320,24 +329,50 @@ struct AcDbSymbolTable::NameIndex
         const char* p = std::setlocale(LC_CTYPE, nullptr);
         return locale == (p ? p : "");
     }
-    // A record of the table; its position is past every other's under its key but a renamed one's.
     void add(int pos, AcDbObjectId id, const ACHAR* name)
     {
         byId[id.asOldId()] = pos;
+        if (next.size() <= size_t(pos)) next.resize(size_t(pos) + 1, kNone);
         if (name) place(zhost::upperKey(name), pos);
     }
+    // The record at pos among those of the key, in the table's order: a record added goes last at
+    // once, a renamed one where it stands.
     void place(const std::wstring& key, int pos)
     {
-        std::vector<int>& at = byKey[key];
-        at.insert(std::upper_bound(at.begin(), at.end(), pos), pos);
+        next[size_t(pos)] = kNone;
+        auto at = byKey.emplace(key, Ends{pos, pos});
+        if (at.second) return;
+        Ends& e = at.first->second;
+        if (pos > e.tail) {
+            next[size_t(e.tail)] = pos;
+            e.tail = pos;
+        } else if (pos < e.head) {
+            next[size_t(pos)] = e.head;
+            e.head = pos;
+        } else {
+            int k = e.head;
+            while (next[size_t(k)] < pos) k = next[size_t(k)];
+            next[size_t(pos)] = next[size_t(k)];
+            next[size_t(k)] = pos;
+        }
     }
     void remove(const std::wstring& key, int pos)
     {
-        auto it = byKey.find(key);
-        if (it == byKey.end()) return;
-        std::vector<int>& at = it->second;
-        at.erase(std::remove(at.begin(), at.end(), pos), at.end());
-        if (at.empty()) byKey.erase(it);
+        auto at = byKey.find(key);
+        if (at == byKey.end()) return;
+        Ends& e = at->second;
+        int before = kNone;
+        for (int k = e.head; k != pos; k = next[size_t(k)]) {
+            if (k == kNone) return;
+            before = k;
+        }
+        if (before == kNone)
+            e.head = next[size_t(pos)];
+        else
+            next[size_t(before)] = next[size_t(pos)];
+        if (e.tail == pos) e.tail = before;
+        next[size_t(pos)] = kNone;
+        if (e.head == kNone) byKey.erase(at);
     }
 };
 
@@ -354,13 +389,13 @@ void AcDbSymbolTable::renamed(AcDbObjectId id, const std::wstring& oldName)
 {
     // Not made yet, or made under another locale: made whole at the next look-up.
     if (!mpIndex || !mpIndex->current()) return;
-    auto at = mpIndex->byId.find(id.asOldId());
+    const int* pPos = mpIndex->byId.find(id.asOldId());
     const ACHAR* name = nameOf(id);
-    if (at == mpIndex->byId.end() || !name) return;
+    if (!pPos || !name) return;
     const std::wstring oldKey = zhost::upperKey(oldName.c_str()), key = zhost::upperKey(name);
     if (key == oldKey) return;
-    mpIndex->remove(oldKey, at->second);
-    mpIndex->place(key, at->second);
+    mpIndex->remove(oldKey, *pPos);
+    mpIndex->place(key, *pPos);
 }
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTable)
@@ -378,7 +413,7 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     const NameIndex& ix = index();
     auto it = ix.byKey.find(key);
     if (it == ix.byKey.end()) return Acad::eKeyNotFound;
-    for (int pos : it->second) {
+    for (int pos = it->second.head; pos != NameIndex::kNone; pos = ix.next[size_t(pos)]) {
         AcDbObjectId rid = mRecords[pos];
         if (!rid.isValid() || (rid.isErased() && !getErased)) continue;
         const ACHAR* n = nameOf(rid);
@@ -415,7 +450,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const
 }
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
-    return live(id) && index().byId.count(id.asOldId()) != 0;
+    return live(id) && index().byId.contains(id.asOldId());
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
