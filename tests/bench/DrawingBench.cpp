@@ -16,6 +16,12 @@
 // every class repeated (zoltsample --objects N, N of 1,000 and 10,000), made beside this program
 // in bench-drawings/ when missing or older than the tool. A benchmark's arguments are n (N) and
 // mixed (0 for the fittings, 1 for the mixed drawing): --benchmark_filter=mixed:1 runs those.
+// Beside them, drawings of many names, as dimensions and inserted drawings bring them: 5,000 and
+// 40,000 blocks each inserted once, layers each with a line on it, or entries of one dictionary
+// (NamesDrawing.h, made through the stand-in and saved in both forms), opened and saved under the
+// same pairs ("blocks", "layers", "entries" in the table; --benchmark_filter=Names runs those)
+// without a goal for the ratio: their goal is a time per name at 40,000 within 1.5 times that at
+// 5,000, a table of its own after the pairs'.
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -36,6 +42,7 @@
 #include <new>
 #include <cwchar>
 #include <map>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +51,7 @@
 #include <vector>
 
 #include "BenchPairs.h"
+#include "NamesDrawing.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/gi.h"
@@ -199,10 +207,9 @@ bench::Took openOnce(benchmark::State& st, const std::string& path)
     return t;
 }
 
-void BM_OpenDwg(benchmark::State& st)
+// Opening the binary form beside reading its bytes; name is the pair's in the table.
+void openDwg(benchmark::State& st, const std::string& path, const std::string& name, int n, double goal)
 {
-    const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, mixed(st), ZHostDrawing::kDwg);
     if (!ready(st, path)) return;
     if (!cachedAsRead(path)) {
         st.SkipWithError("the drawing's pages cannot be read afresh");
@@ -221,8 +228,13 @@ void BM_OpenDwg(benchmark::State& st)
         });
     };
     bench::runPair(
-        st, named(st, "open DWG").c_str(), "read bytes", n, 20, [&] { return openOnce(st, path); },
-        readBytes);
+        st, name.c_str(), "read bytes", n, goal, [&] { return openOnce(st, path); }, readBytes);
+}
+
+void BM_OpenDwg(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    openDwg(st, drawing(n, mixed(st), ZHostDrawing::kDwg), named(st, "open DWG"), n, 20);
 }
 
 // A plain group-code tokenizer: a code line, then a value line, over the whole text.
@@ -275,13 +287,9 @@ std::string inCodePage1251(const std::string& path)
     return bWritten ? old : std::string();
 }
 
-// Opening DXF text beside tokenizing it; the text as the sample tool wrote it, or, asked, as a
-// program of R2000 wrote it in ANSI_1251.
-void openDxf(benchmark::State& st, bool bOld)
+// Opening DXF text beside tokenizing it.
+void openDxf(benchmark::State& st, const std::string& path, const std::string& name, int n, double goal)
 {
-    const int n = static_cast<int>(st.range(0));
-    const std::string path = bOld ? inCodePage1251(drawing(n, mixed(st), ZHostDrawing::kDxf))
-                                  : drawing(n, mixed(st), ZHostDrawing::kDxf);
     if (!ready(st, path)) return;
     if (!cachedAsRead(path)) {
         st.SkipWithError("the drawing's pages cannot be read afresh");
@@ -297,19 +305,21 @@ void openDxf(benchmark::State& st, bool bOld)
         });
     };
     bench::runPair(
-        st, named(st, bOld ? "open DXF R2000" : "open DXF").c_str(), "tokenize", n, 5,
-        [&] { return openOnce(st, path); }, tokenizeText);
+        st, name.c_str(), "tokenize", n, goal, [&] { return openOnce(st, path); }, tokenizeText);
     st.counters["items"] = static_cast<double>(nItems);
 }
 
+// The text as the sample tool wrote it, or as a program of R2000 wrote it in ANSI_1251.
 void BM_OpenDxf(benchmark::State& st)
 {
-    openDxf(st, false);
+    const int n = static_cast<int>(st.range(0));
+    openDxf(st, drawing(n, mixed(st), ZHostDrawing::kDxf), named(st, "open DXF"), n, 5);
 }
 
 void BM_OpenDxfInCodePage(benchmark::State& st)
 {
-    openDxf(st, true);
+    const int n = static_cast<int>(st.range(0));
+    openDxf(st, inCodePage1251(drawing(n, mixed(st), ZHostDrawing::kDxf)), named(st, "open DXF R2000"), n, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,10 +336,9 @@ std::string scratchPath(const char* szExt)
 // disk's own time stands on both sides and the pair still compares the save's write path. That
 // time, which the disk and not the save decides, is reported as its own figure (sync_ms, the
 // median of the baseline's syncs).
-void saveForm(benchmark::State& st, ZHostDrawing::Form form)
+void saveForm(benchmark::State& st, const std::string& path, ZHostDrawing::Form form, const std::string& name,
+              int n, double goal)
 {
-    const int n = static_cast<int>(st.range(0));
-    const std::string path = drawing(n, mixed(st), form);
     if (!ready(st, path)) return;
     Opened drawingOpen(path);
     if (drawingOpen.es != Acad::eOk) {
@@ -363,8 +372,7 @@ void saveForm(benchmark::State& st, ZHostDrawing::Form form)
             if (f) std::fclose(f);
         });
     };
-    bench::runPair(st, named(st, bDwg ? "save DWG" : "save DXF").c_str(), "write+sync", n, 10, save,
-                   writeBytes);
+    bench::runPair(st, name.c_str(), "write+sync", n, goal, save, writeBytes);
     st.counters["sync_ms"] = bench::median(syncs) * 1e3;
     std::remove(out.c_str());
     std::remove(outBytes.c_str());
@@ -372,12 +380,107 @@ void saveForm(benchmark::State& st, ZHostDrawing::Form form)
 
 void BM_SaveDwg(benchmark::State& st)
 {
-    saveForm(st, ZHostDrawing::kDwg);
+    const int n = static_cast<int>(st.range(0));
+    saveForm(st, drawing(n, mixed(st), ZHostDrawing::kDwg), ZHostDrawing::kDwg, named(st, "save DWG"), n, 10);
 }
 
 void BM_SaveDxf(benchmark::State& st)
 {
-    saveForm(st, ZHostDrawing::kDxf);
+    const int n = static_cast<int>(st.range(0));
+    saveForm(st, drawing(n, mixed(st), ZHostDrawing::kDxf), ZHostDrawing::kDxf, named(st, "save DXF"), n, 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawings of many names
+
+// The drawing of n blocks, layers or dictionary entries (NamesDrawing.h) in the given form, made
+// beside the program in bench-drawings/ when missing or older than the stand-in that writes it.
+// Its arguments are n and names (the kind: 0 blocks, 1 layers, 2 entries).
+NamesKind namesKind(const benchmark::State& st)
+{
+    return static_cast<NamesKind>(st.range(1));
+}
+
+std::string namesDrawing(const benchmark::State& st, ZHostDrawing::Form form)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string folder = programFolder() + "/bench-drawings";
+    const std::string stem = folder + "/names-" + namesKindName(namesKind(st)) + "-" + std::to_string(n);
+    const std::string path = stem + (form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
+    const long long writer = modified(programFolder() + "/libzplatform.so");
+    if (modified(stem + ".dxf") < writer || modified(stem + ".dwg") < writer) {
+        mkdir(folder.c_str(), 0777);
+        AcDbDatabase db;
+        if (!makeNamesDrawing(&db, namesKind(st), n) ||
+            ZHostDrawing::save(&db, (stem + ".dxf").c_str(), ZHostDrawing::kDxf) != Acad::eOk ||
+            ZHostDrawing::save(&db, (stem + ".dwg").c_str(), ZHostDrawing::kDwg) != Acad::eOk)
+            std::fprintf(stderr, "drawing_bench: %s cannot be made\n", stem.c_str());
+    }
+    return path;
+}
+
+std::set<std::string>& namesPairs()
+{
+    static std::set<std::string> s;
+    return s;
+}
+
+// A pair's name in the table: what it does and the drawing's kind of names.
+std::string namesPair(const benchmark::State& st, const char* szPath)
+{
+    const std::string name = std::string(szPath) + " " + namesKindName(namesKind(st));
+    namesPairs().insert(name);
+    return name;
+}
+
+// Printed after the pairs' table: each pair of the names' drawings with its time per name at its
+// largest size beside that at its smallest, by wall time and by the thread's processor time.
+void printPerNameTable(FILE* f)
+{
+    std::map<std::string, std::vector<const bench::PairResult*>> byPath;
+    for (const bench::PairResult& r : bench::results())
+        if (namesPairs().count(r.path)) byPath[r.path].push_back(&r);
+    if (byPath.empty()) return;
+    std::fprintf(f,
+                 "\ntime per name at the largest size beside the smallest (goal: within 1.5)\n%-18s %13s %9s "
+                 "%6s %9s\n",
+                 "path", "sizes", "ratio", "within", "cpu ratio");
+    for (auto& p : byPath) {
+        auto bySize = [](const bench::PairResult* a, const bench::PairResult* b) { return a->n < b->n; };
+        const bench::PairResult& lo = **std::min_element(p.second.begin(), p.second.end(), bySize);
+        const bench::PairResult& hi = **std::max_element(p.second.begin(), p.second.end(), bySize);
+        if (lo.n == hi.n || lo.opSec <= 0 || lo.opCpu <= 0) continue;
+        const double fWall = (hi.opSec / double(hi.n)) / (lo.opSec / double(lo.n));
+        const double fCpu = (hi.opCpu / double(hi.n)) / (lo.opCpu / double(lo.n));
+        char sizes[32];
+        std::snprintf(sizes, sizeof sizes, "%lld-%lld", lo.n, hi.n);
+        std::fprintf(f, "%-18s %13s %8.2fx %6s %8.2fx\n", p.first.c_str(), sizes, fWall,
+                     fWall <= 1.5 ? "yes" : "NO", fCpu);
+    }
+}
+
+void BM_NamesOpenDwg(benchmark::State& st)
+{
+    openDwg(st, namesDrawing(st, ZHostDrawing::kDwg), namesPair(st, "open DWG"),
+            static_cast<int>(st.range(0)), 0);
+}
+
+void BM_NamesOpenDxf(benchmark::State& st)
+{
+    openDxf(st, namesDrawing(st, ZHostDrawing::kDxf), namesPair(st, "open DXF"),
+            static_cast<int>(st.range(0)), 0);
+}
+
+void BM_NamesSaveDwg(benchmark::State& st)
+{
+    saveForm(st, namesDrawing(st, ZHostDrawing::kDwg), ZHostDrawing::kDwg, namesPair(st, "save DWG"),
+             static_cast<int>(st.range(0)), 0);
+}
+
+void BM_NamesSaveDxf(benchmark::State& st)
+{
+    saveForm(st, namesDrawing(st, ZHostDrawing::kDxf), ZHostDrawing::kDxf, namesPair(st, "save DXF"),
+             static_cast<int>(st.range(0)), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -852,6 +955,19 @@ BENCHMARK(BM_SaveDxf)->Apply(sizes);
 BENCHMARK(BM_RegenPlan)->Apply(sizes);
 BENCHMARK(BM_RegenIsometric)->Apply(sizes);
 BENCHMARK(BM_MemoryAfterOpen)->Apply(memorySizes);
+// Each kind of names at 5,000 and 40,000: a time in proportion to the names keeps its time per
+// name (the table's exponent near 1).
+void namesSizes(benchmark::internal::Benchmark* b)
+{
+    for (long long kind = 0; kind < 3; ++kind)
+        for (long long n : {5000, 40000}) b->Args({n, kind});
+    b->ArgNames({"n", "names"});
+    bench::PairArgs(b, {});
+}
+BENCHMARK(BM_NamesOpenDwg)->Apply(namesSizes);
+BENCHMARK(BM_NamesOpenDxf)->Apply(namesSizes);
+BENCHMARK(BM_NamesSaveDwg)->Apply(namesSizes);
+BENCHMARK(BM_NamesSaveDxf)->Apply(namesSizes);
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});
     bench::PairArgs(b, {});
@@ -906,6 +1022,7 @@ int main(int argc, char** argv)
     }
     startLauncher();
     const int rc = bench::runMain(argc, argv);
+    printPerNameTable(stdout);
     printHeapTable(stdout);
     return rc;
 }

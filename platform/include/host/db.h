@@ -10,6 +10,7 @@
 // that. acdbOpenObject opens it again: any number of readers, or one writer;
 // kForNotify opens always succeed. The database owns and deletes its objects.
 
+#include <memory>
 #include <string>
 
 #include "host/filer.h"
@@ -518,7 +519,9 @@ protected:
 
 private:
     friend struct ZHostRecordAccess;  // the host's own look-ups read names of closed records
+    friend class AcDbSymbolTable;
     std::wstring mName;
+    AcDbObjectId mTable;  // the table that holds it, told when it is renamed
 };
 
 // The walk both kinds of record iterator share: ids taken when the iterator
@@ -575,8 +578,16 @@ protected:
     void fillIterator(AcDbSymbolTableIterator* p, bool atBeginning, bool skipDeleted) const;
 
 private:
+    friend class AcDbSymbolTableRecord;
+    struct NameIndex;
+    NameIndex& index() const;
+    void renamed(AcDbObjectId id, const std::wstring& oldName);
+
     std::wstring mRecordClass;
     AcDbObjectIdArray mRecords;
+    // The records by name and by id, made at the first look-up and kept in step with adds and
+    // renames: a drawing of many layers or blocks looks one up for each of its entities.
+    mutable std::unique_ptr<NameIndex> mpIndex;
 };
 
 class PLATFORM_API AcDbLayerTableRecord : public AcDbSymbolTableRecord

@@ -38,6 +38,13 @@ PLATFORM_API void clearRegenQueue();
 PLATFORM_API int assertFailures();
 PLATFORM_API void resetAssertFailures();
 
+// Steps the host's searches took since the last reset: each object found by its id (every name
+// compared, every dictionary entry walked, finds one) and each item a DXF record's reader passed
+// over looking for a group code. A drawing of n names opened and saved takes steps in proportion
+// to n when no search walks the whole table for each name.
+PLATFORM_API unsigned long long lookupSteps();
+PLATFORM_API void resetLookupSteps();
+
 // Hatches: the N-th setPattern call from now fails with eInvalidInput (0
 // clears); while evaluateHatch is set to fail it answers eInvalidInput.
 PLATFORM_API void failSetPatternAt(int nthCall);

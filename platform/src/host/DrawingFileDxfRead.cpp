@@ -475,6 +475,8 @@ private:
             if (at != kNoName) o.key = zhost::dxfText(valueAt(at));
         }
         if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
+        if (o.cls == L"BLOCK_RECORD")
+            mBlockRecordsNamed.emplace(zhost::upperKey(o.key.c_str()), mObjs.size());
         mObjs.push_back(std::move(o));
         return mObjs.size() - 1;
     }
@@ -525,12 +527,13 @@ private:
                     ambiguous = true;
             }
         }
-        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k)
-            ownerTaken = ownerTaken || (owner && mObjs[k].handle == owner);
-        for (size_t k = 0; k < mObjs.size() && mBlock < 0; ++k) {
-            const FileObject& o = mObjs[k];
-            if (o.cls == L"BLOCK_RECORD" && zhost::upperKey(o.key.c_str()) == zhost::upperKey(name.c_str()))
-                mBlock = long(k);
+        for (size_t k = 0; owner && k < mObjs.size() && mBlock < 0; ++k) {
+            zhost::countLookupSteps(1);
+            ownerTaken = ownerTaken || mObjs[k].handle == owner;
+        }
+        if (mBlock < 0) {
+            auto named = mBlockRecordsNamed.find(zhost::upperKey(name.c_str()));
+            if (named != mBlockRecordsNamed.end()) mBlock = long(named->second);
         }
         // None: made (an older file has no records), with the handle the begin names unless an
         // object of another kind has it.
@@ -542,6 +545,7 @@ private:
             mObjs.push_back(std::move(o));
             mBlock = long(mObjs.size() - 1);
             if (mObjs.back().handle) mBlockRecords[mObjs.back().handle].push_back(size_t(mBlock));
+            mBlockRecordsNamed.emplace(zhost::upperKey(name.c_str()), size_t(mBlock));
         }
         FileObject& rec = mObjs[size_t(mBlock)];
         if (ambiguous && !rec.more().begunAmbiguously) {
@@ -623,8 +627,11 @@ private:
     std::string mVersion;                         // the header's $ACADVER
     size_t mnMarked = 0, mnUnmarkedEntities = 0;  // records with subclass markers, entities without
     bool mPaperSpace = false;                     // an entity of the entities is in paper space
-    // The block records by handle (several, a damaged file's, of one), as read so far.
+    // The block records by handle (several, a damaged file's, of one), as read so far; and the
+    // first of each name, by its key, for a begin that names no record of them (an older file's,
+    // R12's): a search of every object for each block took the square of their number.
     std::unordered_map<Adesk::Int64, std::vector<size_t>> mBlockRecords;
+    std::unordered_map<std::wstring, size_t> mBlockRecordsNamed;
 };
 
 }  // namespace

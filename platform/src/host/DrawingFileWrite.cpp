@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "DrawingFileInternal.h"
 
@@ -58,6 +59,9 @@ std::string takeItem(const std::string& head, int code, std::string& rest)
 std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 {
     std::vector<Saved> out;
+    // Each dictionary's names by id, walked once: a dictionary of many entries walked again for
+    // each of them took the square of their number. An object under two names takes the last.
+    std::unordered_map<Adesk::Int64, std::unordered_map<Adesk::Int64, std::wstring>> names;
     for (AcDbObject* p : zhost::databaseObjects(pDb)) {
         if (p->isErased()) continue;
         Saved s{p, classNameOf(p), dxfNameOf(p), L""};
@@ -67,9 +71,14 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
             s.key = zhost::dxfText(takeItem(zhost::keptOf(p)->head, 2, rest));
         AcDbDictionary* pDict = AcDbDictionary::cast(zhost::objectOf(p->ownerId().asOldId()));
         if (pDict) {
-            std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
-            for (; !it->done(); it->next())
-                if (it->objectId() == p->objectId()) s.key = it->name();
+            auto walked =
+                names.emplace(pDict->objectId().asOldId(), std::unordered_map<Adesk::Int64, std::wstring>());
+            if (walked.second) {
+                std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+                for (; !it->done(); it->next()) walked.first->second[it->objectId().asOldId()] = it->name();
+            }
+            auto named = walked.first->second.find(p->objectId().asOldId());
+            if (named != walked.first->second.end()) s.key = named->second;
         }
         out.push_back(s);
     }

@@ -926,8 +926,10 @@ std::string_view HostDxfFiler::longValueOf(const Slot& s) const
 
 void HostWrittenText::grow(size_t n)
 {
-    // Doubling: a text written item by item is copied a bounded number of times over.
-    mBuf.resize(std::max(mnSize + n, std::max<size_t>(2 * mBuf.size(), 4096)));
+    // Doubling: a text written item by item is copied a bounded number of times over. It starts
+    // small: the few items a read leaves of an object are kept with it in the room they were
+    // written in, and a drawing of many objects kept 4 KB for each.
+    mBuf.resize(std::max(mnSize + n, std::max<size_t>(2 * mBuf.size(), 64)));
 }
 
 void HostDxfFiler::tokenizeWritten() const

@@ -278,6 +278,7 @@ public:
     bool subclass(const ACHAR* name) override
     {
         mScopes.resize(1);
+        mResume.clear();
         if (!mbWhole) {
             // The next marker of the name: other classes' sections on the way are passed over.
             const ACHAR* const wanted = name ? name : L"";
@@ -495,18 +496,37 @@ private:
     {
         Scope& s = mScopes.back();
         const bool element = mScopes.size() > 1;
-        for (size_t i = s.lo; i < s.hi; ++i) {
+        // In a section, outside the elements of a list, only the section's end ends a search: a
+        // search for a code goes on from the item of the code the last one found, every item of
+        // the code before it being taken, so that a section of many items of a code (a
+        // dictionary's entries) reads in steps in proportion to them.
+        size_t* pResume = element ? nullptr : &resumeAt(code);
+        const size_t from = pResume ? std::max(s.lo, *pResume) : s.lo;
+        size_t i = from;
+        for (; i < s.hi; ++i) {
             if (mTaken[i - mStart]) continue;
             const int c = m.itemCode(i);
-            if (!(element && c == code && s.key == code) && startsElement(c)) return kNone;
+            if (!(element && c == code && s.key == code) && startsElement(c)) break;
             if (c != code) continue;
             if (fix && element && s.key < 0) {
                 s.key = code;
                 s.lo = s.next = i;
             }
+            zhost::countLookupSteps(i - from + 1);
+            if (pResume) *pResume = i;
             return i;
         }
+        zhost::countLookupSteps(i - from);
+        if (pResume) *pResume = i;
         return kNone;
+    }
+    // Where the section's next search for the code starts.
+    size_t& resumeAt(int code)
+    {
+        for (auto& r : mResume)
+            if (r.first == code) return r.second;
+        mResume.emplace_back(code, mScopes[0].lo);
+        return mResume.back().second;
     }
     // Reads the next item of the code into rb; false when there is none (mbOk true) or when it
     // does not read (mbOk false).
@@ -539,6 +559,7 @@ private:
     std::vector<bool> mTaken;  // items from mStart, as far as the sections read
     size_t mNext;              // where the search for the next section starts
     std::vector<Scope> mScopes;
+    std::vector<std::pair<int, size_t>> mResume;  // the section's searches by code (find)
     std::vector<Section> mSections;
     std::vector<Section> mPassed;  // from their markers
     bool mbOld = false;

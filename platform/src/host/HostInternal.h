@@ -74,6 +74,8 @@ namespace zhost {
 
 // The object of an id number, or null (process-wide registry).
 AcDbObject* objectOf(Adesk::Int64 id);
+// Counts steps of a search (HostHooks::lookupSteps); objectOf counts its own.
+void countLookupSteps(unsigned long long n);
 // Makes a new object resident: a new id, the database, the owner; it is then open for write.
 Acad::ErrorStatus addObject(AcDbDatabase* pDb, AcDbObject* pObj, AcDbObjectId ownerId, AcDbObjectId& outId);
 // Database bookkeeping of its objects (Database.cpp).

@@ -1,5 +1,6 @@
 // Objects of the drawing database: ids, handles, open modes, and the entity base.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -103,13 +104,22 @@ struct RegistryCleanup
 } g_registryCleanup;
 
 int g_assertFailures = 0;
+// Relaxed loads and stores, not an atomic increment: a count for tests, read in the thread that
+// searched, costs a search no locked instruction.
+std::atomic<unsigned long long> g_lookupSteps{0};
 
 }  // namespace
 
 namespace zhost {
 
+void countLookupSteps(unsigned long long n)
+{
+    g_lookupSteps.store(g_lookupSteps.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
+
 AcDbObject* objectOf(Adesk::Int64 id)
 {
+    countLookupSteps(1);
     AcDbObject* const* p = registry().objects.find(id);
     return p ? *p : nullptr;
 }
@@ -236,6 +246,14 @@ bool isUpperKey(const ACHAR* name, const ACHAR* key)
 }  // namespace zhost
 
 namespace HostHooks {
+unsigned long long lookupSteps()
+{
+    return g_lookupSteps.load(std::memory_order_relaxed);
+}
+void resetLookupSteps()
+{
+    g_lookupSteps.store(0, std::memory_order_relaxed);
+}
 int assertFailures()
 {
     return g_assertFailures;

@@ -1,11 +1,16 @@
 // Symbol tables, their records and iterators, and the block table record.
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "Fields.h"
 #include "HostInternal.h"
 #include "host/db.h"
+#include "host/handletable.h"
 #include "host/gi.h"
 #include "host/services.h"
 
@@ -18,6 +23,15 @@ bool live(AcDbObjectId id)
 const ACHAR* nameOf(AcDbObjectId id)
 {
     return ZHostRecordAccess::name(id.asOldId());
+}
+
+// The list grows by half its length, not by a fixed step: a drawing of many thousand entities in a
+// block, or records in a table, would otherwise copy its whole list again every few of them while
+// it is read.
+void appendGrowing(AcDbObjectIdArray& ids, AcDbObjectId id)
+{
+    if (ids.length() == ids.physicalLength()) ids.setGrowLength(std::max(ids.growLength(), ids.length() / 2));
+    ids.append(id);
 }
 }  // namespace
 
@@ -71,7 +85,18 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* pName)
 {
     if (!pName) return Acad::eNullObjectPointer;
     assertWriteEnabled();
-    mName = pName;
+    // A record read from a file is given the name it was placed under again.
+    if (mName == pName) return Acad::eOk;
+    // The table that holds the record finds it by its new name from now on.
+    AcDbSymbolTable* pTable =
+        mTable.isNull() ? nullptr : AcDbSymbolTable::cast(zhost::objectOf(mTable.asOldId()));
+    if (!pTable) {
+        mName = pName;
+        return Acad::eOk;
+    }
+    std::wstring oldName = pName;
+    mName.swap(oldName);
+    pTable->renamed(objectId(), oldName);
     return Acad::eOk;
 }
 
@@ -216,11 +241,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
     if (pEntity->database()) return Acad::eAlreadyInDb;
     Acad::ErrorStatus es = zhost::addObject(database(), pEntity, objectId(), entityId);
     if (es != Acad::eOk) return es;
-    // The list grows by half its length, not by a fixed step: a drawing of many thousand entities
-    // would otherwise copy its whole list again every few entities while it is read.
-    if (mEntities.length() == mEntities.physicalLength())
-        mEntities.setGrowLength(std::max(mEntities.growLength(), mEntities.length() / 2));
-    mEntities.append(entityId);
+    appendGrowing(mEntities, entityId);
     return es;
 }
 Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& pIterator,
@@ -281,6 +302,102 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
 
 // --- tables -----------------------------------------------------------------
 
+// The records' positions in the table by their names' keys and by their ids: a key gives its first
+// record, and each record the next of its key, in the table's order. The keys are upperKey's, made
+// under the C library's locale of the moment (whose towupper folds only ASCII in the C locale the
+// stand-in runs in): they are made again when the locale has changed since, so that a look-up
+// matches the names as a walk of the table compares them.
+struct AcDbSymbolTable::NameIndex
+{
+    static constexpr int kNone = -1;
+    struct Ends
+    {
+        int head, tail;
+    };
+    std::string locale;
+    std::unordered_map<std::wstring, Ends> byKey;
+    std::vector<int> next;  // by position
+    zhost::HandleTable<int> byId;
+
+    static std::string currentLocale()
+    {
+        const char* p = std::setlocale(LC_CTYPE, nullptr);
+        return p ? p : "";
+    }
+    bool current() const
+    {
+        const char* p = std::setlocale(LC_CTYPE, nullptr);
+        return locale == (p ? p : "");
+    }
+    void add(int pos, AcDbObjectId id, const ACHAR* name)
+    {
+        byId[id.asOldId()] = pos;
+        if (next.size() <= size_t(pos)) next.resize(size_t(pos) + 1, kNone);
+        if (name) place(zhost::upperKey(name), pos);
+    }
+    // The record at pos among those of the key, in the table's order: a record added goes last at
+    // once, a renamed one where it stands.
+    void place(const std::wstring& key, int pos)
+    {
+        next[size_t(pos)] = kNone;
+        auto at = byKey.emplace(key, Ends{pos, pos});
+        if (at.second) return;
+        Ends& e = at.first->second;
+        if (pos > e.tail) {
+            next[size_t(e.tail)] = pos;
+            e.tail = pos;
+        } else if (pos < e.head) {
+            next[size_t(pos)] = e.head;
+            e.head = pos;
+        } else {
+            int k = e.head;
+            while (next[size_t(k)] < pos) k = next[size_t(k)];
+            next[size_t(pos)] = next[size_t(k)];
+            next[size_t(k)] = pos;
+        }
+    }
+    void remove(const std::wstring& key, int pos)
+    {
+        auto at = byKey.find(key);
+        if (at == byKey.end()) return;
+        Ends& e = at->second;
+        int before = kNone;
+        for (int k = e.head; k != pos; k = next[size_t(k)]) {
+            if (k == kNone) return;
+            before = k;
+        }
+        if (before == kNone)
+            e.head = next[size_t(pos)];
+        else
+            next[size_t(before)] = next[size_t(pos)];
+        if (e.tail == pos) e.tail = before;
+        next[size_t(pos)] = kNone;
+        if (e.head == kNone) byKey.erase(at);
+    }
+};
+
+AcDbSymbolTable::NameIndex& AcDbSymbolTable::index() const
+{
+    if (mpIndex && mpIndex->current()) return *mpIndex;
+    mpIndex.reset(new NameIndex);
+    mpIndex->locale = NameIndex::currentLocale();
+    for (int i = 0; i < mRecords.length(); ++i) mpIndex->add(i, mRecords[i], nameOf(mRecords[i]));
+    return *mpIndex;
+}
+
+void AcDbSymbolTable::renamed(AcDbObjectId id, const std::wstring& oldName)
+{
+    // Not made yet, or made under another locale: made whole at the next look-up.
+    if (!mpIndex || !mpIndex->current()) return;
+    const int* pPos = mpIndex->byId.find(id.asOldId());
+    const ACHAR* name = nameOf(id);
+    if (!pPos || !name) return;
+    const std::wstring oldKey = zhost::upperKey(oldName.c_str()), key = zhost::upperKey(name);
+    if (key == oldKey) return;
+    mpIndex->remove(oldKey, *pPos);
+    mpIndex->place(key, *pPos);
+}
+
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTable)
 AcDbSymbolTable::AcDbSymbolTable(const ACHAR* recordClassName) : mRecordClass(recordClassName) {}
 AcDbSymbolTable::~AcDbSymbolTable() = default;
@@ -289,11 +406,15 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
 {
     assertReadEnabled();
     if (!name) return Acad::eInvalidInput;
-    // Every entity read from DXF looks its layer and linetype up by name: each record's name is
-    // compared with the key as it stands, without a copy.
+    // Every entity read from DXF looks its layer and linetype up by name, and every block reference
+    // its block: the records of the name's key only, the first live one (or erased, when asked)
+    // in the table's order. A record replaced by a proxy keeps its place but has no name.
     const std::wstring key = zhost::upperKey(name);
-    for (int i = 0; i < mRecords.length(); ++i) {
-        AcDbObjectId rid = mRecords[i];
+    const NameIndex& ix = index();
+    auto it = ix.byKey.find(key);
+    if (it == ix.byKey.end()) return Acad::eKeyNotFound;
+    for (int pos = it->second.head; pos != NameIndex::kNone; pos = ix.next[size_t(pos)]) {
+        AcDbObjectId rid = mRecords[pos];
         if (!rid.isValid() || (rid.isErased() && !getErased)) continue;
         const ACHAR* n = nameOf(rid);
         if (n && zhost::isUpperKey(n, key.c_str())) {
@@ -329,7 +450,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const
 }
 bool AcDbSymbolTable::has(AcDbObjectId id) const
 {
-    return live(id) && mRecords.contains(id);
+    return live(id) && index().byId.contains(id.asOldId());
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* pRecord)
@@ -361,7 +482,10 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
         }
     }
     Acad::ErrorStatus es = zhost::addObject(database(), pRecord, objectId(), recordId);
-    if (es == Acad::eOk) mRecords.append(recordId);
+    if (es != Acad::eOk) return es;
+    pRecord->mTable = objectId();
+    appendGrowing(mRecords, recordId);
+    if (mpIndex && mpIndex->current()) mpIndex->add(mRecords.length() - 1, recordId, nameOf(recordId));
     return es;
 }
 
