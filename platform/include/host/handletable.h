@@ -105,8 +105,15 @@ private:
         V value = V();
     };
 
-    // Keys are mostly consecutive numbers: multiplied out over the whole word, their top bits index.
-    size_t home(Adesk::Int64 key) const { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> mShift); }
+    // Keys are mostly consecutive numbers, looked up in the order they were given: each run of eight
+    // keys goes to eight slots side by side (two cache lines), the runs spread over the array by
+    // their number multiplied out over the whole word, whose top bits index.
+    static constexpr size_t kRun = 8;
+    size_t home(Adesk::Int64 key) const
+    {
+        const size_t run = size_t(((uint64_t(key) / kRun) * 0x9E3779B97F4A7C15ull) >> mShift);
+        return (run & ~(kRun - 1)) | (size_t(uint64_t(key)) & (kRun - 1));
+    }
 
     std::pair<V*, bool> put(Adesk::Int64 key)
     {

@@ -161,11 +161,12 @@ void keepFileHandles(Reading& r)
 {
     // The objects an earlier object of the file gave its handle: a later record taken as one of
     // them (of its name) leaves it the first's.
-    std::set<Adesk::Int64> given;
+    zhost::HandleTable<bool> given;
+    given.reserve(r.objs.size());
     for (FileObject& o : r.objs) {
         if (o.handle == 0 || (!o.pObj && !o.existing)) continue;
         AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
-        const bool first = given.insert(o.id.asOldId()).second;
+        const bool first = given.insert(o.id.asOldId(), true).second;
         if (r.byHandle[o.handle] == &o && !first && zhost::handleOf(pObj) != o.handle) continue;
         if (r.byHandle[o.handle] == &o) {
             zhost::setHandle(pObj, o.handle);

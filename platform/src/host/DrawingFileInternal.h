@@ -403,8 +403,16 @@ struct Reading
     };
     std::vector<Ambiguity> ambiguities;
     // The records placed in each table by name (its key upper-cased): the handle of the file's
-    // first record of the name.
-    std::map<std::pair<Adesk::Int64, std::wstring>, Adesk::Int64> recordNames;
+    // first record of the name. Hashed, as a drawing may hold many thousand names.
+    struct TableAndName
+    {
+        size_t operator()(const std::pair<Adesk::Int64, std::wstring>& k) const
+        {
+            return std::hash<std::wstring>()(k.second) ^
+                   (std::hash<Adesk::Int64>()(k.first) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<std::pair<Adesk::Int64, std::wstring>, Adesk::Int64, TableAndName> recordNames;
 };
 
 std::wstring describe(const FileObject& o);

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "DrawingFileInternal.h"
 
@@ -213,6 +214,8 @@ public:
         : mpDb(pDb), mpOut(pOut), f(AcDb::kFileFiler, pDb), mObjs(liveObjects(pDb))
     {
         f.setWriteHandles(true);
+        mIndex.reserve(mObjs.size());
+        mWritten.reserve(mObjs.size());
         for (size_t i = 0; i < mObjs.size(); ++i) {
             mIndex[mObjs[i].pObj->objectId().asOldId()] = i;
             mOwned[mObjs[i].pObj->ownerId().asOldId()].push_back(i);
@@ -337,8 +340,7 @@ private:
         for (const TableKind& k : kTableKinds) {
             done.insert(k.kind);
             if (k.table) {
-                auto it = mIndex.find((mpDb->*k.table)().asOldId());
-                if (it != mIndex.end()) table(mObjs[it->second], k.kind);
+                if (const size_t* pAt = mIndex.find((mpDb->*k.table)().asOldId())) table(mObjs[*pAt], k.kind);
             }
             for (const Saved& s : mObjs)
                 if (isProxyTable(s) && s.key == k.kind) table(s, k.kind);
@@ -384,8 +386,8 @@ private:
     // An entity, then the entities it owns (a polyline's vertices, an insert's attributes).
     void entity(AcDbObjectId id)
     {
-        auto it = mIndex.find(id.asOldId());
-        if (it != mIndex.end() && AcDbEntity::cast(mObjs[it->second].pObj)) entity(mObjs[it->second]);
+        const size_t* pAt = mIndex.find(id.asOldId());
+        if (pAt && AcDbEntity::cast(mObjs[*pAt].pObj)) entity(mObjs[*pAt]);
     }
     void entity(const Saved& s)
     {
@@ -465,10 +467,8 @@ private:
                 continue;
             // A table's records were written with it.
             AcDbObject* pOwner = zhost::objectOf(s.pObj->ownerId().asOldId());
-            auto owner = pOwner ? mIndex.find(pOwner->objectId().asOldId()) : mIndex.end();
-            if (owner != mIndex.end() &&
-                (AcDbSymbolTable::cast(pOwner) || isProxyTable(mObjs[owner->second])))
-                continue;
+            const size_t* pOwnerAt = pOwner ? mIndex.find(pOwner->objectId().asOldId()) : nullptr;
+            if (pOwnerAt && (AcDbSymbolTable::cast(pOwner) || isProxyTable(mObjs[*pOwnerAt]))) continue;
             object(s);
         }
         endsec();
@@ -478,9 +478,9 @@ private:
     std::ostream* mpOut;
     HostDxfFiler f;
     std::vector<Saved> mObjs;
-    std::map<Adesk::Int64, size_t> mIndex;               // by id
-    std::map<Adesk::Int64, std::vector<size_t>> mOwned;  // by owner id, in the order added
-    std::set<AcDbObject*> mWritten;
+    zhost::HandleTable<size_t> mIndex;                             // by id
+    std::unordered_map<Adesk::Int64, std::vector<size_t>> mOwned;  // by owner id, in the order added
+    std::unordered_set<const AcDbObject*> mWritten;
     Adesk::Int64 mNextHandle = 0;
     Acad::ErrorStatus mEs = Acad::eOk;
 

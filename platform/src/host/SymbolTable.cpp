@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cwchar>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Fields.h"
@@ -306,7 +305,9 @@ Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& pEntity, 
 // record, and each record the next of its key, in the table's order. The keys are upperKey's, made
 // under the C library's locale of the moment (whose towupper folds only ASCII in the C locale the
 // stand-in runs in): they are made again when the locale has changed since, so that a look-up
-// matches the names as a walk of the table compares them.
+// matches the names as a walk of the table compares them. A key is held as its hash, in one flat
+// array, since a drawing of many thousand names looks each up several times as it is read: the
+// rare records of another key of the same hash share its chain, and a look-up compares the names.
 struct AcDbSymbolTable::NameIndex
 {
     static constexpr int kNone = -1;
@@ -315,8 +316,8 @@ struct AcDbSymbolTable::NameIndex
         int head, tail;
     };
     std::string locale;
-    std::unordered_map<std::wstring, Ends> byKey;
-    std::vector<int> next;  // by position
+    zhost::HandleTable<Ends> byKey;  // by the key's hash
+    std::vector<int> next;           // by position
     zhost::HandleTable<int> byId;
 
     static std::string currentLocale()
@@ -335,14 +336,18 @@ struct AcDbSymbolTable::NameIndex
         if (next.size() <= size_t(pos)) next.resize(size_t(pos) + 1, kNone);
         if (name) place(zhost::upperKey(name), pos);
     }
+    static Adesk::Int64 hashOf(const std::wstring& key)
+    {
+        return Adesk::Int64(std::hash<std::wstring>()(key));
+    }
     // The record at pos among those of the key, in the table's order: a record added goes last at
     // once, a renamed one where it stands.
     void place(const std::wstring& key, int pos)
     {
         next[size_t(pos)] = kNone;
-        auto at = byKey.emplace(key, Ends{pos, pos});
+        const auto at = byKey.insert(hashOf(key), Ends{pos, pos});
         if (at.second) return;
-        Ends& e = at.first->second;
+        Ends& e = *at.first;
         if (pos > e.tail) {
             next[size_t(e.tail)] = pos;
             e.tail = pos;
@@ -358,9 +363,10 @@ struct AcDbSymbolTable::NameIndex
     }
     void remove(const std::wstring& key, int pos)
     {
-        auto at = byKey.find(key);
-        if (at == byKey.end()) return;
-        Ends& e = at->second;
+        const Adesk::Int64 hash = hashOf(key);
+        Ends* pEnds = byKey.find(hash);
+        if (!pEnds) return;
+        Ends& e = *pEnds;
         int before = kNone;
         for (int k = e.head; k != pos; k = next[size_t(k)]) {
             if (k == kNone) return;
@@ -372,7 +378,7 @@ struct AcDbSymbolTable::NameIndex
             next[size_t(before)] = next[size_t(pos)];
         if (e.tail == pos) e.tail = before;
         next[size_t(pos)] = kNone;
-        if (e.head == kNone) byKey.erase(at);
+        if (e.head == kNone) byKey.erase(hash);
     }
 };
 
@@ -411,9 +417,9 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
     // in the table's order. A record replaced by a proxy keeps its place but has no name.
     const std::wstring key = zhost::upperKey(name);
     const NameIndex& ix = index();
-    auto it = ix.byKey.find(key);
-    if (it == ix.byKey.end()) return Acad::eKeyNotFound;
-    for (int pos = it->second.head; pos != NameIndex::kNone; pos = ix.next[size_t(pos)]) {
+    const NameIndex::Ends* pEnds = ix.byKey.find(NameIndex::hashOf(key));
+    if (!pEnds) return Acad::eKeyNotFound;
+    for (int pos = pEnds->head; pos != NameIndex::kNone; pos = ix.next[size_t(pos)]) {
         AcDbObjectId rid = mRecords[pos];
         if (!rid.isValid() || (rid.isErased() && !getErased)) continue;
         const ACHAR* n = nameOf(rid);
