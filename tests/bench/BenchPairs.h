@@ -187,7 +187,7 @@ inline void printTable(FILE* f)
 {
     if (results().empty()) return;
     std::fprintf(f, "\npaired rounds: %d a pair, median of the per-round ratios\n", rounds());
-    std::fprintf(f, "%-18s %6s %11s %-12s %11s %7s %13s %4s %6s %9s %8s %9s %8s\n", "path", "size",
+    std::fprintf(f, "%-26s %6s %11s %-12s %11s %7s %13s %4s %6s %9s %8s %9s %8s\n", "path", "size",
                  "measured", "baseline", "ms", "ratio", "min-max", "goal", "within", "exp first", "exp prev",
                  "cpu ratio", "cpu exp");
     std::vector<std::string> order;
@@ -214,7 +214,7 @@ inline void printTable(FILE* f)
             std::snprintf(range, sizeof range, "%.2f-%.2f", r.ratioMin, r.ratioMax);
             if (r.goal > 0) std::snprintf(goal, sizeof goal, "%g", r.goal);
             std::snprintf(cpuRatio, sizeof cpuRatio, "%.2fx", r.cpuRatio);
-            std::fprintf(f, "%-18s %6lld %8.1f ms %-12s %8.1f ms %6.2fx %13s %4s %6s %9s %8s %9s %8s\n",
+            std::fprintf(f, "%-26s %6lld %8.1f ms %-12s %8.1f ms %6.2fx %13s %4s %6s %9s %8s %9s %8s\n",
                          path.c_str(), r.n, r.opSec * 1e3, r.baseline.c_str(), r.baseSec * 1e3, r.ratio,
                          range, goal, r.goal <= 0 ? "-" : (r.ratio <= r.goal ? "yes" : "NO"),
                          exponent(*rows[0], false).c_str(), i ? exponent(*rows[i - 1], false).c_str() : "-",

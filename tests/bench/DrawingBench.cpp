@@ -21,7 +21,8 @@
 // (NamesDrawing.h, made through the stand-in and saved in both forms), opened and saved under the
 // same pairs ("blocks", "layers", "entries" in the table; --benchmark_filter=Names runs those)
 // without a goal for the ratio: their goal is a time per name at 40,000 within 1.5 times that at
-// 5,000, a table of its own after the pairs'.
+// 5,000, timed as pairs of their own ("per name", --benchmark_filter=PerName: the operation on the
+// drawing of 40,000 beside the same operation eight times on the drawing of 5,000).
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -42,7 +43,6 @@
 #include <new>
 #include <cwchar>
 #include <map>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -401,17 +401,16 @@ NamesKind namesKind(const benchmark::State& st)
     return static_cast<NamesKind>(st.range(1));
 }
 
-std::string namesDrawing(const benchmark::State& st, ZHostDrawing::Form form)
+std::string namesDrawingOf(NamesKind kind, long long n, ZHostDrawing::Form form)
 {
-    const int n = static_cast<int>(st.range(0));
     const std::string folder = programFolder() + "/bench-drawings";
-    const std::string stem = folder + "/names-" + namesKindName(namesKind(st)) + "-" + std::to_string(n);
+    const std::string stem = folder + "/names-" + namesKindName(kind) + "-" + std::to_string(n);
     const std::string path = stem + (form == ZHostDrawing::kDwg ? ".dwg" : ".dxf");
     const long long writer = modified(programFolder() + "/libzplatform.so");
     if (modified(stem + ".dxf") < writer || modified(stem + ".dwg") < writer) {
         mkdir(folder.c_str(), 0777);
         AcDbDatabase db;
-        if (!makeNamesDrawing(&db, namesKind(st), n) ||
+        if (!makeNamesDrawing(&db, kind, static_cast<int>(n)) ||
             ZHostDrawing::save(&db, (stem + ".dxf").c_str(), ZHostDrawing::kDxf) != Acad::eOk ||
             ZHostDrawing::save(&db, (stem + ".dwg").c_str(), ZHostDrawing::kDwg) != Acad::eOk)
             std::fprintf(stderr, "drawing_bench: %s cannot be made\n", stem.c_str());
@@ -419,68 +418,100 @@ std::string namesDrawing(const benchmark::State& st, ZHostDrawing::Form form)
     return path;
 }
 
-std::set<std::string>& namesPairs()
+std::string namesDrawing(const benchmark::State& st, ZHostDrawing::Form form)
 {
-    static std::set<std::string> s;
-    return s;
+    return namesDrawingOf(namesKind(st), st.range(0), form);
 }
 
 // A pair's name in the table: what it does and the drawing's kind of names.
-std::string namesPair(const benchmark::State& st, const char* szPath)
+std::string namesPair(NamesKind kind, const char* szPath)
 {
-    const std::string name = std::string(szPath) + " " + namesKindName(namesKind(st));
-    namesPairs().insert(name);
-    return name;
-}
-
-// Printed after the pairs' table: each pair of the names' drawings with its time per name at its
-// largest size beside that at its smallest, by wall time and by the thread's processor time.
-void printPerNameTable(FILE* f)
-{
-    std::map<std::string, std::vector<const bench::PairResult*>> byPath;
-    for (const bench::PairResult& r : bench::results())
-        if (namesPairs().count(r.path)) byPath[r.path].push_back(&r);
-    if (byPath.empty()) return;
-    std::fprintf(f,
-                 "\ntime per name at the largest size beside the smallest (goal: within 1.5)\n%-18s %13s %9s "
-                 "%6s %9s\n",
-                 "path", "sizes", "ratio", "within", "cpu ratio");
-    for (auto& p : byPath) {
-        auto bySize = [](const bench::PairResult* a, const bench::PairResult* b) { return a->n < b->n; };
-        const bench::PairResult& lo = **std::min_element(p.second.begin(), p.second.end(), bySize);
-        const bench::PairResult& hi = **std::max_element(p.second.begin(), p.second.end(), bySize);
-        if (lo.n == hi.n || lo.opSec <= 0 || lo.opCpu <= 0) continue;
-        const double fWall = (hi.opSec / double(hi.n)) / (lo.opSec / double(lo.n));
-        const double fCpu = (hi.opCpu / double(hi.n)) / (lo.opCpu / double(lo.n));
-        char sizes[32];
-        std::snprintf(sizes, sizeof sizes, "%lld-%lld", lo.n, hi.n);
-        std::fprintf(f, "%-18s %13s %8.2fx %6s %8.2fx\n", p.first.c_str(), sizes, fWall,
-                     fWall <= 1.5 ? "yes" : "NO", fCpu);
-    }
+    return std::string(szPath) + " " + namesKindName(kind);
 }
 
 void BM_NamesOpenDwg(benchmark::State& st)
 {
-    openDwg(st, namesDrawing(st, ZHostDrawing::kDwg), namesPair(st, "open DWG"),
+    openDwg(st, namesDrawing(st, ZHostDrawing::kDwg), namesPair(namesKind(st), "open DWG"),
             static_cast<int>(st.range(0)), 0);
 }
 
 void BM_NamesOpenDxf(benchmark::State& st)
 {
-    openDxf(st, namesDrawing(st, ZHostDrawing::kDxf), namesPair(st, "open DXF"),
+    openDxf(st, namesDrawing(st, ZHostDrawing::kDxf), namesPair(namesKind(st), "open DXF"),
             static_cast<int>(st.range(0)), 0);
 }
 
 void BM_NamesSaveDwg(benchmark::State& st)
 {
-    saveForm(st, namesDrawing(st, ZHostDrawing::kDwg), ZHostDrawing::kDwg, namesPair(st, "save DWG"),
-             static_cast<int>(st.range(0)), 0);
+    saveForm(st, namesDrawing(st, ZHostDrawing::kDwg), ZHostDrawing::kDwg,
+             namesPair(namesKind(st), "save DWG"), static_cast<int>(st.range(0)), 0);
 }
 
 void BM_NamesSaveDxf(benchmark::State& st)
 {
-    saveForm(st, namesDrawing(st, ZHostDrawing::kDxf), ZHostDrawing::kDxf, namesPair(st, "save DXF"),
-             static_cast<int>(st.range(0)), 0);
+    saveForm(st, namesDrawing(st, ZHostDrawing::kDxf), ZHostDrawing::kDxf,
+             namesPair(namesKind(st), "save DXF"), static_cast<int>(st.range(0)), 0);
+}
+
+// The time per name at 40,000 beside that at 5,000: an operation on the drawing of 40,000 names
+// beside the same operation run eight times on the drawing of 5,000, timed in paired rounds, so
+// that the ratio is that of the times per name and the machine's drift falls on both sides (two
+// pairs timed minutes apart were seen to disagree by a third). Its arguments are names (the
+// kind) and op (0 open DWG, 1 open DXF, 2 save DWG, 3 save DXF).
+const long long kFewNames = 5000, kManyNames = 40000;
+const int kNamesTimes = static_cast<int>(kManyNames / kFewNames);
+
+void BM_NamesPerName(benchmark::State& st)
+{
+    static const char* const kOps[] = {"open DWG", "open DXF", "save DWG", "save DXF"};
+    const NamesKind kind = static_cast<NamesKind>(st.range(0));
+    const int op = static_cast<int>(st.range(1));
+    const ZHostDrawing::Form form = op % 2 == 0 ? ZHostDrawing::kDwg : ZHostDrawing::kDxf;
+    const std::string few = namesDrawingOf(kind, kFewNames, form),
+                      many = namesDrawingOf(kind, kManyNames, form);
+    if (!ready(st, few) || !ready(st, many)) return;
+    const std::string name = "per name " + namesPair(kind, kOps[op]);
+    const std::string baseline = std::to_string(kNamesTimes) + " x " + std::to_string(kFewNames);
+    const double kGoal = 1.5;
+    auto times = [](const bench::Timed& once) {
+        return [once] {
+            bench::Took t;
+            for (int i = 0; i < kNamesTimes; ++i) {
+                const bench::Took one = once();
+                t.wall += one.wall;
+                t.cpu += one.cpu;
+            }
+            return t;
+        };
+    };
+    if (op < 2) {
+        if (!cachedAsRead(few) || !cachedAsRead(many)) {
+            st.SkipWithError("the drawings' pages cannot be read afresh");
+            return;
+        }
+        bench::runPair(
+            st, name.c_str(), baseline.c_str(), kManyNames, kGoal, [&] { return openOnce(st, many); },
+            times([&] { return openOnce(st, few); }));
+        return;
+    }
+    Opened fewOpen(few), manyOpen(many);
+    if (fewOpen.es != Acad::eOk || manyOpen.es != Acad::eOk) {
+        st.SkipWithError("the drawings do not open cleanly");
+        return;
+    }
+    // Saved into memory: a save's file and folder syncs, the disk's time and the same for any size,
+    // would fall eight times on the baseline's side and hide the growth.
+    auto saveOf = [&st, form](AcDbDatabase* pDb) {
+        return [&st, pDb, form] {
+            std::string bytes;
+            return bench::timeOf([&] {
+                if (ZHostDrawing::saveToBytes(pDb, form, bytes) != Acad::eOk)
+                    st.SkipWithError("the drawing cannot be saved");
+            });
+        };
+    };
+    bench::runPair(st, name.c_str(), baseline.c_str(), kManyNames, kGoal, saveOf(manyOpen.pDb),
+                   times(saveOf(fewOpen.pDb)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -960,7 +991,7 @@ BENCHMARK(BM_MemoryAfterOpen)->Apply(memorySizes);
 void namesSizes(benchmark::internal::Benchmark* b)
 {
     for (long long kind = 0; kind < 3; ++kind)
-        for (long long n : {5000, 40000}) b->Args({n, kind});
+        for (long long n : {kFewNames, kManyNames}) b->Args({n, kind});
     b->ArgNames({"n", "names"});
     bench::PairArgs(b, {});
 }
@@ -968,6 +999,12 @@ BENCHMARK(BM_NamesOpenDwg)->Apply(namesSizes);
 BENCHMARK(BM_NamesOpenDxf)->Apply(namesSizes);
 BENCHMARK(BM_NamesSaveDwg)->Apply(namesSizes);
 BENCHMARK(BM_NamesSaveDxf)->Apply(namesSizes);
+BENCHMARK(BM_NamesPerName)->Apply([](benchmark::internal::Benchmark* b) {
+    for (long long kind = 0; kind < 3; ++kind)
+        for (long long op = 0; op < 4; ++op) b->Args({kind, op});
+    b->ArgNames({"names", "op"});
+    bench::PairArgs(b, {});
+});
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});
     bench::PairArgs(b, {});
@@ -1022,7 +1059,6 @@ int main(int argc, char** argv)
     }
     startLauncher();
     const int rc = bench::runMain(argc, argv);
-    printPerNameTable(stdout);
     printHeapTable(stdout);
     return rc;
 }
