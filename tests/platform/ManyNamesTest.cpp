@@ -227,76 +227,82 @@ TEST(ManyNames, DrawingsOfManyNamesOpenAndSaveInStepsPerName)
 }
 
 // A drawing in R12's layout of n and of 4n blocks, each inserted once: R12 has no block records,
-// and each block's begin finds the record made for its name.
+// and each block's begin finds the record made for its name. Also with each begin naming an owner
+// no record has (a damaged file's): the record made for it takes that handle where no other object
+// has it.
 TEST(ManyNames, R12BlocksOpenInStepsPerName)
 {
     typedef std::vector<std::pair<int, std::string>> Items;
     auto add = [](std::string& text, const Items& items) {
         for (const auto& g : items) text += std::to_string(g.first) + "\n" + g.second + "\n";
     };
-    double perName[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        const int names = k == 0 ? 500 : 2000;
-        std::string text;
-        add(text, {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
-        add(text, {{0, "SECTION"}, {2, "BLOCKS"}});
-        for (int i = 0; i < names; ++i) {
-            const std::string name = "B" + std::to_string(i);
-            add(text, {{0, "BLOCK"},
-                       {8, "0"},
-                       {2, name},
-                       {70, "0"},
-                       {10, "0.0"},
-                       {20, "0.0"},
-                       {30, "0.0"},
-                       {3, name},
-                       {0, "LINE"},
-                       {8, "0"},
-                       {10, "0.0"},
-                       {20, "0.0"},
-                       {30, "0.0"},
-                       {11, "1.0"},
-                       {21, "1.0"},
-                       {31, "0.0"},
-                       {0, "ENDBLK"},
-                       {8, "0"}});
+    for (bool bOwners : {false, true}) {
+        SCOPED_TRACE(bOwners ? "begins naming owners of no record" : "begins naming no owner");
+        double perName[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int names = k == 0 ? 500 : 2000;
+            std::string text;
+            add(text, {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+            add(text, {{0, "SECTION"}, {2, "BLOCKS"}});
+            for (int i = 0; i < names; ++i) {
+                const std::string name = "B" + std::to_string(i);
+                add(text, {{0, "BLOCK"}});
+                if (bOwners) add(text, {{330, std::to_string(1000 + i)}});
+                add(text, {{8, "0"},
+                           {2, name},
+                           {70, "0"},
+                           {10, "0.0"},
+                           {20, "0.0"},
+                           {30, "0.0"},
+                           {3, name},
+                           {0, "LINE"},
+                           {8, "0"},
+                           {10, "0.0"},
+                           {20, "0.0"},
+                           {30, "0.0"},
+                           {11, "1.0"},
+                           {21, "1.0"},
+                           {31, "0.0"},
+                           {0, "ENDBLK"},
+                           {8, "0"}});
+            }
+            add(text, {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
+            // Each insert names its block in another case.
+            for (int i = 0; i < names; ++i)
+                add(text, {{0, "INSERT"},
+                           {8, "0"},
+                           {2, "b" + std::to_string(i)},
+                           {10, std::to_string(2 * i)},
+                           {20, "0.0"},
+                           {30, "0.0"}});
+            add(text, {{0, "ENDSEC"}, {0, "EOF"}});
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            HostHooks::resetLookupSteps();
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+            perName[k] = double(HostHooks::lookupSteps()) / names;
+            for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+            const std::vector<AcDbObjectId> model = ZHostDrawing::modelSpace(&db);
+            ASSERT_EQ(size_t(names), model.size());
+            AcDbBlockReference* pRef = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenObject(pRef, model.back(), AcDb::kForRead));
+            AcDbBlockTableRecord* pBlock = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenObject(pBlock, pRef->blockTableRecord(), AcDb::kForRead));
+            const ACHAR* name = nullptr;
+            pBlock->getName(name);
+            EXPECT_EQ(L"B" + std::to_wstring(names - 1), std::wstring(name));
+            // Its block holds the line its begin was followed by.
+            int nEntities = 0;
+            AcDbBlockTableRecordIterator* pIt = nullptr;
+            ASSERT_EQ(Acad::eOk, pBlock->newIterator(pIt));
+            for (; !pIt->done(); pIt->step()) ++nEntities;
+            delete pIt;
+            EXPECT_EQ(1, nEntities);
+            pBlock->close();
+            pRef->close();
         }
-        add(text, {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
-        // Each insert names its block in another case.
-        for (int i = 0; i < names; ++i)
-            add(text, {{0, "INSERT"},
-                       {8, "0"},
-                       {2, "b" + std::to_string(i)},
-                       {10, std::to_string(2 * i)},
-                       {20, "0.0"},
-                       {30, "0.0"}});
-        add(text, {{0, "ENDSEC"}, {0, "EOF"}});
-        AcDbDatabase db(false, true);
-        ZHostDrawing::Report report;
-        HostHooks::resetLookupSteps();
-        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
-        perName[k] = double(HostHooks::lookupSteps()) / names;
-        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
-        const std::vector<AcDbObjectId> model = ZHostDrawing::modelSpace(&db);
-        ASSERT_EQ(size_t(names), model.size());
-        AcDbBlockReference* pRef = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(pRef, model.back(), AcDb::kForRead));
-        AcDbBlockTableRecord* pBlock = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(pBlock, pRef->blockTableRecord(), AcDb::kForRead));
-        const ACHAR* name = nullptr;
-        pBlock->getName(name);
-        EXPECT_EQ(L"B" + std::to_wstring(names - 1), std::wstring(name));
-        // Its block holds the line its begin was followed by.
-        int nEntities = 0;
-        AcDbBlockTableRecordIterator* pIt = nullptr;
-        ASSERT_EQ(Acad::eOk, pBlock->newIterator(pIt));
-        for (; !pIt->done(); pIt->step()) ++nEntities;
-        delete pIt;
-        EXPECT_EQ(1, nEntities);
-        pBlock->close();
-        pRef->close();
+        EXPECT_LT(perName[1], 1.5 * perName[0]) << perName[0] << " then " << perName[1];
     }
-    EXPECT_LT(perName[1], 1.5 * perName[0]) << perName[0] << " then " << perName[1];
 }
 
 // A dictionary of many entries as other programs write it, each entry holding an item the stand-in

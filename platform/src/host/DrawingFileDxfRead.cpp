@@ -477,6 +477,7 @@ private:
         if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
         if (o.cls == L"BLOCK_RECORD")
             mBlockRecordsNamed.emplace(zhost::upperKey(o.key.c_str()), mObjs.size());
+        if (o.handle) mHandles.insert(o.handle, true);
         mObjs.push_back(std::move(o));
         return mObjs.size() - 1;
     }
@@ -527,9 +528,9 @@ private:
                     ambiguous = true;
             }
         }
-        for (size_t k = 0; owner && k < mObjs.size() && mBlock < 0; ++k) {
+        if (owner && mBlock < 0) {
             zhost::countLookupSteps(1);
-            ownerTaken = ownerTaken || mObjs[k].handle == owner;
+            ownerTaken = mHandles.contains(owner);
         }
         if (mBlock < 0) {
             auto named = mBlockRecordsNamed.find(zhost::upperKey(name.c_str()));
@@ -544,7 +545,10 @@ private:
             o.handle = ownerTaken ? 0 : owner;
             mObjs.push_back(std::move(o));
             mBlock = long(mObjs.size() - 1);
-            if (mObjs.back().handle) mBlockRecords[mObjs.back().handle].push_back(size_t(mBlock));
+            if (mObjs.back().handle) {
+                mBlockRecords[mObjs.back().handle].push_back(size_t(mBlock));
+                mHandles.insert(mObjs.back().handle, true);
+            }
             mBlockRecordsNamed.emplace(zhost::upperKey(name.c_str()), size_t(mBlock));
         }
         FileObject& rec = mObjs[size_t(mBlock)];
@@ -632,6 +636,9 @@ private:
     // R12's): a search of every object for each block took the square of their number.
     std::unordered_map<Adesk::Int64, std::vector<size_t>> mBlockRecords;
     std::unordered_map<std::wstring, size_t> mBlockRecordsNamed;
+    // The handles the objects read so far have: a begin naming an owner of no record makes it with
+    // that handle only where no other object has it.
+    zhost::HandleTable<bool> mHandles;
 };
 
 }  // namespace
