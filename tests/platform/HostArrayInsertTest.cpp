@@ -1,7 +1,8 @@
 // Array inserts as drawings hold them: an INSERT whose section is marked AcDbMInsertBlock, its columns
 // (70) and rows (71) a column spacing (44) and a row spacing (45) apart, as CAD programs and ezdxf
 // write it; without markers (R12's), an INSERT with a count. Read from a drawing, each is drawn,
-// measured, exploded and snapped to at every cell, and saved as it was read in both forms.
+// measured, exploded and snapped to at every cell, and saved as it was read in both forms. An insert
+// that names no block the drawing has is reported as damage and saved as read.
 
 #include <gtest/gtest.h>
 
@@ -337,4 +338,89 @@ TEST_F(ArrayInserts, ArraysAreSavedAsReadInBothForms)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&throughDwg, saved(db, ZHostDrawing::kDwg), &report));
     EXPECT_TRUE(report.damaged.empty());
     EXPECT_EQ(dxf, saved(throughDwg, ZHostDrawing::kDxf));
+}
+
+// Inserts, plain and of an array, that name no block (no name) or a block the drawing does not have:
+// each is reported once as damage, saying which it is and what it names; it draws nothing, and is
+// saved with the items it was read with (its name, which no field holds, after its fields). In the
+// binary form the same is said of each, and of an insert whose block is another kind of object.
+TEST_F(ArrayInserts, InsertsThatNameNoBlockAreReportedAndKeptAsRead)
+{
+    const std::vector<Items> records = {
+        entityWith({{100, "AcDbBlockReference"}, {10, "1"}, {20, "2"}, {30, "0"}}),
+        entityWith({{100, "AcDbBlockReference"}, {10, "1"}, {20, "2"}, {30, "0"}, {2, "Gone"}}),
+        entityWith(
+            {{100, "AcDbMInsertBlock"}, {10, "1"}, {20, "2"}, {30, "0"}, {70, "2"}, {44, "5"}, {2, "Gone"}}),
+        entityWith({{100, "AcDbMInsertBlock"}, {10, "1"}, {20, "2"}, {30, "0"}, {71, "3"}}),
+        entityWith({{100, "AcDbBlockReference"}, {2, "B"}, {10, "1"}, {20, "2"}, {30, "0"}}),
+    };
+    const std::vector<std::wstring> said = {
+        L"object A0 (INSERT): it names no block; it draws nothing; it is kept as read",
+        L"object A1 (INSERT): it names block \"Gone\", which the drawing does not have; it draws nothing; it "
+        L"is kept as read",
+        L"object A2 (INSERT): it names block \"Gone\", which the drawing does not have; it draws nothing; it "
+        L"is kept as read",
+        L"object A3 (INSERT): it names no block; it draws nothing; it is kept as read",
+    };
+    const std::string text = drawingWith(records);
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_EQ(said, report.damaged);
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(records.size(), ids.size());
+    for (size_t i = 0; i + 1 < ids.size(); ++i) {
+        AcDbEntity* pEnt = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pEnt, ids[i], AcDb::kForRead));
+        HostWorldDraw wd;
+        pEnt->worldDraw(&wd);
+        EXPECT_TRUE(wd.recording().primitives().empty()) << i;
+        pEnt->close();
+    }
+    const std::string dxf = saved(db, ZHostDrawing::kDxf);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(recordOf(text, handle(i)), recordOf(dxf, handle(i))) << i;
+
+    // The binary form, with the last insert given a layer for its block.
+    AcDbBlockReference* pRef = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pRef, ids.back(), AcDb::kForWrite));
+    const AcDbObjectId layer = pRef->layerId();
+    ASSERT_EQ(Acad::eOk, pRef->setBlockTableRecord(layer));
+    pRef->close();
+    AcDbDatabase fromDwg(false, true);
+    ZHostDrawing::Report dwgReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&fromDwg, saved(db, ZHostDrawing::kDwg), &dwgReport));
+    char layerHandle[32];
+    std::snprintf(layerHandle, sizeof layerHandle, "%llX",
+                  static_cast<unsigned long long>(layer.handle().value()));
+    const std::string layerText = layerHandle;
+    const std::vector<std::wstring> saidOfDwg = {
+        L"object A0 (AcDbBlockReference): it names no block; it draws nothing; it is kept as read",
+        L"object A1 (AcDbBlockReference): it names block \"Gone\", which the drawing does not have; it draws "
+        L"nothing; it is kept as read",
+        L"object A2 (AcDbMInsertBlock): it names block \"Gone\", which the drawing does not have; it draws "
+        L"nothing; it is kept as read",
+        L"object A3 (AcDbMInsertBlock): it names no block; it draws nothing; it is kept as read",
+        L"object A4 (AcDbBlockReference): it names object " +
+            std::wstring(layerText.begin(), layerText.end()) +
+            L" as its block, which is no block; it draws nothing; it is kept as read",
+    };
+    EXPECT_EQ(saidOfDwg, dwgReport.damaged);
+}
+
+// A damaged file may hold very many inserts of no block: the first 50 are said one by one, the rest
+// in one line, which ends as each does.
+TEST_F(ArrayInserts, ManyInsertsThatNameNoBlockAreSaidInOneLineAfterTheFirst)
+{
+    const std::vector<Items> records(53, entityWith({{100, "AcDbBlockReference"}, {2, "Gone"}}));
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawingWith(records), &report));
+    ASSERT_EQ(51u, report.damaged.size());
+    EXPECT_EQ(
+        L"object A49 (INSERT): it names block \"Gone\", which the drawing does not have; it draws nothing; "
+        L"it is kept as read",
+        report.damaged[49]);
+    EXPECT_EQ(L"and 3 more references name no block the drawing has: each draws nothing; it is kept as read",
+              report.damaged[50]);
 }
