@@ -168,10 +168,10 @@ TEST_F(DrawingFiles, MainJobDrawingReadsInEzdxfAndComesBackWhole)
 }
 
 // Drawings as ezdxf writes them (R2000, R2013, R2018: lines, circles, arcs, polylines, texts,
-// multi-line texts, a block with an insert, hatches, layers, a text style, a dimension style, a
-// custom entity of another application): the host program opens each whole, draws what the
-// stand-in knows, saves each form, and ezdxf reads the saves back with the same entities and the
-// same table fields. Drawings in R12's layout (ezdxf's R12, with polylines, a block of attribute
+// multi-line texts, a block with an insert and an array insert, hatches, layers, a text style, a
+// dimension style, a custom entity of another application): the host program opens each whole, draws
+// what the stand-in knows, saves each form, and ezdxf reads the saves back with the same entities and
+// the same table fields. Drawings in R12's layout (ezdxf's R12, with polylines, a block of attribute
 // definitions inserted with attributes, a dimension and a viewport in paper space; an older file
 // without handles or owners) open and draw with their entities in their spaces, but the stand-in
 // does not write that layout: the open says so, a save in either form is refused with that reason
@@ -281,6 +281,28 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
             for (const std::string& saved : {dxf, again})
                 EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
         }
+}
+
+// ezdxf's array insert (a block of one line inserted in 3 rows by 2 columns, turned 30 degrees): the host
+// program draws the line at each cell, from the DXF and from its save in the binary form, and saves it
+// with the groups it was read with.
+TEST_F(DrawingFiles, ArrayInsertOfEzdxfIsDrawnAtEveryCell)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    const std::string drawing = path("array-R2018.dxf"), dwg = path("array-saved.dwg"),
+                      again = path("array-again.dxf");
+    ASSERT_EQ(0, host("--out " + path("array") + " --save " + dwg + " " + drawing, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("array-dwg") + " --save " + again + " " + dwg, &log)) << log;
+    for (const char* out : {"array", "array-dwg"}) {
+        const std::string plan = readFile(m_dir / out / "plan.svg");
+        size_t paths = 0;
+        for (size_t at = plan.find("<path"); at != std::string::npos; at = plan.find("<path", at + 1))
+            ++paths;
+        EXPECT_EQ(6u, paths) << out;
+    }
+    EXPECT_EQ(0, ezdxf("groups " + drawing + " " + again, &log)) << log;
+    EXPECT_EQ(0, ezdxf("same " + drawing + " " + again, &log)) << log;
 }
 
 namespace {

@@ -1,8 +1,8 @@
 """Drawings through ezdxf, the open DXF library other programs read and write DXF with.
 
 Run by the loader tests with Debian's interpreter (python3-ezdxf):
-  make DIR          writes drawings as ezdxf writes them (R12, R2000, R2013, R2018) and an older
-                    file without handles, owners or subclass markers
+  make DIR          writes drawings as ezdxf writes them (R12, R2000, R2013, R2018), one of an array
+                    insert and an older file without handles, owners or subclass markers
   sample FILE       reads the main job's drawing strictly and audits it; checks its layers,
                     linetypes, colours and that the system's objects stand in model space
   saveas IN OUT     reads IN and saves it as ezdxf writes it
@@ -50,6 +50,7 @@ def build(version):
     msp.add_text("Hello", dxfattribs={"height": 2.5, "style": "Mono"})
     msp.add_mtext("Multi\\Pline", dxfattribs={"char_height": 1.5})
     msp.add_blockref("Door", (10, 10), dxfattribs={"rotation": 30})
+    msp.add_blockref("Door", (30, 30), dxfattribs={"rotation": 15}).grid(size=(3, 2), spacing=(4, 5))
     solid = msp.add_hatch(color=2)
     solid.paths.add_polyline_path([(0, 0), (10, 0), (10, 10), (0, 10)], is_closed=True)
     edges = msp.add_hatch(color=3)
@@ -145,12 +146,23 @@ def build_dims(version):
     return doc
 
 
+def build_array(version):
+    """An array insert: a block of one line, 2 long, inserted in 3 rows 5 apart by 2 columns 4 apart, turned 30
+    degrees."""
+    doc = ezdxf.new(version)
+    vent = doc.blocks.new("Vent")
+    vent.add_line((0, 0), (2, 0))
+    doc.modelspace().add_blockref("Vent", (10, 10), dxfattribs={"rotation": 30}).grid(size=(3, 2), spacing=(5, 4))
+    return doc
+
+
 def make(folder):
     for version in ("R2000", "R2013", "R2018"):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
     for version in ("R2000", "R2018"):
         build_kinds(version).saveas("%s/kinds-%s.dxf" % (folder, version))
         build_dims(version).saveas("%s/dims-%s.dxf" % (folder, version))
+    build_array("R2018").saveas("%s/array-R2018.dxf" % folder)
     build_r12().saveas("%s/ez-R12.dxf" % folder)
     with open("%s/older.dxf" % folder, "w") as out:
         out.write(OLDER)
@@ -179,7 +191,8 @@ def entity(e):
     elif t == "MTEXT":
         out += [e.text, rounded(d.insert), round(d.char_height, ROUND)]
     elif t == "INSERT":
-        out += [d.name, rounded(d.insert), round(d.rotation, ROUND)]
+        out += [d.name, rounded(d.insert), round(d.rotation, ROUND), d.column_count, d.row_count,
+                round(d.column_spacing, ROUND), round(d.row_spacing, ROUND)]
     elif t == "HATCH":
         # A polyline path may come back as its edges: the points each path passes are compared.
         out += [d.pattern_name, d.get("color", 256), d.solid_fill, len(e.paths),

@@ -2874,6 +2874,9 @@ const char kRadialDim[] =
 const char kPolyfaceMesh[] =
     "0 POLYLINE;5 44;100 AcDbEntity;8 0;100 AcDbPolyFaceMesh;90 3;10 $;20 0;30 0;10 1;20 0;30 0;"
     "10 0;20 1;30 0;91 1;71 1;72 2;73 3;74 0;";
+const char kArrayInsert[] =
+    "0 INSERT;5 48;100 AcDbEntity;8 0;100 AcDbMInsertBlock;2 B;10 $;20 0.0;30 0.0;70 2;44 5.0;";
+const char kPlainInsert[] = "0 INSERT;5 49;100 AcDbEntity;8 0;100 AcDbBlockReference;2 B;10 $;20 0.0;30 0.0;";
 const char kPolyline2d[] =
     "0 POLYLINE;5 45;100 AcDbEntity;8 0;100 AcDb2dPolyline;66 1;10 0.0;20 0.0;30 0.0;70 0;"
     "0 VERTEX;5 46;100 AcDbEntity;8 0;100 AcDbVertex;100 AcDb2dVertex;10 1.0;20 1.0;30 0.0;70 0;"
@@ -2889,11 +2892,12 @@ std::string withValue(const char* record, const char* value)
 
 }  // namespace
 
-// DXF gives every kind of dimension one name, and a 2D polyline the polyface mesh's; the read tells a
-// record of these its kind by its markers. A damaged record of the stand-in's class is kept as read
-// under that class, and the class row a save writes for it counts it alone, not the records of other
-// kinds beside it that are kept as read too (angular and radial dimensions, a 2D polyline); a read of
-// the save, DXF or through the binary form, gives those no class, and each comes back as read.
+// DXF gives every kind of dimension one name, a 2D polyline the polyface mesh's, and an array insert
+// the plain insert's; the read tells a record of these its kind by its markers. A damaged record of
+// the stand-in's class is kept as read under that class, and the class row a save writes for it
+// counts it alone, not the records of other kinds beside it that are kept as read too (angular and
+// radial dimensions, a 2D polyline, an insert of the other kind); a read of the save, DXF or through
+// the binary form, gives those no class, and each comes back as read.
 TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
 {
     const struct
@@ -2915,6 +2919,10 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
          withValue(kPolyfaceMesh, "nan") + kPolyline2d,
          {"1=POLYLINE 2=AcDbPolyFaceMesh 91=1"},
          {L"kept AcDbPolyFaceMesh", L"kept ", L"kept ", L"kept "}},
+        {"array and plain inserts",
+         withValue(kArrayInsert, "nan") + withValue(kPlainInsert, "nan"),
+         {"1=INSERT 2=AcDbMInsertBlock 91=1", "1=INSERT 2=AcDbBlockReference 91=1"},
+         {L"kept AcDbMInsertBlock", L"kept AcDbBlockReference"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -50,6 +50,15 @@ std::vector<std::unique_ptr<AcDbObject>> samples()
     AcDbBlockReference* pRef = new AcDbBlockReference(AcGePoint3d(5, 6, 7), someId);
     pRef->setRotation(kPi / 3);
     add(pRef);
+    AcDbMInsertBlock* pArray = new AcDbMInsertBlock;
+    pArray->setBlockTableRecord(someId);
+    pArray->setPosition(AcGePoint3d(1, 2, 3));
+    pArray->setRotation(kPi / 4);
+    pArray->setColumns(3);
+    pArray->setRows(2);
+    pArray->setColumnSpacing(4.5);
+    pArray->setRowSpacing(-2);
+    add(pArray);
     AcDbAlignedDimension* pAligned = new AcDbAlignedDimension;
     pAligned->setXLine2Point(AcGePoint3d(3, 0, 0));
     pAligned->setDimensionStyle(someId);

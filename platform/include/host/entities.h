@@ -334,6 +334,9 @@ protected:
                                        AcDbIntArray& geomIds) const override;  // the position
     // Grip 0 moves the position; other indices move nothing.
     Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // The reference's fields but its normal, and its normal, which DXF gives after an array's.
+    bool filePlacement(ZHostFields& f);
+    bool fileNormal(ZHostFields& f);
 
 private:
     AcDbObjectId mBlock;
@@ -341,6 +344,32 @@ private:
     double mRotation;
     AcGeVector3d mNormal;
     std::vector<AcDbObjectId> mViewportItems;  // not filed: the last world pass's
+};
+
+// An array insert: its block placed at each cell of a grid of rows and columns, the first cell at
+// the position, columns along the block's x axis (turned by the rotation) and rows along its y axis,
+// each a spacing apart. Drawing, explode and snaps walk every cell, each entering the block on its
+// own; the extents are one cell's stretched over the grid. The counts are kept as the file gave
+// them; one below 1 places a single row or column.
+class PLATFORM_API AcDbMInsertBlock : public AcDbBlockReference
+{
+    ZHOST_RX_DECLARE_MEMBERS(AcDbMInsertBlock)
+    ZHOST_DECLARE_FILING
+public:
+    AcDbMInsertBlock();
+    ~AcDbMInsertBlock() override;
+    Adesk::UInt16 columns() const;
+    Acad::ErrorStatus setColumns(Adesk::UInt16 n);  // eInvalidInput for 0 or above 32767
+    Adesk::UInt16 rows() const;
+    Acad::ErrorStatus setRows(Adesk::UInt16 n);
+    double columnSpacing() const { return mColumnSpacing; }
+    Acad::ErrorStatus setColumnSpacing(double d);
+    double rowSpacing() const { return mRowSpacing; }
+    Acad::ErrorStatus setRowSpacing(double d);
+
+private:
+    Adesk::Int16 mColumns, mRows;  // as read: DXF's are 16-bit
+    double mColumnSpacing, mRowSpacing;
 };
 
 // Dimensions keep their points, text and style; they draw their extension

@@ -71,6 +71,7 @@ void zhost::registerBuiltinClasses()
         {L"AcDbFaceRecord", L"AcDbEntity", make<AcDbFaceRecord>, L"VERTEX"},
         {L"AcDbMText", L"AcDbEntity", make<AcDbMText>, L"MTEXT"},
         {L"AcDbBlockReference", L"AcDbEntity", make<AcDbBlockReference>, L"INSERT"},
+        {L"AcDbMInsertBlock", L"AcDbBlockReference", make<AcDbMInsertBlock>, L"INSERT"},
         {L"AcDbDimension", L"AcDbEntity", nullptr, L"DIMENSION"},
         {L"AcDbAlignedDimension", L"AcDbDimension", make<AcDbAlignedDimension>, L"DIMENSION"},
         {L"AcDbRotatedDimension", L"AcDbDimension", make<AcDbRotatedDimension>, L"DIMENSION"},

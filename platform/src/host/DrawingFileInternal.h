@@ -435,6 +435,9 @@ void reportAmbiguities(Reading& r);
 // Reports, once for the drawing, a block that holds a reference to itself and blocks nested
 // deeper than the host draws (DrawingFileBlocks.cpp); both are kept as they were read.
 void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report);
+// Reports each insert that names no block the drawing has (DrawingFileReferences.cpp); it is kept as
+// it was read.
+void reportReferencesWithoutBlock(Reading& r);
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.

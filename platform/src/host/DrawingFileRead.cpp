@@ -165,6 +165,24 @@ AcRxClass* dimensionClass(const FileObject& o, HostDxfFiler& items)
     return nullptr;
 }
 
+// DXF gives an array insert the name INSERT too: a record is one when it has the array's marker, or,
+// without markers (R12's), a column or row count; any other is an insert.
+AcRxClass* insertClass(const FileObject& o, HostDxfFiler& items)
+{
+    readRecordItems(o, items);
+    bool marked = false, array = false, counted = false;
+    for (size_t k = 0; k < items.itemCount(); ++k) {
+        const int code = items.itemCode(k);
+        if (code == AcDb::kDxfSubclass) {
+            marked = true;
+            array = array || items.item(k).value == "AcDbMInsertBlock";
+        } else if (code == 70 || code == 71) {
+            counted = true;
+        }
+    }
+    return zhost::findClass((marked ? array : counted) ? L"AcDbMInsertBlock" : L"AcDbBlockReference");
+}
+
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
@@ -195,11 +213,13 @@ void makeObjects(Reading& r)
         // A record of a dimension as DXF holds it, named DIMENSION or by its class (saved as DIMENSION),
         // in DXF or kept so in a chunk, is of the kind its markers tell, as the next read of its DXF
         // takes it; a class the chunk names that they do not tell is not the object's. A damaged
-        // chunk keeps the class it names.
+        // chunk keeps the class it names. An insert, plain or of an array, is told the same way.
         const bool dimension =
             c ? c->dxfName() && std::wcscmp(c->dxfName(), L"DIMENSION") == 0 : dxfName == L"DIMENSION";
-        if (o.form == ZHostDrawing::kDxf && dimension && !(c && o.damagedChunk)) {
-            AcRxClass* told = dimensionClass(o, scratch);
+        const bool insert =
+            c ? c->dxfName() && std::wcscmp(c->dxfName(), L"INSERT") == 0 : dxfName == L"INSERT";
+        if (o.form == ZHostDrawing::kDxf && (dimension || insert) && !(c && o.damagedChunk)) {
+            AcRxClass* told = dimension ? dimensionClass(o, scratch) : insertClass(o, scratch);
             if (r.form == ZHostDrawing::kDwg && c && c != told) o.cls = told ? told->name() : L"";
             c = told;
         } else if (!c && o.form == ZHostDrawing::kDxf && !dxfName.empty() && dxfName != L"TABLE") {
@@ -769,6 +789,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     // A damaged record read as it stands may have taken another name: the drawing has them still.
     for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
     reportAmbiguities(r);
+    reportReferencesWithoutBlock(r);
     reportBlockNesting(pDb, report);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);
     giveEntitiesAndLayersRecords(pDb);

@@ -87,10 +87,10 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 }
 
 // DXF gives several kinds one name, and a record of one of these is told its kind by its markers
-// (dimensionClass, ofAnotherPolyline), not by the class row of its name.
+// (dimensionClass, ofAnotherPolyline, insertClass), not by the class row of its name.
 bool toldByMarkers(const std::wstring& dxfName)
 {
-    return dxfName == L"DIMENSION" || dxfName == L"POLYLINE" || dxfName == L"VERTEX";
+    return dxfName == L"DIMENSION" || dxfName == L"POLYLINE" || dxfName == L"VERTEX" || dxfName == L"INSERT";
 }
 
 // The class rows: every registered class with an application name, then the classes of the proxies

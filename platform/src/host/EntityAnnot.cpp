@@ -412,6 +412,52 @@ bool forEachInBlock(AcDbObjectId block, Fn fn)
     pBlock->close();
     return true;
 }
+
+// The block's x axis in the world: the normal's arbitrary x axis turned by the rotation.
+AcGeVector3d blockXAxis(const AcGeVector3d& normal, double rotation)
+{
+    AcGeVector3d x = zhost::ocsX(normal);
+    x.rotateBy(rotation, normal);
+    return x;
+}
+
+// The cells a reference puts its block in: one for an insert; an array's grid, each cell the first
+// moved by whole steps along the block's x axis (columns) and y axis (rows).
+struct Grid
+{
+    int columns = 1, rows = 1;
+    AcGeVector3d columnStep, rowStep;
+};
+Grid gridOf(const AcDbBlockReference& ref)
+{
+    Grid g;
+    const AcDbMInsertBlock* pArray = AcDbMInsertBlock::cast(&ref);
+    if (!pArray) return g;
+    const AcGeVector3d x = blockXAxis(ref.normal(), ref.rotation());
+    g.columns = pArray->columns();
+    g.rows = pArray->rows();
+    g.columnStep = x * pArray->columnSpacing();
+    g.rowStep = ref.normal().crossProduct(x) * pArray->rowSpacing();
+    return g;
+}
+
+// Calls fn(m) with the block transform of each cell, row by row, inside the block: each cell enters
+// it on its own, so that every cell counts as a walk into the block. Stops, false, at a cell where
+// the block cannot be entered or fn answers false (a block that does not open).
+template <class Fn>
+bool forEachCell(const AcDbBlockReference& ref, Fn fn)
+{
+    const Grid g = gridOf(ref);
+    const AcGeMatrix3d m = ref.blockTransform();
+    for (int row = 0; row < g.rows; ++row)
+        for (int column = 0; column < g.columns; ++column) {
+            const BlockEntered entered(ref.blockTableRecord());
+            if (!entered) return false;
+            const AcGeVector3d offset = g.columnStep * double(column) + g.rowStep * double(row);
+            if (!fn(AcGeMatrix3d::translation(offset) * m)) return false;
+        }
+    return true;
+}
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
@@ -423,12 +469,18 @@ AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
 AcDbBlockReference::~AcDbBlockReference() = default;
 bool AcDbBlockReference::fileFields(ZHostFields& f)
 {
-    if (!f.standard())
-        return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
-               f.unitVector(210, mNormal);
+    return filePlacement(f) && fileNormal(f);
+}
+bool AcDbBlockReference::filePlacement(ZHostFields& f)
+{
+    if (!f.standard()) return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation);
     // DXF names the block; a block without a name goes by handle.
     return f.named(2, 340, mBlock, &AcDbDatabase::blockTableId, database()) && f.finitePoint(10, mPosition) &&
-           f.angleOr(50, mRotation) && f.normalOr(210, mNormal);
+           f.angleOr(50, mRotation);
+}
+bool AcDbBlockReference::fileNormal(ZHostFields& f)
+{
+    return f.standard() ? f.normalOr(210, mNormal) : f.unitVector(210, mNormal);
 }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
@@ -448,8 +500,7 @@ Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n)
 }
 AcGeMatrix3d AcDbBlockReference::blockTransform() const
 {
-    AcGeVector3d x = zhost::ocsX(mNormal);
-    x.rotateBy(mRotation, mNormal);
+    const AcGeVector3d x = blockXAxis(mNormal, mRotation);
     AcGeVector3d y = mNormal.crossProduct(x);
     AcGeMatrix3d m;
     m.setCoordSystem(mPosition, x, y, mNormal);
@@ -473,37 +524,58 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents,
         }))
         return Acad::eInvalidInput;
     if (out.isEmpty()) out.addPoint(parent * mPosition);
+    // The other cells of an array are the first moved along the grid: its box, stretched by the
+    // grid's far corners, holds them all, without a walk through each.
+    const Grid g = gridOf(*this);
+    if (g.columns > 1 || g.rows > 1) {
+        AcGeVector3d lo, hi;
+        for (const AcGeVector3d& across :
+             {parent * (g.columnStep * double(g.columns - 1)), parent * (g.rowStep * double(g.rows - 1))})
+            for (unsigned i = 0; i < 3; ++i) {
+                lo[i] += std::min(across[i], 0.0);
+                hi[i] += std::max(across[i], 0.0);
+            }
+        out.addPoint(out.minPoint() + lo);
+        out.addPoint(out.maxPoint() + hi);
+    }
     extents = out;
     return Acad::eOk;
 }
 Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
 {
     // Inside its own block the reference draws nothing, and leaves the list of the pass that is
-    // drawing it (this very object, for a reference in its own block) as it is.
-    const BlockEntered entered(mBlock);
-    if (!pWd || !entered) return Adesk::kTrue;
+    // drawing it (this very object, for a reference in its own block) as it is. Every cell of an
+    // array draws the same entities: the first cell's ask for the viewport pass.
+    if (!pWd) return Adesk::kTrue;
     AcGiWorldGeometry& g = pWd->geometry();
-    g.pushModelTransform(blockTransform());
-    mViewportItems.clear();
-    forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
-        if (!pEnt->worldDraw(pWd)) mViewportItems.push_back(pEnt->objectId());
+    bool first = true;
+    forEachCell(*this, [&](const AcGeMatrix3d& m) {
+        if (first) mViewportItems.clear();
+        g.pushModelTransform(m);
+        const bool opened = forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+            if (!pEnt->worldDraw(pWd) && first) mViewportItems.push_back(pEnt->objectId());
+        });
+        g.popModelTransform();
+        first = false;
+        return opened;
     });
-    g.popModelTransform();
-    return mViewportItems.empty() ? Adesk::kTrue : Adesk::kFalse;
+    return first || mViewportItems.empty() ? Adesk::kTrue : Adesk::kFalse;
 }
 void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
 {
-    const BlockEntered entered(mBlock);
-    if (!pVd || mViewportItems.empty() || !entered) return;
+    if (!pVd || mViewportItems.empty()) return;
     AcGiViewportGeometry& g = pVd->geometry();
-    g.pushModelTransform(blockTransform());
-    for (const AcDbObjectId& id : mViewportItems) {
-        AcDbEntity* pEnt = nullptr;
-        if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
-        pEnt->viewportDraw(pVd);
-        pEnt->close();
-    }
-    g.popModelTransform();
+    forEachCell(*this, [&](const AcGeMatrix3d& m) {
+        g.pushModelTransform(m);
+        for (const AcDbObjectId& id : mViewportItems) {
+            AcDbEntity* pEnt = nullptr;
+            if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+            pEnt->viewportDraw(pVd);
+            pEnt->close();
+        }
+        g.popModelTransform();
+        return true;
+    });
 }
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
 {
@@ -521,17 +593,19 @@ Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) co
 Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& set) const
 {
     // A copy placed may work out what it holds (a host class built on this one): inside its own
-    // block, it finds it cannot be entered again.
-    const BlockEntered entered(mBlock);
-    if (!entered) return Acad::eNotApplicable;
-    const AcGeMatrix3d m = blockTransform();
-    if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
-            AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
-            if (!pCopy) return;
-            pCopy->transformBy(m);
-            set.append(pCopy);
+    // block, it finds it cannot be entered again. An array whose cells cannot all be entered gives
+    // none of them.
+    std::vector<std::unique_ptr<AcDbEntity>> pieces;
+    if (!forEachCell(*this, [&](const AcGeMatrix3d& m) {
+            return forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+                AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
+                if (!pCopy) return;
+                pieces.emplace_back(pCopy);
+                pCopy->transformBy(m);
+            });
         }))
         return Acad::eNotApplicable;
+    for (std::unique_ptr<AcDbEntity>& p : pieces) set.append(p.release());
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
@@ -544,11 +618,11 @@ Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Ad
         pts.append(mPosition);
         return Acad::eOk;
     }
-    const BlockEntered entered(mBlock);
-    if (!entered) return Acad::eOk;
-    const AcGeMatrix3d m = blockTransform();
-    forEachInBlock(
-        mBlock, [&](AcDbEntity* pEnt) { pEnt->getOsnapPoints(mode, marker, pick, last, view, pts, ids, m); });
+    forEachCell(*this, [&](const AcGeMatrix3d& m) {
+        return forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+            pEnt->getOsnapPoints(mode, marker, pick, last, view, pts, ids, m);
+        });
+    });
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&,
@@ -564,6 +638,45 @@ Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& in
     for (int i = 0; i < indices.length(); ++i)
         if (indices[i] == 0) return setPosition(mPosition + offset);
     return Acad::eOk;
+}
+
+// --- array insert -------------------------------------------------------------
+
+ZHOST_RX_DEFINE_MEMBERS(AcDbMInsertBlock)
+ZHOST_DEFINE_FILING_SECTIONS(AcDbMInsertBlock, AcDbEntity)
+AcDbMInsertBlock::AcDbMInsertBlock() : mColumns(1), mRows(1), mColumnSpacing(0.0), mRowSpacing(0.0) {}
+AcDbMInsertBlock::~AcDbMInsertBlock() = default;
+// DXF gives the reference's fields in the array's own section, the normal after the array's; a count
+// or spacing at its default is left out.
+bool AcDbMInsertBlock::fileFields(ZHostFields& f)
+{
+    return f.subclass(L"AcDbMInsertBlock") && filePlacement(f) && f.int16Or(70, mColumns, 1) &&
+           f.int16Or(71, mRows, 1) && f.realOr(44, mColumnSpacing, 0.0) && f.realOr(45, mRowSpacing, 0.0) &&
+           fileNormal(f);
+}
+Adesk::UInt16 AcDbMInsertBlock::columns() const
+{
+    return Adesk::UInt16(std::max<Adesk::Int16>(mColumns, 1));
+}
+Acad::ErrorStatus AcDbMInsertBlock::setColumns(Adesk::UInt16 n)
+{
+    return zhost::assign(this, mColumns, Adesk::Int16(n), n >= 1 && n <= 32767);
+}
+Adesk::UInt16 AcDbMInsertBlock::rows() const
+{
+    return Adesk::UInt16(std::max<Adesk::Int16>(mRows, 1));
+}
+Acad::ErrorStatus AcDbMInsertBlock::setRows(Adesk::UInt16 n)
+{
+    return zhost::assign(this, mRows, Adesk::Int16(n), n >= 1 && n <= 32767);
+}
+Acad::ErrorStatus AcDbMInsertBlock::setColumnSpacing(double d)
+{
+    return zhost::assign(this, mColumnSpacing, d, std::isfinite(d));
+}
+Acad::ErrorStatus AcDbMInsertBlock::setRowSpacing(double d)
+{
+    return zhost::assign(this, mRowSpacing, d, std::isfinite(d));
 }
 
 // --- dimensions ---------------------------------------------------------------

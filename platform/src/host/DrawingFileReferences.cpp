@@ -1,0 +1,65 @@
+// What a drawing read holds of block references that name no block: a CAD program writes every
+// insert with the name of a block the drawing has; a damaged or hand-made file may not.
+#include <string>
+
+#include "DrawingFileInternal.h"
+#include "host/entities.h"
+
+namespace zdrawing {
+
+namespace {
+
+// The name of a block the reference's record gave where the drawing has no block of it: an item of
+// the name's code that its sections kept (a name no block has stays an item of the record); empty
+// for none.
+std::wstring nameKept(const AcDbObject* p)
+{
+    const ZHostKept* pKept = zhost::keptOf(p);
+    if (!pKept) return std::wstring();
+    for (const auto& section : pKept->sections) {
+        if (section.first != L"AcDbBlockReference" && section.first != L"AcDbMInsertBlock") continue;
+        HostDxfFiler items;
+        if (!items.setText(section.second)) continue;
+        for (size_t k = 0; k < items.itemCount(); ++k)
+            if (items.itemCode(k) == 2) return zhost::dxfText(items.item(k).value);
+    }
+    return std::wstring();
+}
+
+}  // namespace
+
+// Each insert, plain or of an array, that names no block the drawing has: what it names, if
+// anything. It draws nothing, and is saved as it was read. A damaged file may have very many; the
+// first are said.
+void reportReferencesWithoutBlock(Reading& r)
+{
+    const size_t kMostSaid = 50;
+    size_t nSaid = 0, nMore = 0;
+    for (const FileObject& o : r.objs) {
+        const AcDbObject* p = zhost::objectOf(o.id.asOldId());
+        if (!p || p->isErased() || (p->isA() != AcDbBlockReference::desc() && !AcDbMInsertBlock::cast(p)))
+            continue;
+        const AcDbObjectId block = AcDbBlockReference::cast(p)->blockTableRecord();
+        const AcDbObject* pBlock = zhost::objectOf(block.asOldId());
+        if (AcDbBlockTableRecord::cast(pBlock) && !pBlock->isErased()) continue;
+        if (nSaid == kMostSaid) {
+            ++nMore;
+            continue;
+        }
+        ++nSaid;
+        const std::wstring name = nameKept(p);
+        std::wstring what = L"it names no block";
+        if (pBlock)
+            what = L"it names object " + hexHandle(zhost::handleOf(pBlock)) +
+                   L" as its block, which is no block";
+        else if (!name.empty())
+            what = L"it names block \"" + name + L"\", which the drawing does not have";
+        r.report.damaged.push_back(describe(o) + L": " + what + L"; it draws nothing; it is kept as read");
+    }
+    if (nMore)
+        r.report.damaged.push_back(L"and " + std::to_wstring(nMore) +
+                                   L" more references name no block the drawing has: each draws nothing; it "
+                                   L"is kept as read");
+}
+
+}  // namespace zdrawing
