@@ -713,6 +713,18 @@ TEST(HostHatch, EllipticAndSplineEdgesAreKeptAsReadAndDrawn)
     }
 }
 
+// Edges far out, each of their values finite (an arc about a centre near the largest number, whose
+// start and end are about as far), read in either form and come back as they were.
+TEST(HostHatch, EdgesFarOutReadInEitherForm)
+{
+    const std::string paths =
+        "92=1 93=2 72=2 10=-1.6999999999999999e+308 20=0 40=1 50=270 51=90 73=1 72=1 "
+        "10=-1.6999999999999999e+308 20=1 11=-1.6999999999999999e+308 21=-1 "
+        "97=0 ";
+    AcDbHatch h;
+    expectSavedInBothForms(paths, paths, h);
+}
+
 // Items of an edge that no field reads are kept and written after the hatch's fields: a spline
 // without tangents ending the last loop does not take tangents kept so when its save is read again.
 TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptAfterIt)

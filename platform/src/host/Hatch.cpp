@@ -458,6 +458,15 @@ bool polylineEdges(const AcGePoint2d* v, const double* bulges, int n, std::vecto
     return true;
 }
 
+// Whether the points of the edge are finite, each on its own: the sum of two far out is not.
+bool finiteEdge(const AcDbHatch::Edge& e)
+{
+    for (double v :
+         {e.start.x, e.start.y, e.end.x, e.end.y, e.center.x, e.center.y, e.majorAxis.x, e.majorAxis.y})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // Writes the edge's values over those of the edge there, whose kind it keeps but for the turn.
 void writeEdge(Cells& cells, const LoopAt& loop, int k, size_t at, const AcDbHatch::Edge& e)
 {
@@ -660,8 +669,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
                 return false;
             }
             if (f.reading()) loop.edges.push_back(e);
-            return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y) &&
-                   std::isfinite(e.majorAxis.x) && std::isfinite(e.majorAxis.y);
+            return finiteEdge(e);
         });
         if (ok && f.reading()) keepLoop(loop);
         return ok;
@@ -848,8 +856,7 @@ bool AcDbHatch::standardFields(ZHostFields& f)
                     return false;  // no edge of DXF's
                 }
                 if (f.reading()) loop.edges.push_back(e);
-                return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y) &&
-                       std::isfinite(e.majorAxis.x) && std::isfinite(e.majorAxis.y);
+                return finiteEdge(e);
             });
             if (!ok) return false;
         }
