@@ -461,6 +461,37 @@ TEST_F(DrawingFiles, LinetypesAndPolylinePathsTravelThroughEzdxf)
     }
 }
 
+// Hatches ezdxf writes with elliptic arcs and splines in their edge paths (R2000, whose splines of
+// no fit points give no number of them, and R2018): the host program opens each drawing without
+// damage and draws it; its saves in either form (the binary one saved as DXF again) read in ezdxf
+// with every edge as ezdxf wrote it and every hatch record with the groups it was read with, and
+// through the binary form the DXF is the same text.
+TEST_F(DrawingFiles, HatchesOfEllipticAndSplineEdgesComeBackAsEzdxfWroteThem)
+{
+    std::string log;
+    ASSERT_EQ(0, ezdxf("make " + m_dir.string(), &log)) << log;
+    for (const char* version : {"R2000", "R2018"}) {
+        const std::string name = std::string("curves-") + version;
+        SCOPED_TRACE(name);
+        const std::string drawing = path(name + ".dxf"), dxf = path(name + "-saved.dxf"),
+                          dwg = path(name + "-saved.dwg"), again = path(name + "-again.dxf");
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dxf + " " + drawing, &log)) << log;
+        EXPECT_NE(std::string::npos, readFile(m_dir / name / "plan.svg").find("<path")) << "nothing drawn";
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + drawing, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+        std::string before, after;
+        ASSERT_EQ(0, ezdxf("paths " + drawing, &before)) << before;
+        ASSERT_NE(std::string::npos, before.find("EllipseEdge")) << before;
+        ASSERT_NE(std::string::npos, before.find("SplineEdge")) << before;
+        for (const std::string& saved : {dxf, again}) {
+            ASSERT_EQ(0, ezdxf("paths " + saved, &after)) << after;
+            EXPECT_EQ(before, after);
+            EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved + " HATCH", &log)) << log;
+        }
+        EXPECT_EQ(readFile(dxf), readFile(again));
+    }
+}
+
 // A drawing saved in the binary form before linetypes held their pattern's groups, from another
 // program's DXF (ByBlock, ByLayer, Continuous, a dashed linetype, and one of a record without
 // subclass markers): saved as DXF, each linetype has each group of its pattern once, as that file

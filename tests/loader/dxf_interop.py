@@ -15,7 +15,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     group code, and no group code A's record lacks
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
-  paths FILE        lists the hatches' boundary paths (polyline paths with their vertices)
+  paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
+                    paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
                     page (DIR/NAME.dxf for each NAME of CODEPAGES) and checks that each file holds
                     them in the page's bytes or as escapes
@@ -131,6 +132,37 @@ def build_kinds(version):
     return doc
 
 
+def build_curves(version):
+    """Hatches whose edge paths hold elliptic arcs and splines: a whole ellipse, half of one closed by
+    a line, a clockwise arc of one closed by its chord under a pattern, a spline without fit points
+    before a line and one ending its path (which R2000 gives without a number of fit points), and a
+    rational spline with fit points and tangents ending its path."""
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    msp.add_hatch(color=1).paths.add_edge_path().add_ellipse((5, 5), major_axis=(0, 2), ratio=0.5)
+    path = msp.add_hatch(color=2).paths.add_edge_path()
+    path.add_ellipse((0, 0), major_axis=(4, 0), ratio=0.5, start_angle=0, end_angle=180)
+    path.add_line((-4, 0), (4, 0))
+    hatch = msp.add_hatch(color=3)
+    hatch.set_pattern_fill("ANSI31", scale=0.1)
+    path = hatch.paths.add_edge_path()
+    path.add_ellipse((10, 0), major_axis=(4, 0), ratio=0.5, start_angle=225, end_angle=315, ccw=False)
+    path.add_line((10 + 1.7888543819998317, -1.7888543819998317), (10 - 1.7888543819998317, -1.7888543819998317))
+    arch = dict(control_points=[(0, 0), (2, 3), (5, 3), (7, 0)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1], degree=3)
+    path = msp.add_hatch(color=4).paths.add_edge_path()
+    path.add_spline(**arch)
+    path.add_line((7, 0), (0, 0))
+    path = msp.add_hatch(color=5).paths.add_edge_path()
+    path.add_line((7, 0), (0, 0))
+    path.add_spline(**arch)
+    path = msp.add_hatch(color=6).paths.add_edge_path()
+    path.add_line((7, 0), (0, 0))
+    path.add_spline(fit_points=[(0, 0), (2, 3), (5, 3), (7, 0)], control_points=[(0, 0), (1, 3), (6, 3), (7, 0)],
+                    knot_values=[0, 0, 0, 0, 1, 1, 1, 1], weights=[1, 2, 2, 1], degree=3, start_tangent=(1, 1),
+                    end_tangent=(1, -1))
+    return doc
+
+
 def build_dims(version):
     """Dimensions of every kind the stand-in reads with classes of its own or keeps as read: two linear
     (rotated) ones, an aligned, an angular and a radial one, each with its block."""
@@ -160,6 +192,7 @@ def make(folder):
     for version in ("R2000", "R2013", "R2018"):
         build(version).saveas("%s/ez-%s.dxf" % (folder, version))
     for version in ("R2000", "R2018"):
+        build_curves(version).saveas("%s/curves-%s.dxf" % (folder, version))
         build_kinds(version).saveas("%s/kinds-%s.dxf" % (folder, version))
         build_dims(version).saveas("%s/dims-%s.dxf" % (folder, version))
     build_array("R2018").saveas("%s/array-R2018.dxf" % folder)
@@ -358,9 +391,28 @@ def linetypes(path):
             if name not in names]
 
 
+# What each kind of edge of an edge path is made of, as ezdxf names it.
+EDGE_VALUES = {
+    "LineEdge": ("start", "end"),
+    "ArcEdge": ("center", "radius", "start_angle", "end_angle", "ccw"),
+    "EllipseEdge": ("center", "major_axis", "ratio", "start_angle", "end_angle", "ccw"),
+    "SplineEdge": ("degree", "rational", "periodic", "knot_values", "control_points", "weights", "fit_points",
+                   "start_tangent", "end_tangent"),
+}
+
+
+def plain(v):
+    """A value of an edge to compare: numbers rounded, points and lists as lists of them."""
+    if isinstance(v, bool) or v is None:
+        return v
+    if isinstance(v, (int, float)):
+        return round(v, ROUND)
+    return [plain(x) for x in v]
+
+
 def paths(path):
     """Each hatch's boundary paths as ezdxf reads them, one line a path: a polyline path with its
-    flags and vertices (bulges too), an edge path with its edges' kinds."""
+    flags and vertices (bulges too), an edge path with each edge's kind and values."""
     doc = ezdxf.readfile(path)
     for hatch in doc.modelspace().query("HATCH"):
         for p in hatch.paths:
@@ -368,8 +420,9 @@ def paths(path):
                 print("%s polyline %d closed=%s %s" % (hatch.dxf.handle, p.path_type_flags, bool(p.is_closed),
                                                        [rounded(v) for v in p.vertices]))
             else:
-                print("%s edges %d %s" % (hatch.dxf.handle, p.path_type_flags,
-                                          [type(e).__name__ for e in p.edges]))
+                edges = [(type(e).__name__, [plain(getattr(e, name)) for name in EDGE_VALUES[type(e).__name__]])
+                         for e in p.edges]
+                print("%s edges %d %s" % (hatch.dxf.handle, p.path_type_flags, edges))
     return []
 
 

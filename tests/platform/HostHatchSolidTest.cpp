@@ -199,6 +199,23 @@ std::vector<AcGePoint3d> drawnLoop(AcDbHatch& h, int nLoop)
     return {};
 }
 
+// What a copy of the hatch moved draws of the loop is the image of what the hatch draws.
+void expectDrawnMoved(AcDbHatch& h, int nLoop, const AcGeMatrix3d& move)
+{
+    std::unique_ptr<AcDbHatch> moved(AcDbHatch::cast(h.clone()));
+    ASSERT_TRUE(moved);
+    ASSERT_EQ(Acad::eOk, moved->transformBy(move));
+    const std::vector<AcGePoint3d> before = drawnLoop(h, nLoop), after = drawnLoop(*moved, nLoop);
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before.size(), after.size());
+    for (const AcGePoint3d& p : before) {
+        const AcGePoint3d image = move * p;
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(),
+                                [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
+            << move.entry[0][0] << ": " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
 
 TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
@@ -237,20 +254,7 @@ TEST(HostHatch, LoopsPastTheFirstAnswerTheirOwnAndMoveWithTheirArcs)
     const AcGeMatrix3d moves[] = {AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
                                       AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis),
                                   mirror};
-    const std::vector<AcGePoint3d> before = drawnLoop(both, 1);
-    for (const AcGeMatrix3d& move : moves) {
-        std::unique_ptr<AcDbHatch> moved(AcDbHatch::cast(both.clone()));
-        ASSERT_TRUE(moved);
-        ASSERT_EQ(Acad::eOk, moved->transformBy(move));
-        const std::vector<AcGePoint3d> after = drawnLoop(*moved, 1);
-        ASSERT_EQ(before.size(), after.size());
-        for (const AcGePoint3d& p : before) {
-            const AcGePoint3d image = move * p;
-            EXPECT_TRUE(std::any_of(after.begin(), after.end(),
-                                    [&](const AcGePoint3d& q) { return q.isEqualTo(image, AcGeTol()); }))
-                << move.entry[0][0] << ": " << p.x << "," << p.y;
-        }
-    }
+    for (const AcGeMatrix3d& move : moves) expectDrawnMoved(both, 1, move);
 }
 
 TEST(HostHatch, ALineEdgeARecordGaveArcValuesWritesThemBack)
@@ -586,4 +590,248 @@ TEST(HostHatch, PolylinePathIsKeptAsReadWithItsBulges)
     for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4)}) three.append(p);
     ASSERT_EQ(Acad::eOk, made.appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, three, bulges));
     EXPECT_EQ("92=3 72=1 73=1 93=3 10=0 20=0 42=0 10=4 20=0 42=1 10=4 20=4 42=0 97=0 ", pathsOf(made));
+}
+
+namespace {
+
+// A hatch record of DXF holding the boundary paths given as pathsOf gives them.
+std::string hatchWithPaths(int nPaths, const std::string& paths)
+{
+    return dxfText("100=AcDbEntity 8=0 100=AcDbHatch 10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=0 91=" +
+                   std::to_string(nPaths) + " " + paths + "75=0 76=1 98=0 ");
+}
+
+// Reads the hatch from the DXF of one loop's path, which it saves as `saved`, and as that again
+// through the binary form.
+void expectSavedInBothForms(const std::string& path, const std::string& saved, AcDbHatch& h)
+{
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(hatchWithPaths(1, path)));
+    ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+    ASSERT_EQ(1, h.numLoops());
+    EXPECT_EQ(saved, pathsOf(h));
+    HostDwgFiler dwg;
+    ASSERT_EQ(Acad::eOk, h.dwgOutFields(&dwg));
+    HostDwgFiler back;
+    back.setData(dwg.data());
+    AcDbHatch fromDwg;
+    ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&back));
+    EXPECT_EQ(saved, pathsOf(fromDwg));
+}
+
+// The least and most x and y of the points.
+std::vector<double> boxOf(const std::vector<AcGePoint3d>& pts)
+{
+    std::vector<double> box = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const AcGePoint3d& p : pts)
+        box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+    return box;
+}
+
+// A cubic spline of one span through the arch from (0, 0) to (7, 0), its knots and control points,
+// and the line back.
+const std::string kSplineHead = "72=4 94=3 73=0 74=0 ";
+const std::string kKnots = "95=8 96=4 40=0 40=0 40=0 40=0 40=1 40=1 40=1 40=1 ";
+const std::string kArch = "10=0 20=0 10=2 20=3 10=5 20=3 10=7 20=0 ";
+const std::string kBack = "72=1 10=7 20=0 11=0 21=0 ";
+const std::string kSpline = kSplineHead + kKnots + kArch + "97=0 ";
+// The arch made rational (its inner points of weight 2) with fit points and both tangents.
+const std::string kRational = "72=4 94=3 73=1 74=0 " + kKnots +
+                              "10=0 20=0 42=1 10=1 20=3 42=2 10=6 20=3 42=2 10=7 20=0 42=1 "
+                              "97=4 11=0 21=0 11=2 21=3 11=5 21=3 11=7 21=0 12=1 22=1 13=1 23=-1 ";
+// The half of an ellipse of axes 4 and 2 about the origin above the x axis, and the line closing it.
+const std::string kHalfEllipse =
+    "72=3 10=0 20=0 11=4 21=0 40=0.5 50=0 51=180 73=1 72=1 10=-4 20=0 11=4 21=0 ";
+
+}  // namespace
+
+// Elliptic arcs and splines in an edge path, as ezdxf writes them (a spline of DXF before R2010
+// gives no number of fit points, where it has none): each reads without damage, saves every edge
+// as read (the number of fit points DXF of R2010 gives, which the stand-in writes, added where it
+// was missing), goes through the binary form unchanged, and is drawn as its curve: an elliptic arc
+// by the parameter of its points (its angles are those of its points from its major axis, a
+// clockwise one's given turned the other way), a spline by its knots and weights where they make a
+// curve, else through its control points.
+TEST(HostHatch, EllipticAndSplineEdgesAreKeptAsReadAndDrawn)
+{
+    const double kWeighted = 36.0 / 14;  // the rational arch's height at its middle; the plain one's is 2.25
+    const struct
+    {
+        const char* what;
+        std::string paths, saved;  // saved: where it is not as read
+        std::vector<double> box;   // of the outline drawn
+    } cases[] = {
+        {"a whole ellipse turned a quarter",
+         "92=1 93=1 72=3 10=5 20=5 11=0 21=2 40=0.5 50=0 51=360 73=1 97=0 ",
+         "",
+         {4, 3, 6, 7}},
+        {"half an ellipse closed by a line", "92=1 93=2 " + kHalfEllipse + "97=0 ", "", {-4, 0, 4, 2}},
+        // From 45 to 135 degrees from its major axis, over the top or, clockwise, under the bottom: the
+        // points at parameters 63.4 and 116.6 degrees, or their images below.
+        {"an elliptic arc closed by its chord",
+         "92=1 93=2 72=3 10=0 20=0 11=4 21=0 40=0.5 50=45 51=135 73=1 72=1 10=-1.7888543819998317 "
+         "20=1.7888543819998317 11=1.7888543819998317 21=1.7888543819998317 97=0 ",
+         "",
+         {-1.7888543819998317, 1.7888543819998317, 1.7888543819998317, 2}},
+        {"a clockwise elliptic arc closed by its chord",
+         "92=1 93=2 72=3 10=0 20=0 11=4 21=0 40=0.5 50=45 51=135 73=0 72=1 10=-1.7888543819998317 "
+         "20=-1.7888543819998317 11=1.7888543819998317 21=-1.7888543819998317 97=0 ",
+         "",
+         {-1.7888543819998317, -2, 1.7888543819998317, -1.7888543819998317}},
+        {"a spline with no fit points", "92=1 93=2 " + kSpline + kBack + "97=0 ", "", {0, 0, 7, 2.25}},
+        {"a rational spline with fit points and tangents ending its loop",
+         "92=1 93=2 " + kBack + kRational + "97=0 ",
+         "",
+         {0, 0, 7, kWeighted}},
+        {"a spline of DXF before R2010 ending its loop",
+         "92=1 93=2 " + kBack + kSplineHead + kKnots + kArch + "97=0 ",
+         "92=1 93=2 " + kBack + kSpline + "97=0 ",
+         {0, 0, 7, 2.25}},
+        // The loop's number of its two boundary objects is not the spline's number of fit points.
+        {"a spline of DXF before R2010 ending a loop of boundary objects",
+         "92=1 93=2 " + kBack + kSplineHead + kKnots + kArch + "97=2 330=2A 330=2B ",
+         "92=1 93=2 " + kBack + kSpline + "97=0 ",
+         {0, 0, 7, 2.25}},
+        {"a spline of DXF before R2010 before a line",
+         "92=1 93=2 " + kSplineHead + kKnots + kArch + kBack + "97=0 ",
+         "92=1 93=2 " + kSpline + kBack + "97=0 ",
+         {0, 0, 7, 2.25}},
+        {"a spline without knots",
+         "92=1 93=2 " + kSplineHead + "95=0 96=4 " + kArch + "97=0 " + kBack + "97=0 ",
+         "",
+         {0, 0, 7, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbHatch h;
+        ASSERT_NO_FATAL_FAILURE(expectSavedInBothForms(c.paths, c.saved.empty() ? c.paths : c.saved, h));
+        const std::vector<AcGePoint3d> drawn = drawnLoop(h, 0);
+        EXPECT_GE(drawn.size(), 4u);
+        const std::vector<double> box = boxOf(drawn);
+        // Chords of at most 5 degrees fall short of an ellipse of axis 4 by less than 0.004.
+        for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(c.box[i], box[i], 0.004) << i;
+    }
+}
+
+// Edges far out, each of their values finite (an arc about a centre near the largest number, whose
+// start and end are about as far), read in either form and come back as they were.
+TEST(HostHatch, EdgesFarOutReadInEitherForm)
+{
+    const std::string paths =
+        "92=1 93=2 72=2 10=-1.6999999999999999e+308 20=0 40=1 50=270 51=90 73=1 72=1 "
+        "10=-1.6999999999999999e+308 20=1 11=-1.6999999999999999e+308 21=-1 "
+        "97=0 ";
+    AcDbHatch h;
+    expectSavedInBothForms(paths, paths, h);
+}
+
+// Items of an edge that no field reads are kept and written after the hatch's fields: a spline
+// without tangents ending the last loop does not take tangents kept so when its save is read again.
+TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptAfterIt)
+{
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(
+        hatchWithPaths(1, "92=1 93=2 72=1 10=0 20=0 11=7 21=0 12=-1 22=0 13=1 23=0 " + kSpline + "97=0 ")));
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+    HostDxfFiler first;
+    ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
+    EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 " + kSpline + "97=0 ", pathsOf(h));
+    HostDxfFiler back, again;
+    ASSERT_TRUE(back.setText(first.text()));
+    AcDbHatch read;
+    ASSERT_EQ(Acad::eOk, read.dxfInFields(&back));
+    ASSERT_EQ(Acad::eOk, read.dxfOutFields(&again));
+    EXPECT_EQ(first.text(), again.text());
+}
+
+// A spline loop holding more cells than a line's before an elliptic loop: the second loop is its
+// own, and copied, turned and moved, or mirrored, what the hatch draws is the image of what it drew.
+TEST(HostHatch, CurvedLoopsMoveWithTheHatch)
+{
+    HostDxfFiler in, alone;
+    const std::string ellipse = "92=0 93=2 " + kHalfEllipse + "97=0 ";
+    ASSERT_TRUE(in.setText(hatchWithPaths(2, "92=1 93=2 " + kBack + kRational + "97=0 " + ellipse)));
+    ASSERT_TRUE(alone.setText(hatchWithPaths(1, ellipse)));
+    AcDbHatch h, half;
+    ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+    ASSERT_EQ(Acad::eOk, half.dxfInFields(&alone));
+    ASSERT_EQ(2, h.numLoops());
+    AcGePoint2dArray second, own;
+    ASSERT_EQ(Acad::eOk, h.getLoopPointsAt(1, second));
+    ASSERT_EQ(Acad::eOk, half.getLoopPointsAt(0, own));
+    ASSERT_EQ(own.length(), second.length());
+    for (int i = 0; i < own.length(); ++i) EXPECT_TRUE(own[i].isEqualTo(second[i])) << i;
+
+    AcGeMatrix3d mirror;
+    mirror.entry[0][0] = -1;
+    const AcGeMatrix3d moves[] = {AcGeMatrix3d::translation(AcGeVector3d(10, 20, 0)) *
+                                      AcGeMatrix3d::rotation(kPi / 3, AcGeVector3d::kZAxis),
+                                  mirror};
+    for (int nLoop : {0, 1}) {
+        SCOPED_TRACE(nLoop);
+        for (const AcGeMatrix3d& move : moves) expectDrawnMoved(h, nLoop, move);
+    }
+}
+
+// A damaged elliptic or spline edge fails the read, wherever it stands in its loop: a count that
+// runs past the items the edge has, a value that is no number, an edge of no type DXF has. Its
+// binary record cut short anywhere fails too.
+TEST(HostHatch, DamagedCurvedEdgesFailTheRead)
+{
+    const std::string ending = "92=1 93=2 " + kBack + kRational + "97=0 ",
+                      leading = "92=1 93=2 " + kRational + kBack + "97=0 ",
+                      ellipse = "92=1 93=2 " + kHalfEllipse + "97=0 ";
+    struct Damage
+    {
+        const char* what;
+        std::string from, to;
+    };
+    const std::vector<Damage> splineDamages = {
+        {"more control points than it has", "96=4", "96=5"},
+        {"fewer control points than none", "96=4", "96=-1"},
+        {"more knots than it has", "95=8", "95=9"},
+        {"fewer knots than none", "95=8", "95=-1"},
+        {"more fit points than it has", "97=4", "97=5"},
+        {"fewer fit points than none", "97=4", "97=-1"},
+        {"a weight missing", "42=2 10=6", "10=6"},
+        {"a knot that is no number", "40=1 40=1 10=0", "40=1 40=nan 10=0"},
+        {"a control point at infinity", "10=6", "10=inf"},
+        {"a fit point that is no number", "11=5", "11=nan"},
+        {"a tangent that is no number", "23=-1", "23=nan"},
+        {"an edge of type 5", "72=4", "72=5"}};
+    const std::vector<Damage> ellipseDamages = {{"a centre at infinity", "72=3 10=0", "72=3 10=inf"},
+                                                {"a major axis that is no number", "11=4", "11=nan"},
+                                                {"a ratio that is no number", "40=0.5", "40=nan"},
+                                                {"an edge of type 6", "72=3", "72=6"}};
+    auto reads = [](const std::string& paths) {
+        HostDxfFiler in;
+        AcDbHatch h;
+        return in.setText(hatchWithPaths(1, paths)) && h.dxfInFields(&in) == Acad::eOk;
+    };
+    const std::pair<std::string, const std::vector<Damage>*> records[] = {
+        {ending, &splineDamages}, {leading, &splineDamages}, {ellipse, &ellipseDamages}};
+    for (const auto& record : records) {
+        ASSERT_TRUE(reads(record.first)) << record.first;
+        for (const Damage& d : *record.second) {
+            const size_t at = record.first.find(d.from);
+            ASSERT_NE(std::string::npos, at) << d.what;
+            EXPECT_FALSE(reads(std::string(record.first).replace(at, d.from.size(), d.to)))
+                << d.what << " in " << record.first;
+        }
+    }
+
+    HostDxfFiler in;
+    ASSERT_TRUE(in.setText(hatchWithPaths(2, ending + ellipse)));
+    AcDbHatch h;
+    ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+    HostDwgFiler out;
+    ASSERT_EQ(Acad::eOk, h.dwgOutFields(&out));
+    const std::vector<unsigned char> bytes = out.data();
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        HostDwgFiler cut;
+        cut.setData(std::vector<unsigned char>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+        AcDbHatch read;
+        EXPECT_NE(Acad::eOk, read.dwgInFields(&cut)) << n << " of " << bytes.size();
+    }
 }

@@ -72,7 +72,8 @@ public:
                                  const AcGeIntArray& edgeTypes);
     int numLoops() const { return mnLoops; }
     Adesk::Int32 loopTypeAt(int loopIndex) const;  // -1 out of range
-    // The loop's outline in the hatch plane (arcs as chords of at most 5 degrees).
+    // The loop's outline in the hatch plane (arcs and elliptic arcs as chords of at most 5 degrees,
+    // a spline as chords of its curve, or through its control points where its values make none).
     Acad::ErrorStatus getLoopPointsAt(int loopIndex, AcGePoint2dArray& points) const;
 
     // Works out the pattern lines. Fails without a pattern, without a loop of
@@ -92,13 +93,31 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 public:
+    // A spline edge as its record gives it.
+    struct Spline
+    {
+        Adesk::Int32 degree = 0;
+        bool rational = false, periodic = false;
+        std::vector<double> knots;
+        std::vector<AcGePoint2d> controlPoints;
+        std::vector<double> weights;  // one a control point where rational, else none
+        std::vector<AcGePoint2d> fitPoints;
+        bool hasStartTangent = false, hasEndTangent = false;  // each where the record gives it
+        AcGeVector2d startTangent, endTangent;
+    };
     struct Edge
     {
-        bool arc;
-        AcGePoint2d start, end;               // lines
-        AcGePoint2d center;                   // arcs
-        double radius, startAngle, endAngle;  // from the plane's x axis
-        bool clockwise;
+        bool arc = false;
+        AcGePoint2d start, end;                                 // lines
+        AcGePoint2d center;                                     // arcs and elliptic arcs
+        double radius = 0.0, startAngle = 0.0, endAngle = 0.0;  // from the plane's x axis
+        bool clockwise = false;
+        // kEllArc or kSpline: an elliptic arc (its centre, angles from its major axis and turn as
+        // an arc's) or a spline, neither with a start, end or radius; else 0.
+        Adesk::Int16 curve = 0;
+        AcGeVector2d majorAxis;  // an elliptic arc's, from its centre
+        double ratio = 0.0;      // of its minor axis to its major one
+        Spline spline;
     };
 
 private:
@@ -122,6 +141,7 @@ private:
     std::vector<AcGePoint2d> outline(size_t at) const;
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
     static bool polylinePathFields(ZHostFields& f, Loop& loop);
+    static bool splineFields(ZHostFields& f, Spline& spline);
     // The pattern lines across the loops' outlines (one each, in loop order).
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     HatchPatternType mType;

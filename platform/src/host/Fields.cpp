@@ -312,6 +312,11 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
+    bool presentBefore(int code, int other) override
+    {
+        const size_t at = find(code, false), next = find(other, false);
+        return at != kNone && (next == kNone || at < next);
+    }
     bool hasSection(const ACHAR* name, int code) override
     {
         for (size_t k = mNext; !mbWhole && k < mnItems && m.itemCode(k) != 0; ++k) {

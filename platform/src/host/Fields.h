@@ -78,6 +78,8 @@ public:
     virtual void markOldLayout() {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
+    // Reading DXF: the same, before the next item of the other code left where it has one.
+    virtual bool presentBefore(int, int) { return false; }
     // Reading DXF: whether the record has a section of the class ahead of those read (none for a
     // record without markers), holding an item of the code when one is given.
     virtual bool hasSection(const ACHAR*, int = -1) { return false; }

@@ -70,13 +70,76 @@ AcGePoint2d polar(const AcGePoint2d& c, double r, double a)
     return AcGePoint2d(c.x + r * std::cos(a), c.y + r * std::sin(a));
 }
 
+// The parameter of the point of an ellipse at the angle from its major axis: the point is the
+// centre + major axis * cos t + minor axis * sin t.
+double ellipseParam(double ratio, double angle)
+{
+    return std::atan2(std::sin(angle), ratio * std::cos(angle));
+}
+
+// The point of a spline in its knot span [knots[k], knots[k + 1]] (de Boor's algorithm, a rational
+// one through its weighted points); d holds degree + 1 points of x, y and weight.
+AcGePoint2d splinePoint(const AcDbHatch::Spline& s, size_t k, double u, std::vector<double>& d)
+{
+    const size_t p = size_t(s.degree);
+    d.assign(3 * (p + 1), 0.0);
+    for (size_t j = 0; j <= p; ++j) {
+        const size_t i = j + k - p;
+        const double w = s.rational ? s.weights[i] : 1.0;
+        d[3 * j] = s.controlPoints[i].x * w, d[3 * j + 1] = s.controlPoints[i].y * w, d[3 * j + 2] = w;
+    }
+    for (size_t r = 1; r <= p; ++r)
+        for (size_t j = p; j >= r; --j) {
+            const size_t i = j + k - p;
+            const double a = (u - s.knots[i]) / (s.knots[i + p - r + 1] - s.knots[i]);
+            for (size_t c = 0; c < 3; ++c) d[3 * j + c] = (1 - a) * d[3 * (j - 1) + c] + a * d[3 * j + c];
+        }
+    return AcGePoint2d(d[3 * p] / d[3 * p + 2], d[3 * p + 1] / d[3 * p + 2]);
+}
+
+// The points a spline edge is drawn through: its curve where its degree, knots and weights make
+// one, else its control points (or its fit points, without any). A point of the curve costs the
+// square of its degree, so a degree past this one is drawn through the control points too.
+const int kMostDrawnDegree = 15;
+
+template <class Add>
+void splinePoints(const AcDbHatch::Spline& s, Add add)
+{
+    const size_t nPoints = s.controlPoints.size(), p = size_t(std::max(s.degree, 0));
+    bool curve =
+        s.degree >= 1 && s.degree <= kMostDrawnDegree && nPoints > p && s.knots.size() == nPoints + p + 1 &&
+        s.knots[p] < s.knots[nPoints] && std::is_sorted(s.knots.begin(), s.knots.end()) &&
+        (!s.rational || std::all_of(s.weights.begin(), s.weights.end(), [](double w) { return w > 0; }));
+    std::vector<AcGePoint2d> pts;
+    std::vector<double> d;
+    const int kSteps = 16;  // to a knot span
+    for (size_t k = p, last = p; curve && k < nPoints; ++k) {
+        if (s.knots[k] < s.knots[k + 1]) {
+            last = k;
+            for (int j = 0; j < kSteps; ++j)
+                pts.push_back(splinePoint(s, k, s.knots[k] + (s.knots[k + 1] - s.knots[k]) * j / kSteps, d));
+        }
+        if (k + 1 == nPoints) pts.push_back(splinePoint(s, last, s.knots[last + 1], d));
+    }
+    curve = curve && std::all_of(pts.begin(), pts.end(), [](const AcGePoint2d& q) {
+                return std::isfinite(q.x) && std::isfinite(q.y);
+            });
+    for (const AcGePoint2d& q : curve ? pts : nPoints ? s.controlPoints : s.fitPoints) add(q);
+}
+
 AcDbHatch::Edge lineEdge(const AcGePoint2d& a, const AcGePoint2d& b)
 {
-    return AcDbHatch::Edge{false, a, b, AcGePoint2d(), 0.0, 0.0, 0.0, false};
+    AcDbHatch::Edge e;
+    e.start = a, e.end = b;
+    return e;
 }
 AcDbHatch::Edge arcEdge(const AcGePoint2d& c, double r, double s, double e, bool cw)
 {
-    return AcDbHatch::Edge{true, polar(c, r, s), polar(c, r, e), c, r, s, e, cw};
+    AcDbHatch::Edge edge;
+    edge.arc = true;
+    edge.start = polar(c, r, s), edge.end = polar(c, r, e), edge.center = c;
+    edge.radius = r, edge.startAngle = s, edge.endAngle = e, edge.clockwise = cw;
+    return edge;
 }
 
 // The names hatches are given most. A hatch of one of these names points at the text here; any
@@ -120,10 +183,15 @@ const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> kNoLines;
 
 // How the loops are held: a run of 8-byte cells. Each loop is a cell of its type and edge count
 // (two 32-bit numbers), the kinds of its edges (a byte each, eight to a cell), then each edge's
-// values: its start (left out where it is the end of the edge before it, bit for bit), its end,
-// and, for an arc, its centre, radius and two angles (a line holds those only where a record gave
-// it any).
-const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4, kJoinedBit = 8;
+// values: its start (left out where it is the end of the line or arc before it, bit for bit), its
+// end, and, for an arc, its centre, radius and two angles (a line holds those only where a record
+// gave it any). An elliptic arc holds its centre, major axis, ratio and two angles; a spline a cell
+// of its degree and flags, one of its numbers of knots and control points, one of its number of
+// fit points, then its knots, its control points (each with its weight where it is rational), its
+// fit points and the tangents it has.
+const int kArcBit = 1, kClockwiseBit = 2, kArcValuesBit = 4, kJoinedBit = 8, kEllipseBit = 16,
+          kSplineBit = 32;
+const std::int32_t kRationalFlag = 1, kPeriodicFlag = 2, kStartTangentFlag = 4, kEndTangentFlag = 8;
 typedef std::vector<std::uint64_t> Cells;
 
 std::uint64_t bitsOf(double v)
@@ -139,23 +207,116 @@ double valueOf(std::uint64_t u)
     return v;
 }
 
+std::uint64_t pairCell(std::int32_t a, std::int32_t b)
+{
+    const std::int32_t pair[2] = {a, b};
+    std::uint64_t cell = 0;
+    std::memcpy(&cell, pair, sizeof cell);
+    return cell;
+}
+std::int32_t firstOf(std::uint64_t cell)
+{
+    std::int32_t pair[2];
+    std::memcpy(pair, &cell, sizeof pair);
+    return pair[0];
+}
+std::int32_t secondOf(std::uint64_t cell)
+{
+    std::int32_t pair[2];
+    std::memcpy(pair, &cell, sizeof pair);
+    return pair[1];
+}
+
 bool samePoint(const AcGePoint2d& a, const AcGePoint2d& b)
 {
     return bitsOf(a.x) == bitsOf(b.x) && bitsOf(a.y) == bitsOf(b.y);
 }
 
-// The kind of the edge; pPrev is the end of the edge before it in its loop, or null.
+// The kind of the edge; pPrev is the end of the line or arc before it in its loop, or null.
 int edgeKind(const AcDbHatch::Edge& e, const AcGePoint2d* pPrev)
 {
+    if (e.curve == AcDbHatch::kEllArc) return kEllipseBit | (e.clockwise ? kClockwiseBit : 0);
+    if (e.curve == AcDbHatch::kSpline) return kSplineBit;
     const bool arcValues = e.arc || (bitsOf(e.center.x) | bitsOf(e.center.y) | bitsOf(e.radius) |
                                      bitsOf(e.startAngle) | bitsOf(e.endAngle)) != 0;
     return (e.arc ? kArcBit : 0) | (e.clockwise ? kClockwiseBit : 0) | (arcValues ? kArcValuesBit : 0) |
            (pPrev && samePoint(*pPrev, e.start) ? kJoinedBit : 0);
 }
 
+// The values of an elliptic arc or a spline edge, cell by cell through put.
+template <class Put>
+void curveValues(const AcDbHatch::Edge& e, Put put)
+{
+    if (e.curve == AcDbHatch::kEllArc) {
+        for (double v :
+             {e.center.x, e.center.y, e.majorAxis.x, e.majorAxis.y, e.ratio, e.startAngle, e.endAngle})
+            put(bitsOf(v));
+        return;
+    }
+    const AcDbHatch::Spline& s = e.spline;
+    const bool weights = s.rational && s.weights.size() == s.controlPoints.size();
+    put(pairCell(s.degree, (weights ? kRationalFlag : 0) | (s.periodic ? kPeriodicFlag : 0) |
+                               (s.hasStartTangent ? kStartTangentFlag : 0) |
+                               (s.hasEndTangent ? kEndTangentFlag : 0)));
+    put(pairCell(std::int32_t(s.knots.size()), std::int32_t(s.controlPoints.size())));
+    put(pairCell(std::int32_t(s.fitPoints.size()), 0));
+    for (double k : s.knots) put(bitsOf(k));
+    for (size_t i = 0; i < s.controlPoints.size(); ++i) {
+        put(bitsOf(s.controlPoints[i].x)), put(bitsOf(s.controlPoints[i].y));
+        if (weights) put(bitsOf(s.weights[i]));
+    }
+    for (const AcGePoint2d& p : s.fitPoints) put(bitsOf(p.x)), put(bitsOf(p.y));
+    if (s.hasStartTangent) put(bitsOf(s.startTangent.x)), put(bitsOf(s.startTangent.y));
+    if (s.hasEndTangent) put(bitsOf(s.endTangent.x)), put(bitsOf(s.endTangent.y));
+}
+
+// The cells of a line or an arc.
 size_t edgeCells(int kind)
 {
     return ((kind & kJoinedBit) ? 2 : 4) + ((kind & kArcValuesBit) ? 5 : 0);
+}
+
+// The cells of the edge whose values start at the index.
+size_t edgeCellsAt(const Cells& cells, size_t at, int kind)
+{
+    if (kind & kEllipseBit) return 7;
+    if (kind & kSplineBit) {
+        const std::int32_t flags = secondOf(cells[at]);
+        return 3 + size_t(firstOf(cells[at + 1])) +
+               size_t(secondOf(cells[at + 1])) * ((flags & kRationalFlag) ? 3 : 2) +
+               2 * size_t(firstOf(cells[at + 2])) + ((flags & kStartTangentFlag) ? 2 : 0) +
+               ((flags & kEndTangentFlag) ? 2 : 0);
+    }
+    return edgeCells(kind);
+}
+
+// Reads the spline whose values start at the index; answers where they end.
+size_t splineAt(const Cells& cells, size_t at, AcDbHatch::Spline& s)
+{
+    const std::int32_t flags = secondOf(cells[at]);
+    const size_t nKnots = size_t(firstOf(cells[at + 1])), nPoints = size_t(secondOf(cells[at + 1])),
+                 nFit = size_t(firstOf(cells[at + 2]));
+    s.degree = firstOf(cells[at]);
+    s.rational = (flags & kRationalFlag) != 0;
+    s.periodic = (flags & kPeriodicFlag) != 0;
+    s.hasStartTangent = (flags & kStartTangentFlag) != 0;
+    s.hasEndTangent = (flags & kEndTangentFlag) != 0;
+    at += 3;
+    s.knots.clear(), s.controlPoints.clear(), s.weights.clear(), s.fitPoints.clear();
+    for (size_t i = 0; i < nKnots; ++i) s.knots.push_back(valueOf(cells[at++]));
+    for (size_t i = 0; i < nPoints; ++i, at += 2) {
+        s.controlPoints.emplace_back(valueOf(cells[at]), valueOf(cells[at + 1]));
+        if (s.rational) s.weights.push_back(valueOf(cells[at + 2])), ++at;
+    }
+    for (size_t i = 0; i < nFit; ++i, at += 2)
+        s.fitPoints.emplace_back(valueOf(cells[at]), valueOf(cells[at + 1]));
+    s.startTangent =
+        s.hasStartTangent ? AcGeVector2d(valueOf(cells[at]), valueOf(cells[at + 1])) : AcGeVector2d();
+    if (s.hasStartTangent) at += 2;
+    s.endTangent =
+        s.hasEndTangent ? AcGeVector2d(valueOf(cells[at]), valueOf(cells[at + 1])) : AcGeVector2d();
+    if (s.hasEndTangent) at += 2;
+    return at;
 }
 
 // The most cells a hatch holds in a block of exactly their room.
@@ -182,9 +343,7 @@ struct LoopAt
 
 LoopAt loopHead(const Cells& cells, size_t at)
 {
-    std::int32_t head[2];
-    std::memcpy(head, &cells[at], sizeof head);
-    return LoopAt{at, head[0], head[1]};
+    return LoopAt{at, firstOf(cells[at]), secondOf(cells[at])};
 }
 
 int kindAt(const Cells& cells, const LoopAt& loop, int k)
@@ -213,7 +372,7 @@ size_t pastLoop(const Cells& cells, size_t at)
     const LoopAt loop = loopHead(cells, at);
     if (isPolylineLoop(loop)) return at + 2 + size_t(loop.nEdges) * vertexCells(cells, loop);
     size_t end = loop.values();
-    for (int k = 0; k < loop.nEdges; ++k) end += edgeCells(kindAt(cells, loop, k));
+    for (int k = 0; k < loop.nEdges; ++k) end += edgeCellsAt(cells, end, kindAt(cells, loop, k));
     return end;
 }
 
@@ -231,7 +390,23 @@ public:
         const int kind = kindAt(m, mLoop, k);
         e.arc = (kind & kArcBit) != 0;
         e.clockwise = (kind & kClockwiseBit) != 0;
+        e.curve = 0;
         size_t i = mAt;
+        if (kind & (kEllipseBit | kSplineBit)) {
+            e.start = e.end = AcGePoint2d();
+            e.radius = 0.0;
+            if (kind & kSplineBit) {
+                e.curve = AcDbHatch::kSpline;
+                mAt = splineAt(m, i, e.spline);
+                return at;
+            }
+            e.curve = AcDbHatch::kEllArc;
+            e.center = AcGePoint2d(valueOf(m[i]), valueOf(m[i + 1]));
+            e.majorAxis = AcGeVector2d(valueOf(m[i + 2]), valueOf(m[i + 3]));
+            e.ratio = valueOf(m[i + 4]), e.startAngle = valueOf(m[i + 5]), e.endAngle = valueOf(m[i + 6]);
+            mAt = i + 7;
+            return at;
+        }
         if (kind & kJoinedBit) {
             e.start = mPrevEnd;
         } else {
@@ -283,12 +458,25 @@ bool polylineEdges(const AcGePoint2d* v, const double* bulges, int n, std::vecto
     return true;
 }
 
+// Whether the points of the edge are finite, each on its own: the sum of two far out is not.
+bool finiteEdge(const AcDbHatch::Edge& e)
+{
+    for (double v :
+         {e.start.x, e.start.y, e.end.x, e.end.y, e.center.x, e.center.y, e.majorAxis.x, e.majorAxis.y})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 // Writes the edge's values over those of the edge there, whose kind it keeps but for the turn.
 void writeEdge(Cells& cells, const LoopAt& loop, int k, size_t at, const AcDbHatch::Edge& e)
 {
     unsigned char* pKind = reinterpret_cast<unsigned char*>(&cells[loop.kinds() + size_t(k) / 8]) + k % 8;
     const int kind = (*pKind & ~kClockwiseBit) | (e.clockwise ? kClockwiseBit : 0);
     *pKind = static_cast<unsigned char>(kind);
+    if (kind & (kEllipseBit | kSplineBit)) {
+        curveValues(e, [&](std::uint64_t cell) { cells[at++] = cell; });
+        return;
+    }
     if (!(kind & kJoinedBit)) cells[at++] = bitsOf(e.start.x), cells[at++] = bitsOf(e.start.y);
     cells[at++] = bitsOf(e.end.x), cells[at++] = bitsOf(e.end.y);
     if (kind & kArcValuesBit) {
@@ -377,10 +565,7 @@ void AcDbHatch::keepLoop(const Loop& loop)
         const bool bulges =
             std::any_of(loop.bulges.begin(), loop.bulges.end(), [](double b) { return bitsOf(b) != 0; });
         roomFor(mLoopCells, 2 + nVertices * (bulges ? 3 : 2));
-        const std::int32_t head[2] = {loop.type, std::int32_t(nVertices)};
-        std::uint64_t cell = 0;
-        std::memcpy(&cell, head, sizeof cell);
-        mLoopCells.push_back(cell);
+        mLoopCells.push_back(pairCell(loop.type, std::int32_t(nVertices)));
         mLoopCells.push_back((loop.hasBulge ? kHasBulgeBit : 0) | (loop.closed ? kClosedBit : 0) |
                              (bulges ? kBulgesBit : 0));
         for (size_t k = 0; k < nVertices; ++k) {
@@ -394,21 +579,28 @@ void AcDbHatch::keepLoop(const Loop& loop)
     std::vector<unsigned char> kinds(size_t(nEdges + 7) / 8 * 8, 0);
     size_t n = 1 + kinds.size() / 8;
     for (int k = 0; k < nEdges; ++k) {
-        kinds[size_t(k)] = static_cast<unsigned char>(
-            edgeKind(loop.edges[size_t(k)], k > 0 ? &loop.edges[size_t(k) - 1].end : nullptr));
-        n += edgeCells(kinds[size_t(k)]);
+        const Edge& e = loop.edges[size_t(k)];
+        const Edge* pPrev = k > 0 ? &loop.edges[size_t(k) - 1] : nullptr;
+        kinds[size_t(k)] =
+            static_cast<unsigned char>(edgeKind(e, pPrev && !pPrev->curve ? &pPrev->end : nullptr));
+        if (e.curve)
+            curveValues(e, [&n](std::uint64_t) { ++n; });
+        else
+            n += edgeCells(kinds[size_t(k)]);
     }
     roomFor(mLoopCells, n);
-    const std::int32_t head[2] = {loop.type, nEdges};
-    std::uint64_t cell = 0;
-    std::memcpy(&cell, head, sizeof cell);
-    mLoopCells.push_back(cell);
+    mLoopCells.push_back(pairCell(loop.type, nEdges));
     for (size_t i = 0; i < kinds.size(); i += 8) {
+        std::uint64_t cell = 0;
         std::memcpy(&cell, &kinds[i], sizeof cell);
         mLoopCells.push_back(cell);
     }
     for (int k = 0; k < nEdges; ++k) {
         const Edge& e = loop.edges[size_t(k)];
+        if (e.curve) {
+            curveValues(e, [this](std::uint64_t cell) { mLoopCells.push_back(cell); });
+            continue;
+        }
         if (!(kinds[size_t(k)] & kJoinedBit))
             mLoopCells.insert(mLoopCells.end(), {bitsOf(e.start.x), bitsOf(e.start.y)});
         mLoopCells.insert(mLoopCells.end(), {bitsOf(e.end.x), bitsOf(e.end.y)});
@@ -453,13 +645,31 @@ bool AcDbHatch::fileFields(ZHostFields& f)
             return ok;
         }
         bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
-            Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
-            if (!(f.flag(72, e.arc) && f.point2d(10, e.start) && f.point2d(11, e.end) &&
-                  f.point2d(12, e.center) && f.finite(40, e.radius) && f.finite(50, e.startAngle) &&
-                  f.finite(51, e.endAngle) && f.flag(73, e.clockwise)))
+            Edge e = f.reading() ? Edge() : loop.edges[size_t(k)];
+            // 0 a line, 1 an arc, or the DXF type of an elliptic arc or a spline.
+            Adesk::Int16 kind = e.curve ? e.curve : e.arc ? 1 : 0;
+            if (!f.int16(72, kind)) return false;
+            if (kind == kEllArc) {
+                AcGePoint2d major(e.majorAxis.x, e.majorAxis.y);
+                if (!(f.point2d(10, e.center) && f.point2d(11, major) && f.finite(40, e.ratio) &&
+                      f.finite(50, e.startAngle) && f.finite(51, e.endAngle) && f.flag(73, e.clockwise)))
+                    return false;
+                e.curve = kEllArc;
+                e.majorAxis.set(major.x, major.y);
+            } else if (kind == kSpline) {
+                if (!splineFields(f, e.spline)) return false;
+                e.curve = kSpline;
+            } else if (kind == 0 || kind == 1) {
+                e.arc = kind == 1;
+                if (!(f.point2d(10, e.start) && f.point2d(11, e.end) && f.point2d(12, e.center) &&
+                      f.finite(40, e.radius) && f.finite(50, e.startAngle) && f.finite(51, e.endAngle) &&
+                      f.flag(73, e.clockwise)))
+                    return false;
+            } else {
                 return false;
+            }
             if (f.reading()) loop.edges.push_back(e);
-            return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
+            return finiteEdge(e);
         });
         if (ok && f.reading()) keepLoop(loop);
         return ok;
@@ -529,6 +739,69 @@ bool AcDbHatch::polylinePathFields(ZHostFields& f, Loop& loop)
     });
 }
 
+// A spline edge: its degree (94), whether it is rational (73) and periodic (74), its numbers of knots
+// (95) and control points (96), the knots (40), the control points (10) each with its weight (42)
+// where it is rational, the number of fit points (97) and the fit points (11), and the tangents at
+// their ends (12, 13) each where it is given. A count is filed one element at a time: an element it
+// promises that the record lacks, or a value that is not finite, fails the read.
+bool AcDbHatch::splineFields(ZHostFields& f, Spline& s)
+{
+    if (!f.reading() &&
+        (s.knots.size() > INT32_MAX || s.controlPoints.size() > INT32_MAX || s.fitPoints.size() > INT32_MAX ||
+         (s.rational && s.weights.size() != s.controlPoints.size())))
+        return false;
+    // Reading DXF, whether the edge has an item of the code left: a field it lacks would keep its value.
+    const bool byCode = f.reading() && f.dxf();
+    auto has = [&](int code) { return !byCode || f.present(code); };
+    auto finitePoint = [&](int code, AcGePoint2d& p) {
+        return has(code) && f.point2d(code, p) && std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    Adesk::Int32 nKnots = Adesk::Int32(s.knots.size()), nPoints = Adesk::Int32(s.controlPoints.size());
+    if (!(f.int32(94, s.degree) && f.flag(73, s.rational) && f.flag(74, s.periodic) && f.int32(95, nKnots) &&
+          f.int32(96, nPoints) && nKnots >= 0 && nPoints >= 0))
+        return false;
+    for (Adesk::Int32 i = 0; i < nKnots; ++i) {
+        double knot = f.reading() ? 0.0 : s.knots[size_t(i)];
+        if (!(has(40) && f.finite(40, knot))) return false;
+        if (f.reading()) s.knots.push_back(knot);
+    }
+    for (Adesk::Int32 i = 0; i < nPoints; ++i) {
+        AcGePoint2d p = f.reading() ? AcGePoint2d() : s.controlPoints[size_t(i)];
+        double weight = f.reading() || !s.rational ? 1.0 : s.weights[size_t(i)];
+        if (!(finitePoint(10, p) && (!s.rational || (has(42) && f.finite(42, weight))))) return false;
+        if (!f.reading()) continue;
+        s.controlPoints.push_back(p);
+        if (s.rational) s.weights.push_back(weight);
+    }
+    // DXF of R2010 and later gives the number of fit points even of none, older DXF only of some.
+    // Where the spline ends its loop the loop's number of boundary objects (97 too) follows it:
+    // the 97 found is the spline's own only where another edge or another 97 follows.
+    Adesk::Int32 nFit = Adesk::Int32(s.fitPoints.size());
+    if (!has(97)) {
+        nFit = 0;
+    } else {
+        const bool edgeAfter = byCode && f.present(72);
+        if (!(f.int32(97, nFit) && nFit >= 0)) return false;
+        if (byCode && !edgeAfter && !f.present(97)) nFit = 0;  // the loop's, which is not kept
+    }
+    for (Adesk::Int32 i = 0; i < nFit; ++i) {
+        AcGePoint2d p = f.reading() ? AcGePoint2d() : s.fitPoints[size_t(i)];
+        if (!finitePoint(11, p)) return false;
+        if (f.reading()) s.fitPoints.push_back(p);
+    }
+    // The binary form says whether each tangent is given; DXF gives it or not, before the loop's
+    // number of boundary objects (what a record keeps beyond its fields is written after them).
+    auto tangent = [&](int code, bool& given, AcGeVector2d& v) {
+        if (!f.standard() && !f.flag(code, given)) return false;
+        if (f.standard() && f.reading()) given = f.presentBefore(code, 97);
+        AcGePoint2d p(v.x, v.y);
+        if (given && !finitePoint(code, p)) return false;
+        v.set(p.x, p.y);
+        return true;
+    };
+    return tangent(12, s.hasStartTangent, s.startTangent) && tangent(13, s.hasEndTangent, s.endTangent);
+}
+
 // Loops as edge or polyline paths, a clockwise arc's angles as DXF gives them (turned the other
 // way), the pattern's angle in degrees. What the stand-in does not keep of a hatch (its style,
 // pattern lines, seed points) stays with it as it was read.
@@ -549,26 +822,41 @@ bool AcDbHatch::standardFields(ZHostFields& f)
             if (!polylinePathFields(f, loop)) return false;
         } else {
             const bool ok = f.list(93, int(loop.edges.size()), [&](int k) {
-                Edge e = f.reading() ? lineEdge(AcGePoint2d(), AcGePoint2d()) : loop.edges[size_t(k)];
-                Adesk::Int16 kind = e.arc ? kCirArc : kLine, ccw = e.clockwise ? 0 : 1;
+                Edge e = f.reading() ? Edge() : loop.edges[size_t(k)];
+                Adesk::Int16 kind = e.curve ? e.curve : Adesk::Int16(e.arc ? kCirArc : kLine);
+                Adesk::Int16 ccw = e.clockwise ? 0 : 1;
                 if (!f.int16(72, kind)) return false;
                 if (kind == kLine) {
                     if (!(f.point2d(10, e.start) && f.point2d(11, e.end))) return false;
                     if (f.reading()) e = lineEdge(e.start, e.end);
-                } else if (kind == kCirArc) {
+                } else if (kind == kCirArc || kind == kEllArc) {
+                    // An elliptic arc gives its major axis (11) after its centre, and the ratio of
+                    // its minor axis where an arc gives its radius.
+                    const bool elliptic = kind == kEllArc;
                     double start = e.clockwise ? -e.startAngle : e.startAngle;
                     double end = e.clockwise ? -e.endAngle : e.endAngle;
-                    if (!(f.point2d(10, e.center) && f.finite(40, e.radius) && f.angle(50, start) &&
+                    AcGePoint2d major(e.majorAxis.x, e.majorAxis.y);
+                    if (!(f.point2d(10, e.center) && (!elliptic || f.point2d(11, major)) &&
+                          f.finite(40, elliptic ? e.ratio : e.radius) && f.angle(50, start) &&
                           f.angle(51, end) && f.int16(73, ccw)))
                         return false;
-                    if (f.reading())
+                    if (f.reading() && !elliptic)
                         e = ccw ? arcEdge(e.center, e.radius, start, end, false)
                                 : arcEdge(e.center, e.radius, -start, -end, true);
+                    if (f.reading() && elliptic) {
+                        e.curve = kEllArc;
+                        e.majorAxis.set(major.x, major.y);
+                        e.clockwise = !ccw;
+                        e.startAngle = ccw ? start : -start, e.endAngle = ccw ? end : -end;
+                    }
+                } else if (kind == kSpline) {
+                    if (!splineFields(f, e.spline)) return false;
+                    e.curve = kSpline;
                 } else {
-                    return false;  // an elliptic or spline edge: the stand-in has none
+                    return false;  // no edge of DXF's
                 }
                 if (f.reading()) loop.edges.push_back(e);
-                return std::isfinite(e.start.x + e.start.y + e.end.x + e.end.y + e.center.x + e.center.y);
+                return finiteEdge(e);
             });
             if (!ok) return false;
         }
@@ -662,16 +950,31 @@ std::vector<AcGePoint2d> AcDbHatch::outline(size_t at) const
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
     };
     auto addEdge = [&add](const Edge& e) {
-        if (!e.arc) {
+        if (e.curve == kSpline) {
+            splinePoints(e.spline, add);
+            return;
+        }
+        if (!e.arc && !e.curve) {
             add(e.start);
             add(e.end);
             return;
         }
         double sweep = e.clockwise ? angle0(e.startAngle - e.endAngle) : angle0(e.endAngle - e.startAngle);
-        if (sweep == 0.0) sweep = 2 * kPi;
+        const bool whole = sweep == 0.0;
+        if (whole) sweep = 2 * kPi;
+        // An elliptic arc is drawn by the parameter of its points, from the one of its start.
+        const double t0 = e.curve ? ellipseParam(e.ratio, e.startAngle) : 0.0;
+        if (e.curve && !whole) {
+            const double t1 = ellipseParam(e.ratio, e.endAngle);
+            sweep = e.clockwise ? angle0(t0 - t1) : angle0(t1 - t0);
+        }
+        const AcGeVector2d minor = AcGeVector2d(-e.majorAxis.y, e.majorAxis.x) * e.ratio;
         int n = std::max(1, int(std::ceil(sweep / (5 * kPi / 180))));
-        for (int k = 0; k <= n; ++k)
-            add(polar(e.center, e.radius, e.startAngle + (e.clockwise ? -sweep : sweep) * k / n));
+        for (int k = 0; k <= n; ++k) {
+            const double turn = (e.clockwise ? -sweep : sweep) * k / n;
+            add(e.curve ? e.center + e.majorAxis * std::cos(t0 + turn) + minor * std::sin(t0 + turn)
+                        : polar(e.center, e.radius, e.startAngle + turn));
+        }
     };
     if (isPolylineLoop(loopHead(mLoopCells, at))) {
         size_t next = at;
@@ -818,6 +1121,10 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         AcGePoint3d q = back * AcGePoint3d(p.x, p.y, 0.0);
         return AcGePoint2d(q.x, q.y);
     };
+    auto mapVector = [&back](const AcGeVector2d& v) {
+        AcGeVector3d w = back * AcGeVector3d(v.x, v.y, 0.0);
+        return AcGeVector2d(w.x, w.y);
+    };
     for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
         const LoopAt head = loopHead(mLoopCells, at);
         if (isPolylineLoop(head)) {
@@ -833,6 +1140,20 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
         Edge e = lineEdge(AcGePoint2d(), AcGePoint2d());
         for (int k = 0; k < edges.count(); ++k) {
             const size_t valuesAt = edges.next(k, e);
+            if (e.curve == kEllArc) {
+                // As an arc, an elliptic arc keeps its angles (from its major axis) and its turn.
+                e.center = map(e.center);
+                e.majorAxis = mapVector(e.majorAxis);
+            } else if (e.curve == kSpline) {
+                Spline& s = e.spline;
+                for (AcGePoint2d& p : s.controlPoints) p = map(p);
+                for (AcGePoint2d& p : s.fitPoints) p = map(p);
+                s.startTangent = mapVector(s.startTangent), s.endTangent = mapVector(s.endTangent);
+            }
+            if (e.curve) {
+                writeEdge(mLoopCells, loopHead(mLoopCells, at), k, valuesAt, e);
+                continue;
+            }
             // A start that was the end before moves to where that end moved, bit for bit.
             e.start = map(e.start);
             e.end = map(e.end);

@@ -43,14 +43,17 @@ void PrepareOldFitting(CVrexFitting& fitting)
 std::vector<std::string> OldPipeSeedRecords(FuzzWay way);
 std::vector<std::string> OldReportSeedRecords(const std::string& name, FuzzWay way);
 std::vector<std::string> OldTagSeedRecords(FuzzWay way);
+std::vector<std::string> HatchSeedRecords(FuzzWay way);
 
-// The old records of a class, in the form of the way; none for classes without them.
+// The records of a class built by hand (of its old layouts, or holding what its calls do not make),
+// in the form of the way; none for classes without them.
 std::vector<std::string> HandBuiltRecords(const std::string& name, FuzzWay way)
 {
     std::vector<std::string> records;
     if (name == "CVrexPipe") return OldPipeSeedRecords(way);
     if (name == "CVrexReport" || name == "CVrexSpool") return OldReportSeedRecords(name, way);
     if (name == "CVrexTag") return OldTagSeedRecords(way);
+    if (name == "AcDbHatch") return HatchSeedRecords(way);
     if (name != "CVrexFitting") return records;
     std::unique_ptr<AcDbObject> pObject = PopulatedCVrexFitting();
     // The seed maker registers no class, so the host's cast cannot tell a fitting.
