@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -500,6 +501,45 @@ TEST_F(DrawingFiles, DrawingsOfEarlierVersionsStillOpen)
     }
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_EQ(records[0], records[1]);
+}
+
+// Other programs begin their DXF with a comment naming what wrote it. The stored drawings
+// (tests/loader/data), written here in each writer's form: librecad-dxfrw.dxf as LibreCAD saves
+// DXF 2007 through libdxfrw, qcad-dxflib.dxf as QCAD saves R2000 through dxflib (tables without
+// owners), pstoedit-r12.dxf as pstoedit writes R12 (layers named by colour, a polyline). Each opens
+// in the host program as its text from its first section does: the same run, pictures, listing and
+// save (pstoedit's refused as R12's layout, as the body's is); ezdxf reads each as its body too.
+TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
+{
+    const struct
+    {
+        const char* file;
+        int code;  // the host program's, with --save
+    } cases[] = {{"librecad-dxfrw.dxf", 0}, {"qcad-dxflib.dxf", 0}, {"pstoedit-r12.dxf", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = readFile(sourceFolder() / "data" / c.file);
+        ASSERT_EQ(0u, text.find("999\n"));
+        writeFile(m_dir / "whole.dxf", text);
+        writeFile(m_dir / "body.dxf", text.substr(text.find("  0\nSECTION\n")));
+        std::string logs[2];
+        for (const char* name : {"whole", "body"}) {
+            const std::string drawing = path(std::string(name) + ".dxf");
+            const int k = name[0] == 'b';
+            EXPECT_EQ(c.code, host("--out " + path(name) + " --save " + path(name) + "/saved.dxf " + drawing,
+                                   &logs[k]))
+                << logs[k];
+            for (size_t at = logs[k].find(name); at != std::string::npos; at = logs[k].find(name, at))
+                logs[k].replace(at, std::strlen(name), "DRAWING");
+        }
+        EXPECT_EQ(logs[1], logs[0]);
+        for (const char* output : {"plan.svg", "isometric.svg", "properties.txt", "saved.dxf"}) {
+            EXPECT_EQ(fs::exists(m_dir / "body" / output), fs::exists(m_dir / "whole" / output)) << output;
+            EXPECT_TRUE(readFile(m_dir / "body" / output) == readFile(m_dir / "whole" / output)) << output;
+        }
+        EXPECT_NE(std::string::npos, readFile(m_dir / "whole" / "plan.svg").find("<path")) << "nothing drawn";
+        EXPECT_EQ(0, ezdxf("same " + path("body.dxf") + " " + path("whole.dxf"), &logs[0])) << logs[0];
+    }
 }
 
 // A drawing that lost objects as it was read is not saved over its own file: the host program says
