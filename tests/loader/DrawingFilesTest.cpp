@@ -542,6 +542,56 @@ TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
     }
 }
 
+// ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
+// drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
+// (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens
+// with no report and saves as the drawing whose counts are those of its records. Counts of any whole
+// number do, in a table of R12's layout too; a count that is no number is still damage.
+TEST_F(DrawingFiles, TableCountsPastSixteenBitsReadWithoutAReport)
+{
+    const std::string text = readFile(sourceFolder() / "data" / "table-counts-past-16-bits.dxf");
+    auto withCounts = [&text](const std::vector<std::string>& counts) {
+        std::string out = text;
+        size_t k = 0;
+        for (size_t at = out.find("\n 70\n70000\n"); at != std::string::npos;
+             at = out.find("\n 70\n70000\n", at + 1))
+            out.replace(at + 5, 5, counts[std::min(k++, counts.size() - 1)]);
+        EXPECT_EQ(4u, k);
+        return out;
+    };
+    auto opened = [](const std::string& dxf, ZHostDrawing::Report& report) {
+        AcDbDatabase db(false, true);
+        std::string saved;
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxf, &report));
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved));
+        return saved;
+    };
+    ZHostDrawing::Report report;
+    const std::string expected = opened(withCounts({"3", "2", "1", "3"}), report);
+    ASSERT_TRUE(report.damaged.empty());
+    for (const std::string count : {"70000", "65536", "4294967296", "-70000", "0"}) {
+        SCOPED_TRACE(count);
+        ZHostDrawing::Report r;
+        EXPECT_TRUE(expected == opened(count == "70000" ? text : withCounts({count}), r));
+        EXPECT_EQ(std::vector<std::wstring>(), r.damaged);
+    }
+    ZHostDrawing::Report r;
+    opened(withCounts({"many"}), r);
+    EXPECT_EQ(4u, r.damaged.size());
+    // A table of R12's layout, without subclass markers: its count among the items of its head.
+    const std::string r12 = readFile(sourceFolder() / "data" / "pstoedit-r12.dxf");
+    std::string r12Past = r12;
+    const size_t at = r12Past.find("\nLAYER\n 70\n2\n");
+    ASSERT_NE(std::string::npos, at);
+    r12Past.replace(at + 11, 1, "70000");
+    AcDbDatabase db(false, true), dbAsWritten(false, true);
+    ZHostDrawing::Report r12Report;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, r12Past, &r12Report));
+    EXPECT_EQ(std::vector<std::wstring>(), r12Report.damaged);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&dbAsWritten, r12, nullptr));
+    EXPECT_EQ(ZHostDrawing::modelSpace(&dbAsWritten).size(), ZHostDrawing::modelSpace(&db).size());
+}
+
 // A drawing that lost objects as it was read is not saved over its own file: the host program says
 // so in one line and the file stays as it was; an object it keeps as read goes back byte for byte.
 TEST_F(DrawingFiles, LossyDrawingIsNotSavedAndAKeptRecordGoesBackAsItWas)

@@ -875,6 +875,10 @@ bool dxfInteger(int code, std::string_view value, long long& v)
     v = n;
     return true;
 }
+bool dxfWhole(std::string_view value, long long& v)
+{
+    return readInt(value, v);
+}
 bool dxfReal(std::string_view value, double& v)
 {
     return readReal(value.data(), value, v);
