@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -553,6 +554,95 @@ TEST_F(DrawingFiles, DrawingsOfEarlierVersionsStillOpen)
     }
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_EQ(records[0], records[1]);
+}
+
+// Other programs begin their DXF with a comment naming what wrote it. The stored drawings
+// (tests/loader/data), written here in each writer's form: librecad-dxfrw.dxf as LibreCAD saves
+// DXF 2007 through libdxfrw, qcad-dxflib.dxf as QCAD saves R2000 through dxflib (tables without
+// owners), pstoedit-r12.dxf as pstoedit writes R12 (layers named by colour, a polyline). Each opens
+// in the host program as its text from its first section does: the same run, pictures, listing and
+// save (pstoedit's refused as R12's layout, as the body's is); ezdxf reads each as its body too.
+TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
+{
+    const struct
+    {
+        const char* file;
+        int code;  // the host program's, with --save
+    } cases[] = {{"librecad-dxfrw.dxf", 0}, {"qcad-dxflib.dxf", 0}, {"pstoedit-r12.dxf", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = readFile(sourceFolder() / "data" / c.file);
+        ASSERT_EQ(0u, text.find("999\n"));
+        writeFile(m_dir / "whole.dxf", text);
+        writeFile(m_dir / "body.dxf", text.substr(text.find("  0\nSECTION\n")));
+        std::string logs[2];
+        for (const char* name : {"whole", "body"}) {
+            const std::string drawing = path(std::string(name) + ".dxf");
+            const int k = name[0] == 'b';
+            EXPECT_EQ(c.code, host("--out " + path(name) + " --save " + path(name) + "/saved.dxf " + drawing,
+                                   &logs[k]))
+                << logs[k];
+            for (size_t at = logs[k].find(name); at != std::string::npos; at = logs[k].find(name, at))
+                logs[k].replace(at, std::strlen(name), "DRAWING");
+        }
+        EXPECT_EQ(logs[1], logs[0]);
+        for (const char* output : {"plan.svg", "isometric.svg", "properties.txt", "saved.dxf"}) {
+            EXPECT_EQ(fs::exists(m_dir / "body" / output), fs::exists(m_dir / "whole" / output)) << output;
+            EXPECT_TRUE(readFile(m_dir / "body" / output) == readFile(m_dir / "whole" / output)) << output;
+        }
+        EXPECT_NE(std::string::npos, readFile(m_dir / "whole" / "plan.svg").find("<path")) << "nothing drawn";
+        EXPECT_EQ(0, ezdxf("same " + path("body.dxf") + " " + path("whole.dxf"), &logs[0])) << logs[0];
+    }
+}
+
+// ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
+// drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
+// (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens
+// with no report and saves as the drawing whose counts are those of its records. Counts of any whole
+// number do, in a table of R12's layout too; a count that is no number is still damage.
+TEST_F(DrawingFiles, TableCountsPastSixteenBitsReadWithoutAReport)
+{
+    const std::string text = readFile(sourceFolder() / "data" / "table-counts-past-16-bits.dxf");
+    auto withCounts = [&text](const std::vector<std::string>& counts) {
+        std::string out = text;
+        size_t k = 0;
+        for (size_t at = out.find("\n 70\n70000\n"); at != std::string::npos;
+             at = out.find("\n 70\n70000\n", at + 1))
+            out.replace(at + 5, 5, counts[std::min(k++, counts.size() - 1)]);
+        EXPECT_EQ(4u, k);
+        return out;
+    };
+    auto opened = [](const std::string& dxf, ZHostDrawing::Report& report) {
+        AcDbDatabase db(false, true);
+        std::string saved;
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxf, &report));
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved));
+        return saved;
+    };
+    ZHostDrawing::Report report;
+    const std::string expected = opened(withCounts({"3", "2", "1", "3"}), report);
+    ASSERT_TRUE(report.damaged.empty());
+    for (const std::string count : {"70000", "65536", "4294967296", "-70000", "0"}) {
+        SCOPED_TRACE(count);
+        ZHostDrawing::Report r;
+        EXPECT_TRUE(expected == opened(count == "70000" ? text : withCounts({count}), r));
+        EXPECT_EQ(std::vector<std::wstring>(), r.damaged);
+    }
+    ZHostDrawing::Report r;
+    opened(withCounts({"many"}), r);
+    EXPECT_EQ(4u, r.damaged.size());
+    // A table of R12's layout, without subclass markers: its count among the items of its head.
+    const std::string r12 = readFile(sourceFolder() / "data" / "pstoedit-r12.dxf");
+    std::string r12Past = r12;
+    const size_t at = r12Past.find("\nLAYER\n 70\n2\n");
+    ASSERT_NE(std::string::npos, at);
+    r12Past.replace(at + 11, 1, "70000");
+    AcDbDatabase db(false, true), dbAsWritten(false, true);
+    ZHostDrawing::Report r12Report;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, r12Past, &r12Report));
+    EXPECT_EQ(std::vector<std::wstring>(), r12Report.damaged);
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&dbAsWritten, r12, nullptr));
+    EXPECT_EQ(ZHostDrawing::modelSpace(&dbAsWritten).size(), ZHostDrawing::modelSpace(&db).size());
 }
 
 // A drawing that lost objects as it was read is not saved over its own file: the host program says

@@ -659,6 +659,9 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
     // A drawing of the CAD host's own binary format: its version tag, then bytes made here.
     const char hostDwg[] = "AC1032\0\0\0\0\0\x1f\x01\xfe\x80 bytes";
     std::ofstream(m_dir / "host.dwg", std::ios::binary) << std::string(hostDwg, sizeof hostDwg - 1);
+    // Binary DXF: the standard's sentinel, then items of two-byte group codes.
+    const char binaryDxf[] = "AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENTITIES\0\0\0ENDSEC\0\0\0EOF";
+    std::ofstream(m_dir / "binary.dxf", std::ios::binary) << std::string(binaryDxf, sizeof binaryDxf);
 
     std::string log;
     EXPECT_EQ(3,
@@ -703,6 +706,10 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
          (m_dir / "host.dwg").string() + cannot +
              "a drawing in the CAD host's own binary format, version AC1032 (R2018): the stand-in reads the "
              "host's drawings as DXF",
+         false},
+        {(m_dir / "binary.dxf").string(), 3,
+         (m_dir / "binary.dxf").string() + cannot +
+             "a binary DXF, which the stand-in does not read: save it as text DXF",
          false},
         {(m_dir / "folder.dxf").string(), 3, (m_dir / "folder.dxf").string() + cannot + "Is a directory",
          false},

@@ -1,5 +1,5 @@
 // A drawing the CAD host saved in its own binary format (a .dwg starting with the host's version
-// tag) is refused as what it is, naming its version, rather than as text that is not DXF.
+// tag), or DXF in its binary form, is refused as what it is rather than as text that is not DXF.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/dbfile.h"
 #include "host/entities.h"
@@ -26,6 +27,24 @@ std::string hostBinary(const std::string& tag)
     return bytes;
 }
 
+// The bytes read from memory and from a file holding them (at path): each refused as invalid
+// input with nothing read. Their refusals, from memory first.
+std::vector<std::wstring> refusals(const std::string& bytes, const std::string& path)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::vector<std::wstring> out;
+    for (bool bFile : {false, true}) {
+        SCOPED_TRACE(bFile ? "from its file" : "from its bytes");
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(Acad::eInvalidInput, bFile ? ZHostDrawing::read(&db, path.c_str(), &report)
+                                             : ZHostDrawing::readFromBytes(&db, bytes, &report));
+        EXPECT_TRUE(ZHostDrawing::modelSpace(&db).empty());
+        out.push_back(report.refused);
+    }
+    return out;
+}
+
 TEST(HostBinaryDrawing, IsRefusedNamingItsFormatAndVersion)
 {
     const struct
@@ -42,23 +61,43 @@ TEST(HostBinaryDrawing, IsRefusedNamingItsFormatAndVersion)
     const std::string path = std::string(dir) + "/drawing.dwg";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
-        const std::string bytes = hostBinary(c.tag);
-        std::ofstream(path, std::ios::binary) << bytes;
-        for (bool bFile : {false, true}) {
-            SCOPED_TRACE(bFile ? "from its file" : "from its bytes");
-            AcDbDatabase db(false, true);
-            ZHostDrawing::Report report;
-            EXPECT_EQ(Acad::eInvalidInput, bFile ? ZHostDrawing::read(&db, path.c_str(), &report)
-                                                 : ZHostDrawing::readFromBytes(&db, bytes, &report));
-            const std::string why = narrow(report.refused);
+        for (const std::wstring& refused : refusals(hostBinary(c.tag), path)) {
+            const std::string why = narrow(refused);
             EXPECT_NE(std::string::npos, why.find("the CAD host's own binary format")) << why;
             EXPECT_NE(std::string::npos, why.find(c.tag)) << why;
             EXPECT_NE(std::string::npos, why.find("reads the host's drawings as DXF")) << why;
             if (*c.release) {
                 EXPECT_NE(std::string::npos, why.find(std::string("(") + c.release + ")")) << why;
             }
-            EXPECT_TRUE(ZHostDrawing::modelSpace(&db).empty());
         }
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(0, rmdir(dir));
+}
+
+// Binary DXF: the standard's sentinel ("AutoCAD Binary DXF", CR LF, Ctrl-Z, NUL), then items of a
+// group code in two bytes and a value, as a program writes R2000 (bytes made here). Refused naming
+// it, from its bytes and from its file, whatever follows the sentinel; text that only starts with
+// the sentinel's words is refused as before.
+TEST(HostBinaryDrawing, BinaryDxfIsRefusedNamingIt)
+{
+    const std::string sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+    const char items[] = "\0\0SECTION\0\x02\0HEADER\0\x09\0$ACADVER\0\x01\0AC1015\0\0\0ENDSEC\0\0\0EOF";
+    const std::string drawing = sentinel + std::string(items, sizeof items);
+    char dir[] = "/tmp/zolt_binarydxfXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/drawing.dxf";
+    for (const std::string& bytes : {drawing, sentinel, sentinel + "  0\nSECTION\n"}) {
+        SCOPED_TRACE(bytes.size());
+        const std::wstring refused = L"a binary DXF, which the stand-in does not read: save it as text DXF";
+        EXPECT_EQ(std::vector<std::wstring>(2, refused), refusals(bytes, path));
+    }
+    for (const std::string& bytes :
+         {std::string("AutoCAD Binary DXF\n"), std::string("AutoCAD Binary DXF\r\n\x1a", 21)}) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(Acad::eInvalidInput, ZHostDrawing::readFromBytes(&db, bytes, &report));
+        EXPECT_EQ(L"not DXF group-code text", report.refused);
     }
     std::remove(path.c_str());
     EXPECT_EQ(0, rmdir(dir));

@@ -67,7 +67,7 @@ PLATFORM_API Acad::ErrorStatus saveToBytes(AcDbDatabase* pDb, Form form, std::st
 // system's reason, "Is a directory", "Permission denied"; a device or a socket,
 // refused before it is read: "a character device, not a drawing file"),
 // eInvalidInput (a foreign file, a drawing of the CAD host's own binary format, refused with
-// its version, or another version) or eEndOfFile (a header cut
+// its version, binary DXF, or another version) or eEndOfFile (a header cut
 // short) when nothing could be read; eOutOfMemory ("out of memory while
 // reading") when memory runs out anywhere in the open. A pipe is read as it comes,
 // up to 1024 MB: one that gives more is refused (eInvalidInput), the report

@@ -473,9 +473,9 @@ public:
     bool setText(std::string text);
     // As setText, without copying: the caller keeps the text, unchanged, while the filer reads it.
     bool readText(std::string_view text);
-    // The number of items of a text, as readText would find them; false for a text readText
-    // refuses.
-    static bool countItems(std::string_view text, size_t& count);
+    // The number of items of a text, as readText would find them, and of its comments (group 999)
+    // among them when asked; false for a text readText refuses.
+    static bool countItems(std::string_view text, size_t& count, size_t* pComments = nullptr);
     // The length of the text through its first item of code 0 and value EOF, the item's line end
     // included; npos where none stands before the text ends or stops splitting into items.
     static size_t lengthThroughEof(std::string_view text);

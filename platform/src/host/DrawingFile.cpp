@@ -295,12 +295,23 @@ std::wstring hostBinaryRefusal(std::string_view bytes)
            L": the stand-in reads the host's drawings as DXF";
 }
 
-// Bytes that are not of the binary form: DXF text, a binary drawing whose head is damaged, or a
-// drawing of the host's own binary format.
+// Binary DXF starts with the standard's sentinel: "AutoCAD Binary DXF", CR LF, Ctrl-Z and a NUL.
+bool binaryDxf(std::string_view bytes)
+{
+    static const char kSentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // its NUL too
+    return bytes.substr(0, sizeof kSentinel) == std::string_view(kSentinel, sizeof kSentinel);
+}
+
+// Bytes that are not of the binary form: DXF text, a binary drawing whose head is damaged, a
+// drawing of the host's own binary format, or binary DXF.
 Acad::ErrorStatus readText(AcDbDatabase* pDb, std::string_view bytes, Report& r)
 {
     if (std::wstring why = hostBinaryRefusal(bytes); !why.empty()) {
         r.refused = std::move(why);
+        return Acad::eInvalidInput;
+    }
+    if (binaryDxf(bytes)) {
+        r.refused = L"a binary DXF, which the stand-in does not read: save it as text DXF";
         return Acad::eInvalidInput;
     }
     if (damagedDwgHead(bytes)) {

@@ -51,7 +51,7 @@ public:
     bool split(std::string_view text)
     {
         mText = text;
-        mnCount = mnBase = mnKeep = mnBaseAt = 0;
+        mnCount = mnBase = mnKeep = mnBaseAt = mnComments = 0;
         mWindow.readText(std::string_view());
         // An item's place in the text is held in 32 bits.
         if (text.size() > UINT32_MAX) return false;
@@ -59,19 +59,26 @@ public:
             const size_t to = piece(at, kWindowSize);
             // The windows after the first are only counted here: they are split again as they
             // are read.
-            size_t n = 0;
+            size_t n = 0, comments = 0;
             const std::string_view window = text.substr(at, to - at);
-            if (at == 0 ? !mWindow.readText(window) : !HostDxfFiler::countItems(window, n)) {
-                mnCount = 0;
+            if (at == 0 ? !mWindow.readText(window) : !HostDxfFiler::countItems(window, n, &comments)) {
+                mnCount = mnComments = 0;
                 mWindow.readText(std::string_view());
                 return false;
             }
-            mnCount += at == 0 ? mWindow.itemCount() : n;
+            if (at == 0) {
+                n = mWindow.itemCount();
+                for (size_t k = 0; k < n; ++k) comments += mWindow.itemCode(k) == AcDb::kDxfComment ? 1 : 0;
+            }
+            mnCount += n;
+            mnComments += comments;
             at = to;
         }
         return true;
     }
     size_t count() const { return mnCount; }
+    // How many of the items are comments (group 999).
+    size_t comments() const { return mnComments; }
     int code(size_t k)
     {
         if (k < mnBase || k >= mnBase + mWindow.itemCount()) load(k);
@@ -85,6 +92,22 @@ public:
     {
         const size_t from = startOf(first);
         return mText.substr(from, startOf(end) - from);
+    }
+    // The text without its comments, every other item as it stands. Walks the items once, window
+    // by window.
+    std::string withoutComments()
+    {
+        std::string out;
+        out.reserve(mText.size());
+        size_t from = 0;  // where the text not yet taken starts
+        for (size_t k = 0; k < mnCount; ++k) {
+            keepFrom(k);
+            if (code(k) != AcDb::kDxfComment) continue;
+            out += mText.substr(from, startOf(k) - from);
+            from = startOf(k + 1);
+        }
+        out += mText.substr(from);
+        return out;
     }
 
 private:
@@ -153,7 +176,7 @@ private:
 
     std::string_view mText;
     HostDxfFiler mWindow;
-    size_t mnCount = 0, mnBase = 0, mnKeep = 0, mnBaseAt = 0;
+    size_t mnCount = 0, mnBase = 0, mnKeep = 0, mnBaseAt = 0, mnComments = 0;
 };
 
 class DxfReader
@@ -178,17 +201,30 @@ public:
             text = text.substr(0, nl == std::string::npos ? 0 : nl + 1);
             parsed = all.split(text);
         }
-        mnItems = all.count();
         if (!parsed || text.empty()) {
             mReport.refused = L"not DXF group-code text";
             return Acad::eInvalidInput;
         }
-        if (mnItems == 0 || code(0) != 0 || value(0) != "SECTION") {
+        // Comments (999) may stand anywhere and are no one's. Those before the first item (other
+        // programs begin their files with their name) are passed over where they stand; where
+        // others stand, the text is read without them: kept with a group, each would be read as one
+        // of its items and written back.
+        size_t i = 0;
+        for (; i < all.count() && all.code(i) == AcDb::kDxfComment; ++i) all.keepFrom(i);
+        if (all.comments() > i) {
+            mUncommented = all.withoutComments();
+            if (!all.split(mUncommented)) {
+                mReport.refused = L"not DXF group-code text";
+                return Acad::eInvalidInput;
+            }
+            i = 0;
+        }
+        mnItems = all.count();
+        if (i == mnItems || code(i) != 0 || value(i) != "SECTION") {
             mReport.refused = L"not a DXF drawing";
             return Acad::eInvalidInput;
         }
         bool sawEof = false;
-        size_t i = 0;
         while (i < mnItems) {
             all.keepFrom(i);
             if (code(i) != 0) {  // stray items between objects are skipped
@@ -621,6 +657,7 @@ private:
 
     AcDbDatabase* mpDb;
     ZHostDrawing::Report& mReport;
+    std::string mUncommented;  // the text read, where comments stood after its first item
     DxfItems all;
     size_t mnItems = 0;
     std::string_view mSection;

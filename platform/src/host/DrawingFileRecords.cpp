@@ -141,13 +141,14 @@ int liveRecords(AcDbObject* pTable, const std::vector<AcDbObject*>& all)
 
 }  // namespace
 
-// A table's head: its count of records (as written; a file's is passed over).
+// A table's head: its count of records (as written; a file's is passed over, whatever whole number
+// it is: other programs write the number of records the table holds, past what 16 bits hold).
 bool tableFields(AcDbObject* pTable, ZHostFields& f, AcDbDatabase* pDb)
 {
     Adesk::Int16 count = 0;
     if (!f.reading() && pDb)
         count = Adesk::Int16(std::min(liveRecords(pTable, zhost::databaseObjects(pDb)), 32767));
-    return f.subclass(L"AcDbSymbolTable") && f.int16(70, count);
+    return f.subclass(L"AcDbSymbolTable") && (f.passCount(70) || f.int16(70, count));
 }
 
 // A dictionary's entries; read, they were already taken when the drawing was placed.

@@ -76,9 +76,12 @@ HeaderFacts headerOf(std::string_view text)
     HeaderFacts facts;
     Lines lines(text);
     std::string_view codeLine, value, name;
+    // Comments (999) may stand anywhere, before the header too: passed over.
     auto item = [&](int& code) {
-        if (!lines.next(&codeLine) || !lines.next(&value)) return false;
-        code = codeOf(codeLine);
+        do {
+            if (!lines.next(&codeLine) || !lines.next(&value)) return false;
+            code = codeOf(codeLine);
+        } while (code == AcDb::kDxfComment);
         return true;
     };
     int code = -1;

@@ -875,6 +875,10 @@ bool dxfInteger(int code, std::string_view value, long long& v)
     v = n;
     return true;
 }
+bool dxfWhole(std::string_view value, long long& v)
+{
+    return readInt(value, v);
+}
 bool dxfReal(std::string_view value, double& v)
 {
     return readReal(value.data(), value, v);
@@ -1500,14 +1504,19 @@ bool HostDxfFiler::tokenize(const char* base, size_t from, size_t to) const
     return ok;
 }
 
-bool HostDxfFiler::countItems(std::string_view text, size_t& count)
+bool HostDxfFiler::countItems(std::string_view text, size_t& count, size_t* pComments)
 {
     count = 0;
+    if (pComments) *pComments = 0;
     if (text.size() > UINT32_MAX) return false;
-    size_t n = 0;
-    if (!splitItems(text.data(), text.data() + text.size(), [&n](int, const char*, size_t) { ++n; }))
+    size_t n = 0, comments = 0;
+    if (!splitItems(text.data(), text.data() + text.size(), [&n, &comments](int code, const char*, size_t) {
+            ++n;
+            comments += code == AcDb::kDxfComment ? 1 : 0;
+        }))
         return false;
     count = n;
+    if (pComments) *pComments = comments;
     return true;
 }
 

@@ -342,6 +342,14 @@ public:
         s = zhost::dxfText(m.item(at).value);
         return true;
     }
+    bool passCount(int code) override
+    {
+        const size_t at = find(code, true);
+        long long n = 0;
+        if (at == kNone || !zhost::dxfWhole(m.item(at).value, n)) return false;
+        taken(at, at + 1);
+        return true;
+    }
 
     bool real(int c, double& v) override
     {
@@ -546,13 +554,17 @@ private:
             mbOk = false;
             return false;
         }
-        const size_t end = std::min(m.position(), mScopes[0].hi);
+        taken(at, std::min(m.position(), mScopes[0].hi));
+        return true;
+    }
+    // Items [at, end) were read.
+    void taken(size_t at, size_t end)
+    {
         for (size_t i = at; i < end; ++i) mTaken[i - mStart] = true;
         for (Scope& s : mScopes) {
             s.found = true;
             s.end = std::max(s.end, end);
         }
-        return true;
     }
 
     HostDxfFiler& m;

@@ -90,6 +90,9 @@ public:
     virtual bool whole() const { return false; }
     // Reading DXF: the text of the section's next item of the code, left in place; false for none.
     virtual bool peekString(int, std::wstring&) { return false; }
+    // Reading DXF: takes the section's next item of the code where it holds a whole number of any
+    // size, a count the reading passes over (a save writes its own); false for none or other text.
+    virtual bool passCount(int) { return false; }
     // Writing DXF: whether an item of the code may be left out of the section being written: the
     // items the object kept of that section hold none of the code, which a read would take for it.
     virtual bool mayLeaveOut(int) { return false; }
