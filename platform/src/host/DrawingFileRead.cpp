@@ -550,6 +550,8 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         if (AcDbSymbolTableRecord::cast(p))
             es = zhost::dwgIn(
                 &f, [p, pDb, pSections](ZHostFields& fl) { return recordFields(p, fl, pDb, pSections); });
+        else if (AcDbDictionary::cast(p))
+            es = otherEntriesIn(f, nullptr) ? Acad::eOk : Acad::eDwgObjectImproperlyRead;
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
@@ -737,7 +739,7 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     for (FileObject& o : objs)
@@ -756,6 +758,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::reserveObjects(pDb, objs.size());
     takeSharedOwners(r);
     placeObjects(r);
+    keepEntries(r);
     keepFileHandles(r);
     watchSharedHandles(r);
     zhost::settleHandseed(pDb, seed);
