@@ -7,7 +7,8 @@
 // were made with ezdxf 0.18 as R2000 (block A holding a line and a reference to A; A holding a line
 // and a reference to B, B a circle and a reference to A; one reference to A in model space);
 // product-reference-in-its-own-block.dxf is the sample drawing cut to its FCU-1 reference, a copy
-// of which is put into the definition of FCU-1.
+// of which is put into the definition of FCU-1 (the system's dictionary entry of an object the cut
+// left out is left out too).
 
 #include <gtest/gtest.h>
 

@@ -533,6 +533,26 @@ TEST_F(DrawingFiles, LinetypesOfAnEarlierBinaryDrawingSaveEachGroupOnce)
     EXPECT_EQ(expected, groups);
 }
 
+// A dictionary ezdxf writes listing objects it does not own (a layer, a dictionary of the root
+// dictionary, an xrecord of another dictionary, which names it under two keys) beside one it owns:
+// the host program opens it undamaged and saves it in either form (the binary one saved as DXF
+// again); ezdxf reads each DXF save with every entry naming the object it named, each object's
+// owner its own.
+TEST_F(DrawingFiles, DictionaryEntriesOfObjectsHeldElsewhereComeBackToEzdxf)
+{
+    const std::string drawing = path("links.dxf"), dxf = path("links-saved.dxf"),
+                      dwg = path("links-saved.dwg"), again = path("links-again.dxf");
+    std::string log;
+    ASSERT_EQ(0, ezdxf("links " + drawing, &log)) << log;
+    ASSERT_EQ(0, ezdxf("linked " + drawing, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("links") + " --save " + dxf + " " + drawing, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("links") + " --save " + dwg + " " + drawing, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("links") + " --save " + again + " " + dwg, &log)) << log;
+    for (const std::string& saved : {dxf, again})
+        EXPECT_EQ(0, ezdxf("linked " + saved, &log)) << saved << "\n" << log;
+    EXPECT_EQ(readFile(dxf), readFile(again));
+}
+
 // Drawings the system saved before DXF took its standard layout and before the binary form was
 // framed (the sample drawing of that time, in both forms) still open whole, list the same objects
 // and save the same records.

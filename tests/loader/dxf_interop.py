@@ -13,6 +13,10 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     each entity record of A (by handle; of TYPE only, but those of the HANDLEs, when
                     given) in B with the same subclass markers and the same first value of every
                     group code, and no group code A's record lacks
+  links FILE        writes a drawing whose dictionary lists objects it does not own beside one it
+                    owns, as ezdxf writes one
+  linked FILE       reads FILE strictly; the entries of the links drawing name the objects ezdxf
+                    gave them, each object's owner its own
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
@@ -346,6 +350,56 @@ def groups(a, b, only=None, *left_out):
     return problems
 
 
+def build_links():
+    """A dictionary listing what it does not own (ezdxf's add names an object without taking it): a
+    layer, a dictionary of the root dictionary, an xrecord another dictionary owns and names under
+    two keys; beside an xrecord of its own."""
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Walls", color=3)
+    store = doc.rootdict.add_new_dict("ZOLT_STORE")
+    note = store.add_xrecord("Note")
+    note.reset([(1, "note")])
+    store.add("Note again", note)
+    links = doc.rootdict.add_new_dict("ZOLT_LINKS")
+    links.add_xrecord("Mine").reset([(1, "mine")])
+    links.add("Walls layer", doc.layers.get("Walls"))
+    links.add("Store", store)
+    links.add("Note", note)
+    return doc
+
+
+def linked(path):
+    # Not audited: ezdxf's audit makes a dictionary the owner of every entry it lists.
+    doc = ezdxf.readfile(path)
+    root = doc.rootdict
+    store, links = root.get("ZOLT_STORE"), root.get("ZOLT_LINKS")
+    if store is None or links is None:
+        return ["the root dictionary lacks its dictionaries: %s" % sorted(root.keys())]
+    layer, note = doc.layers.get("Walls"), store.get("Note")
+    mine = links.get("Mine")
+    # Each entry: the object it names and that object's owner.
+    expected = [
+        (links, "Mine", mine, links),
+        (links, "Walls layer", layer, doc.layers.head),
+        (links, "Store", store, root),
+        (links, "Note", note, store),
+        (store, "Note", note, store),
+        (store, "Note again", note, store),
+    ]
+    problems = []
+    for where, key, obj, owner in expected:
+        got = where.get(key)
+        if obj is None or getattr(got, "dxf", None) is None or got.dxf.handle != obj.dxf.handle:
+            problems.append("%s %s names %r, not %r" % (where.dxf.handle, key, got, obj))
+        elif obj.dxf.owner != owner.dxf.handle:
+            problems.append("%s (%s) is owned by %s, not %s" % (key, obj.dxf.handle, obj.dxf.owner,
+                                                                owner.dxf.handle))
+    for where, keys in ((links, ["Mine", "Note", "Store", "Walls layer"]), (store, ["Note", "Note again"])):
+        if sorted(where.keys()) != keys:
+            problems.append("%s holds %s, not %s" % (where.dxf.handle, sorted(where.keys()), keys))
+    return problems
+
+
 def sample(path):
     doc = ezdxf.readfile(path)  # strict: raises on what it cannot read
     problems = ["audit: " + err.message for err in doc.audit().errors]
@@ -513,6 +567,11 @@ def main(argv):
             problems = same(*args)
         elif command == "groups":
             problems = groups(*args)
+        elif command == "links":
+            build_links().saveas(args[0])
+            problems = []
+        elif command == "linked":
+            problems = linked(*args)
         elif command == "linetypes":
             problems = linetypes(*args)
         elif command == "paths":

@@ -1731,6 +1731,131 @@ TEST(DrawingFile, OwnersOfAHandleTwoObjectsHadAreTakenAsTheFileSays)
     }
 }
 
+namespace {
+
+// A dictionary that lists what it does not own beside what it owns: a layer, an object under a key
+// of its own dictionary, another dictionary of the named-object dictionary, and an object that is
+// not in the drawing; and a dictionary that lists its object under two keys.
+const char* const kHeldEntries =
+    "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+    "0 LAYER;5 20;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 7;6 Continuous;"
+    "0 ENDTAB;0 ENDSEC;0 SECTION;2 OBJECTS;"
+    "0 DICTIONARY;5 C;330 0;100 AcDbDictionary;3 Links;350 40;3 Store;350 50;3 Sub;350 60;"
+    "0 DICTIONARY;5 40;330 C;100 AcDbDictionary;3 Walls layer;350 20;3 Mine;350 41;3 Note;350 51;"
+    "3 Sub too;350 60;3 Gone;350 99;"
+    "0 XRECORD;5 41;330 40;100 AcDbXrecord;1 mine;"
+    "0 DICTIONARY;5 50;330 C;100 AcDbDictionary;3 Note;350 51;3 Note again;350 51;"
+    "0 XRECORD;5 51;330 50;100 AcDbXrecord;1 note;"
+    "0 DICTIONARY;5 60;330 C;100 AcDbDictionary;0 ENDSEC;0 EOF";
+
+// A dictionary's entries in their order: each key and its object's handle.
+std::vector<std::pair<std::string, Adesk::UInt64>> entriesOf(AcDbObjectId dictId)
+{
+    std::vector<std::pair<std::string, Adesk::UInt64>> out;
+    AcDbDictionary* pDict = nullptr;
+    if (acdbOpenObject(pDict, dictId) != Acad::eOk) return out;
+    std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+    for (; !it->done(); it->next()) {
+        const std::wstring name = it->name();
+        out.emplace_back(std::string(name.begin(), name.end()), handleOf(it->objectId()));
+    }
+    pDict->close();
+    return out;
+}
+
+}  // namespace
+
+// A dictionary's entry of an object held elsewhere (a layer, another dictionary's entry, a dictionary
+// of the named-object dictionary), and a second key of one object, are kept: each names the same
+// object, whose owner stays its own, and a save writes each object once and each entry again (in
+// DXF with the code of a soft owner, 350, which gives it no owner) so that they read back the same in
+// either form. An entry naming an object that is not in the drawing is reported with its dictionary
+// and left out.
+TEST(DrawingFile, DictionaryEntriesOfObjectsHeldElsewhereAreKept)
+{
+    typedef std::vector<std::pair<std::string, Adesk::UInt64>> Entries;
+    auto check = [](AcDbDatabase& db) {
+        EXPECT_EQ((Entries{{"Links", 0x40}, {"Store", 0x50}, {"Sub", 0x60}}),
+                  entriesOf(db.namedObjectsDictionaryId()));
+        EXPECT_EQ((Entries{{"Mine", 0x41}, {"Note", 0x51}, {"Sub too", 0x60}, {"Walls layer", 0x20}}),
+                  entriesOf(idOf(db, 0x40)));
+        EXPECT_EQ((Entries{{"Note", 0x51}, {"Note again", 0x51}}), entriesOf(idOf(db, 0x50)));
+        const std::pair<Adesk::UInt64, AcDbObjectId> owners[] = {{0x20, db.layerTableId()},
+                                                                 {0x41, idOf(db, 0x40)},
+                                                                 {0x51, idOf(db, 0x50)},
+                                                                 {0x60, db.namedObjectsDictionaryId()}};
+        for (const auto& o : owners) EXPECT_EQ(o.second, ownerOf(idOf(db, o.first))) << std::hex << o.first;
+    };
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(kHeldEntries), &report));
+    std::vector<std::string> damaged;
+    for (const std::wstring& line : report.damaged) damaged.emplace_back(line.begin(), line.end());
+    EXPECT_EQ(
+        std::vector<std::string>{"object 40 (DICTIONARY): its entry \"Gone\" names 99, which is not in the "
+                                 "drawing; it is left out"},
+        damaged);
+    check(db);
+    const std::string text = saved(db, ZHostDrawing::kDxf);
+    EXPECT_NE(std::string::npos, text.find("  3\nWalls layer\n350\n20\n"));
+    for (const char* handle : {"20", "41", "51", "60"}) {
+        const std::string group = std::string("\n  5\n") + handle + "\n";
+        const size_t first = text.find(group);
+        EXPECT_TRUE(first != std::string::npos && text.find(group, first + 1) == std::string::npos) << handle;
+    }
+    for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+        SCOPED_TRACE(form == ZHostDrawing::kDxf ? "DXF" : "DWG");
+        AcDbDatabase back(false, true);
+        readBackUndamaged(db, form, back);
+        check(back);
+        EXPECT_EQ(saved(db, form), saved(back, form));
+    }
+}
+
+// Removing or replacing an entry of an object held elsewhere leaves that object as it is, owner and
+// all; an owned object replaced is erased as before. An erased object leaves every entry that names
+// it, of either kind.
+TEST(DrawingFile, EntriesOfObjectsHeldElsewhereLeaveThemAsTheyAre)
+{
+    typedef std::vector<std::pair<std::string, Adesk::UInt64>> Entries;
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(kHeldEntries), &report));
+    const AcDbObjectId layer = idOf(db, 0x20), sub = idOf(db, 0x60), mine = idOf(db, 0x41);
+    AcDbDictionary* pLinks = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pLinks, idOf(db, 0x40), AcDb::kForWrite));
+    ACHAR* pName = nullptr;
+    ASSERT_EQ(Acad::eOk, pLinks->nameAt(layer, pName));
+    EXPECT_EQ(std::wstring(L"Walls layer"), pName);
+    acutDelBuffer(pName);
+    EXPECT_TRUE(pLinks->has(layer));
+    EXPECT_EQ(4u, pLinks->numEntries());
+    AcDbObjectId removed;
+    EXPECT_EQ(Acad::eOk, pLinks->remove(L"WALLS layer", removed));
+    EXPECT_EQ(layer, removed);
+    EXPECT_FALSE(pLinks->has(layer));
+    AcDbObjectId replaced[2];
+    AcDbDictionary* pNew[2] = {new AcDbDictionary, new AcDbDictionary};
+    ASSERT_EQ(Acad::eOk, pLinks->setAt(L"Sub too", pNew[0], replaced[0]));
+    ASSERT_EQ(Acad::eOk, pLinks->setAt(L"Mine", pNew[1], replaced[1]));
+    for (AcDbDictionary* p : pNew) p->close();
+    pLinks->close();
+    EXPECT_EQ(db.layerTableId(), ownerOf(layer));
+    EXPECT_FALSE(layer.isErased());
+    EXPECT_EQ(db.namedObjectsDictionaryId(), ownerOf(sub));
+    EXPECT_FALSE(sub.isErased());
+    EXPECT_EQ(sub, rootEntry(db, L"Sub"));
+    EXPECT_TRUE(mine.isErased());
+
+    AcDbObject* pNote = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pNote, idOf(db, 0x51), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, pNote->erase());
+    pNote->close();
+    EXPECT_EQ((Entries{{"Mine", handleOf(replaced[1])}, {"Sub too", handleOf(replaced[0])}}),
+              entriesOf(idOf(db, 0x40)));
+    EXPECT_EQ(Entries{}, entriesOf(idOf(db, 0x50)));
+}
+
 // DXF text writes a caret as "^ " and a control character as "^" and a letter: the names the
 // drawing's own reading takes (dictionary keys, table records) read them back as they were.
 TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)

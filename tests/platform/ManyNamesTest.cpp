@@ -341,3 +341,50 @@ TEST(ManyNames, EntriesKeepWhatTheyDoNotReadInRoomOfItsSize)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved));
     EXPECT_NE(std::string::npos, saved.find("K1999\n350\n"));
 }
+
+// A chain of n and of 4n dictionaries, each an entry of the one before, listed deepest first (a file
+// may list owners after what they own): each is placed under its owner, and the steps the read takes
+// per dictionary stay the same at both depths.
+TEST(ManyNames, OwnersListedAfterWhatTheyOwnArePlacedInStepsPerObject)
+{
+    auto hex = [](int h) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", h);
+        return std::string(buf);
+    };
+    double perObject[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int depth = k == 0 ? 500 : 2000;
+        // Dictionary i has handle 100 + i, its owner 100 + i - 1; the root, handle A, comes last.
+        std::string text =
+            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n";
+        for (int i = depth; i >= 1; --i) {
+            text += "0\nDICTIONARY\n5\n" + hex(0x100 + i) + "\n330\n" + (i == 1 ? "A" : hex(0x100 + i - 1)) +
+                    "\n100\nAcDbDictionary\n";
+            if (i < depth) text += "3\nD" + std::to_string(i + 1) + "\n350\n" + hex(0x100 + i + 1) + "\n";
+        }
+        text += "0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nD1\n350\n101\n0\nENDSEC\n0\nEOF\n";
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        HostHooks::resetLookupSteps();
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+        perObject[k] = double(HostHooks::lookupSteps()) / depth;
+        for (auto& d : report.damaged) ADD_FAILURE() << std::string(d.begin(), d.end());
+        // The chain from the named-object dictionary down, each under the key its owner gave it.
+        int reached = 0;
+        AcDbObjectId id = db.namedObjectsDictionaryId();
+        for (;;) {
+            AcDbDictionary* pDict = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenObject(pDict, id, AcDb::kForRead)) << reached;
+            AcDbObjectId next;
+            const bool more = pDict->getAt((L"D" + std::to_wstring(reached + 1)).c_str(), next) == Acad::eOk;
+            pDict->close();
+            if (!more) break;
+            id = next;
+            ++reached;
+        }
+        EXPECT_EQ(depth, reached);
+    }
+    // Placing in passes over every object waiting took steps in proportion to the depth for each.
+    EXPECT_LT(perObject[1], 1.5 * perObject[0]) << perObject[0] << " then " << perObject[1];
+}

@@ -452,7 +452,10 @@ private:
 class AcDbDictionaryIterator;
 
 // Keys compare ignoring case; entries run in the order of their keys (ignoring
-// case). Erased entries are neither found nor iterated.
+// case). Erased entries are neither found nor iterated. An entry may name an
+// object the dictionary does not own (a drawing file lists a layer, or another
+// dictionary's entry): replacing or removing the entry leaves that object as
+// it is.
 class PLATFORM_API AcDbDictionary : public AcDbObject
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbDictionary)
@@ -468,9 +471,10 @@ public:
     bool has(const ACHAR* key) const;
     bool has(AcDbObjectId id) const;
     Adesk::UInt32 numEntries() const;
-    // Adds the object under the key (replacing and erasing what was there),
-    // adds it to this dictionary's database when it is in none and makes this
-    // dictionary its owner. Needs the dictionary open for write and in a database.
+    // Adds the object under the key (replacing what was there, and erasing it
+    // when this dictionary owns it), adds it to this dictionary's database when
+    // it is in none and makes this dictionary its owner. Needs the dictionary
+    // open for write and in a database.
     Acad::ErrorStatus setAt(const ACHAR* key, AcDbObject* pNewValue, AcDbObjectId& retObjId);
     Acad::ErrorStatus remove(const ACHAR* key);
     Acad::ErrorStatus remove(const ACHAR* key, AcDbObjectId& returnId);
@@ -481,6 +485,7 @@ public:
     struct Entries;
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing file's entries name objects held elsewhere too
     Entries* mpEntries;
 };
 

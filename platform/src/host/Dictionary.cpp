@@ -28,6 +28,13 @@ bool live(AcDbObjectId id)
 {
     return id.isValid() && !id.isErased();
 }
+// Whether the dictionary owns the entry's object: one held elsewhere is not the dictionary's to
+// erase or let go of.
+bool owns(const AcDbDictionary* pDict, AcDbObjectId id)
+{
+    const AcDbObject* p = zhost::objectOf(id.asOldId());
+    return p && p->ownerId() == pDict->objectId();
+}
 }  // namespace
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbDictionary)
@@ -101,17 +108,19 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* pNewValue,
     std::wstring k = zhost::upperKey(key);
     auto it = mpEntries->byKey.find(k);
     if (it != mpEntries->byKey.end() && it->second.id == pNewValue->objectId() &&
-        !pNewValue->objectId().isNull()) {
+        !pNewValue->objectId().isNull() && pNewValue->ownerId() == objectId()) {
         retObjId = it->second.id;  // already there under this key
         return Acad::eOk;
     }
     AcDbObjectId id = pNewValue->objectId();
+    // What the key named goes, unless another owner holds it (or it is the object itself).
+    const bool eraseOld = it != mpEntries->byKey.end() && it->second.id != id && owns(this, it->second.id);
     if (!pNewValue->database()) {
         Acad::ErrorStatus es = zhost::addObject(database(), pNewValue, objectId(), id);
         if (es != Acad::eOk) return es;
     } else
         pNewValue->setOwnerId(objectId());
-    if (it != mpEntries->byKey.end()) zhost::forceErase(zhost::objectOf(it->second.id.asOldId()));
+    if (eraseOld) zhost::forceErase(zhost::objectOf(it->second.id.asOldId()));
     mpEntries->byKey[k] = Entries::Entry{key, id};
     retObjId = id;
     return Acad::eOk;
@@ -130,7 +139,8 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnI
     auto it = mpEntries->byKey.find(zhost::upperKey(key));
     if (it == mpEntries->byKey.end() || !live(it->second.id)) return Acad::eKeyNotFound;
     returnId = it->second.id;
-    if (AcDbObject* p = zhost::objectOf(returnId.asOldId())) p->setOwnerId(AcDbObjectId::kNull);
+    if (owns(this, returnId))
+        if (AcDbObject* p = zhost::objectOf(returnId.asOldId())) p->setOwnerId(AcDbObjectId::kNull);
     mpEntries->byKey.erase(it);
     return Acad::eOk;
 }
@@ -149,6 +159,18 @@ bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName)
     mpEntries->byKey.erase(it);
     mpEntries->byKey[newKey] = e;
     return true;
+}
+
+Acad::ErrorStatus ZHostRecordAccess::holdEntry(AcDbDictionary& dict, const ACHAR* key, AcDbObjectId id)
+{
+    if (!key || !*key) return Acad::eInvalidInput;
+    if (!dict.isWriteEnabled()) return Acad::eNotOpenForWrite;
+    const AcDbObject* p = zhost::objectOf(id.asOldId());
+    if (!p || !dict.database() || p->database() != dict.database()) return Acad::eInvalidInput;
+    AcDbDictionary::Entries::Entry& e = dict.mpEntries->byKey[zhost::upperKey(key)];
+    if (live(e.id)) return Acad::eDuplicateKey;
+    e = AcDbDictionary::Entries::Entry{key, id};
+    return Acad::eOk;
 }
 
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const

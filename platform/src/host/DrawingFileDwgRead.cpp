@@ -305,6 +305,13 @@ private:
             // else copied out of it.
             const unsigned char* record = base + f.position();
             const size_t n = size_t(data.p + data.size - record);
+            // A dictionary's record lists the entries its objects' chunks do not give, as far as
+            // it reads (its own read says where it does not).
+            if (n != 0 && o.cls == L"AcDbDictionary") {
+                HostDwgFiler entries;
+                entries.readData(record, n);
+                otherEntriesIn(entries, &o.more().entries);
+            }
             if (data.lasting) {
                 o.pDwg = record;
                 o.nDwg = n;

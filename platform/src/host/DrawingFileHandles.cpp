@@ -47,11 +47,11 @@ void ambiguous(Reading& r, const FileObject& from, std::wstring how, Adesk::Int6
 }  // namespace
 
 // The objects by handle (the first of a handle given twice), and the keys of dictionary entries.
-// An entry is the object of its handle that names the dictionary as its owner (of several, a
-// damaged file's, the first not named yet). An object that entries name under several keys (a
-// damaged file's: in items kept of a subclass of no known name, or in another object of its
-// owner's handle) takes the first. A save writes that key for it, and no other before it, so that
-// the next read takes the same.
+// In DXF an entry is placed as the object of its handle that names the dictionary as its owner (of
+// several, a damaged file's, the first not named yet); the binary form gives that key in the
+// object's chunk. An object that entries name under several keys takes the first. A save writes
+// that key for it, and no other before it, so that the next read takes the same. Every entry is
+// kept once the objects are placed (keepEntries).
 void indexHandles(Reading& r)
 {
     r.byHandle.reserve(r.objs.size());
@@ -68,17 +68,17 @@ void indexHandles(Reading& r)
     for (FileObject& o : r.objs) {
         if (!o.pMore) continue;
         for (auto& e : o.pMore->entries) {
-            FileObject** pOne = r.byHandle.find(e.second);
-            if (!pOne) continue;
-            const std::vector<FileObject*>* pAll = sharedHandle(r, e.second);
             FileObject* pEntry = nullptr;
+            FileObject** pOne = r.form == ZHostDrawing::kDxf ? r.byHandle.find(e.second) : nullptr;
+            const std::vector<FileObject*>* pAll = pOne ? sharedHandle(r, e.second) : nullptr;
             size_t nOwned = 0;
-            for (size_t k = 0, n = pAll ? pAll->size() : 1; k < n; ++k) {
+            for (size_t k = 0, n = pAll ? pAll->size() : pOne ? 1 : 0; k < n; ++k) {
                 FileObject* c = pAll ? (*pAll)[k] : *pOne;
                 if (c->owner != o.handle) continue;
                 ++nOwned;
                 if (!pEntry && !keyed[size_t(c - r.objs.data())]) pEntry = c;
             }
+            r.entries.push_back(Reading::Entry{&o, &e, pEntry});
             if (!pEntry) continue;
             keyed[size_t(pEntry - r.objs.data())] = true;
             pEntry->key = e.first;
@@ -118,9 +118,10 @@ const wchar_t* ownerLink(const Reading& r)
 }  // namespace
 
 // An object whose owner's handle several objects had is owned by the one the file puts it in (the
-// table or block it stands in), else by the one whose entries name it, else by one that can own
-// it. Where that leaves several, the first, and the owner is ambiguous; where none can own it, it
-// goes as it would under the first.
+// table or block it stands in), else by the one whose entries name it (in DXF: the binary form's
+// dictionaries list only the entries their objects do not give), else by one that can own it. Where
+// that leaves several, the first, and the owner is ambiguous; where none can own it, it goes as it
+// would under the first.
 void takeSharedOwners(Reading& r)
 {
     if (r.shared.empty()) return;
@@ -138,7 +139,7 @@ void takeSharedOwners(Reading& r)
         for (const FileObject* c : *pAll) {
             if (!canOwn(*c, o)) continue;
             owning.push_back(c);
-            if (c->pMore)
+            if (c->pMore && r.form == ZHostDrawing::kDxf)
                 for (const auto& e : c->pMore->entries)
                     if (e.second == o.handle) {
                         naming.push_back(c);
@@ -189,6 +190,51 @@ bool placed(const FileObject& o)
 }
 
 }  // namespace
+
+// Every entry of a dictionary as read names its object: one that no object was placed under
+// (another key of an object, an object held elsewhere: a table's record, another dictionary's
+// entry) is held by the dictionary without owning it. An entry naming no object of the file is said
+// and left out, and so is one whose key names another object. An entry of an object that has no
+// place is left out with it (said where it was lost).
+void keepEntries(Reading& r)
+{
+    AcDbDictionary* pDict = nullptr;
+    const FileObject* pOpen = nullptr;
+    for (const Reading::Entry& e : r.entries) {
+        const std::wstring& key = e.pEntry->first;
+        const Adesk::Int64 handle = e.pEntry->second;
+        AcDbObjectId id;
+        if (e.pKeyed) {
+            if (!placed(*e.pKeyed)) continue;
+            id = e.pKeyed->id;
+        } else if (const Adesk::Int64* pId = r.map.find(handle)) {
+            id.setFromOldId(*pId);
+            if (sharedHandle(r, handle))
+                ambiguous(r, *e.pDict, L"its entry \"" + key + L"\"", handle, r.byHandle[handle]);
+        } else {
+            if (!r.byHandle.find(handle))
+                r.report.damaged.push_back(describe(*e.pDict) + L": its entry \"" + key + L"\" names " +
+                                           hexHandle(handle) +
+                                           L", which is not in the drawing; it is left out");
+            continue;
+        }
+        if (e.pDict != pOpen) {
+            if (pDict) pDict->close();
+            pDict = nullptr;
+            pOpen = e.pDict;
+            if (placed(*e.pDict) && acdbOpenObject(pDict, e.pDict->id, AcDb::kForWrite) != Acad::eOk)
+                pDict = nullptr;
+        }
+        if (!pDict) continue;  // lost, and said so
+        AcDbObjectId held;
+        if (pDict->getAt(key.c_str(), held) != Acad::eOk)
+            ZHostRecordAccess::holdEntry(*pDict, key.c_str(), id);
+        else if (held != id)
+            r.report.damaged.push_back(describe(*e.pDict) + L": its entry \"" + key + L"\" names " +
+                                       hexHandle(handle) + L", and the key another object; it is left out");
+    }
+    if (pDict) pDict->close();
+}
 
 // The handles several objects had whose first stands in the drawing beside another: a record that
 // names one takes it as the first, and is reported.

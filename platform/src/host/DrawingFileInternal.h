@@ -104,8 +104,9 @@ struct FileObject
         std::vector<unsigned char> dwg;  // the record copied out of its chunk
         std::vector<unsigned char> raw;  // a damaged chunk's bytes
         std::unique_ptr<HostDxfFiler> pOwnDxf;
-        std::vector<std::pair<std::wstring, Adesk::Int64>> entries;  // a dictionary's (DXF)
-        std::string head, blockBegin, blockEnd;                      // kept as they stood (DXF)
+        // A dictionary's entries (DXF); the binary form's: those its objects' chunks do not give.
+        std::vector<std::pair<std::wstring, Adesk::Int64>> entries;
+        std::string head, blockBegin, blockEnd;  // kept as they stood (DXF)
         // A chunk of the binary form: what its object kept of the sections and after them.
         std::vector<std::pair<std::wstring, std::string>> sections;
         std::string tail;
@@ -333,6 +334,11 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
 bool tableFields(AcDbObject* pTable, ZHostFields& f, AcDbDatabase* pDb);
 // A dictionary's entries; read, they were already taken when the drawing was placed.
 bool dictionaryFields(AcDbDictionary* pDict, ZHostFields& f);
+// The binary form's record of a dictionary: the entries its objects' chunks do not give. Read to the
+// record's end, into pOut when given (handles as the filer maps them); false where it holds
+// anything else.
+Acad::ErrorStatus otherEntriesOut(AcDbDictionary* pDict, HostDwgFiler& f);
+bool otherEntriesIn(HostDwgFiler& f, std::vector<std::pair<std::wstring, Adesk::Int64>>* pOut);
 bool isContainer(AcDbObject* p);
 
 // What a proxy keeps: the form, how, and the record.
@@ -413,6 +419,15 @@ struct Reading
         }
     };
     std::unordered_map<std::pair<Adesk::Int64, std::wstring>, Adesk::Int64, TableAndName> recordNames;
+    // Each entry of the file's dictionaries, with the object placed under its key (null for one the
+    // dictionary does not own, or another key of one it does).
+    struct Entry
+    {
+        const FileObject* pDict;
+        const std::pair<std::wstring, Adesk::Int64>* pEntry;
+        const FileObject* pKeyed;
+    };
+    std::vector<Entry> entries;
 };
 
 std::wstring describe(const FileObject& o);
@@ -422,6 +437,8 @@ AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name);
 void indexHandles(Reading& r);
 // The owners of objects that name a handle several objects had.
 void takeSharedOwners(Reading& r);
+// Once every object is placed: each dictionary's entries that no object was placed under.
+void keepEntries(Reading& r);
 // Every object placed takes the handle it had in the file, where it can.
 void keepFileHandles(Reading& r);
 // The handles several objects had whose first stands in the drawing beside another.

@@ -2,6 +2,8 @@
 // their owners and read.
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
 #include <set>
 
 #include "DrawingFileInternal.h"
@@ -342,23 +344,31 @@ const wchar_t* keptWhere(const FileObject& o)
                                                  : L"without an owner";
 }
 
-// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait for a
-// later pass. An owner that cannot hold it leaves it where it would go without one.
-bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+// Whether the owner of o is placed (its id; null for the drawing itself), or false to wait: for
+// the object of the file it names (pAwaited), or, where that is null, for the space it would go to
+// without one. An owner that cannot hold it leaves it where it would go without one.
+bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileObject*& pAwaited)
 {
+    pAwaited = nullptr;
     AcDbObjectId named;
     if (o.owner != 0) {
         // An owner whose handle several objects had: the one taken for it.
         auto taken = r.ownerTaken.empty() ? r.ownerTaken.end() : r.ownerTaken.find(&o);
         const FileObject* pTaken = taken == r.ownerTaken.end() ? nullptr : taken->second;
-        if (pTaken && !pTaken->added) return false;  // it comes in a later pass
+        if (pTaken && !pTaken->added) {
+            pAwaited = pTaken;
+            return false;
+        }
         if (pTaken && (pTaken->pObj || pTaken->existing)) {
             named = pTaken->id;
         } else if (const Adesk::Int64* placed = r.map.find(o.owner)) {
             named.setFromOldId(*placed);
         } else {
             FileObject* const* pOwner = r.byHandle.find(o.owner);
-            if (pOwner && !(*pOwner)->added) return false;  // it comes in a later pass
+            if (pOwner && !(*pOwner)->added) {
+                pAwaited = *pOwner;
+                return false;
+            }
             if (!implicitOwner(r, o, ownerId)) return false;
             r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
                                        L" is not in the drawing; it is kept " + keptWhere(o));
@@ -366,7 +376,10 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
         }
     } else if (o.ownerIndex >= 0) {
         const FileObject& owner = r.objs[size_t(o.ownerIndex)];
-        if (!owner.added) return false;
+        if (!owner.added) {
+            pAwaited = &owner;
+            return false;
+        }
         if (owner.pObj || owner.existing) named = owner.id;
     }
     if (named.isNull()) return implicitOwner(r, o, ownerId);
@@ -425,56 +438,111 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
     return es;
 }
 
-// Places every object, in passes: an owner comes before what it owns, wherever the file has it.
+// Places one object under its owner, or false (nothing done) while it waits: for the object of the
+// file pAwaited points to, or, where that is null, for the space it would go to without an owner.
+bool placeObject(Reading& r, FileObject& o, const FileObject*& pAwaited)
+{
+    zhost::countLookupSteps(1);
+    pAwaited = nullptr;
+    Acad::ErrorStatus es = Acad::eOk;
+    AcDbObjectId ownerId;
+    const bool root =
+        o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) && !AcDbSymbolTableRecord::cast(o.pObj);
+    if (root || AcDbSymbolTable::cast(o.pObj)) {
+        AcDbObjectId existing = existingContainer(r, o.pObj);
+        if (!existing.isNull()) {
+            o.id = existing;
+            o.existing = true;
+        } else {
+            es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
+        }
+    } else if (!ownerOf(r, o, ownerId, pAwaited)) {
+        return false;
+    } else if (ownerId.isNull()) {
+        es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
+    } else {
+        es = placeUnder(r, o, ownerId);
+    }
+    o.added = true;
+    if (es != Acad::eOk) {
+        lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
+        delete o.pObj;
+        o.pObj = nullptr;
+        return true;
+    }
+    if (o.handle != 0 && r.byHandle[o.handle] == &o) r.map[o.handle] = o.id.asOldId();
+    if (o.existing) {
+        delete o.pObj;
+        o.pObj = nullptr;
+    } else if (!o.pObj->objectId().isNull()) {
+        o.pObj->close();  // so that what it owns can open it; reopened for its record
+    }
+    return true;
+}
+
+// Places every object once its owner is placed, wherever the file has it, in the order of passes
+// over the file that each place in file order what they can: an object waiting on one placed later
+// in the file is placed in that pass, on one placed earlier, in the next. Each object waits on its
+// owner (or on model or paper space, for an entity of none) in a list of its own, and is looked at
+// again only when that is placed: passes over every object waiting took the square of the depth of
+// owners listed after what they own.
 void placeObjects(Reading& r)
 {
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (FileObject& o : r.objs) {
-            if (o.added) continue;
-            Acad::ErrorStatus es = Acad::eOk;
-            AcDbObjectId ownerId;
-            const bool root = o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) &&
-                              !AcDbSymbolTableRecord::cast(o.pObj);
-            if (root || AcDbSymbolTable::cast(o.pObj)) {
-                AcDbObjectId existing = existingContainer(r, o.pObj);
-                if (!existing.isNull()) {
-                    o.id = existing;
-                    o.existing = true;
-                } else {
-                    es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
-                }
-            } else if (!ownerOf(r, o, ownerId)) {
-                continue;  // a later pass
-            } else if (ownerId.isNull()) {
-                es = zhost::addObject(r.pDb, o.pObj, AcDbObjectId::kNull, o.id);
-            } else {
-                es = placeUnder(r, o, ownerId);
+    const size_t n = r.objs.size();
+    const size_t kNone = size_t(-1);
+    // The objects waiting on each object of the file (its first, and each one's next), and on each
+    // space; made when the first waits.
+    std::vector<size_t> firstWaiting, nextWaiting;
+    size_t waitingForSpace[2] = {kNone, kNone};  // model, paper
+    // Objects to look at again, in order of pass, then of place in the file.
+    typedef std::pair<size_t, size_t> Turn;
+    std::priority_queue<Turn, std::vector<Turn>, std::greater<Turn>> turns;
+    auto release = [&](size_t& first, size_t at, size_t pass) {
+        for (size_t k = first; k != kNone; k = nextWaiting[k]) turns.emplace(k > at ? pass : pass + 1, k);
+        first = kNone;
+    };
+    size_t pass = 0;
+    auto look = [&](size_t i) {
+        FileObject& o = r.objs[i];
+        if (o.added) return;
+        const FileObject* pAwaited = nullptr;
+        AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(o.pObj);
+        if (!placeObject(r, o, pAwaited)) {
+            if (firstWaiting.empty()) {
+                firstWaiting.assign(n, kNone);
+                nextWaiting.assign(n, kNone);
             }
-            o.added = true;
-            progress = true;
-            if (es != Acad::eOk) {
-                lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
-                delete o.pObj;
-                o.pObj = nullptr;
-                continue;
-            }
-            if (o.handle != 0 && r.byHandle[o.handle] == &o) r.map[o.handle] = o.id.asOldId();
-            if (o.existing) {
-                delete o.pObj;
-                o.pObj = nullptr;
-            } else if (!o.pObj->objectId().isNull()) {
-                o.pObj->close();  // so that what it owns can open it; reopened for its record
-            }
-        }
-    }
-    // Entities still waiting for model space: the file lost its record, which is made again.
-    for (FileObject& o : r.objs)
-        if (!o.added && AcDbEntity::cast(o.pObj) && modelSpaceId(r.pDb).isNull()) {
-            if (!makeModelSpace(r)) break;
-            placeObjects(r);
+            size_t& first = pAwaited ? firstWaiting[size_t(pAwaited - r.objs.data())]
+                                     : waitingForSpace[o.paperSpace ? 1 : 0];
+            nextWaiting[i] = first;
+            first = i;
             return;
         }
+        if (firstWaiting.empty()) return;
+        release(firstWaiting[i], i, pass);
+        // A space comes with its block's record.
+        if (pBlock && waitingForSpace[0] != kNone && !modelSpaceId(r.pDb).isNull())
+            release(waitingForSpace[0], i, pass);
+        if (pBlock && waitingForSpace[1] != kNone && !blockId(r.pDb, ACDB_PAPER_SPACE).isNull())
+            release(waitingForSpace[1], i, pass);
+    };
+    for (size_t i = 0; i < n; ++i) look(i);
+    for (bool madeModelSpace = false;;) {
+        while (!turns.empty()) {
+            const Turn turn = turns.top();
+            turns.pop();
+            pass = turn.first;
+            look(turn.second);
+        }
+        // Entities still waiting for model space: the file lost its record, which is made again.
+        if (madeModelSpace || !modelSpaceId(r.pDb).isNull()) break;
+        const bool entityWaiting = std::any_of(r.objs.begin(), r.objs.end(), [](const FileObject& o) {
+            return !o.added && AcDbEntity::cast(o.pObj);
+        });
+        if (!entityWaiting || !makeModelSpace(r)) break;
+        madeModelSpace = true;
+        release(waitingForSpace[0], n, pass);
+    }
     // Owners that never came: the objects waiting on them have no place either.
     for (FileObject& o : r.objs)
         if (!o.added) {
@@ -570,6 +638,8 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
         if (AcDbSymbolTableRecord::cast(p))
             es = zhost::dwgIn(
                 &f, [p, pDb, pSections](ZHostFields& fl) { return recordFields(p, fl, pDb, pSections); });
+        else if (AcDbDictionary::cast(p))
+            es = otherEntriesIn(f, nullptr) ? Acad::eOk : Acad::eDwgObjectImproperlyRead;
         else if (!isContainer(p))
             es = p->dwgInFields(&f);
         if (es == Acad::eOk && !f.atEnd()) es = Acad::eDwgObjectImproperlyRead;
@@ -757,7 +827,7 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     for (FileObject& o : objs)
@@ -776,6 +846,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     zhost::reserveObjects(pDb, objs.size());
     takeSharedOwners(r);
     placeObjects(r);
+    keepEntries(r);
     keepFileHandles(r);
     watchSharedHandles(r);
     zhost::settleHandseed(pDb, seed);

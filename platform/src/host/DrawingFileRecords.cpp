@@ -2,6 +2,7 @@
 // dictionaries, and the records proxies keep as they were read.
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "DrawingFileInternal.h"
 
@@ -176,6 +177,36 @@ bool dictionaryFields(AcDbDictionary* pDict, ZHostFields& f)
     return true;
 }
 
+// The binary form: each object a dictionary owns gives its first key in its own chunk (liveObjects);
+// the dictionary's record gives its other entries, each a key and a soft pointer, to its end: the
+// other keys of those objects, and the entries naming objects held elsewhere.
+Acad::ErrorStatus otherEntriesOut(AcDbDictionary* pDict, HostDwgFiler& f)
+{
+    std::unordered_set<Adesk::Int64> named;
+    std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
+    for (; !it->done(); it->next()) {
+        const AcDbObjectId id = it->objectId();
+        const AcDbObject* pEntry = zhost::objectOf(id.asOldId());
+        if (named.insert(id.asOldId()).second && pEntry && pEntry->ownerId() == pDict->objectId()) continue;
+        Acad::ErrorStatus es = f.writeString(it->name());
+        if (es == Acad::eOk) es = f.writeSoftPointerId(AcDbSoftPointerId(id));
+        if (es != Acad::eOk) return es;
+    }
+    return Acad::eOk;
+}
+
+bool otherEntriesIn(HostDwgFiler& f, std::vector<std::pair<std::wstring, Adesk::Int64>>* pOut)
+{
+    while (!f.atEnd()) {
+        bool ok = true;
+        std::wstring key = getString(f, ok);
+        AcDbSoftPointerId id;
+        if (!ok || f.readSoftPointerId(&id) != Acad::eOk) return false;
+        if (pOut) pOut->emplace_back(std::move(key), id.asOldId());
+    }
+    return true;
+}
+
 bool isContainer(AcDbObject* p)
 {
     return AcDbSymbolTable::cast(p) || AcDbDictionary::cast(p);
@@ -218,6 +249,7 @@ Acad::ErrorStatus dwgOutRecord(AcDbObject* p, HostDwgFiler& f)
     }
     if (AcDbSymbolTableRecord::cast(p))
         return zhost::dwgOut(&f, [p](ZHostFields& fl) { return recordFields(p, fl, nullptr); });
+    if (AcDbDictionary* pDict = AcDbDictionary::cast(p)) return otherEntriesOut(pDict, f);
     if (isContainer(p)) return Acad::eOk;
     return p->dwgOutFields(&f);
 }

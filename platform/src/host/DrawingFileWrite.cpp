@@ -61,7 +61,8 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 {
     std::vector<Saved> out;
     // Each dictionary's names by id, walked once: a dictionary of many entries walked again for
-    // each of them took the square of their number. An object under two names takes the last.
+    // each of them took the square of their number. An object under two names takes the first; its
+    // dictionary's record gives the other (otherEntries).
     std::unordered_map<Adesk::Int64, std::unordered_map<Adesk::Int64, std::wstring>> names;
     for (AcDbObject* p : zhost::databaseObjects(pDb)) {
         if (p->isErased()) continue;
@@ -76,7 +77,8 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
                 names.emplace(pDict->objectId().asOldId(), std::unordered_map<Adesk::Int64, std::wstring>());
             if (walked.second) {
                 std::unique_ptr<AcDbDictionaryIterator> it(pDict->newIterator());
-                for (; !it->done(); it->next()) walked.first->second[it->objectId().asOldId()] = it->name();
+                for (; !it->done(); it->next())
+                    walked.first->second.emplace(it->objectId().asOldId(), it->name());
             }
             auto named = walked.first->second.find(p->objectId().asOldId());
             if (named != walked.first->second.end()) s.key = named->second;

@@ -163,6 +163,7 @@ class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
 class AcDbBlockTableRecord;
+class AcDbDictionary;
 class AcDbTextStyleTableRecord;
 class AcDbLinetypeTableRecord;
 class AcGiTextStyle;
@@ -177,4 +178,8 @@ struct ZHostRecordAccess
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
     // A linetype's pattern head, in the order DXF gives it; a length that is not finite fails.
     static bool linetypeFields(AcDbLinetypeTableRecord& record, ZHostFields& f);
+    // An entry of the dictionary (open for write) naming an object of its database that it does not
+    // own, as a drawing file lists one: the object's owner stays its own. eDuplicateKey when the key
+    // names a live entry.
+    static Acad::ErrorStatus holdEntry(AcDbDictionary& dict, const ACHAR* key, AcDbObjectId id);
 };
