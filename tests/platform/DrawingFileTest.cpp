@@ -3378,3 +3378,75 @@ TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
         }
     }
 }
+
+// A damaged file may give a class its row twice, under other applications: the first row is the
+// class's, the other is reported and left out, and the save writes the first alone, in either form,
+// the same again when read back.
+TEST(DrawingFile, ClassRowGivenTwiceIsTakenOnce)
+{
+    const std::string objects = "0 SECTION;2 OBJECTS;0 ZOBJ;5 31;100 ZoltObj;40 2.0;0 ENDSEC;";
+    const std::string row = "0 CLASS;1 ZOBJ;2 ZoltObj;3 First;90 0;91 1;280 0;281 0;";
+    // The binary form's header chunk with a second row of another class renamed to be of the first.
+    auto givenTwiceInBinary = [&] {
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(
+                                 &db,
+                                 dxfOf("0 SECTION;2 CLASSES;" + row +
+                                       "0 CLASS;1 ZOB2;2 ZoltOb2;3 Second;90 0;91 0;280 0;281 0;0 ENDSEC;" +
+                                       objects + "0 EOF"),
+                                 nullptr));
+        std::string dwg = saved(db, ZHostDrawing::kDwg);
+        const size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;  // the first chunk, the header's
+        const uint32_t size = u32(dwg, pos + 4);
+        std::string head = dwg.substr(pos + 16, size);
+        auto wide = [](const std::wstring& w) {
+            return std::string(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(wchar_t));
+        };
+        for (const auto& rename :
+             {std::make_pair(L"ZOB2", L"ZOBJ"), std::make_pair(L"ZoltOb2", L"ZoltObj")}) {
+            const size_t at = head.find(wide(rename.first));
+            EXPECT_NE(std::string::npos, at);
+            if (at != std::string::npos) head.replace(at, wide(rename.second).size(), wide(rename.second));
+        }
+        dwg.replace(pos + 16, size, head);
+        putU32(dwg, pos + 8, bitwiseCrc(reinterpret_cast<const unsigned char*>(head.data()), size));
+        putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
+        return dwg;
+    };
+    const struct
+    {
+        const char* what;
+        std::string file;
+        const char* row;
+    } cases[] = {
+        {"DXF, with an object of the class",
+         dxfOf("0 SECTION;2 CLASSES;" + row + "0 ENDSEC;0 SECTION;2 CLASSES;" +
+               "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;0 ENDSEC;" + objects + "0 EOF"),
+         "1=ZOBJ 3=First 91=1"},
+        {"DXF, without one",
+         dxfOf("0 SECTION;2 CLASSES;" + row + "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;" +
+               "0 ENDSEC;0 EOF"),
+         "1=ZOBJ 3=First 91=0"},
+        {"binary", givenTwiceInBinary(), "1=ZOBJ 3=First 91=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.file, &report));
+        EXPECT_EQ(std::vector<std::wstring>{L"the class row of ZOBJ is given again; it is left out"},
+                  report.damaged);
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(std::vector<std::string>{c.row}, recordsOf(first, "CLASS", {1, 3, 91}));
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            SCOPED_TRACE(form == ZHostDrawing::kDwg ? "saved in the binary form" : "saved as DXF");
+            const std::string once = saved(db, form);
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report again;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, once, &again));
+            EXPECT_TRUE(again.damaged.empty());
+            EXPECT_TRUE(once == saved(back, form));
+            EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf));
+        }
+    }
+}

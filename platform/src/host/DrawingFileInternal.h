@@ -431,6 +431,12 @@ struct Reading
 };
 
 std::wstring describe(const FileObject& o);
+// DXF gives several kinds one name, and a record of one of these is told its kind by its markers
+// (dimensionClass, ofAnotherPolyline, insertClass), not by the class row of its name.
+bool toldByMarkers(const std::wstring& dxfName);
+// What tells a class row from another: its DXF name, and its class where the markers tell the kinds
+// of that name apart. A file gives a key one row; a save writes one row of each.
+std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row);
 AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name);
 
 // The objects by handle, and the keys of dictionary entries.

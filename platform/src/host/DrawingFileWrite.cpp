@@ -9,6 +9,16 @@
 
 namespace zdrawing {
 
+bool toldByMarkers(const std::wstring& dxfName)
+{
+    return dxfName == L"DIMENSION" || dxfName == L"POLYLINE" || dxfName == L"VERTEX" || dxfName == L"INSERT";
+}
+
+std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row)
+{
+    return std::make_pair(row.dxfName, toldByMarkers(row.dxfName) ? row.name : std::wstring());
+}
+
 namespace {
 
 struct Saved
@@ -88,13 +98,6 @@ std::vector<Saved> liveObjects(AcDbDatabase* pDb)
     return out;
 }
 
-// DXF gives several kinds one name, and a record of one of these is told its kind by its markers
-// (dimensionClass, ofAnotherPolyline, insertClass), not by the class row of its name.
-bool toldByMarkers(const std::wstring& dxfName)
-{
-    return dxfName == L"DIMENSION" || dxfName == L"POLYLINE" || dxfName == L"VERTEX" || dxfName == L"INSERT";
-}
-
 // The class rows: every registered class with an application name, then the classes of the proxies
 // the drawing keeps, then the rows the file it was read from held for classes neither names. The
 // proxies' rows stand in the order of the file's rows (those the file lacked after them, in the
@@ -119,12 +122,10 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
         out.push_back(r);
     }
     const size_t nRegistered = out.size();
-    // A row is found by its DXF name; of a name the markers tell apart, by its class too: such a row
-    // is its class's alone, and counts no record kept of another kind (a dimension or a polyline of a
-    // kind the stand-in has no class of), which a read does not give its class.
-    auto key = [](const ClassRow& r) {
-        return std::make_pair(r.dxfName, toldByMarkers(r.dxfName) ? r.name : std::wstring());
-    };
+    // A row is found by its key (classRowKey): a row of a name the markers tell apart is its class's
+    // alone, and counts no record kept of another kind (a dimension or a polyline of a kind the
+    // stand-in has no class of), which a read does not give its class.
+    const auto key = classRowKey;
     auto find = [&out, &key](const ClassRow& row) {
         return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return key(r) == key(row); });
     };
