@@ -3379,9 +3379,10 @@ TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
     }
 }
 
-// A damaged file may give a class its row twice, under other applications: the first row is the
-// class's, the other is reported and left out, and the save writes the first alone, in either form,
-// the same again when read back.
+// A damaged file may give a class its row twice, under other applications or DXF names, or a row
+// without a DXF name (of items run together, a later 1 taking the place of the first): the first row
+// of a class is the class's, the other is reported and left out, as is a row of no DXF name, and the
+// save writes the row taken alone, in either form, the same again when read back.
 TEST(DrawingFile, ClassRowGivenTwiceIsTakenOnce)
 {
     const std::string objects = "0 SECTION;2 OBJECTS;0 ZOBJ;5 31;100 ZoltObj;40 2.0;0 ENDSEC;";
@@ -3413,38 +3414,47 @@ TEST(DrawingFile, ClassRowGivenTwiceIsTakenOnce)
         putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
         return dwg;
     };
+    const std::wstring again = L"the class row of ZOBJ is given again; it is left out";
     const struct
     {
         const char* what;
         std::string file;
         const char* row;
+        std::wstring reported;
     } cases[] = {
         {"DXF, with an object of the class",
          dxfOf("0 SECTION;2 CLASSES;" + row + "0 ENDSEC;0 SECTION;2 CLASSES;" +
                "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;0 ENDSEC;" + objects + "0 EOF"),
-         "1=ZOBJ 3=First 91=1"},
+         "1=ZOBJ 3=First 91=1", again},
         {"DXF, without one",
          dxfOf("0 SECTION;2 CLASSES;" + row + "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;" +
                "0 ENDSEC;0 EOF"),
-         "1=ZOBJ 3=First 91=0"},
-        {"binary", givenTwiceInBinary(), "1=ZOBJ 3=First 91=1"},
+         "1=ZOBJ 3=First 91=0", again},
+        {"DXF, the class under another DXF name",
+         dxfOf("0 SECTION;2 CLASSES;" + row + "0 CLASS;1 ZOB2;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;" +
+               "0 ENDSEC;" + objects + "0 EOF"),
+         "1=ZOBJ 3=First 91=1", L"the class row of ZOB2 is given again; it is left out"},
+        {"DXF, a row of no DXF name first",
+         dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;1 ;90 0;91 1;280 0;281 0;" + row +
+               "0 ENDSEC;" + objects + "0 EOF"),
+         "1=ZOBJ 3=First 91=1", L"the class row of ZoltObj gives no DXF name; it is left out"},
+        {"binary", givenTwiceInBinary(), "1=ZOBJ 3=First 91=1", again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.file, &report));
-        EXPECT_EQ(std::vector<std::wstring>{L"the class row of ZOBJ is given again; it is left out"},
-                  report.damaged);
+        EXPECT_EQ(std::vector<std::wstring>{c.reported}, report.damaged);
         const std::string first = saved(db, ZHostDrawing::kDxf);
         EXPECT_EQ(std::vector<std::string>{c.row}, recordsOf(first, "CLASS", {1, 3, 91}));
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             SCOPED_TRACE(form == ZHostDrawing::kDwg ? "saved in the binary form" : "saved as DXF");
             const std::string once = saved(db, form);
             AcDbDatabase back(false, true);
-            ZHostDrawing::Report again;
-            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, once, &again));
-            EXPECT_TRUE(again.damaged.empty());
+            ZHostDrawing::Report backReport;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, once, &backReport));
+            EXPECT_TRUE(backReport.damaged.empty());
             EXPECT_TRUE(once == saved(back, form));
             EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf));
         }

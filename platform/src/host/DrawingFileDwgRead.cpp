@@ -1,7 +1,6 @@
 // Reading the binary form chunk by chunk.
 #include <cstring>
 #include <map>
-#include <set>
 
 #include "DrawingFileInternal.h"
 
@@ -212,7 +211,7 @@ private:
         head.readInt64(&handseed);
         head.readInt32(&nClasses);
         bool ok = kind == kHeaderChunk && head.filerStatus() == Acad::eOk;
-        std::set<std::pair<std::wstring, std::wstring>> rowKeys;  // of the rows taken (classRowKey)
+        ClassRowsTaken taken;
         for (Adesk::Int32 i = 0; ok && i < nClasses; ++i) {
             ClassRow row;
             row.name = getString(head, ok);
@@ -223,13 +222,7 @@ private:
                  (!framed || head.readBool(&row.wasProxy) == Acad::eOk);
             row.proxyFlags = flags;
             if (!ok) break;
-            // A row given again (a damaged file's) is left out: the first is the class's.
-            if (!rowKeys.insert(classRowKey(row)).second) {
-                mReport.damaged.push_back(L"the class row of " +
-                                          (row.dxfName.empty() ? row.name : row.dxfName) +
-                                          L" is given again; it is left out");
-                continue;
-            }
+            if (!taken.take(row, ZHostDrawing::kDwg, mReport)) continue;
             mRows.push_back(row);
             mClasses[row.name] = row;
             if (!row.dxfName.empty()) mClasses.emplace(row.dxfName, row);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "DrawingFileInternal.h"
@@ -402,11 +401,7 @@ private:
         if (!numbers)
             mReport.damaged.push_back(L"the class row of " + row.dxfName +
                                       L" has a value that is not a number; it reads as 0");
-        if (!mClassKeys.insert(classRowKey(row)).second) {
-            mReport.damaged.push_back(L"the class row of " + row.dxfName +
-                                      L" is given again; it is left out");
-            return;
-        }
+        if (!mClassRows.take(row, ZHostDrawing::kDxf, mReport)) return;
         mClasses[row.dxfName] = row;
         zhost::drawingState(mpDb).classes.push_back(row);
     }
@@ -669,7 +664,7 @@ private:
     std::string_view mSection;
     std::vector<FileObject> mObjs;
     std::map<std::wstring, ClassRow> mClasses;
-    std::set<std::pair<std::wstring, std::wstring>> mClassKeys;  // of the rows taken (classRowKey)
+    ClassRowsTaken mClassRows;
     long mTable = -1, mBlock = -1;  // the table and the block being read
     Adesk::Int64 mHandseed = 0, mTopHandle = 0;
     std::string mVersion;                         // the header's $ACADVER

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -437,6 +438,20 @@ bool toldByMarkers(const std::wstring& dxfName);
 // What tells a class row from another: its DXF name, and its class where the markers tell the kinds
 // of that name apart. A file gives a key one row; a save writes one row of each.
 std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row);
+// The class rows a read takes. A row with the key or the class name of one taken before (a damaged
+// file's) is left out: a read finds a row by either, and two would give an object one row and its
+// save another. So is a row of DXF without a DXF name, which no object of DXF has: beside the row
+// of its class it would be one of two rows of one name in the binary form.
+class ClassRowsTaken
+{
+public:
+    // Whether the row is taken; one left out is reported.
+    bool take(const ClassRow& row, ZHostDrawing::Form form, ZHostDrawing::Report& report);
+
+private:
+    std::set<std::pair<std::wstring, std::wstring>> mKeys;
+    std::set<std::wstring> mNames;
+};
 AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name);
 
 // The objects by handle, and the keys of dictionary entries.

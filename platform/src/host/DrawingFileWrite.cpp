@@ -19,6 +19,22 @@ std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row)
     return std::make_pair(row.dxfName, toldByMarkers(row.dxfName) ? row.name : std::wstring());
 }
 
+bool ClassRowsTaken::take(const ClassRow& row, ZHostDrawing::Form form, ZHostDrawing::Report& report)
+{
+    const std::wstring& which = row.dxfName.empty() ? row.name : row.dxfName;
+    if (form == ZHostDrawing::kDxf && row.dxfName.empty()) {
+        report.damaged.push_back(L"the class row of " + which + L" gives no DXF name; it is left out");
+        return false;
+    }
+    if (mKeys.count(classRowKey(row)) || (!row.name.empty() && mNames.count(row.name))) {
+        report.damaged.push_back(L"the class row of " + which + L" is given again; it is left out");
+        return false;
+    }
+    mKeys.insert(classRowKey(row));
+    if (!row.name.empty()) mNames.insert(row.name);
+    return true;
+}
+
 namespace {
 
 struct Saved
@@ -124,10 +140,13 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
     const size_t nRegistered = out.size();
     // A row is found by its key (classRowKey): a row of a name the markers tell apart is its class's
     // alone, and counts no record kept of another kind (a dimension or a polyline of a kind the
-    // stand-in has no class of), which a read does not give its class.
+    // stand-in has no class of), which a read does not give its class. A row of a class that has
+    // one already is that one too: a read takes a class's first row alone.
     const auto key = classRowKey;
     auto find = [&out, &key](const ClassRow& row) {
-        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return key(r) == key(row); });
+        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) {
+            return key(r) == key(row) || (!row.name.empty() && r.name == row.name);
+        });
     };
     std::map<std::wstring, int> nameless;
     for (const Saved& s : objs) {
