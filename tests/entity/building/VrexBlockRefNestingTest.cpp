@@ -203,3 +203,41 @@ TEST_F(VrexBlockRefNestingTest, ReferencesInsertingTheNextTwiceAreTakenUpToTheBu
             EXPECT_TRUE(middles[k].isEqualTo(AcGePoint3d(k, 0.5, 0))) << k;
     }
 }
+
+// Blocks "L0" to "L63", each holding a line across x = its number and, but the last, two of the
+// host's references to the next: turned into lines round after round with a bound of 100 entities,
+// the product's reference to L0 explodes 34 blocks (3 entities each: 99 given before the last) and
+// nothing more: the lines of L0, of both L1, the four L2, the eight L3, the sixteen L4 and three L5.
+// (It went on to 2^64.)
+TEST_F(VrexBlockRefNestingTest, BlocksInsertingTheNextTwiceTurnIntoLinesUpToTheBound)
+{
+    const int n = 64;
+    const CSmallWalkBudget budget;  // for what the reference works out of its block
+    std::vector<AcDbObjectId> blocks;
+    for (int k = 0; k < n; ++k) blocks.push_back(addBlock((L"L" + std::to_wstring(k)).c_str()));
+    for (int k = 0; k < n; ++k) {
+        append(blocks[size_t(k)], new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0)));
+        for (int i = 0; k + 1 < n && i < 2; ++i)
+            append(blocks[size_t(k)],
+                   new AcDbBlockReference(AcGePoint3d(0, 2 * i, 0), blocks[size_t(k) + 1]));
+    }
+    CVrexBlockRef* pRef = ProductReference(blocks[0], AcGePoint3d::kOrigin);
+    addEntity(pRef);
+    AcDbVoidPtrArray aLines;
+    pRef->ExplodeToLine(aLines, 100);
+    pRef->close();
+    std::vector<std::unique_ptr<AcRxObject>> lines;
+    for (int i = 0; i < aLines.length(); ++i) lines.emplace_back(static_cast<AcRxObject*>(aLines[i]));
+    std::vector<int> atX(n, 0);
+    for (const auto& pItem : lines) {
+        const AcDbLine* pLine = AcDbLine::cast(pItem.get());
+        ASSERT_NE(nullptr, pLine);
+        const int x = int(pLine->startPoint().x);
+        ASSERT_TRUE(x >= 0 && x < n) << x;
+        ++atX[size_t(x)];
+    }
+    std::vector<int> expected(n, 0);
+    const int levels[] = {1, 2, 4, 8, 16, 3};
+    for (size_t k = 0; k < 6; ++k) expected[k] = levels[k];
+    EXPECT_EQ(expected, atX);
+}
