@@ -9,11 +9,12 @@
 // system's reason is given; a device; one larger than the memory the program
 // may take), is refused or has damaged objects (what could be read is still
 // drawn and listed) or blocks that cannot be drawn to their end (a block that
-// holds a reference to itself, blocks nested deeper than the host follows:
-// drawn as far as they go, and saved as they were read); 4 ZoltDBX cannot be
-// loaded; 5 an output cannot be written (each output written says so, each one
-// that failed says why and is left as it was: every output is written whole or
-// not at all).
+// holds a reference to itself, blocks nested deeper than the host follows,
+// blocks inserting blocks several times past what the host draws of one
+// reference: drawn as far as they go, and saved as they were read); 4 ZoltDBX
+// cannot be loaded; 5 an output cannot be written (each output written says so,
+// each one that failed says why and is left as it was: every output is written
+// whole or not at all).
 
 #include <unistd.h>
 

@@ -367,7 +367,11 @@ Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
 
 // ------------------------------------------------------------------ lines
 
-void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines) const
+// Blocks that insert blocks several times, nested, multiply what each round gives (two references a
+// level, 64 levels deep, give 2^64), and each explode is a walk of the host's of its own: the rounds
+// end once the explodes have given more than nMaxEntities. (The snaps explode inside the host's one
+// walk of a snap, whose budget ends them.)
+void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities) const
 {
     GuardedVoid([&]() {
         assertReadEnabled();
@@ -378,6 +382,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines) const
         };
         std::vector<CWork> aWork;
         aWork.push_back({std::unique_ptr<AcDbEntity>(AcDbEntity::cast(clone())), nullptr});
+        size_t nTaken = 0;  // what the explodes gave
         for (int nRound = 0; !aWork.empty(); ++nRound) {
             std::vector<CWork> aNext;
             while (!aWork.empty()) {
@@ -389,7 +394,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines) const
                     aLines.append(work.pItem.release());
                 } else if (AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pItem)) {
                     MeshToLines(*pMesh, aLines);
-                } else if (nRound < kMaxNesting) {
+                } else if (nRound < kMaxNesting && nTaken <= nMaxEntities) {
                     // A block met inside itself is turned into lines once, without the reference.
                     if (const AcDbBlockReference* pRef = AcDbBlockReference::cast(pItem)) {
                         if (OnPath(work.pPath.get(), pRef->blockTableRecord())) continue;
@@ -397,6 +402,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines) const
                             CBlockPath{pRef->blockTableRecord(), std::move(work.pPath)});
                     }
                     CExploded parts(*pItem);
+                    nTaken += size_t(parts.size());
                     for (int i = 0; i < parts.size(); ++i)
                         aNext.push_back({std::unique_ptr<AcDbEntity>(parts.release(i)), work.pPath});
                 }

@@ -213,3 +213,39 @@ TEST_F(BlockNestingHostTest, ChainDeeperThanTheHostFollowsIsDrawnDownToItsBound)
     EXPECT_NE(std::string::npos, log.find("zolthost: " + deepest + " primitives in plan")) << log;
     EXPECT_EQ(size_t(n), count(readFile(saved), "\nINSERT\n"));
 }
+
+// Blocks inserting the next twice, 64 deep, which took 2^64 steps to draw
+// (tests/loader/data/blocks-inserting-the-next-twice.dxf, made with ezdxf 0.18 as R2000: blocks B0
+// to B63, each holding a line across x = its number and, but the last, two references to the next,
+// at the origin and 2 up; one reference to B0 in model space): the program, with a budget of 100
+// (its test hook), draws the lines of B0 to B33 down the first references (3 taken a block), says
+// how many entities B0's references hold, and saves the drawing as it was read, which opened again
+// says and draws the same.
+TEST_F(BlockNestingHostTest, BlocksInsertingTheNextTwiceAreDrawnUpToTheBudget)
+{
+    fs::path drawing = fs::path(ZOLT_LOADER_SOURCE) / "data" / "blocks-inserting-the-next-twice.dxf";
+    std::string firstSave;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::string log;
+        const fs::path out = m_dir / std::to_string(pass), saved = out / "saved.dxf";
+        ASSERT_EQ(3, zolthost("--out " + out.string() + " --save " + saved.string() + " " + drawing.string(),
+                              log, "ZHOST_BLOCK_BUDGET=100 timeout 300 "))
+            << log;
+        EXPECT_EQ(1u,
+                  count(log, drawing.string() +
+                                 ": block \"B0\" holds at least 18446744073709551615 entities through the "
+                                 "blocks it inserts: it is drawn up to 100 of them; it is kept as read\n"))
+            << log;
+        EXPECT_EQ(1u, count(log, "; it is kept as read")) << log;
+        EXPECT_NE(std::string::npos, log.find("zolthost: 34 primitives in plan, 34 in isometric\n")) << log;
+        EXPECT_NE(std::string::npos, log.find("saved " + saved.string())) << log;
+        const std::string comparable = ZHostDrawing::comparableDxf(readFile(saved));
+        EXPECT_EQ(127u, count(comparable, "0|INSERT\n"));
+        if (pass == 0)
+            firstSave = comparable;
+        else
+            EXPECT_EQ(firstSave, comparable);
+        drawing = saved;
+    }
+}

@@ -1,13 +1,15 @@
 // Blocks inside blocks that cannot be followed to their end: a block that holds a reference to
-// itself, directly or through other blocks, and a chain of blocks deeper than the host follows.
+// itself, directly or through other blocks, a chain of blocks deeper than the host follows, and
+// blocks that insert blocks several times, nested, whose paths multiply past a walk's budget.
 // Every walk through a reference (drawing, extents, explode, snaps, crossings) finishes, gives each
-// block once on the way down and nothing past the deepest nesting, and the read of such a drawing
-// says so once.
+// block once on the way down and nothing past the deepest nesting or the budget, and the read of
+// such a drawing says so once.
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +79,58 @@ std::vector<std::vector<int>> chain(int n)
     std::vector<std::vector<int>> inserts(static_cast<size_t>(n));
     for (int k = 0; k + 1 < n; ++k) inserts[size_t(k)] = {k + 1};
     return inserts;
+}
+
+// Blocks 0 to n - 1, each inserting the next twice.
+std::vector<std::vector<int>> twice(int n)
+{
+    std::vector<std::vector<int>> inserts(static_cast<size_t>(n));
+    for (int k = 0; k + 1 < n; ++k) inserts[size_t(k)] = {k + 1, k + 1};
+    return inserts;
+}
+
+// While it lives, a walk's budget is the given count (the host's test hook), as it was after.
+class WalkBudget
+{
+public:
+    explicit WalkBudget(unsigned long long n)
+    {
+        const char* sz = std::getenv(kName);
+        m_bWasSet = sz != nullptr;
+        if (sz) m_was = sz;
+        setenv(kName, std::to_string(n).c_str(), 1);
+    }
+    ~WalkBudget()
+    {
+        if (m_bWasSet)
+            setenv(kName, m_was.c_str(), 1);
+        else
+            unsetenv(kName);
+    }
+    WalkBudget(const WalkBudget&) = delete;
+    WalkBudget& operator=(const WalkBudget&) = delete;
+
+private:
+    static constexpr const char* kName = "ZHOST_BLOCK_BUDGET";
+    bool m_bWasSet;
+    std::string m_was;
+};
+
+// What a read of the drawing says, read as DXF, then saved in the binary form and read again.
+std::vector<std::vector<std::string>> readTwice(AcDbDatabase& source)
+{
+    std::vector<std::vector<std::string>> said;
+    std::string bytes;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&source, ZHostDrawing::kDxf, bytes));
+    for (int pass = 0; pass < 2; ++pass) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
+        said.emplace_back();
+        for (const std::wstring& line : report.damaged) said.back().emplace_back(line.begin(), line.end());
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, bytes));
+    }
+    return said;
 }
 
 // Runs fn on a thread of the given stack, as a host program's threads may have.
@@ -242,5 +296,171 @@ TEST(HostBlockNesting, ReadSaysOnceWhichBlockHoldsItselfAndHowDeepBlocksNest)
             EXPECT_EQ(c.said, said) << pass;
             ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, bytes));
         }
+    }
+}
+
+// Past the budget a walk enters no more blocks: it gives what it took up to there, every walk from
+// the start again. Each block takes its own entities, its line and its references: in the blocks
+// inserting the next twice, 3 a block, so that with a budget of 100 the walk goes down the first
+// references from B0 to B33 (102 taken) and no further; the block inserting another ten times takes
+// 11, then each of the first five placings of the other 1 (16 taken).
+TEST(HostBlockNesting, BlocksInsertingBlocksSeveralTimesAreWalkedUpToTheBudget)
+{
+    std::vector<double> down;  // the lines of B0 to B33, each at x = its number
+    for (int k = 0; k <= 33; ++k) down.push_back(k);
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<int>> inserts;
+        unsigned long long budget;
+        std::vector<double> lines;  // the x of each line drawn, in order
+    } cases[] = {
+        {"blocks inserting the next twice, 64 deep", twice(64), 100, down},
+        {"a block inserting another ten times",
+         {std::vector<int>(10, 1), {}},
+         15,
+         {0, 1, 101, 201, 301, 401}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WalkBudget budget(c.budget);
+        Blocks blocks(c.inserts);
+        AcDbBlockReference* pRef = blocks.insertFirst();
+        ASSERT_NE(nullptr, pRef);
+        const Walks w = walk(*pRef);
+        // Measured outside every operation, the reference starts a walk of its own.
+        AcDbExtents alone;
+        EXPECT_EQ(Acad::eOk, pRef->geomExtentsBestFit(alone));
+        pRef->close();
+        std::vector<double> lines;
+        for (const AcGePoint3d& p : w.drawnLineStarts) lines.push_back(p.x);
+        EXPECT_EQ(c.lines, lines);
+        const int n = int(c.lines.size());
+        EXPECT_EQ(2 * n, w.endSnaps);
+        EXPECT_EQ(n, w.crossings);
+        EXPECT_EQ(int(1 + c.inserts[0].size()), w.exploded);
+        ASSERT_EQ(Acad::eOk, w.extentsStatus);
+        EXPECT_TRUE(w.measured.minPoint().isEqualTo(w.drawn.minPoint()));
+        EXPECT_TRUE(w.measured.maxPoint().isEqualTo(w.drawn.maxPoint())) << w.measured.maxPoint().x;
+        EXPECT_TRUE(alone.maxPoint().isEqualTo(w.drawn.maxPoint())) << alone.maxPoint().x;
+    }
+}
+
+// The read says once which block's references go past the budget, with what its references take
+// (each block its line and its references, 3, the last its line: blocks inserting the next twice
+// n deep take 2^(n+1) - 3) and how much of it is drawn; the blocks are kept as they were read. A
+// small drawing's references share kWalksOfADrawing budgets: eight references past the budget take
+// them all, a ninth shares them.
+TEST(HostBlockNesting, ReadSaysOnceWhichBlockGoesPastTheBudget)
+{
+    const std::string kept = "; it is kept as read", budget = std::to_string(zhost::kMaxBlockEntities),
+                      holds =
+                          "block \"B0\" holds at least 18446744073709551615 entities through the blocks it "
+                          "inserts: it is drawn up to ";
+    const unsigned long long shared = zhost::kMaxBlockEntities * zhost::kWalksOfADrawing;
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<int>> inserts;
+        int references;  // of B0 in model space
+        std::vector<std::string> said;
+    } cases[] = {
+        {"blocks inserting the next twice, 64 deep", twice(64), 1, {holds + budget + " of them" + kept}},
+        {"19 deep",
+         twice(19),
+         1,
+         {"block \"B0\" holds 1048573 entities through the blocks it inserts: it is drawn up to " + budget +
+          " of them" + kept}},
+        {"18 deep, within the budget", twice(18), 1, {}},
+        {"eight references to blocks 64 deep", twice(64), 8, {holds + budget + " of them" + kept}},
+        {"nine references",
+         twice(64),
+         9,
+         {holds + std::to_string(shared / 9) +
+          " of them (the drawing's references hold at least 18446744073709551615 in all and share " +
+          std::to_string(shared) + ")" + kept}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks(c.inserts);
+        for (int i = 0; i < c.references; ++i) blocks.insertFirst()->close();
+        for (const std::vector<std::string>& said : readTwice(blocks.db)) EXPECT_EQ(c.said, said);
+    }
+}
+
+// The references of a small drawing read share kWalksOfADrawing budgets, so that a file of many
+// references to blocks inserting the next twice is drawn in the time of a few: with a budget of
+// 100, a reference to B61 (13 entities: its line, both B62 and the four B63) and ten to B0 share
+// 800, the first drawn whole, the others up to 78 each (from B0 to B26, 81 taken).
+TEST(HostBlockNesting, ReferencesOfADrawingShareItsBudget)
+{
+    const WalkBudget budget(100);
+    std::string bytes;
+    {
+        Blocks blocks(twice(64));
+        blocks.append(blocks.modelId, {new AcDbBlockReference(AcGePoint3d::kOrigin, blocks.ids[61])});
+        for (int i = 0; i < 10; ++i) blocks.insertFirst()->close();
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&blocks.db, ZHostDrawing::kDxf, bytes));
+    }
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
+    ASSERT_EQ(1u, report.damaged.size());
+    EXPECT_EQ(
+        L"block \"B0\" holds at least 18446744073709551615 entities through the blocks it inserts: it is "
+        L"drawn up to 78 of them (the drawing's references hold at least 18446744073709551615 in all and "
+        L"share 800); it is kept as read",
+        report.damaged[0]);
+    std::vector<size_t> drawn;
+    for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+        AcDbEntity* pRef = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pRef, id, AcDb::kForRead));
+        HostWorldDraw wd;
+        HostViewportDraw vd(&wd.recording());
+        hostRegenEntity(pRef, wd, vd);
+        pRef->close();
+        drawn.push_back(wd.recording().primitives().size());
+    }
+    std::vector<size_t> expected(11, 27);
+    expected[0] = 7;
+    EXPECT_EQ(expected, drawn);
+}
+
+// What drawings of real blocks hold stays within the budgets, and the read says nothing of them: a
+// block of 2,000 lines inserted 150 times into another block, which the model space inserts, is
+// drawn whole; a block of 500 lines inserted 10,000 times by a block of 100 of them that the model
+// space inserts 100 times, or 20,000 times by the model space, shares nothing.
+TEST(HostBlockNesting, BlocksOfThousandsInsertedHundredsOfTimesAreDrawnWhole)
+{
+    const struct
+    {
+        const char* what;
+        int lines, placings, references;  // lines of B1, its placings in B0, B0's in model space
+    } cases[] = {
+        {"2,000 lines inserted 150 times, inserted once", 2000, 150, 1},
+        {"500 lines inserted 100 times, inserted 100 times", 500, 100, 100},
+        {"500 lines inserted 20,000 times", 500, 1, 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks({std::vector<int>(size_t(c.placings), 1), {}});
+        std::vector<AcDbEntity*> parts;
+        for (int i = 1; i < c.lines; ++i)
+            parts.push_back(new AcDbLine(AcGePoint3d(i, 0, 0), AcGePoint3d(i, 1, 0)));
+        blocks.append(blocks.ids[1], parts);
+        parts.clear();
+        for (int i = 1; i < c.references; ++i)
+            parts.push_back(new AcDbBlockReference(AcGePoint3d(0, i, 0), blocks.ids[0]));
+        blocks.append(blocks.modelId, parts);
+        AcDbBlockReference* pRef = blocks.insertFirst();
+        ASSERT_NE(nullptr, pRef);
+        if (c.references == 1) {
+            HostWorldDraw wd;
+            HostViewportDraw vd(&wd.recording());
+            hostRegenEntity(pRef, wd, vd);
+            EXPECT_EQ(size_t(1 + c.lines * c.placings), wd.recording().primitives().size());
+        }
+        pRef->close();
+        for (const std::vector<std::string>& said : readTwice(blocks.db)) EXPECT_TRUE(said.empty());
     }
 }

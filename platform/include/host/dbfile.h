@@ -29,8 +29,9 @@ enum Form
 
 // What a read found: one line per object it could not take in (and one for
 // the drawing's blocks that cannot be drawn to their end: a block that holds a
-// reference to itself, blocks nested deeper than the host follows), and whether
-// the file as a whole was refused (foreign, of another version, empty).
+// reference to itself, blocks nested deeper than the host follows, blocks whose
+// references take more entities out of blocks than the host draws of one), and
+// whether the file as a whole was refused (foreign, of another version, empty).
 struct Report
 {
     std::vector<std::wstring> damaged;

@@ -284,14 +284,26 @@ namespace zhost {
 // to them): a reference nested deeper gives nothing, so that a long chain of blocks ends well
 // inside the stack of a host's thread.
 constexpr int kMaxBlockNesting = 64;
+// How many entities one walk through a reference (its drawing, extents, explode or snaps, asked
+// from outside every block) takes out of the blocks it enters, on all its paths together: once the
+// walk has taken more, a reference it meets gives nothing. Far above a block of a whole floor plan
+// inserted once; only blocks that insert blocks several times, nested, multiply past it.
+constexpr unsigned long long kMaxBlockEntities = 1000000;
+// The walks a drawing read starts from its layouts take, together, at most kWalksOfADrawing walks'
+// budgets, or one for each kEntitiesPerWalk entities the drawing holds: past that each walk's budget
+// is lowered, so that a small file of many references to such blocks is drawn in the time of a few.
+// A drawing of a 500-entity block inserted ten thousand times, nested or not, stays within it.
+constexpr unsigned long long kWalksOfADrawing = 8;
+constexpr unsigned long long kEntitiesPerWalk = 1000;
 }  // namespace zhost
 
 // An insert of a block: its entities drawn, exploded and measured through the
 // block transform (block origin to the position, turned by the rotation about
 // the normal, whose arbitrary x axis is the block's x axis). A reference met
 // inside its own block (directly or through other blocks: a damaged drawing's),
-// or nested deeper than zhost::kMaxBlockNesting, draws, measures, explodes and
-// snaps to nothing there.
+// nested deeper than zhost::kMaxBlockNesting, or met once its walk has taken
+// more than zhost::kMaxBlockEntities out of blocks, draws, measures, explodes
+// and snaps to nothing there.
 class PLATFORM_API AcDbBlockReference : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbBlockReference)

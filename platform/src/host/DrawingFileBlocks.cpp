@@ -1,7 +1,10 @@
 // What a drawing read holds of blocks inside blocks that the host cannot draw whole: a block that
 // holds a reference to itself, directly or through other blocks (a CAD program makes none; a
-// damaged or hand-made file may hold one), and blocks nested deeper than the host follows.
+// damaged or hand-made file may hold one), blocks nested deeper than the host follows, and blocks
+// whose references take more entities out of blocks than a walk's budget (blocks inserting blocks
+// several times, nested, multiply their paths).
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -21,12 +24,40 @@ std::wstring quoted(Adesk::Int64 blockId)
     return L"\"" + std::wstring(name ? name : L"") + L"\"";
 }
 
+typedef unsigned long long Count;
+const Count kCountMax = std::numeric_limits<Count>::max();
+
+Count saturatingSum(Count a, Count b)
+{
+    return b > kCountMax - a ? kCountMax : a + b;
+}
+Count saturatingProduct(Count a, Count b)
+{
+    return a != 0 && b > kCountMax / a ? kCountMax : a * b;
+}
+
+// How many times a reference places its block, each placing entering the block on its own.
+Count placings(const AcDbBlockReference*)
+{
+    return 1;
+}
+
+// A reference of a block: the block it inserts, how many times, and whether it closes a circle
+// (its block is on the way down to it, as the walk below found).
+struct Insert
+{
+    size_t block;
+    Count placings;
+    bool closesCircle;
+};
+
 // The blocks of the drawing in its order (model space first, as a drawing holds it) and, for each,
-// the blocks its references insert.
+// how many entities it holds and its references to blocks.
 struct BlockGraph
 {
     std::vector<Adesk::Int64> blocks;
-    std::vector<std::vector<size_t>> inserts;
+    std::vector<Count> entities;
+    std::vector<std::vector<Insert>> inserts;
 };
 
 BlockGraph graphOf(AcDbDatabase* pDb)
@@ -35,19 +66,106 @@ BlockGraph graphOf(AcDbDatabase* pDb)
     std::unordered_map<Adesk::Int64, size_t> index;
     const std::vector<AcDbObject*>& objects = zhost::databaseObjects(pDb);
     for (AcDbObject* p : objects)
-        if (AcDbBlockTableRecord::cast(p) && !p->isErased()) {
-            index.emplace(p->objectId().asOldId(), g.blocks.size());
-            g.blocks.push_back(p->objectId().asOldId());
-        }
+        if (const AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(p))
+            if (!p->isErased()) {
+                index.emplace(p->objectId().asOldId(), g.blocks.size());
+                g.blocks.push_back(p->objectId().asOldId());
+                g.entities.push_back(ZHostRecordAccess::entityCount(pBlock));
+            }
     g.inserts.resize(g.blocks.size());
     for (AcDbObject* p : objects) {
         const AcDbBlockReference* pRef = AcDbBlockReference::cast(p);
         if (!pRef || p->isErased()) continue;
         const auto from = index.find(p->ownerId().asOldId()),
                    to = index.find(pRef->blockTableRecord().asOldId());
-        if (from != index.end() && to != index.end()) g.inserts[from->second].push_back(to->second);
+        if (from != index.end() && to != index.end())
+            g.inserts[from->second].push_back({to->second, placings(pRef), false});
     }
     return g;
+}
+
+// How many entities a reference to each block takes out of blocks as the host walks it (BlockWalk.cpp):
+// the block's own and, for each placing of each reference inside, what that reference takes, down
+// to the deepest nesting the host follows; a reference that closes a circle takes nothing. Level by
+// level: after k rounds, what a reference takes within k levels; a drawing's blocks rarely nest
+// more than a few deep, and no count goes further than the deepest of them.
+std::vector<Count> takenThrough(const BlockGraph& g, size_t deepest)
+{
+    std::vector<Count> taken(g.blocks.size(), 0), within(g.blocks.size());
+    for (size_t k = 0; k < std::min(deepest, size_t(zhost::kMaxBlockNesting)); ++k) {
+        for (size_t v = 0; v < g.blocks.size(); ++v) {
+            within[v] = g.entities[v];
+            for (const Insert& e : g.inserts[v])
+                if (!e.closesCircle)
+                    within[v] = saturatingSum(within[v], saturatingProduct(e.placings, taken[e.block]));
+        }
+        taken.swap(within);
+    }
+    return taken;
+}
+
+std::wstring counted(Count n)
+{
+    return (n == kCountMax ? L"at least " : L"") + std::to_wstring(n);
+}
+
+// The largest budget of a walk, up to the host's, under which the walks that take the given counts
+// take no more than the drawing's budget together: the larger ones take it, the others all theirs.
+Count walkShare(std::vector<Count> walks, Count budget, Count drawingBudget)
+{
+    Count all = 0;
+    for (Count& t : walks) all = saturatingSum(all, t = std::min(t, budget));
+    if (all <= drawingBudget) return budget;
+    std::sort(walks.begin(), walks.end());
+    Count left = drawingBudget;
+    for (size_t i = 0; i < walks.size(); ++i) {
+        const Count others = walks.size() - i;
+        if (saturatingProduct(walks[i], others) >= left) return left / others;
+        left -= walks[i];
+    }
+    return budget;
+}
+
+// Says which block's references take more entities out of blocks than a walk's budget, and keeps
+// the budget the drawing's walks share: the walks it starts from (the references of the blocks no
+// reference inserts: model and paper space, and blocks the drawing defines but does not insert)
+// together take at most kWalksOfADrawing budgets, or one for each kEntitiesPerWalk entities it
+// holds, so that a small file of many references to such blocks is drawn in the time of a few.
+void reportBlockBudget(AcDbDatabase* pDb, const BlockGraph& g, const std::vector<Count>& taken,
+                       ZHostDrawing::Report& report)
+{
+    const size_t n = g.blocks.size();
+    std::vector<bool> inserted(n, false);
+    Count entities = 0;
+    for (size_t v = 0; v < n; ++v) {
+        entities = saturatingSum(entities, g.entities[v]);
+        for (const Insert& e : g.inserts[v]) inserted[e.block] = true;
+    }
+    std::vector<Count> walks;
+    std::vector<size_t> walked;  // the block each walk enters first
+    for (size_t v = 0; v < n; ++v)
+        for (const Insert& e : g.inserts[v])
+            if (!inserted[v]) {
+                walks.push_back(saturatingProduct(e.placings, taken[e.block]));
+                walked.push_back(e.block);
+            }
+    const Count budget = zhost::blockEntityBudget(),
+                drawingBudget = saturatingProduct(
+                    budget, std::max<Count>(zhost::kWalksOfADrawing, entities / zhost::kEntitiesPerWalk));
+    const Count share = walkShare(walks, budget, drawingBudget);
+    zhost::drawingState(pDb).blockBudget = share < budget ? share : kCountMax;
+    const auto first = std::find_if(walks.begin(), walks.end(), [share](Count t) { return t > share; });
+    if (first == walks.end()) return;
+    std::wstring line = L"block " + quoted(g.blocks[walked[size_t(first - walks.begin())]]) + L" holds " +
+                        counted(*first) + L" entities through the blocks it inserts: it is drawn up to " +
+                        std::to_wstring(share) + L" of them";
+    if (share < budget) {
+        Count all = 0;
+        for (Count t : walks) all = saturatingSum(all, t);
+        line += L" (the drawing's references hold " + counted(all) + L" in all and share " +
+                std::to_wstring(drawingBudget) + L")";
+    }
+    report.damaged.push_back(line + L"; it is kept as read");
 }
 
 }  // namespace
@@ -55,7 +173,7 @@ BlockGraph graphOf(AcDbDatabase* pDb)
 // Walked without recursion, as a drawing may nest its blocks many thousands deep.
 void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report)
 {
-    const BlockGraph g = graphOf(pDb);
+    BlockGraph g = graphOf(pDb);
     const size_t n = g.blocks.size();
     enum State : unsigned char
     {
@@ -84,13 +202,15 @@ void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report)
                     levels[path.back().first] = std::max(levels[path.back().first], levels[v] + 1);
                 continue;
             }
-            const size_t w = g.inserts[v][next++];
+            Insert& e = g.inserts[v][next++];
+            const size_t w = e.block;
             if (state[w] == kNew) {
                 state[w] = kOnPath;
                 path.emplace_back(w, 0);
             } else if (state[w] == kDone) {
                 levels[v] = std::max(levels[v], levels[w] + 1);
             } else {
+                e.closesCircle = true;
                 holdsItself[w] = true;
                 if (firstCircle.empty()) {
                     auto at = std::find_if(path.begin(), path.end(),
@@ -117,12 +237,14 @@ void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report)
     // The deepest a reference goes: of the blocks that are inserted, the one of most levels.
     size_t deepest = n;
     for (size_t v = 0; v < n; ++v)
-        for (size_t w : g.inserts[v])
-            if (deepest == n || levels[w] > levels[deepest]) deepest = w;
+        for (const Insert& e : g.inserts[v])
+            if (deepest == n || levels[e.block] > levels[deepest]) deepest = e.block;
     if (deepest < n && levels[deepest] > size_t(zhost::kMaxBlockNesting))
         report.damaged.push_back(L"block " + quoted(g.blocks[deepest]) + L" holds blocks nested " +
                                  std::to_wstring(levels[deepest]) + L" deep: it is drawn down to " +
                                  std::to_wstring(zhost::kMaxBlockNesting) + L" of them; it is kept as read");
+
+    reportBlockBudget(pDb, g, takenThrough(g, deepest < n ? levels[deepest] : 0), report);
 }
 
 }  // namespace zdrawing

@@ -358,8 +358,9 @@ namespace {
 // While it lives, the thread is inside the block, when it could enter: every walk through a
 // reference (drawing, extents, explode, snaps) enters its block first. A block the thread is
 // already inside of is not entered again (a reference in its own block would follow itself without
-// end), nor one past the deepest nesting the host follows. Made on the walk's stack, each links to
-// the one it is inside of.
+// end), nor one past the deepest nesting the host follows, nor any once the walk has taken more
+// entities out of blocks than its budget (blocks inserting blocks several times multiply their
+// paths). Made on the walk's stack, each links to the one it is inside of.
 class BlockEntered
 {
 public:
@@ -370,6 +371,7 @@ public:
     explicit operator bool() const { return mEntered; }
 
 private:
+    const zhost::EntityWalk mWalk;  // the walk of the operation, or of this reference alone
     AcDbObjectId mBlock;
     const BlockEntered* mpOuter;
     int mDepth;
@@ -385,6 +387,7 @@ BlockEntered::BlockEntered(AcDbObjectId block)
     if (mDepth > zhost::kMaxBlockNesting) return;
     for (const BlockEntered* p = mpOuter; p; p = p->mpOuter)
         if (p->mBlock == block) return;
+    if (!zhost::takeBlockEntities(block)) return;
     mEntered = true;
     t_pInnermost = this;
 }

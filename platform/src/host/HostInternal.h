@@ -126,6 +126,25 @@ bool isUpperKey(const ACHAR* name, const ACHAR* key);
 // A database going away stops being the working database (Services.cpp).
 void servicesForgetDatabase(AcDbDatabase* pDb);
 
+// While it lives, the thread walks through an entity for what the host asks of it (drawing,
+// extents, explode, snaps); made by those operations and by each reference entering its block, the
+// outermost starts the walk's count of entities taken out of blocks (BlockWalk.cpp), which the
+// references met on the way share.
+class EntityWalk
+{
+public:
+    EntityWalk();
+    ~EntityWalk();
+    EntityWalk(const EntityWalk&) = delete;
+    EntityWalk& operator=(const EntityWalk&) = delete;
+};
+// Whether a reference may enter the block: it takes the block's entities into the walk's count
+// unless the count is past the budget already.
+bool takeBlockEntities(AcDbObjectId block);
+// The budget of a walk: kMaxBlockEntities, or ZHOST_BLOCK_BUDGET=COUNT (a test hook). A drawing
+// read may have its walks share a lower one.
+unsigned long long blockEntityBudget();
+
 }  // namespace zhost
 
 // A class row of a drawing file: the class's C++ and DXF names, its application, proxy flags,
@@ -150,6 +169,9 @@ struct ZHostDrawingState
     std::vector<ZHostClassRow> classes;
     std::vector<std::wstring> lost;
     std::wstring notSaved;
+    // The budget of the drawing's walks through references where its references together take more
+    // entities out of blocks than a drawing may (DrawingFileBlocks.cpp); a walk's is lower, if any.
+    unsigned long long blockBudget = ~0ULL;
 };
 
 namespace zhost {
@@ -173,6 +195,8 @@ struct ZHostRecordAccess
     static const ACHAR* name(Adesk::Int64 id);
     // A block's entities in their order, erased ones too; read without asserting an open mode.
     static std::vector<AcDbObjectId> entities(const AcDbBlockTableRecord* pBlock);
+    // How many they are, without the copy.
+    static size_t entityCount(const AcDbBlockTableRecord* pBlock);
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);

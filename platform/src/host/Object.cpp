@@ -859,13 +859,16 @@ Acad::ErrorStatus AcDbEntity::copyFrom(const AcRxObject* pSrc)
     return es;
 }
 
-// Public wrappers: each hands over to its sub* override.
+// Public wrappers: each hands over to its sub* override. Those that may walk through block
+// references make the walk, so that one operation shares one budget whatever it meets.
 Adesk::Boolean AcDbEntity::worldDraw(AcGiWorldDraw* pWd)
 {
+    const zhost::EntityWalk walk;
     return subWorldDraw(pWd);
 }
 void AcDbEntity::viewportDraw(AcGiViewportDraw* pVd)
 {
+    const zhost::EntityWalk walk;
     subViewportDraw(pVd);
 }
 Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform)
@@ -874,6 +877,7 @@ Acad::ErrorStatus AcDbEntity::transformBy(const AcGeMatrix3d& xform)
 }
 Acad::ErrorStatus AcDbEntity::getGeomExtents(AcDbExtents& extents) const
 {
+    const zhost::EntityWalk walk;
     return subGetGeomExtents(extents);
 }
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
@@ -881,6 +885,7 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMark
                                              const AcGeMatrix3d& view, AcGePoint3dArray& snapPoints,
                                              AcDbIntArray& geomIds) const
 {
+    const zhost::EntityWalk walk;
     return subGetOsnapPoints(mode, marker, pick, last, view, snapPoints, geomIds);
 }
 Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMarker marker,
@@ -888,6 +893,7 @@ Acad::ErrorStatus AcDbEntity::getOsnapPoints(AcDb::OsnapMode mode, Adesk::GsMark
                                              const AcGeMatrix3d& view, AcGePoint3dArray& snapPoints,
                                              AcDbIntArray& geomIds, const AcGeMatrix3d& insertion) const
 {
+    const zhost::EntityWalk walk;
     return subGetOsnapPoints(mode, marker, pick, last, view, snapPoints, geomIds, insertion);
 }
 Acad::ErrorStatus AcDbEntity::getGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
@@ -911,6 +917,7 @@ Acad::ErrorStatus AcDbEntity::moveGripPointsAt(const AcDbVoidPtrArray& appData, 
 }
 Acad::ErrorStatus AcDbEntity::explode(AcDbVoidPtrArray& entitySet) const
 {
+    const zhost::EntityWalk walk;
     return subExplode(entitySet);
 }
 Acad::ErrorStatus AcDbEntity::intersectWith(const AcDbEntity* pEnt, AcDb::Intersect type,

@@ -63,6 +63,11 @@ std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord
     return out;
 }
 
+size_t ZHostRecordAccess::entityCount(const AcDbBlockTableRecord* pBlock)
+{
+    return pBlock ? size_t(pBlock->mEntities.length()) : 0;
+}
+
 // --- records ----------------------------------------------------------------
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbSymbolTableRecord)

@@ -1,8 +1,10 @@
 // The product's block reference whose block holds a reference to that block again (the product's
 // own or the host's): what the reference works out from its block, its snaps and the block turned
 // into lines take the block once, without the reference inside it. A chain of the product's
-// references deeper than the host follows is taken down to that depth, at once.
+// references deeper than the host follows is taken down to that depth, at once. Blocks that insert
+// blocks several times, nested, are taken up to a walk's budget.
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,17 @@ protected:
         pEntity->close();
         pBlock->close();
     }
+};
+
+// While it lives, a walk through references takes at most 100 entities out of blocks (the host's
+// test hook).
+class CSmallWalkBudget
+{
+public:
+    CSmallWalkBudget() { setenv("ZHOST_BLOCK_BUDGET", "100", 1); }
+    ~CSmallWalkBudget() { unsetenv("ZHOST_BLOCK_BUDGET"); }
+    CSmallWalkBudget(const CSmallWalkBudget&) = delete;
+    CSmallWalkBudget& operator=(const CSmallWalkBudget&) = delete;
 };
 
 CVrexBlockRef* ProductReference(AcDbObjectId blockId, const AcGePoint3d& position)
@@ -130,4 +143,101 @@ TEST_F(VrexBlockRefNestingTest, ChainOfProductReferencesIsTakenDownToTheDeepestN
     EXPECT_EQ(deepest, aLines.length());
     for (int i = 0; i < aLines.length(); ++i) delete static_cast<AcRxObject*>(aLines[i]);
     pRef->close();
+}
+
+// Blocks "D0" to "D63", each holding a line across x = its number and, but the last, two references
+// to the next (the product's or the host's), the first at the origin: with a walk's budget of 100
+// (the host's test hook) the product's reference to D0 is drawn down the first references from D0
+// to D33, 3 entities a block (102 taken), and no further. Measured and snapped to, it gives what it
+// draws, or less where the copies of the product's references a walk makes work out their own
+// blocks within its budget. (Each took 2^64 steps; the snaps explode a block at every level.)
+TEST_F(VrexBlockRefNestingTest, ReferencesInsertingTheNextTwiceAreTakenUpToTheBudget)
+{
+    const int n = 64, drawn = 34;
+    const CSmallWalkBudget budget;
+    for (bool bProductInside : {true, false}) {
+        SCOPED_TRACE(bProductInside ? "the product's references inside" : "the host's references inside");
+        std::vector<AcDbObjectId> blocks;
+        for (int k = 0; k < n; ++k)
+            blocks.push_back(addBlock(((bProductInside ? L"D" : L"H") + std::to_wstring(k)).c_str()));
+        for (int k = 0; k < n; ++k) {
+            append(blocks[size_t(k)], new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0)));
+            for (int i = 0; k + 1 < n && i < 2; ++i) {
+                const AcGePoint3d at(0, 2 * i, 0);
+                append(blocks[size_t(k)], bProductInside ? ProductReference(blocks[size_t(k) + 1], at)
+                                                         : new AcDbBlockReference(at, blocks[size_t(k) + 1]));
+            }
+        }
+        CVrexBlockRef* pRef = ProductReference(blocks[0], AcGePoint3d::kOrigin);
+        addEntity(pRef);
+
+        HostWorldDraw wd;
+        pRef->worldDraw(&wd);
+        ASSERT_EQ(size_t(drawn), wd.recording().primitives().size());
+        for (int k = 0; k < drawn; ++k)
+            EXPECT_TRUE(wd.recording().primitives()[size_t(k)].points[0].isEqualTo(AcGePoint3d(k, 0, 0)))
+                << k;
+        const CGeomEntBlock* pBlock = pRef->getGeometry();
+        ASSERT_NE(nullptr, pBlock);
+        ASSERT_NE(nullptr, pBlock->getWire());
+        AcDbExtents extents;
+        ASSERT_EQ(Acad::eOk, pRef->getGeomExtents(extents));
+        AcGePoint3dArray middles;
+        AcDbIntArray ids;
+        ASSERT_EQ(Acad::eOk, pRef->getOsnapPoints(AcDb::kOsModeMid, 0, AcGePoint3d(), AcGePoint3d(),
+                                                  AcGeMatrix3d::kIdentity, middles, ids));
+        pRef->close();
+        // The lines from D0 on; the host's references are copied without working anything out: all
+        // that is drawn.
+        const int measured = int(extents.maxPoint().x) + 1;
+        EXPECT_TRUE(extents.maxPoint().isEqualTo(AcGePoint3d(measured - 1, 1, 0)));
+        if (bProductInside) {
+            EXPECT_LE(measured, drawn);
+            EXPECT_LE(middles.length(), drawn);
+        } else {
+            EXPECT_EQ(drawn, measured);
+            EXPECT_EQ(drawn, middles.length());
+        }
+        ASSERT_GE(middles.length(), 1);
+        for (int k = 0; k < middles.length(); ++k)
+            EXPECT_TRUE(middles[k].isEqualTo(AcGePoint3d(k, 0.5, 0))) << k;
+    }
+}
+
+// Blocks "L0" to "L63", each holding a line across x = its number and, but the last, two of the
+// host's references to the next: turned into lines round after round with a bound of 100 entities,
+// the product's reference to L0 explodes 34 blocks (3 entities each: 99 given before the last) and
+// nothing more: the lines of L0, of both L1, the four L2, the eight L3, the sixteen L4 and three L5.
+// (It went on to 2^64.)
+TEST_F(VrexBlockRefNestingTest, BlocksInsertingTheNextTwiceTurnIntoLinesUpToTheBound)
+{
+    const int n = 64;
+    const CSmallWalkBudget budget;  // for what the reference works out of its block
+    std::vector<AcDbObjectId> blocks;
+    for (int k = 0; k < n; ++k) blocks.push_back(addBlock((L"L" + std::to_wstring(k)).c_str()));
+    for (int k = 0; k < n; ++k) {
+        append(blocks[size_t(k)], new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0)));
+        for (int i = 0; k + 1 < n && i < 2; ++i)
+            append(blocks[size_t(k)],
+                   new AcDbBlockReference(AcGePoint3d(0, 2 * i, 0), blocks[size_t(k) + 1]));
+    }
+    CVrexBlockRef* pRef = ProductReference(blocks[0], AcGePoint3d::kOrigin);
+    addEntity(pRef);
+    AcDbVoidPtrArray aLines;
+    pRef->ExplodeToLine(aLines, 100);
+    pRef->close();
+    std::vector<std::unique_ptr<AcRxObject>> lines;
+    for (int i = 0; i < aLines.length(); ++i) lines.emplace_back(static_cast<AcRxObject*>(aLines[i]));
+    std::vector<int> atX(n, 0);
+    for (const auto& pItem : lines) {
+        const AcDbLine* pLine = AcDbLine::cast(pItem.get());
+        ASSERT_NE(nullptr, pLine);
+        const int x = int(pLine->startPoint().x);
+        ASSERT_TRUE(x >= 0 && x < n) << x;
+        ++atX[size_t(x)];
+    }
+    std::vector<int> expected(n, 0);
+    const int levels[] = {1, 2, 4, 8, 16, 3};
+    for (size_t k = 0; k < 6; ++k) expected[k] = levels[k];
+    EXPECT_EQ(expected, atX);
 }
