@@ -464,3 +464,62 @@ TEST(HostBlockNesting, BlocksOfThousandsInsertedHundredsOfTimesAreDrawnWhole)
         for (const std::vector<std::string>& said : readTwice(blocks.db)) EXPECT_TRUE(said.empty());
     }
 }
+
+// An array places its block at each of its cells, each cell entering the block on its own: a grid
+// of the most rows and columns DXF holds is walked up to the budget, one cell for each entity taken,
+// and an empty block's cells take one each, so that its walk ends as soon; the read says what the
+// array's cells hold in all.
+TEST(HostBlockNesting, ArraysOfManyCellsAreWalkedUpToTheBudget)
+{
+    const struct
+    {
+        const char* what;
+        bool empty;                     // the array's block holds nothing
+        size_t lines;                   // drawn under a budget of 100
+        std::vector<std::string> said;  // by the read, under the host's own budget
+    } cases[] = {
+        {"a line in each cell",
+         false,
+         101,
+         {"block \"B0\" holds 1073676289 entities through the blocks it inserts: it is drawn up to " +
+          std::to_string(zhost::kMaxBlockEntities) + " of them; it is kept as read"}},
+        {"an empty block",
+         true,
+         0,
+         {"block \"E\" holds 1073676289 entities through the blocks it inserts: it is drawn up to " +
+          std::to_string(zhost::kMaxBlockEntities) + " of them; it is kept as read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks(std::vector<std::vector<int>>(1));
+        AcDbObjectId blockId = blocks.ids[0];
+        if (c.empty) {
+            AcDbBlockTable* pTable = nullptr;
+            ASSERT_EQ(Acad::eOk, blocks.db.getBlockTable(pTable, AcDb::kForWrite));
+            AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord;
+            ASSERT_EQ(Acad::eOk, pTable->add(blockId, pBlock));
+            pBlock->setName(L"E");
+            pBlock->close();
+            pTable->close();
+        }
+        AcDbMInsertBlock* pArray = new AcDbMInsertBlock;
+        ASSERT_EQ(Acad::eOk, pArray->setBlockTableRecord(blockId));
+        ASSERT_EQ(Acad::eOk, pArray->setColumns(32767));
+        ASSERT_EQ(Acad::eOk, pArray->setRows(32767));
+        ASSERT_EQ(Acad::eOk, pArray->setColumnSpacing(10));
+        ASSERT_EQ(Acad::eOk, pArray->setRowSpacing(10));
+        blocks.append(blocks.modelId, {pArray});
+        {
+            const WalkBudget budget(100);
+            AcDbBlockReference* pRef = nullptr;
+            ASSERT_EQ(Acad::eOk,
+                      acdbOpenObject(pRef, ZHostDrawing::modelSpace(&blocks.db).back(), AcDb::kForRead));
+            HostWorldDraw wd;
+            HostViewportDraw vd(&wd.recording());
+            hostRegenEntity(pRef, wd, vd);
+            pRef->close();
+            EXPECT_EQ(c.lines, wd.recording().primitives().size());
+        }
+        for (const std::vector<std::string>& said : readTwice(blocks.db)) EXPECT_EQ(c.said, said);
+    }
+}

@@ -52,7 +52,7 @@ bool takeBlockEntities(AcDbObjectId block)
         t_walk.budgetRead = true;
     }
     if (t_walk.taken > t_walk.budget) return false;
-    const size_t n = ZHostRecordAccess::entityCount(pBlock);
+    const unsigned long long n = enteringTakes(ZHostRecordAccess::entityCount(pBlock));
     t_walk.taken = n > std::numeric_limits<unsigned long long>::max() - t_walk.taken
                        ? std::numeric_limits<unsigned long long>::max()
                        : t_walk.taken + n;

@@ -36,10 +36,12 @@ Count saturatingProduct(Count a, Count b)
     return a != 0 && b > kCountMax / a ? kCountMax : a * b;
 }
 
-// How many times a reference places its block, each placing entering the block on its own.
-Count placings(const AcDbBlockReference*)
+// How many times a reference places its block, each placing entering the block on its own: an
+// array's cells, one for an insert.
+Count placings(const AcDbBlockReference* pRef)
 {
-    return 1;
+    const AcDbMInsertBlock* pArray = AcDbMInsertBlock::cast(pRef);
+    return pArray ? Count(pArray->rows()) * pArray->columns() : 1;
 }
 
 // A reference of a block: the block it inserts, how many times, and whether it closes a circle
@@ -70,7 +72,7 @@ BlockGraph graphOf(AcDbDatabase* pDb)
             if (!p->isErased()) {
                 index.emplace(p->objectId().asOldId(), g.blocks.size());
                 g.blocks.push_back(p->objectId().asOldId());
-                g.entities.push_back(ZHostRecordAccess::entityCount(pBlock));
+                g.entities.push_back(zhost::enteringTakes(ZHostRecordAccess::entityCount(pBlock)));
             }
     g.inserts.resize(g.blocks.size());
     for (AcDbObject* p : objects) {

@@ -141,6 +141,12 @@ public:
 // Whether a reference may enter the block: it takes the block's entities into the walk's count
 // unless the count is past the budget already.
 bool takeBlockEntities(AcDbObjectId block);
+// What entering a block of n entities takes of a walk's budget: its entities, and one for an empty
+// block, since entering it is work of its own (an array of many cells of an empty block).
+inline unsigned long long enteringTakes(size_t n)
+{
+    return n == 0 ? 1 : n;
+}
 // The budget of a walk: kMaxBlockEntities, or ZHOST_BLOCK_BUDGET=COUNT (a test hook). A drawing
 // read may have its walks share a lower one.
 unsigned long long blockEntityBudget();
