@@ -3379,10 +3379,11 @@ TEST(DrawingFile, RealsOfTheSessionThatAreNotFiniteNumbersAreNotSaved)
     }
 }
 
-// A damaged file may give a class its row twice, under other applications or DXF names, or a row
-// without a DXF name (of items run together, a later 1 taking the place of the first): the first row
-// of a class is the class's, the other is reported and left out, as is a row of no DXF name, and the
-// save writes the row taken alone, in either form, the same again when read back.
+// A damaged file may give a class its row twice, under other applications, or a row without a DXF
+// name (of items run together, a later 1 taking the place of the first): the first row of a key is
+// the class's, the other is reported and left out, as is a row of no DXF name, and the save writes
+// the rows taken, in either form, the same again when read back. A class may have rows of two DXF
+// names, each the row of its objects.
 TEST(DrawingFile, ClassRowGivenTwiceIsTakenOnce)
 {
     const std::string objects = "0 SECTION;2 OBJECTS;0 ZOBJ;5 31;100 ZoltObj;40 2.0;0 ENDSEC;";
@@ -3415,39 +3416,44 @@ TEST(DrawingFile, ClassRowGivenTwiceIsTakenOnce)
         return dwg;
     };
     const std::wstring again = L"the class row of ZOBJ is given again; it is left out";
+    const std::string zob2 = "0 ZOB2;5 32;100 ZoltObj;40 3.0;";
     const struct
     {
         const char* what;
         std::string file;
-        const char* row;
-        std::wstring reported;
+        std::vector<std::string> rows;
+        std::vector<std::wstring> reported;
     } cases[] = {
         {"DXF, with an object of the class",
          dxfOf("0 SECTION;2 CLASSES;" + row + "0 ENDSEC;0 SECTION;2 CLASSES;" +
                "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;0 ENDSEC;" + objects + "0 EOF"),
-         "1=ZOBJ 3=First 91=1", again},
+         {"1=ZOBJ 3=First 91=1"},
+         {again}},
         {"DXF, without one",
          dxfOf("0 SECTION;2 CLASSES;" + row + "0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;" +
                "0 ENDSEC;0 EOF"),
-         "1=ZOBJ 3=First 91=0", again},
-        {"DXF, the class under another DXF name",
+         {"1=ZOBJ 3=First 91=0"},
+         {again}},
+        {"DXF, the class under two DXF names",
          dxfOf("0 SECTION;2 CLASSES;" + row + "0 CLASS;1 ZOB2;2 ZoltObj;3 Second;90 0;91 1;280 0;281 0;" +
-               "0 ENDSEC;" + objects + "0 EOF"),
-         "1=ZOBJ 3=First 91=1", L"the class row of ZOB2 is given again; it is left out"},
+               "0 ENDSEC;" + objects.substr(0, objects.size() - 9) + zob2 + "0 ENDSEC;0 EOF"),
+         {"1=ZOBJ 3=First 91=1", "1=ZOB2 3=Second 91=1"},
+         {}},
         {"DXF, a row of no DXF name first",
          dxfOf("0 SECTION;2 CLASSES;0 CLASS;1 ZOBJ;2 ZoltObj;3 Second;1 ;90 0;91 1;280 0;281 0;" + row +
                "0 ENDSEC;" + objects + "0 EOF"),
-         "1=ZOBJ 3=First 91=1", L"the class row of ZoltObj gives no DXF name; it is left out"},
-        {"binary", givenTwiceInBinary(), "1=ZOBJ 3=First 91=1", again},
+         {"1=ZOBJ 3=First 91=1"},
+         {L"the class row of ZoltObj gives no DXF name; it is left out"}},
+        {"binary", givenTwiceInBinary(), {"1=ZOBJ 3=First 91=1"}, {again}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.file, &report));
-        EXPECT_EQ(std::vector<std::wstring>{c.reported}, report.damaged);
+        EXPECT_EQ(c.reported, report.damaged);
         const std::string first = saved(db, ZHostDrawing::kDxf);
-        EXPECT_EQ(std::vector<std::string>{c.row}, recordsOf(first, "CLASS", {1, 3, 91}));
+        EXPECT_EQ(c.rows, recordsOf(first, "CLASS", {1, 3, 91}));
         for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
             SCOPED_TRACE(form == ZHostDrawing::kDwg ? "saved in the binary form" : "saved as DXF");
             const std::string once = saved(db, form);

@@ -438,10 +438,10 @@ bool toldByMarkers(const std::wstring& dxfName);
 // What tells a class row from another: its DXF name, and its class where the markers tell the kinds
 // of that name apart. A file gives a key one row; a save writes one row of each.
 std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row);
-// The class rows a read takes. A row with the key or the class name of one taken before (a damaged
-// file's) is left out: a read finds a row by either, and two would give an object one row and its
-// save another. So is a row of DXF without a DXF name, which no object of DXF has: beside the row
-// of its class it would be one of two rows of one name in the binary form.
+// The class rows a read takes. A row of the key of one taken before (a damaged file's) is left out:
+// an object would take one row and the save write the other. So is a row of DXF without a DXF name,
+// which no object of DXF has; written in the binary form beside another row of its class, the
+// objects of that class would take it.
 class ClassRowsTaken
 {
 public:
@@ -450,7 +450,6 @@ public:
 
 private:
     std::set<std::pair<std::wstring, std::wstring>> mKeys;
-    std::set<std::wstring> mNames;
 };
 AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name);
 

@@ -76,8 +76,16 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
             if ((byName ? it->second.name : it->second.dxfName) == key) break;
         return it;
     };
-    // A DXF file's objects are of their DXF names.
+    // A DXF file's objects are of their DXF names. The binary form's are of their classes, and of a
+    // class of rows of two DXF names (a damaged file's), of the row of theirs.
     auto it = rowOf(o.cls.str(), r.form == ZHostDrawing::kDwg);
+    if (r.form == ZHostDrawing::kDwg && it != r.fileClasses.end() && !o.dxfName.empty() &&
+        it->second.dxfName != o.dxfName.str()) {
+        auto both = std::find_if(r.fileClasses.begin(), r.fileClasses.end(), [&o](const auto& row) {
+            return row.second.name == o.cls.str() && row.second.dxfName == o.dxfName.str();
+        });
+        if (both != r.fileClasses.end()) it = both;
+    }
     if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
     // But a row naming a class this session has of that DXF name, which the record was not made as, is
     // another kind's of the name: the record's markers told it apart (a dimension, a polyline).

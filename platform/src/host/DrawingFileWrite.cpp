@@ -21,17 +21,15 @@ std::pair<std::wstring, std::wstring> classRowKey(const ClassRow& row)
 
 bool ClassRowsTaken::take(const ClassRow& row, ZHostDrawing::Form form, ZHostDrawing::Report& report)
 {
-    const std::wstring& which = row.dxfName.empty() ? row.name : row.dxfName;
     if (form == ZHostDrawing::kDxf && row.dxfName.empty()) {
-        report.damaged.push_back(L"the class row of " + which + L" gives no DXF name; it is left out");
+        report.damaged.push_back(L"the class row of " + row.name + L" gives no DXF name; it is left out");
         return false;
     }
-    if (mKeys.count(classRowKey(row)) || (!row.name.empty() && mNames.count(row.name))) {
-        report.damaged.push_back(L"the class row of " + which + L" is given again; it is left out");
+    if (!mKeys.insert(classRowKey(row)).second) {
+        report.damaged.push_back(L"the class row of " + (row.dxfName.empty() ? row.name : row.dxfName) +
+                                 L" is given again; it is left out");
         return false;
     }
-    mKeys.insert(classRowKey(row));
-    if (!row.name.empty()) mNames.insert(row.name);
     return true;
 }
 
@@ -140,13 +138,10 @@ std::vector<ClassRow> customClasses(AcDbDatabase* pDb, const std::vector<Saved>&
     const size_t nRegistered = out.size();
     // A row is found by its key (classRowKey): a row of a name the markers tell apart is its class's
     // alone, and counts no record kept of another kind (a dimension or a polyline of a kind the
-    // stand-in has no class of), which a read does not give its class. A row of a class that has
-    // one already is that one too: a read takes a class's first row alone.
+    // stand-in has no class of), which a read does not give its class.
     const auto key = classRowKey;
     auto find = [&out, &key](const ClassRow& row) {
-        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) {
-            return key(r) == key(row) || (!row.name.empty() && r.name == row.name);
-        });
+        return std::find_if(out.begin(), out.end(), [&](const ClassRow& r) { return key(r) == key(row); });
     };
     std::map<std::wstring, int> nameless;
     for (const Saved& s : objs) {
