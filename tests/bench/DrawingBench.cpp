@@ -22,7 +22,9 @@
 // same pairs ("blocks", "layers", "entries" in the table; --benchmark_filter=Names runs those)
 // without a goal for the ratio: their goal is a time per name at 40,000 within 1.5 times that at
 // 5,000, timed as pairs of their own ("per name", --benchmark_filter=PerName: the operation on the
-// drawing of 40,000 beside the same operation eight times on the drawing of 5,000).
+// drawing of 40,000 beside the same operation eight times on the drawing of 5,000), and the same
+// for opening a chain of nested dictionaries listed deepest first ("owners last": owners after what
+// they own, as other programs may list them; --benchmark_filter=OwnersLast).
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -461,6 +463,38 @@ void BM_NamesSaveDxf(benchmark::State& st)
 const long long kFewNames = 5000, kManyNames = 40000;
 const int kNamesTimes = static_cast<int>(kManyNames / kFewNames);
 
+const std::string kPerNameBaseline = std::to_string(kNamesTimes) + " x " + std::to_string(kFewNames);
+const double kPerNameGoal = 1.5;
+
+// An operation timed kNamesTimes over, as one.
+bench::Timed timesOver(const bench::Timed& once)
+{
+    return [once] {
+        bench::Took t;
+        for (int i = 0; i < kNamesTimes; ++i) {
+            const bench::Took one = once();
+            t.wall += one.wall;
+            t.cpu += one.cpu;
+        }
+        return t;
+    };
+}
+
+// The open of the drawing of many beside kNamesTimes opens of the drawing of few, as a pair of the
+// name.
+void openPerName(benchmark::State& st, const std::string& few, const std::string& many,
+                 const std::string& name)
+{
+    if (!ready(st, few) || !ready(st, many)) return;
+    if (!cachedAsRead(few) || !cachedAsRead(many)) {
+        st.SkipWithError("the drawings' pages cannot be read afresh");
+        return;
+    }
+    bench::runPair(
+        st, name.c_str(), kPerNameBaseline.c_str(), kManyNames, kPerNameGoal,
+        [&] { return openOnce(st, many); }, timesOver([&] { return openOnce(st, few); }));
+}
+
 void BM_NamesPerName(benchmark::State& st)
 {
     static const char* const kOps[] = {"open DWG", "open DXF", "save DWG", "save DXF"};
@@ -469,31 +503,12 @@ void BM_NamesPerName(benchmark::State& st)
     const ZHostDrawing::Form form = op % 2 == 0 ? ZHostDrawing::kDwg : ZHostDrawing::kDxf;
     const std::string few = namesDrawingOf(kind, kFewNames, form),
                       many = namesDrawingOf(kind, kManyNames, form);
-    if (!ready(st, few) || !ready(st, many)) return;
     const std::string name = "per name " + namesPair(kind, kOps[op]);
-    const std::string baseline = std::to_string(kNamesTimes) + " x " + std::to_string(kFewNames);
-    const double kGoal = 1.5;
-    auto times = [](const bench::Timed& once) {
-        return [once] {
-            bench::Took t;
-            for (int i = 0; i < kNamesTimes; ++i) {
-                const bench::Took one = once();
-                t.wall += one.wall;
-                t.cpu += one.cpu;
-            }
-            return t;
-        };
-    };
     if (op < 2) {
-        if (!cachedAsRead(few) || !cachedAsRead(many)) {
-            st.SkipWithError("the drawings' pages cannot be read afresh");
-            return;
-        }
-        bench::runPair(
-            st, name.c_str(), baseline.c_str(), kManyNames, kGoal, [&] { return openOnce(st, many); },
-            times([&] { return openOnce(st, few); }));
+        openPerName(st, few, many, name);
         return;
     }
+    if (!ready(st, few) || !ready(st, many)) return;
     Opened fewOpen(few), manyOpen(many);
     if (fewOpen.es != Acad::eOk || manyOpen.es != Acad::eOk) {
         st.SkipWithError("the drawings do not open cleanly");
@@ -510,8 +525,33 @@ void BM_NamesPerName(benchmark::State& st)
             });
         };
     };
-    bench::runPair(st, name.c_str(), baseline.c_str(), kManyNames, kGoal, saveOf(manyOpen.pDb),
-                   times(saveOf(fewOpen.pDb)));
+    bench::runPair(st, name.c_str(), kPerNameBaseline.c_str(), kManyNames, kPerNameGoal, saveOf(manyOpen.pDb),
+                   timesOver(saveOf(fewOpen.pDb)));
+}
+
+// A chain of n nested dictionaries listed deepest first, owners after what they own
+// (NamesDrawing.h), written as DXF beside the program in bench-drawings/ when missing; empty when it
+// cannot be. The binary form lists owners first.
+std::string ownersLastDrawing(long long n)
+{
+    const std::string folder = programFolder() + "/bench-drawings";
+    const std::string path = folder + "/owners-last-" + std::to_string(n) + ".dxf";
+    if (modified(path) >= 0) return path;
+    mkdir(folder.c_str(), 0777);
+    const std::string text = ownersLastDrawingText(static_cast<int>(n));
+    FILE* f = std::fopen(path.c_str(), "wb");
+    const bool bWritten = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f && std::fclose(f) != 0) return std::string();
+    return bWritten ? path : std::string();
+}
+
+// Opening a chain of 40,000 dictionaries listed deepest first beside opening the chain of 5,000
+// eight times: each object is placed once its owner is, in time per object that does not grow with
+// the depth (placing in passes over the objects waiting took the square of it).
+void BM_OwnersLastPerName(benchmark::State& st)
+{
+    openPerName(st, ownersLastDrawing(kFewNames), ownersLastDrawing(kManyNames),
+                "per name open DXF owners last");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1005,6 +1045,7 @@ BENCHMARK(BM_NamesPerName)->Apply([](benchmark::internal::Benchmark* b) {
     b->ArgNames({"names", "op"});
     bench::PairArgs(b, {});
 });
+BENCHMARK(BM_OwnersLastPerName)->Apply([](benchmark::internal::Benchmark* b) { bench::PairArgs(b, {}); });
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});
     bench::PairArgs(b, {});

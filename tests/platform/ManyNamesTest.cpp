@@ -347,23 +347,10 @@ TEST(ManyNames, EntriesKeepWhatTheyDoNotReadInRoomOfItsSize)
 // per dictionary stay the same at both depths.
 TEST(ManyNames, OwnersListedAfterWhatTheyOwnArePlacedInStepsPerObject)
 {
-    auto hex = [](int h) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%X", h);
-        return std::string(buf);
-    };
     double perObject[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
         const int depth = k == 0 ? 500 : 2000;
-        // Dictionary i has handle 100 + i, its owner 100 + i - 1; the root, handle A, comes last.
-        std::string text =
-            "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n";
-        for (int i = depth; i >= 1; --i) {
-            text += "0\nDICTIONARY\n5\n" + hex(0x100 + i) + "\n330\n" + (i == 1 ? "A" : hex(0x100 + i - 1)) +
-                    "\n100\nAcDbDictionary\n";
-            if (i < depth) text += "3\nD" + std::to_string(i + 1) + "\n350\n" + hex(0x100 + i + 1) + "\n";
-        }
-        text += "0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nD1\n350\n101\n0\nENDSEC\n0\nEOF\n";
+        const std::string text = ownersLastDrawingText(depth);
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         HostHooks::resetLookupSteps();

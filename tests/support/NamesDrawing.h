@@ -5,6 +5,7 @@
 // each with a line on it; or one dictionary of n entries, kept in the named objects dictionary.
 // Only the stand-in's headers: the platform suite and the drawing benchmark build it.
 
+#include <cstdio>
 #include <string>
 
 #include "host/entities.h"
@@ -90,4 +91,24 @@ inline bool makeNamesDrawing(AcDbDatabase* pDb, NamesKind kind, int n)
     if (pModel) pModel->close();
     pBlocks->close();
     return bOk;
+}
+
+// DXF text of a chain of n dictionaries listed deepest first, as a program that writes its objects
+// in another order may list owners after what they own: dictionary i (handle 100 + i, from 1) is
+// entry "D<i>" of dictionary i - 1, the first of the named objects dictionary (handle A), which
+// comes last.
+inline std::string ownersLastDrawingText(int n)
+{
+    auto hex = [](int h) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%X", h);
+        return std::string(buf);
+    };
+    std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n";
+    for (int i = n; i >= 1; --i) {
+        text += "0\nDICTIONARY\n5\n" + hex(0x100 + i) + "\n330\n" + (i == 1 ? "A" : hex(0x100 + i - 1)) +
+                "\n100\nAcDbDictionary\n";
+        if (i < n) text += "3\nD" + std::to_string(i + 1) + "\n350\n" + hex(0x100 + i + 1) + "\n";
+    }
+    return text + "0\nDICTIONARY\n5\nA\n330\n0\n100\nAcDbDictionary\n3\nD1\n350\n101\n0\nENDSEC\n0\nEOF\n";
 }
