@@ -619,7 +619,8 @@ TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens
 // with no report and saves as the drawing whose counts are those of its records. Counts of any whole
-// number do, in a table of R12's layout too; a count that is no number is still damage.
+// number do, past 64 bits too, in a table of R12's layout too; a count that is no number is still
+// damage.
 TEST_F(DrawingFiles, TableCountsPastSixteenBitsReadWithoutAReport)
 {
     const std::string text = readFile(sourceFolder() / "data" / "table-counts-past-16-bits.dxf");
@@ -642,7 +643,8 @@ TEST_F(DrawingFiles, TableCountsPastSixteenBitsReadWithoutAReport)
     ZHostDrawing::Report report;
     const std::string expected = opened(withCounts({"3", "2", "1", "3"}), report);
     ASSERT_TRUE(report.damaged.empty());
-    for (const std::string count : {"70000", "65536", "4294967296", "-70000", "0"}) {
+    for (const std::string count : {"70000", "65536", "4294967296", "-70000", "0", "9223372036854775808",
+                                    "18446744073709551616", "-99999999999999999999999", " +0070000"}) {
         SCOPED_TRACE(count);
         ZHostDrawing::Report r;
         EXPECT_TRUE(expected == opened(count == "70000" ? text : withCounts({count}), r));

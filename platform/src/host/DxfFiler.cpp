@@ -875,9 +875,13 @@ bool dxfInteger(int code, std::string_view value, long long& v)
     v = n;
     return true;
 }
-bool dxfWhole(std::string_view value, long long& v)
+bool dxfWhole(std::string_view value)
 {
-    return readInt(value, v);
+    const char *end = value.data() + value.size(), *p = decimalStart(value.data(), end, false);
+    if (!p) return false;
+    if (*p == '-') ++p;
+    while (p != end && *p >= '0' && *p <= '9') ++p;
+    return onlyTrailingBlanks(p, end);
 }
 bool dxfReal(std::string_view value, double& v)
 {

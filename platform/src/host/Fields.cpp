@@ -345,8 +345,7 @@ public:
     bool passCount(int code) override
     {
         const size_t at = find(code, true);
-        long long n = 0;
-        if (at == kNone || !zhost::dxfWhole(m.item(at).value, n)) return false;
+        if (at == kNone || !zhost::dxfWhole(m.item(at).value)) return false;
         taken(at, at + 1);
         return true;
     }

@@ -45,9 +45,9 @@ std::wstring dxfText(std::string_view value);
 // A value of DXF text as the DXF filer reads a number of the group code (a real finite, an integer
 // decimal within the group's range); false for any other text (DxfFiler.cpp).
 bool dxfInteger(int code, std::string_view value, long long& v);
-// A value of DXF text as the DXF filer reads an integer decimal of a group of 64 bits, whatever the
-// range of the group it stands in.
-bool dxfWhole(std::string_view value, long long& v);
+// Whether a value of DXF text spells a whole number in decimal, as the DXF filer reads an integer
+// (blanks and a sign before it, blanks after it), of any size.
+bool dxfWhole(std::string_view value);
 bool dxfReal(std::string_view value, double& v);
 
 }  // namespace zhost
