@@ -78,7 +78,17 @@ void usage(FILE* f)
         "usage: zolthost [--lang en|ru] [--out FOLDER] [--save FILE.dxf|FILE.dwg] [--quiet] DRAWING\n"
         "  Opens DRAWING (DXF or the stand-in's DWG form) through ZoltDBX, draws every object into\n"
         "  FOLDER/plan.svg and FOLDER/isometric.svg and lists their palette properties in\n"
-        "  FOLDER/properties.txt.\n");
+        "  FOLDER/properties.txt.\n"
+        "Exit codes:\n"
+        "  0  done\n"
+        "  1  a wrong command line (an unknown option, a value missing, a save name that does not end in\n"
+        "     .dxf or .dwg): nothing is read or written\n"
+        "  2  the drawing file is missing\n"
+        "  3  the drawing is refused, or read with damage or with blocks that cannot be drawn to their end:\n"
+        "     what could be read is still drawn and listed\n"
+        "  4  ZoltDBX cannot be loaded\n"
+        "  5  an output cannot be written, or the save is refused: that file is left as it was (this\n"
+        "     code wins over 3)\n");
 }
 
 // 0 when the options are sound, else the exit code.

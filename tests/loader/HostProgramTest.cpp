@@ -731,6 +731,14 @@ TEST_F(HostProgramTest, DamagedDrawingsAndBadCommandLinesEndWithTheirCodes)
             << c.args;
         EXPECT_NE(std::string::npos, log.find(c.message)) << log;
     }
+    // A script tells the outcomes apart by the codes the help lists, each on a line of its own.
+    ASSERT_EQ(0, run("zolthost --help", &log));
+    const size_t codes = log.find("\nExit codes:\n");
+    ASSERT_NE(std::string::npos, codes) << log;
+    for (const char* code : {"0  done", "1  a wrong command line", "2  the drawing file is missing",
+                             "3  the drawing is refused, or read with damage", "4  ZoltDBX cannot be loaded",
+                             "5  an output cannot be written, or the save is refused"})
+        EXPECT_NE(std::string::npos, log.find(std::string("\n  ") + code, codes)) << log;
 }
 
 // A drawing piped in (`zolthost /dev/stdin`) is drawn and listed as its file is, in either form.
