@@ -1856,6 +1856,68 @@ TEST(DrawingFile, EntriesOfObjectsHeldElsewhereLeaveThemAsTheyAre)
     EXPECT_EQ(Entries{}, entriesOf(idOf(db, 0x50)));
 }
 
+// A dictionary's entries that stand in a section of a class the stand-in does not know (a damaged
+// file's: its own marker misspelt, or another marker before or after its own, or its own given
+// twice) are its entries: each is read once and saved once, in the dictionary's section, and one
+// naming an object the drawing lacks is reported and left out of the save too. The other marker is
+// kept, and the saves settle in either form.
+TEST(DrawingFile, DictionaryEntriesBesideAnUnknownMarkerAreSavedOnce)
+{
+    typedef std::vector<std::pair<std::string, Adesk::UInt64>> Entries;
+    const struct
+    {
+        const char* what;
+        const char* record;
+    } cases[] = {
+        {"after its own section",
+         "100 AcDbDictionary;281 1;3 Mine;350 41;100 AcDbDictkonary;3 Also;350 42;3 Gone;350 99;"},
+        {"in its only section, misspelt",
+         "100 AcDbDictkonary;281 1;3 Mine;350 41;3 Also;350 42;3 Gone;350 99;"},
+        {"before its own section",
+         "100 AcDbDictkonary;3 Also;350 42;3 Gone;350 99;100 AcDbDictionary;281 1;3 Mine;350 41;"},
+        {"in its own section given again",
+         "100 AcDbDictionary;281 1;3 Mine;350 41;100 AcDbDictionary;3 Also;350 42;3 Gone;350 99;"},
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string drawing =
+            dxfOf(std::string("0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 "
+                              "AcDbDictionary;3 Links;350 40;0 DICTIONARY;5 40;330 C;") +
+                  c.record +
+                  "0 XRECORD;5 41;330 40;100 AcDbXrecord;1 mine;"
+                  "0 XRECORD;5 42;330 40;100 AcDbXrecord;1 also;0 ENDSEC;0 EOF");
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawing, &report));
+        std::vector<std::string> damaged;
+        for (const std::wstring& line : report.damaged) damaged.emplace_back(line.begin(), line.end());
+        EXPECT_EQ(
+            std::vector<std::string>{
+                "object 40 (DICTIONARY): its entry \"Gone\" names 99, which is not in the "
+                "drawing; it is left out"},
+            damaged);
+        EXPECT_EQ((Entries{{"Also", 0x42}, {"Mine", 0x41}}), entriesOf(idOf(db, 0x40)));
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        EXPECT_EQ(1u, count(first, "\n  3\nAlso\n350\n42\n")) << first;
+        EXPECT_EQ(1u, count(first, "\n  3\nMine\n350\n41\n")) << first;
+        EXPECT_EQ(0u, count(first, "Gone")) << first;
+        EXPECT_EQ(std::string(c.record).find("Dictkonary") == std::string::npos ? 0u : 1u,
+                  count(first, "\n100\nAcDbDictkonary\n"));
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            SCOPED_TRACE(form == ZHostDrawing::kDxf ? "DXF" : "binary form");
+            AcDbDatabase back(false, true);
+            readBackUndamaged(db, form, back);
+            EXPECT_EQ((Entries{{"Also", 0x42}, {"Mine", 0x41}}), entriesOf(idOf(back, 0x40)));
+            EXPECT_TRUE(first == saved(back, ZHostDrawing::kDxf));
+        }
+    }
+}
+
 // DXF text writes a caret as "^ " and a control character as "^" and a letter: the names the
 // drawing's own reading takes (dictionary keys, table records) read them back as they were.
 TEST(DrawingFile, NamesWithCaretsAndControlCharactersTravelInDxf)

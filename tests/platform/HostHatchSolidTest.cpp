@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dbfile.h"
 #include "host/filer.h"
 #include "host/gi.h"
 #include "host/hatch.h"
@@ -526,6 +527,16 @@ std::string pathsOf(const AcDbHatch& h)
     return paths;
 }
 
+// Appends a polyline path of three vertices, its second side a half circle (bulge 1).
+Acad::ErrorStatus appendArcedPath(AcDbHatch& h)
+{
+    AcGeDoubleArray bulges;
+    for (double b : {0.0, 1.0, 0.0}) bulges.append(b);
+    AcGePoint2dArray three;
+    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4)}) three.append(p);
+    return h.appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, three, bulges);
+}
+
 }  // namespace
 
 // A polyline path (the polyline bit in its type) is kept as read: whether it has bulges and is
@@ -584,11 +595,7 @@ TEST(HostHatch, PolylinePathIsKeptAsReadWithItsBulges)
         pathsOf(h));
 
     AcDbHatch made;
-    AcGeDoubleArray bulges;
-    for (double b : {0.0, 1.0, 0.0}) bulges.append(b);
-    AcGePoint2dArray three;
-    for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4)}) three.append(p);
-    ASSERT_EQ(Acad::eOk, made.appendLoop(AcDbHatch::kExternal | AcDbHatch::kPolyline, three, bulges));
+    ASSERT_EQ(Acad::eOk, appendArcedPath(made));
     EXPECT_EQ("92=3 72=1 73=1 93=3 10=0 20=0 42=0 10=4 20=0 42=1 10=4 20=4 42=0 97=0 ", pathsOf(made));
 }
 
@@ -617,6 +624,16 @@ void expectSavedInBothForms(const std::string& path, const std::string& saved, A
     AcDbHatch fromDwg;
     ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&back));
     EXPECT_EQ(saved, pathsOf(fromDwg));
+}
+
+// The DXF record of a hatch read from the record's text (empty where it does not read).
+std::string savedAgain(const std::string& text)
+{
+    HostDxfFiler in, out;
+    AcDbHatch h;
+    if (!in.setText(text) || h.dxfInFields(&in) != Acad::eOk || h.dxfOutFields(&out) != Acad::eOk)
+        return std::string();
+    return out.text();
 }
 
 // The least and most x and y of the points.
@@ -737,12 +754,7 @@ TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptAfterIt)
     HostDxfFiler first;
     ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
     EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 " + kSpline + "97=0 ", pathsOf(h));
-    HostDxfFiler back, again;
-    ASSERT_TRUE(back.setText(first.text()));
-    AcDbHatch read;
-    ASSERT_EQ(Acad::eOk, read.dxfInFields(&back));
-    ASSERT_EQ(Acad::eOk, read.dxfOutFields(&again));
-    EXPECT_EQ(first.text(), again.text());
+    EXPECT_EQ(first.text(), savedAgain(first.text()));
 }
 
 // A spline loop holding more cells than a line's before an elliptic loop: the second loop is its
@@ -834,4 +846,157 @@ TEST(HostHatch, DamagedCurvedEdgesFailTheRead)
         AcDbHatch read;
         EXPECT_NE(Acad::eOk, read.dwgInFields(&cut)) << n << " of " << bytes.size();
     }
+}
+
+namespace {
+
+// What a hatch's DXF record keeps after its own fields: the items after its pattern type (76), as
+// "code=value".
+std::string keptAfterFields(const std::string& text)
+{
+    HostDxfFiler f;
+    EXPECT_TRUE(f.setText(text));
+    std::string kept;
+    bool after = false;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (after) kept += std::to_string(item.code) + "=" + std::string(item.value) + " ";
+        after = after || item.code == 76;
+    }
+    return kept;
+}
+
+}  // namespace
+
+// A polyline path's bulges (42) are read where its flag (72) says it has some, and a vertex's items
+// before its loop's number of boundary objects (97): what else the path holds is an item of its
+// own, kept and written after the hatch's fields, where a read of the save keeps it again. A
+// straight edge stays straight, and the second save is the first.
+TEST(HostHatch, PolylinePathKeepsTheItemsItsVerticesDoNotGive)
+{
+    const struct
+    {
+        const char* what;
+        std::string paths, saved, kept;
+    } cases[] = {
+        // A path without its flags (closed, without bulges), a bulge before its vertex and one after
+        // its point.
+        {"a path without its flags", "92=7 42=0 93=1 10=1 20=1 42=0.7 97=0 ",
+         "92=7 72=0 73=1 93=1 10=1 20=1 97=0 ", "42=0 42=0.7 "},
+        {"a path whose flag says it has no bulges",
+         "92=7 72=0 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=1 97=0 ",
+         "92=7 72=0 73=1 93=2 10=0 20=0 10=5 20=0 97=0 ", "42=0.5 42=1 "},
+        // DXF may leave a bulge of 0 out: the last vertex does not take one after its loop.
+        {"a bulge after the loop", "92=7 72=1 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 97=0 42=0.9 ",
+         "92=7 72=1 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=0 97=0 ", "42=0.9 "},
+        {"a point after the loop", "92=7 72=1 73=0 93=1 42=0.5 97=0 10=5 20=5 ",
+         "92=7 72=1 73=0 93=1 10=0 20=0 42=0.5 97=0 ", "10=5 20=5 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostDxfFiler in;
+        ASSERT_TRUE(in.setText(hatchWithPaths(1, c.paths)));
+        AcDbHatch h;
+        ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+        EXPECT_EQ(c.saved, pathsOf(h));
+        HostDxfFiler first;
+        ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
+        EXPECT_EQ(c.kept + "75=0 98=0 ", keptAfterFields(first.text()));
+        EXPECT_EQ(first.text(), savedAgain(first.text()));
+    }
+}
+
+// A path of many vertices, some without their bulge, reads in steps in proportion to them: each
+// vertex looks for its items up to the next vertex, and for the loop's end no further than them.
+TEST(HostHatch, LongPolylinePathReadsInStepsPerVertex)
+{
+    double perVertex[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const int n = k == 0 ? 1000 : 4000;
+        std::string path = "92=7 72=1 73=1 93=" + std::to_string(n) + " ";
+        for (int i = 0; i < n; ++i) path += "10=" + std::to_string(i) + " 20=0 " + (i % 2 ? "42=0.5 " : "");
+        HostDxfFiler in;
+        ASSERT_TRUE(in.setText(hatchWithPaths(1, path + "97=0 ")));
+        AcDbHatch h;
+        HostHooks::resetLookupSteps();
+        ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
+        perVertex[k] = double(HostHooks::lookupSteps()) / n;
+    }
+    EXPECT_LT(perVertex[1], 1.5 * perVertex[0]) << perVertex[0] << " then " << perVertex[1];
+}
+
+// A drawing's hatch whose polyline path has no flags and whose one vertex has no point but a bulge,
+// another bulge before it (a damaged file's): the vertex has nothing of its own, so that the path
+// has fewer vertices than it says, and the hatch is reported and kept as read. Its record, bulges
+// and all, is saved as it stood, and the second save is the first, in either form.
+TEST(HostHatch, PathWhoseVertexHasNoItemOfItsOwnIsKeptAsRead)
+{
+    for (const char* bulge : {"0.7", "0"}) {
+        SCOPED_TRACE(bulge);
+        const std::string path = "92=7 42=0 93=1 42=" + std::string(bulge) + " 97=0 ";
+        const std::string drawing = "  0\nSECTION\n  2\nENTITIES\n  0\nHATCH\n  5\n30\n" +
+                                    hatchWithPaths(1, path) + "  0\nENDSEC\n  0\nEOF\n";
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawing, &report));
+        ASSERT_EQ(1u, report.damaged.size());
+        EXPECT_NE(std::wstring::npos, report.damaged[0].find(L"object 30 (HATCH): its record is damaged"))
+            << std::string(report.damaged[0].begin(), report.damaged[0].end());
+        std::string first;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, first));
+        EXPECT_NE(std::string::npos,
+                  first.find("\n 92\n7\n 42\n0\n 93\n1\n 42\n" + std::string(bulge) + "\n 97\n0\n"))
+            << first;
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            SCOPED_TRACE(form == ZHostDrawing::kDxf ? "DXF" : "binary form");
+            std::string bytes, again;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
+            AcDbDatabase back(false, true);
+            ZHostDrawing::Report backReport;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&back, bytes, &backReport));
+            ASSERT_EQ(1u, backReport.damaged.size());
+            EXPECT_NE(std::wstring::npos, backReport.damaged[0].find(L"its record is damaged"));
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&back, ZHostDrawing::kDxf, again));
+            EXPECT_TRUE(first == again);
+        }
+    }
+}
+
+// A path of the binary form that has bulges but whose flag says none (a damaged file's) is saved in
+// DXF with its flag set, so that its bulges are read again, and it draws the same.
+TEST(HostHatch, PolylinePathBulgesOfTheBinaryFormAreFlaggedInDxf)
+{
+    AcDbHatch made;
+    ASSERT_EQ(Acad::eOk, appendArcedPath(made));
+    HostDwgFiler out;
+    ASSERT_EQ(Acad::eOk, made.dwgOutFields(&out));
+    // The path's type, its flags of bulges and closing, its number of vertices, then the first vertex.
+    std::vector<unsigned char> bytes = out.data();
+    const std::vector<std::pair<HostDwgFiler::Type, size_t>> layout = out.layout();
+    const auto vertex = std::find_if(layout.begin(), layout.end(),
+                                     [](const auto& v) { return v.first == HostDwgFiler::kTPoint2d; });
+    ASSERT_TRUE(vertex != layout.end() && vertex - layout.begin() >= 4);
+    const std::vector<HostDwgFiler::Type> head = {(vertex - 4)->first, (vertex - 3)->first,
+                                                  (vertex - 2)->first, (vertex - 1)->first};
+    ASSERT_EQ((std::vector<HostDwgFiler::Type>{HostDwgFiler::kTInt32, HostDwgFiler::kTInt16,
+                                               HostDwgFiler::kTInt16, HostDwgFiler::kTInt32}),
+              head);
+    const Adesk::Int16 none = 0;
+    std::memcpy(&bytes[(vertex - 3)->second + 1], &none, sizeof none);
+    HostDwgFiler damaged;
+    damaged.setData(bytes);
+    AcDbHatch fromDwg;
+    ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&damaged));
+    const std::string flagged = "92=3 72=1 73=1 93=3 10=0 20=0 42=0 10=4 20=0 42=1 10=4 20=4 42=0 97=0 ";
+    EXPECT_EQ(flagged, pathsOf(fromDwg));
+    HostDxfFiler dxf, back;
+    ASSERT_EQ(Acad::eOk, fromDwg.dxfOutFields(&dxf));
+    ASSERT_TRUE(back.setText(dxf.text()));
+    AcDbHatch read;
+    ASSERT_EQ(Acad::eOk, read.dxfInFields(&back));
+    EXPECT_EQ(flagged, pathsOf(read));
+    const std::vector<AcGePoint3d> drawn = drawnLoop(fromDwg, 0), drawnBack = drawnLoop(read, 0);
+    ASSERT_EQ(drawn.size(), drawnBack.size());
+    EXPECT_GT(drawn.size(), 3u);  // the arc drawn in chords
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(drawn[i].isEqualTo(drawnBack[i])) << i;
 }

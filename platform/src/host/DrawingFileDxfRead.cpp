@@ -501,7 +501,7 @@ private:
         auto valueAt = [&](size_t k) { return pOwn ? pOwn->item(k).value : value(k); };
         if (o.cls == L"DICTIONARY")
             for (size_t e = from; e + 1 < to; ++e)
-                if (codeAt(e) == 3 && (codeAt(e + 1) == 350 || codeAt(e + 1) == 360))
+                if (isEntry(codeAt(e), codeAt(e + 1)))
                     o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
         // A record is named wherever it stands: one that a damaged file put among the entities
         // is still its table's, and taken as the record of its name the table has.

@@ -335,6 +335,15 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
 bool tableFields(AcDbObject* pTable, ZHostFields& f, AcDbDatabase* pDb);
 // A dictionary's entries; read, they were already taken when the drawing was placed.
 bool dictionaryFields(AcDbDictionary* pDict, ZHostFields& f);
+// Whether two items of a DXF dictionary's record, by their codes, are one of its entries: a key and
+// the object it names (350, or 360 as some programs give it).
+inline bool isEntry(int code, int next)
+{
+    return code == 3 && (next == 350 || next == 360);
+}
+// A DXF dictionary's record without its entries: placing it took them wherever they stand, in a
+// section of another class too, so that what its read keeps of the record holds none of them.
+void dropEntries(HostDxfFiler& f);
 // The binary form's record of a dictionary: the entries its objects' chunks do not give. Read to the
 // record's end, into pOut when given (handles as the filer maps them); false where it holds
 // anything else.

@@ -659,6 +659,8 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     f.resetFilerStatus();
     f.resetCallCount();
     readRecordItems(o, f);
+    // A dictionary's entries were taken as it was placed, wherever they stand: none is kept again.
+    if (o.cls == L"DICTIONARY") dropEntries(f);
     f.setHandleMap(&r.map);
     f.watchHandles(pWatched, &named);
     Acad::ErrorStatus es;

@@ -177,6 +177,22 @@ bool dictionaryFields(AcDbDictionary* pDict, ZHostFields& f)
     return true;
 }
 
+void dropEntries(HostDxfFiler& f)
+{
+    const size_t n = f.itemCount();
+    size_t first = 0;
+    while (first + 1 < n && !isEntry(f.itemCode(first), f.itemCode(first + 1))) ++first;
+    if (first + 1 >= n) return;
+    HostDxfFiler rest;
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 1 < n && isEntry(f.itemCode(k), f.itemCode(k + 1)))
+            ++k;
+        else
+            rest.appendItem(f.itemCode(k), f.item(k).value);
+    }
+    f.setText(rest.takeText());
+}
+
 // The binary form: each object a dictionary owns gives its first key in its own chunk (liveObjects);
 // the dictionary's record gives its other entries, each a key and a soft pointer, to its end: the
 // other keys of those objects, and the entries naming objects held elsewhere.

@@ -314,8 +314,9 @@ public:
     bool present(int code) override { return find(code, false) != kNone; }
     bool presentBefore(int code, int other) override
     {
-        const size_t at = find(code, false), next = find(other, false);
-        return at != kNone && (next == kNone || at < next);
+        // The other code is looked for only up to the item found: a list's elements each ask.
+        const size_t at = find(code, false);
+        return at != kNone && find(other, false, at) == kNone;
     }
     bool hasSection(const ACHAR* name, int code) override
     {
@@ -501,10 +502,10 @@ private:
             if (mScopes[k].key == code) return true;
         return false;
     }
-    // The first item of the code not yet taken in the innermost scope. In an element the search
-    // stops at the next element's first item, but for the element's own first code repeated (the
-    // corners of a box); an element's first read fixes where it starts.
-    size_t find(int code, bool fix)
+    // The first item of the code not yet taken in the innermost scope (before item limit). In an
+    // element the search stops at the next element's first item, but for the element's own first
+    // code repeated (the corners of a box); an element's first read fixes where it starts.
+    size_t find(int code, bool fix, size_t limit = kNone)
     {
         Scope& s = mScopes.back();
         const bool element = mScopes.size() > 1;
@@ -515,7 +516,7 @@ private:
         size_t* pResume = element ? nullptr : &resumeAt(code);
         const size_t from = pResume ? std::max(s.lo, *pResume) : s.lo;
         size_t i = from;
-        for (; i < s.hi; ++i) {
+        for (const size_t hi = std::min(s.hi, limit); i < hi; ++i) {
             if (mTaken[i - mStart]) continue;
             const int c = m.itemCode(i);
             if (!(element && c == code && s.key == code) && startsElement(c)) break;

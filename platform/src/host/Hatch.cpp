@@ -720,17 +720,22 @@ Acad::ErrorStatus AcDbHatch::setElevation(double elevation)
 }
 
 // A polyline path: whether it has bulges (72) and is closed (73), then its vertices (93), each a
-// point (10) and its bulge (42; in DXF only where the path has any). A vertex or bulge that is not
-// finite fails the read.
+// point (10) and its bulge (42; in DXF only where the path says it has bulges, as it does wherever
+// one is held). A vertex or bulge that is not finite fails the read.
 bool AcDbHatch::polylinePathFields(ZHostFields& f, Loop& loop)
 {
-    if (!(f.flag(72, loop.hasBulge) && f.flag(73, loop.closed))) return false;
-    const bool bulges = f.reading() || !f.dxf() || loop.hasBulge || !loop.bulges.empty();
+    bool hasBulge = loop.hasBulge || (!f.reading() && f.dxf() && !loop.bulges.empty());
+    if (!(f.flag(72, hasBulge) && f.flag(73, loop.closed))) return false;
+    if (f.reading()) loop.hasBulge = hasBulge;
+    const bool bulges = !f.dxf() || hasBulge;
+    // Reading DXF, a vertex's items stand before its loop's number of boundary objects (97): what a
+    // record kept beyond its fields is written after that, and stays an item of its own.
+    auto has = [&](int code) { return !f.reading() || !f.standard() || f.presentBefore(code, 97); };
     return f.list(93, int(loop.vertices.size()), [&](int k) {
         AcGePoint2d p = f.reading() ? AcGePoint2d() : loop.vertices[size_t(k)];
         double bulge = size_t(k) < loop.bulges.size() ? loop.bulges[size_t(k)] : 0.0;
-        if (!(f.point2d(10, p) && std::isfinite(p.x) && std::isfinite(p.y))) return false;
-        if (bulges && !f.finite(42, bulge)) return false;
+        if (has(10) && !(f.point2d(10, p) && std::isfinite(p.x) && std::isfinite(p.y))) return false;
+        if (bulges && has(42) && !f.finite(42, bulge)) return false;
         if (f.reading()) {
             loop.vertices.push_back(p);
             loop.bulges.push_back(bulge);
