@@ -1958,6 +1958,53 @@ TEST(DrawingFile, DrawingsBeforeR2007ReadInTheirCodePage)
     }
 }
 
+namespace {
+
+// The binary form with the values of its chunks' kept DXF text that hold letters of Latin-1 in
+// UTF-8 (ASCII and two-byte letters alone) given in Latin-1's bytes, each value's group code
+// padded with blanks so that the text keeps its length; the chunks' check sums made again.
+std::string withKeptInLatin1(std::string dwg)
+{
+    size_t nValues = 0;
+    for (size_t pos = sizeof ZHostDrawing::kDwgMagic + 4; pos + 16 <= dwg.size();
+         pos += 16 + u32(dwg, pos + 4)) {
+        const size_t size = u32(dwg, pos + 4);
+        std::string bytes = dwg.substr(pos + 16, size);
+        // A value line after a code line: the letters past ASCII are pairs of a lead C2 or C3.
+        for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at) {
+            const size_t code = bytes.rfind('\n', at - 1) + 1, end = bytes.find('\n', at + 1);
+            if (at == 0 || end == std::string::npos || at - code > 4 ||
+                bytes.find_first_not_of(" 0123456789", code) < at)
+                continue;
+            std::string latin1;
+            bool pairs = true, any = false;
+            for (size_t k = at + 1; k < end && pairs; ++k) {
+                const unsigned char c = static_cast<unsigned char>(bytes[k]);
+                if (c < 0x80) {
+                    latin1 += char(c);
+                    continue;
+                }
+                pairs = (c == 0xC2 || c == 0xC3) && k + 1 < end;
+                if (pairs)
+                    latin1 += char(((c & 0x03) << 6) | (static_cast<unsigned char>(bytes[++k]) & 0x3F));
+                any = true;
+            }
+            if (!pairs || !any) continue;
+            const std::string item = std::string(end - (at + 1) - latin1.size(), ' ') +
+                                     bytes.substr(code, at - code) + "\n" + latin1;
+            bytes.replace(code, end - code, item);
+            ++nValues;
+        }
+        dwg.replace(pos + 16, size, bytes);
+        putU32(dwg, pos + 8, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos + 16]), size));
+        putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
+    }
+    EXPECT_GE(nValues, 4u) << "the header's current layer, the text's layer, its text and xdata";
+    return dwg;
+}
+
+}  // namespace
+
 // A drawing of R2007 whose text holds values that are no UTF-8 (a code page's bytes, as some
 // programs write whatever the version) reads each such value as Latin-1, the same wherever it
 // stands: the layer's record, the header's current layer, a kept text on the layer with its xdata,
@@ -2009,6 +2056,19 @@ TEST(DrawingFile, ValuesOfR2007ThatAreNoUtf8ReadAsLatin1Everywhere)
     AcDbDatabase binary(false, true);
     readBackUndamaged(db, ZHostDrawing::kDwg, binary);
     EXPECT_EQ(text, saved(binary, ZHostDrawing::kDxf));
+
+    // The binary form as a save wrote it before such values were read as Latin-1 as the drawing was
+    // read: the text it keeps of the header, of the kept text and of the line with their bytes. It
+    // reads as the drawing above does, says so once and saves the same DXF.
+    const std::string dwg = withKeptInLatin1(saved(db, ZHostDrawing::kDwg));
+    AcDbDatabase old(false, true);
+    ZHostDrawing::Report oldReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &oldReport));
+    EXPECT_EQ(
+        std::vector<std::wstring>{L"the drawing's text holds values that are not UTF-8; they are read as "
+                                  L"Latin-1"},
+        oldReport.damaged);
+    EXPECT_EQ(text, saved(old, ZHostDrawing::kDxf));
 }
 
 // Units a file may name beyond those the system names (nanometres, parsecs...) are read and

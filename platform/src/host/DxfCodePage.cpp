@@ -502,7 +502,38 @@ void decode(std::string_view text, AppendValue appendValue, std::string& out)
     out.append(p + copied, n - copied);
 }
 
+// The text with each value that is no UTF-8 read as Latin-1 whole into out, a comment's left as it
+// is; whether there was one.
+bool latin1Values(std::string_view text, std::string& out)
+{
+    bool latin1 = false;
+    decode(
+        text,
+        [&latin1](std::string_view code, std::string_view line, std::string& to) {
+            if (codeOf(code) == AcDb::kDxfComment || isUtf8(line)) return void(to.append(line));
+            appendLatin1(line, to);
+            latin1 = true;
+        },
+        out);
+    return latin1;
+}
+
 }  // namespace
+
+namespace zhost {
+
+const wchar_t kValuesReadAsLatin1[] =
+    L"the drawing's text holds values that are not UTF-8; they are read as Latin-1";
+
+bool keptInUtf8(std::string& text)
+{
+    std::string out;
+    if (isUtf8(text) || !latin1Values(text, out)) return false;
+    text.swap(out);
+    return true;
+}
+
+}  // namespace zhost
 
 namespace ZHostDrawing {
 
@@ -519,22 +550,12 @@ bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead
             // alike: kept records, header variables and xdata name what the records read name. A
             // comment, which no one reads, stays as it is.
             if (isUtf8(text)) return true;
-            bool latin1 = false;
-            decode(
-                text,
-                [&latin1](std::string_view code, std::string_view line, std::string& out) {
-                    if (codeOf(code) == AcDb::kDxfComment || isUtf8(line)) return void(out.append(line));
-                    appendLatin1(line, out);
-                    latin1 = true;
-                },
-                room);
-            if (!latin1) {
+            if (!latin1Values(text, room)) {
                 std::string().swap(room);
                 return true;
             }
             *pRead = room;
-            report.damaged.push_back(
-                L"the drawing's text holds values that are not UTF-8; they are read as Latin-1");
+            report.damaged.push_back(zhost::kValuesReadAsLatin1);
             return true;
         }
         const std::string_view named = header.page.empty() ? std::string_view(kDefaultPage) : header.page;
