@@ -615,6 +615,38 @@ TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
     }
 }
 
+// Some programs write their code page's bytes whatever the version, as libdxfrw's WebAssembly
+// build does: dxfrw-latin1-r2007.dxf (tests/loader/data, in libdxfrw's layout of DXF 2007) holds
+// the layer Schicht_Ä in Latin-1, which the header's current layer, a line and a text (kept as
+// read, with Latin-1 xdata) name. The host program says once that such values are read as Latin-1,
+// with the code of a drawing it did not read as written, and saves UTF-8 that ezdxf reads strictly,
+// every name naming the layer of the table; the save, read again, saves the same bytes, through the
+// binary form too.
+TEST_F(DrawingFiles, ValuesThatAreNoUtf8SaveAsUtf8NamingTheSameLayer)
+{
+    const std::string drawing = (sourceFolder() / "data" / "dxfrw-latin1-r2007.dxf").string();
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("read") + " --save " + path("saved.dxf") + " " + drawing, &log));
+    EXPECT_EQ("zolthost: " + drawing +
+                  ": the drawing's text holds values that are not UTF-8; they are read as Latin-1\n",
+              log);
+    EXPECT_EQ(0, ezdxf("layernames Schicht_Ä " + path("saved.dxf"), &log)) << log;
+    const std::string saved = readFile(path("saved.dxf"));
+    for (const char* held : {"  1\nZuluft Äußeres\n", "1000\nGröße 400x300\n"})
+        EXPECT_NE(std::string::npos, saved.find(held)) << held;
+    ASSERT_EQ(0,
+              host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(saved == readFile(path("again.dxf")));
+    ASSERT_EQ(0,
+              host("--out " + path("again") + " --save " + path("saved.dwg") + " " + path("saved.dxf"), &log))
+        << log;
+    ASSERT_EQ(
+        0, host("--out " + path("again") + " --save " + path("binary.dxf") + " " + path("saved.dwg"), &log))
+        << log;
+    EXPECT_TRUE(saved == readFile(path("binary.dxf")));
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

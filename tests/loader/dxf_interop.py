@@ -27,6 +27,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   codepage NAME FILE  reads FILE strictly and audits it; its layer, its block (record and begin),
                     the block's insert, the text with its xdata and the multi-line text on the
                     layer hold the names and texts of NAME
+  layernames LAYER FILE  reads FILE strictly, its text as UTF-8 with no byte let through that is
+                    none, and audits it; LAYER is a layer of its table and its current layer, and
+                    every entity of model space stands on a layer of the table
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -553,6 +556,22 @@ def codepage(name, path):
     return problems
 
 
+def layernames(layer, path):
+    doc = ezdxf.readfile(path, errors="strict")
+    auditor = doc.audit()
+    problems = ["%s audits with: %s" % (path, err.message) for err in auditor.errors + auditor.fixes]
+    names = [l.dxf.name for l in doc.layers]
+    if layer not in names:
+        problems.append("no layer %r: %s" % (layer, names))
+    if doc.header.get("$CLAYER") != layer:
+        problems.append("the current layer is %r, not %r" % (doc.header.get("$CLAYER"), layer))
+    for e in doc.modelspace():
+        if e.dxf.layer not in names:
+            problems.append("%s %s is on %r, which is no layer of %s" % (e.dxftype(), e.dxf.handle,
+                                                                        e.dxf.layer, names))
+    return problems
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     try:
@@ -580,6 +599,8 @@ def main(argv):
             problems = codepages(*args)
         elif command == "codepage":
             problems = codepage(*args)
+        elif command == "layernames":
+            problems = layernames(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

@@ -2020,6 +2020,119 @@ TEST(DrawingFile, DrawingsBeforeR2007ReadInTheirCodePage)
     }
 }
 
+namespace {
+
+// The binary form with the values of its chunks' kept DXF text that hold letters of Latin-1 in
+// UTF-8 (ASCII and two-byte letters alone) given in Latin-1's bytes, each value's group code
+// padded with blanks so that the text keeps its length; the chunks' check sums made again.
+std::string withKeptInLatin1(std::string dwg)
+{
+    size_t nValues = 0;
+    for (size_t pos = sizeof ZHostDrawing::kDwgMagic + 4; pos + 16 <= dwg.size();
+         pos += 16 + u32(dwg, pos + 4)) {
+        const size_t size = u32(dwg, pos + 4);
+        std::string bytes = dwg.substr(pos + 16, size);
+        // A value line after a code line: the letters past ASCII are pairs of a lead C2 or C3.
+        for (size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at) {
+            const size_t code = bytes.rfind('\n', at - 1) + 1, end = bytes.find('\n', at + 1);
+            if (at == 0 || end == std::string::npos || at - code > 4 ||
+                bytes.find_first_not_of(" 0123456789", code) < at)
+                continue;
+            std::string latin1;
+            bool pairs = true, any = false;
+            for (size_t k = at + 1; k < end && pairs; ++k) {
+                const unsigned char c = static_cast<unsigned char>(bytes[k]);
+                if (c < 0x80) {
+                    latin1 += char(c);
+                    continue;
+                }
+                pairs = (c == 0xC2 || c == 0xC3) && k + 1 < end;
+                if (pairs)
+                    latin1 += char(((c & 0x03) << 6) | (static_cast<unsigned char>(bytes[++k]) & 0x3F));
+                any = true;
+            }
+            if (!pairs || !any) continue;
+            const std::string item = std::string(end - (at + 1) - latin1.size(), ' ') +
+                                     bytes.substr(code, at - code) + "\n" + latin1;
+            bytes.replace(code, end - code, item);
+            ++nValues;
+        }
+        dwg.replace(pos + 16, size, bytes);
+        putU32(dwg, pos + 8, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos + 16]), size));
+        putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
+    }
+    EXPECT_GE(nValues, 4u) << "the header's current layer, the text's layer, its text and xdata";
+    return dwg;
+}
+
+}  // namespace
+
+// A drawing of R2007 whose text holds values that are no UTF-8 (a code page's bytes, as some
+// programs write whatever the version) reads each such value as Latin-1, the same wherever it
+// stands: the layer's record, the header's current layer, a kept text on the layer with its xdata,
+// and a line on it with xdata and a section the stand-in does not read. The open says so once; the
+// save holds UTF-8 in which each name still names the layer, reads back without a word and saves
+// the same bytes again, through the binary form too. A value of UTF-8 beside them stays as it is.
+TEST(DrawingFile, ValuesOfR2007ThatAreNoUtf8ReadAsLatin1Everywhere)
+{
+    const std::string drawing = dxfOf(
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1021;9 $DWGCODEPAGE;3 ANSI_1252;9 $CLAYER;8 Schicht_\xC4;0 ENDSEC;"
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 2;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Schicht_\xC4;70 0;62 3;"
+        "6 Continuous;0 LAYER;5 11;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Zuluft_Ä;"
+        "70 0;62 5;6 Continuous;0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+        "0 TEXT;5 20;100 AcDbEntity;8 Schicht_\xC4;100 AcDbText;10 0.0;20 0.0;30 0.0;40 2.5;"
+        "1 \xC4u\xDF\x65re Stra\xDF\x65;100 AcDbText;1001 ZOLT;1000 Gr\xF6\xDF\x65;"
+        "0 LINE;5 21;100 AcDbEntity;8 Schicht_\xC4;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;"
+        "100 ZoltNote;1 Gr\xF6\xDF\x65;1001 ZOLT;1000 L\xE4nge;"
+        "0 LINE;5 22;100 AcDbEntity;8 Zuluft_Ä;100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;"
+        "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawing, &report));
+    EXPECT_EQ(
+        std::vector<std::wstring>{L"the drawing's text holds values that are not UTF-8; they are read as "
+                                  L"Latin-1"},
+        report.damaged);
+    AcDbLayerTable* pLayers = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getLayerTable(pLayers, AcDb::kForRead));
+    AcDbObjectId found;
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Schicht_Ä", found));
+    EXPECT_EQ(Acad::eOk, pLayers->getAt(L"Zuluft_Ä", found));
+    pLayers->close();
+    const std::string text = saved(db, ZHostDrawing::kDxf);
+    EXPECT_EQ(std::string::npos, text.find("\xC4")) << "a byte that is no UTF-8";
+    for (const char* held :
+         {"$CLAYER\n  8\nSchicht_Ä\n", "  2\nSchicht_Ä\n", "  0\nTEXT\n", "  1\nÄußere Straße\n",
+          "1000\nGröße\n", "  1\nGröße\n", "1000\nLänge\n", "  2\nZuluft_Ä\n", "  8\nZuluft_Ä\n"})
+        EXPECT_NE(std::string::npos, text.find(held)) << held;
+    // The current layer, the kept text and the line name the layer as its record does.
+    size_t nOnLayer = 0;
+    for (size_t at = text.find("  8\nSchicht_Ä\n"); at != std::string::npos;
+         at = text.find("  8\nSchicht_Ä\n", at + 1))
+        ++nOnLayer;
+    EXPECT_EQ(3u, nOnLayer);
+    AcDbDatabase back(false, true);
+    readBackUndamaged(db, ZHostDrawing::kDxf, back);
+    EXPECT_EQ(text, saved(back, ZHostDrawing::kDxf));
+    AcDbDatabase binary(false, true);
+    readBackUndamaged(db, ZHostDrawing::kDwg, binary);
+    EXPECT_EQ(text, saved(binary, ZHostDrawing::kDxf));
+
+    // The binary form as a save wrote it before such values were read as Latin-1 as the drawing was
+    // read: the text it keeps of the header, of the kept text and of the line with their bytes. It
+    // reads as the drawing above does, says so once and saves the same DXF.
+    const std::string dwg = withKeptInLatin1(saved(db, ZHostDrawing::kDwg));
+    AcDbDatabase old(false, true);
+    ZHostDrawing::Report oldReport;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &oldReport));
+    EXPECT_EQ(
+        std::vector<std::wstring>{L"the drawing's text holds values that are not UTF-8; they are read as "
+                                  L"Latin-1"},
+        oldReport.damaged);
+    EXPECT_EQ(text, saved(old, ZHostDrawing::kDxf));
+}
+
 // Units a file may name beyond those the system names (nanometres, parsecs...) are read and
 // saved as they stand, in the drawing's header and in a block's record.
 TEST(DrawingFile, UnitsBeyondKilometresReadAndSaveAsTheyStand)

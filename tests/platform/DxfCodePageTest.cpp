@@ -47,6 +47,7 @@ struct Case
 };
 
 const std::wstring kUnknown = L" is not known; its text is read as ANSI_1252";
+const std::wstring kLatin1 = L"the drawing's text holds values that are not UTF-8; they are read as Latin-1";
 
 const Case kCases[] = {
     {"Windows Cyrillic", "AC1015", "ANSI_1251", "\xC2\xEE\xE7\xE4\xF3\xF5", "Воздух", L""},
@@ -102,10 +103,19 @@ const Case kCases[] = {
     {"an unknown page of a text of ASCII alone is reported", "AC1015", "EBCDIC", "plain", "",
      L"the drawing's code page EBCDIC" + kUnknown},
     {"ASCII alone is read as it stands", "AC1015", "ANSI_1251", "plain \\P text", "", L""},
-    {"R2007 holds UTF-8", "AC1021", "ANSI_1251", "\xC6\\U+0416", "", L""},
+    {"R2007 holds UTF-8", "AC1021", "ANSI_1251", "Ж\\U+0416", "", L""},
     {"R2018 holds UTF-8", "AC1032", "ANSI_1252", "Жx\\M+182A0", "", L""},
-    {"a text that names no version", nullptr, "ANSI_1251", "\xC6", "", L""},
-    {"a version of no known form", "R2000", "ANSI_1251", "\xC6", "", L""},
+    {"a text that names no version holds UTF-8", nullptr, "ANSI_1251", "Ж", "", L""},
+    // Text of R2007 and later that is no UTF-8 (written in a code page's bytes whatever the
+    // version): such a value reads as Latin-1 whole, as the filer reads a value that is no UTF-8,
+    // neither in the page the header names nor as escapes; the read says so.
+    {"R2007 holding a value that is no UTF-8", "AC1021", "ANSI_1251", "\xC6\\U+0416", "Æ\\U+0416", kLatin1},
+    {"a value of UTF-8 letters and a byte that is none reads as Latin-1 whole", "AC1032", nullptr, "Ж\xC4",
+     "Ð\u0096Ä", kLatin1},
+    {"a sequence cut short, an overlong form, a surrogate", "AC1024", nullptr,
+     "a\xE2\x82 \xC0\xAF \xED\xA0\x80", "aâ\u0082 À¯ í\u00A0\u0080", kLatin1},
+    {"a text that names no version, holding no UTF-8", nullptr, "ANSI_1251", "\xC6", "Æ", kLatin1},
+    {"a version of no known form, holding no UTF-8", "R2000", "ANSI_1251", "\xC6", "Æ", kLatin1},
 };
 
 }  // namespace
@@ -157,10 +167,54 @@ TEST(DxfCodePage, CodeLinesAndTheHeaderStayAsTheyWere)
         std::string(read));
     EXPECT_TRUE(report.damaged.empty());
 
-    // A file whose first section is not its header is read as it stands.
+    // A file whose first section is not its header is read as it stands, as a later version's
+    // UTF-8 (ANSI_1252 would read "Ж" as "Ð–").
     const std::string later =
         "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nSECTION\n  2\nHEADER\n  9\n"
-        "$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nX\n  1\n\xC6\n";
+        "$ACADVER\n  1\nAC1015\n  0\nENDSEC\n  0\nSECTION\n  2\nX\n  1\nЖ\n";
     ASSERT_TRUE(ZHostDrawing::dxfInUtf8(later, room, &read, report));
     EXPECT_EQ(later.data(), read.data());
+    EXPECT_TRUE(report.damaged.empty());
+}
+
+// Text of R2007 that is no UTF-8 in several values (a header variable, an entity's items) is
+// reported once. Values are read one by one: one of UTF-8 stays as it is beside one that reads as
+// Latin-1. A group-code line and a comment, which no one reads as text, stay as they were and
+// report nothing: a text whose bytes that are no UTF-8 stand only there is read as it stands.
+TEST(DxfCodePage, ValuesThatAreNoUtf8AreReportedOnce)
+{
+    const std::string text =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  9\n$CLAYER\n  8\nSchicht_\xC4\n  "
+        "0\nENDSEC\n"
+        "999\nvon Gr\xFC\xDF\n  0\nSECTION\n  2\nENTITIES\n 1\xC4\n\xC4\n  0\nTEXT\n  8\nSchicht_\xC4\n"
+        "  1\nStra\xDF\x65\n  1\nStraße\n  0\nENDSEC\n  0\nEOF\n";
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+        auto lines = [eol](std::string s) {
+            if (eol[0] == '\r')
+                for (size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at + 2))
+                    s.replace(at, 1, "\r\n");
+            return s;
+        };
+        std::string room;
+        std::string_view read;
+        ZHostDrawing::Report report;
+        const std::string in = lines(text);  // read may be a view of it
+        ASSERT_TRUE(ZHostDrawing::dxfInUtf8(in, room, &read, report));
+        EXPECT_EQ(
+            lines("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1021\n  9\n$CLAYER\n  8\nSchicht_Ä\n"
+                  "  0\nENDSEC\n999\nvon Gr\xFC\xDF\n  0\nSECTION\n  2\nENTITIES\n 1\xC4\nÄ\n  0\nTEXT\n"
+                  "  8\nSchicht_Ä\n  1\nStraße\n  1\nStraße\n  0\nENDSEC\n  0\nEOF\n"),
+            std::string(read));
+        EXPECT_EQ(std::vector<std::wstring>{kLatin1}, report.damaged);
+
+        const std::string unread = lines(
+            "999\n\xC4\n  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n999\nGr\xFC\xDF\n"
+            " 1\xC4\nStraße\n  0\nEOF\n");
+        ZHostDrawing::Report none;
+        ASSERT_TRUE(ZHostDrawing::dxfInUtf8(unread, room, &read, none));
+        EXPECT_EQ(unread.data(), read.data()) << "copied";
+        EXPECT_EQ(unread.size(), read.size());
+        EXPECT_TRUE(none.damaged.empty());
+    }
 }

@@ -45,12 +45,18 @@ public:
         }
         const Acad::ErrorStatus es = mVersion == ZHostDrawing::kDwgVersionFirst ? readFirst() : readFramed();
         if (es != Acad::eOk) return es;
+        if (mLatin1) mReport.damaged.push_back(zhost::kValuesReadAsLatin1);
         zhost::drawingState(mpDb).classes = mRows;
         adopt(mpDb, mObjs, ZHostDrawing::kDwg, mClasses, mReport, &mIn);
         return Acad::eOk;
     }
 
 private:
+    // DXF text a chunk keeps, which a save wrote as the DXF drawing held it before a value that is
+    // no UTF-8 was read as Latin-1 as the drawing was read: read so here, as every value of the
+    // drawing it names was.
+    void inUtf8(std::string& text) { mLatin1 = zhost::keptInUtf8(text) || mLatin1; }
+
     // The first version: each chunk its size, its check sum and its bytes; the count of objects in
     // the header tells where the drawing ends.
     Acad::ErrorStatus readFirst()
@@ -231,6 +237,8 @@ private:
         ZHostDrawingState& state = zhost::drawingState(mpDb);
         if (framed) ok = ok && getText(head, state.headerVars) && getText(head, state.sections);
         if (!ok) return false;
+        inUtf8(state.headerVars);
+        inUtf8(state.sections);
         if (units >= 0 && units <= 24) mpDb->setInsunits(AcDb::UnitsValue(units));
         // Formats out of range keep the defaults.
         for (const FormatVar& v : kFormatVars) {
@@ -287,6 +295,12 @@ private:
                      L": its object is lost");
             return;
         }
+        if (o.pMore) {
+            FileObject::More& m = *o.pMore;
+            for (std::string* pText : {&m.head, &m.tail, &m.blockBegin, &m.blockEnd}) inUtf8(*pText);
+            for (auto& section : m.sections) inUtf8(section.second);
+        }
+        if (form == kRecordDxf) inUtf8(text);
         if (!intact) {
             o.checksumFailed = true;
             o.damagedChunk = true;
@@ -390,6 +404,7 @@ private:
         std::vector<unsigned short>(kNameSlots);  // 1 + index in mNames, by hash
     Adesk::UInt32 mVersion = 0;
     Adesk::Int32 mnObjects = -1, mnRead = 0;
+    bool mLatin1 = false;  // a kept text's value was read as Latin-1
     std::vector<FileObject> mObjs;
     std::vector<ClassRow> mRows;
     std::map<std::wstring, ClassRow> mClasses;

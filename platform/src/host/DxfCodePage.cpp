@@ -1,5 +1,5 @@
-// DXF text before R2007 taken in UTF-8: its values decoded from the header's code page, then
-// from the escapes of characters outside it.
+// DXF text taken in UTF-8: before R2007 its values decoded from the header's code page, then from
+// the escapes of characters outside it; from R2007 on, a value that is no UTF-8 read as Latin-1.
 #include "host/dxfcodepage.h"
 
 #include <iconv.h>
@@ -384,6 +384,48 @@ inline bool isMark(char c)
     return static_cast<unsigned char>(c) >= 0x80 || c == '\\';
 }
 
+// The length of the UTF-8 sequence at p (of n bytes left, its lead past ASCII), or 0 where none
+// starts there: strict, as the platform decodes UTF-8 (no overlong form, surrogate or code point
+// past U+10FFFF).
+size_t sequenceAt(const unsigned char* p, size_t n)
+{
+    const unsigned char lead = p[0];
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || n < length) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((p[k] & 0xC0) != 0x80) return 0;
+    // The second byte bounds what the lead allows: no overlong form, surrogate or code point past
+    // U+10FFFF.
+    if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0) || (lead == 0xF0 && p[1] < 0x90) ||
+        (lead == 0xF4 && p[1] >= 0x90))
+        return 0;
+    return length;
+}
+
+bool isUtf8(std::string_view s)
+{
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    while (p != end) {
+        // ASCII four words a step, then a word: a whole drawing is looked through this way.
+        while (end - p >= 32 && ((wordAt(p) | wordAt(p + 8) | wordAt(p + 16) | wordAt(p + 24)) & kHigh) == 0)
+            p += 32;
+        while (end - p >= 8 && (wordAt(p) & kHigh) == 0) p += 8;
+        if (p == end) break;
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+            continue;
+        }
+        const size_t length = sequenceAt(reinterpret_cast<const unsigned char*>(p), size_t(end - p));
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
+}
+
 // A value's line decoded into out.
 void appendValue(std::string_view line, Page& page, EscapePages& pages, std::string& value, std::string& out)
 {
@@ -411,13 +453,23 @@ void adviseHugePages(std::string& room)
     if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
-// The text with each value decoded; group-code lines and line ends as they were, so that the
-// decoded text splits into the same items. Every second line is a value: the lines are counted up
-// to each one that holds a byte to decode, and the text between such values is copied whole.
-void decode(std::string_view text, Page& page, std::string& out)
+// The line before the one that starts at start (past the text's start), without its carriage
+// returns.
+std::string_view lineBefore(std::string_view text, size_t start)
 {
-    EscapePages pages;
-    std::string value;
+    size_t end = start - 1;                                            // its newline
+    const size_t from = end == 0 ? 0 : text.rfind('\n', end - 1) + 1;  // the text's first line: npos + 1
+    while (end > from && text[end - 1] == '\r') --end;
+    return text.substr(from, end - from);
+}
+
+// The text with each value decoded by appendValue(its code's line, its line, out); group-code
+// lines and line ends as they were, so that the decoded text splits into the same items. Every
+// second line is a value: the lines are counted up to each one that holds a byte to decode, and
+// the text between such values is copied whole.
+template <class AppendValue>
+void decode(std::string_view text, AppendValue appendValue, std::string& out)
+{
     out.reserve(text.size() + text.size() / 8);
     adviseHugePages(out);
     const char* const p = text.data();
@@ -441,7 +493,7 @@ void decode(std::string_view text, Page& page, std::string& out)
             size_t end = eol;
             while (p[end - 1] == '\r') --end;  // the mark at k is none
             out.append(p + copied, start - copied);
-            appendValue(text.substr(start, end - start), page, pages, value, out);
+            appendValue(lineBefore(text, start), text.substr(start, end - start), out);
             copied = end;
         }
         at = eol == n ? n : eol + 1;
@@ -450,7 +502,38 @@ void decode(std::string_view text, Page& page, std::string& out)
     out.append(p + copied, n - copied);
 }
 
+// The text with each value that is no UTF-8 read as Latin-1 whole into out, a comment's left as it
+// is; whether there was one.
+bool latin1Values(std::string_view text, std::string& out)
+{
+    bool latin1 = false;
+    decode(
+        text,
+        [&latin1](std::string_view code, std::string_view line, std::string& to) {
+            if (codeOf(code) == AcDb::kDxfComment || isUtf8(line)) return void(to.append(line));
+            appendLatin1(line, to);
+            latin1 = true;
+        },
+        out);
+    return latin1;
+}
+
 }  // namespace
+
+namespace zhost {
+
+const wchar_t kValuesReadAsLatin1[] =
+    L"the drawing's text holds values that are not UTF-8; they are read as Latin-1";
+
+bool keptInUtf8(std::string& text)
+{
+    std::string out;
+    if (isUtf8(text) || !latin1Values(text, out)) return false;
+    text.swap(out);
+    return true;
+}
+
+}  // namespace zhost
 
 namespace ZHostDrawing {
 
@@ -461,7 +544,20 @@ bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead
     try {
         room.clear();
         const HeaderFacts header = headerOf(text);
-        if (header.version < 0 || header.version >= kFirstUtf8Version) return true;
+        if (header.version < 0 || header.version >= kFirstUtf8Version) {
+            // UTF-8, but where a program wrote its code page's bytes whatever the version. Such a
+            // value reads as Latin-1 whole, as the filer reads one, here where every value is read
+            // alike: kept records, header variables and xdata name what the records read name. A
+            // comment, which no one reads, stays as it is.
+            if (isUtf8(text)) return true;
+            if (!latin1Values(text, room)) {
+                std::string().swap(room);
+                return true;
+            }
+            *pRead = room;
+            report.damaged.push_back(zhost::kValuesReadAsLatin1);
+            return true;
+        }
         const std::string_view named = header.page.empty() ? std::string_view(kDefaultPage) : header.page;
         const std::string name = iconvName(named);
         // A page is opened only where there is text to decode; one iconv cannot open is unknown.
@@ -472,7 +568,15 @@ bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead
                                      L" is not known; its text is read as " + zhost::fromUtf8(kDefaultPage));
         if (plain) return true;
         Page fallback(page.open() ? std::string() : iconvName(kDefaultPage));
-        decode(text, page.open() ? page : fallback, room);
+        Page& used = page.open() ? page : fallback;
+        EscapePages pages;
+        std::string value;
+        decode(
+            text,
+            [&](std::string_view, std::string_view line, std::string& out) {
+                appendValue(line, used, pages, value, out);
+            },
+            room);
         *pRead = room;
         return true;
     } catch (const std::exception&) {

@@ -39,6 +39,11 @@ bool envBytes(const char* szName, unsigned long long& n);
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);
+// DXF text the binary form keeps (items as the DXF filer writes them) taken in UTF-8 as a DXF
+// drawing's text of R2007 is (DxfCodePage.cpp): a value that is no UTF-8 reads as Latin-1 whole, a
+// comment's stays as it is. True when one did; what the read then says, once.
+bool keptInUtf8(std::string& text);
+extern const wchar_t kValuesReadAsLatin1[];
 // A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control
 // character and "^ " for a caret (DxfFiler.cpp).
 std::wstring dxfText(std::string_view value);
