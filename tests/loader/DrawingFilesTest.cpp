@@ -615,6 +615,26 @@ TEST_F(DrawingFiles, DrawingsBeginningWithTheirWritersCommentOpenAsTheirBody)
     }
 }
 
+// libdxfrw (SolveSpace's and LibreCAD's DXF library) gives the *ACTIVE viewport record the layer
+// table's handle as its owner (330 2), and LibreCAD's application-name record too:
+// libdxfrw-records-owned-by-layers.dxf (tests/loader/data). Each is said and kept in the table of its
+// kind, as a text style given that owner is; the save holds them there, where ezdxf finds them
+// without a warning, and opens again with no report.
+TEST_F(DrawingFiles, TableRecordsOwnedByAnotherTableAreSavedInTheirOwn)
+{
+    const fs::path file = sourceFolder() / "data" / "libdxfrw-records-owned-by-layers.dxf";
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    for (const char* record : {"31 (VPORT)", "1A (APPID)"})
+        EXPECT_NE(std::string::npos, log.find(std::string("object ") + record +
+                                              ": its owner 2 cannot hold it; it is kept in its table"))
+            << log;
+    EXPECT_EQ(0, ezdxf("tables " + path("saved.dxf"), &log)) << log;
+    for (const char* record : {"VPORT *ACTIVE 31\n", "APPID ACAD 13\n", "APPID LibreCad 1A\n"})
+        EXPECT_NE(std::string::npos, log.find(record)) << record << log;
+    EXPECT_EQ(0, host("--out " + path("again") + " " + path("saved.dxf"), &log)) << log;
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

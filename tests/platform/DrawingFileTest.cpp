@@ -2673,6 +2673,73 @@ TEST(DrawingFile, ARecordNamedAsAnEarlierOneIsTakenAsItAndReported)
     expectSavesSettle(db, first);
 }
 
+namespace {
+
+// The kind of the table a DXF record of the handle stands in ("" when it stands in none).
+std::string tableHolding(const std::string& dxf, const std::string& handle)
+{
+    HostDxfFiler f;
+    EXPECT_TRUE(f.setText(dxf));
+    std::string kind;
+    bool head = false;  // in the table's head, before its first record
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) {
+            head = item.value == "TABLE";
+            if (head || item.value == "ENDTAB" || item.value == "ENDSEC") kind.clear();
+        } else if (head && item.code == 2 && kind.empty()) {
+            kind = std::string(item.value);
+        } else if (!head && (item.code == 5 || item.code == 105) && item.value == handle) {
+            return kind;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// Every table record goes in the table of its kind, whatever owner the file gives it: a viewport, a
+// view, a UCS and an application name (of tables the stand-in keeps as read) as a text style does,
+// naming the layer table as their owner (as libdxfrw gives the *ACTIVE viewport), or standing in it
+// without an owner. Each is said, kept in its own table, and saved there in either form, which
+// opens with no report.
+TEST(DrawingFile, TableRecordsGoInTheTableOfTheirKind)
+{
+    const char* const layers =
+        "0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 0;70 0;"
+        "62 7;6 Continuous;";
+    const struct
+    {
+        const char* kind;
+        const char* marker;
+    } kinds[] = {{"VPORT", "AcDbViewportTableRecord"},
+                 {"VIEW", "AcDbViewTableRecord"},
+                 {"UCS", "AcDbUCSTableRecord"},
+                 {"APPID", "AcDbRegAppTableRecord"},
+                 {"STYLE", "AcDbTextStyleTableRecord"}};
+    for (const auto& k : kinds)
+        for (bool inLayers : {false, true}) {
+            SCOPED_TRACE(std::string(k.kind) + (inLayers ? ", in the layer table" : ", owned by it"));
+            const std::string kind = k.kind;
+            const std::string record = "0 " + kind + ";5 31;" + (inLayers ? "" : "330 2;") +
+                                       "100 AcDbSymbolTableRecord;100 " + k.marker + ";2 Mine;70 0;";
+            const std::string text =
+                dxfOf("0 SECTION;2 TABLES;" + std::string(layers) + (inLayers ? record : "") +
+                      "0 ENDTAB;0 TABLE;2 " + kind + ";5 8;330 0;100 AcDbSymbolTable;70 1;" +
+                      (inLayers ? "" : record) + "0 ENDTAB;0 ENDSEC;0 EOF");
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+            EXPECT_EQ(std::vector<std::wstring>{L"object 31 (" + std::wstring(kind.begin(), kind.end()) +
+                                                L"): its owner 2 cannot hold it; it is kept in its table"},
+                      report.damaged);
+            const std::string first = saved(db, ZHostDrawing::kDxf);
+            EXPECT_EQ(kind, tableHolding(first, "31"));
+            expectSavesSettle(db, first);
+        }
+}
+
 // A damaged chunk of the binary form may name a standard linetype by one name and hold a record of
 // another: read as it stands, the record takes its own name, and the drawing is given the standard
 // one again, so that it saves what it will read.

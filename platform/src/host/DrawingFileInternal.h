@@ -429,6 +429,8 @@ struct Reading
         const FileObject* pKeyed;
     };
     std::vector<Entry> entries;
+    // The tables kept as read (of kinds the stand-in has no class of), by kind, in file order.
+    std::map<std::wstring, std::vector<const FileObject*>> keptTables;
 };
 
 std::wstring describe(const FileObject& o);

@@ -283,6 +283,26 @@ AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
     return AcDbObjectId();
 }
 
+// The kind of table a record kept as read is of (a viewport, a view, a UCS, an application name:
+// tables the stand-in has no classes of, kept as read themselves), or null for any other object.
+const wchar_t* keptRecordKind(AcDbObject* pObj)
+{
+    const AcDbProxyObject* pProxy = AcDbProxyObject::cast(pObj);
+    if (!pProxy) return nullptr;
+    for (const wchar_t* kind : {L"VPORT", L"VIEW", L"UCS", L"APPID"})
+        if (pProxy->originalDxfName == kind) return kind;
+    return nullptr;
+}
+
+// The tables kept as read, by kind (a file's TABLE of a kind the stand-in has no class of).
+void indexKeptTables(Reading& r)
+{
+    for (const FileObject& o : r.objs) {
+        const AcDbProxyObject* pProxy = AcDbProxyObject::cast(o.pObj);
+        if (pProxy && pProxy->originalDxfName == L"TABLE") r.keptTables[o.key].push_back(&o);
+    }
+}
+
 }  // namespace
 
 AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name)
@@ -325,31 +345,49 @@ bool makeModelSpace(Reading& r)
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
 // damage leaves it): a record to its table, an entity to model space, or paper space for one the
 // file puts there (waiting while there is none), another object to the drawing itself (a null id).
-bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+// A record kept as read goes to the first table of its kind the file has, waiting for it
+// (pAwaited) while it is not placed, or to the drawing where the file has none.
+bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileObject*& pAwaited)
 {
     if (AcDbEntity::cast(o.pObj)) {
         ownerId = o.paperSpace ? blockId(r.pDb, ACDB_PAPER_SPACE) : modelSpaceId(r.pDb);
         return !ownerId.isNull();
     }
     ownerId = tableOfRecord(r.pDb, o.pObj);
+    if (const wchar_t* kind = keptRecordKind(o.pObj)) {
+        auto tables = r.keptTables.find(kind);
+        if (tables == r.keptTables.end()) return true;
+        const FileObject& table = *tables->second.front();
+        if (!table.added) {
+            pAwaited = &table;
+            return false;
+        }
+        if (table.pObj || table.existing) ownerId = table.id;
+    }
     return true;
 }
 
-// Whether the owner can hold the object: an entity belongs to a block, a record to the table of
-// its kind (one placed elsewhere would not be written with them).
+// Whether the owner can hold the object: an entity belongs to a block, a record to a table of its
+// kind (one placed elsewhere would not be written with them).
 bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
 {
     if (AcDbEntity::cast(o.pObj))
         return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
     if (AcDbSymbolTableRecord::cast(o.pObj)) return ownerId == tableOfRecord(r.pDb, o.pObj);
+    if (const wchar_t* kind = keptRecordKind(o.pObj)) {
+        auto tables = r.keptTables.find(kind);
+        return tables != r.keptTables.end() &&
+               std::any_of(tables->second.begin(), tables->second.end(),
+                           [ownerId](const FileObject* t) { return t->added && t->id == ownerId; });
+    }
     return true;
 }
 
-const wchar_t* keptWhere(const FileObject& o)
+const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 {
-    return AcDbEntity::cast(o.pObj)              ? L"in model space"
-           : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
-                                                 : L"without an owner";
+    return AcDbEntity::cast(o.pObj) ? L"in model space"
+           : ownerId.isNull()       ? L"without an owner"
+                                    : L"in its table";
 }
 
 // Whether the owner of o is placed (its id; null for the drawing itself), or false to wait: for
@@ -377,9 +415,9 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
                 pAwaited = *pOwner;
                 return false;
             }
-            if (!implicitOwner(r, o, ownerId)) return false;
+            if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
             r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
-                                       L" is not in the drawing; it is kept " + keptWhere(o));
+                                       L" is not in the drawing; it is kept " + keptWhere(o, ownerId));
             return true;
         }
     } else if (o.ownerIndex >= 0) {
@@ -390,15 +428,15 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
         }
         if (owner.pObj || owner.existing) named = owner.id;
     }
-    if (named.isNull()) return implicitOwner(r, o, ownerId);
+    if (named.isNull()) return implicitOwner(r, o, ownerId, pAwaited);
     if (ownerHolds(r, o, named)) {
         ownerId = named;
         return true;
     }
-    if (!implicitOwner(r, o, ownerId)) return false;
+    if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
     const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
     r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
-                               L" cannot hold it; it is kept " + keptWhere(o));
+                               L" cannot hold it; it is kept " + keptWhere(o, ownerId));
     return true;
 }
 
@@ -454,8 +492,8 @@ bool placeObject(Reading& r, FileObject& o, const FileObject*& pAwaited)
     pAwaited = nullptr;
     Acad::ErrorStatus es = Acad::eOk;
     AcDbObjectId ownerId;
-    const bool root =
-        o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) && !AcDbSymbolTableRecord::cast(o.pObj);
+    const bool root = o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) &&
+                      !AcDbSymbolTableRecord::cast(o.pObj) && !keptRecordKind(o.pObj);
     if (root || AcDbSymbolTable::cast(o.pObj)) {
         AcDbObjectId existing = existingContainer(r, o.pObj);
         if (!existing.isNull()) {
@@ -835,7 +873,7 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     for (FileObject& o : objs)
@@ -845,6 +883,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
         }
     makeObjects(r);
     indexHandles(r);
+    indexKeptTables(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
     // what the file's was, or above what it holds.
     Adesk::Int64 top = 0;
