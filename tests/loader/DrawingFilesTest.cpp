@@ -635,6 +635,19 @@ TEST_F(DrawingFiles, TableRecordsOwnedByAnotherTableAreSavedInTheirOwn)
     EXPECT_EQ(0, host("--out " + path("again") + " " + path("saved.dxf"), &log)) << log;
 }
 
+// dxf-writer (an npm library) gives each entity of the entities the handle of model space's BLOCK
+// entity as its owner, not that of its block record: dxf-writer.dxf (tests/loader/data). That owner
+// is taken as the block's record: the entities open in model space with nothing said, as ezdxf reads
+// them, and the save holds them there.
+TEST_F(DrawingFiles, EntitiesOwnedByTheirBlocksBeginOpenInThatBlock)
+{
+    const fs::path file = sourceFolder() / "data" / "dxf-writer.dxf";
+    std::string log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(0, ezdxf("same " + file.string() + " " + path("saved.dxf"), &log)) << log;
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

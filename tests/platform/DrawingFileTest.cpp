@@ -1143,15 +1143,20 @@ TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStoodOrNamesWhatWasLost)
             EXPECT_TRUE(report.damaged.empty());
             EXPECT_TRUE(whole == saved(back, form));
         } else {
-            // Cut as the first record was to be read: every record is gone.
+            // Cut as the first record was to be read: every record is gone, the first named and the
+            // rest counted.
             size_t nLost = 0;
             bool bChanged = false;
+            const std::wstring rest = L" more objects' records are no longer in the file";
             for (const std::wstring& line : report.damaged) {
                 if (line == L"the file changed while it was read: its objects may differ from it")
                     bChanged = true;
                 else if (line.size() > 37 &&
                          line.compare(line.size() - 37, 37, L": its record is no longer in the file") == 0)
                     ++nLost;
+                else if (line.rfind(L"and ", 0) == 0 && line.size() > rest.size() &&
+                         line.compare(line.size() - rest.size(), rest.size(), rest) == 0)
+                    nLost += std::wcstoul(line.c_str() + 4, nullptr, 10);
                 else
                     ADD_FAILURE() << "unexpected report line";
             }
@@ -2738,6 +2743,122 @@ TEST(DrawingFile, TableRecordsGoInTheTableOfTheirKind)
             EXPECT_EQ(kind, tableHolding(first, "31"));
             expectSavesSettle(db, first);
         }
+}
+
+// A block's begin (its BLOCK entity) is no object of the drawing, but other programs (dxf-writer)
+// give its handle as the owner of the block's entities: that owner is the block's record, in either
+// space and in a block of the drawing's own, with nothing said; saved, each entity stays there.
+TEST(DrawingFile, OwnerNamingABlocksBeginIsThatBlocksRecord)
+{
+    const std::string record = "100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 ";
+    auto block = [](const std::string& name, const std::string& begin, const std::string& end,
+                    const std::string& owner, const std::string& entities) {
+        return "0 BLOCK;5 " + begin + ";330 " + owner + ";100 AcDbEntity;8 0;100 AcDbBlockBegin;2 " + name +
+               ";70 0;10 0;20 0;30 0;3 " + name + ";" + entities + "0 ENDBLK;5 " + end + ";330 " + owner +
+               ";100 AcDbEntity;8 0;100 AcDbBlockEnd;";
+    };
+    auto line = [](const std::string& handle, const std::string& owner) {
+        return "0 LINE;5 " + handle + ";330 " + owner +
+               ";100 AcDbEntity;8 0;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;";
+    };
+    const std::string text = dxfOf(
+        "0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 3;0 BLOCK_RECORD;5 "
+        "1F;330 1;" +
+        record + "*Model_Space;0 BLOCK_RECORD;5 1E;330 1;" + record +
+        "*Paper_Space;0 BLOCK_RECORD;5 30;330 1;" + record + "Door;0 ENDTAB;0 ENDSEC;0 SECTION;2 BLOCKS;" +
+        block("*Model_Space", "20", "21", "1F", "") + block("*Paper_Space", "22", "23", "1E", "") +
+        block("Door", "24", "25", "30", line("40", "24")) + "0 ENDSEC;0 SECTION;2 ENTITIES;" +
+        line("41", "20") + line("42", "22") + "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_EQ(std::vector<std::wstring>(), report.damaged);
+    const std::map<std::wstring, std::vector<std::wstring>> expected = {
+        {L"*Model_Space", {L"LINE"}}, {L"*Paper_Space", {L"LINE"}}, {L"Door", {L"LINE"}}};
+    EXPECT_EQ(expected, blocksOf(db));
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    std::vector<std::string> lines = recordsOf(first, "LINE", {5, 330});
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ((std::vector<std::string>{"5=40 330=30", "5=41 330=1F", "5=42 330=1E"}), lines);
+    expectSavesSettle(db, first, [&expected](AcDbDatabase& back) { EXPECT_EQ(expected, blocksOf(back)); });
+}
+
+// A report the read gives of many objects alike says the first 50 and counts the rest in one line:
+// a large drawing whose every entity names a missing owner is not answered with a line for each.
+TEST(DrawingFile, ManyObjectsReportedAlikeAreCountedAfterTheFirst)
+{
+    const std::string layers =
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;"
+        "70 0;62 7;6 Continuous;";
+    auto lines = [](const std::function<std::string(int)>& head, const char* start = "10 0") {
+        std::string out;
+        for (int i = 0; i < 60; ++i)
+            out += "0 LINE;" + head(i) + "100 AcDbEntity;8 0;100 AcDbLine;" + start +
+                   ";20 0;30 0;11 1;21 1;31 0;";
+        return out;
+    };
+    auto hex = [](int i) { return hexOf(Adesk::UInt64(0x100 + i)); };
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::wstring each;  // in each object's line
+        std::wstring rest;  // the last line
+    } cases[] = {
+        {"owners not in the drawing", "0 SECTION;2 ENTITIES;" + lines([&hex](int i) {
+                                          return "5 " + hex(i) + ";330 99;";
+                                      }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its owner 99 is not in the drawing; it is kept in model space",
+         L"and 10 more objects name an owner that is not in the drawing; each is kept where it would go "
+         L"without one"},
+        {"owners that cannot hold them",
+         layers + "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;" +
+             lines([&hex](int i) { return "5 " + hex(i) + ";330 10;"; }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its owner 10 cannot hold it; it is kept in model space",
+         L"and 10 more objects name an owner that cannot hold them; each is kept where it would go without "
+         L"one"},
+        {"records damaged",
+         "0 SECTION;2 ENTITIES;" + lines([&hex](int i) { return "5 " + hex(i) + ";"; }, "10 x") +
+             "0 ENDSEC;0 EOF",
+         L"(LINE): its record is damaged", L"and 10 more objects' records are damaged; each is kept as read"},
+        {"handles out of range", "0 SECTION;2 ENTITIES;" + lines([](int i) {
+                                     return "5 " + hexOf(Adesk::UInt64(0x4000000000000010ull + i)) + ";";
+                                 }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its handle is out of range; it is given a new one",
+         L"and 10 more objects' handles are out of range; each is given a new one"},
+        {"names of an earlier record",
+         [&layers] {
+             std::string text = layers;
+             for (int i = 0; i < 60; ++i)
+                 text += "0 LAYER;5 " + hexOf(Adesk::UInt64(0x100 + i)) +
+                         ";330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 WALLS;70 0;62 7;6 "
+                         "Continuous;";
+             return text + "0 ENDTAB;0 ENDSEC;0 EOF";
+         }(),
+         L"(LAYER): its name \"WALLS\" is record 10's; it is taken as that record, its own fields left out",
+         L"and 10 more records are named as an earlier record of their table; each is taken as that record, "
+         L"its own fields left out"},
+        {"entries of nothing",
+         [] {
+             std::string text = "0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;";
+             for (int i = 0; i < 60; ++i)
+                 text += "3 Key" + std::to_string(i) + ";350 " + hexOf(Adesk::UInt64(0x900 + i)) + ";";
+             return text + "0 ENDSEC;0 EOF";
+         }(),
+         L"object C (DICTIONARY): its entry \"Key",
+         L"and 10 more entries name objects that are not in the drawing; each is left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(c.text), &report));
+        EXPECT_EQ(51u, report.damaged.size());
+        EXPECT_EQ(50u, reported(report, c.each));
+        ASSERT_FALSE(report.damaged.empty());
+        EXPECT_EQ(c.rest, report.damaged.back());
+    }
 }
 
 // A damaged chunk of the binary form may name a standard linetype by one name and hold a record of

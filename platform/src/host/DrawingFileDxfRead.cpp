@@ -279,6 +279,7 @@ public:
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
         }
+        ownersNamingBegins();
         if (r12Layout()) {
             takeR12Spaces();
             mReport.notSaved =
@@ -588,6 +589,7 @@ private:
             }
             mBlockRecordsNamed.emplace(zhost::upperKey(name.c_str()), size_t(mBlock));
         }
+        if (handle) mBegins.emplace(handle, size_t(mBlock));
         FileObject& rec = mObjs[size_t(mBlock)];
         if (ambiguous && !rec.more().begunAmbiguously) {
             rec.more().begunAmbiguously = true;
@@ -605,6 +607,20 @@ private:
         if (mBlock >= 0 && mObjs[size_t(mBlock)].more().blockEnd.empty())
             keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
+    }
+    // An owner that names a block's begin (its BLOCK entity, which is no object here; dxf-writer gives
+    // its handle as the owner of the block's entities) is the block's record, where no object has
+    // that handle.
+    void ownersNamingBegins()
+    {
+        if (mBegins.empty()) return;
+        for (FileObject& o : mObjs) {
+            if (o.owner == 0 || mHandles.contains(o.owner)) continue;
+            auto begun = mBegins.find(o.owner);
+            if (begun == mBegins.end()) continue;
+            o.owner = 0;
+            o.ownerIndex = long(begun->second);
+        }
     }
     // Whether the records are in R12's layout: the header names a version before R13 (AC1012), or,
     // where it names none (or none of that form), the entities carry no subclass markers and no
@@ -678,6 +694,8 @@ private:
     // The handles the objects read so far have: a begin naming an owner of no record makes it with
     // that handle only where no other object has it.
     zhost::HandleTable<bool> mHandles;
+    // The block record of each begin's handle (of the first begin that gives it).
+    std::unordered_map<Adesk::Int64, size_t> mBegins;
 };
 
 }  // namespace

@@ -17,6 +17,12 @@ void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& w
     zhost::drawingState(pDb).lost.push_back(what);
 }
 
+void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what, ManyAlike& alike)
+{
+    if (alike.said()) report.damaged.push_back(what);
+    zhost::drawingState(pDb).lost.push_back(what);
+}
+
 namespace {
 
 AcRxClass* classByDxfName(const std::wstring& dxfName)
@@ -416,8 +422,9 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
                 return false;
             }
             if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
-            r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
-                                       L" is not in the drawing; it is kept " + keptWhere(o, ownerId));
+            if (r.placing.ownerMissing.said())
+                r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
+                                           L" is not in the drawing; it is kept " + keptWhere(o, ownerId));
             return true;
         }
     } else if (o.ownerIndex >= 0) {
@@ -435,8 +442,9 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
     }
     if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
     const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
-    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
-                               L" cannot hold it; it is kept " + keptWhere(o, ownerId));
+    if (r.placing.ownerCannotHold.said())
+        r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
+                                   L" cannot hold it; it is kept " + keptWhere(o, ownerId));
     return true;
 }
 
@@ -464,7 +472,7 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
             std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())), o.handle);
         if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
             o.existing = true;
-            if (!named.second)
+            if (!named.second && r.placing.nameTaken.said())
                 r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is record " +
                                            hexHandle(named.first->second) +
                                            L"'s; it is taken as that record, its own fields left out");
@@ -511,7 +519,7 @@ bool placeObject(Reading& r, FileObject& o, const FileObject*& pAwaited)
     }
     o.added = true;
     if (es != Acad::eOk) {
-        lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
+        lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing", r.placing.unplaced);
         delete o.pObj;
         o.pObj = nullptr;
         return true;
@@ -590,13 +598,25 @@ void placeObjects(Reading& r)
         release(waitingForSpace[0], n, pass);
     }
     // Owners that never came: the objects waiting on them have no place either.
+    ManyAlike ownerNeverPlaced;
     for (FileObject& o : r.objs)
         if (!o.added) {
             o.added = true;
-            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing");
+            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing", ownerNeverPlaced);
             delete o.pObj;
             o.pObj = nullptr;
         }
+    const Reading::Placing& p = r.placing;
+    p.ownerMissing.sayRest(
+        r.report,
+        L"objects name an owner that is not in the drawing; each is kept where it would go without one");
+    p.ownerCannotHold.sayRest(
+        r.report, L"objects name an owner that cannot hold them; each is kept where it would go without one");
+    p.nameTaken.sayRest(r.report,
+                        L"records are named as an earlier record of their table; each is taken as "
+                        L"that record, its own fields left out");
+    p.unplaced.sayRest(r.report, L"objects have no place in the drawing");
+    ownerNeverPlaced.sayRest(r.report, L"objects' owners are not in the drawing");
 }
 
 // A dictionary owned by an object that is neither a dictionary nor a table is that object's
@@ -733,6 +753,7 @@ void readRecords(Reading& r)
 {
     size_t nRead = 0;
     std::vector<HostFilerFaults::HandleNamed> named;
+    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands;
     for (FileObject& o : r.objs) {
         named.clear();
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
@@ -742,14 +763,14 @@ void readRecords(Reading& r)
             // Taken again where it lies in the file; gone when the file was cut short since.
             o.pDwg = r.pIn ? r.pIn->again(o.dwgAt, o.nDwg) : nullptr;
             if (!o.pDwg) {
-                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file");
+                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file", gone);
                 continue;
             }
         }
         AcDbObject* p = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
         if (es != Acad::eOk) {
-            lose(r.pDb, r.report, describe(o) + L": it cannot be opened");
+            lose(r.pDb, r.report, describe(o) + L": it cannot be opened", unopened);
             continue;
         }
         zhost::dropKept(p);
@@ -758,24 +779,24 @@ void readRecords(Reading& r)
         if (kept.dwg || kept.dxf) {
             if (o.damagedChunk) {
                 if (o.pMore) kept.dwg->assign(o.pMore->raw.begin(), o.pMore->raw.end());
-                r.report.damaged.push_back(describe(o) +
-                                           (o.checksumFailed ? L": its chunk is damaged (check sum)"
-                                                             : L": it was kept from a damaged chunk") +
-                                           L"; it is kept as read");
+                if (chunksDamaged.said())
+                    r.report.damaged.push_back(describe(o) +
+                                               (o.checksumFailed ? L": its chunk is damaged (check sum)"
+                                                                 : L": it was kept from a damaged chunk") +
+                                               L"; it is kept as read");
             } else {
                 const auto bytes = dwgRecordOf(o);
                 kept.dwg->assign(bytes.first, bytes.first + bytes.second);
                 if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
             }
         } else if ((es = readRecord(r, o, p, record, named)) != Acad::eOk) {
-            std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
-            if (isStructure(p->isA())) {
-                r.report.damaged.push_back(line + L"; it is read as far as it goes");
-            } else {
-                r.report.damaged.push_back(line + L"; it is kept as read");
-                p = keepUnread(p, o, std::move(record));
-            }
-        } else if (o.checksumFailed) {
+            const bool structure = isStructure(p->isA());
+            if ((structure ? unreadStructure : unreadKept).said())
+                r.report.damaged.push_back(
+                    describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
+                    (structure ? L"); it is read as far as it goes" : L"); it is kept as read"));
+            if (!structure) p = keepUnread(p, o, std::move(record));
+        } else if (o.checksumFailed && readAsItStands.said()) {
             r.report.damaged.push_back(describe(o) +
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
@@ -801,6 +822,12 @@ void readRecords(Reading& r)
         if (!r.watched.empty()) noteSharedReferences(r, o, p, named);
         p->close();
     }
+    gone.sayRest(r.report, L"objects' records are no longer in the file");
+    unopened.sayRest(r.report, L"objects cannot be opened");
+    chunksDamaged.sayRest(r.report, L"objects' chunks are damaged; each is kept as read");
+    unreadKept.sayRest(r.report, L"objects' records are damaged; each is kept as read");
+    unreadStructure.sayRest(r.report, L"objects' records are damaged; each is read as far as it goes");
+    readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
@@ -873,14 +900,18 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
 void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form form,
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
 {
-    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}, {}};
+    Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
+    ManyAlike outOfRange;
     for (FileObject& o : objs)
         if (o.handle < 0 || o.handle > zhost::kLargestHandle) {
-            report.damaged.push_back(describe(o) + L": its handle is out of range; it is given a new one");
+            if (outOfRange.said())
+                report.damaged.push_back(describe(o) +
+                                         L": its handle is out of range; it is given a new one");
             o.handle = 0;
         }
+    outOfRange.sayRest(report, L"objects' handles are out of range; each is given a new one");
     makeObjects(r);
     indexHandles(r);
     indexKeptTables(r);
