@@ -648,6 +648,45 @@ TEST_F(DrawingFiles, EntitiesOwnedByTheirBlocksBeginOpenInThatBlock)
     EXPECT_EQ(0, ezdxf("same " + file.string() + " " + path("saved.dxf"), &log)) << log;
 }
 
+// LibreCAD, saving R12 through libdxfrw, gives each space under both its names, each block empty
+// ($MODEL_SPACE and *MODEL_SPACE, $PAPER_SPACE and *PAPER_SPACE): librecad-r12.dxf
+// (tests/loader/data). It opens as ezdxf reads it, with nothing said but that R12's layout is not
+// saved. Given entities, a second name of a space keeps them there, and the open names the block
+// and the line where it begins.
+TEST_F(DrawingFiles, SpacesOfR12UnderBothNamesOpenAsOne)
+{
+    const fs::path file = sourceFolder() / "data" / "librecad-r12.dxf";
+    const std::string notSaved =
+        ": the drawing is in R12's layout (AC1009), which the stand-in can show but not save\n";
+    std::string log;
+    EXPECT_EQ(0, ezdxf("tables " + file.string(), &log)) << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " " + file.string(), &log));
+    EXPECT_EQ("zolthost: " + file.string() + notSaved, log);
+
+    std::string text = readFile(file);
+    const size_t named = text.find("\n  2\n*MODEL_SPACE\n");
+    const size_t begin = text.rfind("  0\nBLOCK\n", named);
+    ASSERT_NE(std::string::npos, begin);
+    const size_t end = text.find("  0\nENDBLK\n", named);
+    ASSERT_NE(std::string::npos, end);
+    text.insert(end, "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n");
+    writeFile(m_dir / "held.dxf", text);
+    EXPECT_EQ(3, host("--out " + path("held") + " " + path("held.dxf"), &log));
+    EXPECT_EQ("zolthost: " + path("held.dxf") + ": block \"*MODEL_SPACE\" at line " +
+                  std::to_string(std::count(text.begin(), text.begin() + long(begin), '\n') + 1) +
+                  " is model space under a second name; its entities are kept in that space\nzolthost: " +
+                  path("held.dxf") + notSaved,
+              log);
+    // Drawn with the line the second name held beside the line and circle of the entities.
+    auto paths = [](const std::string& svg) {
+        size_t n = 0;
+        for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(2u, paths(readFile(m_dir / "o" / "plan.svg")));
+    EXPECT_EQ(3u, paths(readFile(m_dir / "held" / "plan.svg")));
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

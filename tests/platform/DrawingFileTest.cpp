@@ -2292,6 +2292,81 @@ TEST(DrawingFile, R12DrawingOpensInItsSpacesButIsNotSaved)
     }
 }
 
+// An R12 file may give a space under both its names (LibreCAD's gives $MODEL_SPACE and
+// *MODEL_SPACE, $PAPER_SPACE and *PAPER_SPACE): the space is the first block of either name, and a
+// later one is the same space. Empty, it is nothing to say; holding entities, they are kept in that
+// space, and the block is said by its name and the line of the file where it begins.
+TEST(DrawingFile, SpaceNamedTwiceInR12IsOneSpace)
+{
+    auto block = [](const std::string& name, const std::string& entities) {
+        return "0 BLOCK;8 0;2 " + name + ";70 0;10 0.0;20 0.0;30 0.0;3 " + name + ";" + entities +
+               "0 ENDBLK;8 0;";
+    };
+    const std::string line = "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;";
+    const std::string circle = "0 CIRCLE;8 0;10 5.0;20 5.0;30 0.0;40 2.0;";
+    const std::string head = "0 SECTION;2 HEADER;9 $ACADVER;1 AC1009;0 ENDSEC;0 SECTION;2 BLOCKS;";
+    const std::string entities = "0 ENDSEC;0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* named;  // the block said, or none
+        std::vector<std::wstring> model, paper;
+    } cases[] = {
+        {"each empty",
+         head + block("$MODEL_SPACE", "") + block("$PAPER_SPACE", "") + block("*MODEL_SPACE", "") +
+             block("*PAPER_SPACE", "") + entities,
+         nullptr,
+         {L"LINE"},
+         {}},
+        {"the second model space holding a circle",
+         head + block("$MODEL_SPACE", "") + block("$PAPER_SPACE", "") + block("*MODEL_SPACE", circle) +
+             block("*PAPER_SPACE", "") + entities,
+         "*MODEL_SPACE",
+         {L"CIRCLE", L"LINE"},
+         {}},
+        {"the second paper space, of R12's name, holding a circle",
+         head + block("*Model_Space", "") + block("*Paper_Space", "") + block("$MODEL_SPACE", "") +
+             block("$PAPER_SPACE", circle) + entities,
+         "$PAPER_SPACE",
+         {L"LINE"},
+         {L"CIRCLE"}},
+        // Comments the file holds between its items are lines of the file too.
+        {"after comments",
+         head + "999 written by;999 a program;" + block("$MODEL_SPACE", "") + "999 between blocks;" +
+             block("$PAPER_SPACE", "") + block("*MODEL_SPACE", circle) + entities,
+         "*MODEL_SPACE",
+         {L"CIRCLE", L"LINE"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = dxfOf(c.text);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+        std::vector<std::wstring> expected;
+        if (c.named) {
+            const std::string name = c.named;
+            const size_t at = text.rfind("0\nBLOCK\n", text.find("\n2\n" + name + "\n"));
+            ASSERT_NE(std::string::npos, at);
+            const std::string said =
+                "block \"" + name + "\" at line " +
+                std::to_string(std::count(text.begin(), text.begin() + long(at), '\n') + 1) + " is " +
+                (name.find("MODEL") != std::string::npos ? "model" : "paper") +
+                " space under a second name; its entities are kept in that space";
+            expected.emplace_back(said.begin(), said.end());
+        }
+        EXPECT_EQ(expected, report.damaged);
+        const std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(db);
+        EXPECT_EQ(2u, blocks.size());
+        ASSERT_EQ(1u, blocks.count(ACDB_MODEL_SPACE));
+        ASSERT_EQ(1u, blocks.count(ACDB_PAPER_SPACE));
+        EXPECT_EQ(c.model, blocks.at(ACDB_MODEL_SPACE));
+        EXPECT_EQ(c.paper, blocks.at(ACDB_PAPER_SPACE));
+    }
+}
+
 // Which drawings are in R12's layout: those whose header names a version before R13, and, where
 // it names none, those whose entities carry no subclass markers. Every other drawing saves, and an
 // entity of the entities that names no owner stays in the space its 67 gives, saved and read again.
