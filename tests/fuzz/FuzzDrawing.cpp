@@ -73,14 +73,16 @@ void DrawAndList(AcDbDatabase* pDb)
     }
 }
 
-// How many objects a read kept as the file held them, their records damaged.
+// How many lines of a read's report say objects were kept as the file held them, their records
+// damaged (one, or the many counted after the first of a kind).
 size_t KeptAsRead(const ZHostDrawing::Report& report)
 {
-    static const std::wstring kKept = L"; it is kept as read";
+    auto endsWith = [](const std::wstring& line, const std::wstring& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    };
     size_t n = 0;
     for (const std::wstring& line : report.damaged)
-        if (line.size() >= kKept.size() && line.compare(line.size() - kKept.size(), kKept.size(), kKept) == 0)
-            ++n;
+        if (endsWith(line, L"; it is kept as read") || endsWith(line, L"; each is kept as read")) ++n;
     return n;
 }
 

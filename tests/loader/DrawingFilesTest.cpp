@@ -647,6 +647,78 @@ TEST_F(DrawingFiles, ValuesThatAreNoUtf8SaveAsUtf8NamingTheSameLayer)
     EXPECT_TRUE(saved == readFile(path("binary.dxf")));
 }
 
+// libdxfrw (SolveSpace's and LibreCAD's DXF library) gives the *ACTIVE viewport record the layer
+// table's handle as its owner (330 2), and LibreCAD's application-name record too:
+// libdxfrw-records-owned-by-layers.dxf (tests/loader/data). Each is said and kept in the table of its
+// kind, as a text style given that owner is; the save holds them there, where ezdxf finds them
+// without a warning, and opens again with no report.
+TEST_F(DrawingFiles, TableRecordsOwnedByAnotherTableAreSavedInTheirOwn)
+{
+    const fs::path file = sourceFolder() / "data" / "libdxfrw-records-owned-by-layers.dxf";
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    for (const char* record : {"31 (VPORT)", "1A (APPID)"})
+        EXPECT_NE(std::string::npos, log.find(std::string("object ") + record +
+                                              ": its owner 2 cannot hold it; it is kept in its table"))
+            << log;
+    EXPECT_EQ(0, ezdxf("tables " + path("saved.dxf"), &log)) << log;
+    for (const char* record : {"VPORT *ACTIVE 31\n", "APPID ACAD 13\n", "APPID LibreCad 1A\n"})
+        EXPECT_NE(std::string::npos, log.find(record)) << record << log;
+    EXPECT_EQ(0, host("--out " + path("again") + " " + path("saved.dxf"), &log)) << log;
+}
+
+// dxf-writer (an npm library) gives each entity of the entities the handle of model space's BLOCK
+// entity as its owner, not that of its block record: dxf-writer.dxf (tests/loader/data). That owner
+// is taken as the block's record: the entities open in model space with nothing said, as ezdxf reads
+// them, and the save holds them there.
+TEST_F(DrawingFiles, EntitiesOwnedByTheirBlocksBeginOpenInThatBlock)
+{
+    const fs::path file = sourceFolder() / "data" / "dxf-writer.dxf";
+    std::string log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(0, ezdxf("same " + file.string() + " " + path("saved.dxf"), &log)) << log;
+}
+
+// LibreCAD, saving R12 through libdxfrw, gives each space under both its names, each block empty
+// ($MODEL_SPACE and *MODEL_SPACE, $PAPER_SPACE and *PAPER_SPACE): librecad-r12.dxf
+// (tests/loader/data). It opens as ezdxf reads it, with nothing said but that R12's layout is not
+// saved. Given entities, a second name of a space keeps them there, and the open names the block
+// and the line where it begins.
+TEST_F(DrawingFiles, SpacesOfR12UnderBothNamesOpenAsOne)
+{
+    const fs::path file = sourceFolder() / "data" / "librecad-r12.dxf";
+    const std::string notSaved =
+        ": the drawing is in R12's layout (AC1009), which the stand-in can show but not save\n";
+    std::string log;
+    EXPECT_EQ(0, ezdxf("tables " + file.string(), &log)) << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " " + file.string(), &log));
+    EXPECT_EQ("zolthost: " + file.string() + notSaved, log);
+
+    std::string text = readFile(file);
+    const size_t named = text.find("\n  2\n*MODEL_SPACE\n");
+    const size_t begin = text.rfind("  0\nBLOCK\n", named);
+    ASSERT_NE(std::string::npos, begin);
+    const size_t end = text.find("  0\nENDBLK\n", named);
+    ASSERT_NE(std::string::npos, end);
+    text.insert(end, "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n5\n 21\n5\n 31\n0\n");
+    writeFile(m_dir / "held.dxf", text);
+    EXPECT_EQ(3, host("--out " + path("held") + " " + path("held.dxf"), &log));
+    EXPECT_EQ("zolthost: " + path("held.dxf") + ": block \"*MODEL_SPACE\" at line " +
+                  std::to_string(std::count(text.begin(), text.begin() + long(begin), '\n') + 1) +
+                  " is model space under a second name; its entities are kept in that space\nzolthost: " +
+                  path("held.dxf") + notSaved,
+              log);
+    // Drawn with the line the second name held beside the line and circle of the entities.
+    auto paths = [](const std::string& svg) {
+        size_t n = 0;
+        for (size_t at = svg.find("<path"); at != std::string::npos; at = svg.find("<path", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(2u, paths(readFile(m_dir / "o" / "plan.svg")));
+    EXPECT_EQ(3u, paths(readFile(m_dir / "held" / "plan.svg")));
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

@@ -17,6 +17,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     owns, as ezdxf writes one
   linked FILE       reads FILE strictly; the entries of the links drawing name the objects ezdxf
                     gave them, each object's owner its own
+  tables FILE       lists each table's records with their handles; fails where ezdxf warns as it
+                    reads (a record it finds in a table of another kind is left out)
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
@@ -34,6 +36,7 @@ Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
 import io
+import logging
 import sys
 
 import ezdxf
@@ -448,6 +451,29 @@ def linetypes(path):
             if name not in names]
 
 
+def tables(path):
+    """Each table's records as ezdxf reads them, one line each: the table's kind, the record's name
+    and handle. What ezdxf warns of as it reads the file is a problem."""
+    warnings = []
+
+    class Kept(logging.Handler):
+        def emit(self, record):
+            warnings.append(record.getMessage())
+
+    handler = Kept(logging.WARNING)
+    logging.getLogger("ezdxf").addHandler(handler)
+    try:
+        doc = ezdxf.readfile(path)
+    finally:
+        logging.getLogger("ezdxf").removeHandler(handler)
+    for kind, table in (("VPORT", doc.viewports), ("LTYPE", doc.linetypes), ("LAYER", doc.layers),
+                        ("STYLE", doc.styles), ("VIEW", doc.views), ("UCS", doc.ucs), ("APPID", doc.appids),
+                        ("DIMSTYLE", doc.dimstyles), ("BLOCK_RECORD", doc.block_records)):
+        for record in table:
+            print("%s %s %s" % (kind, record.dxf.name, record.dxf.handle))
+    return ["ezdxf warns: " + w for w in warnings]
+
+
 # What each kind of edge of an edge path is made of, as ezdxf names it.
 EDGE_VALUES = {
     "LineEdge": ("start", "end"),
@@ -591,6 +617,8 @@ def main(argv):
             problems = []
         elif command == "linked":
             problems = linked(*args)
+        elif command == "tables":
+            problems = tables(*args)
         elif command == "linetypes":
             problems = linetypes(*args)
         elif command == "paths":

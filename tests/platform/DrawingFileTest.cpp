@@ -1143,15 +1143,20 @@ TEST(DrawingFile, FileCutWhileItIsReadOpensAsItStoodOrNamesWhatWasLost)
             EXPECT_TRUE(report.damaged.empty());
             EXPECT_TRUE(whole == saved(back, form));
         } else {
-            // Cut as the first record was to be read: every record is gone.
+            // Cut as the first record was to be read: every record is gone, the first named and the
+            // rest counted.
             size_t nLost = 0;
             bool bChanged = false;
+            const std::wstring rest = L" more objects' records are no longer in the file";
             for (const std::wstring& line : report.damaged) {
                 if (line == L"the file changed while it was read: its objects may differ from it")
                     bChanged = true;
                 else if (line.size() > 37 &&
                          line.compare(line.size() - 37, 37, L": its record is no longer in the file") == 0)
                     ++nLost;
+                else if (line.rfind(L"and ", 0) == 0 && line.size() > rest.size() &&
+                         line.compare(line.size() - rest.size(), rest.size(), rest) == 0)
+                    nLost += std::wcstoul(line.c_str() + 4, nullptr, 10);
                 else
                     ADD_FAILURE() << "unexpected report line";
             }
@@ -2462,6 +2467,81 @@ TEST(DrawingFile, R12DrawingOpensInItsSpacesButIsNotSaved)
     }
 }
 
+// An R12 file may give a space under both its names (LibreCAD's gives $MODEL_SPACE and
+// *MODEL_SPACE, $PAPER_SPACE and *PAPER_SPACE): the space is the first block of either name, and a
+// later one is the same space. Empty, it is nothing to say; holding entities, they are kept in that
+// space, and the block is said by its name and the line of the file where it begins.
+TEST(DrawingFile, SpaceNamedTwiceInR12IsOneSpace)
+{
+    auto block = [](const std::string& name, const std::string& entities) {
+        return "0 BLOCK;8 0;2 " + name + ";70 0;10 0.0;20 0.0;30 0.0;3 " + name + ";" + entities +
+               "0 ENDBLK;8 0;";
+    };
+    const std::string line = "0 LINE;8 0;10 0.0;20 0.0;30 0.0;11 1.0;21 1.0;31 0.0;";
+    const std::string circle = "0 CIRCLE;8 0;10 5.0;20 5.0;30 0.0;40 2.0;";
+    const std::string head = "0 SECTION;2 HEADER;9 $ACADVER;1 AC1009;0 ENDSEC;0 SECTION;2 BLOCKS;";
+    const std::string entities = "0 ENDSEC;0 SECTION;2 ENTITIES;" + line + "0 ENDSEC;0 EOF";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* named;  // the block said, or none
+        std::vector<std::wstring> model, paper;
+    } cases[] = {
+        {"each empty",
+         head + block("$MODEL_SPACE", "") + block("$PAPER_SPACE", "") + block("*MODEL_SPACE", "") +
+             block("*PAPER_SPACE", "") + entities,
+         nullptr,
+         {L"LINE"},
+         {}},
+        {"the second model space holding a circle",
+         head + block("$MODEL_SPACE", "") + block("$PAPER_SPACE", "") + block("*MODEL_SPACE", circle) +
+             block("*PAPER_SPACE", "") + entities,
+         "*MODEL_SPACE",
+         {L"CIRCLE", L"LINE"},
+         {}},
+        {"the second paper space, of R12's name, holding a circle",
+         head + block("*Model_Space", "") + block("*Paper_Space", "") + block("$MODEL_SPACE", "") +
+             block("$PAPER_SPACE", circle) + entities,
+         "$PAPER_SPACE",
+         {L"LINE"},
+         {L"CIRCLE"}},
+        // Comments the file holds between its items are lines of the file too.
+        {"after comments",
+         head + "999 written by;999 a program;" + block("$MODEL_SPACE", "") + "999 between blocks;" +
+             block("$PAPER_SPACE", "") + block("*MODEL_SPACE", circle) + entities,
+         "*MODEL_SPACE",
+         {L"CIRCLE", L"LINE"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = dxfOf(c.text);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+        std::vector<std::wstring> expected;
+        if (c.named) {
+            const std::string name = c.named;
+            const size_t at = text.rfind("0\nBLOCK\n", text.find("\n2\n" + name + "\n"));
+            ASSERT_NE(std::string::npos, at);
+            const std::string said =
+                "block \"" + name + "\" at line " +
+                std::to_string(std::count(text.begin(), text.begin() + long(at), '\n') + 1) + " is " +
+                (name.find("MODEL") != std::string::npos ? "model" : "paper") +
+                " space under a second name; its entities are kept in that space";
+            expected.emplace_back(said.begin(), said.end());
+        }
+        EXPECT_EQ(expected, report.damaged);
+        const std::map<std::wstring, std::vector<std::wstring>> blocks = blocksOf(db);
+        EXPECT_EQ(2u, blocks.size());
+        ASSERT_EQ(1u, blocks.count(ACDB_MODEL_SPACE));
+        ASSERT_EQ(1u, blocks.count(ACDB_PAPER_SPACE));
+        EXPECT_EQ(c.model, blocks.at(ACDB_MODEL_SPACE));
+        EXPECT_EQ(c.paper, blocks.at(ACDB_PAPER_SPACE));
+    }
+}
+
 // Which drawings are in R12's layout: those whose header names a version before R13, and, where
 // it names none, those whose entities carry no subclass markers. Every other drawing saves, and an
 // entity of the entities that names no owner stays in the space its 67 gives, saved and read again.
@@ -2846,6 +2926,189 @@ TEST(DrawingFile, ARecordNamedAsAnEarlierOneIsTakenAsItAndReported)
     EXPECT_EQ((std::vector<std::string>{"5=10 2=Walls 62=3"}), recordsOf(first, "LAYER", {2, 5, 62}));
     EXPECT_EQ((std::vector<std::string>{"5=20 8=WALLS"}), recordsOf(first, "LINE", {5, 8}));
     expectSavesSettle(db, first);
+}
+
+namespace {
+
+// The kind of the table a DXF record of the handle stands in ("" when it stands in none).
+std::string tableHolding(const std::string& dxf, const std::string& handle)
+{
+    HostDxfFiler f;
+    EXPECT_TRUE(f.setText(dxf));
+    std::string kind;
+    bool head = false;  // in the table's head, before its first record
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) {
+            head = item.value == "TABLE";
+            if (head || item.value == "ENDTAB" || item.value == "ENDSEC") kind.clear();
+        } else if (head && item.code == 2 && kind.empty()) {
+            kind = std::string(item.value);
+        } else if (!head && (item.code == 5 || item.code == 105) && item.value == handle) {
+            return kind;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// Every table record goes in the table of its kind, whatever owner the file gives it: a viewport, a
+// view, a UCS and an application name (of tables the stand-in keeps as read) as a text style does,
+// naming the layer table as their owner (as libdxfrw gives the *ACTIVE viewport), or standing in it
+// without an owner. Each is said, kept in its own table, and saved there in either form, which
+// opens with no report.
+TEST(DrawingFile, TableRecordsGoInTheTableOfTheirKind)
+{
+    const char* const layers =
+        "0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 0;70 0;"
+        "62 7;6 Continuous;";
+    const struct
+    {
+        const char* kind;
+        const char* marker;
+    } kinds[] = {{"VPORT", "AcDbViewportTableRecord"},
+                 {"VIEW", "AcDbViewTableRecord"},
+                 {"UCS", "AcDbUCSTableRecord"},
+                 {"APPID", "AcDbRegAppTableRecord"},
+                 {"STYLE", "AcDbTextStyleTableRecord"}};
+    for (const auto& k : kinds)
+        for (bool inLayers : {false, true}) {
+            SCOPED_TRACE(std::string(k.kind) + (inLayers ? ", in the layer table" : ", owned by it"));
+            const std::string kind = k.kind;
+            const std::string record = "0 " + kind + ";5 31;" + (inLayers ? "" : "330 2;") +
+                                       "100 AcDbSymbolTableRecord;100 " + k.marker + ";2 Mine;70 0;";
+            const std::string text =
+                dxfOf("0 SECTION;2 TABLES;" + std::string(layers) + (inLayers ? record : "") +
+                      "0 ENDTAB;0 TABLE;2 " + kind + ";5 8;330 0;100 AcDbSymbolTable;70 1;" +
+                      (inLayers ? "" : record) + "0 ENDTAB;0 ENDSEC;0 EOF");
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+            EXPECT_EQ(std::vector<std::wstring>{L"object 31 (" + std::wstring(kind.begin(), kind.end()) +
+                                                L"): its owner 2 cannot hold it; it is kept in its table"},
+                      report.damaged);
+            const std::string first = saved(db, ZHostDrawing::kDxf);
+            EXPECT_EQ(kind, tableHolding(first, "31"));
+            expectSavesSettle(db, first);
+        }
+}
+
+// A block's begin (its BLOCK entity) is no object of the drawing, but other programs (dxf-writer)
+// give its handle as the owner of the block's entities: that owner is the block's record, in either
+// space and in a block of the drawing's own, with nothing said; saved, each entity stays there.
+TEST(DrawingFile, OwnerNamingABlocksBeginIsThatBlocksRecord)
+{
+    const std::string record = "100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 ";
+    auto block = [](const std::string& name, const std::string& begin, const std::string& end,
+                    const std::string& owner, const std::string& entities) {
+        return "0 BLOCK;5 " + begin + ";330 " + owner + ";100 AcDbEntity;8 0;100 AcDbBlockBegin;2 " + name +
+               ";70 0;10 0;20 0;30 0;3 " + name + ";" + entities + "0 ENDBLK;5 " + end + ";330 " + owner +
+               ";100 AcDbEntity;8 0;100 AcDbBlockEnd;";
+    };
+    auto line = [](const std::string& handle, const std::string& owner) {
+        return "0 LINE;5 " + handle + ";330 " + owner +
+               ";100 AcDbEntity;8 0;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;";
+    };
+    const std::string text = dxfOf(
+        "0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 3;0 BLOCK_RECORD;5 "
+        "1F;330 1;" +
+        record + "*Model_Space;0 BLOCK_RECORD;5 1E;330 1;" + record +
+        "*Paper_Space;0 BLOCK_RECORD;5 30;330 1;" + record + "Door;0 ENDTAB;0 ENDSEC;0 SECTION;2 BLOCKS;" +
+        block("*Model_Space", "20", "21", "1F", "") + block("*Paper_Space", "22", "23", "1E", "") +
+        block("Door", "24", "25", "30", line("40", "24")) + "0 ENDSEC;0 SECTION;2 ENTITIES;" +
+        line("41", "20") + line("42", "22") + "0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_EQ(std::vector<std::wstring>(), report.damaged);
+    const std::map<std::wstring, std::vector<std::wstring>> expected = {
+        {L"*Model_Space", {L"LINE"}}, {L"*Paper_Space", {L"LINE"}}, {L"Door", {L"LINE"}}};
+    EXPECT_EQ(expected, blocksOf(db));
+    const std::string first = saved(db, ZHostDrawing::kDxf);
+    std::vector<std::string> lines = recordsOf(first, "LINE", {5, 330});
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ((std::vector<std::string>{"5=40 330=30", "5=41 330=1F", "5=42 330=1E"}), lines);
+    expectSavesSettle(db, first, [&expected](AcDbDatabase& back) { EXPECT_EQ(expected, blocksOf(back)); });
+}
+
+// A report the read gives of many objects alike says the first 50 and counts the rest in one line:
+// a large drawing whose every entity names a missing owner is not answered with a line for each.
+TEST(DrawingFile, ManyObjectsReportedAlikeAreCountedAfterTheFirst)
+{
+    const std::string layers =
+        "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+        "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;"
+        "70 0;62 7;6 Continuous;";
+    auto lines = [](const std::function<std::string(int)>& head, const char* start = "10 0") {
+        std::string out;
+        for (int i = 0; i < 60; ++i)
+            out += "0 LINE;" + head(i) + "100 AcDbEntity;8 0;100 AcDbLine;" + start +
+                   ";20 0;30 0;11 1;21 1;31 0;";
+        return out;
+    };
+    auto hex = [](int i) { return hexOf(Adesk::UInt64(0x100 + i)); };
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::wstring each;  // in each object's line
+        std::wstring rest;  // the last line
+    } cases[] = {
+        {"owners not in the drawing", "0 SECTION;2 ENTITIES;" + lines([&hex](int i) {
+                                          return "5 " + hex(i) + ";330 99;";
+                                      }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its owner 99 is not in the drawing; it is kept in model space",
+         L"and 10 more objects name an owner that is not in the drawing; each is kept where it would go "
+         L"without one"},
+        {"owners that cannot hold them",
+         layers + "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;" +
+             lines([&hex](int i) { return "5 " + hex(i) + ";330 10;"; }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its owner 10 cannot hold it; it is kept in model space",
+         L"and 10 more objects name an owner that cannot hold them; each is kept where it would go without "
+         L"one"},
+        {"records damaged",
+         "0 SECTION;2 ENTITIES;" + lines([&hex](int i) { return "5 " + hex(i) + ";"; }, "10 x") +
+             "0 ENDSEC;0 EOF",
+         L"(LINE): its record is damaged", L"and 10 more objects' records are damaged; each is kept as read"},
+        {"handles out of range", "0 SECTION;2 ENTITIES;" + lines([](int i) {
+                                     return "5 " + hexOf(Adesk::UInt64(0x4000000000000010ull + i)) + ";";
+                                 }) + "0 ENDSEC;0 EOF",
+         L"(LINE): its handle is out of range; it is given a new one",
+         L"and 10 more objects' handles are out of range; each is given a new one"},
+        {"names of an earlier record",
+         [&layers] {
+             std::string text = layers;
+             for (int i = 0; i < 60; ++i)
+                 text += "0 LAYER;5 " + hexOf(Adesk::UInt64(0x100 + i)) +
+                         ";330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 WALLS;70 0;62 7;6 "
+                         "Continuous;";
+             return text + "0 ENDTAB;0 ENDSEC;0 EOF";
+         }(),
+         L"(LAYER): its name \"WALLS\" is record 10's; it is taken as that record, its own fields left out",
+         L"and 10 more records are named as an earlier record of their table; each is taken as that record, "
+         L"its own fields left out"},
+        {"entries of nothing",
+         [] {
+             std::string text = "0 SECTION;2 OBJECTS;0 DICTIONARY;5 C;330 0;100 AcDbDictionary;";
+             for (int i = 0; i < 60; ++i)
+                 text += "3 Key" + std::to_string(i) + ";350 " + hexOf(Adesk::UInt64(0x900 + i)) + ";";
+             return text + "0 ENDSEC;0 EOF";
+         }(),
+         L"object C (DICTIONARY): its entry \"Key",
+         L"and 10 more entries name objects that are not in the drawing; each is left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dxfOf(c.text), &report));
+        EXPECT_EQ(51u, report.damaged.size());
+        EXPECT_EQ(50u, reported(report, c.each));
+        ASSERT_FALSE(report.damaged.empty());
+        EXPECT_EQ(c.rest, report.damaged.back());
+    }
 }
 
 // A damaged chunk of the binary form may name a standard linetype by one name and hold a record of

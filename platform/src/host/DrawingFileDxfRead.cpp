@@ -77,6 +77,14 @@ public:
         return true;
     }
     size_t count() const { return mnCount; }
+    // The line of the file item k starts on: each item is two lines, and the comments taken out of
+    // the text before it were items of the file.
+    size_t lineOf(size_t k) const
+    {
+        const size_t taken = size_t(std::upper_bound(mCommentsBefore.begin(), mCommentsBefore.end(), k) -
+                                    mCommentsBefore.begin());
+        return 2 * (k + taken) + 1;
+    }
     // How many of the items are comments (group 999).
     size_t comments() const { return mnComments; }
     int code(size_t k)
@@ -103,6 +111,7 @@ public:
         for (size_t k = 0; k < mnCount; ++k) {
             keepFrom(k);
             if (code(k) != AcDb::kDxfComment) continue;
+            mCommentsBefore.push_back(k - mCommentsBefore.size());
             out += mText.substr(from, startOf(k) - from);
             from = startOf(k + 1);
         }
@@ -177,6 +186,8 @@ private:
     std::string_view mText;
     HostDxfFiler mWindow;
     size_t mnCount = 0, mnBase = 0, mnKeep = 0, mnBaseAt = 0, mnComments = 0;
+    // Of each comment taken out of the text, the item of the text without them that followed it.
+    std::vector<size_t> mCommentsBefore;
 };
 
 class DxfReader
@@ -279,6 +290,7 @@ public:
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
         }
+        ownersNamingBegins();
         if (r12Layout()) {
             takeR12Spaces();
             mReport.notSaved =
@@ -588,6 +600,8 @@ private:
             }
             mBlockRecordsNamed.emplace(zhost::upperKey(name.c_str()), size_t(mBlock));
         }
+        if (handle) mBegins.emplace(handle, size_t(mBlock));
+        mBeginLines.emplace(size_t(mBlock), all.lineOf(i));
         FileObject& rec = mObjs[size_t(mBlock)];
         if (ambiguous && !rec.more().begunAmbiguously) {
             rec.more().begunAmbiguously = true;
@@ -605,6 +619,20 @@ private:
         if (mBlock >= 0 && mObjs[size_t(mBlock)].more().blockEnd.empty())
             keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
+    }
+    // An owner that names a block's begin (its BLOCK entity, which is no object here; dxf-writer gives
+    // its handle as the owner of the block's entities) is the block's record, where no object has
+    // that handle.
+    void ownersNamingBegins()
+    {
+        if (mBegins.empty()) return;
+        for (FileObject& o : mObjs) {
+            if (o.owner == 0 || mHandles.contains(o.owner)) continue;
+            auto begun = mBegins.find(o.owner);
+            if (begun == mBegins.end()) continue;
+            o.owner = 0;
+            o.ownerIndex = long(begun->second);
+        }
     }
     // Whether the records are in R12's layout: the header names a version before R13 (AC1012), or,
     // where it names none (or none of that form), the entities carry no subclass markers and no
@@ -627,15 +655,82 @@ private:
         return version;
     }
     // R12 keeps model and paper space as the blocks $MODEL_SPACE and $PAPER_SPACE: they are the
-    // drawing's, not blocks of those names beside them.
+    // drawing's, not blocks of those names beside them. A file may give a space under both names
+    // (LibreCAD's does, each empty): the first block of either is the space, and a later one is
+    // left out, what it holds kept in the space; where it holds anything, it is said by its name and
+    // the line where it begins, as the file has no handles to name it by.
     void takeR12Spaces()
     {
-        for (FileObject& o : mObjs) {
-            if (o.cls != L"BLOCK_RECORD") continue;
-            const std::wstring key = zhost::upperKey(o.key.c_str());
-            if (key == L"$MODEL_SPACE") o.key = ACDB_MODEL_SPACE;
-            if (key == L"$PAPER_SPACE") o.key = ACDB_PAPER_SPACE;
+        const struct
+        {
+            const wchar_t *r12, *name, *said;
+        } spaces[] = {{L"$MODEL_SPACE", ACDB_MODEL_SPACE, L"model space"},
+                      {L"$PAPER_SPACE", ACDB_PAPER_SPACE, L"paper space"}};
+        std::vector<long> spaceOf(mObjs.size(), -1);  // of a block left out, the space's block
+        std::vector<const wchar_t*> saidOf(mObjs.size(), nullptr);
+        bool leftOut = false;
+        for (const auto& space : spaces) {
+            long first = -1;
+            for (size_t k = 0; k < mObjs.size(); ++k) {
+                FileObject& o = mObjs[k];
+                if (o.cls != L"BLOCK_RECORD") continue;
+                const std::wstring key = zhost::upperKey(o.key.c_str());
+                if (key != space.r12 && key != zhost::upperKey(space.name)) continue;
+                if (first < 0) {
+                    first = long(k);
+                    if (key == space.r12) o.key = space.name;
+                    continue;
+                }
+                spaceOf[k] = first;
+                saidOf[k] = space.said;
+                leftOut = true;
+            }
         }
+        if (!leftOut) return;
+        // What a block left out holds is its space's: what stands in it, and what names it by a
+        // handle no other object has. It is said where it holds entities.
+        std::unordered_map<Adesk::Int64, long> byHandle;  // a block left out, or -1 where shared
+        for (size_t k = 0; k < mObjs.size(); ++k)
+            if (spaceOf[k] >= 0 && mObjs[k].handle) byHandle.emplace(mObjs[k].handle, long(k));
+        for (size_t k = 0; k < mObjs.size() && !byHandle.empty(); ++k) {
+            auto named = byHandle.find(mObjs[k].handle);
+            if (named != byHandle.end() && named->second != long(k)) named->second = -1;
+        }
+        std::vector<bool> holds(mObjs.size(), false);
+        for (FileObject& o : mObjs) {
+            long in = o.owner == 0 ? o.ownerIndex : -1;
+            if (o.owner != 0) {
+                auto named = byHandle.find(o.owner);
+                if (named != byHandle.end()) in = named->second;
+            }
+            if (in < 0 || spaceOf[size_t(in)] < 0) continue;
+            holds[size_t(in)] = holds[size_t(in)] || o.entity;
+            o.owner = 0;
+            o.ownerIndex = spaceOf[size_t(in)];
+        }
+        for (size_t k = 0; k < mObjs.size(); ++k) {
+            if (!holds[k]) continue;
+            auto begun = mBeginLines.find(k);
+            mReport.damaged.push_back(
+                L"block \"" + mObjs[k].key + L"\"" +
+                (begun == mBeginLines.end() ? std::wstring()
+                                            : L" at line " + std::to_wstring(begun->second)) +
+                L" is " + saidOf[k] + L" under a second name; its entities are kept in that space");
+        }
+        // The blocks left out are taken out of the objects, and the places of those after them move up.
+        std::vector<long> movedTo(mObjs.size(), -1);
+        size_t to = 0;
+        for (size_t k = 0; k < mObjs.size(); ++k)
+            if (spaceOf[k] < 0) movedTo[k] = long(to++);
+        to = 0;
+        for (size_t k = 0; k < mObjs.size(); ++k) {
+            if (spaceOf[k] >= 0) continue;
+            FileObject& o = mObjs[k];
+            if (o.ownerIndex >= 0) o.ownerIndex = movedTo[size_t(o.ownerIndex)];
+            if (to != k) mObjs[to] = std::move(o);
+            ++to;
+        }
+        mObjs.resize(to);
     }
     // Model space, which a file without block records (an older one) has only in its entities; and
     // paper space, when an entity is in it and the file has no record of it.
@@ -678,6 +773,10 @@ private:
     // The handles the objects read so far have: a begin naming an owner of no record makes it with
     // that handle only where no other object has it.
     zhost::HandleTable<bool> mHandles;
+    // The block record of each begin's handle (of the first begin that gives it), and the line where
+    // each block record's first begin stands.
+    std::unordered_map<Adesk::Int64, size_t> mBegins;
+    std::unordered_map<size_t, size_t> mBeginLines;
 };
 
 }  // namespace

@@ -164,6 +164,7 @@ void keepFileHandles(Reading& r)
     // them (of its name) leaves it the first's.
     zhost::HandleTable<bool> given;
     given.reserve(r.objs.size());
+    ManyAlike takenAsOne, givenAnother;
     for (FileObject& o : r.objs) {
         if (o.handle == 0 || (!o.pObj && !o.existing)) continue;
         AcDbObject* pObj = zhost::objectOf(o.id.asOldId());
@@ -173,13 +174,16 @@ void keepFileHandles(Reading& r)
             zhost::setHandle(pObj, o.handle);
         } else if (zhost::handleOf(pObj) == o.handle) {
             // A second table, or a second record of a name, taken as the one that has the handle.
-            r.report.damaged.push_back(describe(o) +
-                                       L": another object has its handle; the two are taken as one");
-        } else {
+            if (takenAsOne.said())
+                r.report.damaged.push_back(describe(o) +
+                                           L": another object has its handle; the two are taken as one");
+        } else if (givenAnother.said()) {
             r.report.damaged.push_back(describe(o) + L": another object has its handle; it now has handle " +
                                        hexHandle(zhost::handleOf(pObj)));
         }
     }
+    takenAsOne.sayRest(r.report, L"objects have a handle another object has; each is taken as that one");
+    givenAnother.sayRest(r.report, L"objects have a handle another object has; each is given a new one");
 }
 
 namespace {
@@ -200,6 +204,7 @@ void keepEntries(Reading& r)
 {
     AcDbDictionary* pDict = nullptr;
     const FileObject* pOpen = nullptr;
+    ManyAlike namingNothing, keyTaken;
     for (const Reading::Entry& e : r.entries) {
         const std::wstring& key = e.pEntry->first;
         const Adesk::Int64 handle = e.pEntry->second;
@@ -212,7 +217,7 @@ void keepEntries(Reading& r)
             if (sharedHandle(r, handle))
                 ambiguous(r, *e.pDict, L"its entry \"" + key + L"\"", handle, r.byHandle[handle]);
         } else {
-            if (!r.byHandle.find(handle))
+            if (!r.byHandle.find(handle) && namingNothing.said())
                 r.report.damaged.push_back(describe(*e.pDict) + L": its entry \"" + key + L"\" names " +
                                            hexHandle(handle) +
                                            L", which is not in the drawing; it is left out");
@@ -229,11 +234,13 @@ void keepEntries(Reading& r)
         AcDbObjectId held;
         if (pDict->getAt(key.c_str(), held) != Acad::eOk)
             ZHostRecordAccess::holdEntry(*pDict, key.c_str(), id);
-        else if (held != id)
+        else if (held != id && keyTaken.said())
             r.report.damaged.push_back(describe(*e.pDict) + L": its entry \"" + key + L"\" names " +
                                        hexHandle(handle) + L", and the key another object; it is left out");
     }
     if (pDict) pDict->close();
+    namingNothing.sayRest(r.report, L"entries name objects that are not in the drawing; each is left out");
+    keyTaken.sayRest(r.report, L"entries name an object whose key names another; each is left out");
 }
 
 // The handles several objects had whose first stands in the drawing beside another: a record that
@@ -341,12 +348,11 @@ std::wstring describeNow(const FileObject& o)
 // was taken as, and which it was not. A damaged file may have very many; the first are said.
 void reportAmbiguities(Reading& r)
 {
-    const size_t kMostSaid = 50;
     std::stable_sort(
         r.ambiguities.begin(), r.ambiguities.end(),
         [](const Reading::Ambiguity& a, const Reading::Ambiguity& b) { return a.order < b.order; });
     std::set<std::tuple<size_t, std::wstring, std::wstring, Adesk::Int64>> said;
-    size_t nSaid = 0, nMore = 0;
+    ManyAlike alike;
     for (const Reading::Ambiguity& a : r.ambiguities) {
         const std::vector<FileObject*>* pAll = sharedHandle(r, a.handle);
         if (!pAll || !a.pTaken || !placed(*a.pTaken)) continue;
@@ -358,12 +364,8 @@ void reportAmbiguities(Reading& r)
             apart.push_back(c->id.asOldId());
             others.push_back(describeNow(*c));
         }
-        if (apart.size() < 2 || !said.emplace(a.order, a.from, a.how, a.handle).second) continue;
-        if (nSaid == kMostSaid) {
-            ++nMore;
+        if (apart.size() < 2 || !said.emplace(a.order, a.from, a.how, a.handle).second || !alike.said())
             continue;
-        }
-        ++nSaid;
         std::wstring line = a.from + L": " + a.how + L" names " + hexHandle(a.handle) + L", which " +
                             std::to_wstring(apart.size()) + L" objects had; it is taken as " +
                             describeNow(*a.pTaken) + L", not ";
@@ -371,10 +373,7 @@ void reportAmbiguities(Reading& r)
             line += (k == 0 ? L"" : k + 1 == others.size() ? L" or " : L", ") + others[k];
         r.report.damaged.push_back(line);
     }
-    if (nMore)
-        r.report.damaged.push_back(
-            L"and " + std::to_wstring(nMore) +
-            L" more references name a handle several objects had; they are not listed");
+    alike.sayRest(r.report, L"references name a handle several objects had; they are not listed");
 }
 
 }  // namespace zdrawing

@@ -384,8 +384,37 @@ Acad::ErrorStatus make(AcDbDatabase* pDb, ZHostDrawing::Form form, std::string& 
 
 // --- reading -------------------------------------------------------------------------------------
 
+// A report the read gives of many objects alike (a drawing of many thousand entities may name a
+// missing owner for each): the first kMostSaid are said, and the rest counted in one line.
+class ManyAlike
+{
+public:
+    static constexpr size_t kMostSaid = 50;
+    // Whether the next object's line is said; past the first kMostSaid it is only counted.
+    bool said()
+    {
+        if (mnSaid == kMostSaid) {
+            ++mnMore;
+            return false;
+        }
+        ++mnSaid;
+        return true;
+    }
+    // The line counting those not said ("and N more " and what of them), once they are all seen;
+    // none where every one was said.
+    void sayRest(ZHostDrawing::Report& report, const std::wstring& what) const
+    {
+        if (mnMore) report.damaged.push_back(L"and " + std::to_wstring(mnMore) + L" more " + what);
+    }
+
+private:
+    size_t mnSaid = 0, mnMore = 0;
+};
+
 // A piece of the file that could be neither read nor kept: reported, and the drawing is not saved.
 void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what);
+// The same of one of many objects alike: each is lost, its line said only as alike says.
+void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what, ManyAlike& alike);
 
 // A drawing file being taken into a database: its objects, the ids they were given by handle, and
 // what the read found.
@@ -438,6 +467,13 @@ struct Reading
         const FileObject* pKeyed;
     };
     std::vector<Entry> entries;
+    // The tables kept as read (of kinds the stand-in has no class of), by kind, in file order.
+    std::map<std::wstring, std::vector<const FileObject*>> keptTables{};
+    // What placing the objects says of many alike.
+    struct Placing
+    {
+        ManyAlike ownerMissing, ownerCannotHold, nameTaken, unplaced;
+    } placing{};
 };
 
 std::wstring describe(const FileObject& o);

@@ -17,6 +17,12 @@ void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& w
     zhost::drawingState(pDb).lost.push_back(what);
 }
 
+void lose(AcDbDatabase* pDb, ZHostDrawing::Report& report, const std::wstring& what, ManyAlike& alike)
+{
+    if (alike.said()) report.damaged.push_back(what);
+    zhost::drawingState(pDb).lost.push_back(what);
+}
+
 namespace {
 
 AcRxClass* classByDxfName(const std::wstring& dxfName)
@@ -283,6 +289,26 @@ AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
     return AcDbObjectId();
 }
 
+// The kind of table a record kept as read is of (a viewport, a view, a UCS, an application name:
+// tables the stand-in has no classes of, kept as read themselves), or null for any other object.
+const wchar_t* keptRecordKind(AcDbObject* pObj)
+{
+    const AcDbProxyObject* pProxy = AcDbProxyObject::cast(pObj);
+    if (!pProxy) return nullptr;
+    for (const wchar_t* kind : {L"VPORT", L"VIEW", L"UCS", L"APPID"})
+        if (pProxy->originalDxfName == kind) return kind;
+    return nullptr;
+}
+
+// The tables kept as read, by kind (a file's TABLE of a kind the stand-in has no class of).
+void indexKeptTables(Reading& r)
+{
+    for (const FileObject& o : r.objs) {
+        const AcDbProxyObject* pProxy = AcDbProxyObject::cast(o.pObj);
+        if (pProxy && pProxy->originalDxfName == L"TABLE") r.keptTables[o.key].push_back(&o);
+    }
+}
+
 }  // namespace
 
 AcDbObjectId blockId(AcDbDatabase* pDb, const ACHAR* name)
@@ -325,31 +351,49 @@ bool makeModelSpace(Reading& r)
 // Where an object goes when the file names no owner for it, or one that is not in the drawing (as
 // damage leaves it): a record to its table, an entity to model space, or paper space for one the
 // file puts there (waiting while there is none), another object to the drawing itself (a null id).
-bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId)
+// A record kept as read goes to the first table of its kind the file has, waiting for it
+// (pAwaited) while it is not placed, or to the drawing where the file has none.
+bool implicitOwner(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileObject*& pAwaited)
 {
     if (AcDbEntity::cast(o.pObj)) {
         ownerId = o.paperSpace ? blockId(r.pDb, ACDB_PAPER_SPACE) : modelSpaceId(r.pDb);
         return !ownerId.isNull();
     }
     ownerId = tableOfRecord(r.pDb, o.pObj);
+    if (const wchar_t* kind = keptRecordKind(o.pObj)) {
+        auto tables = r.keptTables.find(kind);
+        if (tables == r.keptTables.end()) return true;
+        const FileObject& table = *tables->second.front();
+        if (!table.added) {
+            pAwaited = &table;
+            return false;
+        }
+        if (table.pObj || table.existing) ownerId = table.id;
+    }
     return true;
 }
 
-// Whether the owner can hold the object: an entity belongs to a block, a record to the table of
-// its kind (one placed elsewhere would not be written with them).
+// Whether the owner can hold the object: an entity belongs to a block, a record to a table of its
+// kind (one placed elsewhere would not be written with them).
 bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
 {
     if (AcDbEntity::cast(o.pObj))
         return AcDbBlockTableRecord::cast(zhost::objectOf(ownerId.asOldId())) != nullptr;
     if (AcDbSymbolTableRecord::cast(o.pObj)) return ownerId == tableOfRecord(r.pDb, o.pObj);
+    if (const wchar_t* kind = keptRecordKind(o.pObj)) {
+        auto tables = r.keptTables.find(kind);
+        return tables != r.keptTables.end() &&
+               std::any_of(tables->second.begin(), tables->second.end(),
+                           [ownerId](const FileObject* t) { return t->added && t->id == ownerId; });
+    }
     return true;
 }
 
-const wchar_t* keptWhere(const FileObject& o)
+const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 {
-    return AcDbEntity::cast(o.pObj)              ? L"in model space"
-           : AcDbSymbolTableRecord::cast(o.pObj) ? L"in its table"
-                                                 : L"without an owner";
+    return AcDbEntity::cast(o.pObj) ? L"in model space"
+           : ownerId.isNull()       ? L"without an owner"
+                                    : L"in its table";
 }
 
 // Whether the owner of o is placed (its id; null for the drawing itself), or false to wait: for
@@ -377,9 +421,10 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
                 pAwaited = *pOwner;
                 return false;
             }
-            if (!implicitOwner(r, o, ownerId)) return false;
-            r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
-                                       L" is not in the drawing; it is kept " + keptWhere(o));
+            if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
+            if (r.placing.ownerMissing.said())
+                r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(o.owner) +
+                                           L" is not in the drawing; it is kept " + keptWhere(o, ownerId));
             return true;
         }
     } else if (o.ownerIndex >= 0) {
@@ -390,15 +435,16 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
         }
         if (owner.pObj || owner.existing) named = owner.id;
     }
-    if (named.isNull()) return implicitOwner(r, o, ownerId);
+    if (named.isNull()) return implicitOwner(r, o, ownerId, pAwaited);
     if (ownerHolds(r, o, named)) {
         ownerId = named;
         return true;
     }
-    if (!implicitOwner(r, o, ownerId)) return false;
+    if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
     const Adesk::Int64 ownerHandle = o.owner != 0 ? o.owner : r.objs[size_t(o.ownerIndex)].handle;
-    r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
-                               L" cannot hold it; it is kept " + keptWhere(o));
+    if (r.placing.ownerCannotHold.said())
+        r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ownerHandle) +
+                                   L" cannot hold it; it is kept " + keptWhere(o, ownerId));
     return true;
 }
 
@@ -426,7 +472,7 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
             std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())), o.handle);
         if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
             o.existing = true;
-            if (!named.second)
+            if (!named.second && r.placing.nameTaken.said())
                 r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is record " +
                                            hexHandle(named.first->second) +
                                            L"'s; it is taken as that record, its own fields left out");
@@ -454,8 +500,8 @@ bool placeObject(Reading& r, FileObject& o, const FileObject*& pAwaited)
     pAwaited = nullptr;
     Acad::ErrorStatus es = Acad::eOk;
     AcDbObjectId ownerId;
-    const bool root =
-        o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) && !AcDbSymbolTableRecord::cast(o.pObj);
+    const bool root = o.owner == 0 && o.ownerIndex < 0 && !AcDbEntity::cast(o.pObj) &&
+                      !AcDbSymbolTableRecord::cast(o.pObj) && !keptRecordKind(o.pObj);
     if (root || AcDbSymbolTable::cast(o.pObj)) {
         AcDbObjectId existing = existingContainer(r, o.pObj);
         if (!existing.isNull()) {
@@ -473,7 +519,7 @@ bool placeObject(Reading& r, FileObject& o, const FileObject*& pAwaited)
     }
     o.added = true;
     if (es != Acad::eOk) {
-        lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing");
+        lose(r.pDb, r.report, describe(o) + L": it has no place in the drawing", r.placing.unplaced);
         delete o.pObj;
         o.pObj = nullptr;
         return true;
@@ -552,13 +598,25 @@ void placeObjects(Reading& r)
         release(waitingForSpace[0], n, pass);
     }
     // Owners that never came: the objects waiting on them have no place either.
+    ManyAlike ownerNeverPlaced;
     for (FileObject& o : r.objs)
         if (!o.added) {
             o.added = true;
-            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing");
+            lose(r.pDb, r.report, describe(o) + L": its owner is not in the drawing", ownerNeverPlaced);
             delete o.pObj;
             o.pObj = nullptr;
         }
+    const Reading::Placing& p = r.placing;
+    p.ownerMissing.sayRest(
+        r.report,
+        L"objects name an owner that is not in the drawing; each is kept where it would go without one");
+    p.ownerCannotHold.sayRest(
+        r.report, L"objects name an owner that cannot hold them; each is kept where it would go without one");
+    p.nameTaken.sayRest(r.report,
+                        L"records are named as an earlier record of their table; each is taken as "
+                        L"that record, its own fields left out");
+    p.unplaced.sayRest(r.report, L"objects have no place in the drawing");
+    ownerNeverPlaced.sayRest(r.report, L"objects' owners are not in the drawing");
 }
 
 // A dictionary owned by an object that is neither a dictionary nor a table is that object's
@@ -697,6 +755,7 @@ void readRecords(Reading& r)
 {
     size_t nRead = 0;
     std::vector<HostFilerFaults::HandleNamed> named;
+    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands;
     for (FileObject& o : r.objs) {
         named.clear();
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
@@ -706,14 +765,14 @@ void readRecords(Reading& r)
             // Taken again where it lies in the file; gone when the file was cut short since.
             o.pDwg = r.pIn ? r.pIn->again(o.dwgAt, o.nDwg) : nullptr;
             if (!o.pDwg) {
-                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file");
+                lose(r.pDb, r.report, describe(o) + L": its record is no longer in the file", gone);
                 continue;
             }
         }
         AcDbObject* p = nullptr;
         Acad::ErrorStatus es = acdbOpenAcDbObject(p, o.id, AcDb::kForWrite);
         if (es != Acad::eOk) {
-            lose(r.pDb, r.report, describe(o) + L": it cannot be opened");
+            lose(r.pDb, r.report, describe(o) + L": it cannot be opened", unopened);
             continue;
         }
         zhost::dropKept(p);
@@ -722,24 +781,24 @@ void readRecords(Reading& r)
         if (kept.dwg || kept.dxf) {
             if (o.damagedChunk) {
                 if (o.pMore) kept.dwg->assign(o.pMore->raw.begin(), o.pMore->raw.end());
-                r.report.damaged.push_back(describe(o) +
-                                           (o.checksumFailed ? L": its chunk is damaged (check sum)"
-                                                             : L": it was kept from a damaged chunk") +
-                                           L"; it is kept as read");
+                if (chunksDamaged.said())
+                    r.report.damaged.push_back(describe(o) +
+                                               (o.checksumFailed ? L": its chunk is damaged (check sum)"
+                                                                 : L": it was kept from a damaged chunk") +
+                                               L"; it is kept as read");
             } else {
                 const auto bytes = dwgRecordOf(o);
                 kept.dwg->assign(bytes.first, bytes.first + bytes.second);
                 if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
             }
         } else if ((es = readRecord(r, o, p, record, named)) != Acad::eOk) {
-            std::wstring line = describe(o) + L": its record is damaged (" + zhost::statusWords(es) + L")";
-            if (isStructure(p->isA())) {
-                r.report.damaged.push_back(line + L"; it is read as far as it goes");
-            } else {
-                r.report.damaged.push_back(line + L"; it is kept as read");
-                p = keepUnread(p, o, std::move(record));
-            }
-        } else if (o.checksumFailed) {
+            const bool structure = isStructure(p->isA());
+            if ((structure ? unreadStructure : unreadKept).said())
+                r.report.damaged.push_back(
+                    describe(o) + L": its record is damaged (" + zhost::statusWords(es) +
+                    (structure ? L"); it is read as far as it goes" : L"); it is kept as read"));
+            if (!structure) p = keepUnread(p, o, std::move(record));
+        } else if (o.checksumFailed && readAsItStands.said()) {
             r.report.damaged.push_back(describe(o) +
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
@@ -765,6 +824,12 @@ void readRecords(Reading& r)
         if (!r.watched.empty()) noteSharedReferences(r, o, p, named);
         p->close();
     }
+    gone.sayRest(r.report, L"objects' records are no longer in the file");
+    unopened.sayRest(r.report, L"objects cannot be opened");
+    chunksDamaged.sayRest(r.report, L"objects' chunks are damaged; each is kept as read");
+    unreadKept.sayRest(r.report, L"objects' records are damaged; each is kept as read");
+    unreadStructure.sayRest(r.report, L"objects' records are damaged; each is read as far as it goes");
+    readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 
@@ -840,13 +905,18 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
+    ManyAlike outOfRange;
     for (FileObject& o : objs)
         if (o.handle < 0 || o.handle > zhost::kLargestHandle) {
-            report.damaged.push_back(describe(o) + L": its handle is out of range; it is given a new one");
+            if (outOfRange.said())
+                report.damaged.push_back(describe(o) +
+                                         L": its handle is out of range; it is given a new one");
             o.handle = 0;
         }
+    outOfRange.sayRest(report, L"objects' handles are out of range; each is given a new one");
     makeObjects(r);
     indexHandles(r);
+    indexKeptTables(r);
     // Objects are placed with handles past the file's, then take the file's; the seed is then
     // what the file's was, or above what it holds.
     Adesk::Int64 top = 0;

@@ -33,8 +33,7 @@ std::wstring nameKept(const AcDbObject* p)
 // first are said.
 void reportReferencesWithoutBlock(Reading& r)
 {
-    const size_t kMostSaid = 50;
-    size_t nSaid = 0, nMore = 0;
+    ManyAlike alike;
     for (const FileObject& o : r.objs) {
         const AcDbObject* p = zhost::objectOf(o.id.asOldId());
         if (!p || p->isErased() || (p->isA() != AcDbBlockReference::desc() && !AcDbMInsertBlock::cast(p)))
@@ -42,11 +41,7 @@ void reportReferencesWithoutBlock(Reading& r)
         const AcDbObjectId block = AcDbBlockReference::cast(p)->blockTableRecord();
         const AcDbObject* pBlock = zhost::objectOf(block.asOldId());
         if (AcDbBlockTableRecord::cast(pBlock) && !pBlock->isErased()) continue;
-        if (nSaid == kMostSaid) {
-            ++nMore;
-            continue;
-        }
-        ++nSaid;
+        if (!alike.said()) continue;
         const std::wstring name = nameKept(p);
         std::wstring what = L"it names no block";
         if (pBlock)
@@ -56,10 +51,8 @@ void reportReferencesWithoutBlock(Reading& r)
             what = L"it names block \"" + name + L"\", which the drawing does not have";
         r.report.damaged.push_back(describe(o) + L": " + what + L"; it draws nothing; it is kept as read");
     }
-    if (nMore)
-        r.report.damaged.push_back(L"and " + std::to_wstring(nMore) +
-                                   L" more references name no block the drawing has: each draws nothing; it "
-                                   L"is kept as read");
+    alike.sayRest(r.report,
+                  L"references name no block the drawing has: each draws nothing; it is kept as read");
 }
 
 }  // namespace zdrawing
