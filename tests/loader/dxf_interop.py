@@ -19,6 +19,7 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     gave them, each object's owner its own
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
+  graphics FILE     lists the entities of model space with their layers, colours and linetypes
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
@@ -445,6 +446,16 @@ def linetypes(path):
             if name not in names]
 
 
+def graphics(path):
+    """Each entity of model space as ezdxf reads it, one line each: its kind, handle, layer, colour and
+    linetype (those it does not give as none)."""
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        d = e.dxf
+        print("%s|%s|%s|%s|%s" % (e.dxftype(), d.handle, d.layer, d.get("color"), d.get("linetype")))
+    return []
+
+
 # What each kind of edge of an edge path is made of, as ezdxf names it.
 EDGE_VALUES = {
     "LineEdge": ("start", "end"),
@@ -574,6 +585,8 @@ def main(argv):
             problems = linked(*args)
         elif command == "linetypes":
             problems = linetypes(*args)
+        elif command == "graphics":
+            problems = graphics(*args)
         elif command == "paths":
             problems = paths(*args)
         elif command == "codepages":
