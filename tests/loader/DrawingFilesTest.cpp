@@ -719,6 +719,55 @@ TEST_F(DrawingFiles, SpacesOfR12UnderBothNamesOpenAsOne)
     EXPECT_EQ(3u, paths(readFile(m_dir / "held" / "plan.svg")));
 }
 
+// dxf-writer writes every entity's layer after its class's marker, and a colour and linetype given it
+// after the layer; FreeCAD a lightweight polyline's layer. The stored drawings (tests/loader/data),
+// each in its writer's form: dxf-writer-lines.dxf (group codes unpadded; a line on layer Walls, green,
+// and one on it in red and DASHED) and freecad-polylines.dxf (a polyline on layer Ducts, blue, and one
+// on it in red and CONTINUOUS). The host program opens each without a word and draws each entity in
+// its layer's colour or its own; the save gives each entity one layer, in its entity's section, and
+// saved again the drawing is the same; ezdxf reads both saves as it reads the drawing, each entity on
+// its layer with its colour and linetype.
+TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheirPlace)
+{
+    const struct
+    {
+        const char* file;
+        const char* layer;
+        std::vector<std::string> strokes;
+    } cases[] = {{"dxf-writer-lines.dxf", "Walls", {"#00FF00", "#FF0000"}},
+                 {"freecad-polylines.dxf", "Ducts", {"#0000FF", "#FF0000"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string drawing = (sourceFolder() / "data" / c.file).string();
+        const std::string saved = path(std::string("saved-") + c.file),
+                          again = path(std::string("again-") + c.file);
+        std::string log;
+        ASSERT_EQ(0, host("--out " + path("first") + " --save " + saved + " " + drawing, &log)) << log;
+        EXPECT_EQ("", log);
+        const std::string svg = readFile(m_dir / "first" / "plan.svg");
+        std::vector<std::string> strokes;
+        for (size_t at = svg.find("stroke=\""); at != std::string::npos; at = svg.find("stroke=\"", at + 1))
+            strokes.push_back(svg.substr(at + 8, 7));
+        EXPECT_EQ(c.strokes, strokes);
+        const std::vector<std::string> records = entityRecords(readFile(saved));
+        ASSERT_EQ(2u, records.size());
+        for (const std::string& record : records) {
+            EXPECT_NE(std::string::npos, record.find(std::string("\n100|AcDbEntity\n8|") + c.layer + "\n"))
+                << record;
+            EXPECT_EQ(record.find("\n8|"), record.rfind("\n8|")) << record;
+        }
+        ASSERT_EQ(0, host("--out " + path("again") + " --save " + again + " " + saved, &log)) << log;
+        EXPECT_EQ(readFile(saved), readFile(again));
+        std::string read, back;
+        ASSERT_EQ(0, ezdxf("graphics " + drawing, &read)) << read;
+        EXPECT_NE(std::string::npos, read.find(std::string("|") + c.layer + "|1|")) << read;
+        for (const std::string& file : {saved, again}) {
+            ASSERT_EQ(0, ezdxf("graphics " + file, &back)) << back;
+            EXPECT_EQ(read, back);
+        }
+    }
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

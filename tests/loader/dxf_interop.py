@@ -21,6 +21,7 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     reads (a record it finds in a table of another kind is left out)
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
+  graphics FILE     lists the entities of model space with their layers, colours and linetypes
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
@@ -474,6 +475,16 @@ def tables(path):
     return ["ezdxf warns: " + w for w in warnings]
 
 
+def graphics(path):
+    """Each entity of model space as ezdxf reads it, one line each: its kind, handle, layer, colour and
+    linetype (those it does not give as none)."""
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        d = e.dxf
+        print("%s|%s|%s|%s|%s" % (e.dxftype(), d.handle, d.layer, d.get("color"), d.get("linetype")))
+    return []
+
+
 # What each kind of edge of an edge path is made of, as ezdxf names it.
 EDGE_VALUES = {
     "LineEdge": ("start", "end"),
@@ -621,6 +632,8 @@ def main(argv):
             problems = tables(*args)
         elif command == "linetypes":
             problems = linetypes(*args)
+        elif command == "graphics":
+            problems = graphics(*args)
         elif command == "paths":
             problems = paths(*args)
         elif command == "codepages":

@@ -354,6 +354,65 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
     EXPECT_EQ(AcGePoint3d(0, 0, 0), alignedWith13.xLine1Point());
 }
 
+// Other programs write an entity's layer, colour and linetype after its class's marker (dxf-writer
+// for every entity, FreeCAD for a polyline), as ezdxf reads them: a common field that no later
+// section reads is the entity's, the first of its code where the entity's section has none, and is
+// written in the entity's section once. One the entity's section gives, a second of a code, and one
+// in a section of a class the stand-in does not have (whose items are its own) stay where they stood.
+TEST(HostEntityFiling, CommonFieldsAfterTheClassMarkerAreTheEntitys)
+{
+    const std::string line = "10|0;20|0;30|0;11|4;21|0;31|0";
+    // FreeCAD's order; the stand-in writes the count after the flags, and keeps the width it does not read.
+    const std::string polyline = "90|2;70|0;43|0;10|0;20|0;10|5;20|5",
+                      polylineWritten = "70|0;90|2;10|0;20|0;10|5;20|5;43|0";
+    const struct
+    {
+        const char* what;
+        bool polyline;
+        std::string items, written;
+        const wchar_t* layer;
+        Adesk::UInt16 color;
+        const wchar_t* linetype;
+    } cases[] = {
+        {"dxf-writer's line", false, "100|AcDbEntity;100|AcDbLine;8|Walls;62|1;6|DASHED;" + line,
+         "100|AcDbEntity;8|Walls;6|DASHED;62|1;100|AcDbLine;" + line, L"Walls", 1, L"DASHED"},
+        {"FreeCAD's polyline", true, "100|AcDbEntity;100|AcDbPolyline;8|Ducts;" + polyline,
+         "100|AcDbEntity;8|Ducts;100|AcDbPolyline;" + polylineWritten, L"Ducts", 256, L"ByLayer"},
+        {"the entity's own layer", false, "100|AcDbEntity;8|0;100|AcDbLine;8|Walls;" + line,
+         "100|AcDbEntity;8|0;100|AcDbLine;" + line + ";8|Walls", L"0", 256, L"ByLayer"},
+        {"the entity's own colour by layer", false,
+         "100|AcDbEntity;8|0;62|256;100|AcDbLine;" + line + ";62|5",
+         "100|AcDbEntity;8|0;62|256;100|AcDbLine;" + line + ";62|5", L"0", 256, L"ByLayer"},
+        {"a second of a code", false, "100|AcDbEntity;100|AcDbLine;8|Walls;62|3;" + line + ";8|Ducts;62|5",
+         "100|AcDbEntity;8|Walls;62|3;100|AcDbLine;" + line + ";8|Ducts;62|5", L"Walls", 3, L"ByLayer"},
+        {"another class's section", false, "100|AcDbEntity;100|AcDbOther;8|Walls;62|5;100|AcDbLine;" + line,
+         "100|AcDbEntity;8|0;100|AcDbOther;8|Walls;62|5;100|AcDbLine;" + line, L"0", 256, L"ByLayer"},
+        {"fields the stand-in keeps", false, "100|AcDbEntity;100|AcDbLine;440|33554431;8|Walls;67|0;" + line,
+         "100|AcDbEntity;8|Walls;440|33554431;67|0;100|AcDbLine;" + line, L"Walls", 256, L"ByLayer"},
+        {"no entity's marker", false, "100|AcDbLine;8|Walls;6|DASHED;" + line,
+         "100|AcDbEntity;8|Walls;6|DASHED;100|AcDbLine;" + line, L"Walls", 256, L"DASHED"},
+        {"no markers", false, "8|Walls;67|0;" + line, "100|AcDbEntity;8|Walls;67|0;100|AcDbLine;" + line,
+         L"Walls", 256, L"ByLayer"},
+        {"no entity's marker, another class's section before", false,
+         "100|AcDbOther;1|kept;100|AcDbLine;8|Walls;67|0;" + line,
+         "100|AcDbEntity;8|Walls;67|0;100|AcDbOther;1|kept;100|AcDbLine;" + line, L"Walls", 256, L"ByLayer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NamedRecords drawing;
+        std::unique_ptr<AcDbEntity> pEntity(c.polyline ? static_cast<AcDbEntity*>(new AcDbPolyline)
+                                                       : new AcDbLine);
+        const std::string written = drawing.readAndWritten(*pEntity, dxfText(c.items));
+        EXPECT_EQ(dxfText(c.written), written);
+        std::unique_ptr<ACHAR[]> layer(pEntity->layer()), linetype(pEntity->linetype());
+        EXPECT_EQ(std::wstring(c.layer), layer.get());
+        EXPECT_EQ(c.color, pEntity->colorIndex());
+        EXPECT_EQ(std::wstring(c.linetype), linetype.get());
+        std::unique_ptr<AcDbEntity> pBack(AcDbEntity::cast(pEntity->isA()->create()));
+        EXPECT_EQ(written, drawing.readAndWritten(*pBack, written));
+    }
+}
+
 // A dimension of R12, without subclass markers: its points, its angles in degrees and its style by
 // name are read as from the sections of later versions.
 TEST(HostEntityFiling, DimensionWithoutMarkersReadsItsFields)

@@ -196,6 +196,7 @@ public:
         if (!flush()) return false;
         mCurrent = name ? name : L"";
         mbInSection = true;
+        mGathered.clear();
         // What stood before the section in the file (sections passed over when it was read) goes
         // back before it.
         for (size_t i = 0; mpKept && !mCurrent.empty() && i < mpKept->sections.size(); ++i) {
@@ -236,16 +237,27 @@ private:
         return true;
     }
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
+    void gatherLater(std::initializer_list<int> codes) override
+    {
+        mGathered.assign(codes.begin(), codes.end());
+    }
     bool mayLeaveOut(int code) override
     {
-        // The kept items flush() writes after the section's own fields.
+        // The kept items flush() writes after the section's own fields, and for a code the section
+        // gathers, those of the sections written after it but another program's classes' (a read
+        // gathers the first of them where the section holds none of the code).
+        const bool gathered = std::find(mGathered.begin(), mGathered.end(), code) != mGathered.end();
+        bool own = true;
         for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
-            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            const auto& s = mpKept->sections[i];
+            if (mWritten[i]) continue;
+            const bool current = own && s.first == mCurrent;
+            own = own && !current;
+            if (!current && !(gathered && !s.first.empty())) continue;
             HostDxfFiler items;
-            if (!items.readText(mpKept->sections[i].second)) return false;
+            if (!items.readText(s.second)) return false;
             for (size_t k = 0; k < items.itemCount(); ++k)
                 if (items.itemCode(k) == code) return false;
-            return true;
         }
         return true;
     }
@@ -256,6 +268,7 @@ private:
     std::vector<bool> mWritten;
     std::wstring mCurrent;
     bool mbInSection = false;  // nothing is kept before the first section
+    std::vector<int> mGathered;
 };
 
 // Reads by group code (see Fields.h) over the items of the record from the filer's position to the
@@ -269,6 +282,13 @@ public:
     {
         mScopes.push_back(Scope{mStart, mStart, mStart, -1, false, mStart});  // nothing until a section opens
     }
+    // A read again of the record, the items strays() gave standing in the section that gathers them.
+    DxfIn(HostDxfFiler& f, std::vector<size_t> strays) : DxfIn(f)
+    {
+        mStrays = std::move(strays);
+        for (size_t at : mStrays)
+            if (mTaken.size() < at + 1 - mStart) mTaken.resize(at + 1 - mStart, false);
+    }
     bool reading() const override { return true; }
     bool dxf() const override { return true; }
     bool standard() const override { return !mbOld; }
@@ -279,6 +299,8 @@ public:
     {
         mScopes.resize(1);
         mResume.clear();
+        mbGathering = false;
+        mAsked = name ? name : L"";
         if (!mbWhole) {
             // The next marker of the name: other classes' sections on the way are passed over.
             const ACHAR* const wanted = name ? name : L"";
@@ -296,6 +318,7 @@ public:
                 const size_t end = sectionEnd(k + 1);
                 open(k + 1, end, name ? name : L"");
                 mNext = end;
+                mbOpened = true;
                 return true;
             }
             // A record without any marker is one section for every class.
@@ -309,6 +332,7 @@ public:
         }
         // A class the record has no section of: its fields keep their values.
         mScopes[0] = Scope{mNext, mNext, mNext, -1, false, mNext};
+        mbOpened = false;
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
@@ -330,6 +354,67 @@ public:
         return false;
     }
     bool whole() const override { return mbWhole; }
+    void gatherLater(std::initializer_list<int> codes) override
+    {
+        if (mScopes.size() != 1) return;
+        mbGathering = !mStrays.empty();
+        mbHomeOpened = mbOpened && !mbWhole;
+        mHomeName = mAsked;
+        mHome = mScopes[0].lo;
+        mHomeEnd = mScopes[0].hi;
+        mGathered.assign(codes.begin(), codes.end());
+    }
+    // After a read: the first item of each code the section gathers where it holds none, that a
+    // section read after it left unread; none where the section gathers nothing. Sections passed
+    // over are another program's classes, whose items are their own.
+    std::vector<size_t> strays() const
+    {
+        std::vector<size_t> out;
+        if (mGathered.empty() || mbWhole) return out;
+        std::vector<int> wanted;
+        for (int code : mGathered) {
+            size_t i = mHome;
+            while (i < mHomeEnd && m.itemCode(i) != code) ++i;
+            if (i == mHomeEnd) wanted.push_back(code);
+        }
+        for (const Section& s : mSections) {
+            if (s.first <= mHome) continue;
+            for (size_t i = s.first; i < s.end && !wanted.empty(); ++i) {
+                if (mTaken[i - mStart]) continue;
+                const auto code = std::find(wanted.begin(), wanted.end(), m.itemCode(i));
+                if (code == wanted.end()) continue;
+                out.push_back(i);
+                wanted.erase(code);
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // The items nothing read that go back with the section that gathers, in file order: the strays
+    // nothing read, or in a record without markers (which a save writes in sections, a read of it
+    // then gathering) the first item of each code the section gathers where it read none.
+    std::vector<size_t> keptWithHome() const
+    {
+        std::vector<size_t> out;
+        if (!mbWhole) {
+            for (size_t i : mStrays)
+                if (!mTaken[i - mStart]) out.push_back(i);
+            return out;
+        }
+        std::vector<size_t> first(mGathered.size(), kNone);
+        std::vector<bool> read(mGathered.size(), false);
+        for (size_t i = mStart; i < mEnd; ++i) {
+            const auto at = std::find(mGathered.begin(), mGathered.end(), m.itemCode(i));
+            if (at == mGathered.end()) continue;
+            const size_t k = size_t(at - mGathered.begin());
+            if (first[k] == kNone) first[k] = i;
+            read[k] = read[k] || mTaken[i - mStart];
+        }
+        for (size_t k = 0; k < first.size(); ++k)
+            if (first[k] != kNone && !read[k]) out.push_back(first[k]);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     void keepAs(const ACHAR* name) override
     {
         if (mbWhole) mWholeName = name ? name : L"";
@@ -416,19 +501,27 @@ public:
         // with nothing left, so that a write puts the passed ones back where they stood.
         std::vector<Section> all = mSections;
         all.insert(all.end(), mPassed.begin(), mPassed.end());
-        std::sort(all.begin(), all.end(),
-                  [](const Section& a, const Section& b) { return a.first < b.first; });
+        // What goes back after the fields of the section that gathers: where the record has no
+        // section of its class, in one of their own where it would stand.
+        const std::vector<size_t> home = keptWithHome();
+        if (!home.empty() && !mbHomeOpened) all.push_back(Section{mHome, mHome, mHomeName, true});
+        std::sort(all.begin(), all.end(), [](const Section& a, const Section& b) {
+            return a.first != b.first ? a.first < b.first : a.gathers && !b.gathers;
+        });
         for (const Section& s : all) {
             const bool passed = s.name.empty() && !mbWhole;
             HostDxfFiler rest;
             for (size_t i = s.first; i < s.end; ++i)
-                if (passed || !mTaken[i - mStart]) rest.appendItem(m.item(i).code, m.item(i).value);
+                if (passed || (!mTaken[i - mStart] && !std::binary_search(home.begin(), home.end(), i)))
+                    rest.appendItem(m.item(i).code, m.item(i).value);
+            if (!passed && (s.gathers || (mbHomeOpened && s.first == mHome)))
+                for (size_t i : home) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
             if (text.empty() && mPassed.empty()) continue;
             if (!pKept) pKept = zhost::keptOf(pObj, true);
             // What a record without markers kept goes back after the last section's fields, as that
             // section's.
-            pKept->sections.emplace_back(mbWhole ? mWholeName : s.name, std::move(text));
+            pKept->sections.emplace_back(mbWhole && !s.gathers ? mWholeName : s.name, std::move(text));
         }
     }
     bool ranOut() const { return mbRanOut; }
@@ -476,6 +569,7 @@ private:
     {
         size_t first, end;
         std::wstring name;
+        bool gathers = false;  // what goes back with a section that gathers, where the record has none
     };
 
     // Where a section from first ends: at the next marker or the end of the record.
@@ -531,6 +625,9 @@ private:
         }
         zhost::countLookupSteps(i - from);
         if (pResume) *pResume = i;
+        // Past the section's own items, those it gathers from later sections.
+        for (size_t k = 0; mbGathering && !element && k < mStrays.size(); ++k)
+            if (m.itemCode(mStrays[k]) == code && !mTaken[mStrays[k] - mStart]) return mStrays[k];
         return kNone;
     }
     // Where the section's next search for the code starts.
@@ -554,7 +651,8 @@ private:
             mbOk = false;
             return false;
         }
-        taken(at, std::min(m.position(), mScopes[0].hi));
+        // A stray is one item (the codes gathered are of one item each).
+        taken(at, at < mScopes[0].hi ? std::min(m.position(), mScopes[0].hi) : at + 1);
         return true;
     }
     // Items [at, end) were read.
@@ -579,6 +677,15 @@ private:
     std::vector<std::pair<int, size_t>> mResume;  // the section's searches by code (find)
     std::vector<Section> mSections;
     std::vector<Section> mPassed;  // from their markers
+    std::wstring mAsked;           // the class asked for last
+    bool mbOpened = false;         // it has a section in the record
+    // What a section gathers (gatherLater): its class and place, the codes, the items found after it.
+    std::wstring mHomeName;
+    size_t mHome = 0, mHomeEnd = 0;
+    bool mbHomeOpened = false;
+    std::vector<int> mGathered;
+    std::vector<size_t> mStrays;  // in file order
+    bool mbGathering = false;     // the section that gathers them is the one being read
     bool mbOld = false;
     bool mbOk = true;
     bool mbRanOut = false;  // a list had fewer elements than its count
@@ -620,9 +727,20 @@ Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pO
     if (!pFiler) return Acad::eNullObjectPointer;
     HostDxfFiler* pHost = dynamic_cast<HostDxfFiler*>(pFiler);
     if (!pHost) return Acad::eNotApplicable;
+    const size_t start = pHost->position();
     DxfIn f(*pHost);
-    const bool ok = fn(f);
-    f.finish(ok ? pObj : nullptr);
+    bool ok = fn(f);
+    std::vector<size_t> strays = ok ? f.strays() : std::vector<size_t>();
+    if (strays.empty()) {
+        f.finish(ok ? pObj : nullptr);
+        return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);
+    }
+    // Items of a section's fields standing after later markers: the record is read again with
+    // them in that section, so that the fields take them before the later sections are read.
+    pHost->setPosition(start);
+    DxfIn again(*pHost, std::move(strays));
+    ok = fn(again);
+    again.finish(ok ? pObj : nullptr);
     return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);
 }
 

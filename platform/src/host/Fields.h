@@ -11,10 +11,13 @@
 // of one element of a list are taken only between the element's first item
 // and the next element's. A record with no marker at all (older files) is one
 // section for every class. What a read leaves of a section is kept with the
-// object and written back after the section's own fields.
+// object and written back after the section's own fields. A section may gather
+// items of its codes that later sections leave (gatherLater): the record is
+// then read again, those items standing in it.
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,13 +91,19 @@ public:
     virtual void keepAs(const ACHAR*) {}
     // Reading DXF: whether the record has no markers, one section for every class.
     virtual bool whole() const { return false; }
+    // DXF: the items of these codes that the sections read after the one just opened leave unread
+    // are this section's, the first of each code it holds none of (other programs write an entity's
+    // common fields after its class marker). Its fields find them from here to the next section;
+    // those nothing reads are kept with it. Writing, see mayLeaveOut.
+    virtual void gatherLater(std::initializer_list<int>) {}
     // Reading DXF: the text of the section's next item of the code, left in place; false for none.
     virtual bool peekString(int, std::wstring&) { return false; }
     // Reading DXF: takes the section's next item of the code where it holds a whole number of any
     // size, a count the reading passes over (a save writes its own); false for none or other text.
     virtual bool passCount(int) { return false; }
     // Writing DXF: whether an item of the code may be left out of the section being written: the
-    // items the object kept of that section hold none of the code, which a read would take for it.
+    // items the object kept of that section hold none of the code, which a read would take for it,
+    // nor, for a code the section gathers, those kept of the sections after it.
     virtual bool mayLeaveOut(int) { return false; }
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).

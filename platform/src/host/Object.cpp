@@ -650,8 +650,13 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         if (f.reading()) setRare(mpRare, &Rare::linetypeScale, scale);
         return ok;
     };
-    // The stand-in's older files named the layer and linetype by handle, and no layer by name.
-    if (f.dxf() && f.reading() && !f.present(8) && (f.present(347) || f.present(63))) f.markOldLayout();
+    // The stand-in's older files named the layer and linetype by handle in the entity's section (a 347
+    // gathered from after it is a material), and no layer by name anywhere.
+    const bool byHandle = f.dxf() && f.reading() && (f.present(347) || f.present(63));
+    // Other programs (dxf-writer, FreeCAD) write the common fields after the class's marker: where the
+    // entity's section has none of a code, the first item of it that no later section reads is the entity's.
+    if (f.dxf()) f.gatherLater({8, 6, 62, 370, 48, 60, 420, 440, 390, 347, 67, 410});
+    if (byHandle && !f.present(8)) f.markOldLayout();
     if (f.standard()) {
         std::wstring layer = zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
                      linetype = zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
