@@ -626,7 +626,7 @@ private:
         zhost::countLookupSteps(i - from);
         if (pResume) *pResume = i;
         // Past the section's own items, those it gathers from later sections.
-        for (size_t k = 0; mbGathering && !element && k < mStrays.size(); ++k)
+        for (size_t k = 0; mbGathering && !element && limit == kNone && k < mStrays.size(); ++k)
             if (m.itemCode(mStrays[k]) == code && !mTaken[mStrays[k] - mStart]) return mStrays[k];
         return kNone;
     }
