@@ -111,8 +111,9 @@ public:
     // Appends the whole block as new host lines (in no database), nested blocks, meshes and the
     // product's objects turned into lines; the caller owns them. A reference met inside its own
     // block gives no lines there; blocks nested more than 64 deep give none, nor does any once the
-    // explodes have given more than nMaxEntities (as many as the host draws of one reference).
-    void ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities = 1000000) const;
+    // explodes have given more than nMaxSegments segments (zhost::segmentsOf; as many as the host
+    // draws of one reference).
+    void ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxSegments = zhost::kMaxBlockSegments) const;
 
     // --- variables of the size scope (Prop) and of the identification scope (ExProp)
     int GetPropValue(const wchar_t* szName, CGeomVariable& var) const;

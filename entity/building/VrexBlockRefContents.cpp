@@ -369,9 +369,10 @@ Acad::ErrorStatus CVrexBlockRef::subGetOsnapPoints(AcDb::OsnapMode osnapMode, Ad
 
 // Blocks that insert blocks several times, nested, multiply what each round gives (two references a
 // level, 64 levels deep, give 2^64), and each explode is a walk of the host's of its own: the rounds
-// end once the explodes have given more than nMaxEntities. (The snaps explode inside the host's one
-// walk of a snap, whose budget ends them.)
-void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities) const
+// end once the explodes have given more than nMaxSegments, counted as the host counts its walks (a
+// mesh, turned into lines here without an explode, its faces' edges). (The snaps explode inside the
+// host's one walk of a snap, whose budget ends them.)
+void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxSegments) const
 {
     GuardedVoid([&]() {
         assertReadEnabled();
@@ -382,7 +383,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities)
         };
         std::vector<CWork> aWork;
         aWork.push_back({std::unique_ptr<AcDbEntity>(AcDbEntity::cast(clone())), nullptr});
-        size_t nTaken = 0;  // what the explodes gave
+        size_t nTaken = 0;  // the segments of what the explodes gave
         for (int nRound = 0; !aWork.empty(); ++nRound) {
             std::vector<CWork> aNext;
             while (!aWork.empty()) {
@@ -394,7 +395,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities)
                     aLines.append(work.pItem.release());
                 } else if (AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pItem)) {
                     MeshToLines(*pMesh, aLines);
-                } else if (nRound < kMaxNesting && nTaken <= nMaxEntities) {
+                } else if (nRound < kMaxNesting && nTaken <= nMaxSegments) {
                     // A block met inside itself is turned into lines once, without the reference.
                     if (const AcDbBlockReference* pRef = AcDbBlockReference::cast(pItem)) {
                         if (OnPath(work.pPath.get(), pRef->blockTableRecord())) continue;
@@ -402,7 +403,7 @@ void CVrexBlockRef::ExplodeToLine(AcDbVoidPtrArray& aLines, size_t nMaxEntities)
                             CBlockPath{pRef->blockTableRecord(), std::move(work.pPath)});
                     }
                     CExploded parts(*pItem);
-                    nTaken += size_t(parts.size());
+                    for (int i = 0; i < parts.size(); ++i) nTaken += size_t(zhost::segmentsOf(parts.at(i)));
                     for (int i = 0; i < parts.size(); ++i)
                         aNext.push_back({std::unique_ptr<AcDbEntity>(parts.release(i)), work.pPath});
                 }

@@ -1,6 +1,7 @@
 // The host program on drawings whose blocks cannot be drawn to their end: a block that holds a
 // reference to itself (directly, through another block, or the product's reference in its own
-// block) and a chain of blocks deeper than the host follows. Each is opened, drawn, listed and
+// block), a chain of blocks deeper than the host follows, and references that multiply their
+// block's segments past a walk's budget. Each is opened, drawn, listed and
 // saved as it was read, and the program says once what it met, as it says other damage.
 //
 // The stored drawings (tests/loader/data): block-holds-itself.dxf and blocks-hold-each-other.dxf
@@ -234,7 +235,7 @@ TEST_F(BlockNestingHostTest, BlocksInsertingTheNextTwiceAreDrawnUpToTheBudget)
             << log;
         EXPECT_EQ(1u,
                   count(log, drawing.string() +
-                                 ": block \"B0\" holds at least 18446744073709551615 entities through the "
+                                 ": block \"B0\" holds at least 18446744073709551615 segments through the "
                                  "blocks it inserts: it is drawn up to 100 of them; it is kept as read\n"))
             << log;
         EXPECT_EQ(1u, count(log, "; it is kept as read")) << log;
@@ -247,5 +248,37 @@ TEST_F(BlockNestingHostTest, BlocksInsertingTheNextTwiceAreDrawnUpToTheBudget)
         else
             EXPECT_EQ(firstSave, comparable);
         drawing = saved;
+    }
+}
+
+// An array insert of 32,767 by 32,767 cells of a block of a line and a circle
+// (tests/loader/data/array-of-a-small-block.dxf, made with ezdxf 0.18 as R2000: block "S" holding a
+// line 1 long from its origin and a circle of radius 1 about it, one INSERT of it in model space of
+// 32,767 rows and columns 10 apart), whose million cells were drawn into pictures of 1 GB each: the
+// program draws cells until they have taken the host's budget of segments (a cell takes 73: the
+// line one, the circle its 72 chords), says so once, and writes pictures that draw those segments
+// and no more, each written in at most 160 bytes (a line of its own: a path with its stroke).
+TEST_F(BlockNestingHostTest, ArrayOfManyCellsIsDrawnIntoPicturesWithinTheBudget)
+{
+    const fs::path drawing = fs::path(ZOLT_LOADER_SOURCE) / "data" / "array-of-a-small-block.dxf",
+                   out = m_dir / "out";
+    std::string log;
+    ASSERT_EQ(3, zolthost("--out " + out.string() + " " + drawing.string(), log, "timeout 300 ")) << log;
+    const unsigned long long budget = zhost::kMaxBlockSegments, cell = 73, cells = budget / cell + 1;
+    EXPECT_EQ(1u,
+              count(log, drawing.string() + ": block \"S\" holds " + std::to_string(32767ULL * 32767 * cell) +
+                             " segments through the blocks it inserts: it is drawn up to " +
+                             std::to_string(budget) + " of them; it is kept as read\n"))
+        << log;
+    EXPECT_EQ(1u, count(log, "; it is kept as read")) << log;
+    const std::string primitives = std::to_string(2 * cells);
+    EXPECT_NE(std::string::npos,
+              log.find("zolthost: " + primitives + " primitives in plan, " + primitives + " in isometric\n"))
+        << log;
+    for (const char* name : {"plan.svg", "isometric.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string picture = readFile(out / name);
+        EXPECT_EQ(cells * cell, count(picture, " L"));
+        EXPECT_LE(picture.size(), (budget + cell) * 160);
     }
 }

@@ -17,6 +17,10 @@
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/gi.h"
+#include "host/hatch.h"
+#include "host/leader.h"
+#include "host/polyface.h"
+#include "host/solid3d.h"
 
 namespace {
 
@@ -62,13 +66,42 @@ struct Blocks
         }
         pBlock->close();
     }
+    // A new block of the name, holding the parts.
+    AcDbObjectId addBlock(const wchar_t* name, const std::vector<AcDbEntity*>& parts)
+    {
+        AcDbBlockTable* pTable = nullptr;
+        EXPECT_EQ(Acad::eOk, db.getBlockTable(pTable, AcDb::kForWrite));
+        AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord;
+        AcDbObjectId id;
+        EXPECT_EQ(Acad::eOk, pTable->add(id, pBlock));
+        pBlock->setName(name);
+        pBlock->close();
+        pTable->close();
+        append(id, parts);
+        return id;
+    }
+    // An array of the block in model space, its cells 10 apart.
+    void insertArray(AcDbObjectId blockId, Adesk::UInt16 rows, Adesk::UInt16 columns)
+    {
+        AcDbMInsertBlock* pArray = new AcDbMInsertBlock;
+        EXPECT_EQ(Acad::eOk, pArray->setBlockTableRecord(blockId));
+        EXPECT_EQ(Acad::eOk, pArray->setRows(rows));
+        EXPECT_EQ(Acad::eOk, pArray->setColumns(columns));
+        EXPECT_EQ(Acad::eOk, pArray->setColumnSpacing(10));
+        EXPECT_EQ(Acad::eOk, pArray->setRowSpacing(10));
+        append(modelId, {pArray});
+    }
     // A reference to block 0 in model space, open for read.
     AcDbBlockReference* insertFirst()
     {
         append(modelId, {new AcDbBlockReference(AcGePoint3d::kOrigin, ids[0])});
-        const std::vector<AcDbObjectId> model = ZHostDrawing::modelSpace(&db);
+        return lastInModel();
+    }
+    // The reference model space holds last, open for read.
+    AcDbBlockReference* lastInModel()
+    {
         AcDbBlockReference* pRef = nullptr;
-        EXPECT_EQ(Acad::eOk, acdbOpenObject(pRef, model.back(), AcDb::kForRead));
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pRef, ZHostDrawing::modelSpace(&db).back(), AcDb::kForRead));
         return pRef;
     }
 };
@@ -353,11 +386,11 @@ TEST(HostBlockNesting, BlocksInsertingBlocksSeveralTimesAreWalkedUpToTheBudget)
 // them all, a ninth shares them.
 TEST(HostBlockNesting, ReadSaysOnceWhichBlockGoesPastTheBudget)
 {
-    const std::string kept = "; it is kept as read", budget = std::to_string(zhost::kMaxBlockEntities),
+    const std::string kept = "; it is kept as read", budget = std::to_string(zhost::kMaxBlockSegments),
                       holds =
-                          "block \"B0\" holds at least 18446744073709551615 entities through the blocks it "
+                          "block \"B0\" holds at least 18446744073709551615 segments through the blocks it "
                           "inserts: it is drawn up to ";
-    const unsigned long long shared = zhost::kMaxBlockEntities * zhost::kWalksOfADrawing;
+    const unsigned long long shared = zhost::kMaxBlockSegments * zhost::kWalksOfADrawing;
     const struct
     {
         const char* what;
@@ -369,7 +402,7 @@ TEST(HostBlockNesting, ReadSaysOnceWhichBlockGoesPastTheBudget)
         {"19 deep",
          twice(19),
          1,
-         {"block \"B0\" holds 1048573 entities through the blocks it inserts: it is drawn up to " + budget +
+         {"block \"B0\" holds 1048573 segments through the blocks it inserts: it is drawn up to " + budget +
           " of them" + kept}},
         {"18 deep, within the budget", twice(18), 1, {}},
         {"eight references to blocks 64 deep", twice(64), 8, {holds + budget + " of them" + kept}},
@@ -407,7 +440,7 @@ TEST(HostBlockNesting, ReferencesOfADrawingShareItsBudget)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
     ASSERT_EQ(1u, report.damaged.size());
     EXPECT_EQ(
-        L"block \"B0\" holds at least 18446744073709551615 entities through the blocks it inserts: it is "
+        L"block \"B0\" holds at least 18446744073709551615 segments through the blocks it inserts: it is "
         L"drawn up to 78 of them (the drawing's references hold at least 18446744073709551615 in all and "
         L"share 800); it is kept as read",
         report.damaged[0]);
@@ -481,39 +514,22 @@ TEST(HostBlockNesting, ArraysOfManyCellsAreWalkedUpToTheBudget)
         {"a line in each cell",
          false,
          101,
-         {"block \"B0\" holds 1073676289 entities through the blocks it inserts: it is drawn up to " +
-          std::to_string(zhost::kMaxBlockEntities) + " of them; it is kept as read"}},
+         {"block \"B0\" holds 1073676289 segments through the blocks it inserts: it is drawn up to " +
+          std::to_string(zhost::kMaxBlockSegments) + " of them; it is kept as read"}},
         {"an empty block",
          true,
          0,
-         {"block \"E\" holds 1073676289 entities through the blocks it inserts: it is drawn up to " +
-          std::to_string(zhost::kMaxBlockEntities) + " of them; it is kept as read"}},
+         {"block \"E\" holds 1073676289 segments through the blocks it inserts: it is drawn up to " +
+          std::to_string(zhost::kMaxBlockSegments) + " of them; it is kept as read"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Blocks blocks(std::vector<std::vector<int>>(1));
-        AcDbObjectId blockId = blocks.ids[0];
-        if (c.empty) {
-            AcDbBlockTable* pTable = nullptr;
-            ASSERT_EQ(Acad::eOk, blocks.db.getBlockTable(pTable, AcDb::kForWrite));
-            AcDbBlockTableRecord* pBlock = new AcDbBlockTableRecord;
-            ASSERT_EQ(Acad::eOk, pTable->add(blockId, pBlock));
-            pBlock->setName(L"E");
-            pBlock->close();
-            pTable->close();
-        }
-        AcDbMInsertBlock* pArray = new AcDbMInsertBlock;
-        ASSERT_EQ(Acad::eOk, pArray->setBlockTableRecord(blockId));
-        ASSERT_EQ(Acad::eOk, pArray->setColumns(32767));
-        ASSERT_EQ(Acad::eOk, pArray->setRows(32767));
-        ASSERT_EQ(Acad::eOk, pArray->setColumnSpacing(10));
-        ASSERT_EQ(Acad::eOk, pArray->setRowSpacing(10));
-        blocks.append(blocks.modelId, {pArray});
+        blocks.insertArray(c.empty ? blocks.addBlock(L"E", {}) : blocks.ids[0], 32767, 32767);
         {
             const WalkBudget budget(100);
-            AcDbBlockReference* pRef = nullptr;
-            ASSERT_EQ(Acad::eOk,
-                      acdbOpenObject(pRef, ZHostDrawing::modelSpace(&blocks.db).back(), AcDb::kForRead));
+            AcDbBlockReference* pRef = blocks.lastInModel();
+            ASSERT_NE(nullptr, pRef);
             HostWorldDraw wd;
             HostViewportDraw vd(&wd.recording());
             hostRegenEntity(pRef, wd, vd);
@@ -521,5 +537,189 @@ TEST(HostBlockNesting, ArraysOfManyCellsAreWalkedUpToTheBudget)
             EXPECT_EQ(c.lines, wd.recording().primitives().size());
         }
         for (const std::vector<std::string>& said : readTwice(blocks.db)) EXPECT_EQ(c.said, said);
+    }
+}
+
+// A walk's budget counts the segments that the entities it takes out of blocks are drawn with (a
+// line one, a polyline one for each straight piece, an arc or a circle one for each chord of at most
+// 5 degrees the pictures draw it with), not the entities: an array of 1,000 by 1,000 cells of a
+// polyline of 1,000 vertices (999 segments a cell), of 32,767 by 32,767 cells of a line and a circle
+// (73) and of a polyline of four half circles (144) is drawn under the host's own budget, and
+// snapped to and exploded under a budget of 10,000, up to the cell that takes the segments past the
+// budget; the read says what the cells hold in all. (The polyline's drawing took a thousand million
+// vertices, past 4 GB.)
+TEST(HostBlockNesting, ArraysOfBlocksOfManySegmentsAreWalkedUpToTheBudget)
+{
+    const auto zigzag = []() {
+        AcDbPolyline* p = new AcDbPolyline(1000);
+        for (unsigned i = 0; i < 1000; ++i) p->addVertexAt(i, AcGePoint2d(0.01 * i, 0.01 * (i % 2)));
+        return std::vector<AcDbEntity*>{p};
+    };
+    const auto lineAndCircle = []() {
+        return std::vector<AcDbEntity*>{new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)),
+                                        new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1)};
+    };
+    const auto halfCircles = []() {
+        AcDbPolyline* p = new AcDbPolyline(4);
+        const AcGePoint2d corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (unsigned i = 0; i < 4; ++i) p->addVertexAt(i, corners[i], 1.0);
+        p->setClosed(true);
+        return std::vector<AcDbEntity*>{p};
+    };
+    const struct
+    {
+        const char* what;
+        std::function<std::vector<AcDbEntity*>()> parts;
+        Adesk::UInt16 rows, columns;
+        unsigned long long segments;  // of a cell
+        size_t primitives, centres;   // of a cell: drawn, and snapped to as centres
+    } cases[] = {
+        {"a polyline of 1,000 vertices", zigzag, 1000, 1000, 999, 1, 0},
+        {"a line and a circle", lineAndCircle, 32767, 32767, 73, 2, 1},
+        {"a polyline of four half circles", halfCircles, 1000, 1000, 144, 4, 4},
+    };
+    const unsigned long long budget = zhost::kMaxBlockSegments, smallBudget = 10000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Blocks blocks({});
+        blocks.insertArray(blocks.addBlock(L"S", c.parts()), c.rows, c.columns);
+
+        // What the read says is what the walks take: the walks are not tried unless it says so.
+        const std::vector<std::string> said = {"block \"S\" holds " +
+                                               std::to_string(c.rows * c.columns * c.segments) +
+                                               " segments through the blocks it inserts: it is drawn up to " +
+                                               std::to_string(budget) + " of them; it is kept as read"};
+        for (const std::vector<std::string>& saidOnRead : readTwice(blocks.db)) ASSERT_EQ(said, saidOnRead);
+
+        AcDbBlockReference* pRef = blocks.lastInModel();
+        ASSERT_NE(nullptr, pRef);
+        HostWorldDraw wd;
+        HostViewportDraw vd(&wd.recording());
+        hostRegenEntity(pRef, wd, vd);
+        const size_t cells = size_t(budget / c.segments + 1);
+        unsigned long long drawn = 0;
+        for (const HostGiPrimitive& p : wd.recording().primitives()) drawn += p.outline().size() - 1;
+        EXPECT_EQ(cells * c.primitives, wd.recording().primitives().size());
+        EXPECT_EQ(cells * c.segments, drawn);
+        EXPECT_LE(drawn, budget + c.segments);
+
+        const WalkBudget small(smallBudget);
+        AcGePoint3dArray centres;
+        AcDbIntArray geomIds;
+        EXPECT_EQ(Acad::eOk, pRef->getOsnapPoints(AcDb::kOsModeCen, 0, AcGePoint3d(), AcGePoint3d(),
+                                                  AcGeMatrix3d(), centres, geomIds));
+        EXPECT_EQ((smallBudget / c.segments + 1) * c.centres, size_t(centres.length()));
+        // An array whose cells cannot all be entered explodes into nothing.
+        AcDbVoidPtrArray pieces;
+        EXPECT_EQ(Acad::eNotApplicable, pRef->explode(pieces));
+        EXPECT_EQ(0, pieces.length());
+        pRef->close();
+    }
+}
+
+namespace {
+
+// The segments a recording draws: a polyline's pieces, a polygon's sides, a circle's or an arc's
+// chords, a shell's face edges and a text's characters, as the pictures draw them.
+unsigned long long drawnSegments(const HostGiRecording& rec)
+{
+    unsigned long long n = 0;
+    for (const HostGiPrimitive& p : rec.primitives()) {
+        switch (p.kind) {
+            case HostGiPrimitive::kPolygon:
+                n += p.points.size();
+                break;
+            case HostGiPrimitive::kShell:
+                for (size_t i = 0; i < p.faces.size(); i += size_t(std::abs(p.faces[i])) + 1)
+                    n += size_t(std::abs(p.faces[i]));
+                break;
+            case HostGiPrimitive::kText:
+                n += p.text.size();
+                break;
+            default:
+                n += std::max<size_t>(p.outline().size(), 1) - 1;
+                break;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+// What an entity takes of a walk's budget is at least what it is drawn with, so that a walk's
+// pictures are bounded by the budget whatever its blocks hold.
+TEST(HostBlockNesting, EachEntityTakesAtLeastTheSegmentsItIsDrawnWith)
+{
+    std::vector<std::pair<const char*, std::unique_ptr<AcDbEntity>>> entities;
+    auto add = [&entities](const char* what, AcDbEntity* p) { entities.emplace_back(what, p); };
+    add("a line", new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    add("a circle", new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1));
+    add("an arc", new AcDbArc(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2, 0.3, 2.0));
+    AcDbPolyline* pPolyline = new AcDbPolyline;
+    pPolyline->addVertexAt(0, AcGePoint2d(0, 0), 0.5);
+    pPolyline->addVertexAt(1, AcGePoint2d(8, 0));
+    pPolyline->addVertexAt(2, AcGePoint2d(8, 6), -1.0);
+    pPolyline->addVertexAt(3, AcGePoint2d(2, 6));
+    pPolyline->setClosed(true);
+    add("a polyline with arcs", pPolyline);
+    add("a 2D solid", new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0),
+                                    AcGePoint3d(1, 1, 0)));
+    AcDbMText* pText = new AcDbMText;
+    pText->setContents(L"Supply duct\\P400 x 300");
+    pText->setTextHeight(0.8);
+    add("a text of two lines", pText);
+    AcDbAlignedDimension* pDim = new AcDbAlignedDimension;
+    pDim->setXLine1Point(AcGePoint3d(0, 0, 0));
+    pDim->setXLine2Point(AcGePoint3d(10, 0, 0));
+    pDim->setDimLinePoint(AcGePoint3d(0, -2, 0));
+    pDim->setTextPosition(AcGePoint3d(5, -1.6, 0));
+    add("a dimension", pDim);
+    AcDbLeader* pLeader = new AcDbLeader;
+    for (const AcGePoint3d& p : {AcGePoint3d(16, 6.5, 0), AcGePoint3d(14, 9, 0), AcGePoint3d(12, 9, 0)})
+        pLeader->appendVertex(p);
+    add("a leader", pLeader);
+    AcDbMLeader* pMLeader = new AcDbMLeader;
+    pMLeader->setPlane(AcGePlane::kXYPlane);
+    int line = -1;
+    pMLeader->addLeaderLine(AcGePoint3d(0, 0, 0), line);
+    pMLeader->addLastVertex(line, AcGePoint3d(3, 4, 0));
+    pMLeader->setDoglegDirection(line, AcGeVector3d(1, 0, 0));
+    add("a multileader", pMLeader);
+    for (const wchar_t* pattern : {L"ANSI37", L"SOLID"}) {
+        AcDbHatch* pHatch = new AcDbHatch;
+        pHatch->setPattern(AcDbHatch::kPreDefined, pattern);
+        AcGePoint2dArray outer, hole;
+        for (const AcGePoint2d& p :
+             {AcGePoint2d(0, 0), AcGePoint2d(10, 0), AcGePoint2d(10, 10), AcGePoint2d(0, 10)})
+            outer.append(p);
+        for (const AcGePoint2d& p : {AcGePoint2d(4, 4), AcGePoint2d(6, 4), AcGePoint2d(6, 6)}) hole.append(p);
+        AcGeDoubleArray bulges;
+        for (int i = 0; i < 4; ++i) bulges.append(i == 1 ? 0.4 : 0.0);
+        pHatch->appendLoop(AcDbHatch::kExternal, outer, bulges);
+        pHatch->appendLoop(AcDbHatch::kDefault, hole, AcGeDoubleArray());
+        pHatch->setPatternScale(0.5);
+        pHatch->evaluateHatch();
+        add(pattern[0] == L'S' ? "a solid hatch with a hole" : "a hatch of pattern lines with a hole",
+            pHatch);
+    }
+    AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+    for (const AcGePoint3d& p :
+         {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 1)})
+        pMesh->appendVertex(new AcDbPolyFaceMeshVertex(p));
+    pMesh->appendFaceRecord(new AcDbFaceRecord(1, 2, 3, 4));
+    pMesh->appendFaceRecord(new AcDbFaceRecord(1, 2, 3));
+    add("a mesh", pMesh);
+    AcDb3dSolid* pSolid = new AcDb3dSolid;
+    pSolid->createBox(4, 4, 4);
+    add("a 3D solid", pSolid);
+
+    for (const auto& e : entities) {
+        SCOPED_TRACE(e.first);
+        HostWorldDraw wd;
+        HostViewportDraw vd(&wd.recording());
+        hostRegenEntity(e.second.get(), wd, vd);
+        const unsigned long long drawn = drawnSegments(wd.recording());
+        EXPECT_LT(0u, drawn);
+        EXPECT_LE(drawn, zhost::segmentsOf(e.second.get()));
     }
 }

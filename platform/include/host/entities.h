@@ -284,17 +284,28 @@ namespace zhost {
 // to them): a reference nested deeper gives nothing, so that a long chain of blocks ends well
 // inside the stack of a host's thread.
 constexpr int kMaxBlockNesting = 64;
-// How many entities one walk through a reference (its drawing, extents, explode or snaps, asked
+// How many segments one walk through a reference (its drawing, extents, explode or snaps, asked
 // from outside every block) takes out of the blocks it enters, on all its paths together: once the
-// walk has taken more, a reference it meets gives nothing. Far above a block of a whole floor plan
-// inserted once; only blocks that insert blocks several times, nested, multiply past it.
-constexpr unsigned long long kMaxBlockEntities = 1000000;
+// walk has taken more, a reference it meets gives nothing. What is counted is the work each entity
+// brings to drawing, measuring and snapping, as segmentsOf gives it, so that a block of few entities
+// of many vertices takes as much as its vertices. Far above a block of a whole floor plan inserted
+// once; only blocks that insert blocks several times, nested, and arrays of many cells multiply
+// past it.
+constexpr unsigned long long kMaxBlockSegments = 1000000;
 // The walks a drawing read starts from its layouts take, together, at most kWalksOfADrawing walks'
-// budgets, or one for each kEntitiesPerWalk entities the drawing holds: past that each walk's budget
-// is lowered, so that a small file of many references to such blocks is drawn in the time of a few.
-// A drawing of a 500-entity block inserted ten thousand times, nested or not, stays within it.
+// budgets, or one for each kSegmentsPerWalk segments the drawing holds: past that each walk's
+// budget is lowered, so that a small file of many references to such blocks is drawn in the time
+// of a few. A drawing of a 500-line block inserted ten thousand times, nested or not, stays within
+// it.
 constexpr unsigned long long kWalksOfADrawing = 8;
-constexpr unsigned long long kEntitiesPerWalk = 1000;
+constexpr unsigned long long kSegmentsPerWalk = 1000;
+// The segments an entity is drawn with, which its extents, snaps and explode go through too: a
+// line one, a polyline one for each straight piece, an arc, a circle or a polyline's arc one for
+// each chord of at most 5 degrees the pictures draw it with (a circle 72), a text one for each
+// character, a mesh or a solid the edges of its faces, a hatch the points of its loops and its
+// pattern lines, a dimension or a leader those of the pieces it is drawn with; a reference one (its
+// block is taken as it is entered), and any other entity one.
+PLATFORM_API unsigned long long segmentsOf(const AcDbEntity* pEntity);
 }  // namespace zhost
 
 // An insert of a block: its entities drawn, exploded and measured through the
@@ -302,7 +313,7 @@ constexpr unsigned long long kEntitiesPerWalk = 1000;
 // the normal, whose arbitrary x axis is the block's x axis). A reference met
 // inside its own block (directly or through other blocks: a damaged drawing's),
 // nested deeper than zhost::kMaxBlockNesting, or met once its walk has taken
-// more than zhost::kMaxBlockEntities out of blocks, draws, measures, explodes
+// more than zhost::kMaxBlockSegments out of blocks, draws, measures, explodes
 // and snaps to nothing there.
 class PLATFORM_API AcDbBlockReference : public AcDbEntity
 {

@@ -121,6 +121,7 @@ public:
     };
 
 private:
+    friend struct ZHostRecordAccess;  // a walk through blocks counts what a hatch draws
     struct Loop
     {
         Loop(Adesk::Int32 t, std::vector<Edge> e) : type(t), edges(std::move(e)) {}

@@ -1,17 +1,28 @@
 // The budget of a walk through block references. A block that inserts another several times, each
 // inserting the next several times, nested, multiplies its paths: 64 levels of two give 2^64. Depth
-// and circles do not bound that; the count of entities a walk takes out of blocks does.
+// and circles do not bound that; the count of segments a walk takes out of blocks does. Segments,
+// not entities: an array of a million cells of a polyline of a thousand vertices is a million
+// entities, and a thousand million vertices to draw.
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <limits>
+#include <memory>
 
+#include "EntityGeom.h"
 #include "HostInternal.h"
 #include "host/db.h"
 #include "host/entities.h"
+#include "host/hatch.h"
+#include "host/leader.h"
+#include "host/polyface.h"
+#include "host/services.h"
+#include "host/solid3d.h"
 
 namespace {
 
 // The walk the thread is in: how many operations and references walking are open, how many
-// entities the walk has taken out of blocks, and its budget (read at its first block, as most walks
+// segments the walk has taken out of blocks, and its budget (read at its first block, as most walks
 // enter none).
 struct Walk
 {
@@ -21,6 +32,60 @@ struct Walk
     bool budgetRead = false;
 };
 thread_local Walk t_walk;
+
+typedef unsigned long long Count;
+
+Count saturatingSum(Count a, Count b)
+{
+    return b > std::numeric_limits<Count>::max() - a ? std::numeric_limits<Count>::max() : a + b;
+}
+
+// A text's characters, its format codes among them.
+Count characters(ACHAR* pText)
+{
+    const Count n = pText ? Count(std::wcslen(pText)) : 0;
+    acutDelBuffer(pText);
+    return n;
+}
+
+// What the pieces a dimension is drawn with (its lines, arrowheads and text) take.
+Count segmentsOfDimension(const AcDbDimension& dimension)
+{
+    AcDbVoidPtrArray pieces;
+    dimension.explode(pieces);
+    Count n = 0;
+    for (int i = 0; i < pieces.length(); ++i) {
+        const std::unique_ptr<AcRxObject> piece(static_cast<AcRxObject*>(pieces[i]));
+        n = saturatingSum(n, zhost::segmentsOf(AcDbEntity::cast(piece.get())));
+    }
+    return n;
+}
+
+Count segmentsOfPolyline(const AcDbPolyline& polyline)
+{
+    const unsigned n = polyline.numVerts();
+    const unsigned pieces = polyline.isClosed() ? n : (n ? n - 1 : 0);
+    Count segments = 0;
+    for (unsigned i = 0; i < pieces; ++i) {
+        double bulge = 0.0;
+        polyline.getBulgeAt(i, bulge);
+        segments += std::fabs(bulge) < 1e-12 ? 1 : Count(zhost::chordsOf(4 * std::atan(bulge)));
+    }
+    return segments;
+}
+
+Count segmentsOfMLeader(const AcDbMLeader& leader)
+{
+    // Each leader line through its vertices and its dogleg, and its arrowhead.
+    AcArray<int> lines;
+    leader.getLeaderLineIndexes(lines);
+    Count n = 0;
+    for (int i = 0; i < lines.length(); ++i) {
+        int vertices = 0;
+        if (leader.numVertices(lines[i], vertices) == Acad::eOk) n += Count(vertices) + 4;
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -37,13 +102,56 @@ EntityWalk::~EntityWalk()
     --t_walk.open;
 }
 
+unsigned long long segmentsOf(const AcDbEntity* pEnt)
+{
+    // A line, a reference (whose block is taken as it is entered) and what the host does not know
+    // take one.
+    Count n = 1;
+    if (AcDbCircle::cast(pEnt)) {
+        n = Count(chordsOf(2 * kPi));
+    } else if (const AcDbArc* pArc = AcDbArc::cast(pEnt)) {
+        const double sweep = angle0(pArc->endAngle() - pArc->startAngle());
+        n = Count(chordsOf(sweep > 0.0 ? sweep : 2 * kPi));
+    } else if (const AcDbPolyline* pPolyline = AcDbPolyline::cast(pEnt)) {
+        n = segmentsOfPolyline(*pPolyline);
+    } else if (AcDbSolid::cast(pEnt)) {
+        n = 4;
+    } else if (const AcDbMText* pText = AcDbMText::cast(pEnt)) {
+        n = characters(pText->contents());
+    } else if (const AcDbDimension* pDim = AcDbDimension::cast(pEnt)) {
+        n = segmentsOfDimension(*pDim);
+    } else if (const AcDbLeader* pLeader = AcDbLeader::cast(pEnt)) {
+        n = Count(pLeader->numVertices()) + 4;  // its line and its arrowhead
+    } else if (const AcDbMLeader* pMLeader = AcDbMLeader::cast(pEnt)) {
+        n = segmentsOfMLeader(*pMLeader);
+    } else if (const AcDbHatch* pHatch = AcDbHatch::cast(pEnt)) {
+        n = ZHostRecordAccess::segments(*pHatch);
+    } else if (const AcDbPolyFaceMesh* pMesh = AcDbPolyFaceMesh::cast(pEnt)) {
+        n = 4 * Count(pMesh->numFaces());  // each face's edges drawn one by one
+    } else if (const AcDb3dSolid* pSolid = AcDb3dSolid::cast(pEnt)) {
+        n = 24 * Count(pSolid->numBoxes());  // six faces of four edges a box
+    }
+    // Whatever it holds, an entity is work of its own.
+    return std::max<Count>(n, 1);
+}
+
+unsigned long long enteringTakes(const AcDbBlockTableRecord* pBlock)
+{
+    Count n = 0;
+    for (size_t i = 0, count = ZHostRecordAccess::entityCount(pBlock); i < count; ++i) {
+        const AcDbEntity* pEnt = AcDbEntity::cast(objectOf(ZHostRecordAccess::entityAt(pBlock, i).asOldId()));
+        if (pEnt && !pEnt->isErased()) n = saturatingSum(n, segmentsOf(pEnt));
+    }
+    return n == 0 ? 1 : n;
+}
+
 unsigned long long blockEntityBudget()
 {
     unsigned long long n = 0;
-    return envBytes("ZHOST_BLOCK_BUDGET", n) ? n : kMaxBlockEntities;
+    return envBytes("ZHOST_BLOCK_BUDGET", n) ? n : kMaxBlockSegments;
 }
 
-bool takeBlockEntities(AcDbObjectId block)
+bool takeBlockSegments(AcDbObjectId block)
 {
     const AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(objectOf(block.asOldId()));
     if (!t_walk.budgetRead) {
@@ -52,10 +160,7 @@ bool takeBlockEntities(AcDbObjectId block)
         t_walk.budgetRead = true;
     }
     if (t_walk.taken > t_walk.budget) return false;
-    const unsigned long long n = enteringTakes(ZHostRecordAccess::entityCount(pBlock));
-    t_walk.taken = n > std::numeric_limits<unsigned long long>::max() - t_walk.taken
-                       ? std::numeric_limits<unsigned long long>::max()
-                       : t_walk.taken + n;
+    t_walk.taken = saturatingSum(t_walk.taken, enteringTakes(pBlock));
     return true;
 }
 

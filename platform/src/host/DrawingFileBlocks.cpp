@@ -1,8 +1,8 @@
 // What a drawing read holds of blocks inside blocks that the host cannot draw whole: a block that
 // holds a reference to itself, directly or through other blocks (a CAD program makes none; a
 // damaged or hand-made file may hold one), blocks nested deeper than the host follows, and blocks
-// whose references take more entities out of blocks than a walk's budget (blocks inserting blocks
-// several times, nested, multiply their paths).
+// whose references take more segments out of blocks than a walk's budget (blocks inserting blocks
+// several times, nested, and arrays of many cells multiply their paths).
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -54,11 +54,11 @@ struct Insert
 };
 
 // The blocks of the drawing in its order (model space first, as a drawing holds it) and, for each,
-// how many entities it holds and its references to blocks.
+// what entering it takes (the segments of its entities) and its references to blocks.
 struct BlockGraph
 {
     std::vector<Adesk::Int64> blocks;
-    std::vector<Count> entities;
+    std::vector<Count> segments;
     std::vector<std::vector<Insert>> inserts;
 };
 
@@ -72,7 +72,7 @@ BlockGraph graphOf(AcDbDatabase* pDb)
             if (!p->isErased()) {
                 index.emplace(p->objectId().asOldId(), g.blocks.size());
                 g.blocks.push_back(p->objectId().asOldId());
-                g.entities.push_back(zhost::enteringTakes(ZHostRecordAccess::entityCount(pBlock)));
+                g.segments.push_back(zhost::enteringTakes(pBlock));
             }
     g.inserts.resize(g.blocks.size());
     for (AcDbObject* p : objects) {
@@ -86,7 +86,7 @@ BlockGraph graphOf(AcDbDatabase* pDb)
     return g;
 }
 
-// How many entities a reference to each block takes out of blocks as the host walks it (BlockWalk.cpp):
+// How many segments a reference to each block takes out of blocks as the host walks it (BlockWalk.cpp):
 // the block's own and, for each placing of each reference inside, what that reference takes, down
 // to the deepest nesting the host follows; a reference that closes a circle takes nothing. Level by
 // level: after k rounds, what a reference takes within k levels; a drawing's blocks rarely nest
@@ -96,7 +96,7 @@ std::vector<Count> takenThrough(const BlockGraph& g, size_t deepest)
     std::vector<Count> taken(g.blocks.size(), 0), within(g.blocks.size());
     for (size_t k = 0; k < std::min(deepest, size_t(zhost::kMaxBlockNesting)); ++k) {
         for (size_t v = 0; v < g.blocks.size(); ++v) {
-            within[v] = g.entities[v];
+            within[v] = g.segments[v];
             for (const Insert& e : g.inserts[v])
                 if (!e.closesCircle)
                     within[v] = saturatingSum(within[v], saturatingProduct(e.placings, taken[e.block]));
@@ -128,19 +128,19 @@ Count walkShare(std::vector<Count> walks, Count budget, Count drawingBudget)
     return budget;
 }
 
-// Says which block's references take more entities out of blocks than a walk's budget, and keeps
+// Says which block's references take more segments out of blocks than a walk's budget, and keeps
 // the budget the drawing's walks share: the walks it starts from (the references of the blocks no
 // reference inserts: model and paper space, and blocks the drawing defines but does not insert)
-// together take at most kWalksOfADrawing budgets, or one for each kEntitiesPerWalk entities it
+// together take at most kWalksOfADrawing budgets, or one for each kSegmentsPerWalk segments it
 // holds, so that a small file of many references to such blocks is drawn in the time of a few.
 void reportBlockBudget(AcDbDatabase* pDb, const BlockGraph& g, const std::vector<Count>& taken,
                        ZHostDrawing::Report& report)
 {
     const size_t n = g.blocks.size();
     std::vector<bool> inserted(n, false);
-    Count entities = 0;
+    Count segments = 0;
     for (size_t v = 0; v < n; ++v) {
-        entities = saturatingSum(entities, g.entities[v]);
+        segments = saturatingSum(segments, g.segments[v]);
         for (const Insert& e : g.inserts[v]) inserted[e.block] = true;
     }
     std::vector<Count> walks;
@@ -153,13 +153,13 @@ void reportBlockBudget(AcDbDatabase* pDb, const BlockGraph& g, const std::vector
             }
     const Count budget = zhost::blockEntityBudget(),
                 drawingBudget = saturatingProduct(
-                    budget, std::max<Count>(zhost::kWalksOfADrawing, entities / zhost::kEntitiesPerWalk));
+                    budget, std::max<Count>(zhost::kWalksOfADrawing, segments / zhost::kSegmentsPerWalk));
     const Count share = walkShare(walks, budget, drawingBudget);
     zhost::drawingState(pDb).blockBudget = share < budget ? share : kCountMax;
     const auto first = std::find_if(walks.begin(), walks.end(), [share](Count t) { return t > share; });
     if (first == walks.end()) return;
     std::wstring line = L"block " + quoted(g.blocks[walked[size_t(first - walks.begin())]]) + L" holds " +
-                        counted(*first) + L" entities through the blocks it inserts: it is drawn up to " +
+                        counted(*first) + L" segments through the blocks it inserts: it is drawn up to " +
                         std::to_wstring(share) + L" of them";
     if (share < budget) {
         Count all = 0;

@@ -359,7 +359,7 @@ namespace {
 // reference (drawing, extents, explode, snaps) enters its block first. A block the thread is
 // already inside of is not entered again (a reference in its own block would follow itself without
 // end), nor one past the deepest nesting the host follows, nor any once the walk has taken more
-// entities out of blocks than its budget (blocks inserting blocks several times multiply their
+// segments out of blocks than its budget (blocks inserting blocks several times multiply their
 // paths). Made on the walk's stack, each links to the one it is inside of.
 class BlockEntered
 {
@@ -387,7 +387,7 @@ BlockEntered::BlockEntered(AcDbObjectId block)
     if (mDepth > zhost::kMaxBlockNesting) return;
     for (const BlockEntered* p = mpOuter; p; p = p->mpOuter)
         if (p->mBlock == block) return;
-    if (!zhost::takeBlockEntities(block)) return;
+    if (!zhost::takeBlockSegments(block)) return;
     mEntered = true;
     t_pInnermost = this;
 }

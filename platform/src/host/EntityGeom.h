@@ -3,6 +3,7 @@
 // and entities seen as pieces (segments and circular arcs) for snaps,
 // intersections and extents.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -36,6 +37,13 @@ inline double angle0(double a)
     if (!std::isfinite(a)) return 0.0;
     a = std::fmod(a, 2 * kPi);
     return a < 0.0 ? a + 2 * kPi : a;
+}
+
+// The chords of at most 5 degrees a picture draws an arc of the sweep with: a circle's 72.
+inline int chordsOf(double sweep)
+{
+    if (!std::isfinite(sweep)) return 1;
+    return std::max(1, int(std::ceil(std::min(std::fabs(sweep), 2 * kPi) / (5 * kPi / 180))));
 }
 
 // A setter's body: a checked value is stored in a write-enabled object.

@@ -367,8 +367,7 @@ std::vector<AcGePoint3d> HostGiPrimitive::outline() const
     if (kind == kPolyline || kind == kPolygon) return points;
     if ((kind != kArc && kind != kCircle) || !(radius > 0.0))
         return kind == kArc ? points : std::vector<AcGePoint3d>();
-    const double step = 5.0 * kPi / 180.0;
-    int n = std::max(1, int(std::ceil(std::min(std::fabs(sweep), 2.0 * kPi) / step)));
+    const int n = zhost::chordsOf(sweep);
     std::vector<AcGePoint3d> out;
     for (int i = 0; i <= n; ++i) {
         AcGeVector3d r = startVector;

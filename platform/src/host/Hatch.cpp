@@ -1007,6 +1007,17 @@ Acad::ErrorStatus AcDbHatch::getLoopPointsAt(int i, AcGePoint2dArray& points) co
     return Acad::eOk;
 }
 
+unsigned long long ZHostRecordAccess::segments(const AcDbHatch& hatch)
+{
+    // Each loop is drawn through its outline's points (a solid fill's face through them again),
+    // and each pattern line on its own.
+    unsigned long long n = 0;
+    for (size_t at = 0; at < hatch.mLoopCells.size(); at = pastLoop(hatch.mLoopCells, at))
+        n += hatch.outline(at).size();
+    if (hatch.isSolidFill()) n *= 2;
+    return n + (hatch.mpPattern ? hatch.mpPattern->lines.size() : 0);
+}
+
 void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
 {
     clearLines();

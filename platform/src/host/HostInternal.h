@@ -77,6 +77,7 @@ bool dxfReal(std::string_view value, double& v);
 class AcDbObject;
 class AcDbDatabase;
 class AcDbObjectId;
+class AcDbBlockTableRecord;
 
 namespace zhost {
 
@@ -133,7 +134,7 @@ void servicesForgetDatabase(AcDbDatabase* pDb);
 
 // While it lives, the thread walks through an entity for what the host asks of it (drawing,
 // extents, explode, snaps); made by those operations and by each reference entering its block, the
-// outermost starts the walk's count of entities taken out of blocks (BlockWalk.cpp), which the
+// outermost starts the walk's count of segments taken out of blocks (BlockWalk.cpp), which the
 // references met on the way share.
 class EntityWalk
 {
@@ -143,16 +144,14 @@ public:
     EntityWalk(const EntityWalk&) = delete;
     EntityWalk& operator=(const EntityWalk&) = delete;
 };
-// Whether a reference may enter the block: it takes the block's entities into the walk's count
+// Whether a reference may enter the block: it takes the block's segments into the walk's count
 // unless the count is past the budget already.
-bool takeBlockEntities(AcDbObjectId block);
-// What entering a block of n entities takes of a walk's budget: its entities, and one for an empty
-// block, since entering it is work of its own (an array of many cells of an empty block).
-inline unsigned long long enteringTakes(size_t n)
-{
-    return n == 0 ? 1 : n;
-}
-// The budget of a walk: kMaxBlockEntities, or ZHOST_BLOCK_BUDGET=COUNT (a test hook). A drawing
+bool takeBlockSegments(AcDbObjectId block);
+// What entering the block takes of a walk's budget: the segments of its entities (segmentsOf), and
+// one for a block that brings none, since entering it is work of its own (an array of many cells
+// of an empty block).
+unsigned long long enteringTakes(const AcDbBlockTableRecord* pBlock);
+// The budget of a walk: kMaxBlockSegments, or ZHOST_BLOCK_BUDGET=COUNT (a test hook). A drawing
 // read may have its walks share a lower one.
 unsigned long long blockEntityBudget();
 
@@ -181,7 +180,7 @@ struct ZHostDrawingState
     std::vector<std::wstring> lost;
     std::wstring notSaved;
     // The budget of the drawing's walks through references where its references together take more
-    // entities out of blocks than a drawing may (DrawingFileBlocks.cpp); a walk's is lower, if any.
+    // segments out of blocks than a drawing may (DrawingFileBlocks.cpp); a walk's is lower, if any.
     unsigned long long blockBudget = ~0ULL;
 };
 
@@ -195,8 +194,8 @@ AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name
 class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
-class AcDbBlockTableRecord;
 class AcDbDictionary;
+class AcDbHatch;
 class AcDbTextStyleTableRecord;
 class AcDbLinetypeTableRecord;
 class AcGiTextStyle;
@@ -206,8 +205,11 @@ struct ZHostRecordAccess
     static const ACHAR* name(Adesk::Int64 id);
     // A block's entities in their order, erased ones too; read without asserting an open mode.
     static std::vector<AcDbObjectId> entities(const AcDbBlockTableRecord* pBlock);
-    // How many they are, without the copy.
+    // How many they are, and the one at an index (null past them), without the copy.
     static size_t entityCount(const AcDbBlockTableRecord* pBlock);
+    static AcDbObjectId entityAt(const AcDbBlockTableRecord* pBlock, size_t i);
+    // The points of a hatch's loops and its pattern lines (zhost::segmentsOf).
+    static unsigned long long segments(const AcDbHatch& hatch);
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);

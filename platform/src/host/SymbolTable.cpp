@@ -67,6 +67,10 @@ size_t ZHostRecordAccess::entityCount(const AcDbBlockTableRecord* pBlock)
 {
     return pBlock ? size_t(pBlock->mEntities.length()) : 0;
 }
+AcDbObjectId ZHostRecordAccess::entityAt(const AcDbBlockTableRecord* pBlock, size_t i)
+{
+    return i < entityCount(pBlock) ? pBlock->mEntities[int(i)] : AcDbObjectId();
+}
 
 // --- records ----------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // blocks several times, nested, are taken up to a walk's budget.
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,18 @@
 #include "VrexBlockRef.h"
 #include "host/entities.h"
 #include "host/gi.h"
+#include "host/polyface.h"
 
 namespace {
+
+CVrexBlockRef* ProductReference(AcDbObjectId blockId, const AcGePoint3d& position)
+{
+    CVrexBlockRef* pRef = new CVrexBlockRef();
+    pRef->setBlockTableRecord(blockId);
+    pRef->setPosition(position);
+    pRef->setGeometry();
+    return pRef;
+}
 
 class VrexBlockRefNestingTest : public CEntityFixture
 {
@@ -39,9 +50,37 @@ protected:
         pEntity->close();
         pBlock->close();
     }
+    // Blocks named the prefix and 0 to 63, each holding what fnPart makes of its number and, but the
+    // last, two of the host's references to the next, at the origin and 2 up.
+    std::vector<AcDbObjectId> addBlocksInsertingTheNextTwice(const wchar_t* szPrefix,
+                                                             const std::function<AcDbEntity*(int)>& fnPart)
+    {
+        const int n = 64;
+        std::vector<AcDbObjectId> blocks;
+        for (int k = 0; k < n; ++k) blocks.push_back(addBlock((szPrefix + std::to_wstring(k)).c_str()));
+        for (int k = 0; k < n; ++k) {
+            append(blocks[size_t(k)], fnPart(k));
+            for (int i = 0; k + 1 < n && i < 2; ++i)
+                append(blocks[size_t(k)],
+                       new AcDbBlockReference(AcGePoint3d(0, 2 * i, 0), blocks[size_t(k) + 1]));
+        }
+        return blocks;
+    }
+    // What the product's reference to the block turns into with the bound, given up to the caller.
+    std::vector<std::unique_ptr<AcRxObject>> LinesOf(AcDbObjectId blockId, size_t nMaxSegments)
+    {
+        CVrexBlockRef* pRef = ProductReference(blockId, AcGePoint3d::kOrigin);
+        addEntity(pRef);
+        AcDbVoidPtrArray aLines;
+        pRef->ExplodeToLine(aLines, nMaxSegments);
+        pRef->close();
+        std::vector<std::unique_ptr<AcRxObject>> lines;
+        for (int i = 0; i < aLines.length(); ++i) lines.emplace_back(static_cast<AcRxObject*>(aLines[i]));
+        return lines;
+    }
 };
 
-// While it lives, a walk through references takes at most 100 entities out of blocks (the host's
+// While it lives, a walk through references takes at most 100 segments out of blocks (the host's
 // test hook).
 class CSmallWalkBudget
 {
@@ -51,15 +90,6 @@ public:
     CSmallWalkBudget(const CSmallWalkBudget&) = delete;
     CSmallWalkBudget& operator=(const CSmallWalkBudget&) = delete;
 };
-
-CVrexBlockRef* ProductReference(AcDbObjectId blockId, const AcGePoint3d& position)
-{
-    CVrexBlockRef* pRef = new CVrexBlockRef();
-    pRef->setBlockTableRecord(blockId);
-    pRef->setPosition(position);
-    pRef->setGeometry();
-    return pRef;
-}
 
 }  // namespace
 
@@ -148,7 +178,7 @@ TEST_F(VrexBlockRefNestingTest, ChainOfProductReferencesIsTakenDownToTheDeepestN
 // Blocks "D0" to "D63", each holding a line across x = its number and, but the last, two references
 // to the next (the product's or the host's), the first at the origin: with a walk's budget of 100
 // (the host's test hook) the product's reference to D0 is drawn down the first references from D0
-// to D33, 3 entities a block (102 taken), and no further. Measured and snapped to, it gives what it
+// to D33, 3 segments a block (102 taken), and no further. Measured and snapped to, it gives what it
 // draws, or less where the copies of the product's references a walk makes work out their own
 // blocks within its budget. (Each took 2^64 steps; the snaps explode a block at every level.)
 TEST_F(VrexBlockRefNestingTest, ReferencesInsertingTheNextTwiceAreTakenUpToTheBudget)
@@ -205,29 +235,17 @@ TEST_F(VrexBlockRefNestingTest, ReferencesInsertingTheNextTwiceAreTakenUpToTheBu
 }
 
 // Blocks "L0" to "L63", each holding a line across x = its number and, but the last, two of the
-// host's references to the next: turned into lines round after round with a bound of 100 entities,
-// the product's reference to L0 explodes 34 blocks (3 entities each: 99 given before the last) and
-// nothing more: the lines of L0, of both L1, the four L2, the eight L3, the sixteen L4 and three L5.
-// (It went on to 2^64.)
+// host's references to the next: turned into lines round after round with a bound of 100 segments,
+// the product's reference to L0 explodes 34 blocks (3 segments each, a line or a reference one: 99
+// given before the last) and nothing more: the lines of L0, of both L1, the four L2, the eight L3,
+// the sixteen L4 and three L5. (It went on to 2^64.)
 TEST_F(VrexBlockRefNestingTest, BlocksInsertingTheNextTwiceTurnIntoLinesUpToTheBound)
 {
     const int n = 64;
     const CSmallWalkBudget budget;  // for what the reference works out of its block
-    std::vector<AcDbObjectId> blocks;
-    for (int k = 0; k < n; ++k) blocks.push_back(addBlock((L"L" + std::to_wstring(k)).c_str()));
-    for (int k = 0; k < n; ++k) {
-        append(blocks[size_t(k)], new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0)));
-        for (int i = 0; k + 1 < n && i < 2; ++i)
-            append(blocks[size_t(k)],
-                   new AcDbBlockReference(AcGePoint3d(0, 2 * i, 0), blocks[size_t(k) + 1]));
-    }
-    CVrexBlockRef* pRef = ProductReference(blocks[0], AcGePoint3d::kOrigin);
-    addEntity(pRef);
-    AcDbVoidPtrArray aLines;
-    pRef->ExplodeToLine(aLines, 100);
-    pRef->close();
-    std::vector<std::unique_ptr<AcRxObject>> lines;
-    for (int i = 0; i < aLines.length(); ++i) lines.emplace_back(static_cast<AcRxObject*>(aLines[i]));
+    const std::vector<AcDbObjectId> blocks = addBlocksInsertingTheNextTwice(
+        L"L", [](int k) { return new AcDbLine(AcGePoint3d(k, 0, 0), AcGePoint3d(k, 1, 0)); });
+    const std::vector<std::unique_ptr<AcRxObject>> lines = LinesOf(blocks[0], 100);
     std::vector<int> atX(n, 0);
     for (const auto& pItem : lines) {
         const AcDbLine* pLine = AcDbLine::cast(pItem.get());
@@ -240,4 +258,29 @@ TEST_F(VrexBlockRefNestingTest, BlocksInsertingTheNextTwiceTurnIntoLinesUpToTheB
     const int levels[] = {1, 2, 4, 8, 16, 3};
     for (size_t k = 0; k < 6; ++k) expected[k] = levels[k];
     EXPECT_EQ(expected, atX);
+}
+
+// Blocks "M0" to "M63", each holding a mesh of 100 faces of four corners (400 lines) and, but the
+// last, two of the host's references to the next: turned into lines with a bound of 100 segments,
+// the product's reference to M0 explodes its block, whose mesh alone is past the bound, and nothing
+// more: the mesh's 400 lines. (A mesh counted one, so that 34 blocks were exploded into 13,600
+// lines, and under the host's own bound over a hundred million.)
+TEST_F(VrexBlockRefNestingTest, BlocksOfMeshesTurnIntoLinesUpToTheBoundInSegments)
+{
+    const int faces = 100;
+    const std::vector<AcDbObjectId> blocks = addBlocksInsertingTheNextTwice(L"M", [](int k) {
+        AcDbPolyFaceMesh* pMesh = new AcDbPolyFaceMesh;
+        for (const AcGePoint3d& pt :
+             {AcGePoint3d(k, 0, 0), AcGePoint3d(k + 1, 0, 0), AcGePoint3d(k + 1, 1, 0), AcGePoint3d(k, 1, 0)})
+            pMesh->appendVertex(new AcDbPolyFaceMeshVertex(pt));
+        for (int i = 0; i < faces; ++i) pMesh->appendFaceRecord(new AcDbFaceRecord(1, 2, 3, 4));
+        return pMesh;
+    });
+    const std::vector<std::unique_ptr<AcRxObject>> lines = LinesOf(blocks[0], 100);
+    ASSERT_EQ(size_t(4 * faces), lines.size());
+    for (const auto& pItem : lines) {
+        const AcDbLine* pLine = AcDbLine::cast(pItem.get());
+        ASSERT_NE(nullptr, pLine);
+        EXPECT_TRUE(pLine->startPoint().x >= 0.0 && pLine->startPoint().x <= 1.0) << pLine->startPoint().x;
+    }
 }
