@@ -24,7 +24,10 @@
 // 5,000, timed as pairs of their own ("per name", --benchmark_filter=PerName: the operation on the
 // drawing of 40,000 beside the same operation eight times on the drawing of 5,000), and the same
 // for opening a chain of nested dictionaries listed deepest first ("owners last": owners after what
-// they own, as other programs may list them; --benchmark_filter=OwnersLast).
+// they own, as other programs may list them; --benchmark_filter=OwnersLast). And saving a
+// lightweight polyline of 5,000 and 20,000 vertices keeping an item nothing reads after every second
+// vertex beside saving the same polyline without them ("save DXF kept items",
+// --benchmark_filter=KeptItems).
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -53,6 +56,7 @@
 #include <vector>
 
 #include "BenchPairs.h"
+#include "KeptItemsDrawing.h"
 #include "NamesDrawing.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
@@ -495,6 +499,18 @@ void openPerName(benchmark::State& st, const std::string& few, const std::string
         [&] { return openOnce(st, many); }, timesOver([&] { return openOnce(st, few); }));
 }
 
+// A save of the drawing into memory.
+bench::Timed saveInMemory(benchmark::State& st, AcDbDatabase* pDb, ZHostDrawing::Form form)
+{
+    return [&st, pDb, form] {
+        std::string bytes;
+        return bench::timeOf([&] {
+            if (ZHostDrawing::saveToBytes(pDb, form, bytes) != Acad::eOk)
+                st.SkipWithError("the drawing cannot be saved");
+        });
+    };
+}
+
 void BM_NamesPerName(benchmark::State& st)
 {
     static const char* const kOps[] = {"open DWG", "open DXF", "save DWG", "save DXF"};
@@ -516,17 +532,8 @@ void BM_NamesPerName(benchmark::State& st)
     }
     // Saved into memory: a save's file and folder syncs, the disk's time and the same for any size,
     // would fall eight times on the baseline's side and hide the growth.
-    auto saveOf = [&st, form](AcDbDatabase* pDb) {
-        return [&st, pDb, form] {
-            std::string bytes;
-            return bench::timeOf([&] {
-                if (ZHostDrawing::saveToBytes(pDb, form, bytes) != Acad::eOk)
-                    st.SkipWithError("the drawing cannot be saved");
-            });
-        };
-    };
-    bench::runPair(st, name.c_str(), kPerNameBaseline.c_str(), kManyNames, kPerNameGoal, saveOf(manyOpen.pDb),
-                   timesOver(saveOf(fewOpen.pDb)));
+    bench::runPair(st, name.c_str(), kPerNameBaseline.c_str(), kManyNames, kPerNameGoal,
+                   saveInMemory(st, manyOpen.pDb, form), timesOver(saveInMemory(st, fewOpen.pDb, form)));
 }
 
 // A chain of n nested dictionaries listed deepest first, owners after what they own
@@ -552,6 +559,33 @@ void BM_OwnersLastPerName(benchmark::State& st)
 {
     openPerName(st, ownersLastDrawing(kFewNames), ownersLastDrawing(kManyNames),
                 "per name open DXF owners last");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A record keeping many items
+
+// Saving a lightweight polyline of n vertices that keeps an item nothing reads after every second
+// vertex (KeptItemsDrawing.h) beside saving the same polyline without them, both into memory: the
+// kept items are looked through once for the save, which takes time in proportion to what it
+// writes (looked through for each vertex's widths and bulge left out at their defaults, they took
+// the square of the vertices).
+void BM_SaveKeptItems(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    AcDbDatabase keeping(false, true), plain(false, true);
+    ZHostDrawing::Report keptReport, plainReport;
+    if (ZHostDrawing::readFromBytes(&keeping, keptItemsPolylineText(n, true), &keptReport) != Acad::eOk ||
+        ZHostDrawing::readFromBytes(&plain, keptItemsPolylineText(n, false), &plainReport) != Acad::eOk ||
+        !keptReport.damaged.empty() || !plainReport.damaged.empty()) {
+        st.SkipWithError("the drawings do not open cleanly");
+        return;
+    }
+    // The kept side writes its kept items too and reads them once: about 1.35 times the baseline's
+    // processor time, within twice it on a loaded machine.
+    const double kGoal = 2.0;
+    bench::runPair(st, "save DXF kept items", "the same without them", n, kGoal,
+                   saveInMemory(st, &keeping, ZHostDrawing::kDxf),
+                   saveInMemory(st, &plain, ZHostDrawing::kDxf));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1046,6 +1080,9 @@ BENCHMARK(BM_NamesPerName)->Apply([](benchmark::internal::Benchmark* b) {
     bench::PairArgs(b, {});
 });
 BENCHMARK(BM_OwnersLastPerName)->Apply([](benchmark::internal::Benchmark* b) { bench::PairArgs(b, {}); });
+BENCHMARK(BM_SaveKeptItems)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::PairArgs(b, {5000, 20000});
+});
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});
     bench::PairArgs(b, {});

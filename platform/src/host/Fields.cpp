@@ -197,6 +197,7 @@ public:
         mCurrent = name ? name : L"";
         mbInSection = true;
         mGathered.clear();
+        mAnswers.clear();
         // What stood before the section in the file (sections passed over when it was read) goes
         // back before it.
         for (size_t i = 0; mpKept && !mCurrent.empty() && i < mpKept->sections.size(); ++i) {
@@ -240,26 +241,47 @@ private:
     void gatherLater(std::initializer_list<int> codes) override
     {
         mGathered.assign(codes.begin(), codes.end());
+        mAnswers.clear();
     }
     bool mayLeaveOut(int code) override
     {
+        if (!mpKept || !mbInSection) return true;
+        // Asked for every field at its default, a list's for each element: the section's answers
+        // are kept until the next section or what it gathers changes them.
+        for (const auto& a : mAnswers)
+            if (a.first == code) return a.second;
         // The kept items flush() writes after the section's own fields, and for a code the section
         // gathers, those of the sections written after it but another program's classes' (a read
         // gathers the first of them where the section holds none of the code).
         const bool gathered = std::find(mGathered.begin(), mGathered.end(), code) != mGathered.end();
-        bool own = true;
-        for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
+        bool own = true, may = true;
+        for (size_t i = 0; may && i < mpKept->sections.size(); ++i) {
             const auto& s = mpKept->sections[i];
             if (mWritten[i]) continue;
             const bool current = own && s.first == mCurrent;
             own = own && !current;
-            if (!current && !(gathered && !s.first.empty())) continue;
-            HostDxfFiler items;
-            if (!items.readText(s.second)) return false;
-            for (size_t k = 0; k < items.itemCount(); ++k)
-                if (items.itemCode(k) == code) return false;
+            if (current || (gathered && !s.first.empty())) may = !keptHas(i, code);
         }
-        return true;
+        mAnswers.emplace_back(code, may);
+        return may;
+    }
+    // Whether kept section i has an item of the code (any code, for text that does not read as
+    // items). Its codes are read once for the record.
+    bool keptHas(size_t i, int code)
+    {
+        if (mCodes.empty()) mCodes.resize(mpKept->sections.size());
+        KeptCodes& c = mCodes[i];
+        if (!c.read) {
+            c.read = true;
+            HostDxfFiler items;
+            c.readable = items.readText(mpKept->sections[i].second);
+            const size_t n = c.readable ? items.itemCount() : 0;
+            zhost::countLookupSteps(n);
+            for (size_t k = 0; k < n; ++k) c.codes.push_back(items.itemCode(k));
+            std::sort(c.codes.begin(), c.codes.end());
+            c.codes.erase(std::unique(c.codes.begin(), c.codes.end()), c.codes.end());
+        }
+        return !c.readable || std::binary_search(c.codes.begin(), c.codes.end(), code);
     }
 
     AcDbDxfFiler* m;
@@ -269,6 +291,13 @@ private:
     std::wstring mCurrent;
     bool mbInSection = false;  // nothing is kept before the first section
     std::vector<int> mGathered;
+    std::vector<std::pair<int, bool>> mAnswers;  // mayLeaveOut's in the section, by code
+    struct KeptCodes
+    {
+        bool read = false, readable = true;
+        std::vector<int> codes;  // sorted, each once
+    };
+    std::vector<KeptCodes> mCodes;  // by kept section, once asked
 };
 
 // Reads by group code (see Fields.h) over the items of the record from the filer's position to the
