@@ -647,6 +647,57 @@ TEST_F(DrawingFiles, ValuesThatAreNoUtf8SaveAsUtf8NamingTheSameLayer)
     EXPECT_TRUE(saved == readFile(path("binary.dxf")));
 }
 
+// dxfrw-nul-layer-r2007.dxf (tests/loader/data, in libdxfrw's layout) names its layer Dim^@Lines,
+// a NUL in DXF's caret form, in its table, the header's current layer, a line, a text kept as read
+// and its xdata; the drawing with the raw byte in its place is read alike. The host program reads
+// every name up to the NUL and says so once: the save names the one layer Dim everywhere, ezdxf
+// reads it with one layer strictly, and the save read again saves the same bytes.
+TEST_F(DrawingFiles, ANameWithANulSavesNamingOneLayer)
+{
+    const std::string caret = readFile(sourceFolder() / "data" / "dxfrw-nul-layer-r2007.dxf");
+    std::string raw = caret;
+    for (size_t at = raw.find("^@"); at != std::string::npos; at = raw.find("^@", at))
+        raw.replace(at, 2, 1, '\0');
+    for (const auto& [name, text] :
+         {std::pair<std::string, std::string>{"caret.dxf", caret}, {"raw.dxf", raw}}) {
+        SCOPED_TRACE(name);
+        writeFile(m_dir / name, text);
+        std::string log;
+        EXPECT_EQ(3, host("--out " + path("read") + " --save " + path("saved.dxf") + " " + path(name), &log));
+        EXPECT_EQ("zolthost: " + path(name) +
+                      ": the drawing's text holds values with a NUL character; each is read up to it\n",
+                  log);
+        EXPECT_EQ(0, ezdxf("layernames Dim " + path("saved.dxf"), &log)) << log;
+        const std::string saved = readFile(path("saved.dxf"));
+        EXPECT_EQ(std::string::npos, saved.find("Lines"));
+        ASSERT_EQ(0, host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"),
+                          &log))
+            << log;
+        EXPECT_TRUE(saved == readFile(path("again.dxf")));
+    }
+}
+
+// dxfrw-split-mtext-r2007.dxf (tests/loader/data, in libdxfrw's layout) holds a multi-line text of
+// 276 bytes cut into its pieces by bytes, the first 250 long, inside the "ß" of "Größe". The host
+// program reads it whole without a word and saves it in UTF-8, in which ezdxf reads the text
+// strictly; the save read again saves the same bytes.
+TEST_F(DrawingFiles, AMultiLineTextCutInsideALetterSavesWhole)
+{
+    const std::string drawing = (sourceFolder() / "data" / "dxfrw-split-mtext-r2007.dxf").string();
+    const std::string text =
+        "Zuluftkanal 400x300 verzinkt, Länge 1200 mm; Zuluftkanal 400x300 verzinkt, Länge 1200 "
+        "mm; Zuluftkanal 400x300 verzinkt, Länge 1200 mm; Zuluftkanal 400x300 verzinkt, Länge "
+        "1200 mm; Zuluftkanal 400x300 verzinkt, Länge 1200 mm; Bogen 90° – Größe und Dämmung "
+        "nach Plan.";
+    std::string log;
+    EXPECT_EQ(0, host("--out " + path("read") + " --save " + path("saved.dxf") + " " + drawing, &log)) << log;
+    EXPECT_EQ(0, ezdxf("mtext '" + text + "' " + path("saved.dxf"), &log)) << log;
+    ASSERT_EQ(0,
+              host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(readFile(path("saved.dxf")) == readFile(path("again.dxf")));
+}
+
 // libdxfrw (SolveSpace's and LibreCAD's DXF library) gives the *ACTIVE viewport record the layer
 // table's handle as its owner (330 2), and LibreCAD's application-name record too:
 // libdxfrw-records-owned-by-layers.dxf (tests/loader/data). Each is said and kept in the table of its

@@ -33,6 +33,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   layernames LAYER FILE  reads FILE strictly, its text as UTF-8 with no byte let through that is
                     none, and audits it; LAYER is a layer of its table and its current layer, and
                     every entity of model space stands on a layer of the table
+  mtext TEXT FILE   reads FILE strictly, its text as UTF-8, and audits it; the one multi-line text
+                    of model space holds TEXT, its pieces joined
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -609,6 +611,16 @@ def layernames(layer, path):
     return problems
 
 
+def mtext(text, path):
+    doc = ezdxf.readfile(path, errors="strict")
+    auditor = doc.audit()
+    problems = ["%s audits with: %s" % (path, err.message) for err in auditor.errors + auditor.fixes]
+    texts = [e.text for e in doc.modelspace().query("MTEXT")]
+    if texts != [text]:
+        problems.append("multi-line texts %s, not %s" % (ascii(texts), ascii(text)))
+    return problems
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     try:
@@ -642,6 +654,8 @@ def main(argv):
             problems = codepage(*args)
         elif command == "layernames":
             problems = layernames(*args)
+        elif command == "mtext":
+            problems = mtext(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

@@ -25,7 +25,11 @@ namespace ZHostDrawing {
 // ANSI_1252. Text of R2007 or later, or that names no version, is UTF-8 and keeps its escapes: a
 // value that is no UTF-8 (a program's code page written whatever the version) reads as Latin-1
 // whole, as the DXF filer reads such a value, and report.damaged says so once; a comment stays as
-// it is. False, with the refusal in report.refused, only when memory runs out.
+// it is. The pieces of a multi-line text (groups 3, then 1) are one value there: where they are
+// UTF-8 joined, a letter a writer cut between two stands whole in the second. In every version a
+// text value (not a comment) reads up to a NUL, raw or "^@", as the filer reads one, and
+// report.damaged says so once; what follows the EOF marker stays as it is. False, with the refusal
+// in report.refused, only when memory runs out.
 PLATFORM_API bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead,
                             Report& report) noexcept;
 

@@ -1,5 +1,6 @@
 // DXF text taken in UTF-8: before R2007 its values decoded from the header's code page, then from
 // the escapes of characters outside it; from R2007 on, a value that is no UTF-8 read as Latin-1.
+// Every text value is then read up to a NUL, as the filer reads one.
 #include "host/dxfcodepage.h"
 
 #include <iconv.h>
@@ -14,6 +15,7 @@
 
 #include "../TextCodec.h"
 #include "HostInternal.h"
+#include "host/filer.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ const char kDefaultPage[] = "ANSI_1252";
 class Lines
 {
 public:
-    explicit Lines(std::string_view text) : mText(text) {}
+    explicit Lines(std::string_view text, size_t at = 0) : mText(text), mAt(at) {}
     bool next(std::string_view* pLine)
     {
         if (mAt >= mText.size()) return false;
@@ -345,6 +347,7 @@ void appendUnescaped(std::string_view s, EscapePages& pages, std::string& out)
 // Texts are looked through eight bytes at a time: a byte's high bit marks it.
 constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x7F7F7F7F7F7F7F7FULL;
 constexpr uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5CULL, kNewlines = 0x0A0A0A0A0A0A0A0AULL;
+constexpr uint64_t kCarets = 0x5E5E5E5E5E5E5E5EULL;
 
 // The high bit of each byte of w that is zero, and of no other.
 inline uint64_t zeroBytes(uint64_t w)
@@ -383,6 +386,19 @@ inline bool isMark(char c)
 {
     return static_cast<unsigned char>(c) >= 0x80 || c == '\\';
 }
+
+// The bytes a reading of values looks for, in a word (the high bit of each) and alone: those that
+// may need decoding, and those that may end a text at a NUL (a NUL, a caret).
+struct DecodeMarks
+{
+    static uint64_t inWord(uint64_t w) { return (w & kHigh) | zeroBytes(w ^ kBackslashes); }
+    static bool is(char c) { return isMark(c); }
+};
+struct NulMarks
+{
+    static uint64_t inWord(uint64_t w) { return zeroBytes(w) | zeroBytes(w ^ kCarets); }
+    static bool is(char c) { return c == '\0' || c == '^'; }
+};
 
 // The length of the UTF-8 sequence at p (of n bytes left, its lead past ASCII), or 0 where none
 // starts there: strict, as the platform decodes UTF-8 (no overlong form, surrogate or code point
@@ -465,9 +481,9 @@ std::string_view lineBefore(std::string_view text, size_t start)
 
 // The text with each value decoded by appendValue(its code's line, its line, out); group-code
 // lines and line ends as they were, so that the decoded text splits into the same items. Every
-// second line is a value: the lines are counted up to each one that holds a byte to decode, and
+// second line is a value: the lines are counted up to each one that holds a byte of Marks, and
 // the text between such values is copied whole.
-template <class AppendValue>
+template <class Marks = DecodeMarks, class AppendValue>
 void decode(std::string_view text, AppendValue appendValue, std::string& out)
 {
     out.reserve(text.size() + text.size() / 8);
@@ -481,10 +497,10 @@ void decode(std::string_view text, AppendValue appendValue, std::string& out)
         size_t k = at;
         for (; n - k >= 8; k += 8) {
             const uint64_t w = wordAt(p + k);
-            if ((w & kHigh) != 0 || zeroBytes(w ^ kBackslashes) != 0) break;
+            if (Marks::inWord(w) != 0) break;
             isValue ^= (((zeroBytes(w ^ kNewlines) >> 7) * 0x0101010101010101ULL) >> 56 & 1) != 0;
         }
-        for (; k < n && !isMark(p[k]); ++k) isValue ^= p[k] == '\n';
+        for (; k < n && !Marks::is(p[k]); ++k) isValue ^= p[k] == '\n';
         if (k == n) break;
         size_t start = k;
         while (start > at && p[start - 1] != '\n') --start;
@@ -502,20 +518,178 @@ void decode(std::string_view text, AppendValue appendValue, std::string& out)
     out.append(p + copied, n - copied);
 }
 
-// The text with each value that is no UTF-8 read as Latin-1 whole into out, a comment's left as it
-// is; whether there was one.
-bool latin1Values(std::string_view text, std::string& out)
+// An item of a text: where its group-code line starts, its code and its value.
+struct Item
 {
-    bool latin1 = false;
+    size_t at = 0;
+    int code = -1;
+    std::string_view value;
+};
+
+// The item before the one that starts at at, in *pItem; false where none is.
+bool itemBefore(std::string_view text, size_t at, Item* pItem)
+{
+    if (at == 0) return false;
+    pItem->value = lineBefore(text, at);
+    const size_t valueAt = size_t(pItem->value.data() - text.data());
+    if (valueAt == 0) return false;
+    const std::string_view code = lineBefore(text, valueAt);
+    pItem->at = size_t(code.data() - text.data());
+    pItem->code = codeOf(code);
+    return true;
+}
+
+// The item after the one whose value is value, in *pItem; false where none is.
+bool itemAfter(std::string_view text, std::string_view value, Item* pItem)
+{
+    Lines lines(text, size_t(value.data() - text.data()));
+    std::string_view code;
+    if (!lines.next(&code) || !lines.next(&code) || !lines.next(&pItem->value)) return false;
+    pItem->at = size_t(code.data() - text.data());
+    pItem->code = codeOf(code);
+    return true;
+}
+
+// A long multi-line text comes in pieces of group 3 before its last piece (group 1), as one value:
+// a writer that cuts the text into its pieces by bytes may cut a letter in two, which no piece
+// alone then reads as UTF-8. Its pieces are read joined: where they are UTF-8, each letter stands
+// whole in the piece where it ends; where they are not, every piece reads as Latin-1.
+class Pieces
+{
+public:
+    explicit Pieces(std::string_view text) : mText(text) {}
+
+    // The value line (of the text) of the code read as its run's piece into out, latin1 set when
+    // the run reads as Latin-1; false, with nothing appended, for a value that is no piece of a
+    // multi-line text in several.
+    bool append(int code, std::string_view line, std::string& out, bool& latin1)
+    {
+        if (code != 3 && code != 1) return false;
+        const size_t at = size_t(line.data() - mText.data());
+        if (at >= mRunEnd && !find(code, line)) return false;
+        // The values of a run are read in their order, pieces without a byte to decode passed over.
+        while (mNext < mPieces.size() && mPieces[mNext].first < at) ++mNext;
+        if (mNext == mPieces.size() || mPieces[mNext].first != at) return false;
+        out += mPieces[mNext].second;
+        latin1 = latin1 || mLatin1;
+        return true;
+    }
+
+private:
+    // The run of pieces the value is one of, read into mPieces where it is a multi-line text's
+    // (left empty where it is another record's); false where the value is the only piece.
+    bool find(int code, std::string_view line)
+    {
+        const size_t valueAt = size_t(line.data() - mText.data());
+        if (valueAt == 0) return false;
+        Item first;
+        first.at = size_t(lineBefore(mText, valueAt).data() - mText.data());
+        first.code = code;
+        first.value = line;
+        for (Item before; itemBefore(mText, first.at, &before) && before.code == 3;) first = before;
+        std::vector<Item> run{first};
+        for (Item after; run.back().code == 3 && itemAfter(mText, run.back().value, &after) &&
+                         (after.code == 3 || after.code == 1);)
+            run.push_back(after);
+        if (run.size() == 1) return false;
+        mRunEnd = size_t(run.back().value.data() - mText.data()) + run.back().value.size();
+        mPieces.clear();
+        mNext = 0;
+        if (!inMText(run.front().at)) return true;
+        std::string joined;
+        for (const Item& piece : run) joined += piece.value;
+        mLatin1 = !isUtf8(joined);
+        // Each piece from the start of the letter its first byte is of to that of the next piece's.
+        auto letterAt = [&joined](size_t at) {
+            while (at > 0 && at < joined.size() && (static_cast<unsigned char>(joined[at]) & 0xC0) == 0x80)
+                --at;
+            return at;
+        };
+        size_t from = 0, next = 0;
+        for (const Item& piece : run) {
+            next += piece.value.size();
+            std::string read;
+            if (mLatin1)
+                appendLatin1(piece.value, read);
+            else
+                read = joined.substr(from, letterAt(next) - from);
+            from = letterAt(next);
+            mPieces.emplace_back(size_t(piece.value.data() - mText.data()), std::move(read));
+        }
+        return true;
+    }
+
+    // Whether the record an item starting at at stands in is a multi-line text. The records are
+    // looked for in the order of the text: the look goes back no further than the last.
+    bool inMText(size_t at)
+    {
+        Item item;
+        item.at = at;
+        bool mtext = mKnownMText;
+        while (item.at > mKnownAt) {
+            if (!itemBefore(mText, item.at, &item)) {
+                mtext = false;
+                break;
+            }
+            if (item.code == 0) {
+                mtext = item.value == "MTEXT";
+                break;
+            }
+        }
+        mKnownAt = at;
+        mKnownMText = mtext;
+        return mtext;
+    }
+
+    std::string_view mText;
+    size_t mRunEnd = 0;                                   // the end of the last run found
+    std::vector<std::pair<size_t, std::string>> mPieces;  // its pieces as read, by where each value starts
+    size_t mNext = 0;                                     // the piece read next
+    bool mLatin1 = false;                                 // whether they read as Latin-1
+    size_t mKnownAt = 0;  // where the record was last looked for, and whether it is a multi-line text
+    bool mKnownMText = false;
+};
+
+// The text with each value that is no UTF-8 read as Latin-1 whole into out (the pieces of a
+// multi-line text as one value), a comment's left as it is; whether out is other than the text,
+// and in latin1 whether a value was read as Latin-1.
+bool latin1Values(std::string_view text, std::string& out, bool& latin1)
+{
+    bool changed = false;
+    Pieces pieces(text);
     decode(
         text,
-        [&latin1](std::string_view code, std::string_view line, std::string& to) {
-            if (codeOf(code) == AcDb::kDxfComment || isUtf8(line)) return void(to.append(line));
-            appendLatin1(line, to);
-            latin1 = true;
+        [&](std::string_view code, std::string_view line, std::string& to) {
+            const int c = codeOf(code);
+            const size_t from = to.size();
+            if (pieces.append(c, line, to, latin1))
+                changed = changed || std::string_view(to).substr(from) != line;
+            else if (c == AcDb::kDxfComment || isUtf8(line))
+                to.append(line);
+            else {
+                appendLatin1(line, to);
+                latin1 = changed = true;
+            }
         },
         out);
-    return latin1;
+    return changed;
+}
+
+// The text with each text value read up to its NUL into out, as the filer reads one, a comment's
+// left as it is; whether one was.
+bool valuesUpToNul(std::string_view text, std::string& out)
+{
+    bool cut = false;
+    decode<NulMarks>(
+        text,
+        [&cut](std::string_view code, std::string_view line, std::string& to) {
+            const int c = codeOf(code);
+            const size_t end = c == AcDb::kDxfComment ? line.size() : zhost::dxfTextEnd(c, line);
+            to.append(line.substr(0, end));
+            cut = cut || end < line.size();
+        },
+        out);
+    return cut;
 }
 
 }  // namespace
@@ -524,20 +698,34 @@ namespace zhost {
 
 const wchar_t kValuesReadAsLatin1[] =
     L"the drawing's text holds values that are not UTF-8; they are read as Latin-1";
+const wchar_t kValuesReadUpToNul[] =
+    L"the drawing's text holds values with a NUL character; each is read up to it";
 
 bool keptInUtf8(std::string& text)
 {
     std::string out;
-    if (isUtf8(text) || !latin1Values(text, out)) return false;
+    bool latin1 = false;
+    if (isUtf8(text) || !latin1Values(text, out, latin1)) return false;
     text.swap(out);
-    return true;
+    return latin1;
 }
 
 }  // namespace zhost
 
 namespace ZHostDrawing {
 
-bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead, Report& report) noexcept
+namespace {
+
+bool outOfMemory(std::string& room, std::string_view* pRead, Report& report)
+{
+    room = std::string();
+    *pRead = std::string_view();
+    report.refused = L"out of memory while reading";
+    return false;
+}
+
+// The text in UTF-8, as dxfInUtf8 reads it but for its NULs.
+bool inUtf8(std::string_view text, std::string& room, std::string_view* pRead, Report& report) noexcept
 {
     if (!pRead) return true;
     *pRead = text;
@@ -550,12 +738,13 @@ bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead
             // alike: kept records, header variables and xdata name what the records read name. A
             // comment, which no one reads, stays as it is.
             if (isUtf8(text)) return true;
-            if (!latin1Values(text, room)) {
+            bool latin1 = false;
+            if (!latin1Values(text, room, latin1)) {
                 std::string().swap(room);
                 return true;
             }
             *pRead = room;
-            report.damaged.push_back(zhost::kValuesReadAsLatin1);
+            if (latin1) report.damaged.push_back(zhost::kValuesReadAsLatin1);
             return true;
         }
         const std::string_view named = header.page.empty() ? std::string_view(kDefaultPage) : header.page;
@@ -580,10 +769,32 @@ bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead
         *pRead = room;
         return true;
     } catch (const std::exception&) {
-        room = std::string();
-        *pRead = std::string_view();
-        report.refused = L"out of memory while reading";
-        return false;
+        return outOfMemory(room, pRead, report);
+    }
+}
+
+}  // namespace
+
+bool dxfInUtf8(std::string_view text, std::string& room, std::string_view* pRead, Report& report) noexcept
+{
+    if (!inUtf8(text, room, pRead, report)) return false;
+    // A text ends at a NUL, as the filer reads one, here where every value is read alike: kept
+    // records, header variables and xdata name what the records read name.
+    if (!pRead ||
+        (pRead->find('\0') == std::string_view::npos && pRead->find("^@") == std::string_view::npos))
+        return true;
+    try {
+        // What follows the EOF marker is not the drawing's: neither read nor judged.
+        const std::string_view drawing = pRead->substr(0, HostDxfFiler::lengthThroughEof(*pRead));
+        std::string cut;
+        if (!valuesUpToNul(drawing, cut)) return true;
+        cut.append(pRead->substr(drawing.size()));
+        room.swap(cut);
+        *pRead = room;
+        report.damaged.push_back(zhost::kValuesReadUpToNul);
+        return true;
+    } catch (const std::exception&) {
+        return outOfMemory(room, pRead, report);
     }
 }
 

@@ -219,7 +219,8 @@ void unescapeInto(std::string_view text, std::wstring& out)
             c = n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
         }
         // A text ends at a NUL, as every text handed on ends there: read on, it would not be
-        // the text written back.
+        // the text written back. A drawing's text is read so before its items are
+        // (zhost::dxfTextEnd), so that a name kept as the file held it names what records read.
         if (c == 0) break;
         out += c;
     }
@@ -867,6 +868,18 @@ std::wstring dxfText(std::string_view value)
     std::wstring s;
     unescapeInto(value, s);
     return s;
+}
+size_t dxfTextEnd(int code, std::string_view value)
+{
+    if (kindOf(code) != kString) return value.size();
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\0') return i;
+        if (value[i] != '^' || i + 1 == value.size()) continue;
+        // A caret takes the character after it: "^@" is a NUL, and so is a caret before one.
+        if (value[i + 1] == '@' || value[i + 1] == '\0') return i;
+        ++i;
+    }
+    return value.size();
 }
 bool dxfInteger(int code, std::string_view value, long long& v)
 {

@@ -40,13 +40,18 @@ bool envBytes(const char* szName, unsigned long long& n);
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);
 // DXF text the binary form keeps (items as the DXF filer writes them) taken in UTF-8 as a DXF
-// drawing's text of R2007 is (DxfCodePage.cpp): a value that is no UTF-8 reads as Latin-1 whole, a
-// comment's stays as it is. True when one did; what the read then says, once.
+// drawing's text of R2007 is (DxfCodePage.cpp): a value that is no UTF-8 reads as Latin-1 whole (the
+// pieces of a multi-line text as one value), a comment's stays as it is. True when one did; what
+// the read then says, once.
 bool keptInUtf8(std::string& text);
 extern const wchar_t kValuesReadAsLatin1[];
+extern const wchar_t kValuesReadUpToNul[];
 // A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control
 // character and "^ " for a caret (DxfFiler.cpp).
 std::wstring dxfText(std::string_view value);
+// Where the DXF filer's reading of a value of the group code ends: at a NUL of a text, raw or in
+// its caret form "^@"; else the value's size (DxfFiler.cpp).
+size_t dxfTextEnd(int code, std::string_view value);
 // A value of DXF text as the DXF filer reads a number of the group code (a real finite, an integer
 // decimal within the group's range); false for any other text (DxfFiler.cpp).
 bool dxfInteger(int code, std::string_view value, long long& v);
