@@ -284,6 +284,63 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
         }
 }
 
+// A polyline's vertices and an insert's attributes, and the end of either, follow their entity and
+// name it as their owner, as CAD programs and dxf-writer write them. The stored drawings
+// (tests/loader/data): polylines-and-attributes.dxf, in the layout of R2000 as CAD programs write it
+// (a block holding a line, a closed 2D polyline and two attribute definitions, inserted in model
+// space with its two attributes, then a 3D polyline and a line), and dxf-writer-polyline3d.dxf in
+// dxf-writer's (a line and a 3D polyline). Each opens without a word; its save holds every record of
+// a sequence right after its entity, owned by it as read, where ezdxf reads the same vertices and
+// attributes; through the binary form it saves the same again.
+TEST_F(DrawingFiles, SequencesNamingTheirEntityAsOwnerOpenWithoutAWord)
+{
+    for (const std::string name : {"polylines-and-attributes", "dxf-writer-polyline3d"}) {
+        SCOPED_TRACE(name);
+        const std::string drawing = (sourceFolder() / "data" / (name + ".dxf")).string();
+        const std::string saved = path(name + "-saved.dxf"), dwg = path(name + "-saved.dwg"),
+                          again = path(name + "-again.dxf");
+        std::string log;
+        EXPECT_EQ(0, host("--out " + path(name) + " --save " + saved + " " + drawing, &log));
+        EXPECT_EQ("", log);
+        EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved + " VERTEX,ATTRIB,SEQEND", &log)) << log;
+        EXPECT_EQ(0, ezdxf("same " + drawing + " " + saved, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + saved, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+        EXPECT_EQ(readFile(saved), readFile(again));
+    }
+}
+
+// QGIS (native:dxfexport) names the owner of a 3D polyline's vertices and end by the polyline's
+// handle in decimal: qgis-polyline-owner-in-decimal.dxf (tests/loader/data; polyline 83, its records
+// naming 131, the handle of a line after them). The records stay in the polyline's sequence, and
+// the open says so once; the save holds them right after the polyline, owned by it, then the line,
+// and ezdxf reads it with the polyline's vertices and the line. It opens again without a word and
+// saves the same.
+TEST_F(DrawingFiles, SequenceNamingAnotherOwnerStaysWithItsEntity)
+{
+    const std::string drawing = (sourceFolder() / "data" / "qgis-polyline-owner-in-decimal.dxf").string();
+    const std::string saved = path("saved.dxf"), again = path("again.dxf");
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + saved + " " + drawing, &log));
+    EXPECT_EQ("zolthost: " + drawing +
+                  ": object 83 (POLYLINE): the records of its sequence name 131 as their owner; they are "
+                  "kept in its sequence\n",
+              log);
+    std::vector<std::string> records;
+    for (const std::string& record : entityRecords(readFile(saved))) {
+        const size_t owner = record.find("\n330|");
+        records.push_back(record.substr(2, record.find('\n') - 2) + " " +
+                          record.substr(owner + 5, record.find('\n', owner + 1) - owner - 5));
+    }
+    EXPECT_EQ((std::vector<std::string>{"POLYLINE 1F", "VERTEX 83", "VERTEX 83", "VERTEX 83", "SEQEND 83",
+                                        "LINE 1F"}),
+              records);
+    EXPECT_EQ(0, ezdxf("same " + drawing + " " + saved, &log)) << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + again + " " + saved, &log));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(readFile(saved), readFile(again));
+}
+
 // ezdxf's array insert (a block of one line inserted in 3 rows by 2 columns, turned 30 degrees): the host
 // program draws the line at each cell, from the DXF and from its save in the binary form, and saves it
 // with the groups it was read with.

@@ -3068,6 +3068,21 @@ TEST(DrawingFile, ManyObjectsReportedAlikeAreCountedAfterTheFirst)
          L"(LINE): its owner 10 cannot hold it; it is kept in model space",
          L"and 10 more objects name an owner that cannot hold them; each is kept where it would go without "
          L"one"},
+        {"sequences naming another owner",
+         [] {
+             std::string text = "0 SECTION;2 ENTITIES;";
+             for (int i = 0; i < 60; ++i) {
+                 auto handle = [i](int k) { return "5 " + hexOf(Adesk::UInt64(0x100 + 3 * i + k)) + ";"; };
+                 text += "0 POLYLINE;" + handle(0) + "100 AcDbEntity;8 0;100 AcDb3dPolyline;66 1;70 8;" +
+                         "0 VERTEX;" + handle(1) + "330 99;100 AcDbEntity;8 0;100 AcDbVertex;" +
+                         "100 AcDb3dPolylineVertex;10 0;20 0;30 0;70 32;" + "0 SEQEND;" + handle(2) +
+                         "330 99;100 AcDbEntity;8 0;";
+             }
+             return text + "0 ENDSEC;0 EOF";
+         }(),
+         L"(POLYLINE): the records of its sequence name 99 as their owner; they are kept in its sequence",
+         L"and 10 more sequences' records name another owner than their entity; each is kept in its "
+         L"sequence"},
         {"records damaged",
          "0 SECTION;2 ENTITIES;" + lines([&hex](int i) { return "5 " + hex(i) + ";"; }, "10 x") +
              "0 ENDSEC;0 EOF",

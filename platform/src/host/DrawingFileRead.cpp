@@ -57,6 +57,16 @@ std::wstring describe(const FileObject& o)
     return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
 }
 
+bool headsSequence(const std::wstring& dxfName)
+{
+    return dxfName == L"POLYLINE" || dxfName == L"INSERT";
+}
+
+bool goesOnSequence(const std::wstring& headName, const std::wstring& dxfName)
+{
+    return dxfName == L"SEQEND" || dxfName == (headName == L"POLYLINE" ? L"VERTEX" : L"ATTRIB");
+}
+
 namespace {
 
 // The drawing's structure (its tables, records and dictionaries): read as it stands from a damaged
@@ -402,6 +412,20 @@ const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileObject*& pAwaited)
 {
     pAwaited = nullptr;
+    if (o.sequence != FileObject::kNoSequence) {
+        // A record of a sequence goes with its head, whatever owner it names; one whose head has no
+        // place goes as any other object.
+        const FileObject& head = r.objs[size_t(o.ownerIndex)];
+        if (!head.added) {
+            pAwaited = &head;
+            return false;
+        }
+        const AcDbObject* pHead = head.pObj ? zhost::objectOf(head.id.asOldId()) : nullptr;
+        if (AcDbEntity::cast(pHead)) {
+            ownerId = o.sequence == FileObject::kUnderHead ? head.id : pHead->ownerId();
+            return true;
+        }
+    }
     AcDbObjectId named;
     if (o.owner != 0) {
         // An owner whose handle several objects had: the one taken for it.
@@ -895,6 +919,25 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
     }
 }
 
+// The binary form names the head of a sequence as the owner of its records, which follow it: a
+// record that goes on the sequence of the object right before it (the head, or its last record)
+// and names the head is under it. Another is placed as any other object.
+void followSequences(Reading& r)
+{
+    long head = -1;
+    for (size_t k = 0; k < r.objs.size(); ++k) {
+        FileObject& o = r.objs[k];
+        if (head >= 0 && o.entity && o.owner != 0 && o.owner == r.objs[size_t(head)].handle &&
+            goesOnSequence(r.objs[size_t(head)].dxfName, o.dxfName)) {
+            o.ownerIndex = head;
+            o.sequence = FileObject::kUnderHead;
+            if (o.dxfName == L"SEQEND") head = -1;
+            continue;
+        }
+        head = o.entity && headsSequence(o.dxfName) ? long(k) : -1;
+    }
+}
+
 }  // namespace
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
@@ -914,6 +957,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
             o.handle = 0;
         }
     outOfRange.sayRest(report, L"objects' handles are out of range; each is given a new one");
+    if (form == ZHostDrawing::kDwg) followSequences(r);
     makeObjects(r);
     indexHandles(r);
     indexKeptTables(r);
