@@ -341,6 +341,55 @@ TEST_F(DrawingFiles, SequenceNamingAnotherOwnerStaysWithItsEntity)
     EXPECT_EQ(readFile(saved), readFile(again));
 }
 
+// A damaged file's block record may name as its owner its own block's begin, itself, or another
+// record that names it in turn (polylines-and-attributes.dxf with the owner of block Box's record,
+// 20, changed; its begin is 23). Such an owner is none: the record is kept in the block table with
+// its entities, and said once, so that the insert draws the block's line beside model space's;
+// saved, the drawing opens without a word and saves the same.
+TEST_F(DrawingFiles, BlockRecordsThatWouldOwnThemselvesKeepTheirBlocks)
+{
+    const std::string text = readFile(sourceFolder() / "data" / "polylines-and-attributes.dxf");
+    const std::string box = "  5\n20\n330\n", paper = "  5\n1B\n330\n";
+    const std::string said = " would make it its own owner; it is kept in its table";
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> owners;  // a record's head, its owner
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"its own begin", {{box, "23"}}, {"object 20 (BLOCK_RECORD): its owner 20" + said}},
+        {"itself", {{box, "20"}}, {"object 20 (BLOCK_RECORD): its owner 20" + said}},
+        {"a record it owns",
+         {{box, "1B"}, {paper, "20"}},
+         {"object 1B (BLOCK_RECORD): its owner 20" + said, "object 20 (BLOCK_RECORD): its owner 1B" + said}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = text;
+        for (const auto& owner : c.owners) {
+            const size_t at = damaged.find(owner.first + "1\n");
+            ASSERT_NE(std::string::npos, at);
+            damaged.replace(at + owner.first.size(), 1, owner.second);
+        }
+        writeFile(m_dir / "damaged.dxf", damaged);
+        std::string log, expected;
+        for (const std::string& line : c.lines)
+            expected += "zolthost: " + path("damaged.dxf") + ": " + line + "\n";
+        EXPECT_EQ(
+            3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + path("damaged.dxf"), &log));
+        EXPECT_EQ(expected, log);
+        const std::string plan = readFile(m_dir / "o" / "plan.svg");
+        size_t paths = 0;
+        for (size_t at = plan.find("<path"); at != std::string::npos; at = plan.find("<path", at + 1))
+            ++paths;
+        EXPECT_EQ(2u, paths);
+        EXPECT_EQ(
+            0, host("--out " + path("o") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log));
+        EXPECT_EQ("", log);
+        EXPECT_EQ(readFile(m_dir / "saved.dxf"), readFile(m_dir / "again.dxf"));
+    }
+}
+
 // ezdxf's array insert (a block of one line inserted in 3 rows by 2 columns, turned 30 degrees): the host
 // program draws the line at each cell, from the DXF and from its save in the binary form, and saves it
 // with the groups it was read with.
