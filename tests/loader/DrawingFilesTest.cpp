@@ -284,6 +284,112 @@ TEST_F(DrawingFiles, ForeignRecordsComeBackWithTheGroupsTheyWereReadWith)
         }
 }
 
+// A polyline's vertices and an insert's attributes, and the end of either, follow their entity and
+// name it as their owner, as CAD programs and dxf-writer write them. The stored drawings
+// (tests/loader/data): polylines-and-attributes.dxf, in the layout of R2000 as CAD programs write it
+// (a block holding a line, a closed 2D polyline and two attribute definitions, inserted in model
+// space with its two attributes, then a 3D polyline and a line), and dxf-writer-polyline3d.dxf in
+// dxf-writer's (a line and a 3D polyline). Each opens without a word; its save holds every record of
+// a sequence right after its entity, owned by it as read, where ezdxf reads the same vertices and
+// attributes; through the binary form it saves the same again.
+TEST_F(DrawingFiles, SequencesNamingTheirEntityAsOwnerOpenWithoutAWord)
+{
+    for (const std::string name : {"polylines-and-attributes", "dxf-writer-polyline3d"}) {
+        SCOPED_TRACE(name);
+        const std::string drawing = (sourceFolder() / "data" / (name + ".dxf")).string();
+        const std::string saved = path(name + "-saved.dxf"), dwg = path(name + "-saved.dwg"),
+                          again = path(name + "-again.dxf");
+        std::string log;
+        EXPECT_EQ(0, host("--out " + path(name) + " --save " + saved + " " + drawing, &log));
+        EXPECT_EQ("", log);
+        EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved + " VERTEX,ATTRIB,SEQEND", &log)) << log;
+        EXPECT_EQ(0, ezdxf("same " + drawing + " " + saved, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + dwg + " " + saved, &log)) << log;
+        ASSERT_EQ(0, host("--out " + path(name) + " --save " + again + " " + dwg, &log)) << log;
+        EXPECT_EQ(readFile(saved), readFile(again));
+    }
+}
+
+// QGIS (native:dxfexport) names the owner of a 3D polyline's vertices and end by the polyline's
+// handle in decimal: qgis-polyline-owner-in-decimal.dxf (tests/loader/data; polyline 83, its records
+// naming 131, the handle of a line after them). The records stay in the polyline's sequence, and
+// the open says so once; the save holds them right after the polyline, owned by it, then the line,
+// and ezdxf reads it with the polyline's vertices and the line. It opens again without a word and
+// saves the same.
+TEST_F(DrawingFiles, SequenceNamingAnotherOwnerStaysWithItsEntity)
+{
+    const std::string drawing = (sourceFolder() / "data" / "qgis-polyline-owner-in-decimal.dxf").string();
+    const std::string saved = path("saved.dxf"), again = path("again.dxf");
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + saved + " " + drawing, &log));
+    EXPECT_EQ("zolthost: " + drawing +
+                  ": object 83 (POLYLINE): the records of its sequence name 131 as their owner; they are "
+                  "kept in its sequence\n",
+              log);
+    std::vector<std::string> records;
+    for (const std::string& record : entityRecords(readFile(saved))) {
+        const size_t owner = record.find("\n330|");
+        records.push_back(record.substr(2, record.find('\n') - 2) + " " +
+                          record.substr(owner + 5, record.find('\n', owner + 1) - owner - 5));
+    }
+    EXPECT_EQ((std::vector<std::string>{"POLYLINE 1F", "VERTEX 83", "VERTEX 83", "VERTEX 83", "SEQEND 83",
+                                        "LINE 1F"}),
+              records);
+    EXPECT_EQ(0, ezdxf("same " + drawing + " " + saved, &log)) << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + again + " " + saved, &log));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(readFile(saved), readFile(again));
+}
+
+// A damaged file's block record may name as its owner its own block's begin, itself, or another
+// record that names it in turn (polylines-and-attributes.dxf with the owner of block Box's record,
+// 20, changed; its begin is 23). Such an owner is none: the record is kept in the block table with
+// its entities, and said once, so that the insert draws the block's line beside model space's;
+// saved, the drawing opens without a word and saves the same.
+TEST_F(DrawingFiles, BlockRecordsThatWouldOwnThemselvesKeepTheirBlocks)
+{
+    const std::string text = readFile(sourceFolder() / "data" / "polylines-and-attributes.dxf");
+    const std::string box = "  5\n20\n330\n", paper = "  5\n1B\n330\n";
+    const std::string said = " would make it its own owner; it is kept in its table";
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> owners;  // a record's head, its owner
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"its own begin", {{box, "23"}}, {"object 20 (BLOCK_RECORD): its owner 20" + said}},
+        {"itself", {{box, "20"}}, {"object 20 (BLOCK_RECORD): its owner 20" + said}},
+        {"a record it owns",
+         {{box, "1B"}, {paper, "20"}},
+         {"object 1B (BLOCK_RECORD): its owner 20" + said, "object 20 (BLOCK_RECORD): its owner 1B" + said}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = text;
+        for (const auto& owner : c.owners) {
+            const size_t at = damaged.find(owner.first + "1\n");
+            ASSERT_NE(std::string::npos, at);
+            damaged.replace(at + owner.first.size(), 1, owner.second);
+        }
+        writeFile(m_dir / "damaged.dxf", damaged);
+        std::string log, expected;
+        for (const std::string& line : c.lines)
+            expected += "zolthost: " + path("damaged.dxf") + ": " + line + "\n";
+        EXPECT_EQ(
+            3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + path("damaged.dxf"), &log));
+        EXPECT_EQ(expected, log);
+        const std::string plan = readFile(m_dir / "o" / "plan.svg");
+        size_t paths = 0;
+        for (size_t at = plan.find("<path"); at != std::string::npos; at = plan.find("<path", at + 1))
+            ++paths;
+        EXPECT_EQ(2u, paths);
+        EXPECT_EQ(
+            0, host("--out " + path("o") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log));
+        EXPECT_EQ("", log);
+        EXPECT_EQ(readFile(m_dir / "saved.dxf"), readFile(m_dir / "again.dxf"));
+    }
+}
+
 // ezdxf's array insert (a block of one line inserted in 3 rows by 2 columns, turned 30 degrees): the host
 // program draws the line at each cell, from the DXF and from its save in the binary form, and saves it
 // with the groups it was read with.

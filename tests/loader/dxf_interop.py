@@ -7,12 +7,13 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     linetypes, colours and that the system's objects stand in model space
   saveas IN OUT     reads IN and saves it as ezdxf writes it
   same A B          reads both strictly and compares what they hold (entities of model space and
-                    of the blocks with their layers, coordinates and texts, and the tables' fields)
-  groups A B [TYPE [HANDLE...]]
+                    of the blocks with their layers, coordinates and texts, polylines' vertices and
+                    inserts' attributes, and the tables' fields)
+  groups A B [TYPES [HANDLE...]]
                     reads B strictly and audits it; the entities of A and B in the same spaces, and
-                    each entity record of A (by handle; of TYPE only, but those of the HANDLEs, when
-                    given) in B with the same subclass markers and the same first value of every
-                    group code, and no group code A's record lacks
+                    each entity record of A (by handle; of the TYPES only, named with commas between
+                    them, but those of the HANDLEs, when given) in B with the same subclass markers
+                    and the same first value of every group code, and no group code A's record lacks
   links FILE        writes a drawing whose dictionary lists objects it does not own beside one it
                     owns, as ezdxf writes one
   linked FILE       reads FILE strictly; the entries of the links drawing name the objects ezdxf
@@ -238,7 +239,10 @@ def entity(e):
         out += [e.text, rounded(d.insert), round(d.char_height, ROUND)]
     elif t == "INSERT":
         out += [d.name, rounded(d.insert), round(d.rotation, ROUND), d.column_count, d.row_count,
-                round(d.column_spacing, ROUND), round(d.row_spacing, ROUND)]
+                round(d.column_spacing, ROUND), round(d.row_spacing, ROUND),
+                [(a.dxf.tag, a.dxf.text) for a in e.attribs]]
+    elif t == "POLYLINE":
+        out += [[rounded(v.dxf.location) for v in e.vertices], e.is_closed]
     elif t == "HATCH":
         # A polyline path may come back as its edges: the points each path passes are compared.
         out += [d.pattern_name, d.get("color", 256), d.solid_fill, len(e.paths),
@@ -340,7 +344,8 @@ def groups(a, b, only=None, *left_out):
             problems.append("block %s holds %s, not %s" % (name, second.get(name), first.get(name)))
     saved = entity_records(b)
     for handle, record in sorted(entity_records(a).items()):
-        if only is not None and (record["type"] != only or handle in {h.upper() for h in left_out}):
+        if only is not None and (record["type"] not in only.split(",") or
+                                 handle in {h.upper() for h in left_out}):
             continue
         back = saved.get(handle)
         what = "%s %s" % (record["type"], handle)

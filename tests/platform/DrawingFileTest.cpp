@@ -3068,6 +3068,33 @@ TEST(DrawingFile, ManyObjectsReportedAlikeAreCountedAfterTheFirst)
          L"(LINE): its owner 10 cannot hold it; it is kept in model space",
          L"and 10 more objects name an owner that cannot hold them; each is kept where it would go without "
          L"one"},
+        {"sequences naming another owner",
+         [] {
+             std::string text = "0 SECTION;2 ENTITIES;";
+             for (int i = 0; i < 60; ++i) {
+                 auto handle = [i](int k) { return "5 " + hexOf(Adesk::UInt64(0x100 + 3 * i + k)) + ";"; };
+                 text += "0 POLYLINE;" + handle(0) + "100 AcDbEntity;8 0;100 AcDb3dPolyline;66 1;70 8;" +
+                         "0 VERTEX;" + handle(1) + "330 99;100 AcDbEntity;8 0;100 AcDbVertex;" +
+                         "100 AcDb3dPolylineVertex;10 0;20 0;30 0;70 32;" + "0 SEQEND;" + handle(2) +
+                         "330 99;100 AcDbEntity;8 0;";
+             }
+             return text + "0 ENDSEC;0 EOF";
+         }(),
+         L"(POLYLINE): the records of its sequence name 99 as their owner; they are kept in its sequence",
+         L"and 10 more sequences' records name another owner than their entity; each is kept in its "
+         L"sequence"},
+        {"owners that would make them their own",
+         [&hex] {
+             std::string text =
+                 "0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 60;";
+             for (int i = 0; i < 60; ++i)
+                 text += "0 BLOCK_RECORD;5 " + hex(i) + ";330 " + hex(i) +
+                         ";100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 B" + std::to_string(i) + ";";
+             return text + "0 ENDTAB;0 ENDSEC;0 EOF";
+         }(),
+         L" would make it its own owner; it is kept in its table",
+         L"and 10 more objects name an owner that would make them their own; each is kept where it would go "
+         L"without one"},
         {"records damaged",
          "0 SECTION;2 ENTITIES;" + lines([&hex](int i) { return "5 " + hex(i) + ";"; }, "10 x") +
              "0 ENDSEC;0 EOF",

@@ -278,14 +278,20 @@ public:
             } else if (mSection == "TABLES") {
                 mObjs[add(i, end, false)].ownerIndex = mTable;
             } else if (mSection == "BLOCKS") {
-                mObjs[add(i, end, true)].ownerIndex = mBlock;
+                const size_t k = add(i, end, true);
+                mObjs[k].ownerIndex = mBlock;
+                follow(k, i, end);
             } else if (mSection == "ENTITIES") {
-                add(i, end, true);
+                follow(add(i, end, true), i, end);
             } else if (mSection == "OBJECTS") {
                 add(i, end, false);
             }
             i = end;
         }
+        endSequence();
+        mMisnamedSequences.sayRest(
+            mReport,
+            L"sequences' records name another owner than their entity; each is kept in its sequence");
         if (!sawEof) {
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
@@ -620,14 +626,55 @@ private:
             keepItems(i + 1, end, mObjs[size_t(mBlock)].more().blockEnd);
         mBlock = -1;
     }
+    // The entity of group i (ending before end), object k: a record that goes on the sequence of the
+    // entity right before it in the file (its head's, or its last record's; a block's begin or end
+    // between them ends it) belongs to that head, whatever owner it names; the end (SEQEND) closes
+    // the sequence. A polyline or an insert heads one.
+    void follow(size_t k, size_t i, size_t end)
+    {
+        FileObject& o = mObjs[k];
+        if (mHead >= 0 && i == mSequenceGoesOnAt && goesOnSequence(mObjs[size_t(mHead)].cls, o.cls)) {
+            o.ownerIndex = mHead;
+            mSequenceEnd = k + 1;
+            mSequenceGoesOnAt = end;
+            if (o.cls == L"SEQEND") endSequence();
+            return;
+        }
+        endSequence();
+        if (!headsSequence(o.cls)) return;
+        mHead = long(k);
+        mSequenceEnd = k + 1;
+        mSequenceGoesOnAt = end;
+    }
+    // The records of the sequence read: beside their head where each names the owner the head names
+    // (or none where it names none), else under it. A record naming an owner other than the head or
+    // the head's owner is said once for the sequence.
+    void endSequence()
+    {
+        if (mHead < 0) return;
+        const FileObject& head = mObjs[size_t(mHead)];
+        bool beside = true;
+        Adesk::Int64 other = 0;
+        for (size_t k = size_t(mHead) + 1; k < mSequenceEnd; ++k) {
+            const Adesk::Int64 owner = mObjs[k].owner;
+            beside = beside && owner == head.owner;
+            if (other == 0 && owner != 0 && owner != head.handle && owner != head.owner) other = owner;
+        }
+        for (size_t k = size_t(mHead) + 1; k < mSequenceEnd; ++k)
+            mObjs[k].sequence = beside ? FileObject::kBesideHead : FileObject::kUnderHead;
+        if (other != 0 && mMisnamedSequences.said())
+            mReport.damaged.push_back(describe(head) + L": the records of its sequence name " +
+                                      hexHandle(other) + L" as their owner; they are kept in its sequence");
+        mHead = -1;
+    }
     // An owner that names a block's begin (its BLOCK entity, which is no object here; dxf-writer gives
     // its handle as the owner of the block's entities) is the block's record, where no object has
-    // that handle.
+    // that handle. A record of a sequence belongs to its head whatever it names.
     void ownersNamingBegins()
     {
         if (mBegins.empty()) return;
         for (FileObject& o : mObjs) {
-            if (o.owner == 0 || mHandles.contains(o.owner)) continue;
+            if (o.owner == 0 || o.sequence != FileObject::kNoSequence || mHandles.contains(o.owner)) continue;
             auto begun = mBegins.find(o.owner);
             if (begun == mBegins.end()) continue;
             o.owner = 0;
@@ -777,6 +824,11 @@ private:
     // each block record's first begin stands.
     std::unordered_map<Adesk::Int64, size_t> mBegins;
     std::unordered_map<size_t, size_t> mBeginLines;
+    // The sequence being read: its head (or -1), the object after its last record, and the item where
+    // its next record would begin.
+    long mHead = -1;
+    size_t mSequenceEnd = 0, mSequenceGoesOnAt = 0;
+    ManyAlike mMisnamedSequences;
 };
 
 }  // namespace

@@ -126,7 +126,9 @@ void takeSharedOwners(Reading& r)
 {
     if (r.shared.empty()) return;
     for (FileObject& o : r.objs) {
-        const std::vector<FileObject*>* pAll = sharedHandle(r, o.owner);
+        // A record of a sequence goes with its head, whatever it names.
+        const std::vector<FileObject*>* pAll =
+            o.sequence == FileObject::kNoSequence ? sharedHandle(r, o.owner) : nullptr;
         if (!pAll) continue;
         if (o.ownerIndex >= 0) {
             const FileObject& in = r.objs[size_t(o.ownerIndex)];

@@ -78,6 +78,17 @@ struct FileObject
     long ownerIndex = -1;
     bool paperSpace = false;  // an entity of the entities that names no owner and is in paper space (67)
     bool entity = false;      // read from a section of entities, or a chunk's entity
+    // A record of a sequence (a polyline's vertex, an insert's attribute, the end of either), which
+    // belongs to the entity it follows (ownerIndex): under that entity, or, where every record of
+    // the sequence names the owner the entity names (or none, as ezdxf and older files give them),
+    // beside it in its block.
+    enum Sequence : unsigned char
+    {
+        kNoSequence,
+        kUnderHead,
+        kBesideHead
+    };
+    Sequence sequence = kNoSequence;
     ZHostDrawing::Form form = ZHostDrawing::kDxf;  // the form its record is in
     ObjectName cls;                                // the C++ class name (DWG) or the DXF name (DXF)
     ObjectName dxfName;                            // a chunk's record kept as DXF text: its DXF name
@@ -472,11 +483,19 @@ struct Reading
     // What placing the objects says of many alike.
     struct Placing
     {
-        ManyAlike ownerMissing, ownerCannotHold, nameTaken, unplaced;
+        ManyAlike ownerMissing, ownerCannotHold, nameTaken, unplaced, ownOwner;
+        // Objects whose owner would make them their own (waiting on one another in a ring), each
+        // with the object it waited on: placed as objects whose owner is not in the drawing.
+        std::unordered_map<const FileObject*, const FileObject*> inRing;
     } placing{};
 };
 
 std::wstring describe(const FileObject& o);
+// DXF defines a sequence by its place: the vertices after a polyline, the attributes after an insert
+// and the end (SEQEND) after either are that entity's. Whether a record of the DXF name heads one,
+// and whether one goes on the sequence of a head of headName.
+bool headsSequence(const std::wstring& dxfName);
+bool goesOnSequence(const std::wstring& headName, const std::wstring& dxfName);
 // DXF gives several kinds one name, and a record of one of these is told its kind by its markers
 // (dimensionClass, ofAnotherPolyline, insertClass), not by the class row of its name.
 bool toldByMarkers(const std::wstring& dxfName);

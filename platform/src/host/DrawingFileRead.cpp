@@ -57,6 +57,16 @@ std::wstring describe(const FileObject& o)
     return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
 }
 
+bool headsSequence(const std::wstring& dxfName)
+{
+    return dxfName == L"POLYLINE" || dxfName == L"INSERT";
+}
+
+bool goesOnSequence(const std::wstring& headName, const std::wstring& dxfName)
+{
+    return dxfName == L"SEQEND" || dxfName == (headName == L"POLYLINE" ? L"VERTEX" : L"ATTRIB");
+}
+
 namespace {
 
 // The drawing's structure (its tables, records and dictionaries): read as it stands from a damaged
@@ -402,6 +412,31 @@ const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileObject*& pAwaited)
 {
     pAwaited = nullptr;
+    if (!r.placing.inRing.empty()) {
+        auto ring = r.placing.inRing.find(&o);
+        if (ring != r.placing.inRing.end()) {
+            if (!implicitOwner(r, o, ownerId, pAwaited)) return false;
+            if (r.placing.ownOwner.said())
+                r.report.damaged.push_back(describe(o) + L": its owner " + hexHandle(ring->second->handle) +
+                                           L" would make it its own owner; it is kept " +
+                                           keptWhere(o, ownerId));
+            return true;
+        }
+    }
+    if (o.sequence != FileObject::kNoSequence) {
+        // A record of a sequence goes with its head, whatever owner it names; one whose head has no
+        // place goes as any other object.
+        const FileObject& head = r.objs[size_t(o.ownerIndex)];
+        if (!head.added) {
+            pAwaited = &head;
+            return false;
+        }
+        const AcDbObject* pHead = head.pObj ? zhost::objectOf(head.id.asOldId()) : nullptr;
+        if (AcDbEntity::cast(pHead)) {
+            ownerId = o.sequence == FileObject::kUnderHead ? head.id : pHead->ownerId();
+            return true;
+        }
+    }
     AcDbObjectId named;
     if (o.owner != 0) {
         // An owner whose handle several objects had: the one taken for it.
@@ -580,6 +615,34 @@ void placeObjects(Reading& r)
         if (pBlock && waitingForSpace[1] != kNone && !blockId(r.pDb, ACDB_PAPER_SPACE).isNull())
             release(waitingForSpace[1], i, pass);
     };
+    // Objects waiting on one another in a ring (a record owned by its own block's begin or by itself,
+    // two records owning each other) would wait for ever. Once nothing else can be placed, each chain
+    // of waits is walked once: each object of a ring is taken as one whose owner is not in the drawing
+    // and looked at again, and what waits on it follows. A record of a sequence waits on its head, not
+    // on an owner it names, and stays with it. False when no ring is left to take.
+    auto takeRings = [&]() {
+        if (std::all_of(firstWaiting.begin(), firstWaiting.end(), [](size_t k) { return k == kNone; }))
+            return false;
+        std::vector<size_t> awaited(n, kNone), walk(n, kNone);
+        for (size_t j = 0; j < n; ++j)
+            for (size_t k = firstWaiting[j]; k != kNone; k = nextWaiting[k]) awaited[k] = j;
+        std::vector<size_t> taken;
+        for (size_t i = 0; i < n; ++i) {
+            size_t k = i;
+            for (; k != kNone && walk[k] == kNone; k = awaited[k]) walk[k] = i;
+            if (k == kNone || walk[k] != i) continue;  // no ring, or one walked before
+            const size_t first = k;
+            do {
+                const FileObject& o = r.objs[k];
+                if (o.sequence == FileObject::kNoSequence &&
+                    r.placing.inRing.emplace(&o, &r.objs[awaited[k]]).second)
+                    taken.push_back(k);
+                k = awaited[k];
+            } while (k != first);
+        }
+        for (size_t k : taken) release(firstWaiting[awaited[k]], n, pass);
+        return !taken.empty();
+    };
     for (size_t i = 0; i < n; ++i) look(i);
     for (bool madeModelSpace = false;;) {
         while (!turns.empty()) {
@@ -588,6 +651,7 @@ void placeObjects(Reading& r)
             pass = turn.first;
             look(turn.second);
         }
+        if (takeRings()) continue;
         // Entities still waiting for model space: the file lost its record, which is made again.
         if (madeModelSpace || !modelSpaceId(r.pDb).isNull()) break;
         const bool entityWaiting = std::any_of(r.objs.begin(), r.objs.end(), [](const FileObject& o) {
@@ -612,6 +676,9 @@ void placeObjects(Reading& r)
         L"objects name an owner that is not in the drawing; each is kept where it would go without one");
     p.ownerCannotHold.sayRest(
         r.report, L"objects name an owner that cannot hold them; each is kept where it would go without one");
+    p.ownOwner.sayRest(r.report,
+                       L"objects name an owner that would make them their own; each is kept where it "
+                       L"would go without one");
     p.nameTaken.sayRest(r.report,
                         L"records are named as an earlier record of their table; each is taken as "
                         L"that record, its own fields left out");
@@ -895,6 +962,25 @@ void giveEntitiesAndLayersRecords(AcDbDatabase* pDb)
     }
 }
 
+// The binary form names the head of a sequence as the owner of its records, which follow it: a
+// record that goes on the sequence of the object right before it (the head, or its last record)
+// and names the head is under it. Another is placed as any other object.
+void followSequences(Reading& r)
+{
+    long head = -1;
+    for (size_t k = 0; k < r.objs.size(); ++k) {
+        FileObject& o = r.objs[k];
+        if (head >= 0 && o.entity && o.owner != 0 && o.owner == r.objs[size_t(head)].handle &&
+            goesOnSequence(r.objs[size_t(head)].dxfName, o.dxfName)) {
+            o.ownerIndex = head;
+            o.sequence = FileObject::kUnderHead;
+            if (o.dxfName == L"SEQEND") head = -1;
+            continue;
+        }
+        head = o.entity && headsSequence(o.dxfName) ? long(k) : -1;
+    }
+}
+
 }  // namespace
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
@@ -914,6 +1000,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
             o.handle = 0;
         }
     outOfRange.sayRest(report, L"objects' handles are out of range; each is given a new one");
+    if (form == ZHostDrawing::kDwg) followSequences(r);
     makeObjects(r);
     indexHandles(r);
     indexKeptTables(r);
