@@ -3460,7 +3460,8 @@ std::string withValue(const char* record, const char* value)
 // the stand-in's class is kept as read under that class, and the class row a save writes for it
 // counts it alone, not the records of other kinds beside it that are kept as read too (angular and
 // radial dimensions, a 2D polyline, an insert of the other kind); a read of the save, DXF or through
-// the binary form, gives those no class, and each comes back as read.
+// the binary form, gives those no class, and each comes back as read, where it stood (one among the
+// objects is no entity of model space). The binary form saves the same again.
 TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
 {
     const struct
@@ -3486,6 +3487,11 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
          withValue(kArrayInsert, "nan") + withValue(kPlainInsert, "nan"),
          {"1=INSERT 2=AcDbMInsertBlock 91=1", "1=INSERT 2=AcDbBlockReference 91=1"},
          {L"kept AcDbMInsertBlock", L"kept AcDbBlockReference"}},
+        // An angular dimension standing among the objects without an owner stays there.
+        {"rotated dimension beside one of another kind among the objects",
+         withValue(kRotatedDim, "nan") + "0 ENDSEC;0 SECTION;2 OBJECTS;" + kAngularDim,
+         {"1=DIMENSION 2=AcDbRotatedDimension 91=1"},
+         {L"kept AcDbRotatedDimension"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3505,6 +3511,7 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
         EXPECT_EQ(c.kinds, kindsOf(throughDwg));
         EXPECT_EQ(first, saved(again, ZHostDrawing::kDxf));
         EXPECT_EQ(first, saved(throughDwg, ZHostDrawing::kDxf));
+        EXPECT_TRUE(dwg == saved(throughDwg, ZHostDrawing::kDwg));
         const auto read = dimensionRecords(text),
                    written = dimensionRecords(saved(throughDwg, ZHostDrawing::kDxf));
         EXPECT_EQ(read, written);

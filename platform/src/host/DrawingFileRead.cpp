@@ -92,7 +92,15 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
         });
         if (both != r.fileClasses.end()) it = both;
     }
-    if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
+    if (it == r.fileClasses.end()) {
+        it = rowOf(o.dxfName.str(), false);
+        // A row of a DXF name the markers tell apart is its class's alone, as a save counts it
+        // (classRowKey): an object of the binary form of another class, or of none, is not of it
+        // (taking the row of an entity, an object without an owner would move into model space).
+        if (r.form == ZHostDrawing::kDwg && it != r.fileClasses.end() && toldByMarkers(it->second.dxfName) &&
+            it->second.name != o.cls.str())
+            it = r.fileClasses.end();
+    }
     // But a row naming a class this session has of that DXF name, which the record was not made as, is
     // another kind's of the name: the record's markers told it apart (a dimension, a polyline).
     if (r.form == ZHostDrawing::kDxf && it != r.fileClasses.end()) {
