@@ -3644,7 +3644,8 @@ TEST(DrawingFile, ClassRowsAreTheSameWhateverOrderTheObjectsArePlacedIn)
 
 // An application's group (102) not closed before the record's first marker, or at all in a record
 // without markers, is its opening item alone: the owner and the record after it read as they stand,
-// each written once, and a save read again saves the same.
+// the record written once (the owner, 0, is none, and the save names none), and a save read again
+// saves the same.
 TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
 {
     const struct
@@ -3656,9 +3657,9 @@ TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
     } cases[] = {
         {"before the record's first marker", "VISUALSTYLE",
          "5 6A;102 {ACAD_REACTORS;330 0;100 AcDbVisualStyle;2 Flat;70 21",
-         "5=6A 102={ACAD_REACTORS 330=0 100=AcDbVisualStyle 2=Flat 70=21"},
+         "5=6A 102={ACAD_REACTORS 100=AcDbVisualStyle 2=Flat 70=21"},
         {"in a record without markers", "MATERIAL", "5 20;102 {ACAD_REACTORS;330 0;46 1.0;94 63",
-         "5=20 102={ACAD_REACTORS 330=0 46=1.0 94=63"},
+         "5=20 102={ACAD_REACTORS 46=1.0 94=63"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -80,6 +80,28 @@ std::string takeItem(const std::string& head, int code, std::string& rest)
     return found;
 }
 
+// Whether the text holds an owner item (330) before its first section marker: after an object's
+// head that names no owner, a read would take it for the owner.
+bool ownerItemFirst(const std::string& text)
+{
+    HostDxfFiler in;
+    if (text.empty() || !in.setText(text)) return false;
+    for (size_t i = 0; i < in.itemCount() && in.item(i).code != AcDb::kDxfSubclass; ++i)
+        if (in.item(i).code == 330) return true;
+    return false;
+}
+
+// Whether what is written of the object after its head may begin with an owner item, as a damaged
+// file's record kept as read may hold one: its head names its owner, 0, ahead of it.
+bool recordOwnerFirst(AcDbObject* p)
+{
+    ProxyRecord kept;
+    if (proxyRecord(p, kept))
+        return kept.form == ZHostDrawing::kDxf && kept.pRecord && ownerItemFirst(*kept.pRecord);
+    const ZHostKept* pKept = zhost::keptOf(p);
+    return pKept && ownerItemFirst(pKept->tail);
+}
+
 // The live objects of the database in the order they were added, with their names in their owners.
 std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 {
@@ -338,7 +360,11 @@ private:
         }
         const ZHostKept* pKept = zhost::keptOf(p);
         if (pKept && !pKept->head.empty() && !f.appendText(pKept->head)) fail(Acad::eInvalidInput);
-        f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
+        // An object of no owner names none, but the root dictionary, whose owner DXF gives as 0: an
+        // audit (ezdxf's) deletes any other object of owner 0.
+        if (!p->ownerId().isNull() || p->objectId() == mpDb->namedObjectsDictionaryId() ||
+            recordOwnerFirst(p))
+            f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
     }
     void object(const Saved& s)
     {
