@@ -667,6 +667,30 @@ TEST_F(DrawingFiles, TableRecordsOwnedByAnotherTableAreSavedInTheirOwn)
     EXPECT_EQ(0, host("--out " + path("again") + " " + path("saved.dxf"), &log)) << log;
 }
 
+// A drawing whose viewport, view, UCS and application-name records name the layer table as their
+// owner and that has no table of their kinds: records-without-a-table-of-their-kind.dxf
+// (tests/loader/data). Each is said; the save holds each in a table of its kind, where ezdxf
+// finds it without a warning, opens again with no report and saves again the same.
+TEST_F(DrawingFiles, TableRecordsWithoutATableOfTheirKindAreSavedInOne)
+{
+    const fs::path file = sourceFolder() / "data" / "records-without-a-table-of-their-kind.dxf";
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    for (const char* record : {"31 (VPORT)", "32 (VIEW)", "33 (UCS)", "1A (APPID)"})
+        EXPECT_NE(std::string::npos,
+                  log.find(std::string("object ") + record +
+                           ": its owner 2 cannot hold it; it is kept in a table of its kind"))
+            << log;
+    EXPECT_EQ(0, ezdxf("tables " + path("saved.dxf"), &log)) << log;
+    for (const char* record :
+         {"VPORT *ACTIVE 31\n", "VIEW Plan 32\n", "UCS Front 33\n", "APPID LibreCad 1A\n"})
+        EXPECT_NE(std::string::npos, log.find(record)) << record << log;
+    EXPECT_EQ(0,
+              host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(readFile(path("saved.dxf")) == readFile(path("again.dxf")));
+}
+
 namespace {
 
 // Each record of the DXF text whose owner is handle 0, as its type and handle, but the tables'.

@@ -2995,6 +2995,55 @@ TEST(DrawingFile, TableRecordsGoInTheTableOfTheirKind)
         }
 }
 
+// A viewport, a view, a UCS or an application name in a drawing that has no table of its kind:
+// naming the layer table as its owner, standing in it without one (each said), or among the objects
+// naming none (as an earlier save left it). The save writes one table of its kind holding the records
+// of the kind, in either form, so that the drawing opens again with no report and saves the same.
+TEST(DrawingFile, TableRecordsWithoutATableOfTheirKindAreSavedInOne)
+{
+    const char* const kinds[][2] = {{"VPORT", "AcDbViewportTableRecord"},
+                                    {"VIEW", "AcDbViewTableRecord"},
+                                    {"UCS", "AcDbUCSTableRecord"},
+                                    {"APPID", "AcDbRegAppTableRecord"}};
+    const char* const layers = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 0;";
+    const struct
+    {
+        const char* what;
+        const char *before, *owner, *after;  // the records' owner item, and what stands round them
+        bool said;
+    } places[] = {
+        {"owned by the layer table", layers, "330 2;", "0 ENDTAB;0 ENDSEC;0 EOF", true},
+        {"in the layer table", layers, "", "0 ENDTAB;0 ENDSEC;0 EOF", true},
+        {"among the objects", "0 SECTION;2 OBJECTS;", "", "0 ENDSEC;0 EOF", false},
+    };
+    for (const auto& k : kinds)
+        for (const auto& p : places) {
+            const std::string kind = k[0];
+            const std::wstring wideKind(kind.begin(), kind.end());
+            SCOPED_TRACE(kind + ", " + p.what);
+            std::string records;
+            std::vector<std::wstring> said;
+            for (const char* handle : {"31", "32"}) {
+                records += "0 " + kind + ";5 " + handle + ";" + p.owner + "100 AcDbSymbolTableRecord;100 " +
+                           k[1] + ";2 Mine" + handle + ";70 0;";
+                if (p.said)
+                    said.push_back(L"object " + std::wstring(handle, handle + 2) + L" (" + wideKind +
+                                   L"): its owner 2 cannot hold it; it is kept in a table of its kind");
+            }
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk,
+                      ZHostDrawing::readFromBytes(&db, dxfOf(p.before + records + p.after), &report));
+            EXPECT_EQ(said, report.damaged);
+            const std::string first = saved(db, ZHostDrawing::kDxf);
+            EXPECT_EQ(kind, tableHolding(first, "31"));
+            EXPECT_EQ(kind, tableHolding(first, "32"));
+            const std::vector<std::string> tables = recordsOf(first, "TABLE", {2, 70});
+            EXPECT_EQ(1, std::count(tables.begin(), tables.end(), "2=" + kind + " 70=2"));
+            expectSavesSettle(db, first);
+        }
+}
+
 // A block's begin (its BLOCK entity) is no object of the drawing, but other programs (dxf-writer)
 // give its handle as the owner of the block's entities: that owner is the block's record, in either
 // space and in a block of the drawing's own, with nothing said; saved, each entity stays there.

@@ -399,9 +399,11 @@ bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
 
 const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 {
-    return AcDbEntity::cast(o.pObj) ? L"in model space"
-           : ownerId.isNull()       ? L"without an owner"
-                                    : L"in its table";
+    // A record kept as read without a table of its kind is saved in one the save makes.
+    return AcDbEntity::cast(o.pObj)                     ? L"in model space"
+           : ownerId.isNull() && keptRecordKind(o.pObj) ? L"in a table of its kind"
+           : ownerId.isNull()                           ? L"without an owner"
+                                                        : L"in its table";
 }
 
 // Whether the owner of o is placed (its id; null for the drawing itself), or false to wait: for
