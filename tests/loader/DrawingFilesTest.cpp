@@ -824,6 +824,75 @@ TEST_F(DrawingFiles, TableRecordsOwnedByAnotherTableAreSavedInTheirOwn)
     EXPECT_EQ(0, host("--out " + path("again") + " " + path("saved.dxf"), &log)) << log;
 }
 
+// A drawing whose viewport, view, UCS and application-name records name the layer table as their
+// owner and that has no table of their kinds: records-without-a-table-of-their-kind.dxf
+// (tests/loader/data). Each is said; the save holds each in a table of its kind, where ezdxf
+// finds it without a warning, opens again with no report and saves again the same.
+TEST_F(DrawingFiles, TableRecordsWithoutATableOfTheirKindAreSavedInOne)
+{
+    const fs::path file = sourceFolder() / "data" / "records-without-a-table-of-their-kind.dxf";
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    for (const char* record : {"31 (VPORT)", "32 (VIEW)", "33 (UCS)", "1A (APPID)"})
+        EXPECT_NE(std::string::npos,
+                  log.find(std::string("object ") + record +
+                           ": its owner 2 cannot hold it; it is kept in a table of its kind"))
+            << log;
+    EXPECT_EQ(0, ezdxf("tables " + path("saved.dxf"), &log)) << log;
+    for (const char* record :
+         {"VPORT *ACTIVE 31\n", "VIEW Plan 32\n", "UCS Front 33\n", "APPID LibreCad 1A\n"})
+        EXPECT_NE(std::string::npos, log.find(record)) << record << log;
+    EXPECT_EQ(0,
+              host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(readFile(path("saved.dxf")) == readFile(path("again.dxf")));
+}
+
+namespace {
+
+// Each record of the DXF text whose owner is handle 0, as its type and handle, but the tables'.
+std::vector<std::string> ownedByNone(const std::string& dxf)
+{
+    HostDxfFiler f;
+    std::vector<std::string> out;
+    if (!f.setText(dxf)) return out;
+    std::string type, handle;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) {
+            type = std::string(item.value);
+            handle.clear();
+        } else if ((item.code == 5 || item.code == 105) && handle.empty()) {
+            handle = std::string(item.value);
+        } else if (item.code == 330 && item.value == "0" && type != "TABLE") {
+            out.push_back(type + " " + handle);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// dxflib (QCAD's DXF library) writes an image's definition among the objects naming no owner, and no
+// dictionary names it: dxflib-image.dxf (tests/loader/data), which ezdxf audits clean. The save
+// names owner 0 for the root dictionary alone of its objects (ezdxf's audit deletes any other of
+// that owner, and the image is left naming nothing), audits as clean as the file, and saves again
+// the same.
+TEST_F(DrawingFiles, ObjectsWithoutAnOwnerAreSavedNamingNone)
+{
+    const fs::path file = sourceFolder() / "data" / "dxflib-image.dxf";
+    std::string log;
+    ASSERT_EQ(0, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log))
+        << log;
+    const std::string saved = readFile(path("saved.dxf"));
+    EXPECT_EQ(std::vector<std::string>{"DICTIONARY C"}, ownedByNone(saved));
+    EXPECT_EQ(0, ezdxf("audit " + file.string() + " " + path("saved.dxf"), &log)) << log;
+    ASSERT_EQ(0,
+              host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(saved == readFile(path("again.dxf")));
+}
+
 // dxf-writer (an npm library) gives each entity of the entities the handle of model space's BLOCK
 // entity as its owner, not that of its block record: dxf-writer.dxf (tests/loader/data). That owner
 // is taken as the block's record: the entities open in model space with nothing said, as ezdxf reads

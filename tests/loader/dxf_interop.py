@@ -18,6 +18,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     owns, as ezdxf writes one
   linked FILE       reads FILE strictly; the entries of the links drawing name the objects ezdxf
                     gave them, each object's owner its own
+  audit IN OUT      audits both; what the audit of OUT finds (errors and fixes) that the audit of IN
+                    does not
   tables FILE       lists each table's records with their handles; fails where ezdxf warns as it
                     reads (a record it finds in a table of another kind is left out)
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
@@ -459,6 +461,19 @@ def linetypes(path):
             if name not in names]
 
 
+def audit(original, saved):
+    """What ezdxf's audit of the saved drawing finds (errors and fixes) that its audit of the
+    original does not: each is a problem."""
+
+    def found(path):
+        auditor = ezdxf.readfile(path).audit()
+        return [(e.code, e.message) for e in auditor.errors + auditor.fixes]
+
+    before = found(original)
+    return ["%s audits with what %s does not: %s" % (saved, original, message)
+            for code, message in found(saved) if (code, message) not in before]
+
+
 def tables(path):
     """Each table's records as ezdxf reads them, one line each: the table's kind, the record's name
     and handle. What ezdxf warns of as it reads the file is a problem."""
@@ -645,6 +660,8 @@ def main(argv):
             problems = []
         elif command == "linked":
             problems = linked(*args)
+        elif command == "audit":
+            problems = audit(*args)
         elif command == "tables":
             problems = tables(*args)
         elif command == "linetypes":

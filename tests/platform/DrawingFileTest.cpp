@@ -2995,6 +2995,55 @@ TEST(DrawingFile, TableRecordsGoInTheTableOfTheirKind)
         }
 }
 
+// A viewport, a view, a UCS or an application name in a drawing that has no table of its kind:
+// naming the layer table as its owner, standing in it without one (each said), or among the objects
+// naming none (as an earlier save left it). The save writes one table of its kind holding the records
+// of the kind, in either form, so that the drawing opens again with no report and saves the same.
+TEST(DrawingFile, TableRecordsWithoutATableOfTheirKindAreSavedInOne)
+{
+    const char* const kinds[][2] = {{"VPORT", "AcDbViewportTableRecord"},
+                                    {"VIEW", "AcDbViewTableRecord"},
+                                    {"UCS", "AcDbUCSTableRecord"},
+                                    {"APPID", "AcDbRegAppTableRecord"}};
+    const char* const layers = "0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 0;";
+    const struct
+    {
+        const char* what;
+        const char *before, *owner, *after;  // the records' owner item, and what stands round them
+        bool said;
+    } places[] = {
+        {"owned by the layer table", layers, "330 2;", "0 ENDTAB;0 ENDSEC;0 EOF", true},
+        {"in the layer table", layers, "", "0 ENDTAB;0 ENDSEC;0 EOF", true},
+        {"among the objects", "0 SECTION;2 OBJECTS;", "", "0 ENDSEC;0 EOF", false},
+    };
+    for (const auto& k : kinds)
+        for (const auto& p : places) {
+            const std::string kind = k[0];
+            const std::wstring wideKind(kind.begin(), kind.end());
+            SCOPED_TRACE(kind + ", " + p.what);
+            std::string records;
+            std::vector<std::wstring> said;
+            for (const char* handle : {"31", "32"}) {
+                records += "0 " + kind + ";5 " + handle + ";" + p.owner + "100 AcDbSymbolTableRecord;100 " +
+                           k[1] + ";2 Mine" + handle + ";70 0;";
+                if (p.said)
+                    said.push_back(L"object " + std::wstring(handle, handle + 2) + L" (" + wideKind +
+                                   L"): its owner 2 cannot hold it; it is kept in a table of its kind");
+            }
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk,
+                      ZHostDrawing::readFromBytes(&db, dxfOf(p.before + records + p.after), &report));
+            EXPECT_EQ(said, report.damaged);
+            const std::string first = saved(db, ZHostDrawing::kDxf);
+            EXPECT_EQ(kind, tableHolding(first, "31"));
+            EXPECT_EQ(kind, tableHolding(first, "32"));
+            const std::vector<std::string> tables = recordsOf(first, "TABLE", {2, 70});
+            EXPECT_EQ(1, std::count(tables.begin(), tables.end(), "2=" + kind + " 70=2"));
+            expectSavesSettle(db, first);
+        }
+}
+
 // A block's begin (its BLOCK entity) is no object of the drawing, but other programs (dxf-writer)
 // give its handle as the owner of the block's entities: that owner is the block's record, in either
 // space and in a block of the drawing's own, with nothing said; saved, each entity stays there.
@@ -3487,7 +3536,8 @@ std::string withValue(const char* record, const char* value)
 // the stand-in's class is kept as read under that class, and the class row a save writes for it
 // counts it alone, not the records of other kinds beside it that are kept as read too (angular and
 // radial dimensions, a 2D polyline, an insert of the other kind); a read of the save, DXF or through
-// the binary form, gives those no class, and each comes back as read.
+// the binary form, gives those no class, and each comes back as read, where it stood (one among the
+// objects is no entity of model space). The binary form saves the same again.
 TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
 {
     const struct
@@ -3513,6 +3563,11 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
          withValue(kArrayInsert, "nan") + withValue(kPlainInsert, "nan"),
          {"1=INSERT 2=AcDbMInsertBlock 91=1", "1=INSERT 2=AcDbBlockReference 91=1"},
          {L"kept AcDbMInsertBlock", L"kept AcDbBlockReference"}},
+        // An angular dimension standing among the objects without an owner stays there.
+        {"rotated dimension beside one of another kind among the objects",
+         withValue(kRotatedDim, "nan") + "0 ENDSEC;0 SECTION;2 OBJECTS;" + kAngularDim,
+         {"1=DIMENSION 2=AcDbRotatedDimension 91=1"},
+         {L"kept AcDbRotatedDimension"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -3532,6 +3587,7 @@ TEST(DrawingFile, ClassRowOfADamagedRecordCountsOnlyTheRecordsOfItsClass)
         EXPECT_EQ(c.kinds, kindsOf(throughDwg));
         EXPECT_EQ(first, saved(again, ZHostDrawing::kDxf));
         EXPECT_EQ(first, saved(throughDwg, ZHostDrawing::kDxf));
+        EXPECT_TRUE(dwg == saved(throughDwg, ZHostDrawing::kDwg));
         const auto read = dimensionRecords(text),
                    written = dimensionRecords(saved(throughDwg, ZHostDrawing::kDxf));
         EXPECT_EQ(read, written);
@@ -3664,7 +3720,8 @@ TEST(DrawingFile, ClassRowsAreTheSameWhateverOrderTheObjectsArePlacedIn)
 
 // An application's group (102) not closed before the record's first marker, or at all in a record
 // without markers, is its opening item alone: the owner and the record after it read as they stand,
-// each written once, and a save read again saves the same.
+// the record written once (the owner, 0, is none, and the save names none), and a save read again
+// saves the same.
 TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
 {
     const struct
@@ -3676,9 +3733,9 @@ TEST(DrawingFile, ApplicationGroupLeftOpenIsItsOpeningItemAlone)
     } cases[] = {
         {"before the record's first marker", "VISUALSTYLE",
          "5 6A;102 {ACAD_REACTORS;330 0;100 AcDbVisualStyle;2 Flat;70 21",
-         "5=6A 102={ACAD_REACTORS 330=0 100=AcDbVisualStyle 2=Flat 70=21"},
+         "5=6A 102={ACAD_REACTORS 100=AcDbVisualStyle 2=Flat 70=21"},
         {"in a record without markers", "MATERIAL", "5 20;102 {ACAD_REACTORS;330 0;46 1.0;94 63",
-         "5=20 102={ACAD_REACTORS 330=0 46=1.0 94=63"},
+         "5=20 102={ACAD_REACTORS 46=1.0 94=63"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

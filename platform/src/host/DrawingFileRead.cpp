@@ -102,7 +102,15 @@ AcDbObject* proxyFor(Reading& r, const FileObject& o, AcRxClass* c, ZHostKeptAs 
         });
         if (both != r.fileClasses.end()) it = both;
     }
-    if (it == r.fileClasses.end()) it = rowOf(o.dxfName.str(), false);
+    if (it == r.fileClasses.end()) {
+        it = rowOf(o.dxfName.str(), false);
+        // A row of a DXF name the markers tell apart is its class's alone, as a save counts it
+        // (classRowKey): an object of the binary form of another class, or of none, is not of it
+        // (taking the row of an entity, an object without an owner would move into model space).
+        if (r.form == ZHostDrawing::kDwg && it != r.fileClasses.end() && toldByMarkers(it->second.dxfName) &&
+            it->second.name != o.cls.str())
+            it = r.fileClasses.end();
+    }
     // But a row naming a class this session has of that DXF name, which the record was not made as, is
     // another kind's of the name: the record's markers told it apart (a dimension, a polyline).
     if (r.form == ZHostDrawing::kDxf && it != r.fileClasses.end()) {
@@ -401,9 +409,11 @@ bool ownerHolds(Reading& r, const FileObject& o, AcDbObjectId ownerId)
 
 const wchar_t* keptWhere(const FileObject& o, AcDbObjectId ownerId)
 {
-    return AcDbEntity::cast(o.pObj) ? L"in model space"
-           : ownerId.isNull()       ? L"without an owner"
-                                    : L"in its table";
+    // A record kept as read without a table of its kind is saved in one the save makes.
+    return AcDbEntity::cast(o.pObj)                     ? L"in model space"
+           : ownerId.isNull() && keptRecordKind(o.pObj) ? L"in a table of its kind"
+           : ownerId.isNull()                           ? L"without an owner"
+                                                        : L"in its table";
 }
 
 // Whether the owner of o is placed (its id; null for the drawing itself), or false to wait: for

@@ -80,6 +80,28 @@ std::string takeItem(const std::string& head, int code, std::string& rest)
     return found;
 }
 
+// Whether the text holds an owner item (330) before its first section marker: after an object's
+// head that names no owner, a read would take it for the owner.
+bool ownerItemFirst(const std::string& text)
+{
+    HostDxfFiler in;
+    if (text.empty() || !in.setText(text)) return false;
+    for (size_t i = 0; i < in.itemCount() && in.item(i).code != AcDb::kDxfSubclass; ++i)
+        if (in.item(i).code == 330) return true;
+    return false;
+}
+
+// Whether what is written of the object after its head may begin with an owner item, as a damaged
+// file's record kept as read may hold one: its head names its owner, 0, ahead of it.
+bool recordOwnerFirst(AcDbObject* p)
+{
+    ProxyRecord kept;
+    if (proxyRecord(p, kept))
+        return kept.form == ZHostDrawing::kDxf && kept.pRecord && ownerItemFirst(*kept.pRecord);
+    const ZHostKept* pKept = zhost::keptOf(p);
+    return pKept && ownerItemFirst(pKept->tail);
+}
+
 // The live objects of the database in the order they were added, with their names in their owners.
 std::vector<Saved> liveObjects(AcDbDatabase* pDb)
 {
@@ -241,9 +263,17 @@ public:
 
     Acad::ErrorStatus write(std::string& out)
     {
-        // Each block's begin and end entities the drawing does not keep take handles past the objects'.
+        // Each block's begin and end entities the drawing does not keep, and each table made for
+        // records of a kind the drawing has no table of, take handles past the objects'.
         mNextHandle = zhost::handseed(mpDb);
         Adesk::Int64 handseed = mNextHandle;
+        for (size_t i : mOwned[0])
+            for (const TableKind& k : kTableKinds)
+                if (!k.table && mObjs[i].dxfName == k.kind && AcDbProxyObject::cast(mObjs[i].pObj))
+                    mTableMade[k.kind].push_back(i);
+        for (auto it = mTableMade.begin(); it != mTableMade.end();)
+            it = keptTableOf(it->first) ? mTableMade.erase(it) : std::next(it);
+        handseed += Adesk::Int64(mTableMade.size());
         for (const Saved& s : mObjs)
             if (AcDbBlockTableRecord::cast(s.pObj)) {
                 const ZHostKept* pKept = zhost::keptOf(s.pObj);
@@ -338,7 +368,15 @@ private:
         }
         const ZHostKept* pKept = zhost::keptOf(p);
         if (pKept && !pKept->head.empty() && !f.appendText(pKept->head)) fail(Acad::eInvalidInput);
-        f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
+        // An object of no owner names none, but the root dictionary, whose owner DXF gives as 0: an
+        // audit (ezdxf's) deletes any other object of owner 0. A record of a table made for it names
+        // that table.
+        const auto made = mMadeOwner.find(p);
+        if (made != mMadeOwner.end())
+            f.writeString(AcDb::DxfCode(330), hexHandle(made->second).c_str());
+        else if (!p->ownerId().isNull() || p->objectId() == mpDb->namedObjectsDictionaryId() ||
+                 recordOwnerFirst(p))
+            f.writeObjectId(AcDb::DxfCode(330), p->ownerId());
     }
     void object(const Saved& s)
     {
@@ -361,6 +399,8 @@ private:
             }
             for (const Saved& s : mObjs)
                 if (isProxyTable(s) && s.key == k.kind) table(s, k.kind);
+            const auto made = mTableMade.find(k.kind);
+            if (made != mTableMade.end()) tableMade(k.kind, made->second);
         }
         for (const Saved& s : mObjs)
             if (isProxyTable(s) && !done.count(s.key)) table(s, s.key.c_str());
@@ -379,6 +419,29 @@ private:
         f.writeObjectId(AcDb::DxfCode(330), t.pObj->ownerId());
         if (mEs == Acad::eOk) mEs = dxfOutRecord(t.pObj, f);
         for (size_t i : mOwned[t.pObj->objectId().asOldId()]) object(mObjs[i]);
+        f.writeString(AcDb::DxfCode(0), L"ENDTAB");
+    }
+    bool keptTableOf(const std::wstring& kind) const
+    {
+        return std::any_of(mObjs.begin(), mObjs.end(),
+                           [&kind](const Saved& s) { return isProxyTable(s) && s.key == kind; });
+    }
+    // Records kept of a kind the drawing has no table of (their file gave them another table as
+    // their owner, or none): DXF holds a record in a table of its kind alone, so the save writes one
+    // for them, as a table kept as read writes itself. A read of the save keeps it.
+    void tableMade(const ACHAR* kind, const std::vector<size_t>& records)
+    {
+        const Adesk::Int64 handle = mNextHandle++;
+        f.writeString(AcDb::DxfCode(0), L"TABLE");
+        f.writeString(AcDb::DxfCode(2), kind);
+        f.writeString(AcDb::DxfCode(5), hexHandle(handle).c_str());
+        f.writeString(AcDb::DxfCode(330), L"0");
+        f.writeString(AcDb::DxfCode(100), L"AcDbSymbolTable");
+        f.writeInt16(AcDb::DxfCode(70), Adesk::Int16(std::min(records.size(), size_t(INT16_MAX))));
+        for (size_t i : records) {
+            mMadeOwner[mObjs[i].pObj] = handle;
+            object(mObjs[i]);
+        }
         f.writeString(AcDb::DxfCode(0), L"ENDTAB");
     }
 
@@ -498,6 +561,8 @@ private:
     zhost::HandleTable<size_t> mIndex;                             // by id
     std::unordered_map<Adesk::Int64, std::vector<size_t>> mOwned;  // by owner id, in the order added
     std::unordered_set<const AcDbObject*> mWritten;
+    std::map<std::wstring, std::vector<size_t>> mTableMade;          // records by kind, for tables made
+    std::unordered_map<const AcDbObject*, Adesk::Int64> mMadeOwner;  // the table made for each
     Adesk::Int64 mNextHandle = 0;
     Acad::ErrorStatus mEs = Acad::eOk;
 
