@@ -118,3 +118,31 @@ TEST(EntityCommonFields, FieldsBeforeTheMarkersAreTheEntitys)
         pEntity->close();
     }
 }
+
+// A record that names no layer but holds two material items (a damaged file's): neither is lost,
+// and a save read again saves the same. Without markers, the record is no record of the stand-in's
+// older layout, which named the layer by handle under the material's code and always wrote markers:
+// the first is the entity's material, the second stays after the class's fields. With them, the
+// entity's section holding one and no layer, that one is the layer of that layout, and the one after
+// the class's marker the entity's material.
+TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
+{
+    const std::string line = kLine, saved = kLineSaved;
+    const struct
+    {
+        const char* what;
+        std::string entity, saved;
+    } cases[] = {
+        {"line without markers", "0 LINE;5 80;347 1;347 ;" + line,
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
+        {"leader without markers", "0 LEADER;5 80;347 1;347 ;76 2;10 0.0;20 0.0;30 0.0;10 1.0;20 1.0;30 0.0",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;76 2;10 0;20 0;30 0;10 1;20 1;30 0;347 "},
+        {"line of the older layout", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 ;100 AcDbLine;" + saved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+    }
+}

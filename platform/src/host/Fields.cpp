@@ -295,7 +295,11 @@ public:
     bool reading() const override { return true; }
     bool dxf() const override { return true; }
     bool standard() const override { return !mbOld; }
-    void markOldLayout() override { mbOld = true; }
+    void markOldLayout(int otherField) override
+    {
+        mbOld = true;
+        mOtherField = otherField;
+    }
     AcDbDatabase* database() const override { return m.database(); }
 
     bool subclass(const ACHAR* name) override
@@ -379,7 +383,7 @@ public:
         for (int code : mGathered) {
             size_t i = mHome;
             while (i < mHomeEnd && m.itemCode(i) != code) ++i;
-            if (i == mHomeEnd) wanted.push_back(code);
+            if (i == mHomeEnd || (mbOld && code == mOtherField)) wanted.push_back(code);
         }
         auto gather = [&](size_t first, size_t end) {
             for (size_t i = first; i < end && !wanted.empty(); ++i) {
@@ -698,6 +702,7 @@ private:
     std::vector<int> mGathered;
     std::vector<size_t> mStrays;  // in file order
     size_t mLeadEnd;              // the items before the first marker end here
+    int mOtherField = -1;         // markOldLayout's code
     bool mbGathering = false;     // the section that gathers them is the one being read
     bool mbOld = false;
     bool mbOk = true;

@@ -78,7 +78,10 @@ public:
     // the stand-in wrote before it followed that layout (angles in radians,
     // references by handle), which a record shows in its entity section.
     virtual bool standard() const { return false; }
-    virtual void markOldLayout() {}
+    // Reading DXF: the record is in that older layout. The section's items of the code given are
+    // another field's there (a handle of the layer where the layout now has the material): for what
+    // it gathers, the section holds none of the code.
+    virtual void markOldLayout(int = -1) {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
     // Reading DXF: the same, before the next item of the other code left where it has one.

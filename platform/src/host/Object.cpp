@@ -657,13 +657,14 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         return ok;
     };
     // The stand-in's older files named the layer and linetype by handle in the entity's section (a 347
-    // gathered from after it is a material), and no layer by name anywhere.
-    const bool byHandle = f.dxf() && f.reading() && (f.present(347) || f.present(63));
+    // gathered from after it is a material), and no layer by name anywhere; they always wrote markers.
+    const bool byHandle = f.dxf() && f.reading() && !f.whole() && (f.present(347) || f.present(63));
     // Other programs write the common fields before the markers (QGIS) or after the class's marker
     // (dxf-writer, FreeCAD): where the entity's section has none of a code, the first item of it that
     // no later section reads is the entity's.
     if (f.dxf()) f.gatherLater(zhost::entityCommonCodes());
-    if (byHandle && !f.present(8)) f.markOldLayout();
+    // There the 347 is the layer's: one after the class's marker is the entity's material.
+    if (byHandle && !f.present(8)) f.markOldLayout(347);
     if (f.standard()) {
         std::wstring layer = zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
                      linetype = zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
