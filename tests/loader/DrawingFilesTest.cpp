@@ -946,13 +946,15 @@ TEST_F(DrawingFiles, SpacesOfR12UnderBothNamesOpenAsOne)
 }
 
 // dxf-writer writes every entity's layer after its class's marker, and a colour and linetype given it
-// after the layer; FreeCAD a lightweight polyline's layer. The stored drawings (tests/loader/data),
-// each in its writer's form: dxf-writer-lines.dxf (group codes unpadded; a line on layer Walls, green,
-// and one on it in red and DASHED) and freecad-polylines.dxf (a polyline on layer Ducts, blue, and one
-// on it in red and CONTINUOUS). The host program opens each without a word and draws each entity in
-// its layer's colour or its own; the save gives each entity one layer, in its entity's section, and
-// saved again the drawing is the same; ezdxf reads both saves as it reads the drawing, each entity on
-// its layer with its colour and linetype.
+// after the layer; FreeCAD a lightweight polyline's layer; QGIS every entity's layer, colour and
+// lineweight before its first marker. The stored drawings (tests/loader/data), each in its writer's
+// form: dxf-writer-lines.dxf (group codes unpadded; a line on layer Walls, green, and one on it in red
+// and DASHED), freecad-polylines.dxf (a polyline on layer Ducts, blue, and one on it in red and
+// CONTINUOUS) and qgis-lines.dxf (a line on layer Roads, blue, 0.35 mm wide, and a polyline on it in
+// red, 0.50 mm wide). The host program opens each without a word and draws each entity in its layer's
+// colour or its own, as wide as its lineweight; the save gives each entity one layer, in its entity's
+// section, and saved again the drawing is the same; ezdxf reads both saves as it reads the drawing,
+// each entity on its layer with its colour, linetype and lineweight.
 TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheirPlace)
 {
     const struct
@@ -960,8 +962,9 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
         const char* file;
         const char* layer;
         std::vector<std::string> strokes;
-    } cases[] = {{"dxf-writer-lines.dxf", "Walls", {"#00FF00", "#FF0000"}},
-                 {"freecad-polylines.dxf", "Ducts", {"#0000FF", "#FF0000"}}};
+    } cases[] = {{"dxf-writer-lines.dxf", "Walls", {"#00FF00 1", "#FF0000 1"}},
+                 {"freecad-polylines.dxf", "Ducts", {"#0000FF 1", "#FF0000 1"}},
+                 {"qgis-lines.dxf", "Roads", {"#0000FF 1.32283", "#FF0000 1.88976"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string drawing = (sourceFolder() / "data" / c.file).string();
@@ -972,8 +975,11 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
         EXPECT_EQ("", log);
         const std::string svg = readFile(m_dir / "first" / "plan.svg");
         std::vector<std::string> strokes;
-        for (size_t at = svg.find("stroke=\""); at != std::string::npos; at = svg.find("stroke=\"", at + 1))
-            strokes.push_back(svg.substr(at + 8, 7));
+        // Each stroke's colour and width.
+        for (size_t at = svg.find("stroke=\""); at != std::string::npos; at = svg.find("stroke=\"", at + 1)) {
+            const size_t width = svg.find("stroke-width=\"", at) + 14;
+            strokes.push_back(svg.substr(at + 8, 7) + " " + svg.substr(width, svg.find('"', width) - width));
+        }
         EXPECT_EQ(c.strokes, strokes);
         const std::vector<std::string> records = entityRecords(readFile(saved));
         ASSERT_EQ(2u, records.size());

@@ -24,7 +24,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     reads (a record it finds in a table of another kind is left out)
   linetypes FILE    lists the linetypes with their handles and pattern groups; fails without
                     ByBlock, ByLayer or Continuous
-  graphics FILE     lists the entities of model space with their layers, colours and linetypes
+  graphics FILE     lists the entities of model space with their layers, colours, linetypes and
+                    lineweights
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
@@ -498,12 +499,13 @@ def tables(path):
 
 
 def graphics(path):
-    """Each entity of model space as ezdxf reads it, one line each: its kind, handle, layer, colour and
-    linetype (those it does not give as none)."""
+    """Each entity of model space as ezdxf reads it, one line each: its kind, handle, layer, colour,
+    linetype and lineweight (those it does not give as none)."""
     doc = ezdxf.readfile(path)
     for e in doc.modelspace():
         d = e.dxf
-        print("%s|%s|%s|%s|%s" % (e.dxftype(), d.handle, d.layer, d.get("color"), d.get("linetype")))
+        print("%s|%s|%s|%s|%s|%s" % (e.dxftype(), d.handle, d.layer, d.get("color"), d.get("linetype"),
+                                     d.get("lineweight")))
     return []
 
 

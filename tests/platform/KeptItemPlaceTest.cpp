@@ -6,27 +6,17 @@
 
 #include <string>
 
+#include "DrawingBytes.h"
 #include "host/dbfile.h"
 #include "host/filer.h"
 
 namespace {
 
-std::string narrow(const std::wstring& s)
-{
-    return std::string(s.begin(), s.end());
-}
-
 // Reads bytes that must read clean; the drawing saved in the form.
 std::string readAndSave(const std::string& bytes, ZHostDrawing::Form form)
 {
     AcDbDatabase db(false, true);
-    ZHostDrawing::Report report;
-    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report)) << narrow(report.refused);
-    for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrow(line);
-    std::string saved;
-    std::wstring why;
-    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, saved, &why)) << narrow(why);
-    return saved;
+    return readAndSave(db, bytes, form);
 }
 
 // A lightweight polyline whose vertex has a width at its default but no point, then an item of a

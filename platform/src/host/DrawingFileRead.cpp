@@ -740,6 +740,33 @@ std::string dxfRecordOf(const FileObject& o)
     return restOf(f, 0, f.itemCount());
 }
 
+// The items of an entity's common fields in its head (QGIS writes its layer, colour and lineweight
+// before the record's first marker) as text, the rest of the head left in it. An application's group
+// is kept whole, as the head kept it: to the first close after its opening, or its opening alone.
+std::string commonFieldsOfHead(std::string& head)
+{
+    HostDxfFiler items, common, rest;
+    if (head.empty() || !items.setText(head)) return std::string();
+    const std::vector<int>& codes = zhost::entityCommonCodes();
+    for (size_t k = 0; k < items.itemCount(); ++k) {
+        const HostDxfFiler::Item item = items.item(k);
+        size_t close = k;
+        if (item.code == 102 && !item.value.empty() && item.value[0] == '{') {
+            close = k + 1;
+            while (close < items.itemCount() &&
+                   !(items.itemCode(close) == 102 && items.item(close).value == "}"))
+                ++close;
+            if (close == items.itemCount()) close = k;
+        }
+        HostDxfFiler& to = std::find(codes.begin(), codes.end(), item.code) != codes.end() ? common : rest;
+        for (; k <= close; ++k) to.appendItem(items.itemCode(k), items.item(k).value);
+        k = close;
+    }
+    if (common.itemCount() == 0) return std::string();
+    head = rest.takeText();
+    return common.takeText();
+}
+
 // A record its class did not read: the object becomes a proxy keeping the record as the file held it
 // (it draws nothing, and is written back unchanged in its form).
 AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
@@ -793,7 +820,13 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     HostDxfFiler& f = *r.pRecordFiler;
     f.resetFilerStatus();
     f.resetCallCount();
-    readRecordItems(o, f);
+    // An entity's common fields in its head are read with its record, before its first marker; the
+    // head keeps them while the record does not read.
+    std::string head = AcDbEntity::cast(p) && o.pMore ? o.pMore->head : std::string();
+    std::string common = commonFieldsOfHead(head);
+    if (!common.empty() && !f.setText(common + (o.inText ? std::string(o.dxfText) : dxfRecordOf(o))))
+        common.clear();
+    if (common.empty()) readRecordItems(o, f);
     // A dictionary's entries were taken as it was placed, wherever they stand: none is kept again.
     if (o.cls == L"DICTIONARY") dropEntries(f);
     f.setHandleMap(&r.map);
@@ -820,6 +853,7 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     else
         es = p->dxfInFields(&f);
     if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
+    if (es == Acad::eOk && !common.empty()) o.pMore->head = std::move(head);
     // What nothing read stays with the object.
     if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
     if (es != Acad::eOk && (o.pDxf || o.inText)) record = dxfRecordOf(o);

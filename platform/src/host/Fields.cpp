@@ -238,9 +238,9 @@ private:
         return true;
     }
     bool append(const std::string& text) { return text.empty() || (mpHost && mpHost->appendText(text)); }
-    void gatherLater(std::initializer_list<int> codes) override
+    void gatherLater(const std::vector<int>& codes) override
     {
-        mGathered.assign(codes.begin(), codes.end());
+        mGathered = codes;
         mAnswers.clear();
     }
     bool mayLeaveOut(int code) override
@@ -310,6 +310,12 @@ public:
     explicit DxfIn(HostDxfFiler& f) : m(f), mStart(f.position()), mnItems(f.itemCount()), mNext(mStart)
     {
         mScopes.push_back(Scope{mStart, mStart, mStart, -1, false, mStart});  // nothing until a section opens
+        // The items before the first marker; none in a record without markers, one section.
+        mLeadEnd = mStart;
+        while (mLeadEnd < mnItems && m.itemCode(mLeadEnd) != 0 && m.itemCode(mLeadEnd) != AcDb::kDxfSubclass)
+            ++mLeadEnd;
+        if (mLeadEnd == mnItems || m.itemCode(mLeadEnd) == 0) mLeadEnd = mStart;
+        mTaken.resize(mLeadEnd - mStart, false);
     }
     // A read again of the record, the items strays() gave standing in the section that gathers them.
     DxfIn(HostDxfFiler& f, std::vector<size_t> strays) : DxfIn(f)
@@ -321,7 +327,11 @@ public:
     bool reading() const override { return true; }
     bool dxf() const override { return true; }
     bool standard() const override { return !mbOld; }
-    void markOldLayout() override { mbOld = true; }
+    void markOldLayout(int otherField) override
+    {
+        mbOld = true;
+        mOtherField = otherField;
+    }
     AcDbDatabase* database() const override { return m.database(); }
 
     bool subclass(const ACHAR* name) override
@@ -383,7 +393,7 @@ public:
         return false;
     }
     bool whole() const override { return mbWhole; }
-    void gatherLater(std::initializer_list<int> codes) override
+    void gatherLater(const std::vector<int>& codes) override
     {
         if (mScopes.size() != 1) return;
         mbGathering = !mStrays.empty();
@@ -391,11 +401,12 @@ public:
         mHomeName = mAsked;
         mHome = mScopes[0].lo;
         mHomeEnd = mScopes[0].hi;
-        mGathered.assign(codes.begin(), codes.end());
+        mGathered = codes;
     }
-    // After a read: the first item of each code the section gathers where it holds none, that a
-    // section read after it left unread; none where the section gathers nothing. Sections passed
-    // over are another program's classes, whose items are their own.
+    // After a read: the first item of each code the section gathers where it holds none, that stands
+    // before the first marker or that a section read after it left unread, in file order; none where
+    // the section gathers nothing. Sections passed over are another program's classes, whose items
+    // are their own.
     std::vector<size_t> strays() const
     {
         std::vector<size_t> out;
@@ -404,30 +415,38 @@ public:
         for (int code : mGathered) {
             size_t i = mHome;
             while (i < mHomeEnd && m.itemCode(i) != code) ++i;
-            if (i == mHomeEnd) wanted.push_back(code);
+            if (i == mHomeEnd || (mbOld && code == mOtherField)) wanted.push_back(code);
         }
-        for (const Section& s : mSections) {
-            if (s.first <= mHome) continue;
-            for (size_t i = s.first; i < s.end && !wanted.empty(); ++i) {
+        auto gather = [&](size_t first, size_t end) {
+            for (size_t i = first; i < end && !wanted.empty(); ++i) {
                 if (mTaken[i - mStart]) continue;
                 const auto code = std::find(wanted.begin(), wanted.end(), m.itemCode(i));
                 if (code == wanted.end()) continue;
                 out.push_back(i);
                 wanted.erase(code);
             }
-        }
+        };
+        gather(mStart, mLeadEnd);
+        for (const Section& s : mSections)
+            if (s.first > mHome) gather(s.first, s.end);
         std::sort(out.begin(), out.end());
         return out;
     }
     // The items nothing read that go back with the section that gathers, in file order: the strays
-    // nothing read, or in a record without markers (which a save writes in sections, a read of it
-    // then gathering) the first item of each code the section gathers where it read none.
+    // nothing read and the items of its codes before the first marker, or in a record without
+    // markers (which a save writes in sections, a read of it then gathering) the first item of each
+    // code the section gathers where it read none.
     std::vector<size_t> keptWithHome() const
     {
         std::vector<size_t> out;
         if (!mbWhole) {
+            for (size_t i = mStart; i < mLeadEnd; ++i)
+                if (!mTaken[i - mStart] &&
+                    std::find(mGathered.begin(), mGathered.end(), m.itemCode(i)) != mGathered.end())
+                    out.push_back(i);
             for (size_t i : mStrays)
-                if (!mTaken[i - mStart]) out.push_back(i);
+                if (i >= mLeadEnd && !mTaken[i - mStart]) out.push_back(i);
+            std::sort(out.begin(), out.end());
             return out;
         }
         std::vector<size_t> first(mGathered.size(), kNone);
@@ -714,6 +733,8 @@ private:
     bool mbHomeOpened = false;
     std::vector<int> mGathered;
     std::vector<size_t> mStrays;  // in file order
+    size_t mLeadEnd;              // the items before the first marker end here
+    int mOtherField = -1;         // markOldLayout's code
     bool mbGathering = false;     // the section that gathers them is the one being read
     bool mbOld = false;
     bool mbOk = true;

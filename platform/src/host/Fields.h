@@ -12,12 +12,12 @@
 // and the next element's. A record with no marker at all (older files) is one
 // section for every class. What a read leaves of a section is kept with the
 // object and written back after the section's own fields. A section may gather
-// items of its codes that later sections leave (gatherLater): the record is
-// then read again, those items standing in it.
+// items of its codes that later sections leave, or that stand before the
+// record's first marker (gatherLater): the record is then read again, those
+// items standing in it.
 
 #include <cstring>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +78,10 @@ public:
     // the stand-in wrote before it followed that layout (angles in radians,
     // references by handle), which a record shows in its entity section.
     virtual bool standard() const { return false; }
-    virtual void markOldLayout() {}
+    // Reading DXF: the record is in that older layout. The section's items of the code given are
+    // another field's there (a handle of the layer where the layout now has the material): for what
+    // it gathers, the section holds none of the code.
+    virtual void markOldLayout(int = -1) {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
     // Reading DXF: the same, before the next item of the other code left where it has one.
@@ -91,11 +94,13 @@ public:
     virtual void keepAs(const ACHAR*) {}
     // Reading DXF: whether the record has no markers, one section for every class.
     virtual bool whole() const { return false; }
-    // DXF: the items of these codes that the sections read after the one just opened leave unread
-    // are this section's, the first of each code it holds none of (other programs write an entity's
-    // common fields after its class marker). Its fields find them from here to the next section;
-    // those nothing reads are kept with it. Writing, see mayLeaveOut.
-    virtual void gatherLater(std::initializer_list<int>) {}
+    // DXF: the items of these codes that stand before the record's first marker, or that the
+    // sections read after the one just opened leave unread, are this section's, the first of each
+    // code it holds none of (other programs write an entity's common fields before its markers or
+    // after its class marker). Its fields find them from here to the next section; those nothing
+    // reads are kept with it, and so are the others of those codes before the first marker. Writing,
+    // see mayLeaveOut.
+    virtual void gatherLater(const std::vector<int>&) {}
     // Reading DXF: the text of the section's next item of the code, left in place; false for none.
     virtual bool peekString(int, std::wstring&) { return false; }
     // Reading DXF: takes the section's next item of the code where it holds a whole number of any
@@ -190,6 +195,10 @@ Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn, const AcDbObj
 Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pObj = nullptr);
 // A line weight read from a file: one of the host's values, else by layer.
 AcDb::LineWeight lineWeightOf(int v);
+// The codes of an entity's common fields (layer, linetype, colour, lineweight, linetype scale,
+// visibility, true colour, transparency, plot style, material, space, layout), which other programs
+// write outside the entity's section too.
+const std::vector<int>& entityCommonCodes();
 // What the object keeps of the file it was read from (null when nothing;
 // made when create is set).
 ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);

@@ -634,6 +634,12 @@ void setRare(R*& pRare, T R::*member, T value)
 
 }  // namespace
 
+const std::vector<int>& zhost::entityCommonCodes()
+{
+    static const std::vector<int> codes = {8, 6, 62, 370, 48, 60, 420, 440, 390, 347, 67, 410};
+    return codes;
+}
+
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
 // A field at its default is left out, unless the entity kept an item of its code from a file, which
@@ -651,12 +657,14 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         return ok;
     };
     // The stand-in's older files named the layer and linetype by handle in the entity's section (a 347
-    // gathered from after it is a material), and no layer by name anywhere.
-    const bool byHandle = f.dxf() && f.reading() && (f.present(347) || f.present(63));
-    // Other programs (dxf-writer, FreeCAD) write the common fields after the class's marker: where the
-    // entity's section has none of a code, the first item of it that no later section reads is the entity's.
-    if (f.dxf()) f.gatherLater({8, 6, 62, 370, 48, 60, 420, 440, 390, 347, 67, 410});
-    if (byHandle && !f.present(8)) f.markOldLayout();
+    // gathered from after it is a material), and no layer by name anywhere; they always wrote markers.
+    const bool byHandle = f.dxf() && f.reading() && !f.whole() && (f.present(347) || f.present(63));
+    // Other programs write the common fields before the markers (QGIS) or after the class's marker
+    // (dxf-writer, FreeCAD): where the entity's section has none of a code, the first item of it that
+    // no later section reads is the entity's.
+    if (f.dxf()) f.gatherLater(zhost::entityCommonCodes());
+    // There the 347 is the layer's: one after the class's marker is the entity's material.
+    if (byHandle && !f.present(8)) f.markOldLayout(347);
     if (f.standard()) {
         std::wstring layer = zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
                      linetype = zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
