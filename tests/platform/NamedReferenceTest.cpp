@@ -8,27 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "DxfItemsText.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/filer.h"
 
 namespace {
-
-// DXF text from "code value" items separated by ';'.
-std::string dxfOf(const std::string& items)
-{
-    std::string out;
-    for (size_t at = 0; at < items.size();) {
-        size_t end = items.find(';', at);
-        if (end == std::string::npos) end = items.size();
-        const std::string item = items.substr(at, end - at);
-        const size_t space = item.find(' ');
-        out +=
-            item.substr(0, space) + "\n" + (space == std::string::npos ? "" : item.substr(space + 1)) + "\n";
-        at = end + 1;
-    }
-    return out;
-}
 
 // A drawing of text style Standard (11), dimension styles Standard (27) and Big (28), blocks A (20)
 // holding a line and B (23) holding a circle, and the entity given.
@@ -42,7 +27,7 @@ std::string drawingWith(const std::string& entity)
                ";" + entities + "0 ENDBLK;5 " + end + ";330 " + handle +
                ";100 AcDbEntity;8 0;100 AcDbBlockEnd;";
     };
-    return dxfOf(
+    return dxfItemsText(
         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;9 $HANDSEED;5 100;0 ENDSEC;0 SECTION;2 TABLES;"
         "0 TABLE;2 STYLE;5 3;330 0;100 AcDbSymbolTable;70 1;0 STYLE;5 11;330 3;" +
         record +

@@ -11,22 +11,12 @@
 #include <vector>
 
 #include "DwgChunks.h"
+#include "DxfItemsText.h"
 #include "ModelSpace.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 
 namespace {
-
-// DXF text as dia writes it: each group code right-aligned in three places.
-std::string diaText(const std::vector<std::pair<int, std::string>>& items)
-{
-    std::string out;
-    for (const auto& item : items) {
-        const std::string code = std::to_string(item.first);
-        out += std::string(3 - code.size(), ' ') + code + "\n" + item.second + "\n";
-    }
-    return out;
-}
 
 // The line (from 1) on which the nth (from 1) group of the type starts in DXF text as dia writes it.
 size_t lineOfGroup(const std::string& text, const std::string& type, int nth)
@@ -52,37 +42,30 @@ std::string narrow(const std::wstring& s)
 // starts on, comments the reading sets aside counted among the lines.
 TEST(ReportedPlace, RecordsWithoutHandlesAreToldByTheirLine)
 {
-    using Items = std::vector<std::pair<int, std::string>>;
-    auto layer = [](const char* colour) { return Items{{0, "LAYER"}, {2, "Background"}, {62, colour}}; };
+    auto layer = [](const char* colour) { return std::string("0 LAYER;2 Background;62 ") + colour + ";"; };
     auto line = [](const char* x) {
-        return Items{{0, "LINE"},      {8, "Background"}, {6, "CONTINUOUS"}, {10, x},  {20, "-1.000000"},
-                     {11, "5.000000"}, {21, "-3.000000"}, {39, "0"},         {62, "7"}};
+        return std::string("0 LINE;8 Background;6 CONTINUOUS;10 ") + x +
+               ";20 -1.000000;11 5.000000;21 -3.000000;39 0;62 7;";
     };
-    auto join = [](std::initializer_list<Items> parts) {
-        Items out;
-        for (const Items& part : parts) out.insert(out.end(), part.begin(), part.end());
-        return out;
-    };
-    const Items head = {{0, "SECTION"},   {2, "HEADER"},  {9, "$EXTMIN"},    {10, "0.000000"},
-                        {20, "0.000000"}, {9, "$EXTMAX"}, {10, "20.000000"}, {20, "10.000000"},
-                        {0, "ENDSEC"},    {0, "SECTION"}, {2, "TABLES"},     {0, "TABLE"},
-                        {2, "LAYER"},     {70, "255"}};
-    const Items entities = {{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}};
-    const Items end = {{0, "ENDSEC"}, {0, "EOF"}};
-    const Items comment = {{999, "set aside"}};
+    const std::string head =
+        "0 SECTION;2 HEADER;9 $EXTMIN;10 0.000000;20 0.000000;9 $EXTMAX;10 20.000000;"
+        "20 10.000000;0 ENDSEC;0 SECTION;2 TABLES;0 TABLE;2 LAYER;70 255;";
+    const std::string entities = "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;";
+    const std::string end = "0 ENDSEC;0 EOF";
+    const std::string comment = "999 set aside;";
     const struct
     {
         const char* what;
-        Items items;
+        std::string items;
     } cases[] = {
         {"as dia writes it",
-         join({head, layer("1"), layer("2"), entities, line("1.000000"), line("abc"), end})},
-        {"with comments between its groups", join({head, comment, layer("1"), comment, comment, layer("2"),
-                                                   entities, line("1.000000"), comment, line("abc"), end})},
+         head + layer("1") + layer("2") + entities + line("1.000000") + line("abc") + end},
+        {"with comments between its groups", head + comment + layer("1") + comment + comment + layer("2") +
+                                                 entities + line("1.000000") + comment + line("abc") + end},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = diaText(c.items);
+        const std::string text = dxfItemsText(c.items);
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
