@@ -78,16 +78,6 @@ std::vector<std::string> valuesOf(const std::vector<std::pair<int, std::string>>
     return out;
 }
 
-AcDbObjectId recordNamed(AcDbObjectId tableId, const ACHAR* name)
-{
-    AcDbSymbolTable* pTable = nullptr;
-    AcDbObjectId id;
-    if (acdbOpenObject(pTable, tableId) != Acad::eOk) return id;
-    pTable->getAt(name, id);
-    pTable->close();
-    return id;
-}
-
 // The record an entity names: an insert's block, a dimension's style.
 AcDbObjectId namedBy(AcDbObjectId entityId)
 {
@@ -104,7 +94,8 @@ AcDbObjectId namedBy(AcDbObjectId entityId)
 
 // The record of the name, whatever the handle beside it names (a block, a text style); a name no
 // record has is reported and kept. The save names what the file named, with the handle after the
-// entity's fields as read, and a save of the drawing it opens into is the same.
+// entity's fields as read, and a save of the drawing it opens into is the same. Without a name, the
+// handle gives the record, which a save names by the handle again, whatever its kind.
 TEST(NamedReference, NameGivesTheRecordAndAHandleBesideItIsKeptAsRead)
 {
     const std::string insert = "INSERT;5 40;330 1F;100 AcDbEntity;8 0;100 AcDbBlockReference;";
@@ -112,23 +103,28 @@ TEST(NamedReference, NameGivesTheRecordAndAHandleBesideItIsKeptAsRead)
     {
         const char* what;
         std::string entity;
+        Adesk::UInt64 record;  // the handle of the record taken, or none
         int nameCode;
-        const char* name;  // the name given
-        AcDbObjectId (AcDbDatabase::*table)() const;
+        const char* name;     // the name saved
         const char* handle;   // the handle beside it
         const wchar_t* said;  // the report, or none
     } cases[] = {
-        {"an insert of A beside block B's handle", insert + "2 A;340 23;10 5.0;20 5.0;30 0.0", 2, "A",
-         &AcDbDatabase::blockTableId, "23", nullptr},
+        {"an insert of A beside block B's handle", insert + "2 A;340 23;10 5.0;20 5.0;30 0.0", 0x20, 2, "A",
+         "23", nullptr},
         {"an insert of no block beside a text style's handle",
-         insert + "2 NOSUCH;340 11;10 5.0;20 5.0;30 0.0", 2, "NOSUCH", &AcDbDatabase::blockTableId, "11",
+         insert + "2 NOSUCH;340 11;10 5.0;20 5.0;30 0.0", 0, 2, "NOSUCH", "11",
          L"object 40 (INSERT): it names block \"NOSUCH\", which the drawing does not have; it draws nothing; "
          L"it is kept as read"},
+        {"an insert of no name but a text style's handle", insert + "340 11;10 5.0;20 5.0;30 0.0", 0x11, 2,
+         "", "11",
+         L"object 40 (INSERT): it names object 11 as its block, which is no block; it draws nothing; it is "
+         L"kept "
+         L"as read"},
         {"a dimension of style Big beside style Standard's handle",
          "DIMENSION;5 40;330 1F;100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;10 0.0;20 5.0;30 0.0;"
          "11 5.0;21 5.5;31 0.0;70 33;3 Big;340 27;100 AcDbAlignedDimension;13 0.0;23 0.0;33 0.0;"
          "14 10.0;24 0.0;34 0.0",
-         3, "Big", &AcDbDatabase::dimStyleTableId, "27", nullptr},
+         0x28, 3, "Big", "27", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,13 +138,16 @@ TEST(NamedReference, NameGivesTheRecordAndAHandleBesideItIsKeptAsRead)
                       report.damaged);
             const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
             ASSERT_EQ(1u, ids.size());
-            const std::wstring name(c.name, c.name + std::char_traits<char>::length(c.name));
-            EXPECT_EQ(recordNamed((db.*c.table)(), name.c_str()), namedBy(ids[0]));
+            AcDbObjectId record;
+            if (c.record) {
+                ASSERT_EQ(Acad::eOk, db.getAcDbObjectId(record, false, AcDbHandle(c.record)));
+            }
+            EXPECT_EQ(record, namedBy(ids[0]));
             std::wstring why;
             ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved[round], &why));
-            const auto record = recordOf(saved[round], "40");
-            EXPECT_EQ(std::vector<std::string>{c.name}, valuesOf(record, c.nameCode));
-            EXPECT_EQ(std::vector<std::string>{c.handle}, valuesOf(record, 340));
+            const auto items = recordOf(saved[round], "40");
+            EXPECT_EQ(std::vector<std::string>{c.name}, valuesOf(items, c.nameCode));
+            EXPECT_EQ(std::vector<std::string>{c.handle}, valuesOf(items, 340));
         }
         EXPECT_EQ(saved[0], saved[1]);
     }

@@ -76,7 +76,11 @@ bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
     // the object keeps. A record of no name, and one read outside a drawing, go by the handle.
     auto byName = [&]() { return pDb && peekString(nameCode, name) && !name.empty(); };
     if (!reading()) {
-        const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
+        // A record of another table (a damaged file's handle may name one) goes as one without a
+        // name: its name would give a record of this table, or none.
+        const AcDbObject* pRecord = id.isNull() ? nullptr : zhost::objectOf(id.asOldId());
+        const bool ofTable = !pDb || (pRecord && pRecord->ownerId() == (pDb->*table)());
+        const ACHAR* pName = ofTable ? ZHostRecordAccess::name(id.asOldId()) : nullptr;
         name = pName ? pName : L"";
         // A record without a name: an empty name (which a read by handle takes), then the handle. A
         // reference of none writes nothing where the items kept with the section read as none: their

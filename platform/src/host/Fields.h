@@ -156,7 +156,7 @@ public:
     // an item the object keeps, as does an item of handleCode beside the name. Where the record
     // gives no name (or an empty one) but an item of handleCode (not 0), or is read outside a
     // drawing, by that handle (the stand-in's older records give one); written so, after an empty
-    // name, for a record without a name.
+    // name, for a record without a name or of another table.
     bool named(int nameCode, int handleCode, AcDbObjectId& id, AcDbObjectId (AcDbDatabase::*table)() const,
                AcDbDatabase* pDb);
     // A list: its count, then each element through fn(i) (appending while reading).
