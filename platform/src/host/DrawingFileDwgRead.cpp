@@ -69,6 +69,7 @@ private:
             data.resize(size);
             if (!mIn.take(data.data(), size)) return false;
             intact = crc32(data.data(), size) == crc;
+            ++mnChunks;
             return true;
         };
         if (!chunk() || !intact || !header(Chunk{data.data(), data.size(), false})) {
@@ -189,6 +190,7 @@ private:
     };
     void chunk(const Chunk& data, bool intact, bool& first, bool& ended)
     {
+        ++mnChunks;
         const Adesk::UInt8 kind = data.size > 1 && data.p[0] == HostDwgFiler::kTUInt8 ? data.p[1] : 0;
         if (first) {
             first = false;
@@ -262,6 +264,8 @@ private:
         // Made where the list keeps it (an object is several hundred bytes), dropped if lost.
         FileObject& o = mObjs.emplace_back();
         o.form = ZHostDrawing::kDwg;
+        o.inChunk = true;
+        o.place = mnChunks;
         HostDwgFiler f(AcDb::kFileFiler, mpDb);
         // The head is read where the chunk lies.
         f.readData(data.p, data.size);
@@ -404,6 +408,8 @@ private:
         std::vector<unsigned short>(kNameSlots);  // 1 + index in mNames, by hash
     Adesk::UInt32 mVersion = 0;
     Adesk::Int32 mnObjects = -1, mnRead = 0;
+    // The chunks taken so far, the header's first.
+    Adesk::UInt32 mnChunks = 0;
     bool mLatin1 = false;  // a kept text's value was read as Latin-1
     std::vector<FileObject> mObjs;
     std::vector<ClassRow> mRows;

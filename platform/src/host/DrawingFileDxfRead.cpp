@@ -432,6 +432,7 @@ private:
         FileObject o;
         o.cls = zhost::dxfText(value(i));
         o.entity = entity;
+        o.place = Adesk::UInt32(all.lineOf(i));
         const bool table = value(i) == "TABLE";
         size_t first = i + 1;
         while (first < end && code(first) != 100) ++first;

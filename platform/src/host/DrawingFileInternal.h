@@ -140,6 +140,11 @@ struct FileObject
     AcDbObjectId id;
     bool added = false, existing = false;
     bool cut = false;  // the last object of a file cut short: its record may be cut too
+    // Where a report finds an object without a handle: the line of the DXF text its group starts on
+    // (comments set aside counted), or the number of its chunk in the binary form (inChunk), the
+    // header's being 1; 0 for an object the file does not give.
+    bool inChunk = false;
+    Adesk::UInt32 place = 0;
 };
 
 // An object's DWG record, wherever it is kept.
@@ -458,8 +463,8 @@ struct Reading
         const FileObject* pTaken;
     };
     std::vector<Ambiguity> ambiguities;
-    // The records placed in each table by name (its key upper-cased): the handle of the file's
-    // first record of the name. Hashed, as a drawing may hold many thousand names.
+    // The records placed in each table by name (its key upper-cased): the file's first record of
+    // the name. Hashed, as a drawing may hold many thousand names.
     struct TableAndName
     {
         size_t operator()(const std::pair<Adesk::Int64, std::wstring>& k) const
@@ -468,7 +473,7 @@ struct Reading
                    (std::hash<Adesk::Int64>()(k.first) * 0x9E3779B97F4A7C15ull);
         }
     };
-    std::unordered_map<std::pair<Adesk::Int64, std::wstring>, Adesk::Int64, TableAndName> recordNames;
+    std::unordered_map<std::pair<Adesk::Int64, std::wstring>, const FileObject*, TableAndName> recordNames;
     // Each entry of the file's dictionaries, with the object placed under its key (null for one the
     // dictionary does not own, or another key of one it does).
     struct Entry
@@ -490,6 +495,8 @@ struct Reading
     } placing{};
 };
 
+// An object as a report names it: by its handle, else (R12's records, a damaged chunk's) by its kind
+// and where it stands in the file.
 std::wstring describe(const FileObject& o);
 // DXF defines a sequence by its place: the vertices after a polyline, the attributes after an insert
 // and the end (SEQEND) after either are that entity's. Whether a record of the DXF name heads one,

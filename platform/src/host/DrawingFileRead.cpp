@@ -54,6 +54,8 @@ AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form, ZHostKeptA
 
 std::wstring describe(const FileObject& o)
 {
+    if (o.handle == 0 && o.place != 0)
+        return o.cls.str() + (o.inChunk ? L" in chunk " : L" at line ") + std::to_wstring(o.place);
     return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
 }
 
@@ -513,14 +515,16 @@ Acad::ErrorStatus placeUnder(Reading& r, FileObject& o, AcDbObjectId ownerId)
                (pRec = AcDbSymbolTableRecord::cast(pObj)) != nullptr && !o.key.empty()) {
         // A table holds one record of a name: a later record of the file that gives it again (a
         // damaged file's) is taken as the earlier one, and said.
-        const auto named = r.recordNames.emplace(
-            std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())), o.handle);
+        const auto named =
+            r.recordNames.emplace(std::make_pair(ownerId.asOldId(), zhost::upperKey(o.key.c_str())), &o);
         if (pTable->getAt(o.key.c_str(), o.id) == Acad::eOk) {
             o.existing = true;
+            const FileObject& first = *named.first->second;
             if (!named.second && r.placing.nameTaken.said())
-                r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is record " +
-                                           hexHandle(named.first->second) +
-                                           L"'s; it is taken as that record, its own fields left out");
+                r.report.damaged.push_back(describe(o) + L": its name \"" + o.key + L"\" is " +
+                                           (first.handle ? L"record " + hexHandle(first.handle) + L"'s"
+                                                         : L"that of the " + describe(first)) +
+                                           L"; it is taken as that record, its own fields left out");
         } else {
             pRec->setName(o.key.c_str());
             es = pTable->add(o.id, pRec);

@@ -50,34 +50,52 @@ bool ZHostFields::angle(int code, double& radians)
     radians = zhost::radiansOf(degrees);
     return true;
 }
+namespace {
+
+// The record of the name in the table of the database (null for none).
+AcDbObjectId recordNamed(AcDbDatabase* pDb, AcDbObjectId (AcDbDatabase::*table)() const,
+                         const std::wstring& name)
+{
+    AcDbObjectId found;
+    AcDbObject* pObj = nullptr;
+    if (!pDb || acdbOpenAcDbObject(pObj, (pDb->*table)(), AcDb::kForRead) != Acad::eOk) return found;
+    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pObj);
+    if (!pTable || pTable->getAt(name.c_str(), found) != Acad::eOk) found = AcDbObjectId();
+    pObj->close();
+    return found;
+}
+
+}  // namespace
+
 bool ZHostFields::named(int nameCode, int handleCode, AcDbObjectId& id,
                         AcDbObjectId (AcDbDatabase::*table)() const, AcDbDatabase* pDb)
 {
     if (database()) pDb = database();
+    std::wstring name;
+    // The name decides: a handle beside it (a damaged file's may name another object) stays an item
+    // the object keeps. A record of no name, and one read outside a drawing, go by the handle.
+    auto byName = [&]() { return pDb && peekString(nameCode, name) && !name.empty(); };
     if (!reading()) {
-        const ACHAR* pName = ZHostRecordAccess::name(id.asOldId());
-        std::wstring name = pName ? pName : L"";
-        // A record without a name: an empty name (which a read by handle takes), then the handle; none
-        // at all unless an item of the handle's code kept with the section would be taken for it.
+        // A record of another table (a damaged file's handle may name one) goes as one without a
+        // name: its name would give a record of this table, or none.
+        const AcDbObject* pRecord = id.isNull() ? nullptr : zhost::objectOf(id.asOldId());
+        const bool ofTable = !pDb || (pRecord && pRecord->ownerId() == (pDb->*table)());
+        const ACHAR* pName = ofTable ? ZHostRecordAccess::name(id.asOldId()) : nullptr;
+        name = pName ? pName : L"";
+        // A record without a name: an empty name (which a read by handle takes), then the handle. A
+        // reference of none writes nothing where the items kept with the section read as none: their
+        // name is one no record has, or, without a name, they hold no item of the handle's code.
         if (!name.empty()) return string(nameCode, name);
-        if (handleCode == 0 || (id.isNull() && mayLeaveOut(handleCode))) return true;
+        if (handleCode == 0 ||
+            (id.isNull() && (byName() ? recordNamed(pDb, table, name).isNull() : mayLeaveOut(handleCode))))
+            return true;
+        name.clear();
         return string(nameCode, name) && this->id(handleCode, id);
     }
-    std::wstring name;
-    if (handleCode != 0 && present(handleCode))
+    if (!byName() && handleCode != 0 && present(handleCode))
         return this->id(handleCode, id) && (!present(nameCode) || string(nameCode, name));
-    id = AcDbObjectId();
-    AcDbObject* pObj = nullptr;
-    if (!pDb || !peekString(nameCode, name) ||
-        acdbOpenAcDbObject(pObj, (pDb->*table)(), AcDb::kForRead) != Acad::eOk)
-        return true;
-    AcDbObjectId found;
-    AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pObj);
-    const bool known = pTable && pTable->getAt(name.c_str(), found) == Acad::eOk;
-    pObj->close();
-    if (!known) return true;
-    id = found;
-    return string(nameCode, name);
+    id = recordNamed(pDb, table, name);
+    return id.isNull() || string(nameCode, name);
 }
 bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
@@ -282,6 +300,22 @@ private:
             c.codes.erase(std::unique(c.codes.begin(), c.codes.end()), c.codes.end());
         }
         return !c.readable || std::binary_search(c.codes.begin(), c.codes.end(), code);
+    }
+    // The first item of the code among those flush() writes after the section's own fields.
+    bool peekString(int code, std::wstring& s) override
+    {
+        for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i) {
+            if (mWritten[i] || mpKept->sections[i].first != mCurrent) continue;
+            HostDxfFiler items;
+            if (!items.readText(mpKept->sections[i].second)) return false;
+            for (size_t k = 0; k < items.itemCount(); ++k)
+                if (items.itemCode(k) == code) {
+                    s = zhost::dxfText(items.item(k).value);
+                    return true;
+                }
+            return false;
+        }
+        return false;
     }
 
     AcDbDxfFiler* m;

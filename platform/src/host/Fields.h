@@ -102,6 +102,7 @@ public:
     // see mayLeaveOut.
     virtual void gatherLater(const std::vector<int>&) {}
     // Reading DXF: the text of the section's next item of the code, left in place; false for none.
+    // Writing DXF: the first of those the section being written keeps, written after its fields.
     virtual bool peekString(int, std::wstring&) { return false; }
     // Reading DXF: takes the section's next item of the code where it holds a whole number of any
     // size, a count the reading passes over (a save writes its own); false for none or other text.
@@ -157,9 +158,10 @@ public:
     }
     // A reference DXF gives by the record's name (a block's, a style's): read as the record of the
     // name in the table (of the filer's database, else pDb) when there is one, else the name stays
-    // an item the object keeps. Where the record has an item of handleCode (not 0), by that handle
-    // (the stand-in's older records, which name the record beside it too); written so, after an
-    // empty name, for a record without a name.
+    // an item the object keeps, as does an item of handleCode beside the name. Where the record
+    // gives no name (or an empty one) but an item of handleCode (not 0), or is read outside a
+    // drawing, by that handle (the stand-in's older records give one); written so, after an empty
+    // name, for a record without a name or of another table.
     bool named(int nameCode, int handleCode, AcDbObjectId& id, AcDbObjectId (AcDbDatabase::*table)() const,
                AcDbDatabase* pDb);
     // A list: its count, then each element through fn(i) (appending while reading).
