@@ -459,6 +459,52 @@ TEST(HostBlockNesting, ReferencesOfADrawingShareItsBudget)
     EXPECT_EQ(expected, drawn);
 }
 
+// What a drawing's references share grows with what the drawing draws (its spaces and the blocks
+// their references reach), not with a block nothing inserts: with a budget of 100, 50 references
+// to blocks inserting the next twice, 40 deep, share 800 beside a block nothing inserts holding a
+// text of 100,000 characters as they do without it, and draw the same. (The text raised the share
+// to 10,000, all of each reference's 100; under the host's own budget, the references drew 50
+// million segments where they drew eight million without it.)
+TEST(HostBlockNesting, BlockNothingInsertsAddsNothingToTheShare)
+{
+    const WalkBudget budget(100);
+    std::vector<std::vector<std::wstring>> said;
+    std::vector<std::vector<size_t>> drawn;
+    for (bool bText : {false, true}) {
+        SCOPED_TRACE(bText ? "with the text" : "without it");
+        std::string bytes;
+        {
+            Blocks blocks(twice(40));
+            if (bText) {
+                AcDbMText* pText = new AcDbMText;
+                pText->setContents(std::wstring(100000, L'x').c_str());
+                blocks.addBlock(L"T", {pText});
+            }
+            for (int i = 0; i < 50; ++i) blocks.insertFirst()->close();
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&blocks.db, ZHostDrawing::kDxf, bytes));
+        }
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
+        said.push_back(report.damaged);
+        drawn.emplace_back();
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            AcDbEntity* pRef = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pRef, id, AcDb::kForRead));
+            HostWorldDraw wd;
+            HostViewportDraw vd(&wd.recording());
+            hostRegenEntity(pRef, wd, vd);
+            pRef->close();
+            drawn.back().push_back(wd.recording().primitives().size());
+        }
+    }
+    ASSERT_EQ(1u, said[0].size());
+    EXPECT_NE(std::wstring::npos, said[0][0].find(L"drawn up to 16 of them")) << said[0][0];
+    EXPECT_NE(std::wstring::npos, said[0][0].find(L" and share 800)")) << said[0][0];
+    EXPECT_EQ(said[0], said[1]);
+    EXPECT_EQ(drawn[0], drawn[1]);
+}
+
 // What drawings of real blocks hold stays within the budgets, and the read says nothing of them: a
 // block of 2,000 lines inserted 150 times into another block, which the model space inserts, is
 // drawn whole; a block of 500 lines inserted 10,000 times by a block of 100 of them that the model

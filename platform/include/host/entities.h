@@ -293,10 +293,11 @@ constexpr int kMaxBlockNesting = 64;
 // past it.
 constexpr unsigned long long kMaxBlockSegments = 1000000;
 // The walks a drawing read starts from its layouts take, together, at most kWalksOfADrawing walks'
-// budgets, or one for each kSegmentsPerWalk segments the drawing holds: past that each walk's
-// budget is lowered, so that a small file of many references to such blocks is drawn in the time
-// of a few. A drawing of a 500-line block inserted ten thousand times, nested or not, stays within
-// it.
+// budgets, or one for each kSegmentsPerWalk segments the drawing draws itself (what its spaces hold
+// and, once each, the blocks their references reach; not a block nothing inserts): past that each
+// walk's budget is lowered, so that a small file of many references to such blocks is drawn in the
+// time of a few. A drawing of a 500-line block inserted ten thousand times, nested or not, stays
+// within it.
 constexpr unsigned long long kWalksOfADrawing = 8;
 constexpr unsigned long long kSegmentsPerWalk = 1000;
 // The segments an entity is drawn with, which its extents, snaps and explode go through too: a
