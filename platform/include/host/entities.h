@@ -305,7 +305,8 @@ constexpr unsigned long long kSegmentsPerWalk = 1000;
 // each chord of at most 5 degrees the pictures draw it with (a circle 72), a text one for each
 // character, a mesh or a solid the edges of its faces, a hatch the points of its loops and its
 // pattern lines, a dimension or a leader those of the pieces it is drawn with; a reference one (its
-// block is taken as it is entered), and any other entity one.
+// block is taken as it is entered), and any other entity (the system's own) those of what it draws
+// in full, as the hidden and shaded displays draw it (every edge of its faces), whatever the view.
 PLATFORM_API unsigned long long segmentsOf(const AcDbEntity* pEntity);
 }  // namespace zhost
 

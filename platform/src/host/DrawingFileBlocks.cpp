@@ -4,7 +4,10 @@
 // whose references take more segments out of blocks than a walk's budget (blocks inserting blocks
 // several times, nested, and arrays of many cells multiply their paths).
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +39,28 @@ Count saturatingProduct(Count a, Count b)
     return a != 0 && b > kCountMax / a ? kCountMax : a * b;
 }
 
+// Runs fn on a thread of its own, and throws what it threw. Counting the segments of the system's
+// entities draws them, and what the system's drawing keeps on a thread for the next (memory of its
+// own) holds its libraries loaded until that thread ends: a read keeps nothing of it. Where no
+// thread can be made, fn runs here.
+template <class Fn>
+void onThreadOfItsOwn(const Fn& fn)
+{
+    std::exception_ptr thrown;
+    try {
+        std::thread([&fn, &thrown]() {
+            try {
+                fn();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        }).join();
+    } catch (const std::system_error&) {
+        fn();
+    }
+    if (thrown) std::rethrow_exception(thrown);
+}
+
 // How many times a reference places its block, each placing entering the block on its own: an
 // array's cells, one for an insert.
 Count placings(const AcDbBlockReference* pRef)
@@ -55,7 +80,8 @@ struct Insert
 
 // The blocks of the drawing in its order (model space first, as a drawing holds it) and, for each,
 // its references to blocks, whether any reference inserts it, and, for one that is inserted, what
-// entering it takes (the segments of its entities).
+// entering it takes (the segments of its entities). Counting may draw the system's entities: a
+// block nothing inserts is not counted.
 struct BlockGraph
 {
     std::vector<Adesk::Int64> blocks;
@@ -91,8 +117,11 @@ BlockGraph graphOf(AcDbDatabase* pDb)
         }
     }
     g.segments.assign(n, 0);
-    for (size_t v = 0; v < n; ++v)
-        if (g.inserted[v]) g.segments[v] = zhost::enteringTakes(g.records[v]);
+    if (std::find(g.inserted.begin(), g.inserted.end(), true) != g.inserted.end())
+        onThreadOfItsOwn([&g, n]() {
+            for (size_t v = 0; v < n; ++v)
+                if (g.inserted[v]) g.segments[v] = zhost::enteringTakes(g.records[v]);
+        });
     return g;
 }
 
@@ -196,9 +225,12 @@ void reportBlockBudget(AcDbDatabase* pDb, const BlockGraph& g, const std::vector
             }
     // What the drawing draws is counted only where the walks go past the least it may take.
     Count drawingBudget = saturatingProduct(budget, zhost::kWalksOfADrawing);
-    if (capped > drawingBudget)
+    if (capped > drawingBudget) {
+        Count segments = 0;
+        onThreadOfItsOwn([&g, &segments]() { segments = drawingSegments(g); });
         drawingBudget = saturatingProduct(
-            budget, std::max<Count>(zhost::kWalksOfADrawing, drawingSegments(g) / zhost::kSegmentsPerWalk));
+            budget, std::max<Count>(zhost::kWalksOfADrawing, segments / zhost::kSegmentsPerWalk));
+    }
     const Count share = walkShare(walks, budget, drawingBudget);
     zhost::drawingState(pDb).blockBudget = share < budget ? share : kCountMax;
     const auto first = std::find_if(walks.begin(), walks.end(), [share](Count t) { return t > share; });
