@@ -459,6 +459,113 @@ TEST(HostBlockNesting, ReferencesOfADrawingShareItsBudget)
     EXPECT_EQ(expected, drawn);
 }
 
+namespace {
+
+// The primitives the entity draws as the host regenerates it.
+size_t primitivesDrawnBy(AcDbEntity* pEnt)
+{
+    HostWorldDraw wd;
+    HostViewportDraw vd(&wd.recording());
+    hostRegenEntity(pEnt, wd, vd);
+    return wd.recording().primitives().size();
+}
+
+}  // namespace
+
+// What a drawing's references share grows with what the drawing draws (its spaces and the blocks
+// their references reach), not with a block nothing inserts: with a budget of 100, 50 references
+// to blocks inserting the next twice, 40 deep, share 800 beside a block nothing inserts holding a
+// text of 100,000 characters as they do without it, and draw the same. (The text raised the share
+// to 10,000, all of each reference's 100; under the host's own budget, the references drew 50
+// million segments where they drew eight million without it.)
+TEST(HostBlockNesting, BlockNothingInsertsAddsNothingToTheShare)
+{
+    const WalkBudget budget(100);
+    std::vector<std::vector<std::wstring>> said;
+    std::vector<std::vector<size_t>> drawn;
+    for (bool bText : {false, true}) {
+        SCOPED_TRACE(bText ? "with the text" : "without it");
+        std::string bytes;
+        {
+            Blocks blocks(twice(40));
+            if (bText) {
+                AcDbMText* pText = new AcDbMText;
+                pText->setContents(std::wstring(100000, L'x').c_str());
+                blocks.addBlock(L"T", {pText});
+            }
+            for (int i = 0; i < 50; ++i) blocks.insertFirst()->close();
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&blocks.db, ZHostDrawing::kDxf, bytes));
+        }
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report));
+        said.push_back(report.damaged);
+        drawn.emplace_back();
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            AcDbEntity* pRef = nullptr;
+            ASSERT_EQ(Acad::eOk, acdbOpenAcDbEntity(pRef, id, AcDb::kForRead));
+            drawn.back().push_back(primitivesDrawnBy(pRef));
+            pRef->close();
+        }
+    }
+    ASSERT_EQ(1u, said[0].size());
+    EXPECT_NE(std::wstring::npos, said[0][0].find(L"drawn up to 16 of them")) << said[0][0];
+    EXPECT_NE(std::wstring::npos, said[0][0].find(L" and share 800)")) << said[0][0];
+    EXPECT_EQ(said[0], said[1]);
+    EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+namespace {
+
+// An entity of a class the host has no count of, as the system's own are: a polyline of 100 pieces,
+// and a reference to the block that holds it.
+struct DrawsItsBlock : AcDbEntity
+{
+    AcDbObjectId block;
+    Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override
+    {
+        std::vector<AcGePoint3d> points;
+        for (int i = 0; i <= 100; ++i) points.emplace_back(i, 2 + i % 2, 0);
+        pWd->geometry().polyline(Adesk::UInt32(points.size()), points.data());
+        AcDbBlockReference(AcGePoint3d::kOrigin, block).worldDraw(pWd);
+        return Adesk::kTrue;
+    }
+};
+
+}  // namespace
+
+// Such an entity takes what it draws, its reference's drawing too: block B0, holding a line and
+// one of them, takes 202 (the line, and the polyline twice: its own and, through its reference, the
+// block's once more, whose reference then meets B0 inside itself). A reference to B0 draws the line
+// and the polyline once; an array of 32,767 by 32,767 cells of it, under a budget of 1,000, draws
+// the cells that take the budget and one more. (The entity took one, so that 501 cells were drawn;
+// counting it had its reference count the block again without end.)
+TEST(HostBlockNesting, EntityOfTheSystemsOwnTakesWhatItDraws)
+{
+    Blocks blocks(std::vector<std::vector<int>>(1));
+    DrawsItsBlock* pEntity = new DrawsItsBlock;
+    pEntity->block = blocks.ids[0];
+    blocks.append(blocks.ids[0], {pEntity});
+    const WalkBudget budget(1000);
+    const struct
+    {
+        const char* what;
+        Adesk::UInt16 rows, columns;
+        size_t primitives;
+    } cases[] = {
+        {"a reference", 1, 1, 2},
+        {"an array", 32767, 32767, 2 * (1000 / 202 + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        blocks.insertArray(blocks.ids[0], c.rows, c.columns);
+        AcDbBlockReference* pRef = blocks.lastInModel();
+        ASSERT_NE(nullptr, pRef);
+        EXPECT_EQ(c.primitives, primitivesDrawnBy(pRef));
+        pRef->close();
+    }
+}
+
 // What drawings of real blocks hold stays within the budgets, and the read says nothing of them: a
 // block of 2,000 lines inserted 150 times into another block, which the model space inserts, is
 // drawn whole; a block of 500 lines inserted 10,000 times by a block of 100 of them that the model

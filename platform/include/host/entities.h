@@ -293,10 +293,11 @@ constexpr int kMaxBlockNesting = 64;
 // past it.
 constexpr unsigned long long kMaxBlockSegments = 1000000;
 // The walks a drawing read starts from its layouts take, together, at most kWalksOfADrawing walks'
-// budgets, or one for each kSegmentsPerWalk segments the drawing holds: past that each walk's
-// budget is lowered, so that a small file of many references to such blocks is drawn in the time
-// of a few. A drawing of a 500-line block inserted ten thousand times, nested or not, stays within
-// it.
+// budgets, or one for each kSegmentsPerWalk segments the drawing draws itself (what its spaces hold
+// and, once each, the blocks their references reach; not a block nothing inserts): past that each
+// walk's budget is lowered, so that a small file of many references to such blocks is drawn in the
+// time of a few. A drawing of a 500-line block inserted ten thousand times, nested or not, stays
+// within it.
 constexpr unsigned long long kWalksOfADrawing = 8;
 constexpr unsigned long long kSegmentsPerWalk = 1000;
 // The segments an entity is drawn with, which its extents, snaps and explode go through too: a
@@ -304,7 +305,8 @@ constexpr unsigned long long kSegmentsPerWalk = 1000;
 // each chord of at most 5 degrees the pictures draw it with (a circle 72), a text one for each
 // character, a mesh or a solid the edges of its faces, a hatch the points of its loops and its
 // pattern lines, a dimension or a leader those of the pieces it is drawn with; a reference one (its
-// block is taken as it is entered), and any other entity one.
+// block is taken as it is entered), and any other entity (the system's own) those of what it draws
+// in full, as the hidden and shaded displays draw it (every edge of its faces), whatever the view.
 PLATFORM_API unsigned long long segmentsOf(const AcDbEntity* pEntity);
 }  // namespace zhost
 

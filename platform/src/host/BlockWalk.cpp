@@ -5,14 +5,17 @@
 // entities, and a thousand million vertices to draw.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "EntityGeom.h"
 #include "HostInternal.h"
 #include "host/db.h"
 #include "host/entities.h"
+#include "host/gi.h"
 #include "host/hatch.h"
 #include "host/leader.h"
 #include "host/polyface.h"
@@ -21,19 +24,21 @@
 
 namespace {
 
+typedef unsigned long long Count;
+
 // The walk the thread is in: how many operations and references walking are open, how many
 // segments the walk has taken out of blocks, and its budget (read at its first block, as most walks
-// enter none).
+// enter none); and what entering each block it entered takes, counted once: an entity of the
+// system's own is counted by drawing it, which an array's every cell would otherwise repeat.
 struct Walk
 {
     int open = 0;
     unsigned long long taken = 0;
     unsigned long long budget = 0;
     bool budgetRead = false;
+    std::unordered_map<Adesk::Int64, Count> entering;
 };
 thread_local Walk t_walk;
-
-typedef unsigned long long Count;
 
 Count saturatingSum(Count a, Count b)
 {
@@ -74,6 +79,66 @@ Count segmentsOfPolyline(const AcDbPolyline& polyline)
     return segments;
 }
 
+// The segments a primitive is drawn with, as the pictures draw it: a polyline's pieces, a polygon's
+// sides, a circle's or an arc's chords, a shell's face edges, a text's characters, an image's
+// pixels; each primitive at least one.
+Count primitiveSegments(const HostGiPrimitive& p)
+{
+    Count n = 0;
+    switch (p.kind) {
+        case HostGiPrimitive::kPolyline:
+            n = p.points.empty() ? 0 : p.points.size() - 1;
+            break;
+        case HostGiPrimitive::kPolygon:
+            n = p.points.size();
+            break;
+        case HostGiPrimitive::kCircle:
+        case HostGiPrimitive::kArc:
+            n = Count(zhost::chordsOf(p.sweep));
+            break;
+        case HostGiPrimitive::kShell:
+            for (size_t i = 0; i < p.faces.size(); i += size_t(std::llabs(p.faces[i])) + 1)
+                n += Count(std::llabs(p.faces[i]));
+            break;
+        case HostGiPrimitive::kText:
+            n = p.text.size();
+            break;
+        case HostGiPrimitive::kImage:
+            n = p.pixels.size();
+            break;
+    }
+    return std::max<Count>(n, 1);
+}
+
+// What an entity the host has no count of (the system's own) draws in full, as the hidden and
+// shaded displays draw it (every edge of its faces, which the standard display works through to
+// show the visible ones), whatever the view: its world pass, then its viewport pass where the world
+// pass leaves the work to it. An entity of a drawing is opened for read to be drawn, as its
+// operations ask; one that cannot be drawn is one.
+Count segmentsDrawn(const AcDbEntity& entity)
+{
+    AcDbEntity* pEnt = const_cast<AcDbEntity*>(&entity);
+    const bool open = !entity.isReadEnabled();
+    if (open && acdbOpenAcDbEntity(pEnt, entity.objectId(), AcDb::kForRead) != Acad::eOk) return 1;
+    HostGiRecording rec;
+    HostWorldDraw wd(&rec);
+    HostViewportDraw vd(&rec);
+    wd.setRegenType(kAcGiHideOrShadeCommand);
+    vd.setRegenType(kAcGiHideOrShadeCommand);
+    Count n = 0;
+    try {
+        hostRegenEntity(pEnt, wd, vd);
+        for (const HostGiPrimitive& p : rec.primitives()) n = saturatingSum(n, primitiveSegments(p));
+    } catch (const AcRxAbortError&) {
+        if (open) pEnt->close();
+        throw;
+    } catch (...) {
+        n = 1;
+    }
+    if (open) pEnt->close();
+    return n;
+}
+
 Count segmentsOfMLeader(const AcDbMLeader& leader)
 {
     // Each leader line through its vertices and its dogleg, and its arrowhead.
@@ -96,6 +161,9 @@ EntityWalk::EntityWalk()
     if (t_walk.open++ > 0) return;
     t_walk.taken = 0;
     t_walk.budgetRead = false;
+    // Let go rather than cleared: a clear goes through every bucket a walk through many blocks
+    // left, and every operation on every entity starts a walk.
+    if (!t_walk.entering.empty()) std::unordered_map<Adesk::Int64, Count>().swap(t_walk.entering);
 }
 EntityWalk::~EntityWalk()
 {
@@ -104,10 +172,12 @@ EntityWalk::~EntityWalk()
 
 unsigned long long segmentsOf(const AcDbEntity* pEnt)
 {
-    // A line, a reference (whose block is taken as it is entered) and what the host does not know
-    // take one.
+    // A line and a reference (whose block is taken as it is entered) take one; an entity the host
+    // has no count of (the system's own), what it draws.
     Count n = 1;
-    if (AcDbCircle::cast(pEnt)) {
+    if (!pEnt || AcDbLine::cast(pEnt) || AcDbBlockReference::cast(pEnt)) {
+        n = 1;
+    } else if (AcDbCircle::cast(pEnt)) {
         n = Count(chordsOf(2 * kPi));
     } else if (const AcDbArc* pArc = AcDbArc::cast(pEnt)) {
         const double sweep = angle0(pArc->endAngle() - pArc->startAngle());
@@ -130,6 +200,8 @@ unsigned long long segmentsOf(const AcDbEntity* pEnt)
         n = 4 * Count(pMesh->numFaces());  // each face's edges drawn one by one
     } else if (const AcDb3dSolid* pSolid = AcDb3dSolid::cast(pEnt)) {
         n = 24 * Count(pSolid->numBoxes());  // six faces of four edges a box
+    } else {
+        n = segmentsDrawn(*pEnt);
     }
     // Whatever it holds, an entity is work of its own.
     return std::max<Count>(n, 1);
@@ -160,7 +232,18 @@ bool takeBlockSegments(AcDbObjectId block)
         t_walk.budgetRead = true;
     }
     if (t_walk.taken > t_walk.budget) return false;
-    t_walk.taken = saturatingSum(t_walk.taken, enteringTakes(pBlock));
+    const auto counted = t_walk.entering.find(block.asOldId());
+    Count n = 0;
+    if (counted != t_walk.entering.end()) {
+        n = counted->second;
+    } else {
+        // Counting may draw, and the drawing walk through blocks, this one too (an entity that
+        // draws a reference to its own block): while it is counted, the block takes one.
+        t_walk.entering.emplace(block.asOldId(), 1);
+        n = enteringTakes(pBlock);
+        t_walk.entering[block.asOldId()] = n;
+    }
+    t_walk.taken = saturatingSum(t_walk.taken, n);
     return true;
 }
 

@@ -4,7 +4,10 @@
 // whose references take more segments out of blocks than a walk's budget (blocks inserting blocks
 // several times, nested, and arrays of many cells multiply their paths).
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +39,28 @@ Count saturatingProduct(Count a, Count b)
     return a != 0 && b > kCountMax / a ? kCountMax : a * b;
 }
 
+// Runs fn on a thread of its own, and throws what it threw. Counting the segments of the system's
+// entities draws them, and what the system's drawing keeps on a thread for the next (memory of its
+// own) holds its libraries loaded until that thread ends: a read keeps nothing of it. Where no
+// thread can be made, fn runs here.
+template <class Fn>
+void onThreadOfItsOwn(const Fn& fn)
+{
+    std::exception_ptr thrown;
+    try {
+        std::thread([&fn, &thrown]() {
+            try {
+                fn();
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        }).join();
+    } catch (const std::system_error&) {
+        fn();
+    }
+    if (thrown) std::rethrow_exception(thrown);
+}
+
 // How many times a reference places its block, each placing entering the block on its own: an
 // array's cells, one for an insert.
 Count placings(const AcDbBlockReference* pRef)
@@ -54,12 +79,16 @@ struct Insert
 };
 
 // The blocks of the drawing in its order (model space first, as a drawing holds it) and, for each,
-// what entering it takes (the segments of its entities) and its references to blocks.
+// its references to blocks, whether any reference inserts it, and, for one that is inserted, what
+// entering it takes (the segments of its entities). Counting may draw the system's entities: a
+// block nothing inserts is not counted.
 struct BlockGraph
 {
     std::vector<Adesk::Int64> blocks;
+    std::vector<const AcDbBlockTableRecord*> records;
     std::vector<Count> segments;
     std::vector<std::vector<Insert>> inserts;
+    std::vector<bool> inserted;
 };
 
 BlockGraph graphOf(AcDbDatabase* pDb)
@@ -72,18 +101,63 @@ BlockGraph graphOf(AcDbDatabase* pDb)
             if (!p->isErased()) {
                 index.emplace(p->objectId().asOldId(), g.blocks.size());
                 g.blocks.push_back(p->objectId().asOldId());
-                g.segments.push_back(zhost::enteringTakes(pBlock));
+                g.records.push_back(pBlock);
             }
-    g.inserts.resize(g.blocks.size());
+    const size_t n = g.blocks.size();
+    g.inserts.resize(n);
+    g.inserted.assign(n, false);
     for (AcDbObject* p : objects) {
         const AcDbBlockReference* pRef = AcDbBlockReference::cast(p);
         if (!pRef || p->isErased()) continue;
         const auto from = index.find(p->ownerId().asOldId()),
                    to = index.find(pRef->blockTableRecord().asOldId());
-        if (from != index.end() && to != index.end())
+        if (from != index.end() && to != index.end()) {
             g.inserts[from->second].push_back({to->second, placings(pRef), false});
+            g.inserted[to->second] = true;
+        }
     }
+    g.segments.assign(n, 0);
+    if (std::find(g.inserted.begin(), g.inserted.end(), true) != g.inserted.end())
+        onThreadOfItsOwn([&g, n]() {
+            for (size_t v = 0; v < n; ++v)
+                if (g.inserted[v]) g.segments[v] = zhost::enteringTakes(g.records[v]);
+        });
     return g;
+}
+
+// Whether the block is one of the drawing's spaces, which it draws without a reference: model
+// space, or the paper space of a layout (*Paper_Space, *Paper_Space0, ...).
+bool isSpace(Adesk::Int64 blockId)
+{
+    const std::wstring key = zhost::upperKey(ZHostRecordAccess::name(blockId));
+    return key == L"*MODEL_SPACE" || key.rfind(L"*PAPER_SPACE", 0) == 0;
+}
+
+// The segments the drawing itself draws: what its spaces hold and, once each, the blocks their
+// references reach; not a block nothing inserts, whatever it holds.
+Count drawingSegments(const BlockGraph& g)
+{
+    std::vector<bool> reached(g.blocks.size(), false);
+    std::vector<size_t> next;
+    Count segments = 0;
+    for (size_t v = 0; v < g.blocks.size(); ++v)
+        if (isSpace(g.blocks[v])) {
+            reached[v] = true;
+            next.push_back(v);
+            segments =
+                saturatingSum(segments, g.inserted[v] ? g.segments[v] : zhost::enteringTakes(g.records[v]));
+        }
+    while (!next.empty()) {
+        const size_t v = next.back();
+        next.pop_back();
+        for (const Insert& e : g.inserts[v])
+            if (!reached[e.block]) {
+                reached[e.block] = true;
+                next.push_back(e.block);
+                segments = saturatingSum(segments, g.segments[e.block]);
+            }
+    }
+    return segments;
 }
 
 // How many segments a reference to each block takes out of blocks as the host walks it (BlockWalk.cpp):
@@ -132,28 +206,31 @@ Count walkShare(std::vector<Count> walks, Count budget, Count drawingBudget)
 // the budget the drawing's walks share: the walks it starts from (the references of the blocks no
 // reference inserts: model and paper space, and blocks the drawing defines but does not insert)
 // together take at most kWalksOfADrawing budgets, or one for each kSegmentsPerWalk segments it
-// holds, so that a small file of many references to such blocks is drawn in the time of a few.
+// draws itself, so that a small file of many references to such blocks is drawn in the time of a
+// few.
 void reportBlockBudget(AcDbDatabase* pDb, const BlockGraph& g, const std::vector<Count>& taken,
                        ZHostDrawing::Report& report)
 {
     const size_t n = g.blocks.size();
-    std::vector<bool> inserted(n, false);
-    Count segments = 0;
-    for (size_t v = 0; v < n; ++v) {
-        segments = saturatingSum(segments, g.segments[v]);
-        for (const Insert& e : g.inserts[v]) inserted[e.block] = true;
-    }
     std::vector<Count> walks;
     std::vector<size_t> walked;  // the block each walk enters first
+    Count capped = 0;            // what the walks take, each up to a walk's budget
+    const Count budget = zhost::blockEntityBudget();
     for (size_t v = 0; v < n; ++v)
         for (const Insert& e : g.inserts[v])
-            if (!inserted[v]) {
+            if (!g.inserted[v]) {
                 walks.push_back(saturatingProduct(e.placings, taken[e.block]));
                 walked.push_back(e.block);
+                capped = saturatingSum(capped, std::min(walks.back(), budget));
             }
-    const Count budget = zhost::blockEntityBudget(),
-                drawingBudget = saturatingProduct(
-                    budget, std::max<Count>(zhost::kWalksOfADrawing, segments / zhost::kSegmentsPerWalk));
+    // What the drawing draws is counted only where the walks go past the least it may take.
+    Count drawingBudget = saturatingProduct(budget, zhost::kWalksOfADrawing);
+    if (capped > drawingBudget) {
+        Count segments = 0;
+        onThreadOfItsOwn([&g, &segments]() { segments = drawingSegments(g); });
+        drawingBudget = saturatingProduct(
+            budget, std::max<Count>(zhost::kWalksOfADrawing, segments / zhost::kSegmentsPerWalk));
+    }
     const Count share = walkShare(walks, budget, drawingBudget);
     zhost::drawingState(pDb).blockBudget = share < budget ? share : kCountMax;
     const auto first = std::find_if(walks.begin(), walks.end(), [share](Count t) { return t > share; });

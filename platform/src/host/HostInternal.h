@@ -149,8 +149,8 @@ public:
     EntityWalk(const EntityWalk&) = delete;
     EntityWalk& operator=(const EntityWalk&) = delete;
 };
-// Whether a reference may enter the block: it takes the block's segments into the walk's count
-// unless the count is past the budget already.
+// Whether a reference may enter the block: it takes the block's segments (counted at the walk's
+// first entering of the block) into the walk's count unless the count is past the budget already.
 bool takeBlockSegments(AcDbObjectId block);
 // What entering the block takes of a walk's budget: the segments of its entities (segmentsOf), and
 // one for a block that brings none, since entering it is work of its own (an array of many cells
