@@ -1,0 +1,136 @@
+// Fields of host entities as other programs write them: read into what the entity draws, and
+// saved so that the next reader finds what the first one did, in either form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/filer.h"
+#include "host/gi.h"
+#include "host/hatch.h"
+
+namespace {
+
+// DXF text of a drawing given one "code value" item a line.
+std::string drawingText(const std::string& lines)
+{
+    std::istringstream in(lines);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        const size_t space = line.find(' ');
+        out +=
+            line.substr(0, space) + "\n" + (space == std::string::npos ? "" : line.substr(space + 1)) + "\n";
+    }
+    return out;
+}
+
+std::string savedAs(AcDbDatabase& db, ZHostDrawing::Form form)
+{
+    std::string bytes;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, form, bytes));
+    return bytes;
+}
+
+// The drawing read from the text, with what its open said.
+struct Opened
+{
+    explicit Opened(const std::string& text)
+    {
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    }
+    // The first entity of model space, drawn in a world pass.
+    HostGiRecording drawn()
+    {
+        HostGiRecording rec;
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        AcDbEntity* pEnt = nullptr;
+        if (ids.empty() || acdbOpenObject(pEnt, ids.front(), AcDb::kForRead) != Acad::eOk) {
+            ADD_FAILURE() << "no entity";
+            return rec;
+        }
+        HostWorldDraw wd(&rec);
+        pEnt->worldDraw(&wd);
+        pEnt->close();
+        return rec;
+    }
+    std::string said() const
+    {
+        std::string out;
+        for (const std::wstring& line : report.damaged) out += std::string(line.begin(), line.end()) + "\n";
+        return out;
+    }
+    AcDbDatabase db{false, true};
+    ZHostDrawing::Report report;
+};
+
+// The DXF the drawing saves, and that a save read again saves the same, and so does its binary form.
+std::string savedTheSameTwice(AcDbDatabase& db)
+{
+    const std::string dxf = savedAs(db, ZHostDrawing::kDxf);
+    Opened again(dxf), throughDwg(savedAs(db, ZHostDrawing::kDwg));
+    EXPECT_EQ("", again.said() + throughDwg.said());
+    EXPECT_EQ(dxf, savedAs(again.db, ZHostDrawing::kDxf));
+    EXPECT_EQ(dxf, savedAs(throughDwg.db, ZHostDrawing::kDxf));
+    return dxf;
+}
+
+// The values of the code in each record of the kind (the first item of the code in the record; ""
+// for a record without one), in the order of the file.
+std::vector<std::string> valuesIn(const std::string& dxf, const std::string& kind, int code)
+{
+    HostDxfFiler f;
+    std::vector<std::string> out;
+    EXPECT_TRUE(f.setText(dxf));
+    bool inRecord = false, found = false;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const HostDxfFiler::Item item = f.item(i);
+        if (item.code == 0) {
+            inRecord = item.value == kind;
+            found = false;
+            if (inRecord) out.emplace_back();
+        } else if (inRecord && item.code == code && !found) {
+            out.back() = std::string(item.value);
+            found = true;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// dxf-doc writes a solid hatch as solid (70 1) of a user-defined pattern type (76 0); other readers
+// fill it by its flag, whatever its pattern. The flag is kept as read, drawn as a fill or not, and
+// saved with the pattern's type as read.
+TEST(HostFieldsAsRead, HatchIsSolidByItsFlag)
+{
+    const struct
+    {
+        const char *name, *solid, *type;
+        bool filled;
+    } cases[] = {{"SOLID", "1", "0", true}, {"ANSI31", "1", "1", true}, {"SOLID", "0", "1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " 70 " + c.solid + " 76 " + c.type);
+        Opened drawing(drawingText(std::string("0 SECTION\n2 ENTITIES\n0 HATCH\n5 30\n100 AcDbEntity\n8 0\n"
+                                               "100 AcDbHatch\n10 0\n20 0\n30 0\n210 0\n220 0\n230 1\n2 ") +
+                                   c.name + "\n70 " + c.solid +
+                                   "\n71 0\n91 1\n92 7\n72 0\n73 1\n93 4\n10 0\n20 0\n10 10\n20 0\n10 10\n"
+                                   "20 10\n10 0\n20 10\n97 0\n75 0\n76 " +
+                                   c.type + "\n98 0\n0 ENDSEC\n0 EOF\n"));
+        EXPECT_EQ("", drawing.said());
+        int filled = 0;
+        const HostGiRecording drawn = drawing.drawn();
+        for (const HostGiPrimitive& p : drawn.primitives())
+            filled += p.kind == HostGiPrimitive::kShell && p.traits.fillType == kAcGiFillAlways ? 1 : 0;
+        EXPECT_EQ(c.filled ? 1 : 0, filled);
+        const std::string dxf = savedTheSameTwice(drawing.db);
+        EXPECT_EQ(std::vector<std::string>{c.name}, valuesIn(dxf, "HATCH", 2));
+        EXPECT_EQ(std::vector<std::string>{c.solid}, valuesIn(dxf, "HATCH", 70));
+        EXPECT_EQ(std::vector<std::string>{c.type}, valuesIn(dxf, "HATCH", 76));
+    }
+}
