@@ -770,8 +770,9 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 
 // Fields that other programs write and other readers read, in stored drawings in each writer's
 // form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
-// 0). The host program draws the hatch filled and opens each without a word; ezdxf reads the save as
-// it reads the drawing, and the save, opened, saves the same.
+// 0) and qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128). The host program draws
+// the hatch filled and opens each without a word; ezdxf reads the save as it reads the drawing, and
+// the save, opened, saves the same.
 TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
 {
     const struct
@@ -782,6 +783,7 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
         std::vector<std::pair<std::string, std::string>> readAs;  // in ezdxf's listing of the drawing
     } cases[] = {
         {"dxf-doc-solid-hatch.dxf", {"fill=\"#00FF00\" fill-opacity"}, "", {}},
+        {"qgis-polylines.dxf", {}, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -134,3 +134,27 @@ TEST(HostFieldsAsRead, HatchIsSolidByItsFlag)
         EXPECT_EQ(std::vector<std::string>{c.type}, valuesIn(dxf, "HATCH", 76));
     }
 }
+
+// QGIS sets flag 128 (linetype generation) on every lightweight polyline: every bit of the flags is
+// kept, in either form, the polyline closed by the first.
+TEST(HostFieldsAsRead, PolylineKeepsEveryBitOfItsFlags)
+{
+    for (const int flags : {129, 128, 1, -32767}) {
+        SCOPED_TRACE(flags);
+        Opened drawing(
+            drawingText("0 SECTION\n2 ENTITIES\n0 LWPOLYLINE\n5 30\n8 0\n100 AcDbEntity\n"
+                        "100 AcDbPolyline\n90 3\n70 " +
+                        std::to_string(flags) +
+                        "\n43 0.0\n10 0\n20 0\n10 10\n20 0\n10 10\n20 5\n"
+                        "0 ENDSEC\n0 EOF\n"));
+        EXPECT_EQ("", drawing.said());
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&drawing.db);
+        AcDbPolyline* pPolyline = nullptr;
+        ASSERT_EQ(1u, ids.size());
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pPolyline, ids.front(), AcDb::kForRead));
+        EXPECT_EQ((flags & 1) != 0, pPolyline->isClosed());
+        pPolyline->close();
+        EXPECT_EQ(std::vector<std::string>{std::to_string(flags)},
+                  valuesIn(savedTheSameTwice(drawing.db), "LWPOLYLINE", 70));
+    }
+}

@@ -183,6 +183,7 @@ private:
     };
     std::vector<Vertex> mVerts;
     bool mClosed;
+    Adesk::Int16 mOtherFlags;  // the bits of a file's flags but closed, kept as read
     double mElevation;
     AcGeVector3d mNormal;
 };
