@@ -770,9 +770,11 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 
 // Fields that other programs write and other readers read, in stored drawings in each writer's
 // form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
-// 0) and qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128). The host program draws
-// the hatch filled and opens each without a word; ezdxf reads the save as it reads the drawing, and
-// the save, opened, saves the same.
+// 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128) and
+// pcb-rnd-lineweights.dxf (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64). The host
+// program draws the hatch filled; it opens each without a word but for the lineweights off the
+// standard list, said once and read as the nearest standard ones. ezdxf reads the save as it reads
+// the drawing (the lineweights as the nearest standard ones), and the save, opened, saves the same.
 TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
 {
     const struct
@@ -784,6 +786,11 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
     } cases[] = {
         {"dxf-doc-solid-hatch.dxf", {"fill=\"#00FF00\" fill-opacity"}, "", {}},
         {"qgis-polylines.dxf", {}, "", {}},
+        {"pcb-rnd-lineweights.dxf",
+         {},
+         "lineweights that are none of the standard ones are read as the nearest standard lineweight: 51 as "
+         "50, 64 as 60",
+         {{"|51\n", "|50\n"}, {"|64\n", "|60\n"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -157,4 +158,40 @@ TEST(HostFieldsAsRead, PolylineKeepsEveryBitOfItsFlags)
         EXPECT_EQ(std::vector<std::string>{std::to_string(flags)},
                   valuesIn(savedTheSameTwice(drawing.db), "LWPOLYLINE", 70));
     }
+}
+
+// pcb-rnd writes pen widths as lineweights off the standard list (51, 64), on lines and layers; ezdxf
+// and the host read only the standard ones. Each is read as the nearest standard lineweight (a tie
+// as the heavier, one past the heaviest as it, a negative one that is none of ByLayer, ByBlock and
+// Default as Default), and the open says once which were.
+TEST(HostFieldsAsRead, LineweightOffTheStandardListIsReadAsTheNearestAndSaidOnce)
+{
+    const struct
+    {
+        int read, taken;
+    } weights[] = {{51, 50}, {64, 60}, {51, 50}, {45, 50}, {212, 211}, {-7, -3}, {25, 25}, {-2, -2}};
+    std::string lines, taken;
+    for (const auto& w : weights) {
+        lines += "0 LINE\n100 AcDbEntity\n8 Pads\n370 " + std::to_string(w.read) +
+                 "\n100 AcDbLine\n10 0\n20 0\n30 0\n11 1\n21 0\n31 0\n";
+        taken += std::to_string(w.taken) + " ";
+    }
+    Opened drawing(
+        drawingText("0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n70 1\n0 LAYER\n100 AcDbSymbolTableRecord\n"
+                    "100 AcDbLayerTableRecord\n2 Pads\n70 0\n62 1\n6 CONTINUOUS\n370 64\n0 ENDTAB\n"
+                    "0 ENDSEC\n0 SECTION\n2 ENTITIES\n" +
+                    lines + "0 ENDSEC\n0 EOF\n"));
+    EXPECT_EQ(
+        "lineweights that are none of the standard ones are read as the nearest standard lineweight: "
+        "-7 as -3, 45 as 50, 51 as 50, 64 as 60, 212 as 211\n",
+        drawing.said());
+    const std::string dxf = savedTheSameTwice(drawing.db);
+    std::string saved;
+    for (const std::string& v : valuesIn(dxf, "LINE", 370)) saved += v + " ";
+    EXPECT_EQ(taken, saved);
+    const std::vector<std::string> layers = valuesIn(dxf, "LAYER", 2),
+                                   layerWeights = valuesIn(dxf, "LAYER", 370);
+    const size_t pads = size_t(std::find(layers.begin(), layers.end(), "Pads") - layers.begin());
+    ASSERT_LT(pads, layerWeights.size());
+    EXPECT_EQ("60", layerWeights[pads]);
 }
