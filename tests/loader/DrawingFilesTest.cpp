@@ -770,9 +770,10 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 
 // Fields that other programs write and other readers read, in stored drawings in each writer's
 // form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
-// 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128) and
-// pcb-rnd-lineweights.dxf (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64). The host
-// program draws the hatch filled; it opens each without a word but for the lineweights off the
+// 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128), gdal-labels.dxf (GDAL's
+// labels, multi-line texts turned by group 50 alone, 90 and 30 degrees) and pcb-rnd-lineweights.dxf
+// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64). The host program draws the hatch
+// filled and the labels turned; it opens each without a word but for the lineweights off the
 // standard list, said once and read as the nearest standard ones. ezdxf reads the save as it reads
 // the drawing (the lineweights as the nearest standard ones), and the save, opened, saves the same.
 TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
@@ -786,6 +787,7 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
     } cases[] = {
         {"dxf-doc-solid-hatch.dxf", {"fill=\"#00FF00\" fill-opacity"}, "", {}},
         {"qgis-polylines.dxf", {}, "", {}},
+        {"gdal-labels.dxf", {"transform=\"rotate(-90 ", "transform=\"rotate(-30 "}, "", {}},
         {"pcb-rnd-lineweights.dxf",
          {},
          "lineweights that are none of the standard ones are read as the nearest standard lineweight: 51 as "

@@ -17,6 +17,8 @@
 
 namespace {
 
+const double kPi = 3.14159265358979323846;
+
 // DXF text of a drawing given one "code value" item a line.
 std::string drawingText(const std::string& lines)
 {
@@ -194,4 +196,57 @@ TEST(HostFieldsAsRead, LineweightOffTheStandardListIsReadAsTheNearestAndSaidOnce
     const size_t pads = size_t(std::find(layers.begin(), layers.end(), "Pads") - layers.begin());
     ASSERT_LT(pads, layerWeights.size());
     EXPECT_EQ("60", layerWeights[pads]);
+}
+
+// GDAL's labels and ezdxf's rotation turn a multi-line text by its angle alone (50, degrees, about
+// its normal from the x axis of its plane); a direction (11) given beside it wins, as DXF has it, the
+// angle kept as read. The text is drawn along its direction and saved in the form it was read in, a
+// turned text by the angle it has then; the heights of its columns (50 after their count, 76) are
+// no angle, and are kept. Beside a kept 50 the direction is saved even at its default, so that no
+// read takes the 50 for it.
+TEST(HostFieldsAsRead, MultiLineTextTurnsByItsAngle)
+{
+    const double c30 = std::sqrt(3.0) / 2;
+    const struct
+    {
+        const char* fields;
+        AcGeVector3d direction;
+        const char *saved50, *saved11;
+    } cases[] = {{"50 90", AcGeVector3d(0, 1, 0), "90", ""},
+                 {"210 0\n220 0\n230 -1\n50 30", AcGeVector3d(-c30, 0.5, 0), "30", ""},
+                 {"11 1\n21 0\n31 0\n50 30", AcGeVector3d(1, 0, 0), "30", "1"},
+                 {"50 30\n11 0\n21 -1\n31 0", AcGeVector3d(0, -1, 0), "30", "0"},
+                 {"75 2\n76 2\n79 0\n49 2\n50 10\n50 12", AcGeVector3d(1, 0, 0), "10", "1"}};
+    const AcGeMatrix3d quarterTurn =
+        AcGeMatrix3d::rotation(kPi / 2, AcGeVector3d::kZAxis, AcGePoint3d(5, 5, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Opened drawing(drawingText(std::string("0 SECTION\n2 ENTITIES\n0 MTEXT\n100 AcDbEntity\n8 0\n"
+                                               "100 AcDbMText\n10 5\n20 5\n30 0\n40 2.5\n71 1\n1 Supply\n") +
+                                   c.fields + "\n0 ENDSEC\n0 EOF\n"));
+        EXPECT_EQ("", drawing.said());
+        const HostGiRecording drawn = drawing.drawn();
+        ASSERT_EQ(1, drawn.count(HostGiPrimitive::kText));
+        const AcGeVector3d along = drawn.primitives().front().direction;
+        EXPECT_TRUE(along.isEqualTo(c.direction)) << along.x << "," << along.y << "," << along.z;
+        const std::string dxf = savedTheSameTwice(drawing.db);
+        EXPECT_EQ(std::vector<std::string>{c.saved50}, valuesIn(dxf, "MTEXT", 50));
+        EXPECT_EQ(std::vector<std::string>{c.saved11}, valuesIn(dxf, "MTEXT", 11));
+        Opened saved(dxf);
+        ASSERT_EQ(1, saved.drawn().count(HostGiPrimitive::kText));
+        EXPECT_TRUE(saved.drawn().primitives().front().direction.isEqualTo(c.direction));
+    }
+    // Turned a quarter, a text read by its angle is saved by the angle it has then.
+    Opened drawing(
+        drawingText("0 SECTION\n2 ENTITIES\n0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 5\n"
+                    "20 5\n30 0\n40 2.5\n71 1\n1 Supply\n50 30\n0 ENDSEC\n0 EOF\n"));
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&drawing.db);
+    AcDbEntity* pText = nullptr;
+    ASSERT_EQ(1u, ids.size());
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pText, ids.front(), AcDb::kForWrite));
+    EXPECT_EQ(Acad::eOk, pText->transformBy(quarterTurn));
+    pText->close();
+    const std::string dxf = savedTheSameTwice(drawing.db);
+    EXPECT_EQ(std::vector<std::string>{"120"}, valuesIn(dxf, "MTEXT", 50));
+    EXPECT_EQ(std::vector<std::string>{""}, valuesIn(dxf, "MTEXT", 11));
 }

@@ -277,6 +277,7 @@ private:
     std::wstring mContents;
     double mHeight, mWidth;
     AttachmentPoint mAttachment;
+    bool mByAngle;  // read by a file's angle alone (50), and saved so
     AcDbObjectId mStyle;
 };
 
