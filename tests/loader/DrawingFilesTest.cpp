@@ -1000,6 +1000,57 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
     }
 }
 
+// Fields that other programs write and other readers read, in stored drawings in each writer's
+// form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
+// 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128), gdal-labels.dxf (GDAL's
+// labels, multi-line texts turned by group 50 alone, 90 and 30 degrees) and pcb-rnd-lineweights.dxf
+// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64). The host program draws the hatch
+// filled and the labels turned; it opens each without a word but for the lineweights off the
+// standard list, said once and read as the nearest standard ones. ezdxf reads the save as it reads
+// the drawing (the lineweights as the nearest standard ones), and the save, opened, saves the same.
+TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
+{
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> drawn;  // in the plan's picture
+        std::string said;
+        std::vector<std::pair<std::string, std::string>> readAs;  // in ezdxf's listing of the drawing
+    } cases[] = {
+        {"dxf-doc-solid-hatch.dxf", {"fill=\"#00FF00\" fill-opacity"}, "", {}},
+        {"qgis-polylines.dxf", {}, "", {}},
+        {"gdal-labels.dxf", {"transform=\"rotate(-90 ", "transform=\"rotate(-30 "}, "", {}},
+        {"pcb-rnd-lineweights.dxf",
+         {},
+         "lineweights that are none of the standard ones are read as the nearest standard lineweight: 51 as "
+         "50, 64 as 60",
+         {{"|51\n", "|50\n"}, {"|64\n", "|60\n"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string drawing = (sourceFolder() / "data" / c.file).string();
+        const std::string saved = path(std::string("saved-") + c.file),
+                          again = path(std::string("again-") + c.file);
+        std::string log;
+        EXPECT_EQ(c.said.empty() ? 0 : 3,
+                  host("--out " + path("first") + " --save " + saved + " " + drawing, &log));
+        EXPECT_EQ(c.said.empty() ? "" : "zolthost: " + drawing + ": " + c.said + "\n", log);
+        const std::string svg = readFile(m_dir / "first" / "plan.svg");
+        for (const std::string& shown : c.drawn)
+            EXPECT_NE(std::string::npos, svg.find(shown)) << shown << svg;
+        ASSERT_EQ(0, host("--out " + path("again") + " --save " + again + " " + saved, &log)) << log;
+        EXPECT_EQ("", log);
+        EXPECT_TRUE(readFile(saved) == readFile(again));
+        std::string read, back;
+        ASSERT_EQ(0, ezdxf("fields " + drawing, &read)) << read;
+        for (const auto& r : c.readAs)
+            for (size_t at = read.find(r.first); at != std::string::npos; at = read.find(r.first, at + 1))
+                read.replace(at, r.first.size(), r.second);
+        ASSERT_EQ(0, ezdxf("fields " + saved, &back)) << back;
+        EXPECT_EQ(read, back);
+    }
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

@@ -26,6 +26,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     ByBlock, ByLayer or Continuous
   graphics FILE     lists the entities of model space with their layers, colours, linetypes and
                     lineweights
+  fields FILE       lists the entities of model space with their layers and lineweights, a hatch's
+                    pattern and solid flag, a lightweight polyline's flags and a multi-line text's
+                    rotation; and the layers with their lineweights
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
@@ -509,6 +512,27 @@ def graphics(path):
     return []
 
 
+def fields(path):
+    """Each entity of model space as ezdxf reads it, one line each: its kind, layer and lineweight,
+    then a hatch's pattern name, pattern type and solid flag, a lightweight polyline's flags, a
+    multi-line text's rotation and direction; then each layer's name and lineweight."""
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        d = e.dxf
+        out = [e.dxftype(), d.layer, d.get("lineweight", -1)]
+        if e.dxftype() == "HATCH":
+            out += [d.pattern_name, d.get("pattern_type"), d.solid_fill]
+        elif e.dxftype() == "LWPOLYLINE":
+            out += [d.flags]
+        elif e.dxftype() == "MTEXT":
+            # -0.0 as 0.0: a direction of 90 degrees has a cosine that rounds to either
+            out += [round(e.get_rotation(), ROUND) + 0.0, tuple(v + 0.0 for v in rounded(e.get_text_direction()))]
+        print("|".join(str(v) for v in out))
+    for layer in doc.layers:
+        print("LAYER|%s|%s" % (layer.dxf.name, layer.dxf.get("lineweight", -3)))
+    return []
+
+
 # What each kind of edge of an edge path is made of, as ezdxf names it.
 EDGE_VALUES = {
     "LineEdge": ("start", "end"),
@@ -670,6 +694,8 @@ def main(argv):
             problems = linetypes(*args)
         elif command == "graphics":
             problems = graphics(*args)
+        elif command == "fields":
+            problems = fields(*args)
         elif command == "paths":
             problems = paths(*args)
         elif command == "codepages":

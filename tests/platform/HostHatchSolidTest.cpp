@@ -840,11 +840,15 @@ TEST(HostHatch, DamagedCurvedEdgesFailTheRead)
     HostDwgFiler out;
     ASSERT_EQ(Acad::eOk, h.dwgOutFields(&out));
     const std::vector<unsigned char> bytes = out.data();
+    // Cut before its solid flag, the last value, the record is whole as one filed before the flag was.
+    HostDwgFiler flag;
+    ASSERT_EQ(Acad::eOk, flag.writeInt16(0));
+    const size_t beforeFlag = bytes.size() - flag.data().size();
     for (size_t n = 0; n < bytes.size(); ++n) {
         HostDwgFiler cut;
         cut.setData(std::vector<unsigned char>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
         AcDbHatch read;
-        EXPECT_NE(Acad::eOk, read.dwgInFields(&cut)) << n << " of " << bytes.size();
+        EXPECT_EQ(n == beforeFlag, read.dwgInFields(&cut) == Acad::eOk) << n << " of " << bytes.size();
     }
 }
 

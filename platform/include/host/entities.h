@@ -183,6 +183,7 @@ private:
     };
     std::vector<Vertex> mVerts;
     bool mClosed;
+    Adesk::Int16 mOtherFlags;  // the bits of a file's flags but closed, kept as read
     double mElevation;
     AcGeVector3d mNormal;
 };
@@ -276,6 +277,7 @@ private:
     std::wstring mContents;
     double mHeight, mWidth;
     AttachmentPoint mAttachment;
+    bool mByAngle;  // read by a file's angle alone (50), and saved so
     AcDbObjectId mStyle;
 };
 

@@ -148,6 +148,7 @@ private:
     HatchPatternType mType;
     int mnLoops;
     bool mAssociative;
+    bool mSolid;  // drawn as a fill: the flag a file gives, else whether the pattern is the predefined SOLID
     const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
     double mElevation;
     AcGeVector3d mNormal;

@@ -792,6 +792,22 @@ AcDbObject* keepUnread(AcDbObject* p, const FileObject& o, std::string record)
     return pProxy;
 }
 
+// Lineweights off the host's list, each read as the nearest standard one: said once, as other values a
+// reader could not take as written are, the first few by value.
+void sayWeightsTaken(std::map<int, int>& taken, ZHostDrawing::Report& report)
+{
+    if (taken.empty()) return;
+    const size_t kNamed = 10;
+    std::wstring line =
+        L"lineweights that are none of the standard ones are read as the nearest standard lineweight:";
+    size_t n = 0;
+    for (auto it = taken.begin(); it != taken.end() && n < kNamed; ++it, ++n)
+        line += (n ? L", " : L" ") + std::to_wstring(it->first) + L" as " + std::to_wstring(it->second);
+    if (taken.size() > kNamed) line += L" and " + std::to_wstring(taken.size() - kNamed) + L" others";
+    report.damaged.push_back(line);
+    taken.clear();
+}
+
 // Reads an object's record from the file's record as its form holds it; on failure, the record.
 Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record,
                              std::vector<HostFilerFaults::HandleNamed>& named)
@@ -871,6 +887,8 @@ void readRecords(Reading& r)
     size_t nRead = 0;
     std::vector<HostFilerFaults::HandleNamed> named;
     ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands;
+    std::map<int, int>& weightsTaken = zhost::drawingState(r.pDb).weightsTaken;
+    weightsTaken.clear();
     for (FileObject& o : r.objs) {
         named.clear();
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
@@ -945,6 +963,7 @@ void readRecords(Reading& r)
     unreadKept.sayRest(r.report, L"objects' records are damaged; each is kept as read");
     unreadStructure.sayRest(r.report, L"objects' records are damaged; each is read as far as it goes");
     readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
+    sayWeightsTaken(weightsTaken, r.report);
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 

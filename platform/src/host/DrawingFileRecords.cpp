@@ -97,7 +97,7 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
             pLayer->setIsOff(color < 0);
             pLayer->setIsFrozen((flags & 1) != 0);
             pLayer->setIsLocked((flags & 4) != 0);
-            pLayer->setLineWeight(zhost::lineWeightOf(weight));
+            pLayer->setLineWeight(zhost::lineWeightOf(weight, pDb));
             // A linetype the file names but does not hold is made, as other programs do.
             const AcDbObjectId lt = zhost::recordNamed(pDb, false, linetype);
             if (!lt.isNull()) pLayer->setLinetypeObjectId(lt);

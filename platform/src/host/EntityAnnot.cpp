@@ -64,6 +64,15 @@ void figureOnLine(const AcDbMText& text, const AcGePoint3d& a, const AcGePoint3d
     t1 = hi;
 }
 
+// The angle of a text's direction about its normal from the x axis of its plane; false where the
+// direction leaves the plane.
+bool angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& direction, double& angle)
+{
+    if (!direction.isPerpendicularTo(normal)) return false;
+    angle = std::atan2(direction.dotProduct(zhost::ocsY(normal)), direction.dotProduct(zhost::ocsX(normal)));
+    return true;
+}
+
 }  // namespace
 
 // --- text ---------------------------------------------------------------------
@@ -76,17 +85,34 @@ AcDbMText::AcDbMText()
       mDirection(AcGeVector3d::kXAxis),
       mHeight(0.2),
       mWidth(0.0),
-      mAttachment(kTopLeft)
+      mAttachment(kTopLeft),
+      mByAngle(false)
 {}
 AcDbMText::~AcDbMText() = default;
 bool AcDbMText::fileFields(ZHostFields& f)
 {
     Adesk::Int16 attach = Adesk::Int16(mAttachment);
-    if (!(f.finitePoint(10, mLocation) && f.normalOr(210, mNormal) &&
-          f.byDefault(11, mDirection, AcGeVector3d::kXAxis,
-                      [&](AcGeVector3d& v) { return f.unitVector(11, v); }) &&
+    // GDAL's labels and ezdxf turn a text by its angle (50) alone, from the x axis of the text's plane;
+    // a direction given beside it wins, as DXF has it (the angle then stays as read). A text read by
+    // its angle is saved by it while its direction lies in its plane. The heights of columns (50 too)
+    // follow their count (76).
+    double angle = 0.0;
+    const bool byAngle = f.reading() ? f.dxf() && !f.present(11) && f.presentBefore(50, 76)
+                                     : f.dxf() && mByAngle && angleInPlane(mNormal, mDirection, angle);
+    auto direction = [&] {
+        if (byAngle) return f.angle(50, angle);
+        // Beside an angle kept as read, a direction at its default is written all the same: a read
+        // would take the angle without it.
+        if (!f.reading() && f.dxf() && !f.mayLeaveOut(50)) return f.unitVector(11, mDirection);
+        return f.byDefault(11, mDirection, AcGeVector3d::kXAxis,
+                           [&](AcGeVector3d& v) { return f.unitVector(11, v); });
+    };
+    if (!(f.finitePoint(10, mLocation) && f.normalOr(210, mNormal) && direction() &&
           f.positive(40, mHeight, 0.2) && f.realOr(41, mWidth, 0.0) && f.int16(71, attach)))
         return false;
+    if (f.reading() && f.dxf()) mByAngle = byAngle;
+    if (f.reading() && byAngle)
+        mDirection = zhost::ocsX(mNormal) * std::cos(angle) + zhost::ocsY(mNormal) * std::sin(angle);
     // A long text comes in pieces of group 3 before its last piece (group 1).
     std::wstring head, piece;
     while (f.reading() && f.dxf() && f.present(3)) {
@@ -97,6 +123,12 @@ bool AcDbMText::fileFields(ZHostFields& f)
     std::wstring last = head.empty() ? mContents : std::wstring();
     if (!(f.string(1, last) &&
           f.byDefault(340, mStyle, AcDbObjectId(), [&](AcDbObjectId& id) { return f.id(340, id); })))
+        return false;
+    // The binary form gives whether the text is saved by its angle after its fields; a record filed
+    // before it did is not.
+    if (!f.dxf() && f.reading() && !f.more())
+        mByAngle = false;
+    else if (!f.dxf() && !f.flag(50, mByAngle))
         return false;
     mContents = head.empty() ? std::move(last) : head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;

@@ -320,7 +320,8 @@ Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbPolyline)
 ZHOST_DEFINE_FILING(AcDbPolyline, AcDbCurve)
-AcDbPolyline::AcDbPolyline() : mClosed(false), mElevation(0.0), mNormal(AcGeVector3d::kZAxis) {}
+AcDbPolyline::AcDbPolyline() : mClosed(false), mOtherFlags(0), mElevation(0.0), mNormal(AcGeVector3d::kZAxis)
+{}
 AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
 {
     if (numVerts < 4096) mVerts.reserve(numVerts);
@@ -328,10 +329,13 @@ AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
 AcDbPolyline::~AcDbPolyline() = default;
 bool AcDbPolyline::fileFields(ZHostFields& f)
 {
-    Adesk::Int16 flags = mClosed ? 1 : 0;  // other bits (line type generation) are not kept
+    // Closed is the first bit; the others (128, the linetype generated along the whole polyline, which
+    // QGIS sets on every one) are kept as read.
+    Adesk::Int16 flags = Adesk::Int16((mClosed ? 1 : 0) | mOtherFlags);
     bool ok = f.int16(70, flags) && f.realOr(38, mElevation, 0.0) && f.normalOr(210, mNormal);
     if (!ok) return false;
     mClosed = (flags & 1) != 0;
+    mOtherFlags = Adesk::Int16(flags & ~1);
     if (f.reading()) mVerts.clear();
     return f.list(90, int(mVerts.size()), [&](int i) {
         Vertex v = f.reading() ? Vertex{AcGePoint2d(), 0.0, 0.0, 0.0} : mVerts[size_t(i)];

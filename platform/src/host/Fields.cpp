@@ -828,40 +828,21 @@ Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pO
     return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);
 }
 
-AcDb::LineWeight lineWeightOf(int v)
+AcDb::LineWeight lineWeightOf(int v, AcDbDatabase* pDb)
 {
-    switch (v) {
-        case 0:
-        case 5:
-        case 9:
-        case 13:
-        case 15:
-        case 18:
-        case 20:
-        case 25:
-        case 30:
-        case 35:
-        case 40:
-        case 50:
-        case 53:
-        case 60:
-        case 70:
-        case 80:
-        case 90:
-        case 100:
-        case 106:
-        case 120:
-        case 140:
-        case 158:
-        case 200:
-        case 211:
-        case -1:
-        case -2:
-        case -3:
-            return AcDb::LineWeight(v);
-        default:
-            return AcDb::kLnWtByLayer;
-    }
+    static const int kWidths[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    if (v == AcDb::kLnWtByLayer || v == AcDb::kLnWtByBlock || v == AcDb::kLnWtByLwDefault)
+        return AcDb::LineWeight(v);
+    const int* pAbove = std::lower_bound(std::begin(kWidths), std::end(kWidths), v);
+    if (v >= 0 && pAbove != std::end(kWidths) && *pAbove == v) return AcDb::LineWeight(v);
+    // Other programs write any hundredth of a millimetre (pcb-rnd its pen widths): the nearest width,
+    // the heavier of two as near, the heaviest past it; a negative value is no width, and takes the
+    // default one.
+    int taken = AcDb::kLnWtByLwDefault;
+    if (v >= 0) taken = pAbove == std::end(kWidths) || v - pAbove[-1] < *pAbove - v ? pAbove[-1] : *pAbove;
+    if (pDb) drawingState(pDb).weightsTaken.emplace(v, taken);
+    return AcDb::LineWeight(taken);
 }
 
 namespace {

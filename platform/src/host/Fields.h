@@ -195,8 +195,9 @@ Acad::ErrorStatus dwgIn(AcDbDwgFiler* pFiler, const FieldsFn& fn);
 // with it, and what it keeps is written back.
 Acad::ErrorStatus dxfOut(AcDbDxfFiler* pFiler, const FieldsFn& fn, const AcDbObject* pObj = nullptr);
 Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pObj = nullptr);
-// A line weight read from a file: one of the host's values, else by layer.
-AcDb::LineWeight lineWeightOf(int v);
+// A line weight read from a file: one of the host's values, else the nearest of them, noted in the
+// drawing's state of pDb (when given) for the open to say.
+AcDb::LineWeight lineWeightOf(int v, AcDbDatabase* pDb);
 // The codes of an entity's common fields (layer, linetype, colour, lineweight, linetype scale,
 // visibility, true colour, transparency, plot style, material, space, layout), which other programs
 // write outside the entity's section too.

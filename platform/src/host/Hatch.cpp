@@ -170,6 +170,12 @@ void replaceName(const wchar_t*& pName, const wchar_t* name)
     pName = p;
 }
 
+// Whether a hatch of the pattern is solid where nothing says otherwise: the predefined SOLID.
+bool solidByPattern(AcDbHatch::HatchPatternType type, const wchar_t* name)
+{
+    return type == AcDbHatch::kPreDefined && zhost::isUpperKey(name, L"SOLID");
+}
+
 // The name's field, read into the name or written from it.
 bool nameField(ZHostFields& f, const wchar_t*& pName)
 {
@@ -506,6 +512,7 @@ AcDbHatch::AcDbHatch()
     : mType(kPreDefined),
       mnLoops(0),
       mAssociative(false),
+      mSolid(false),
       mpName(kSharedNames[0]),
       mElevation(0.0),
       mNormal(AcGeVector3d::kZAxis),
@@ -636,7 +643,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
     mType = HatchPatternType(type);
     if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
     size_t nextLoopAt = 0;  // the list is filed in order
-    return f.list(91, mnLoops, [&](int) {
+    const bool loopsOk = f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
         if (!f.int32(92, loop.type)) return false;
         if (loop.type & kPolyline) {
@@ -674,6 +681,13 @@ bool AcDbHatch::fileFields(ZHostFields& f)
         if (ok && f.reading()) keepLoop(loop);
         return ok;
     });
+    // The solid flag follows the loops in the binary form; a record filed before it was (and the
+    // stand-in's older DXF) is solid by its pattern.
+    if (f.dxf() || (f.reading() && !f.more())) {
+        if (f.reading()) mSolid = solidByPattern(mType, mpName);
+        return loopsOk;
+    }
+    return loopsOk && f.flag(70, mSolid);
 }
 
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name)
@@ -685,12 +699,13 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     assertWriteEnabled();
     mType = type;
     replaceName(mpName, name);
+    mSolid = solidByPattern(mType, mpName);
     clearLines();
     return Acad::eOk;
 }
 bool AcDbHatch::isSolidFill() const
 {
-    return mType == kPreDefined && zhost::isUpperKey(mpName, L"SOLID");
+    return mSolid;
 }
 Acad::ErrorStatus AcDbHatch::setAssociative(bool associative)
 {
@@ -809,11 +824,14 @@ bool AcDbHatch::splineFields(ZHostFields& f, Spline& s)
 
 // Loops as edge or polyline paths, a clockwise arc's angles as DXF gives them (turned the other
 // way), the pattern's angle in degrees. What the stand-in does not keep of a hatch (its style,
-// pattern lines, seed points) stays with it as it was read.
+// pattern lines, seed points) stays with it as it was read. The solid flag is the file's whatever
+// the pattern (dxf-doc gives a solid fill a user-defined pattern type); without one, the pattern
+// says.
 bool AcDbHatch::standardFields(ZHostFields& f)
 {
     AcGePoint3d elevation(0, 0, mElevation);
-    Adesk::Int16 type = Adesk::Int16(mType), solid = isSolidFill() ? 1 : 0;
+    Adesk::Int16 type = Adesk::Int16(mType), solid = mSolid ? 1 : 0;
+    const bool solidGiven = !f.reading() || f.present(70);
     if (!(f.finitePoint(10, elevation) && f.unitVector(210, mNormal) && nameField(f, mpName) &&
           f.int16(70, solid) && f.flag(71, mAssociative)))
         return false;
@@ -885,6 +903,7 @@ bool AcDbHatch::standardFields(ZHostFields& f)
     if (!(loopsOk && f.int16(76, type) && patternFields())) return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
+    if (f.reading()) mSolid = solidGiven ? solid != 0 : solidByPattern(mType, mpName);
     return true;
 }
 

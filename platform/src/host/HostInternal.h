@@ -2,6 +2,7 @@
 // Internals shared by the sources of the host stand-in.
 
 #include <cstdarg>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -187,6 +188,9 @@ struct ZHostDrawingState
     // The budget of the drawing's walks through references where its references together take more
     // segments out of blocks than a drawing may (DrawingFileBlocks.cpp); a walk's is lower, if any.
     unsigned long long blockBudget = ~0ULL;
+    // The lineweights off the host's list that the records read gave, each with the one it was read
+    // as (zhost::lineWeightOf), for the open to say.
+    std::map<int, int> weightsTaken;
 };
 
 namespace zhost {

@@ -709,7 +709,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             mColor.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
         else if (index >= 0)
             mColor.setColorIndex(Adesk::UInt16(index));
-        setRare(mpRare, &Rare::lineWeight, zhost::lineWeightOf(weight));
+        setRare(mpRare, &Rare::lineWeight, zhost::lineWeightOf(weight, f.database()));
         setRare(mpRare, &Rare::visibility, visible == 1 ? AcDb::kInvisible : AcDb::kVisible);
     }
     return true;
