@@ -202,6 +202,10 @@ AcDb::LineWeight lineWeightOf(int v, AcDbDatabase* pDb);
 // visibility, true colour, transparency, plot style, material, space, layout), which other programs
 // write outside the entity's section too.
 const std::vector<int>& entityCommonCodes();
+// Whether the section of a class the stand-in reads (by its marker) defines the common field's code as
+// a field of its own (a multi-line text's 48 is its columns' width): read or kept with that section,
+// never gathered into the entity's.
+bool sectionOwnsCode(const std::wstring& section, int code);
 // What the object keeps of the file it was read from (null when nothing;
 // made when create is set).
 ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);

@@ -640,6 +640,11 @@ const std::vector<int>& zhost::entityCommonCodes()
     return codes;
 }
 
+bool zhost::sectionOwnsCode(const std::wstring& section, int code)
+{
+    return code == 48 && section == L"AcDbMText";
+}
+
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
 // A field at its default is left out, unless the entity kept an item of its code from a file, which
