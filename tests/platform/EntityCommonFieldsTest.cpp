@@ -159,6 +159,44 @@ TEST(EntityCommonFields, CodesTheClasssSectionDefinesStayItsOwn)
     }
 }
 
+// A record of the stand-in's older layout gives its colour's method (63) and a 420 beside the index,
+// whatever the method. Where the colour is not by rgb, another 420 the record gives the entity (after
+// the class's marker, or a second in the entity's section) is its true colour, as the current layout
+// reads a 420 there, the index kept beside it as read: the save read again saves the same.
+TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwice)
+{
+    const std::string line = kLine, saved = kLineSaved;
+    const struct
+    {
+        const char* what;
+        std::string entity, saved;
+    } cases[] = {
+        {"after the class's marker",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;420 0;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"none in the entity's section",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"a second in the entity's section",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;420 0;420 255;100 AcDbLine;" + line,
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"by layer",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 256;63 192;420 0;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 256;100 AcDbLine;" + saved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        ASSERT_EQ(1u, ids.size());
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
+        EXPECT_EQ(AcCmEntityColor(0, 0, 255), pEntity->color().entityColor());
+        pEntity->close();
+    }
+}
+
 // A record that names no layer but holds two material items (a damaged file's): neither is lost,
 // and a save read again saves the same. Without markers, the record is no record of the stand-in's
 // older layout, which named the layer by handle under the material's code and always wrote markers:

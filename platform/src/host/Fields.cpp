@@ -366,7 +366,7 @@ public:
     void markOldLayout(int otherField) override
     {
         mbOld = true;
-        mOtherField = otherField;
+        if (otherField >= 0) mOtherFields.push_back(otherField);
     }
     AcDbDatabase* database() const override { return m.database(); }
 
@@ -411,6 +411,11 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
+    bool inSection(int code) override
+    {
+        const size_t at = find(code, false);
+        return at != kNone && at >= mScopes.back().lo && at < mScopes.back().hi;
+    }
     bool presentBefore(int code, int other) override
     {
         // The other code is looked for only up to the item found: a list's elements each ask.
@@ -451,7 +456,9 @@ public:
         for (int code : mGathered) {
             size_t i = mHome;
             while (i < mHomeEnd && m.itemCode(i) != code) ++i;
-            if (i == mHomeEnd || (mbOld && code == mOtherField)) wanted.push_back(code);
+            if (i == mHomeEnd ||
+                (mbOld && std::find(mOtherFields.begin(), mOtherFields.end(), code) != mOtherFields.end()))
+                wanted.push_back(code);
         }
         auto gather = [&](size_t first, size_t end, const std::wstring& section) {
             for (size_t i = first; i < end && !wanted.empty(); ++i) {
@@ -770,9 +777,9 @@ private:
     std::vector<int> mGathered;
     std::vector<size_t> mStrays;  // in file order
     size_t mLeadEnd;              // the items before the first marker end here
-    int mOtherField = -1;         // markOldLayout's code
     bool mbGathering = false;     // the section that gathers them is the one being read
     bool mbOld = false;
+    std::vector<int> mOtherFields;  // then markOldLayout's codes
     bool mbOk = true;
     bool mbRanOut = false;  // a list had fewer elements than its count
     resbuf rb;
