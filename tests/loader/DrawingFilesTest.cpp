@@ -1003,8 +1003,10 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 // Fields that other programs write and other readers read, in stored drawings in each writer's
 // form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
 // 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128), gdal-labels.dxf (GDAL's
-// labels, multi-line texts turned by group 50 alone, 90 and 30 degrees) and pcb-rnd-lineweights.dxf
-// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64). The host program draws the hatch
+// labels, multi-line texts turned by group 50 alone, 90 and 30 degrees), pcb-rnd-lineweights.dxf
+// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64) and mtext-columns.dxf (a multi-line
+// text in two columns, their width in its own section under the linetype scale's code, 48, which
+// ezdxf, reading no columns there, takes for the linetype scale). The host program draws the hatch
 // filled and the labels turned; it opens each without a word but for the lineweights off the
 // standard list, said once and read as the nearest standard ones. ezdxf reads the save as it reads
 // the drawing (the lineweights as the nearest standard ones), and the save, opened, saves the same.
@@ -1025,6 +1027,7 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
          "lineweights that are none of the standard ones are read as the nearest standard lineweight: 51 as "
          "50, 64 as 60",
          {{"|51\n", "|50\n"}, {"|64\n", "|60\n"}}},
+        {"mtext-columns.dxf", {}, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

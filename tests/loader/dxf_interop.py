@@ -515,7 +515,8 @@ def graphics(path):
 def fields(path):
     """Each entity of model space as ezdxf reads it, one line each: its kind, layer and lineweight,
     then a hatch's pattern name, pattern type and solid flag, a lightweight polyline's flags, a
-    multi-line text's rotation and direction; then each layer's name and lineweight."""
+    multi-line text's rotation, direction, linetype scale and columns' width; then each layer's name
+    and lineweight."""
     doc = ezdxf.readfile(path)
     for e in doc.modelspace():
         d = e.dxf
@@ -526,7 +527,8 @@ def fields(path):
             out += [d.flags]
         elif e.dxftype() == "MTEXT":
             # -0.0 as 0.0: a direction of 90 degrees has a cosine that rounds to either
-            out += [round(e.get_rotation(), ROUND) + 0.0, tuple(v + 0.0 for v in rounded(e.get_text_direction()))]
+            out += [round(e.get_rotation(), ROUND) + 0.0, tuple(v + 0.0 for v in rounded(e.get_text_direction())),
+                    d.get("ltscale", 1.0), e.columns.width if e.columns else None]
         print("|".join(str(v) for v in out))
     for layer in doc.layers:
         print("LAYER|%s|%s" % (layer.dxf.name, layer.dxf.get("lineweight", -3)))

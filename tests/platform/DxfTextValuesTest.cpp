@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "DwgChunks.h"
 
 #include "host/db.h"
 #include "host/dbfile.h"
@@ -96,6 +99,49 @@ size_t countOf(const std::string& text, const std::string& what)
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+// The binary form with each value of the DXF text its chunks keep that reads `from` given as `to`, the
+// texts' lengths and the chunks' sizes and check sums made again; how many in *pn.
+std::string withKeptValue(const std::string& dwg, const std::string& from, const std::string& to, size_t* pn)
+{
+    size_t pos = sizeof ZHostDrawing::kDwgMagic + 4;
+    std::string out = dwg.substr(0, pos);
+    for (; pos + 16 <= dwg.size(); pos += 16 + u32(dwg, pos + 4)) {
+        std::string data = dwg.substr(pos + 16, u32(dwg, pos + 4));
+        HostDwgFiler chunk;
+        chunk.readData(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+        const std::vector<std::pair<HostDwgFiler::Type, size_t>> values = chunk.layout();
+        // A text is its length, then bytes of that count; from the last, so that those before stay put.
+        for (size_t k = values.size(); k-- > 1;) {
+            const size_t at = values[k - 1].second, bytesAt = values[k].second;
+            if (values[k - 1].first != HostDwgFiler::kTInt32 || values[k].first != HostDwgFiler::kTBytes ||
+                u32(data, at + 1) != u32(data, bytesAt + 1))
+                continue;
+            const std::string text = data.substr(bytesAt + 5, u32(data, bytesAt + 1));
+            std::string edited;
+            size_t line = 0;
+            for (size_t start = 0; start < text.size(); ++line) {
+                const size_t end = std::min(text.find('\n', start), text.size());
+                const bool value = line % 2 == 1 && text.compare(start, end - start, from) == 0;
+                edited += (value ? to : text.substr(start, end - start)) + text.substr(end, 1);
+                *pn += value ? 1 : 0;
+                start = end + 1;
+            }
+            std::string record(10, '\0');
+            record[0] = char(HostDwgFiler::kTInt32);
+            record[5] = char(HostDwgFiler::kTBytes);
+            putU32(record, 1, uint32_t(edited.size()));
+            putU32(record, 6, uint32_t(edited.size()));
+            data.replace(at, bytesAt + 5 + text.size() - at, record + edited);
+        }
+        std::string head = dwg.substr(pos, 16);
+        putU32(head, 4, uint32_t(data.size()));
+        putU32(head, 8, bitwiseCrc(reinterpret_cast<const unsigned char*>(data.data()), data.size()));
+        putU32(head, 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(head.data()), 12));
+        out += head + data;
+    }
+    return out + dwg.substr(std::min(pos, dwg.size()));
 }
 
 }  // namespace
@@ -203,6 +249,18 @@ TEST(DxfTextValues, ANameWithANulNamesOneLayerEverywhere)
             EXPECT_NE(std::string::npos, out.find(held)) << held;
         EXPECT_EQ(3u, countOf(out, "  8\nDim\n")) << "the current layer, the text and the line";
         expectSavedAgainAlike(db);
+
+        // The binary form as a save wrote it before each value was read up to its NUL: its records
+        // hold the name up to it, the text it keeps of the header, of the kept text and of the line
+        // holds it whole. It reads as the drawing above does, says so once and saves the same DXF.
+        size_t nWhole = 0;
+        const std::string dwg = withKeptValue(saved(db, ZHostDrawing::kDwg), "Dim", name, &nWhole);
+        EXPECT_EQ(4u, nWhole) << "the current layer, the text's layer and xdata, the line's section";
+        AcDbDatabase old(false, true);
+        ZHostDrawing::Report oldReport;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&old, dwg, &oldReport));
+        EXPECT_EQ(std::vector<std::wstring>{kNul}, oldReport.damaged);
+        EXPECT_TRUE(out == saved(old, ZHostDrawing::kDxf));
     }
 }
 

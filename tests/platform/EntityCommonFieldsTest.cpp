@@ -119,6 +119,84 @@ TEST(EntityCommonFields, FieldsBeforeTheMarkersAreTheEntitys)
     }
 }
 
+// A code that the section of the entity's class defines as its own field (a multi-line text's 48, its
+// columns' width) is that class's, kept in its section where the stand-in does not read it: it is not
+// gathered into the entity's fields as the linetype scale, and a save leaves the entity's scale out
+// where it is 1, as the file did. A class whose section has no field of the code still gathers it.
+TEST(EntityCommonFields, CodesTheClasssSectionDefinesStayItsOwn)
+{
+    const std::string line = kLine, saved = kLineSaved;
+    const std::string text =
+        "10 0.0;20 0.0;30 0.0;40 2.5;41 100.0;71 1;1 Hello;75 2;76 2;78 0;79 0;48 50.0;49 5.0";
+    const std::string textSaved =
+        "10 0;20 0;30 0;40 2.5;41 100;71 1;1 Hello;75 2;76 2;78 0;79 0;48 50.0;49 5.0";
+    const struct
+    {
+        const char* what;
+        std::string entity, saved;
+        double scale;
+    } cases[] = {
+        {"a multi-line text's columns", "0 MTEXT;5 80;100 AcDbEntity;8 0;100 AcDbMText;" + text,
+         "5 80;330 B1;100 AcDbEntity;8 0;100 AcDbMText;" + textSaved, 1.0},
+        {"beside the entity's own scale", "0 MTEXT;5 80;100 AcDbEntity;8 0;48 2.0;100 AcDbMText;" + text,
+         "5 80;330 B1;100 AcDbEntity;8 0;48 2;100 AcDbMText;" + textSaved, 2.0},
+        {"beside a scale before the markers", "0 MTEXT;5 80;48 2.0;100 AcDbEntity;8 0;100 AcDbMText;" + text,
+         "5 80;330 B1;100 AcDbEntity;8 0;48 2;100 AcDbMText;" + textSaved, 2.0},
+        {"a line's scale after its class's marker",
+         "0 LINE;5 80;100 AcDbEntity;8 0;100 AcDbLine;" + line + ";48 2.0",
+         "5 80;330 B1;100 AcDbEntity;8 0;48 2;100 AcDbLine;" + saved, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        ASSERT_EQ(1u, ids.size());
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
+        EXPECT_EQ(c.scale, pEntity->linetypeScale());
+        pEntity->close();
+    }
+}
+
+// A record of the stand-in's older layout gives its colour's method (63) and a 420 beside the index,
+// whatever the method. Where the colour is not by rgb, another 420 the record gives the entity (after
+// the class's marker, or a second in the entity's section) is its true colour, as the current layout
+// reads a 420 there, the index kept beside it as read: the save read again saves the same.
+TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwice)
+{
+    const std::string line = kLine, saved = kLineSaved;
+    const struct
+    {
+        const char* what;
+        std::string entity, saved;
+    } cases[] = {
+        {"after the class's marker",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;420 0;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"none in the entity's section",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"a second in the entity's section",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 1;63 195;420 0;420 255;100 AcDbLine;" + line,
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 1;100 AcDbLine;" + saved},
+        {"by layer",
+         "0 LINE;5 80;100 AcDbEntity;347 A1;62 256;63 192;420 0;100 AcDbLine;" + line + ";420 255",
+         "5 80;330 B1;100 AcDbEntity;8 Roads;420 255;62 256;100 AcDbLine;" + saved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+        ASSERT_EQ(1u, ids.size());
+        AcDbEntity* pEntity = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
+        EXPECT_EQ(AcCmEntityColor(0, 0, 255), pEntity->color().entityColor());
+        pEntity->close();
+    }
+}
+
 // A record that names no layer but holds two material items (a damaged file's): neither is lost,
 // and a save read again saves the same. Without markers, the record is no record of the stand-in's
 // older layout, which named the layer by handle under the material's code and always wrote markers:

@@ -46,6 +46,7 @@ public:
         const Acad::ErrorStatus es = mVersion == ZHostDrawing::kDwgVersionFirst ? readFirst() : readFramed();
         if (es != Acad::eOk) return es;
         if (mLatin1) mReport.damaged.push_back(zhost::kValuesReadAsLatin1);
+        if (mCut) mReport.damaged.push_back(zhost::kValuesReadUpToNul);
         zhost::drawingState(mpDb).classes = mRows;
         adopt(mpDb, mObjs, ZHostDrawing::kDwg, mClasses, mReport, &mIn);
         return Acad::eOk;
@@ -53,9 +54,13 @@ public:
 
 private:
     // DXF text a chunk keeps, which a save wrote as the DXF drawing held it before a value that is
-    // no UTF-8 was read as Latin-1 as the drawing was read: read so here, as every value of the
-    // drawing it names was.
-    void inUtf8(std::string& text) { mLatin1 = zhost::keptInUtf8(text) || mLatin1; }
+    // no UTF-8 was read as Latin-1, and one holding a NUL up to it, as the drawing was read: read so
+    // here, as every value of the drawing it names was.
+    void inUtf8(std::string& text)
+    {
+        mLatin1 = zhost::keptInUtf8(text) || mLatin1;
+        mCut = zhost::keptUpToNul(text) || mCut;
+    }
 
     // The first version: each chunk its size, its check sum and its bytes; the count of objects in
     // the header tells where the drawing ends.
@@ -411,6 +416,7 @@ private:
     // The chunks taken so far, the header's first.
     Adesk::UInt32 mnChunks = 0;
     bool mLatin1 = false;  // a kept text's value was read as Latin-1
+    bool mCut = false;     // and one up to a NUL
     std::vector<FileObject> mObjs;
     std::vector<ClassRow> mRows;
     std::map<std::wstring, ClassRow> mClasses;

@@ -710,6 +710,16 @@ bool keptInUtf8(std::string& text)
     return latin1;
 }
 
+bool keptUpToNul(std::string& text)
+{
+    std::string out;
+    if ((text.find('\0') == std::string::npos && text.find("^@") == std::string::npos) ||
+        !valuesUpToNul(text, out))
+        return false;
+    text.swap(out);
+    return true;
+}
+
 }  // namespace zhost
 
 namespace ZHostDrawing {

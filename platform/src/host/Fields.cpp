@@ -269,8 +269,9 @@ private:
         for (const auto& a : mAnswers)
             if (a.first == code) return a.second;
         // The kept items flush() writes after the section's own fields, and for a code the section
-        // gathers, those of the sections written after it but another program's classes' (a read
-        // gathers the first of them where the section holds none of the code).
+        // gathers, those of the sections written after it but another program's classes' and those
+        // a section defines as its own (a read gathers the first of them where the section holds none
+        // of the code).
         const bool gathered = std::find(mGathered.begin(), mGathered.end(), code) != mGathered.end();
         bool own = true, may = true;
         for (size_t i = 0; may && i < mpKept->sections.size(); ++i) {
@@ -278,7 +279,8 @@ private:
             if (mWritten[i]) continue;
             const bool current = own && s.first == mCurrent;
             own = own && !current;
-            if (current || (gathered && !s.first.empty())) may = !keptHas(i, code);
+            if (current || (gathered && !s.first.empty() && !zhost::sectionOwnsCode(s.first, code)))
+                may = !keptHas(i, code);
         }
         mAnswers.emplace_back(code, may);
         return may;
@@ -364,7 +366,7 @@ public:
     void markOldLayout(int otherField) override
     {
         mbOld = true;
-        mOtherField = otherField;
+        if (otherField >= 0) mOtherFields.push_back(otherField);
     }
     AcDbDatabase* database() const override { return m.database(); }
 
@@ -409,6 +411,11 @@ public:
         return true;
     }
     bool present(int code) override { return find(code, false) != kNone; }
+    bool inSection(int code) override
+    {
+        const size_t at = find(code, false);
+        return at != kNone && at >= mScopes.back().lo && at < mScopes.back().hi;
+    }
     bool presentBefore(int code, int other) override
     {
         // The other code is looked for only up to the item found: a list's elements each ask.
@@ -440,7 +447,7 @@ public:
     // After a read: the first item of each code the section gathers where it holds none, that stands
     // before the first marker or that a section read after it left unread, in file order; none where
     // the section gathers nothing. Sections passed over are another program's classes, whose items
-    // are their own.
+    // are their own, and so are the items of a code a section read defines as its own.
     std::vector<size_t> strays() const
     {
         std::vector<size_t> out;
@@ -449,20 +456,22 @@ public:
         for (int code : mGathered) {
             size_t i = mHome;
             while (i < mHomeEnd && m.itemCode(i) != code) ++i;
-            if (i == mHomeEnd || (mbOld && code == mOtherField)) wanted.push_back(code);
+            if (i == mHomeEnd ||
+                (mbOld && std::find(mOtherFields.begin(), mOtherFields.end(), code) != mOtherFields.end()))
+                wanted.push_back(code);
         }
-        auto gather = [&](size_t first, size_t end) {
+        auto gather = [&](size_t first, size_t end, const std::wstring& section) {
             for (size_t i = first; i < end && !wanted.empty(); ++i) {
                 if (mTaken[i - mStart]) continue;
                 const auto code = std::find(wanted.begin(), wanted.end(), m.itemCode(i));
-                if (code == wanted.end()) continue;
+                if (code == wanted.end() || zhost::sectionOwnsCode(section, *code)) continue;
                 out.push_back(i);
                 wanted.erase(code);
             }
         };
-        gather(mStart, mLeadEnd);
+        gather(mStart, mLeadEnd, std::wstring());
         for (const Section& s : mSections)
-            if (s.first > mHome) gather(s.first, s.end);
+            if (s.first > mHome) gather(s.first, s.end, s.name);
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -768,9 +777,9 @@ private:
     std::vector<int> mGathered;
     std::vector<size_t> mStrays;  // in file order
     size_t mLeadEnd;              // the items before the first marker end here
-    int mOtherField = -1;         // markOldLayout's code
     bool mbGathering = false;     // the section that gathers them is the one being read
     bool mbOld = false;
+    std::vector<int> mOtherFields;  // then markOldLayout's codes
     bool mbOk = true;
     bool mbRanOut = false;  // a list had fewer elements than its count
     resbuf rb;

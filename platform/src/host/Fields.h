@@ -78,14 +78,18 @@ public:
     // the stand-in wrote before it followed that layout (angles in radians,
     // references by handle), which a record shows in its entity section.
     virtual bool standard() const { return false; }
-    // Reading DXF: the record is in that older layout. The section's items of the code given are
-    // another field's there (a handle of the layer where the layout now has the material): for what
-    // it gathers, the section holds none of the code.
+    // Reading DXF: the record is in that older layout. The section's items of the codes given (by
+    // each call) are another field's there (a handle of the layer where the layout now has the
+    // material, a 420 beside a colour that is not by rgb): for what it gathers, the section holds none
+    // of the code.
     virtual void markOldLayout(int = -1) {}
     // Reading DXF: whether the section being read has an item of the code left.
     virtual bool present(int) { return false; }
     // Reading DXF: the same, before the next item of the other code left where it has one.
     virtual bool presentBefore(int, int) { return false; }
+    // Reading DXF: whether the next item of the code left stands in the section itself, not among
+    // those it gathers.
+    virtual bool inSection(int) { return false; }
     // Reading DXF: whether the record has a section of the class ahead of those read (none for a
     // record without markers), holding an item of the code when one is given.
     virtual bool hasSection(const ACHAR*, int = -1) { return false; }
@@ -202,6 +206,10 @@ AcDb::LineWeight lineWeightOf(int v, AcDbDatabase* pDb);
 // visibility, true colour, transparency, plot style, material, space, layout), which other programs
 // write outside the entity's section too.
 const std::vector<int>& entityCommonCodes();
+// Whether the section of a class the stand-in reads (by its marker) defines the common field's code as
+// a field of its own (a multi-line text's 48 is its columns' width): read or kept with that section,
+// never gathered into the entity's.
+bool sectionOwnsCode(const std::wstring& section, int code);
 // What the object keeps of the file it was read from (null when nothing;
 // made when create is set).
 ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);

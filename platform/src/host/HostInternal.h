@@ -45,6 +45,9 @@ std::wstring fromUtf8(const std::string& s);
 // pieces of a multi-line text as one value), a comment's stays as it is. True when one did; what
 // the read then says, once.
 bool keptInUtf8(std::string& text);
+// The same text with each text value read up to its NUL (raw or "^@"), as a DXF drawing's text is; a
+// comment's stays as it is. True when one was; what the read then says, once.
+bool keptUpToNul(std::string& text);
 extern const wchar_t kValuesReadAsLatin1[];
 extern const wchar_t kValuesReadUpToNul[];
 // A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control

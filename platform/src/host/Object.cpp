@@ -640,6 +640,32 @@ const std::vector<int>& zhost::entityCommonCodes()
     return codes;
 }
 
+bool zhost::sectionOwnsCode(const std::wstring& section, int code)
+{
+    return code == 48 && section == L"AcDbMText";
+}
+
+namespace {
+
+// The colour of the stand-in's older layout: its index, its method and the red, green and blue beside
+// them whatever the method, in the binary form in this order.
+bool olderColor(ZHostFields& f, Adesk::Int16& method, Adesk::Int16& index, Adesk::Int32& rgb)
+{
+    if (!f.dxf()) return f.int16(62, index) && f.int16(63, method) && f.int32(420, rgb);
+    if (!f.int16(63, method)) return false;
+    if (method == AcCmEntityColor::kByColor) return f.int16(62, index) && f.int32(420, rgb);
+    // Read from DXF: beside a colour that is not by rgb, the section's 420 is no colour, and another 420
+    // the record gives the entity (after the class's marker, or a second in its section) is its true
+    // colour, as the current layout reads one there; the index stays beside it as read.
+    f.markOldLayout(420);
+    if (f.inSection(420) && !f.int32(420, rgb)) return false;
+    if (!f.present(420)) return f.int16(62, index);
+    method = AcCmEntityColor::kByColor;
+    return f.int32(420, rgb);
+}
+
+}  // namespace
+
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
 // index or, for a true colour, as its red, green and blue (an index beside it is left as it stood).
 // A field at its default is left out, unless the entity kept an item of its code from a file, which
@@ -698,8 +724,8 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             }
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
-    } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && f.int16(62, index) && f.int16(63, method) &&
-                 f.int32(420, rgb) && f.int16(370, weight) && scaleField() && f.int16(60, visible))) {
+    } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && olderColor(f, method, index, rgb) &&
+                 f.int16(370, weight) && scaleField() && f.int16(60, visible))) {
         return false;
     }
     if (f.reading()) {
