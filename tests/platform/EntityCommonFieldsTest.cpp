@@ -202,7 +202,8 @@ TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwic
 // older layout, which named the layer by handle under the material's code and always wrote markers:
 // the first is the entity's material, the second stays after the class's fields. With them, the
 // entity's section holding one and no layer, that one is the layer of that layout, and the one after
-// the class's marker the entity's material.
+// the class's marker the entity's material; a section of that layout (its colour's method, 63) without
+// one names no layer, the one after the marker still the material.
 TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
 {
     const std::string line = kLine, saved = kLineSaved;
@@ -217,6 +218,9 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;76 2;10 0;20 0;30 0;10 1;20 1;30 0;347 "},
         {"line of the older layout", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
          "5 80;330 B1;100 AcDbEntity;8 0;347 ;100 AcDbLine;" + saved},
+        {"line of the older layout without its layer",
+         "0 LINE;5 80;100 AcDbEntity;62 1;63 195;100 AcDbLine;" + line + ";347 A1",
+         "5 80;330 B1;100 AcDbEntity;8 0;62 1;347 A1;100 AcDbLine;" + saved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

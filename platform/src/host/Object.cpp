@@ -664,6 +664,18 @@ bool olderColor(ZHostFields& f, Adesk::Int16& method, Adesk::Int16& index, Adesk
     return f.int32(420, rgb);
 }
 
+// The layer of the stand-in's older layout, by its handle in the entity's section. Read from DXF, a 347
+// gathered from after the class's marker is the entity's material, not the layer: a section without
+// its own names none.
+bool olderLayer(ZHostFields& f, AcDbObjectId& layerId)
+{
+    if (f.dxf() && f.reading() && !f.inSection(347)) {
+        layerId = AcDbObjectId();
+        return true;
+    }
+    return f.id(347, layerId);
+}
+
 }  // namespace
 
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
@@ -724,7 +736,7 @@ bool AcDbEntity::fileFields(ZHostFields& f)
             }
             method = trueColor ? AcCmEntityColor::kByColor : AcCmEntityColor::kByACI;
         }
-    } else if (!(f.id(347, mLayerId) && f.id(348, mLinetypeId) && olderColor(f, method, index, rgb) &&
+    } else if (!(olderLayer(f, mLayerId) && f.id(348, mLinetypeId) && olderColor(f, method, index, rgb) &&
                  f.int16(370, weight) && scaleField() && f.int16(60, visible))) {
         return false;
     }
