@@ -71,6 +71,18 @@ std::string savedSettled(AcDbDatabase& db, const std::string& drawing)
 const char kLine[] = "10 0.0;20 0.0;30 0.0;11 30.0;21 0.0;31 0.0";
 const char kLineSaved[] = "10 0;20 0;30 0;11 30;21 0;31 0";
 
+// The drawing's one entity of model space, open for read while fn looks at it.
+template <class Fn>
+void lookAtTheEntity(AcDbDatabase& db, Fn fn)
+{
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(1u, ids.size());
+    AcDbEntity* pEntity = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
+    fn(*pEntity);
+    pEntity->close();
+}
+
 }  // namespace
 
 // QGIS writes every entity's layer, colour and lineweight before its first marker, among the items of
@@ -106,16 +118,13 @@ TEST(EntityCommonFields, FieldsBeforeTheMarkersAreTheEntitys)
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
-        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
-        ASSERT_EQ(1u, ids.size());
-        AcDbEntity* pEntity = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
-        ACHAR* layer = pEntity->layer();
-        EXPECT_STREQ(c.layer, layer);
-        acutDelBuffer(layer);
-        EXPECT_EQ(c.color, pEntity->colorIndex());
-        EXPECT_EQ(c.weight, pEntity->lineWeight());
-        pEntity->close();
+        lookAtTheEntity(db, [&c](AcDbEntity& entity) {
+            ACHAR* layer = entity.layer();
+            EXPECT_STREQ(c.layer, layer);
+            acutDelBuffer(layer);
+            EXPECT_EQ(c.color, entity.colorIndex());
+            EXPECT_EQ(c.weight, entity.lineWeight());
+        });
     }
 }
 
@@ -150,12 +159,7 @@ TEST(EntityCommonFields, CodesTheClasssSectionDefinesStayItsOwn)
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
-        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
-        ASSERT_EQ(1u, ids.size());
-        AcDbEntity* pEntity = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
-        EXPECT_EQ(c.scale, pEntity->linetypeScale());
-        pEntity->close();
+        lookAtTheEntity(db, [&c](AcDbEntity& entity) { EXPECT_EQ(c.scale, entity.linetypeScale()); });
     }
 }
 
@@ -188,12 +192,9 @@ TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwic
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
-        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
-        ASSERT_EQ(1u, ids.size());
-        AcDbEntity* pEntity = nullptr;
-        ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
-        EXPECT_EQ(AcCmEntityColor(0, 0, 255), pEntity->color().entityColor());
-        pEntity->close();
+        lookAtTheEntity(db, [](AcDbEntity& entity) {
+            EXPECT_EQ(AcCmEntityColor(0, 0, 255), entity.color().entityColor());
+        });
     }
 }
 
