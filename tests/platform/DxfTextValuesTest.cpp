@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "DrawingBytes.h"
 #include "DwgChunks.h"
+#include "DxfItemsText.h"
 
 #include "host/db.h"
 #include "host/dbfile.h"
@@ -22,27 +24,13 @@ namespace {
 const std::wstring kNul = L"the drawing's text holds values with a NUL character; each is read up to it";
 const std::wstring kLatin1 = L"the drawing's text holds values that are not UTF-8; they are read as Latin-1";
 
-// DXF text of items "code value;code value..." (a value may hold a NUL), each line ended by eol.
-std::string items(const std::string& list, const char* eol = "\n")
-{
-    std::string out;
-    for (size_t at = 0; at < list.size();) {
-        const size_t end = std::min(list.find(';', at), list.size());
-        const std::string item = list.substr(at, end - at);
-        const size_t space = std::min(item.find(' '), item.size());
-        out += item.substr(0, space) + eol + item.substr(std::min(space + 1, item.size())) + eol;
-        at = end + 1;
-    }
-    return out;
-}
-
 // A drawing's text: a header of the version and code page given (where given), then the entities.
 std::string drawing(const char* version, const char* page, const std::string& entities, const char* eol)
 {
     std::string header = "0 SECTION;2 HEADER";
     if (version) header += ";9 $ACADVER;1 "s + version;
     if (page) header += ";9 $DWGCODEPAGE;3 "s + page;
-    return items(header + ";0 ENDSEC;0 SECTION;2 ENTITIES;" + entities + ";0 ENDSEC;0 EOF", eol);
+    return dxfItemsText(header + ";0 ENDSEC;0 SECTION;2 ENTITIES;" + entities + ";0 ENDSEC;0 EOF", eol);
 }
 
 struct Case
@@ -223,17 +211,17 @@ TEST(DxfTextValues, ANameWithANulNamesOneLayerEverywhere)
 {
     for (const std::string& name : {"Dim\0Lines"s, "Dim^@Lines"s}) {
         SCOPED_TRACE(name[3] == '^' ? "caret form" : "raw NUL");
-        const std::string text =
-            items("0 SECTION;2 HEADER;9 $ACADVER;1 AC1021;9 $CLAYER;8 " + name +
-                  ";0 ENDSEC;0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
-                  "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 " +
-                  name +
-                  ";70 0;62 3;6 Continuous;0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
-                  "0 TEXT;5 20;100 AcDbEntity;8 " +
-                  name + ";100 AcDbText;10 0.0;20 0.0;30 0.0;40 2.5;1 Zuluft;100 AcDbText;1001 ZOLT;1000 " +
-                  name + ";0 LINE;5 21;100 AcDbEntity;8 " + name +
-                  ";100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;100 ZoltNote;1 " + name +
-                  ";0 ENDSEC;0 EOF");
+        const std::string text = dxfItemsText(
+            "0 SECTION;2 HEADER;9 $ACADVER;1 AC1021;9 $CLAYER;8 " + name +
+            ";0 ENDSEC;0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+            "0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 " +
+            name +
+            ";70 0;62 3;6 Continuous;0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;"
+            "0 TEXT;5 20;100 AcDbEntity;8 " +
+            name + ";100 AcDbText;10 0.0;20 0.0;30 0.0;40 2.5;1 Zuluft;100 AcDbText;1001 ZOLT;1000 " + name +
+            ";0 LINE;5 21;100 AcDbEntity;8 " + name +
+            ";100 AcDbLine;10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;100 ZoltNote;1 " + name +
+            ";0 ENDSEC;0 EOF");
         AcDbDatabase db(false, true);
         ZHostDrawing::Report report;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
@@ -269,7 +257,7 @@ TEST(DxfTextValues, ANameWithANulNamesOneLayerEverywhere)
 TEST(DxfTextValues, AMultiLineTextCutInsideALetterReadsWhole)
 {
     const std::string whole = std::string(247, 'x') + "Größe";
-    const std::string text = items(
+    const std::string text = dxfItemsText(
         "0 SECTION;2 HEADER;9 $ACADVER;1 AC1021;0 ENDSEC;0 SECTION;2 ENTITIES;0 MTEXT;5 20;100 AcDbEntity;"
         "8 0;100 AcDbMText;10 0.0;20 0.0;30 0.0;40 2.5;71 1;3 " +
         whole.substr(0, 250) + ";1 " + whole.substr(250) + ";0 ENDSEC;0 EOF");

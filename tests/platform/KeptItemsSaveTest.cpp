@@ -6,16 +6,12 @@
 
 #include <string>
 
+#include "DrawingBytes.h"
 #include "KeptItemsDrawing.h"
 #include "host/dbfile.h"
 #include "host/hooks.h"
 
 namespace {
-
-std::string narrow(const std::wstring& s)
-{
-    return std::string(s.begin(), s.end());
-}
 
 // A line whose section holds n items nothing reads after its points, or none.
 std::string keptItemsLineText(int n, bool bKept)
@@ -33,11 +29,11 @@ unsigned long long saveSteps(const std::string& text, std::string& saved)
 {
     AcDbDatabase db(false, true);
     ZHostDrawing::Report report;
-    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report)) << narrow(report.refused);
-    for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrow(line);
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report)) << narrowText(report.refused);
+    for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrowText(line);
     HostHooks::resetLookupSteps();
     std::wstring why;
-    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved, &why)) << narrow(why);
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved, &why)) << narrowText(why);
     return HostHooks::lookupSteps();
 }
 

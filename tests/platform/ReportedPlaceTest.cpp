@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingBytes.h"
 #include "DwgChunks.h"
 #include "DxfItemsText.h"
 #include "ModelSpace.h"
@@ -27,11 +28,6 @@ size_t lineOfGroup(const std::string& text, const std::string& type, int nth)
     for (size_t i = 0; i + 1 < lines.size(); i += 2)
         if (lines[i] == "  0" && lines[i + 1] == type && --nth == 0) return i + 1;
     return 0;
-}
-
-std::string narrow(const std::wstring& s)
-{
-    return std::string(s.begin(), s.end());
 }
 
 }  // namespace
@@ -75,8 +71,8 @@ TEST(ReportedPlace, RecordsWithoutHandlesAreToldByTheirLine)
                                   std::to_string(lineOfGroup(text, "LAYER", 1)) + ";";
         const std::string damaged =
             "LINE at line " + std::to_string(lineOfGroup(text, "LINE", 2)) + ": its record is damaged";
-        EXPECT_EQ(0u, narrow(report.damaged[0]).rfind(named, 0)) << narrow(report.damaged[0]);
-        EXPECT_EQ(0u, narrow(report.damaged[1]).rfind(damaged, 0)) << narrow(report.damaged[1]);
+        EXPECT_EQ(0u, narrowText(report.damaged[0]).rfind(named, 0)) << narrowText(report.damaged[0]);
+        EXPECT_EQ(0u, narrowText(report.damaged[1]).rfind(damaged, 0)) << narrowText(report.damaged[1]);
     }
 }
 
@@ -113,5 +109,5 @@ TEST(ReportedPlace, ObjectOfTheBinaryFormWithoutAHandleIsToldByItsChunk)
     ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, dwg, &report));
     ASSERT_EQ(1u, report.damaged.size());
     const std::string said = "AcDbLine in chunk " + std::to_string(chunk) + ": its record is damaged";
-    EXPECT_EQ(0u, narrow(report.damaged[0]).rfind(said, 0)) << narrow(report.damaged[0]);
+    EXPECT_EQ(0u, narrowText(report.damaged[0]).rfind(said, 0)) << narrowText(report.damaged[0]);
 }
