@@ -139,7 +139,9 @@ private:
 
 // A lightweight polyline: 2D vertices in the plane of its normal at its
 // elevation, each with the bulge of the segment that starts there (the tangent
-// of a quarter of its included angle, positive counter-clockwise).
+// of a quarter of its included angle, positive counter-clockwise) and the
+// segment's start and end widths. One with widths is drawn as the filled band
+// they give (straight segments mitred where they meet), else as its centre line.
 class PLATFORM_API AcDbPolyline : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbPolyline)
@@ -184,6 +186,7 @@ private:
     std::vector<Vertex> mVerts;
     bool mClosed;
     Adesk::Int16 mOtherFlags;  // the bits of a file's flags but closed, kept as read
+    double mConstantWidth;     // a file's (43): every segment's width where not 0, its vertices' own aside
     double mElevation;
     AcGeVector3d mNormal;
 };
