@@ -222,10 +222,14 @@ private:
 
 // Multi-line text. Its contents may hold format codes: "\P" ends a line,
 // "\f...;" "\F...;" "\H...;" "\W...;" "\C...;" "\Q...;" "\T...;" "\A...;" set
-// the format of what follows, braces group; none of them is measured. Actual
-// size: the longest line by the text-style rule (0.6 of the height per
-// character, times the style's width factor) and the lines' height, each
-// line after the first adding 5/3 of the text height.
+// the format of what follows, braces group; none of them is measured. A stack
+// ("\S1/2;", "\S3#4;", "\S+0.1^-0.2;") shows its parts on the line, a
+// fraction's about a slash ("1/2", "3/4"), a tolerance's a space apart. A text
+// of a width (other than 0) breaks its lines at spaces to stay within it; a
+// word wider than it stands alone. Actual size: the longest line by the
+// text-style rule (0.6 of the height per character, times the style's width
+// factor) and the lines' height, each line after the first adding 5/3 of the
+// text height times the line spacing factor.
 class PLATFORM_API AcDbMText : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbMText)
@@ -263,7 +267,7 @@ public:
     Acad::ErrorStatus setTextStyle(AcDbObjectId id);
     double actualWidth() const;
     double actualHeight() const;
-    // The lines as drawn: the contents without format codes, split at "\P".
+    // The lines as drawn: the contents without format codes, split at "\P" and wrapped within the width.
     std::vector<std::wstring> plainLines() const;
 
 protected:
@@ -279,6 +283,7 @@ private:
     AcGeVector3d mNormal, mDirection;
     std::wstring mContents;
     double mHeight, mWidth;
+    double mLineSpacing;  // a file's line spacing factor (44), as read; 1 by default
     AttachmentPoint mAttachment;
     bool mByAngle;  // read by a file's angle alone (50), and saved so
     AcDbObjectId mStyle;
