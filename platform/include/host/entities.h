@@ -408,8 +408,10 @@ private:
 };
 
 // Dimensions keep their points, text and style; they draw their extension
-// lines, dimension line, arrowheads (of the style's arrow size) and the
-// measurement (or their own text), and explode into lines, solids and text.
+// lines, dimension line, arrowheads and the measurement (or their own text),
+// at the arrow size and text height their overrides (the ACAD application's
+// DSTYLE extended data, kept as read) or else their style give, times the
+// overall scale found so, and explode into lines, solids and text.
 class PLATFORM_API AcDbDimension : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbDimension)
@@ -428,9 +430,10 @@ public:
     Acad::ErrorStatus setDimensionText(const ACHAR* text);
     double elevation() const { return mElevation; }
     Acad::ErrorStatus setElevation(double elevation);
-    double dimlfac() const { return mDimlfac; }  // the measurement factor, 1 by default
+    double dimlfac() const { return mDimlfac; }  // the dimension's own measurement factor, 1 by default
     Acad::ErrorStatus setDimlfac(double factor);
-    // The measured length times the factor (linear dimensions).
+    // The measured length (linear dimensions) times the measurement factor: the dimension's own where
+    // it is not 1, else its overrides' or its style's.
     double measurement() const;
 
 protected:

@@ -906,7 +906,8 @@ AcGeVector3d AcDbDimension::lineDirection() const
 }
 double AcDbDimension::measurement() const
 {
-    return std::fabs((mLinePoints[1] - mLinePoints[0]).dotProduct(lineDirection())) * mDimlfac;
+    return std::fabs((mLinePoints[1] - mLinePoints[0]).dotProduct(lineDirection())) *
+           zhost::dimensionLook(*this).factor;
 }
 std::vector<AcDbEntity*> AcDbDimension::pieces() const
 {
@@ -915,7 +916,8 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const AcGePoint3d& x2 = mLinePoints[1];
     const AcGePoint3d& dl = mLinePoints[2];
     const AcGePoint3d d1 = dl + dir * (x1 - dl).dotProduct(dir), d2 = dl + dir * (x2 - dl).dotProduct(dir);
-    const double a = zhost::arrowSize(mStyle);
+    const zhost::DimensionLook look = zhost::dimensionLook(*this);
+    const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
     // The measurement, or the dimension's own text with "<>" standing for it.
     wchar_t buf[64];
@@ -925,7 +927,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     if (at != std::wstring::npos) text.replace(at, 2, buf);
     AcDbMText* pText = new AcDbMText;
     pText->setContents(text.c_str());
-    pText->setTextHeight(zhost::dimTextHeight(mStyle));
+    pText->setTextHeight(look.textHeight);
     pText->setAttachment(AcDbMText::kMiddleCenter);
     pText->setNormal(mNormal);
     AcGeVector3d textDir = dir;
