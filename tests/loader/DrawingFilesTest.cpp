@@ -526,8 +526,9 @@ TEST_F(DrawingFiles, LinearDimensionsOfEzdxfAreDrawnAlongTheirAngle)
             host("--out " + path(name) + " --save " + path(name + ".dwg") + " " + path(name + ".dxf"), &log))
             << log;
         ASSERT_EQ(0, host("--out " + path(name + "-dwg") + " " + path(name + ".dwg"), &log)) << log;
-        // 5 by 3 measured at 30 degrees: 5.830 (along the points it would be 5.831, at 30.96).
-        const std::vector<std::string> expected = {"0 10", "-30 5.83"};
+        // 5 by 3 measured at 30 degrees: 5.830 (along the points it would be 5.831, at 30.96), each
+        // times the factor of ezdxf's style, 100.
+        const std::vector<std::string> expected = {"0 1000", "-30 583"};
         EXPECT_EQ(expected, figures(readFile(m_dir / name / "plan.svg")));
         EXPECT_EQ(expected, figures(readFile(m_dir / (name + "-dwg") / "plan.svg")));
     }

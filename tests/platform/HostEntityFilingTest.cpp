@@ -362,9 +362,10 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
 TEST(HostEntityFiling, CommonFieldsAfterTheClassMarkerAreTheEntitys)
 {
     const std::string line = "10|0;20|0;30|0;11|4;21|0;31|0";
-    // FreeCAD's order; the stand-in writes the count after the flags, and keeps the width it does not read.
+    // FreeCAD's order; the stand-in writes the count after the flags, and leaves the constant width out
+    // at its default, as DXF does.
     const std::string polyline = "90|2;70|0;43|0;10|0;20|0;10|5;20|5",
-                      polylineWritten = "70|0;90|2;10|0;20|0;10|5;20|5;43|0";
+                      polylineWritten = "70|0;90|2;10|0;20|0;10|5;20|5";
     const struct
     {
         const char* what;

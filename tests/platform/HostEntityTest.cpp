@@ -362,7 +362,7 @@ TEST_F(HostEntities, MultiLineTextShowsItsStringWithoutFormatCodes)
         {L"tail\\", {L"tail\\"}},
         {L"l1\nl2\\Pl3", {L"l1", L"l2", L"l3"}},
         {L"\\fA\nB;C\\H2x;D", {L"CD"}},  // a code runs to its semicolon, a break in it too
-        {L"\\S1/2;\\pxi1;\\T1.1;\\Q5;\\W0.8;\\A1;\\C3;\\c255;\\F", {L""}},
+        {L"\\S1/2;\\pxi1;\\T1.1;\\Q5;\\W0.8;\\A1;\\C3;\\c255;\\F", {L"1/2"}},  // a stack shows
         {L"\\P\\P", {L"", L"", L""}},
         // Leading codes before one plain run (a table cell's font code), and what only looks so.
         {L"\\fArial|b0|i0|c0|p34;Duct 1", {L"Duct 1"}},

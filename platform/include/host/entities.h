@@ -139,7 +139,9 @@ private:
 
 // A lightweight polyline: 2D vertices in the plane of its normal at its
 // elevation, each with the bulge of the segment that starts there (the tangent
-// of a quarter of its included angle, positive counter-clockwise).
+// of a quarter of its included angle, positive counter-clockwise) and the
+// segment's start and end widths. One with widths is drawn as the filled band
+// they give (straight segments mitred where they meet), else as its centre line.
 class PLATFORM_API AcDbPolyline : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbPolyline)
@@ -184,6 +186,7 @@ private:
     std::vector<Vertex> mVerts;
     bool mClosed;
     Adesk::Int16 mOtherFlags;  // the bits of a file's flags but closed, kept as read
+    double mConstantWidth;     // a file's (43): every segment's width where not 0, its vertices' own aside
     double mElevation;
     AcGeVector3d mNormal;
 };
@@ -219,10 +222,14 @@ private:
 
 // Multi-line text. Its contents may hold format codes: "\P" ends a line,
 // "\f...;" "\F...;" "\H...;" "\W...;" "\C...;" "\Q...;" "\T...;" "\A...;" set
-// the format of what follows, braces group; none of them is measured. Actual
-// size: the longest line by the text-style rule (0.6 of the height per
-// character, times the style's width factor) and the lines' height, each
-// line after the first adding 5/3 of the text height.
+// the format of what follows, braces group; none of them is measured. A stack
+// ("\S1/2;", "\S3#4;", "\S+0.1^-0.2;") shows its parts on the line, a
+// fraction's about a slash ("1/2", "3/4"), a tolerance's a space apart. A text
+// of a width (other than 0) breaks its lines at spaces to stay within it; a
+// word wider than it stands alone. Actual size: the longest line by the
+// text-style rule (0.6 of the height per character, times the style's width
+// factor) and the lines' height, each line after the first adding 5/3 of the
+// text height times the line spacing factor.
 class PLATFORM_API AcDbMText : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbMText)
@@ -260,7 +267,7 @@ public:
     Acad::ErrorStatus setTextStyle(AcDbObjectId id);
     double actualWidth() const;
     double actualHeight() const;
-    // The lines as drawn: the contents without format codes, split at "\P".
+    // The lines as drawn: the contents without format codes, split at "\P" and wrapped within the width.
     std::vector<std::wstring> plainLines() const;
 
 protected:
@@ -276,6 +283,7 @@ private:
     AcGeVector3d mNormal, mDirection;
     std::wstring mContents;
     double mHeight, mWidth;
+    double mLineSpacing;  // a file's line spacing factor (44), as read; 1 by default
     AttachmentPoint mAttachment;
     bool mByAngle;  // read by a file's angle alone (50), and saved so
     AcDbObjectId mStyle;
@@ -400,8 +408,10 @@ private:
 };
 
 // Dimensions keep their points, text and style; they draw their extension
-// lines, dimension line, arrowheads (of the style's arrow size) and the
-// measurement (or their own text), and explode into lines, solids and text.
+// lines, dimension line, arrowheads and the measurement (or their own text),
+// at the arrow size and text height their overrides (the ACAD application's
+// DSTYLE extended data, kept as read) or else their style give, times the
+// overall scale found so, and explode into lines, solids and text.
 class PLATFORM_API AcDbDimension : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbDimension)
@@ -420,9 +430,10 @@ public:
     Acad::ErrorStatus setDimensionText(const ACHAR* text);
     double elevation() const { return mElevation; }
     Acad::ErrorStatus setElevation(double elevation);
-    double dimlfac() const { return mDimlfac; }  // the measurement factor, 1 by default
+    double dimlfac() const { return mDimlfac; }  // the dimension's own measurement factor, 1 by default
     Acad::ErrorStatus setDimlfac(double factor);
-    // The measured length times the factor (linear dimensions).
+    // The measured length (linear dimensions) times the measurement factor: the dimension's own where
+    // it is not 1, else its overrides' or its style's.
     double measurement() const;
 
 protected:

@@ -85,6 +85,7 @@ AcDbMText::AcDbMText()
       mDirection(AcGeVector3d::kXAxis),
       mHeight(0.2),
       mWidth(0.0),
+      mLineSpacing(1.0),
       mAttachment(kTopLeft),
       mByAngle(false)
 {}
@@ -108,7 +109,8 @@ bool AcDbMText::fileFields(ZHostFields& f)
                            [&](AcGeVector3d& v) { return f.unitVector(11, v); });
     };
     if (!(f.finitePoint(10, mLocation) && f.normalOr(210, mNormal) && direction() &&
-          f.positive(40, mHeight, 0.2) && f.realOr(41, mWidth, 0.0) && f.int16(71, attach)))
+          f.positive(40, mHeight, 0.2) && f.realOr(41, mWidth, 0.0) && f.int16(71, attach) &&
+          (!f.dxf() || f.realOr(44, mLineSpacing, 1.0))))
         return false;
     if (f.reading() && f.dxf()) mByAngle = byAngle;
     if (f.reading() && byAngle)
@@ -129,6 +131,11 @@ bool AcDbMText::fileFields(ZHostFields& f)
     if (!f.dxf() && f.reading() && !f.more())
         mByAngle = false;
     else if (!f.dxf() && !f.flag(50, mByAngle))
+        return false;
+    // It gives the line spacing after that; a record filed before it did has none.
+    if (!f.dxf() && f.reading() && !f.more())
+        mLineSpacing = 1.0;
+    else if (!f.dxf() && !f.finite(44, mLineSpacing))
         return false;
     mContents = head.empty() ? std::move(last) : head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;
@@ -182,9 +189,39 @@ bool plainChar(wchar_t c)
     return c != L'{' && c != L'}' && c != L'\n' && c != L'\\';
 }
 
-// Walks a multi-line text's contents as shown: text(first, count) for each run of characters that
-// shows, line() at each line break; format codes, braces and the underline, overline and strike
-// switches show nothing.
+// Shows a stack's parts, from s[i] up to its ';' (or the end of the contents): the first '/', '#' or
+// '^' not escaped divides them; an escaped character is its part's own. A fraction's parts are
+// shown about a slash, a tolerance's (^) a space apart, an empty part (a super- or subscript's) not
+// at all. Gives where the stack ends.
+template <class Text>
+size_t showStack(const std::wstring& s, size_t i, Text text)
+{
+    std::wstring parts[2];
+    wchar_t divider = 0;
+    for (; i < s.size() && s[i] != L';'; ++i) {
+        wchar_t c = s[i];
+        if (c == L'\\' && i + 1 < s.size()) {
+            c = s[++i];
+        } else if (divider == 0 && (c == L'/' || c == L'#' || c == L'^')) {
+            divider = c;
+            continue;
+        } else if (!plainChar(c)) {
+            continue;
+        }
+        parts[divider == 0 ? 0 : 1] += c;
+    }
+    // The stack stands as one: a line does not break inside it.
+    if (!parts[0].empty()) text(parts[0].data(), parts[0].size(), false);
+    const wchar_t between = divider == L'^' ? L' ' : L'/';
+    if (!parts[0].empty() && !parts[1].empty()) text(&between, 1, false);
+    if (!parts[1].empty()) text(parts[1].data(), parts[1].size(), false);
+    return i;
+}
+
+// Walks a multi-line text's contents as shown: text(first, count, breaks) for each run of characters
+// that shows (breaks: whether a line may break at its spaces, which a "\~" or a stack's may not),
+// line() at each line break; format codes, braces and the underline, overline and strike switches
+// show nothing, a stack its parts.
 template <class Text, class Line>
 void walkPlain(const std::wstring& s, Text text, Line line)
 {
@@ -202,7 +239,7 @@ void walkPlain(const std::wstring& s, Text text, Line line)
             // Plain characters up to the next one that is not, all at once.
             size_t j = i + 1;
             while (j < n && plainChar(s[j])) ++j;
-            text(s.data() + i, j - i);
+            text(s.data() + i, j - i, true);
             i = j - 1;
             continue;
         }
@@ -212,12 +249,12 @@ void walkPlain(const std::wstring& s, Text text, Line line)
                 line();
                 break;
             case L'~':
-                text(&kSpace, 1);
+                text(&kSpace, 1, false);
                 break;
             case L'\\':
             case L'{':
             case L'}':
-                text(s.data() + i, 1);
+                text(s.data() + i, 1, true);
                 break;
             case L'L':
             case L'l':
@@ -226,6 +263,9 @@ void walkPlain(const std::wstring& s, Text text, Line line)
             case L'K':
             case L'k':
                 break;  // underline, overline, strike: no width
+            case L'S':
+                i = showStack(s, i + 1, text);
+                break;
             case L'f':
             case L'F':
             case L'H':
@@ -235,37 +275,97 @@ void walkPlain(const std::wstring& s, Text text, Line line)
             case L'Q':
             case L'T':
             case L'A':
-            case L'p':
-            case L'S': {
+            case L'p': {
                 size_t end = s.find(L';', i);
                 i = end == std::wstring::npos ? s.size() : end;
                 break;
             }
             default:
-                text(&kBackslash, 1);
-                text(s.data() + i, 1);
+                text(&kBackslash, 1, true);
+                text(s.data() + i, 1, true);
         }
     }
 }
 
-// The number of lines the contents show.
-size_t plainLineCount(const std::wstring& s)
+// A line of the contents as shown (up to a line break), and which of its characters are spaces a
+// line may break at.
+struct Paragraph
 {
-    size_t n = 1;
+    std::wstring text;
+    std::vector<bool> breaks;
+};
+
+std::vector<Paragraph> paragraphsOf(const std::wstring& s)
+{
+    std::vector<Paragraph> out(1);
     walkPlain(
-        s, [](const wchar_t*, size_t) {}, [&n] { ++n; });
-    return n;
+        s,
+        [&out](const wchar_t* p, size_t n, bool breaks) {
+            out.back().text.append(p, n);
+            for (size_t k = 0; k < n; ++k) out.back().breaks.push_back(breaks && p[k] == L' ');
+        },
+        [&out] { out.emplace_back(); });
+    return out;
+}
+
+// Appends the paragraph's lines within the width (none for a width of 0): each as many of its words
+// as fit, a word wider than the width alone; the spaces a line breaks at are left out. Each word and
+// each run of spaces is measured once, widths adding up character by character as the style rule has
+// them, so that a long paragraph takes time in step with its length.
+void wrapInto(const Paragraph& para, double width, const AcGiTextStyle& style,
+              std::vector<std::wstring>& lines)
+{
+    const std::wstring& s = para.text;
+    if (!(width > 0.0)) {
+        lines.push_back(s);
+        return;
+    }
+    auto measure = [&](size_t from, size_t to) {
+        return from == to ? 0.0 : style.extents(s.substr(from, to - from).c_str(), false, -1, false).x;
+    };
+    const double limit = width * (1.0 + 1e-9);  // a line of the width exactly, whatever the sum's rounding
+    size_t start = 0, end = 0;                  // the line being filled, up to the end of its last word
+    double used = 0.0;
+    for (size_t pos = 0; pos < s.size();) {
+        const size_t gap = pos;
+        while (pos < s.size() && para.breaks[pos]) ++pos;
+        if (pos == s.size()) break;
+        const size_t word = pos;
+        while (pos < s.size() && !para.breaks[pos]) ++pos;
+        const double spaces = measure(gap, word), wordWidth = measure(word, pos);
+        if (end > start && used + spaces + wordWidth > limit) {
+            lines.push_back(s.substr(start, end - start));
+            start = word;
+            used = wordWidth;
+        } else {
+            used += spaces + wordWidth;
+        }
+        end = pos;
+    }
+    lines.push_back(s.substr(start));
+}
+
+// The style a text is measured by: its height and its style's width factor.
+AcGiTextStyle measuringStyle(const AcDbMText& text)
+{
+    AcGiTextStyle style;
+    style.setTextSize(text.textHeight());
+    style.setXScale(styleWidthFactor(text.textStyle()));
+    return style;
+}
+
+std::vector<std::wstring> linesOf(const std::wstring& contents, double width, const AcGiTextStyle& style)
+{
+    std::vector<std::wstring> lines;
+    for (const Paragraph& para : paragraphsOf(contents)) wrapInto(para, width, style, lines);
+    return lines;
 }
 
 }  // namespace
 
 std::vector<std::wstring> AcDbMText::plainLines() const
 {
-    std::vector<std::wstring> lines(1);
-    walkPlain(
-        mContents, [&lines](const wchar_t* p, size_t n) { lines.back().append(p, n); },
-        [&lines] { lines.emplace_back(); });
-    return lines;
+    return linesOf(mContents, mWidth, measuringStyle(*this));
 }
 namespace {
 // Where the text that shows starts: after the format codes with an argument (font, height and the
@@ -273,7 +373,7 @@ namespace {
 size_t leadingCodesEnd(const std::wstring& s)
 {
     size_t i = 0;
-    while (i + 1 < s.size() && s[i] == L'\\' && s[i + 1] != L'\0' && std::wcschr(L"fFHWCcQTApS", s[i + 1])) {
+    while (i + 1 < s.size() && s[i] == L'\\' && s[i + 1] != L'\0' && std::wcschr(L"fFHWCcQTAp", s[i + 1])) {
         const size_t end = s.find(L';', i + 1);
         if (end == std::wstring::npos) return s.size();
         i = end + 1;
@@ -281,21 +381,23 @@ size_t leadingCodesEnd(const std::wstring& s)
     return i;
 }
 // The lines a text shows. A text that is one run of plain characters after its leading codes (a
-// table cell with its font code) shows that run, pointed to in the contents themselves; any other
-// text is walked into plainLines.
+// table cell with its font code), within the text's width, shows that run, pointed to in the
+// contents themselves; any other text is walked into its lines.
 struct ShownLines
 {
-    ShownLines(const AcDbMText& text, const std::wstring& contents)
+    ShownLines(const AcDbMText& text, const std::wstring& contents, const AcGiTextStyle& style)
     {
         const size_t start = leadingCodesEnd(contents);
         if (std::all_of(contents.begin() + std::ptrdiff_t(start), contents.end(),
-                        [](wchar_t c) { return plainChar(c); })) {
+                        [](wchar_t c) { return plainChar(c); }) &&
+            !(text.width() > 0.0 &&
+              style.extents(contents.c_str() + start, false, -1, false).x > text.width())) {
             pSingle = contents.c_str() + start;
             nSingle = contents.size() - start;
             nLines = 1;
             return;
         }
-        owned = text.plainLines();
+        owned = linesOf(contents, text.width(), style);
         nLines = owned.size();
     }
     const wchar_t* line(size_t i) const { return pSingle != nullptr ? pSingle : owned[i].c_str(); }
@@ -313,43 +415,46 @@ double linesWidth(const ShownLines& lines, const AcGiTextStyle& style)
         w = std::max(w, style.extents(lines.line(i), false, -1, false).x);
     return w;
 }
-double linesHeight(size_t n, double height, bool bEmpty)
+// How far a baseline lies below the one before, in heights: 5/3 times the line spacing factor, which
+// the host takes from a quarter to four.
+double lineStep(double spacing)
 {
-    return bEmpty ? 0.0 : height * (1.0 + (double(n) - 1.0) * 5.0 / 3.0);
+    return 5.0 / 3.0 * (spacing > 0.0 ? std::min(std::max(spacing, 0.25), 4.0) : 1.0);
+}
+double linesHeight(size_t n, double height, double spacing, bool bEmpty)
+{
+    return bEmpty ? 0.0 : height * (1.0 + (double(n) - 1.0) * lineStep(spacing));
 }
 }  // namespace
 
 double AcDbMText::actualWidth() const
 {
-    AcGiTextStyle style;
-    style.setTextSize(mHeight);
-    style.setXScale(styleWidthFactor(mStyle));
-    return linesWidth(ShownLines(*this, mContents), style);
+    const AcGiTextStyle style = measuringStyle(*this);
+    return linesWidth(ShownLines(*this, mContents, style), style);
 }
 double AcDbMText::actualHeight() const
 {
-    return linesHeight(plainLineCount(mContents), mHeight, mContents.empty());
+    return linesHeight(ShownLines(*this, mContents, measuringStyle(*this)).nLines, mHeight, mLineSpacing,
+                       mContents.empty());
 }
 Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
 {
     if (!pWd) return Adesk::kTrue;
-    AcGiTextStyle style;
-    style.setTextSize(mHeight);
-    style.setXScale(styleWidthFactor(mStyle));
+    AcGiTextStyle style = measuringStyle(*this);
     if (AcDbTextStyleTableRecord* p = AcDbTextStyleTableRecord::cast(zhost::objectOf(mStyle.asOldId())))
         ZHostRecordAccess::setFont(*p, style);
     const AcGeVector3d up = mNormal.crossProduct(mDirection).normal();
-    const ShownLines lines(*this, mContents);   // once for the sizes and the drawing
-    const double w = linesWidth(lines, style),  // its size and width factor set as above
-        h = linesHeight(lines.nLines, mHeight, mContents.empty());
+    const ShownLines lines(*this, mContents, style);  // once for the sizes and the drawing
+    const double w = linesWidth(lines, style),        // its size and width factor set as above
+        h = linesHeight(lines.nLines, mHeight, mLineSpacing, mContents.empty());
     const int col = (int(mAttachment) - 1) % 3, row = (int(mAttachment) - 1) / 3;
     const AcGePoint3d topLeft = mLocation - mDirection * (w * col / 2) + up * (h * row / 2);
     for (size_t i = 0; i < lines.nLines; ++i) {
         if (lines.empty(i)) continue;
         const wchar_t* line = lines.line(i);
         double lw = style.extents(line, false, -1, false).x;
-        AcGePoint3d base =
-            topLeft - up * (mHeight * (1.0 + double(i) * 5.0 / 3.0)) + mDirection * ((w - lw) * col / 2);
+        AcGePoint3d base = topLeft - up * (mHeight * (1.0 + double(i) * lineStep(mLineSpacing))) +
+                           mDirection * ((w - lw) * col / 2);
         pWd->geometry().text(base, mNormal, mDirection, line, -1, Adesk::kTrue, style);
     }
     return Adesk::kTrue;
@@ -801,7 +906,8 @@ AcGeVector3d AcDbDimension::lineDirection() const
 }
 double AcDbDimension::measurement() const
 {
-    return std::fabs((mLinePoints[1] - mLinePoints[0]).dotProduct(lineDirection())) * mDimlfac;
+    return std::fabs((mLinePoints[1] - mLinePoints[0]).dotProduct(lineDirection())) *
+           zhost::dimensionLook(*this).factor;
 }
 std::vector<AcDbEntity*> AcDbDimension::pieces() const
 {
@@ -810,7 +916,8 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const AcGePoint3d& x2 = mLinePoints[1];
     const AcGePoint3d& dl = mLinePoints[2];
     const AcGePoint3d d1 = dl + dir * (x1 - dl).dotProduct(dir), d2 = dl + dir * (x2 - dl).dotProduct(dir);
-    const double a = zhost::arrowSize(mStyle);
+    const zhost::DimensionLook look = zhost::dimensionLook(*this);
+    const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
     // The measurement, or the dimension's own text with "<>" standing for it.
     wchar_t buf[64];
@@ -820,7 +927,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     if (at != std::wstring::npos) text.replace(at, 2, buf);
     AcDbMText* pText = new AcDbMText;
     pText->setContents(text.c_str());
-    pText->setTextHeight(zhost::dimTextHeight(mStyle));
+    pText->setTextHeight(look.textHeight);
     pText->setAttachment(AcDbMText::kMiddleCenter);
     pText->setNormal(mNormal);
     AcGeVector3d textDir = dir;

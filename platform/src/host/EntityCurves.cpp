@@ -20,6 +20,140 @@ void appendGrips(AcGePoint3dArray& pts, std::initializer_list<AcGePoint3d> list)
     for (const AcGePoint3d& p : list) pts.append(p);
 }
 
+// How far from their vertex the edges of two wide segments may meet: past it (segments that nearly
+// turn back) each ends square instead.
+const double kMitreLimit = 10.0;
+
+// A straight piece's edge on one side (+1 left of it about the normal, -1 right), from its start to
+// its end, at the half widths it has there.
+struct Edge
+{
+    AcGePoint3d from, to;
+};
+Edge edgeOf(const Piece& p, const std::pair<double, double>& half, const AcGeVector3d& normal, double side)
+{
+    const AcGeVector3d left = normal.crossProduct(p.b - p.a).normal() * side;
+    return {p.a + left * half.first, p.b + left * half.second};
+}
+
+// Appends p unless it is the last point already.
+void appendPoint(std::vector<AcGePoint3d>& pts, const AcGePoint3d& p)
+{
+    if (pts.empty() || !pts.back().isEqualTo(p, AcGeTol())) pts.push_back(p);
+}
+
+// Where the edge of one straight piece meets the next's about their vertex: the two lines' crossing,
+// where they cross near enough to mitre; else the first edge's end and the second's start.
+void appendJoint(std::vector<AcGePoint3d>& pts, const Edge& in, const Edge& out, const AcGePoint3d& vertex,
+                 const AcGeVector3d& normal, double limit)
+{
+    const AcGeVector3d d1 = in.to - in.from, d2 = out.to - out.from;
+    const double den = d1.crossProduct(d2).dotProduct(normal);
+    if (std::fabs(den) > 1e-9 * d1.length() * d2.length()) {
+        const AcGePoint3d x = in.from + d1 * ((out.from - in.from).crossProduct(d2).dotProduct(normal) / den);
+        if (x.distanceTo(vertex) <= limit) {
+            appendPoint(pts, x);
+            return;
+        }
+    }
+    appendPoint(pts, in.to);
+    appendPoint(pts, out.from);
+}
+
+// The outline of a run of straight pieces (one after another, none of length 0), on both sides: one
+// side forward, the other back. A run that closes on itself (cyclic) gives both its loops, the
+// second the other way round, so that what lies inside the inner one stays empty.
+std::vector<AcGePoint3d> runOutline(const std::vector<const Piece*>& run,
+                                    const std::vector<std::pair<double, double>>& half,
+                                    const AcGeVector3d& normal, bool cyclic)
+{
+    std::vector<AcGePoint3d> sides[2];
+    const size_t n = run.size();
+    for (int k = 0; k < 2; ++k) {
+        std::vector<AcGePoint3d>& pts = sides[k];
+        const double side = k == 0 ? 1.0 : -1.0;
+        if (!cyclic) appendPoint(pts, edgeOf(*run[0], half[0], normal, side).from);
+        for (size_t i = cyclic ? 0 : 1; i < n; ++i) {
+            const size_t before = (i + n - 1) % n;
+            const double limit = kMitreLimit * std::max(half[before].second, half[i].first);
+            appendJoint(pts, edgeOf(*run[before], half[before], normal, side),
+                        edgeOf(*run[i], half[i], normal, side), run[i]->a, normal, limit);
+        }
+        if (!cyclic) appendPoint(pts, edgeOf(*run[n - 1], half[n - 1], normal, side).to);
+    }
+    std::vector<AcGePoint3d> outline = sides[0];
+    if (cyclic) {
+        outline.push_back(sides[0].front());
+        outline.push_back(sides[1].front());
+    }
+    outline.insert(outline.end(), sides[1].rbegin(), sides[1].rend());
+    if (!cyclic && outline.size() > 1 && outline.back().isEqualTo(outline.front(), AcGeTol()))
+        outline.pop_back();
+    return outline;
+}
+
+// The outline of an arc's band: its outer side forward, its inner side back, the half width going
+// from the start's to the end's along the sweep, in the chords the pictures draw the arc with.
+std::vector<AcGePoint3d> arcOutline(const Piece& p, const std::pair<double, double>& half)
+{
+    const int chords = zhost::chordsOf(p.sweep);
+    std::vector<AcGePoint3d> outer, inner;
+    for (int i = 0; i <= chords; ++i) {
+        const double t = double(i) / chords, h = half.first + (half.second - half.first) * t;
+        const AcGeVector3d radial = (p.at(p.sweep * t) - p.c) / p.r;
+        outer.push_back(p.c + radial * (p.r + h));
+        inner.push_back(p.c + radial * std::max(p.r - h, 0.0));
+    }
+    outer.insert(outer.end(), inner.rbegin(), inner.rend());
+    return outer;
+}
+
+// Draws a wide polyline's pieces as filled bands of their half widths (from each piece's start to
+// its end): each run of straight pieces as one outline, mitred where two meet (round the whole of a
+// closed polyline of straight pieces alone), each arc on its own. False, drawing nothing, where an
+// outline leaves the numbers a picture can hold.
+bool drawBands(AcGiWorldDraw* pWd, const std::vector<Piece>& pieces,
+               const std::vector<std::pair<double, double>>& halfWidths, const AcGeVector3d& normal,
+               bool closed)
+{
+    // A closed polyline is walked from an arc, where it has one, so that no run goes round its end.
+    const size_t n = pieces.size();
+    size_t first = 0;
+    while (closed && first < n && !pieces[first].arc) ++first;
+    const bool cyclic = closed && first == n;
+    if (first == n) first = 0;
+    std::vector<std::vector<AcGePoint3d>> outlines;
+    std::vector<const Piece*> run;
+    std::vector<std::pair<double, double>> runHalf;
+    auto endRun = [&](bool cyclicRun) {
+        if (!run.empty()) outlines.push_back(runOutline(run, runHalf, normal, cyclicRun));
+        run.clear();
+        runHalf.clear();
+    };
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (first + k) % n;
+        const Piece& p = pieces[i];
+        if (p.arc) {
+            endRun(false);
+            outlines.push_back(arcOutline(p, halfWidths[i]));
+        } else if (!p.a.isEqualTo(p.b)) {
+            run.push_back(&p);
+            runHalf.push_back(halfWidths[i]);
+        }
+    }
+    endRun(cyclic && run.size() > 1);
+    for (const std::vector<AcGePoint3d>& outline : outlines)
+        for (const AcGePoint3d& p : outline)
+            if (!finite(p)) return false;
+    AcGiSubEntityTraits& t = pWd->subEntityTraits();
+    const AcGiFillType old = t.fillType();
+    t.setFillType(kAcGiFillAlways);
+    for (std::vector<AcGePoint3d>& outline : outlines)
+        if (outline.size() > 1) pWd->geometry().polygon(Adesk::UInt32(outline.size()), outline.data());
+    t.setFillType(old);
+    return true;
+}
+
 }  // namespace
 
 // --- curve ------------------------------------------------------------------
@@ -320,7 +454,8 @@ Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbPolyline)
 ZHOST_DEFINE_FILING(AcDbPolyline, AcDbCurve)
-AcDbPolyline::AcDbPolyline() : mClosed(false), mOtherFlags(0), mElevation(0.0), mNormal(AcGeVector3d::kZAxis)
+AcDbPolyline::AcDbPolyline()
+    : mClosed(false), mOtherFlags(0), mConstantWidth(0.0), mElevation(0.0), mNormal(AcGeVector3d::kZAxis)
 {}
 AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
 {
@@ -332,12 +467,14 @@ bool AcDbPolyline::fileFields(ZHostFields& f)
     // Closed is the first bit; the others (128, the linetype generated along the whole polyline, which
     // QGIS sets on every one) are kept as read.
     Adesk::Int16 flags = Adesk::Int16((mClosed ? 1 : 0) | mOtherFlags);
-    bool ok = f.int16(70, flags) && f.realOr(38, mElevation, 0.0) && f.normalOr(210, mNormal);
+    // DXF gives the constant width beside the flags; the binary form after the vertices.
+    bool ok = f.int16(70, flags) && (!f.dxf() || f.realOr(43, mConstantWidth, 0.0)) &&
+              f.realOr(38, mElevation, 0.0) && f.normalOr(210, mNormal);
     if (!ok) return false;
     mClosed = (flags & 1) != 0;
     mOtherFlags = Adesk::Int16(flags & ~1);
     if (f.reading()) mVerts.clear();
-    return f.list(90, int(mVerts.size()), [&](int i) {
+    ok = f.list(90, int(mVerts.size()), [&](int i) {
         Vertex v = f.reading() ? Vertex{AcGePoint2d(), 0.0, 0.0, 0.0} : mVerts[size_t(i)];
         if (!f.point2d(10, v.pt) || !f.realOr(42, v.bulge, 0.0) || !f.realOr(40, v.startWidth, 0.0) ||
             !f.realOr(41, v.endWidth, 0.0))
@@ -345,6 +482,13 @@ bool AcDbPolyline::fileFields(ZHostFields& f)
         if (f.reading()) mVerts.push_back(v);
         return std::isfinite(v.pt.x) && std::isfinite(v.pt.y);
     });
+    if (!ok || f.dxf()) return ok;
+    // A record filed before the binary form kept the constant width has none.
+    if (f.reading() && !f.more()) {
+        mConstantWidth = 0.0;
+        return true;
+    }
+    return f.finite(43, mConstantWidth);
 }
 Acad::ErrorStatus AcDbPolyline::addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge,
                                             double startWidth, double endWidth)
@@ -436,6 +580,17 @@ Adesk::Boolean AcDbPolyline::subWorldDraw(AcGiWorldDraw* pWd)
     if (!pWd) return Adesk::kTrue;
     std::vector<Piece> pieces;
     zhost::piecesOf(this, pieces);
+    // A constant width stands for every vertex's own, as the host and other readers take it.
+    std::vector<std::pair<double, double>> halfWidths;
+    bool wide = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Vertex& v = mVerts[i];
+        const double s = mConstantWidth != 0.0 ? mConstantWidth : v.startWidth,
+                     e = mConstantWidth != 0.0 ? mConstantWidth : v.endWidth;
+        halfWidths.emplace_back(std::max(s, 0.0) / 2, std::max(e, 0.0) / 2);
+        wide = wide || s > 0.0 || e > 0.0;
+    }
+    if (wide && drawBands(pWd, pieces, halfWidths, mNormal, mClosed)) return Adesk::kTrue;
     // Straight runs as one polyline each, arcs on their own.
     std::vector<AcGePoint3d> run;
     auto flush = [&]() {
@@ -478,6 +633,7 @@ Acad::ErrorStatus AcDbPolyline::subTransformBy(const AcGeMatrix3d& m)
         mVerts[i].startWidth *= s;
         mVerts[i].endWidth *= s;
     }
+    mConstantWidth *= s;
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbPolyline::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const

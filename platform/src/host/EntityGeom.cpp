@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Fields.h"
 #include "HostInternal.h"
 #include "host/entities.h"
+#include "host/filer.h"
 
 namespace zhost {
 
@@ -313,10 +315,89 @@ double arrowSize(AcDbObjectId dimStyle)
     AcDbDimStyleTableRecord* p = AcDbDimStyleTableRecord::cast(objectOf(dimStyle.asOldId()));
     return p ? p->dimasz() : AcDbDimStyleTableRecord().dimasz();
 }
-double dimTextHeight(AcDbObjectId dimStyle)
+
+namespace {
+
+// Whether the value of DXF text spells the word, blanks aside and case ignored.
+bool isWord(std::string_view value, const wchar_t* word)
 {
-    AcDbDimStyleTableRecord* p = AcDbDimStyleTableRecord::cast(objectOf(dimStyle.asOldId()));
-    return p ? p->dimtxt() : AcDbDimStyleTableRecord().dimtxt();
+    std::wstring text = dxfText(value);
+    const size_t first = text.find_first_not_of(L' '), last = text.find_last_not_of(L' ');
+    text = first == std::wstring::npos ? std::wstring() : text.substr(first, last - first + 1);
+    return isUpperKey(text.c_str(), upperKey(word).c_str());
+}
+
+// The value of a dimension style's code among the overrides the ACAD application's extended data
+// gives the object (DSTYLE, a list of codes each before its value), which the stand-in keeps as read.
+bool overrideOf(const AcDbObject& object, int code, double& value)
+{
+    const ZHostKept* pKept = keptOf(&object);
+    if (!pKept) return false;
+    std::vector<const std::string*> texts = {&pKept->tail};
+    for (const auto& section : pKept->sections) texts.push_back(&section.second);
+    for (const std::string* pText : texts) {
+        HostDxfFiler f;
+        if (pText->find("DSTYLE") == std::string::npos || !f.readText(*pText)) continue;
+        bool inAcad = false;
+        for (size_t k = 0; k + 2 < f.itemCount(); ++k) {
+            if (f.itemCode(k) == 1001) inAcad = isWord(f.item(k).value, L"ACAD");
+            if (!inAcad || f.itemCode(k) != 1000 || !isWord(f.item(k).value, L"DSTYLE") ||
+                f.itemCode(k + 1) != 1002 || !isWord(f.item(k + 1).value, L"{"))
+                continue;
+            long long listed = 0;
+            for (size_t i = k + 2; i + 1 < f.itemCount() && f.itemCode(i) == 1070; i += 2)
+                if (dxfInteger(1070, f.item(i).value, listed) && listed == code)
+                    return dxfReal(f.item(i + 1).value, value);
+            return false;
+        }
+    }
+    return false;
+}
+
+// The value of a code the dimension style's record keeps in its class's section, where the file gave
+// one: what the stand-in does not read of a style stays there as read.
+bool keptInStyle(const AcDbDimStyleTableRecord* pStyle, int code, double& value)
+{
+    const ZHostKept* pKept = pStyle ? keptOf(pStyle) : nullptr;
+    if (!pKept) return false;
+    for (const auto& section : pKept->sections) {
+        HostDxfFiler f;
+        if (section.first != L"AcDbDimStyleTableRecord" || !f.readText(section.second)) continue;
+        for (size_t k = 0; k < f.itemCount(); ++k)
+            if (f.itemCode(k) == code) return dxfReal(f.item(k).value, value);
+    }
+    return false;
+}
+
+}  // namespace
+
+DimensionLook dimensionLook(const AcDbDimension& dim)
+{
+    const AcDbDimStyleTableRecord* pStyle =
+        AcDbDimStyleTableRecord::cast(objectOf(dim.dimensionStyle().asOldId()));
+    const AcDbDimStyleTableRecord fresh;
+    const AcDbDimStyleTableRecord& style = pStyle ? *pStyle : fresh;
+    auto kept = [pStyle](int code, double dflt) {
+        double v = 0.0;
+        return keptInStyle(pStyle, code, v) ? v : dflt;
+    };
+    // The overrides' value of the code, else the style's, each where it is one a style may hold; else
+    // the default.
+    auto valueOf = [&dim](int code, double styleValue, double dflt, bool zeroAllowed) {
+        auto fits = [zeroAllowed](double v) {
+            return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0));
+        };
+        double v = 0.0;
+        if (overrideOf(dim, code, v) && fits(v)) return v;
+        return fits(styleValue) ? styleValue : dflt;
+    };
+    const double scale = valueOf(40, kept(40, 1.0), 1.0, false);
+    auto scaled = [scale](double v) { return std::isfinite(v * scale) ? v * scale : v; };
+    DimensionLook look;
+    look.factor = dim.dimlfac() != 1.0 ? dim.dimlfac() : valueOf(144, kept(144, 1.0), 1.0, false);
+    look.textHeight = scaled(valueOf(140, style.dimtxt(), fresh.dimtxt(), false));
+    look.arrowSize = scaled(valueOf(41, style.dimasz(), fresh.dimasz(), true));
+    return look;
 }
 
 }  // namespace zhost

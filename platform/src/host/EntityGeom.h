@@ -10,6 +10,8 @@
 
 #include "host/gi.h"
 
+class AcDbDimension;
+
 namespace zhost {
 
 const double kPi = 3.14159265358979323846;
@@ -85,9 +87,17 @@ void addUnique(AcGePoint3dArray& out, const AcGePoint3d& p);
 // Snap points of pieces by mode.
 void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const AcGePoint3d& pick,
                 const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& out);
-// The host's arrow size and text height of a dimension style (a new style's without one).
+// The host's arrow size of a dimension style (a new style's without one).
 double arrowSize(AcDbObjectId dimStyle);
-double dimTextHeight(AcDbObjectId dimStyle);
+// What a dimension is drawn with: its measurement factor, text height and arrow size. Each is what
+// the ACAD application's overrides the dimension keeps (DSTYLE) give, else its style (a new style's
+// where it names none); the sizes times the overall scale (DIMSCALE, 1 where none is above 0) found
+// so. A factor of the dimension's own other than 1 (one made in a session) wins over both.
+struct DimensionLook
+{
+    double factor, textHeight, arrowSize;
+};
+DimensionLook dimensionLook(const AcDbDimension& dim);
 
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);

@@ -1,0 +1,225 @@
+// The host program's plan picture of a drawing shows what the drawing says of polylines' widths,
+// multi-line texts and dimensions, as ezdxf's drawing add-on draws them: a polyline with widths is a
+// filled band, a stacked fraction shows its characters, a text of a width wraps within it and one of
+// a line spacing steps by it, and a dimension measures and is sized by its style and its overrides.
+//
+// The stored drawing (tests/loader/data/widths-stacks-dimensions.dxf, written by hand in the layout of
+// R2018; ezdxf audits it clean) holds a red reference line from (0,0) to (10,0), by which the
+// picture's coordinates are taken back to the drawing's; a polyline of constant width 0.5 round a
+// corner (green), one tapering from 0 to 1 (blue), one of constant width 0.5 along a half circle
+// (magenta); texts of height 1 (stacked; wrapped within 5; at a line spacing of 2); and two
+// dimensions of 6, by a style measuring a hundredfold in text 0.25 and arrows 0.18 high, and by a
+// style of sizes 2.5 with overrides of a factor 2 and those small sizes. Each dimension's block, as
+// its writer drew it, shows 600 and 12.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Point
+{
+    double x, y;
+};
+
+// A filled outline of the picture, in drawing units, and its fill.
+struct Fill
+{
+    std::string color;
+    std::vector<Point> points;
+};
+
+// A text of the picture: its baseline's start and its height, in drawing units.
+struct Text
+{
+    std::string text;
+    Point at;
+    double height;
+};
+
+// The plan picture taken back to drawing units by its red reference line from (0,0) to (10,0).
+class Picture
+{
+public:
+    explicit Picture(const std::string& svg)
+    {
+        const std::regex reference(
+            "<path d=\"M(\\S+) (\\S+) L(\\S+) (\\S+)\" fill=\"none\" stroke=\"#FF0000\"");
+        std::smatch m;
+        if (!std::regex_search(svg, m, reference)) {
+            ADD_FAILURE() << "no reference line";
+            return;
+        }
+        m_x0 = std::stod(m[1]);
+        m_y0 = std::stod(m[2]);
+        m_scale = (std::stod(m[3]) - m_x0) / 10;
+        const std::regex path("<path d=\"([^\"]*) Z\" fill=\"(#[0-9A-F]{6})\"");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
+             ++it) {
+            Fill fill{(*it)[2], {}};
+            std::istringstream d(std::regex_replace((*it)[1].str(), std::regex("[ML]"), " "));
+            for (double x = 0, y = 0; d >> x >> y;) fill.points.push_back(drawn(x, y));
+            fills.push_back(fill);
+        }
+        const std::regex text(
+            "<text x=\"(\\S+)\" y=\"(\\S+)\" [^>]*font-size=\"(\\S+)\"[^>]*>([^<]*)</text>");
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+            texts.push_back({(*it)[4], drawn(std::stod((*it)[1]), std::stod((*it)[2])),
+                             std::stod((*it)[3]) * 0.72 / m_scale});
+    }
+    std::vector<Fill> fills;
+    std::vector<Text> texts;
+
+private:
+    Point drawn(double x, double y) const { return {(x - m_x0) / m_scale, (m_y0 - y) / m_scale}; }
+    double m_x0 = 0.0, m_y0 = 0.0, m_scale = 1.0;
+};
+
+// Whether the outline holds each of the points, and only points near them.
+bool sameCorners(const std::vector<Point>& outline, const std::vector<Point>& corners)
+{
+    auto near = [](const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-6; };
+    auto holds = [&near](const std::vector<Point>& all, const Point& p) {
+        return std::any_of(all.begin(), all.end(), [&](const Point& q) { return near(p, q); });
+    };
+    return std::all_of(corners.begin(), corners.end(), [&](const Point& p) { return holds(outline, p); }) &&
+           std::all_of(outline.begin(), outline.end(), [&](const Point& p) { return holds(corners, p); });
+}
+
+const Fill* fillOf(const Picture& picture, const std::string& color)
+{
+    for (const Fill& fill : picture.fills)
+        if (fill.color == color) return &fill;
+    return nullptr;
+}
+
+const Text* textOf(const Picture& picture, const std::string& text)
+{
+    for (const Text& t : picture.texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+// The plan picture of the stored drawing, drawn once for the suite by the host program.
+class WidthsTextsDimensionsPicture : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+        const fs::path out =
+            fs::temp_directory_path() / ("widths-texts-dimensions-" + std::to_string(getpid()));
+        const std::string drawing =
+            (fs::path(ZOLT_LOADER_SOURCE) / "data" / "widths-stacks-dimensions.dxf").string();
+        s_status = std::system(((bin / "zolthost").string() + " --quiet --out " + out.string() + " " +
+                                drawing + " >/dev/null 2>&1")
+                                   .c_str());
+        std::ifstream in(out / "plan.svg");
+        s_pPicture =
+            new Picture(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        fs::remove_all(out);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pPicture;
+        s_pPicture = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(WIFEXITED(s_status) && WEXITSTATUS(s_status) == 0); }
+    static const Picture& picture() { return *s_pPicture; }
+
+private:
+    static int s_status;
+    static Picture* s_pPicture;
+};
+int WidthsTextsDimensionsPicture::s_status = -1;
+Picture* WidthsTextsDimensionsPicture::s_pPicture = nullptr;
+
+}  // namespace
+
+// The bands: mitred round the corner as ezdxf draws it, a triangle, and a half ring.
+TEST_F(WidthsTextsDimensionsPicture, PolylinesWithWidthsAreFilledBands)
+{
+    const Fill* pCorner = fillOf(picture(), "#00FF00");
+    ASSERT_NE(nullptr, pCorner);
+    EXPECT_TRUE(sameCorners(pCorner->points,
+                            {{0, 9.75}, {4.25, 9.75}, {4.25, 13}, {3.75, 13}, {3.75, 10.25}, {0, 10.25}}));
+    const Fill* pTaper = fillOf(picture(), "#0000FF");
+    ASSERT_NE(nullptr, pTaper);
+    EXPECT_TRUE(sameCorners(pTaper->points, {{10, 10}, {14, 9.5}, {14, 10.5}}));
+    // The half circle of radius 2 about (22, 12), below it, between radii 1.75 and 2.25.
+    const Fill* pArc = fillOf(picture(), "#FF00FF");
+    ASSERT_NE(nullptr, pArc);
+    double inner = 1e9, outer = 0.0;
+    for (const Point& p : pArc->points) {
+        const double r = std::hypot(p.x - 22, p.y - 12);
+        inner = std::min(inner, r);
+        outer = std::max(outer, r);
+        EXPECT_LE(p.y, 12 + 1e-6);
+    }
+    EXPECT_NEAR(1.75, inner, 1e-6);
+    EXPECT_NEAR(2.25, outer, 1e-6);
+}
+
+// The texts' lines where their baselines stand, each of height 1: the stacks' characters shown, the
+// text of width 5 wrapped as ezdxf wraps it, the spaced text's baselines twice as far apart.
+TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksWrapAndSpaceTheirLines)
+{
+    const double step = 5.0 / 3.0;
+    const struct
+    {
+        const char* text;
+        Point at;
+    } lines[] = {
+        {"A1/2B C3/4D", {0, 29}},          {"one two", {10, 29}},
+        {"three", {10, 29 - step}},        {"four", {10, 29 - 2 * step}},
+        {"five six", {10, 29 - 3 * step}}, {"one", {20, 29}},
+        {"two", {20, 29 - 2 * step}},      {"three", {20, 29 - 4 * step}},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.text);
+        const auto found =
+            std::find_if(picture().texts.begin(), picture().texts.end(), [&line](const Text& t) {
+                return t.text == line.text && std::fabs(t.at.x - line.at.x) < 1e-6 &&
+                       std::fabs(t.at.y - line.at.y) < 1e-6;
+            });
+        ASSERT_NE(picture().texts.end(), found);
+        EXPECT_NEAR(1.0, found->height, 1e-6);
+    }
+}
+
+// The dimensions: the measurements their blocks show, in text 0.25 high, each between two arrowheads
+// 0.18 long.
+TEST_F(WidthsTextsDimensionsPicture, DimensionsMeasureAndAreSizedByTheirStyleAndOverrides)
+{
+    for (const char* measured : {"600", "12"}) {
+        SCOPED_TRACE(measured);
+        const Text* pText = textOf(picture(), measured);
+        ASSERT_NE(nullptr, pText);
+        EXPECT_NEAR(0.25, pText->height, 1e-6);
+        const double line = std::string(measured) == "600" ? 43 : 53;
+        size_t arrows = 0;
+        for (const Fill& fill : picture().fills) {
+            if (fill.points.size() != 3 || std::fabs(fill.points[0].y - line) > 1e-6) continue;
+            const Point base{(fill.points[1].x + fill.points[2].x) / 2,
+                             (fill.points[1].y + fill.points[2].y) / 2};
+            EXPECT_NEAR(0.18, std::hypot(base.x - fill.points[0].x, base.y - fill.points[0].y), 1e-6);
+            ++arrows;
+        }
+        EXPECT_EQ(2u, arrows);
+    }
+}

@@ -1,0 +1,149 @@
+// A linear dimension read from a drawing shows the measurement and is drawn at the sizes its style
+// gives (its measurement factor, text height, arrow size and overall scale), or the overrides the
+// dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
+// shows them; one made in a session keeps its own factor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DrawnEntities.h"
+#include "host/entities.h"
+#include "host/services.h"
+
+namespace {
+
+// Standard, as a metric drawing has it; Big measures a hundredfold in small sizes; Scaled doubles its
+// sizes.
+const char kStyles[] =
+    "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 3;100 AcDbDimStyleTable;71 0;"
+    "0 DIMSTYLE;105 B;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Standard;70 0;"
+    "41 2.5;140 2.5;"
+    "0 DIMSTYLE;105 C;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Big;70 0;"
+    "144 100.0;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 D;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Scaled;70 0;"
+    "40 2.0;41 0.18;140 0.25;"
+    "0 ENDTAB";
+
+// A rotated dimension of style given measuring 6 along x, its line at y 3, then the items given
+// (its overrides).
+std::string dimension(const std::string& style, const std::string& after = "")
+{
+    return "0 DIMENSION;5 80;100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;3 " + style +
+           ";10 0;20 3;30 0;11 3;21 3;31 0;70 32;1 <>;100 AcDbAlignedDimension;13 0;23 0;33 0;14 6;24 0;34 0;"
+           "50 0;100 AcDbRotatedDimension" +
+           after;
+}
+
+// The ACAD application's overrides, each a DIMSTYLE code and its value.
+std::string overrides(const std::string& pairs)
+{
+    return ";1001 ACAD;1000 DSTYLE;1002 {;" + pairs + ";1002 }";
+}
+
+struct Shown
+{
+    std::wstring text;
+    double height = 0.0;
+    std::vector<double> arrows;  // each arrowhead's length, tip to base
+};
+
+Shown shownBy(const std::vector<HostGiPrimitive>& drawn)
+{
+    Shown s;
+    for (const HostGiPrimitive& p : drawn) {
+        if (p.kind == HostGiPrimitive::kText) {
+            s.text += p.text;
+            s.height = p.height;
+        } else if (p.kind == HostGiPrimitive::kPolygon && p.points.size() == 3) {
+            const AcGePoint3d base = p.points[1] + (p.points[2] - p.points[1]) * 0.5;
+            s.arrows.push_back(p.points[0].distanceTo(base));
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+// The text, its height and the arrows of a dimension of 6 by its style, its overrides over the
+// style's, and values neither may hold, which leave the style's (or a default's) in force; another
+// application's group of the same words overrides nothing.
+TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
+{
+    const struct
+    {
+        const char* what;
+        std::string dimension;
+        const wchar_t* text;
+        double height, arrow;
+    } cases[] = {
+        {"the style's factor and sizes", dimension("Big"), L"600", 0.25, 0.18},
+        {"overrides",
+         dimension("Standard", overrides("1070 144;1040 2.0;1070 140;1040 0.25;1070 41;1040 0.18")), L"12",
+         0.25, 0.18},
+        {"an override of one value", dimension("Big", overrides("1070 144;1040 0.5")), L"3", 0.25, 0.18},
+        {"the style alone", dimension("Standard"), L"6", 2.5, 2.5},
+        {"the style's overall scale", dimension("Scaled"), L"6", 0.5, 0.36},
+        {"an overall scale overridden", dimension("Scaled", overrides("1070 40;1040 4.0")), L"6", 1.0, 0.72},
+        {"another application's group",
+         dimension("Standard", ";1001 OTHER;1000 DSTYLE;1002 {;1070 144;1040 2.0;1002 }"), L"6", 2.5, 2.5},
+        // Values no style may hold: a factor or a scale not above 0, a text height of 0, a negative arrow.
+        {"values out of range",
+         dimension("Big",
+                   overrides("1070 144;1040 -2.0;1070 40;1040 0.0;1070 140;1040 0.0;1070 41;1040 -1.0")),
+         L"600", 0.25, 0.18},
+        {"values that are no numbers", dimension("Big", overrides("1070 144;1000 many;1070 140;1040 1e999")),
+         L"600", 0.25, 0.18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string drawing = drawingText(kStyles, c.dimension);
+        // As read, and read again from its save in the binary form, which keeps the style's values and
+        // the overrides as the file gave them.
+        AcDbDatabase binary(false, true);
+        const std::string bytes[] = {drawing, readAndSave(binary, drawing, ZHostDrawing::kDwg)};
+        for (const std::string& read : bytes) {
+            AcDbDatabase back(false, true);
+            const std::vector<std::vector<HostGiPrimitive>> drawn = drawnEntities(back, read);
+            ASSERT_EQ(1u, drawn.size());
+            const Shown shown = shownBy(drawn[0]);
+            EXPECT_EQ(c.text, shown.text);
+            EXPECT_NEAR(c.height, shown.height, 1e-9);
+            ASSERT_EQ(2u, shown.arrows.size());
+            for (double arrow : shown.arrows) EXPECT_NEAR(c.arrow, arrow, 1e-9);
+        }
+    }
+}
+
+// A dimension made in a session, without a style or of a style read from a file, is drawn by its own
+// factor where it is not 1, else by its style's, at its style's sizes (a new style's without one).
+TEST(DimensionStyle, ADimensionMadeInASessionKeepsItsOwnFactor)
+{
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, ""));
+    AcDbDimStyleTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getDimStyleTable(pTable, AcDb::kForRead));
+    AcDbObjectId big;
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Big", big));
+    pTable->close();
+    for (double factor : {1.0, 2.0}) {
+        AcDbRotatedDimension dim;
+        dim.setXLine1Point(AcGePoint3d(0, 0, 0));
+        dim.setXLine2Point(AcGePoint3d(6, 0, 0));
+        dim.setDimLinePoint(AcGePoint3d(0, 3, 0));
+        dim.setTextPosition(AcGePoint3d(3, 3, 0));
+        dim.setDimlfac(factor);
+        for (const AcDbObjectId& style : {AcDbObjectId(), big}) {
+            SCOPED_TRACE(testing::Message()
+                         << "factor " << factor << (style.isNull() ? ", no style" : ", Big"));
+            dim.setDimensionStyle(style);
+            HostWorldDraw wd;
+            dim.worldDraw(&wd);
+            const Shown shown =
+                shownBy({wd.recording().primitives().begin(), wd.recording().primitives().end()});
+            EXPECT_EQ(factor != 1.0 ? L"12" : style.isNull() ? L"6" : L"600", shown.text);
+            EXPECT_NEAR(style.isNull() ? 0.18 : 0.25, shown.height, 1e-9);
+        }
+    }
+}
