@@ -79,7 +79,13 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
         return false;
     if (f.reading() && !name.empty() && !nameTakenInTable(pRec, name)) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
-        Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
+        const AcCmColor shown = pLayer->color();
+        Adesk::UInt16& besideRgb = ZHostRecordAccess::indexBesideRgb(*pLayer);
+        Adesk::Int16 color = Adesk::Int16(shown.isByColor() ? besideRgb : shown.colorIndex()), flags = 0;
+        Adesk::Int32 rgb = shown.isByColor()
+                               ? Adesk::Int32((Adesk::UInt32(shown.red()) << 16) |
+                                              (Adesk::UInt32(shown.green()) << 8) | shown.blue())
+                               : -1;
         Adesk::Int16 weight = Adesk::Int16(pLayer->lineWeight());
         flags = Adesk::Int16((pLayer->isFrozen() ? 1 : 0) | (pLayer->isLocked() ? 4 : 0));
         std::wstring linetype;
@@ -90,9 +96,21 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
         if (f.dxf() && !f.reading() && linetype.empty()) linetype = L"Continuous";
         if (!(f.int16(70, flags) && f.int16(62, color) && f.string(6, linetype) && f.int16(370, weight)))
             return false;
+        // A true colour beside the index: DXF gives it where the layer has one; the binary form holds
+        // it always, -1 for none, but for a record filed before it was kept.
+        if (f.reading()) rgb = -1;
+        if (f.dxf() ? (f.reading() ? f.present(420) : rgb >= 0) : (!f.reading() || f.more())) {
+            if (!f.int32(420, rgb)) return false;
+            if (f.dxf() && f.reading()) rgb &= 0xFFFFFF;
+        }
         if (f.reading()) {
             AcCmColor c;
-            c.setColorIndex(Adesk::UInt16(color < 0 ? -color : color));
+            const Adesk::UInt16 index = Adesk::UInt16(color < 0 ? -color : color);
+            c.setColorIndex(index);
+            if (rgb >= 0) {
+                besideRgb = index;
+                c.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
+            }
             pLayer->setColor(c);
             pLayer->setIsOff(color < 0);
             pLayer->setIsFrozen((flags & 1) != 0);

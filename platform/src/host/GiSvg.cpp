@@ -69,12 +69,15 @@ std::string hexColor(Adesk::UInt32 rgb)
     return buf;
 }
 
+// ByLayer is the layer's colour, its true colour where it has one; ByBlock (what a reference's block
+// entities have not taken from it: one drawn on its own) draws as white, which shows black on paper.
 std::string colorOf(const HostGiTraits& t)
 {
     if (t.trueColor.isByColor()) return hexColor(t.trueColor.rgb());
     Adesk::UInt16 index = t.color;
     if (index == 256) {
-        AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(zhost::objectOf(t.layer.asOldId()));
+        const AcDbLayerTableRecord* pLayer = zhost::layerOf(t.layer);
+        if (pLayer && pLayer->color().isByColor()) return hexColor(pLayer->color().entityColor().rgb());
         index = pLayer ? pLayer->color().colorIndex() : 7;
         if (index == 0 || index > 255) index = 7;
     }
@@ -82,9 +85,15 @@ std::string colorOf(const HostGiTraits& t)
     return hexColor(AcCmEntityColor::lookUpRGB(index));
 }
 
+// A lineweight ByLayer is the layer's; ByBlock and the default draw the thinnest.
 double strokeWidth(const HostGiTraits& t)
 {
-    return t.lineWeight > 0 ? std::max(1.0, t.lineWeight * 96.0 / 2540.0) : 1.0;
+    AcDb::LineWeight weight = t.lineWeight;
+    if (weight == AcDb::kLnWtByLayer) {
+        const AcDbLayerTableRecord* pLayer = zhost::layerOf(t.layer);
+        weight = pLayer ? pLayer->lineWeight() : AcDb::kLnWtByLwDefault;
+    }
+    return weight > 0 ? std::max(1.0, weight * 96.0 / 2540.0) : 1.0;
 }
 
 std::string escape(const std::wstring& w)

@@ -56,6 +56,16 @@ bool ZHostRecordAccess::linetypeFields(AcDbLinetypeTableRecord& record, ZHostFie
     return true;
 }
 
+AcDbLayerTableRecord* zhost::layerOf(AcDbObjectId id)
+{
+    return AcDbLayerTableRecord::cast(objectOf(id.asOldId()));
+}
+
+Adesk::UInt16& ZHostRecordAccess::indexBesideRgb(AcDbLayerTableRecord& layer)
+{
+    return layer.mIndexBesideRgb;
+}
+
 std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord* pBlock)
 {
     std::vector<AcDbObjectId> out;

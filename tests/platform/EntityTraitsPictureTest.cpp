@@ -1,0 +1,168 @@
+// What the host program's picture shows of an entity's traits, as DXF defines them and CAD programs
+// draw them: ByLayer lineweights and true colours the layer's. Each drawing is read from DXF text
+// and drawn as the host program draws it, beside a reference line of its own colour from (0, 0) to
+// (10, 0), by which the picture is mapped back to drawing units.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DrawingBytes.h"
+#include "DxfItemsText.h"
+#include "PlanPicture.h"
+
+namespace {
+
+const char kReference[] = "#010203";  // the reference line's true colour, 66051
+const double kPixelsPerMm = 96.0 / 25.4;
+
+// A DXF drawing of R2000: the header's variables given, the linetypes ByBlock, ByLayer, Continuous,
+// DASHED (0.75: a dash of 0.5, a gap of 0.25), DOTTED (0.5: a dot, a gap of 0.5) and two no CAD
+// program makes, MANY (65 dashes of 0.1 and gaps of 0.1) and HUGE (a dash past any number); layer
+// 0 and the layers given (each "name;items"), the blocks given (each "name;entities"), and in model
+// space the reference line and the entities given. Handles are numbered as the parts are laid out.
+struct Drawing
+{
+    std::string header;
+    std::vector<std::string> layers, blocks;
+    std::string entities;
+
+    std::string text() const
+    {
+        int handle = 0x100;
+        auto next = [&handle] {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%X", handle++);
+            return std::string(buf);
+        };
+        auto record = [&](const char* type, const char* owner, const char* cls) {
+            return std::string("0 ") + type + ";5 " + next() + ";330 " + owner +
+                   ";100 AcDbSymbolTableRecord;100 " + cls + ";";
+        };
+        std::string s = "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;" + header + "0 ENDSEC;0 SECTION;2 TABLES;";
+        s += "0 TABLE;2 LTYPE;5 A0;330 0;100 AcDbSymbolTable;70 7;";
+        for (const char* name : {"ByBlock", "ByLayer", "Continuous"})
+            s += record("LTYPE", "A0", "AcDbLinetypeTableRecord") + "2 " + name + ";70 0;3 ;72 65;73 0;40 0;";
+        s += record("LTYPE", "A0", "AcDbLinetypeTableRecord") +
+             "2 DASHED;70 0;3 __ __;72 65;73 2;40 0.75;49 0.5;74 0;49 -0.25;74 0;";
+        s += record("LTYPE", "A0", "AcDbLinetypeTableRecord") +
+             "2 DOTTED;70 0;3 . .;72 65;73 2;40 0.5;49 0;74 0;49 -0.5;74 0;";
+        s += record("LTYPE", "A0", "AcDbLinetypeTableRecord") + "2 MANY;70 0;3 ;72 65;73 130;40 13;";
+        for (int i = 0; i < 65; ++i) s += "49 0.1;74 0;49 -0.1;74 0;";
+        s += record("LTYPE", "A0", "AcDbLinetypeTableRecord") +
+             "2 HUGE;70 0;3 ;72 65;73 2;40 0.75;49 1e999;74 0;49 -0.25;74 0;";
+        s += "0 ENDTAB;0 TABLE;2 LAYER;5 A1;330 0;100 AcDbSymbolTable;70 1;";
+        s += record("LAYER", "A1", "AcDbLayerTableRecord") + "2 0;70 0;62 7;6 Continuous;";
+        for (const std::string& layer : layers) {
+            const size_t semi = layer.find(';');
+            s += record("LAYER", "A1", "AcDbLayerTableRecord") + "2 " + layer.substr(0, semi) + ";" +
+                 layer.substr(semi + 1) + ";";
+        }
+        s += "0 ENDTAB;0 TABLE;2 BLOCK_RECORD;5 A2;330 0;100 AcDbSymbolTable;70 1;";
+        s += "0 BLOCK_RECORD;5 B1;330 A2;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 *Model_Space;";
+        std::vector<std::string> owners;
+        for (const std::string& block : blocks) {
+            owners.push_back(next());
+            s += "0 BLOCK_RECORD;5 " + owners.back() +
+                 ";330 A2;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 " +
+                 block.substr(0, block.find(';')) + ";";
+        }
+        s += "0 ENDTAB;0 ENDSEC;0 SECTION;2 BLOCKS;";
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const size_t semi = blocks[i].find(';');
+            const std::string name = blocks[i].substr(0, semi);
+            s += "0 BLOCK;5 " + next() + ";330 " + owners[i] + ";100 AcDbEntity;8 0;100 AcDbBlockBegin;2 " +
+                 name + ";70 0;10 0;20 0;30 0;3 " + name + ";" +
+                 owned(blocks[i].substr(semi + 1), owners[i], next) + "0 ENDBLK;5 " + next() + ";330 " +
+                 owners[i] + ";100 AcDbEntity;8 0;100 AcDbBlockEnd;";
+        }
+        s += "0 ENDSEC;0 SECTION;2 ENTITIES;";
+        s += owned(
+            "0 LINE;100 AcDbEntity;8 0;420 66051;100 AcDbLine;10 0;20 0;30 0;11 10;21 0;31 0;" + entities,
+            "B1", next);
+        return dxfItemsText(s + "0 ENDSEC;0 EOF");
+    }
+    // The entities' records, each given its handle and owner after its type.
+    template <class Next>
+    static std::string owned(const std::string& entities, const std::string& owner, Next& next)
+    {
+        std::string out;
+        for (size_t at = 0; at < entities.size();) {
+            size_t end = entities.find(";0 ", at);
+            end = end == std::string::npos ? entities.size() : end + 1;
+            const std::string entity = entities.substr(at, end - at);
+            const size_t semi = entity.find(';');
+            out += entity.substr(0, semi) + ";5 " + next() + ";330 " + owner + entity.substr(semi);
+            if (out.back() != ';') out += ';';
+            at = end;
+        }
+        return out;
+    }
+};
+
+// The drawing read clean and drawn: its strokes in drawing units, the reference line left out.
+std::vector<SvgStroke> strokesOf(AcDbDatabase& db, const Drawing& drawing)
+{
+    ZHostDrawing::Report report;
+    EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawing.text(), &report))
+        << narrowText(report.refused);
+    for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrowText(line);
+    const std::string svg = planPicture(db);
+    std::vector<SvgStroke> strokes = svgStrokesInDrawing(svg, kReference, 10.0);
+    EXPECT_FALSE(strokes.empty()) << svg;
+    return strokes;
+}
+
+std::string line(const std::string& common, double x0, double y, double x1)
+{
+    return "0 LINE;100 AcDbEntity;" + common + "100 AcDbLine;10 " + std::to_string(x0) + ";20 " +
+           std::to_string(y) + ";30 0;11 " + std::to_string(x1) + ";21 " + std::to_string(y) + ";31 0;";
+}
+
+}  // namespace
+
+// A layer of lineweight 1.00 mm draws its ByLayer lines as wide as a line of its own 1.00 mm; a layer
+// of colour 1 with the true colour 0x123456 (420) draws its ByLayer lines in the true colour, and
+// saves both as read, in either form, off or on.
+TEST(EntityTraitsPicture, ByLayerLineweightAndTrueColourAreTheLayers)
+{
+    Drawing d;
+    d.layers = {"WIDE;70 0;62 1;6 Continuous;370 100", "TRUE;70 0;62 1;6 Continuous;420 1193046",
+                "TRUEOFF;70 0;62 -5;6 Continuous;420 1193046"};
+    d.entities = line("8 WIDE;", 0, 2, 10) + line("8 0;370 100;", 0, 3, 10) + line("8 TRUE;", 0, 4, 10);
+    AcDbDatabase db(false, true);
+    const std::vector<SvgStroke> strokes = strokesOf(db, d);
+    ASSERT_EQ(3u, strokes.size());
+    EXPECT_EQ("#FF0000", strokes[0].color);
+    EXPECT_NEAR(kPixelsPerMm, strokes[0].width, 1e-3);
+    EXPECT_NEAR(kPixelsPerMm, strokes[1].width, 1e-3);
+    EXPECT_EQ("#123456", strokes[2].color);
+    EXPECT_NEAR(1.0, strokes[2].width, 1e-9);
+
+    // Saved, the layers give their index and true colour as read; the save, read again in either
+    // form, saves the same and draws the same.
+    AcDbDatabase first(false, true);
+    const std::string saved = readAndSave(first, d.text(), ZHostDrawing::kDxf);
+    const struct
+    {
+        const char *name, *index;
+    } layers[] = {{"TRUE", "1"}, {"TRUEOFF", "-5"}};
+    for (const auto& layer : layers) {
+        const size_t at = saved.find(std::string("  2\n") + layer.name + "\n");
+        ASSERT_NE(std::string::npos, at) << layer.name;
+        const std::string record = saved.substr(at, saved.find("  0\n", at) - at);
+        EXPECT_NE(std::string::npos, record.find(std::string(" 62\n") + layer.index + "\n")) << record;
+        EXPECT_NE(std::string::npos, record.find("420\n1193046\n")) << record;
+        EXPECT_EQ(record.find("420\n"), record.rfind("420\n")) << record;
+    }
+    AcDbDatabase again(false, true), binary(false, true), back(false, true);
+    EXPECT_TRUE(saved == readAndSave(again, saved, ZHostDrawing::kDxf));
+    EXPECT_TRUE(saved ==
+                readAndSave(back, readAndSave(binary, saved, ZHostDrawing::kDwg), ZHostDrawing::kDxf));
+    const std::vector<SvgStroke> fromBinary = svgStrokesInDrawing(planPicture(back), kReference, 10.0);
+    ASSERT_EQ(3u, fromBinary.size());
+    EXPECT_EQ("#123456", fromBinary[2].color);
+}
