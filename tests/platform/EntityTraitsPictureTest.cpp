@@ -1,12 +1,15 @@
 // What the host program's picture shows of an entity's traits, as DXF defines them and CAD programs
-// draw them: ByLayer lineweights and true colours the layer's. Each drawing is read from DXF text
-// and drawn as the host program draws it, beside a reference line of its own colour from (0, 0) to
+// draw them: a block's entities in their own colour, lineweight and linetype, those they have
+// ByBlock the reference's through every level of nesting, those on layer 0 on the reference's
+// layer; ByLayer lineweights and true colours the layer's. Each drawing is read from DXF text and
+// drawn as the host program draws it, beside a reference line of its own colour from (0, 0) to
 // (10, 0), by which the picture is mapped back to drawing units.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,13 +119,67 @@ std::vector<SvgStroke> strokesOf(AcDbDatabase& db, const Drawing& drawing)
     return strokes;
 }
 
+// The stroke whose first point is at (x, y), or null.
+const SvgStroke* strokeAt(const std::vector<SvgStroke>& strokes, double x, double y)
+{
+    for (const SvgStroke& s : strokes)
+        if (!s.pieces.empty() && !s.pieces[0].empty() && std::fabs(s.pieces[0][0].x - x) < 1e-6 &&
+            std::fabs(s.pieces[0][0].y - y) < 1e-6)
+            return &s;
+    return nullptr;
+}
+
 std::string line(const std::string& common, double x0, double y, double x1)
 {
     return "0 LINE;100 AcDbEntity;" + common + "100 AcDbLine;10 " + std::to_string(x0) + ";20 " +
            std::to_string(y) + ";30 0;11 " + std::to_string(x1) + ";21 " + std::to_string(y) + ";31 0;";
 }
 
+std::string insert(const std::string& common, const char* block, double x)
+{
+    return "0 INSERT;100 AcDbEntity;" + common + "100 AcDbBlockReference;2 " + block + ";10 " +
+           std::to_string(x) + ";20 0;30 0;";
+}
+
 }  // namespace
+
+// KLayout inserts its cells on layer 0, their boxes on layers of their own. Block B holds a line on
+// the red layer ByLayer (y 1), one of colour 5 and 2 mm (y 2), one on layer 0 (y 3) and one ByBlock
+// in colour and lineweight (y 4). It is inserted on the green layer at 0.5 mm; block C, holding B
+// on layer 0 ByBlock, on the green layer in colour 6 at 1 mm; an array of B on the green layer in
+// colour 2, two cells 5 apart. Each line is drawn in its own colour and width, those on layer 0 on
+// the reference's layer, those ByBlock in the reference's (through C, the outer reference's).
+TEST(EntityTraitsPicture, BlockEntitiesKeepTheirTraitsAndTakeTheReferencesByBlock)
+{
+    Drawing d;
+    d.layers = {"GREEN;70 0;62 3;6 Continuous", "RED;70 0;62 1;6 Continuous"};
+    d.blocks = {"B;" + line("8 RED;", 0, 1, 4) + line("8 RED;62 5;370 200;", 0, 2, 4) +
+                    line("8 0;", 0, 3, 4) + line("8 RED;62 0;370 -2;", 0, 4, 4),
+                "C;" + insert("8 0;62 0;370 -2;", "B", 0)};
+    d.entities = insert("8 GREEN;370 50;", "B", 20) + insert("8 GREEN;62 6;370 100;", "C", 30) +
+                 "0 INSERT;100 AcDbEntity;8 GREEN;62 2;100 AcDbMInsertBlock;2 B;10 40;20 0;30 0;70 2;44 5;";
+    AcDbDatabase db(false, true);
+    const std::vector<SvgStroke> strokes = strokesOf(db, d);
+    const struct
+    {
+        double x, y;
+        const char* color;
+        double mm;  // 0 for the thinnest
+    } cases[] = {
+        {20, 1, "#FF0000", 0}, {20, 2, "#0000FF", 2}, {20, 3, "#00FF00", 0}, {20, 4, "#00FF00", 0.5},
+        {30, 1, "#FF0000", 0}, {30, 2, "#0000FF", 2}, {30, 3, "#00FF00", 0}, {30, 4, "#FF00FF", 1},
+        {40, 1, "#FF0000", 0}, {40, 2, "#0000FF", 2}, {40, 3, "#00FF00", 0}, {40, 4, "#FFFF00", 0},
+        {45, 1, "#FF0000", 0}, {45, 2, "#0000FF", 2}, {45, 3, "#00FF00", 0}, {45, 4, "#FFFF00", 0},
+    };
+    EXPECT_EQ(std::size(cases), strokes.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the line at " << c.x << ", " << c.y);
+        const SvgStroke* pStroke = strokeAt(strokes, c.x, c.y);
+        ASSERT_NE(nullptr, pStroke);
+        EXPECT_EQ(c.color, pStroke->color);
+        EXPECT_NEAR(c.mm > 0 ? c.mm * kPixelsPerMm : 1.0, pStroke->width, 1e-3);
+    }
+}
 
 // A layer of lineweight 1.00 mm draws its ByLayer lines as wide as a line of its own 1.00 mm; a layer
 // of colour 1 with the true colour 0x123456 (420) draws its ByLayer lines in the true colour, and

@@ -92,6 +92,22 @@ double dimTextHeight(AcDbObjectId dimStyle);
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);
 
+// The traits in force where a reference draws its block: what its block's entities take ByBlock,
+// and what each gets back after it drew (a pass's traits are the host's, not an entity's).
+struct TraitsInForce
+{
+    explicit TraitsInForce(const AcGiSubEntityTraits& t);
+    void restore(AcGiSubEntityTraits& t) const;
+    AcCmEntityColor color;
+    AcDbObjectId layer, linetype;
+    AcDb::LineWeight lineWeight;
+    double linetypeScale;
+    AcGiFillType fillType;
+};
+// Sets the traits a block's entity is drawn with inside a reference drawn under outer: its own, on
+// the reference's layer where it stands on layer 0, ByBlock taking the reference's.
+void setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t);
+
 }  // namespace zhost
 
 // A host entity's viewport pass: the same primitives as its world pass.

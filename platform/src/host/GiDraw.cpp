@@ -5,6 +5,7 @@
 
 #include "EntityGeom.h"
 #include "HostInternal.h"
+#include "host/entities.h"
 #include "host/gi.h"
 
 namespace {
@@ -524,6 +525,53 @@ void entityTraits(const AcDbEntity* pEnt, AcGiSubEntityTraits& t)
     t.setSelectionMarker(0);
 }
 }  // namespace
+
+zhost::TraitsInForce::TraitsInForce(const AcGiSubEntityTraits& t)
+    : color(t.trueColor()),
+      layer(t.layerId()),
+      linetype(t.lineTypeId()),
+      lineWeight(t.lineWeight()),
+      linetypeScale(t.lineTypeScale()),
+      fillType(t.fillType())
+{}
+
+void zhost::TraitsInForce::restore(AcGiSubEntityTraits& t) const
+{
+    t.setTrueColor(color);
+    t.setLayer(layer);
+    t.setLineType(linetype);
+    t.setLineWeight(lineWeight);
+    t.setLineTypeScale(linetypeScale);
+    t.setFillType(fillType);
+}
+
+void zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t)
+{
+    // An entity of a block on layer 0 stands on the reference's layer.
+    AcDbObjectId layer = pEnt->layerId();
+    if (!outer.layer.isNull() && isRecordNamed(layer, L"0")) layer = outer.layer;
+    entityTraits(pEnt, t);
+    t.setLayer(layer);
+    // ByBlock takes the reference's trait as it is drawn: one the reference has ByLayer from the
+    // reference's layer, since the entity's own layer may be another.
+    const AcDbLayerTableRecord* pOuterLayer = layerOf(outer.layer);
+    if (pEnt->color().isByBlock()) {
+        if (!outer.color.isByLayer())
+            t.setTrueColor(outer.color);
+        else if (pOuterLayer)
+            t.setTrueColor(pOuterLayer->color().entityColor());
+        else
+            t.setColor(7);
+    }
+    if (pEnt->lineWeight() == AcDb::kLnWtByBlock)
+        t.setLineWeight(outer.lineWeight == AcDb::kLnWtByLayer
+                            ? (pOuterLayer ? pOuterLayer->lineWeight() : AcDb::kLnWtByLwDefault)
+                            : outer.lineWeight);
+    if (isRecordNamed(pEnt->linetypeId(), L"BYBLOCK")) {
+        const bool byLayer = outer.linetype.isNull() || isRecordNamed(outer.linetype, L"BYLAYER");
+        t.setLineType(byLayer && pOuterLayer ? pOuterLayer->linetypeObjectId() : outer.linetype);
+    }
+}
 
 Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
 {

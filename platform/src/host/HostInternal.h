@@ -202,6 +202,8 @@ ZHostDrawingState& drawingState(AcDbDatabase* pDb);
 // The layer (or linetype) of the name, case ignored; one a file names but does not hold is made,
 // as DXF lets them be named without a record. Null for no name, or one that cannot be made.
 AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name);
+// Whether the id is a symbol-table record of the name, case ignored (ByLayer, ByBlock, layer 0).
+bool isRecordNamed(AcDbObjectId id, const ACHAR* key);
 // The layer record of the id, or null.
 AcDbLayerTableRecord* layerOf(AcDbObjectId id);
 }  // namespace zhost
