@@ -1,9 +1,10 @@
 // What the host program's picture shows of an entity's traits, as DXF defines them and CAD programs
 // draw them: a block's entities in their own colour, lineweight and linetype, those they have
 // ByBlock the reference's through every level of nesting, those on layer 0 on the reference's
-// layer; ByLayer lineweights and true colours the layer's. Each drawing is read from DXF text and
-// drawn as the host program draws it, beside a reference line of its own colour from (0, 0) to
-// (10, 0), by which the picture is mapped back to drawing units.
+// layer; nothing of what is flagged invisible or stands on a layer that is off or frozen; ByLayer
+// lineweights and true colours the layer's. Each drawing is read from DXF text and drawn as the
+// host program draws it, beside a reference line of its own colour from (0, 0) to (10, 0), by which
+// the picture is mapped back to drawing units.
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,43 @@ TEST(EntityTraitsPicture, BlockEntitiesKeepTheirTraitsAndTakeTheReferencesByBloc
         EXPECT_EQ(c.color, pStroke->color);
         EXPECT_NEAR(c.mm > 0 ? c.mm * kPixelsPerMm : 1.0, pStroke->width, 1e-3);
     }
+}
+
+// A line on a layer that is off (a negative colour) and one on a frozen layer (70 1); a line, a
+// circle and a multi-line text flagged invisible (60 1). Block H holds a line on the layer that is
+// off (y 1), one on layer 0 (y 2) and one on the green layer (y 3): inserted on the green layer it
+// draws the two last; on the layer that is off, only the green line (its layer-0 line takes the
+// reference's layer); on the frozen layer, and flagged invisible, nothing. The drawing still lists
+// and saves every entity.
+TEST(EntityTraitsPicture, WhatIsInvisibleOrOnLayersOffOrFrozenIsNotDrawn)
+{
+    Drawing d;
+    d.layers = {"GREEN;70 0;62 3;6 Continuous", "OFF;70 0;62 -4;6 Continuous",
+                "FROZEN;70 1;62 5;6 Continuous"};
+    d.blocks = {"H;" + line("8 OFF;", 0, 1, 4) + line("8 0;", 0, 2, 4) + line("8 GREEN;", 0, 3, 4)};
+    d.entities = line("8 OFF;", 0, 1, 4) + line("8 FROZEN;", 0, 2, 4) + line("8 GREEN;60 1;", 0, 3, 4) +
+                 "0 CIRCLE;100 AcDbEntity;8 GREEN;60 1;100 AcDbCircle;10 2;20 5;30 0;40 1;" +
+                 "0 MTEXT;100 AcDbEntity;8 GREEN;60 1;100 AcDbMText;10 0;20 7;30 0;40 1;1 Hidden;" +
+                 insert("8 GREEN;", "H", 20) + insert("8 OFF;", "H", 30) + insert("8 FROZEN;", "H", 40) +
+                 insert("8 GREEN;60 1;", "H", 50);
+    AcDbDatabase db(false, true);
+    const std::vector<SvgStroke> strokes = strokesOf(db, d);
+    std::vector<std::pair<double, double>> drawn;
+    for (const SvgStroke& s : strokes) drawn.emplace_back(s.pieces.at(0).at(0).x, s.pieces.at(0).at(0).y);
+    const std::vector<std::pair<double, double>> shown = {{20, 2}, {20, 3}, {30, 3}};
+    ASSERT_EQ(shown.size(), drawn.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_NEAR(shown[i].first, drawn[i].first, 1e-6) << i;
+        EXPECT_NEAR(shown[i].second, drawn[i].second, 1e-6) << i;
+    }
+    EXPECT_EQ(std::string::npos, planPicture(db).find("Hidden"));
+
+    EXPECT_EQ(10u, ZHostDrawing::modelSpace(&db).size());
+    std::string saved;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, saved));
+    AcDbDatabase back(false, true);
+    readAndSave(back, saved, ZHostDrawing::kDxf);
+    EXPECT_EQ(10u, ZHostDrawing::modelSpace(&back).size());
 }
 
 // A layer of lineweight 1.00 mm draws its ByLayer lines as wide as a line of its own 1.00 mm; a layer

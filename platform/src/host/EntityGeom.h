@@ -104,9 +104,16 @@ struct TraitsInForce
     double linetypeScale;
     AcGiFillType fillType;
 };
+// Whether the host shows the entity drawn on the layer: not one flagged invisible, nor one on a
+// frozen layer, nor one on a layer that is off (but for a reference, which still shows what its
+// block holds on other layers).
+bool shownOn(const AcDbEntity* pEnt, AcDbObjectId layer);
 // Sets the traits a block's entity is drawn with inside a reference drawn under outer: its own, on
-// the reference's layer where it stands on layer 0, ByBlock taking the reference's.
-void setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t);
+// the reference's layer where it stands on layer 0, ByBlock taking the reference's; false, setting
+// nothing, for an entity the host does not show there.
+bool setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t);
+// Draws the entity as hostRegenEntity does, shown or not (what it takes of a walk's budget).
+Adesk::Boolean drawEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd);
 
 }  // namespace zhost
 

@@ -545,11 +545,21 @@ void zhost::TraitsInForce::restore(AcGiSubEntityTraits& t) const
     t.setFillType(fillType);
 }
 
-void zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t)
+bool zhost::shownOn(const AcDbEntity* pEnt, AcDbObjectId layer)
+{
+    if (!pEnt || pEnt->visibility() == AcDb::kInvisible) return false;
+    const AcDbLayerTableRecord* pLayer = layerOf(layer);
+    if (!pLayer) return true;
+    // A reference on a layer that is off still shows what its block holds on other layers.
+    return !pLayer->isFrozen() && (!pLayer->isOff() || AcDbBlockReference::cast(pEnt));
+}
+
+bool zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t)
 {
     // An entity of a block on layer 0 stands on the reference's layer.
     AcDbObjectId layer = pEnt->layerId();
     if (!outer.layer.isNull() && isRecordNamed(layer, L"0")) layer = outer.layer;
+    if (!shownOn(pEnt, layer)) return false;
     entityTraits(pEnt, t);
     t.setLayer(layer);
     // ByBlock takes the reference's trait as it is drawn: one the reference has ByLayer from the
@@ -571,9 +581,10 @@ void zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& ou
         const bool byLayer = outer.linetype.isNull() || isRecordNamed(outer.linetype, L"BYLAYER");
         t.setLineType(byLayer && pOuterLayer ? pOuterLayer->linetypeObjectId() : outer.linetype);
     }
+    return true;
 }
 
-Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
+Adesk::Boolean zhost::drawEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
 {
     if (!pEnt) return Adesk::kTrue;
     entityTraits(pEnt, wd.subEntityTraits());
@@ -583,6 +594,12 @@ Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewport
         pEnt->viewportDraw(&vd);
     }
     return done;
+}
+
+Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
+{
+    if (!pEnt || !zhost::shownOn(pEnt, pEnt->layerId())) return Adesk::kTrue;
+    return zhost::drawEntity(pEnt, wd, vd);
 }
 
 namespace {
