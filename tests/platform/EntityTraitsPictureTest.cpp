@@ -1,10 +1,10 @@
 // What the host program's picture shows of an entity's traits, as DXF defines them and CAD programs
 // draw them: a block's entities in their own colour, lineweight and linetype, those they have
 // ByBlock the reference's through every level of nesting, those on layer 0 on the reference's
-// layer; nothing of what is flagged invisible or stands on a layer that is off or frozen; ByLayer
-// lineweights and true colours the layer's. Each drawing is read from DXF text and drawn as the
-// host program draws it, beside a reference line of its own colour from (0, 0) to (10, 0), by which
-// the picture is mapped back to drawing units.
+// layer; nothing of what is flagged invisible or stands on a layer that is off or frozen; lines in
+// their linetype's dashes; ByLayer lineweights and true colours the layer's. Each drawing is read
+// from DXF text and drawn as the host program draws it, beside a reference line of its own colour
+// from (0, 0) to (10, 0), by which the picture is mapped back to drawing units.
 
 #include <gtest/gtest.h>
 
@@ -217,6 +217,93 @@ TEST(EntityTraitsPicture, WhatIsInvisibleOrOnLayersOffOrFrozenIsNotDrawn)
     AcDbDatabase back(false, true);
     readAndSave(back, saved, ZHostDrawing::kDxf);
     EXPECT_EQ(10u, ZHostDrawing::modelSpace(&back).size());
+}
+
+// Lines 10 long (from (0, 2) to (10, 2)), a circle of radius 2 and a dotted line 1.75 long, each
+// stroked in its linetype's dashes, from the pattern's start at its first point: by its own
+// linetype, by its layer's (DL, DASHED), by the linetype of the reference whose block holds it
+// ByBlock; scaled by its own scale (48) and the drawing's ($LTSCALE). A continuous linetype, on the
+// same layer, draws one stroke, and so do patterns no picture can show or no CAD program makes: one
+// finer than a pixel, one of more dashes than any program gives, one of a dash past any number.
+TEST(EntityTraitsPicture, LinesAreDrawnInTheirLinetypesDashes)
+{
+    const std::string dashedLayer = "DL;70 0;62 2;6 DASHED";
+    const struct
+    {
+        const char* what;
+        std::string header, entities;
+        std::vector<std::string> blocks;
+        size_t dashes;
+        double dash, period;  // the length of each dash and of the pattern, in drawing units
+    } cases[] = {
+        {"its own linetype", "", line("8 0;6 DASHED;", 0, 2, 10), {}, 14, 0.5, 0.75},
+        {"its layer's", "", line("8 DL;", 0, 2, 10), {}, 14, 0.5, 0.75},
+        {"its scale", "", line("8 0;6 DASHED;48 2;", 0, 2, 10), {}, 7, 1.0, 1.5},
+        {"the drawing's scale", "9 $LTSCALE;40 0.5;", line("8 0;6 DASHED;", 0, 2, 10), {}, 27, 0.25, 0.375},
+        {"both scales", "9 $LTSCALE;40 0.5;", line("8 0;6 DASHED;48 4;", 0, 2, 10), {}, 7, 1.0, 1.5},
+        {"the reference's",
+         "",
+         insert("8 0;6 DASHED;", "L", 0),
+         {"L;" + line("8 0;6 ByBlock;", 0, 2, 10)},
+         14,
+         0.5,
+         0.75},
+        {"continuous on a dashed layer", "", line("8 DL;6 Continuous;", 0, 2, 10), {}, 1, 10, 0},
+        {"a pattern finer than a pixel", "", line("8 0;6 DASHED;48 0.001;", 0, 2, 10), {}, 1, 10, 0},
+        {"a pattern of more dashes than CAD programs give", "", line("8 0;6 MANY;", 0, 2, 10), {}, 1, 10, 0},
+        {"a dash past any number", "", line("8 0;6 HUGE;", 0, 2, 10), {}, 1, 10, 0},
+        {"a dotted linetype", "", line("8 0;6 DOTTED;", 0, 2, 1.75), {}, 4, 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawing d;
+        d.header = c.header;
+        d.layers = {dashedLayer};
+        d.blocks = c.blocks;
+        d.entities = c.entities;
+        AcDbDatabase db(false, true);
+        const std::vector<SvgStroke> strokes = strokesOf(db, d);
+        ASSERT_EQ(1u, strokes.size());
+        const SvgStroke& s = strokes[0];
+        ASSERT_EQ(c.dashes, s.pieces.size());
+        for (size_t i = 0; i < s.pieces.size(); ++i) {
+            EXPECT_NEAR(c.period * double(i), s.pieces[i].front().x, 1e-6) << i;
+            EXPECT_NEAR(2.0, s.pieces[i].front().y, 1e-6) << i;
+            if (i + 1 < s.pieces.size()) {
+                EXPECT_NEAR(c.dash, s.length(i), 1e-6) << i;
+            }
+        }
+        // A dot is a piece of no length, which only round ends draw.
+        EXPECT_EQ(c.dash == 0, s.roundEnds);
+    }
+
+    // A picture draws so many dashes and gaps: a polyline that would take it past them, crossing
+    // it a thousand times in patterns of little more than a pixel (0.0075, at 156 pixels to the
+    // unit), is drawn whole; a line after it of the same pattern still in its dashes.
+    {
+        Drawing d;
+        d.entities = "0 LWPOLYLINE;100 AcDbEntity;8 0;6 DASHED;48 0.01;100 AcDbPolyline;90 1000;70 0;";
+        for (int i = 0; i < 1000; ++i) d.entities += i % 2 ? "10 10;20 2;" : "10 0;20 2;";
+        d.entities += line("8 0;6 DASHED;48 0.01;", 0, 3, 10);
+        AcDbDatabase db(false, true);
+        const std::vector<SvgStroke> strokes = strokesOf(db, d);
+        ASSERT_EQ(2u, strokes.size());
+        EXPECT_EQ(1u, strokes[0].pieces.size());
+        EXPECT_EQ(1334u, strokes[1].pieces.size());
+    }
+
+    // Round a circle the dashes follow its outline: a dash of 0.5 in every 0.75 of its 12.57.
+    Drawing d;
+    d.layers = {dashedLayer};
+    d.entities = "0 CIRCLE;100 AcDbEntity;8 DL;100 AcDbCircle;10 5;20 5;30 0;40 2;";
+    AcDbDatabase db(false, true);
+    const std::vector<SvgStroke> strokes = strokesOf(db, d);
+    ASSERT_EQ(1u, strokes.size());
+    ASSERT_EQ(17u, strokes[0].pieces.size());
+    for (size_t i = 0; i < strokes[0].pieces.size(); ++i) {
+        EXPECT_NEAR(0.5, strokes[0].length(i), 0.01) << i;  // chords of the arc
+        for (const SvgPoint& q : strokes[0].pieces[i]) EXPECT_NEAR(2.0, std::hypot(q.x - 5, q.y - 5), 0.01);
+    }
 }
 
 // A layer of lineweight 1.00 mm draws its ByLayer lines as wide as a line of its own 1.00 mm; a layer

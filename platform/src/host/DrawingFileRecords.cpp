@@ -1,6 +1,7 @@
 // What a record of the host's containers holds in a drawing file: symbol-table records, tables,
 // dictionaries, and the records proxies keep as they were read.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_set>
 
@@ -316,3 +317,45 @@ Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
 }
 
 }  // namespace zdrawing
+
+// The dashes a file gave a linetype's pattern (49: a dash, a gap where negative, a dot where 0) stay
+// among the items its record keeps, which a save writes back as they stood; the pictures read them
+// from there. A pattern past any a CAD program makes, or with a length that is no finite number, is
+// none.
+std::vector<double> zhost::linetypeDashes(AcDbObjectId linetype)
+{
+    const size_t kMostDashes = 64;  // CAD programs give at most 12
+    std::vector<double> dashes;
+    const ZHostKept* pKept = keptOf(AcDbLinetypeTableRecord::cast(objectOf(linetype.asOldId())));
+    if (!pKept) return dashes;
+    for (const auto& section : pKept->sections) {
+        HostDxfFiler in;
+        if (!in.setText(section.second)) continue;
+        // The record's own section, or the whole record kept by the binary form without markers.
+        const bool whole = section.first.empty() && (in.itemCount() == 0 || in.item(0).code != 100);
+        if (section.first != L"AcDbLinetypeTableRecord" && !whole) continue;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            if (in.item(k).code != 49) continue;
+            double length = 0.0;
+            if (dashes.size() == kMostDashes || !dxfReal(in.item(k).value, length) ||
+                !std::isfinite(length))
+                return std::vector<double>();
+            dashes.push_back(length);
+        }
+    }
+    return dashes;
+}
+
+// The drawing's linetype scale ($LTSCALE) stays among the header's variables kept as they were read.
+double zhost::drawingLinetypeScale(AcDbDatabase* pDb)
+{
+    HostDxfFiler header;
+    if (!pDb || !header.setText(drawingState(pDb).headerVars)) return 1.0;
+    for (size_t k = 0; k + 1 < header.itemCount(); ++k) {
+        if (header.item(k).code != 9 || header.item(k).value != "$LTSCALE") continue;
+        double scale = 0.0;
+        const bool read = header.item(k + 1).code == 40 && dxfReal(header.item(k + 1).value, scale);
+        return read && scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+    }
+    return 1.0;
+}

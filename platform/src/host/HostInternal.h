@@ -199,6 +199,11 @@ struct ZHostDrawingState
 
 namespace zhost {
 ZHostDrawingState& drawingState(AcDbDatabase* pDb);
+// A linetype's pattern as its drawing file gave it: each dash's length, a gap's negative, a dot's
+// 0; empty for a continuous linetype (or none).
+std::vector<double> linetypeDashes(AcDbObjectId linetype);
+// The drawing's linetype scale, $LTSCALE of its header; 1 where it gives none that is above 0.
+double drawingLinetypeScale(AcDbDatabase* pDb);
 // The layer (or linetype) of the name, case ignored; one a file names but does not hold is made,
 // as DXF lets them be named without a record. Null for no name, or one that cannot be made.
 AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name);
