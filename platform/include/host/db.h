@@ -615,7 +615,9 @@ public:
     void setIsLocked(bool locked);
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing file gives an index beside a true colour
     AcCmColor mColor;
+    Adesk::UInt16 mIndexBesideRgb = 7;  // written beside a true colour, as a file gave it
     AcDbObjectId mLinetype;
     AcDb::LineWeight mLineWeight;
     bool mOff, mFrozen, mLocked;

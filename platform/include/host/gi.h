@@ -481,6 +481,8 @@ private:
 };
 
 // Draws an entity as the host regenerates it: the world pass, then the
-// viewport pass when the world pass answers false. Answers the world pass's answer.
+// viewport pass when the world pass answers false. Answers the world pass's answer. An entity
+// the host does not show (flagged invisible, or on a layer that is frozen, or off but for a
+// reference) draws nothing and answers true.
 PLATFORM_API Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& worldDraw,
                                             HostViewportDraw& viewportDraw);

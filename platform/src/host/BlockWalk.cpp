@@ -113,7 +113,8 @@ Count primitiveSegments(const HostGiPrimitive& p)
 // What an entity the host has no count of (the system's own) draws in full, as the hidden and
 // shaded displays draw it (every edge of its faces, which the standard display works through to
 // show the visible ones), whatever the view: its world pass, then its viewport pass where the world
-// pass leaves the work to it. An entity of a drawing is opened for read to be drawn, as its
+// pass leaves the work to it, whether shown or not (a block's entity on layer 0 shows as the layer
+// of the reference that draws it). An entity of a drawing is opened for read to be drawn, as its
 // operations ask; one that cannot be drawn is one.
 Count segmentsDrawn(const AcDbEntity& entity)
 {
@@ -127,7 +128,7 @@ Count segmentsDrawn(const AcDbEntity& entity)
     vd.setRegenType(kAcGiHideOrShadeCommand);
     Count n = 0;
     try {
-        hostRegenEntity(pEnt, wd, vd);
+        zhost::drawEntity(pEnt, wd, vd);
         for (const HostGiPrimitive& p : rec.primitives()) n = saturatingSum(n, primitiveSegments(p));
     } catch (const AcRxAbortError&) {
         if (open) pEnt->close();

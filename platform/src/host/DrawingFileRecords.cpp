@@ -1,6 +1,7 @@
 // What a record of the host's containers holds in a drawing file: symbol-table records, tables,
 // dictionaries, and the records proxies keep as they were read.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_set>
 
@@ -79,7 +80,13 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
         return false;
     if (f.reading() && !name.empty() && !nameTakenInTable(pRec, name)) pRec->setName(name.c_str());
     if (AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(pObj)) {
-        Adesk::Int16 color = Adesk::Int16(pLayer->color().colorIndex()), flags = 0;
+        const AcCmColor shown = pLayer->color();
+        Adesk::UInt16& besideRgb = ZHostRecordAccess::indexBesideRgb(*pLayer);
+        Adesk::Int16 color = Adesk::Int16(shown.isByColor() ? besideRgb : shown.colorIndex()), flags = 0;
+        Adesk::Int32 rgb = shown.isByColor()
+                               ? Adesk::Int32((Adesk::UInt32(shown.red()) << 16) |
+                                              (Adesk::UInt32(shown.green()) << 8) | shown.blue())
+                               : -1;
         Adesk::Int16 weight = Adesk::Int16(pLayer->lineWeight());
         flags = Adesk::Int16((pLayer->isFrozen() ? 1 : 0) | (pLayer->isLocked() ? 4 : 0));
         std::wstring linetype;
@@ -90,9 +97,21 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
         if (f.dxf() && !f.reading() && linetype.empty()) linetype = L"Continuous";
         if (!(f.int16(70, flags) && f.int16(62, color) && f.string(6, linetype) && f.int16(370, weight)))
             return false;
+        // A true colour beside the index: DXF gives it where the layer has one; the binary form holds
+        // it always, -1 for none, but for a record filed before it was kept.
+        if (f.reading()) rgb = -1;
+        if (f.dxf() ? (f.reading() ? f.present(420) : rgb >= 0) : (!f.reading() || f.more())) {
+            if (!f.int32(420, rgb)) return false;
+            if (f.dxf() && f.reading()) rgb &= 0xFFFFFF;
+        }
         if (f.reading()) {
             AcCmColor c;
-            c.setColorIndex(Adesk::UInt16(color < 0 ? -color : color));
+            const Adesk::UInt16 index = Adesk::UInt16(color < 0 ? -color : color);
+            c.setColorIndex(index);
+            if (rgb >= 0) {
+                besideRgb = index;
+                c.setRGB(Adesk::UInt8(rgb >> 16), Adesk::UInt8(rgb >> 8), Adesk::UInt8(rgb));
+            }
             pLayer->setColor(c);
             pLayer->setIsOff(color < 0);
             pLayer->setIsFrozen((flags & 1) != 0);
@@ -298,3 +317,45 @@ Acad::ErrorStatus dxfOutRecord(AcDbObject* p, HostDxfFiler& f)
 }
 
 }  // namespace zdrawing
+
+// The dashes a file gave a linetype's pattern (49: a dash, a gap where negative, a dot where 0) stay
+// among the items its record keeps, which a save writes back as they stood; the pictures read them
+// from there. A pattern past any a CAD program makes, or with a length that is no finite number, is
+// none.
+std::vector<double> zhost::linetypeDashes(AcDbObjectId linetype)
+{
+    const size_t kMostDashes = 64;  // CAD programs give at most 12
+    std::vector<double> dashes;
+    const ZHostKept* pKept = keptOf(AcDbLinetypeTableRecord::cast(objectOf(linetype.asOldId())));
+    if (!pKept) return dashes;
+    for (const auto& section : pKept->sections) {
+        HostDxfFiler in;
+        if (!in.setText(section.second)) continue;
+        // The record's own section, or the whole record kept by the binary form without markers.
+        const bool whole = section.first.empty() && (in.itemCount() == 0 || in.item(0).code != 100);
+        if (section.first != L"AcDbLinetypeTableRecord" && !whole) continue;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            if (in.item(k).code != 49) continue;
+            double length = 0.0;
+            if (dashes.size() == kMostDashes || !dxfReal(in.item(k).value, length) ||
+                !std::isfinite(length))
+                return std::vector<double>();
+            dashes.push_back(length);
+        }
+    }
+    return dashes;
+}
+
+// The drawing's linetype scale ($LTSCALE) stays among the header's variables kept as they were read.
+double zhost::drawingLinetypeScale(AcDbDatabase* pDb)
+{
+    HostDxfFiler header;
+    if (!pDb || !header.setText(drawingState(pDb).headerVars)) return 1.0;
+    for (size_t k = 0; k + 1 < header.itemCount(); ++k) {
+        if (header.item(k).code != 9 || header.item(k).value != "$LTSCALE") continue;
+        double scale = 0.0;
+        const bool read = header.item(k + 1).code == 40 && dxfReal(header.item(k + 1).value, scale);
+        return read && scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+    }
+    return 1.0;
+}

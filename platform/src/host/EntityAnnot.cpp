@@ -685,15 +685,21 @@ Adesk::Boolean AcDbBlockReference::subWorldDraw(AcGiWorldDraw* pWd)
 {
     // Inside its own block the reference draws nothing, and leaves the list of the pass that is
     // drawing it (this very object, for a reference in its own block) as it is. Every cell of an
-    // array draws the same entities: the first cell's ask for the viewport pass.
+    // array draws the same entities: the first cell's ask for the viewport pass. Each entity is
+    // drawn in its own traits, those it has ByBlock (and its layer, on layer 0) the reference's;
+    // one the host does not show there is left out.
     if (!pWd) return Adesk::kTrue;
     AcGiWorldGeometry& g = pWd->geometry();
+    AcGiSubEntityTraits& traits = pWd->subEntityTraits();
+    const zhost::TraitsInForce outer(traits);
     bool first = true;
     forEachCell(*this, [&](const AcGeMatrix3d& m) {
         if (first) mViewportItems.clear();
         g.pushModelTransform(m);
         const bool opened = forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+            if (!zhost::setBlockEntityTraits(pEnt, outer, traits)) return;
             if (!pEnt->worldDraw(pWd) && first) mViewportItems.push_back(pEnt->objectId());
+            outer.restore(traits);
         });
         g.popModelTransform();
         first = false;
@@ -705,12 +711,17 @@ void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
 {
     if (!pVd || mViewportItems.empty()) return;
     AcGiViewportGeometry& g = pVd->geometry();
+    AcGiSubEntityTraits& traits = pVd->subEntityTraits();
+    const zhost::TraitsInForce outer(traits);
     forEachCell(*this, [&](const AcGeMatrix3d& m) {
         g.pushModelTransform(m);
         for (const AcDbObjectId& id : mViewportItems) {
             AcDbEntity* pEnt = nullptr;
             if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
-            pEnt->viewportDraw(pVd);
+            if (zhost::setBlockEntityTraits(pEnt, outer, traits)) {
+                pEnt->viewportDraw(pVd);
+                outer.restore(traits);
+            }
             pEnt->close();
         }
         g.popModelTransform();

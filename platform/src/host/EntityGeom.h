@@ -102,6 +102,29 @@ DimensionLook dimensionLook(const AcDbDimension& dim);
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);
 
+// The traits in force where a reference draws its block: what its block's entities take ByBlock,
+// and what each gets back after it drew (a pass's traits are the host's, not an entity's).
+struct TraitsInForce
+{
+    explicit TraitsInForce(const AcGiSubEntityTraits& t);
+    void restore(AcGiSubEntityTraits& t) const;
+    AcCmEntityColor color;
+    AcDbObjectId layer, linetype;
+    AcDb::LineWeight lineWeight;
+    double linetypeScale;
+    AcGiFillType fillType;
+};
+// Whether the host shows the entity drawn on the layer: not one flagged invisible, nor one on a
+// frozen layer, nor one on a layer that is off (but for a reference, which still shows what its
+// block holds on other layers).
+bool shownOn(const AcDbEntity* pEnt, AcDbObjectId layer);
+// Sets the traits a block's entity is drawn with inside a reference drawn under outer: its own, on
+// the reference's layer where it stands on layer 0, ByBlock taking the reference's; false, setting
+// nothing, for an entity the host does not show there.
+bool setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t);
+// Draws the entity as hostRegenEntity does, shown or not (what it takes of a walk's budget).
+Adesk::Boolean drawEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd);
+
 }  // namespace zhost
 
 // A host entity's viewport pass: the same primitives as its world pass.

@@ -5,6 +5,7 @@
 
 #include "EntityGeom.h"
 #include "HostInternal.h"
+#include "host/entities.h"
 #include "host/gi.h"
 
 namespace {
@@ -525,7 +526,65 @@ void entityTraits(const AcDbEntity* pEnt, AcGiSubEntityTraits& t)
 }
 }  // namespace
 
-Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
+zhost::TraitsInForce::TraitsInForce(const AcGiSubEntityTraits& t)
+    : color(t.trueColor()),
+      layer(t.layerId()),
+      linetype(t.lineTypeId()),
+      lineWeight(t.lineWeight()),
+      linetypeScale(t.lineTypeScale()),
+      fillType(t.fillType())
+{}
+
+void zhost::TraitsInForce::restore(AcGiSubEntityTraits& t) const
+{
+    t.setTrueColor(color);
+    t.setLayer(layer);
+    t.setLineType(linetype);
+    t.setLineWeight(lineWeight);
+    t.setLineTypeScale(linetypeScale);
+    t.setFillType(fillType);
+}
+
+bool zhost::shownOn(const AcDbEntity* pEnt, AcDbObjectId layer)
+{
+    if (!pEnt || pEnt->visibility() == AcDb::kInvisible) return false;
+    const AcDbLayerTableRecord* pLayer = layerOf(layer);
+    if (!pLayer) return true;
+    // A reference on a layer that is off still shows what its block holds on other layers.
+    return !pLayer->isFrozen() && (!pLayer->isOff() || AcDbBlockReference::cast(pEnt));
+}
+
+bool zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t)
+{
+    // An entity of a block on layer 0 stands on the reference's layer.
+    AcDbObjectId layer = pEnt->layerId();
+    if (!outer.layer.isNull() && isRecordNamed(layer, L"0")) layer = outer.layer;
+    if (!shownOn(pEnt, layer)) return false;
+    entityTraits(pEnt, t);
+    t.setLayer(layer);
+    // ByBlock takes the reference's trait as it is drawn: one the reference has ByLayer from the
+    // reference's layer, since the entity's own layer may be another.
+    const AcDbLayerTableRecord* pOuterLayer = layerOf(outer.layer);
+    if (pEnt->color().isByBlock()) {
+        if (!outer.color.isByLayer())
+            t.setTrueColor(outer.color);
+        else if (pOuterLayer)
+            t.setTrueColor(pOuterLayer->color().entityColor());
+        else
+            t.setColor(7);
+    }
+    if (pEnt->lineWeight() == AcDb::kLnWtByBlock)
+        t.setLineWeight(outer.lineWeight == AcDb::kLnWtByLayer
+                            ? (pOuterLayer ? pOuterLayer->lineWeight() : AcDb::kLnWtByLwDefault)
+                            : outer.lineWeight);
+    if (isRecordNamed(pEnt->linetypeId(), L"BYBLOCK")) {
+        const bool byLayer = outer.linetype.isNull() || isRecordNamed(outer.linetype, L"BYLAYER");
+        t.setLineType(byLayer && pOuterLayer ? pOuterLayer->linetypeObjectId() : outer.linetype);
+    }
+    return true;
+}
+
+Adesk::Boolean zhost::drawEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
 {
     if (!pEnt) return Adesk::kTrue;
     entityTraits(pEnt, wd.subEntityTraits());
@@ -535,6 +594,12 @@ Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewport
         pEnt->viewportDraw(&vd);
     }
     return done;
+}
+
+Adesk::Boolean hostRegenEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd)
+{
+    if (!pEnt || !zhost::shownOn(pEnt, pEnt->layerId())) return Adesk::kTrue;
+    return zhost::drawEntity(pEnt, wd, vd);
 }
 
 namespace {

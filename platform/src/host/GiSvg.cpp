@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <type_traits>
+#include <unordered_map>
 
 #include "HostInternal.h"
 #include "host/gisvg.h"
@@ -69,12 +70,15 @@ std::string hexColor(Adesk::UInt32 rgb)
     return buf;
 }
 
+// ByLayer is the layer's colour, its true colour where it has one; ByBlock (what a reference's block
+// entities have not taken from it: one drawn on its own) draws as white, which shows black on paper.
 std::string colorOf(const HostGiTraits& t)
 {
     if (t.trueColor.isByColor()) return hexColor(t.trueColor.rgb());
     Adesk::UInt16 index = t.color;
     if (index == 256) {
-        AcDbLayerTableRecord* pLayer = AcDbLayerTableRecord::cast(zhost::objectOf(t.layer.asOldId()));
+        const AcDbLayerTableRecord* pLayer = zhost::layerOf(t.layer);
+        if (pLayer && pLayer->color().isByColor()) return hexColor(pLayer->color().entityColor().rgb());
         index = pLayer ? pLayer->color().colorIndex() : 7;
         if (index == 0 || index > 255) index = 7;
     }
@@ -82,10 +86,60 @@ std::string colorOf(const HostGiTraits& t)
     return hexColor(AcCmEntityColor::lookUpRGB(index));
 }
 
+// A lineweight ByLayer is the layer's; ByBlock and the default draw the thinnest.
 double strokeWidth(const HostGiTraits& t)
 {
-    return t.lineWeight > 0 ? std::max(1.0, t.lineWeight * 96.0 / 2540.0) : 1.0;
+    AcDb::LineWeight weight = t.lineWeight;
+    if (weight == AcDb::kLnWtByLayer) {
+        const AcDbLayerTableRecord* pLayer = zhost::layerOf(t.layer);
+        weight = pLayer ? pLayer->lineWeight() : AcDb::kLnWtByLwDefault;
+    }
+    return weight > 0 ? std::max(1.0, weight * 96.0 / 2540.0) : 1.0;
 }
+
+// The linetypes of the primitives' traits, their patterns read once for a picture.
+class Linetypes
+{
+public:
+    // The pattern a primitive is stroked with, in drawing units: its linetype's (ByLayer its layer's)
+    // scaled by its own scale and its drawing's; null for a continuous one (ByBlock, which a
+    // reference's block entities have taken from it where they have one, among them).
+    const std::vector<double>* patternOf(const HostGiTraits& t)
+    {
+        const Linetype* pType = &linetype(t.linetype);
+        if (pType->byLayer) {
+            const AcDbLayerTableRecord* pLayer = zhost::layerOf(t.layer);
+            pType = &linetype(pLayer ? pLayer->linetypeObjectId() : AcDbObjectId());
+        }
+        if (pType->dashes.empty()) return nullptr;
+        mScaled.clear();
+        for (double length : pType->dashes) mScaled.push_back(length * pType->scale * t.linetypeScale);
+        return &mScaled;
+    }
+
+private:
+    struct Linetype
+    {
+        bool byLayer = false;
+        std::vector<double> dashes;
+        double scale = 1.0;  // the drawing's
+    };
+    const Linetype& linetype(AcDbObjectId id)
+    {
+        auto found = mTypes.find(id.asOldId());
+        if (found != mTypes.end()) return found->second;
+        Linetype made;
+        made.byLayer = id.isNull() || zhost::isRecordNamed(id, L"BYLAYER");
+        if (!made.byLayer && !zhost::isRecordNamed(id, L"BYBLOCK")) {
+            made.dashes = zhost::linetypeDashes(id);
+            if (const AcDbObject* pRecord = zhost::objectOf(id.asOldId()))
+                made.scale = zhost::drawingLinetypeScale(pRecord->database());
+        }
+        return mTypes.emplace(id.asOldId(), std::move(made)).first->second;
+    }
+    std::unordered_map<Adesk::Int64, Linetype> mTypes;
+    std::vector<double> mScaled;
+};
 
 std::string escape(const std::wstring& w)
 {
@@ -238,6 +292,9 @@ std::string svgHead(const HostSvgOptions& o)
 
 const char kSvgTail[] = "</svg>\n";
 
+// The dashes and gaps one picture draws at most: past them, lines of a pattern are drawn whole.
+const double kPictureDashes = 2e6;
+
 class Painter
 {
 public:
@@ -276,7 +333,7 @@ public:
         if (close && !pts.empty()) s += " Z";
         return s;
     }
-    void draw(const HostGiPrimitive& p, std::ostringstream& out) const
+    void draw(const HostGiPrimitive& p, std::ostringstream& out)
     {
         const std::string color = colorOf(p.traits);
         std::ostringstream stroke;
@@ -290,8 +347,8 @@ public:
                     out << "<circle cx=\"" << q.x << "\" cy=\"" << q.y << "\" r=\"1\" fill=\"" << color
                         << "\"/>\n";
                 } else if (!p.points.empty()) {
-                    out << "<path d=\"" << path(p, p.points, false) << "\" fill=\"none\"" << stroke.str()
-                        << "/>\n";
+                    out << "<path d=\"" << stroked(p, p.points, false) << "\" fill=\"none\"" << stroke.str()
+                        << ends() << "/>\n";
                 }
                 return;
             case HostGiPrimitive::kPolygon:
@@ -301,8 +358,11 @@ public:
                 if (o.empty()) return;
                 bool close = p.kind != HostGiPrimitive::kArc || p.arcType != kAcGiArcSimple;
                 if (p.kind == HostGiPrimitive::kArc && p.arcType == kAcGiArcSector) o.push_back(p.center);
-                out << "<path d=\"" << path(p, o, close) << "\" fill=\""
-                    << (filled && close ? color : std::string("none")) << "\"" << stroke.str() << "/>\n";
+                // A filled outline is the fill's edge, drawn whole.
+                mRoundEnds = false;
+                out << "<path d=\"" << (filled && close ? path(p, o, close) : stroked(p, o, close))
+                    << "\" fill=\"" << (filled && close ? color : std::string("none")) << "\"" << stroke.str()
+                    << ends() << "/>\n";
                 return;
             }
             case HostGiPrimitive::kShell:
@@ -318,6 +378,81 @@ public:
     }
 
 private:
+    const char* ends() const { return mRoundEnds ? " stroke-linecap=\"round\"" : ""; }
+    // An outline's path as its linetype strokes it: each dash a path of its own, a dot one of no
+    // length, which only round ends draw (mRoundEnds).
+    std::string stroked(const HostGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool close)
+    {
+        mRoundEnds = false;
+        const std::vector<double>* pPattern = mLinetypes.patternOf(p.traits);
+        if (!pPattern || pts.size() < 2) return path(p, pts, close);
+        std::vector<AcGePoint3d> round;
+        if (close) {
+            round = pts;
+            round.push_back(pts.front());
+        }
+        std::string d;
+        if (!dashes(p, close ? round : pts, *pPattern, d)) return path(p, pts, close);
+        mRoundEnds = std::find(pPattern->begin(), pPattern->end(), 0.0) != pPattern->end();
+        return d;
+    }
+    // The dashes of the pattern along the points, from the pattern's start at the first; false, d
+    // untouched, where they are not drawn: a pattern that ends in less than a pixel (a line of it
+    // shows whole), or one that would take the picture past its dashes.
+    bool dashes(const HostGiPrimitive& p, const std::vector<AcGePoint3d>& pts,
+                const std::vector<double>& pattern, std::string& d)
+    {
+        double period = 0.0, length = 0.0;
+        for (double element : pattern) period += std::fabs(element);
+        for (size_t i = 0; i + 1 < pts.size(); ++i) length += pts[i].distanceTo(pts[i + 1]);
+        if (!(period * mScale >= 1.0) || !std::isfinite(period) || !std::isfinite(length)) return false;
+        // Every element met along the points, the last pattern begun included.
+        const double elements = (std::floor(length / period) + 1.0) * double(pattern.size());
+        if (!(elements <= mDashesLeft)) return false;
+        mDashesLeft -= elements;
+        const double tiny = period * 1e-9;
+        auto along = [](const AcGePoint3d& a, const AcGePoint3d& b, double ab, double at) {
+            return ab > 0.0 ? a + (b - a) * (at / ab) : a;
+        };
+        std::vector<AcGePoint3d> dash;
+        auto drawDash = [&] {
+            d += d.empty() ? "" : " ";
+            d += path(p, dash, false);
+            dash.clear();
+        };
+        size_t k = 0;
+        double left = std::fabs(pattern[0]);
+        bool on = pattern[0] >= 0.0;
+        auto finish = [&](const AcGePoint3d& at) {
+            if (on) {
+                dash.push_back(at);
+                drawDash();
+            }
+            k = (k + 1) % pattern.size();
+            left = std::fabs(pattern[k]);
+            on = pattern[k] >= 0.0;
+        };
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const AcGePoint3d &a = pts[i], &b = pts[i + 1];
+            const double ab = a.distanceTo(b);
+            double at = 0.0;
+            for (;;) {
+                if (on && dash.empty()) dash.push_back(along(a, b, ab, at));
+                if (left > ab - at) {
+                    left -= ab - at;
+                    break;
+                }
+                at += left;
+                finish(along(a, b, ab, at));
+            }
+            if (on && !dash.empty() && at < ab) dash.push_back(b);
+        }
+        // A dash cut off at the end, unless it only begins there.
+        double last = 0.0;
+        for (size_t i = 0; i + 1 < dash.size(); ++i) last += dash[i].distanceTo(dash[i + 1]);
+        if (on && last > tiny) drawDash();
+        return true;
+    }
     void shell(const HostGiPrimitive& p, const std::string& color, const std::string& stroke,
                std::ostringstream& out) const
     {
@@ -383,6 +518,9 @@ private:
 
     HostSvgOptions mOpt;
     double mScale, mX, mY;
+    Linetypes mLinetypes;
+    double mDashesLeft = kPictureDashes;
+    bool mRoundEnds = false;
 };
 
 }  // namespace

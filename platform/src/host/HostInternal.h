@@ -87,6 +87,7 @@ class AcDbObject;
 class AcDbDatabase;
 class AcDbObjectId;
 class AcDbBlockTableRecord;
+class AcDbLayerTableRecord;
 
 namespace zhost {
 
@@ -198,9 +199,18 @@ struct ZHostDrawingState
 
 namespace zhost {
 ZHostDrawingState& drawingState(AcDbDatabase* pDb);
+// A linetype's pattern as its drawing file gave it: each dash's length, a gap's negative, a dot's
+// 0; empty for a continuous linetype (or none).
+std::vector<double> linetypeDashes(AcDbObjectId linetype);
+// The drawing's linetype scale, $LTSCALE of its header; 1 where it gives none that is above 0.
+double drawingLinetypeScale(AcDbDatabase* pDb);
 // The layer (or linetype) of the name, case ignored; one a file names but does not hold is made,
 // as DXF lets them be named without a record. Null for no name, or one that cannot be made.
 AcDbObjectId recordNamed(AcDbDatabase* pDb, bool layer, const std::wstring& name);
+// Whether the id is a symbol-table record of the name, case ignored (ByLayer, ByBlock, layer 0).
+bool isRecordNamed(AcDbObjectId id, const ACHAR* key);
+// The layer record of the id, or null.
+AcDbLayerTableRecord* layerOf(AcDbObjectId id);
 }  // namespace zhost
 
 class AcDbSymbolTableRecord;
@@ -227,6 +237,8 @@ struct ZHostRecordAccess
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
     // A linetype's pattern head, in the order DXF gives it; a length that is not finite fails.
     static bool linetypeFields(AcDbLinetypeTableRecord& record, ZHostFields& f);
+    // The colour index a layer with a true colour is written with beside it.
+    static Adesk::UInt16& indexBesideRgb(AcDbLayerTableRecord& layer);
     // An entry of the dictionary (open for write) naming an object of its database that it does not
     // own, as a drawing file lists one: the object's owner stays its own. eDuplicateKey when the key
     // names a live entry.

@@ -56,6 +56,22 @@ bool ZHostRecordAccess::linetypeFields(AcDbLinetypeTableRecord& record, ZHostFie
     return true;
 }
 
+bool zhost::isRecordNamed(AcDbObjectId id, const ACHAR* key)
+{
+    const ACHAR* name = ZHostRecordAccess::name(id.asOldId());
+    return name && isUpperKey(name, key);
+}
+
+AcDbLayerTableRecord* zhost::layerOf(AcDbObjectId id)
+{
+    return AcDbLayerTableRecord::cast(objectOf(id.asOldId()));
+}
+
+Adesk::UInt16& ZHostRecordAccess::indexBesideRgb(AcDbLayerTableRecord& layer)
+{
+    return layer.mIndexBesideRgb;
+}
+
 std::vector<AcDbObjectId> ZHostRecordAccess::entities(const AcDbBlockTableRecord* pBlock)
 {
     std::vector<AcDbObjectId> out;

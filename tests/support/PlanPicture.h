@@ -1,0 +1,122 @@
+#pragma once
+
+// The plan the host program draws of a drawing's model space, and its strokes read back for a test:
+// each path's colour, width and pieces (the points of each of its subpaths), in the picture's pixels
+// or, mapped by a reference line of known ends, in drawing units. Only the stand-in's headers: the
+// platform suite, which links none of the shared doubles, includes it too.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/dbfile.h"
+#include "host/entities.h"
+#include "host/gi.h"
+#include "host/gisvg.h"
+
+// Each entity of the model space drawn as the host program regenerates it (its world pass, then its
+// viewport pass from above where the world pass leaves the work to it), at the program's size.
+inline std::string planPicture(AcDbDatabase& db)
+{
+    HostGiRecording rec;
+    HostViewportDraw vd(&rec);
+    for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+        AcDbEntity* pEnt = nullptr;
+        if (acdbOpenAcDbEntity(pEnt, id, AcDb::kForRead) != Acad::eOk) continue;
+        HostWorldDraw wd(&rec);
+        hostRegenEntity(pEnt, wd, vd);
+        pEnt->close();
+    }
+    HostSvgOptions options;
+    options.width = 1600;
+    options.height = 1200;
+    return hostSvgFromRecording(rec, options);
+}
+
+struct SvgPoint
+{
+    double x = 0.0, y = 0.0;
+};
+
+struct SvgStroke
+{
+    std::string color, fill;
+    double width = 0.0;
+    bool roundEnds = false;
+    std::vector<std::vector<SvgPoint>> pieces;  // one for each subpath ("M ... L ...")
+
+    // The length of a piece, along its points.
+    double length(size_t piece) const
+    {
+        double n = 0.0;
+        const std::vector<SvgPoint>& p = pieces[piece];
+        for (size_t i = 0; i + 1 < p.size(); ++i) n += std::hypot(p[i + 1].x - p[i].x, p[i + 1].y - p[i].y);
+        return n;
+    }
+};
+
+// The value of the attribute in the element's text, or empty.
+inline std::string svgAttribute(const std::string& element, const std::string& name)
+{
+    const std::string key = " " + name + "=\"";
+    const size_t at = element.find(key);
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + key.size();
+    return element.substr(from, element.find('"', from) - from);
+}
+
+// Every <path> of the picture in its order.
+inline std::vector<SvgStroke> svgStrokes(const std::string& svg)
+{
+    std::vector<SvgStroke> out;
+    for (size_t at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1)) {
+        const std::string element = svg.substr(at, svg.find("/>", at) - at);
+        SvgStroke s;
+        s.color = svgAttribute(element, "stroke");
+        s.fill = svgAttribute(element, "fill");
+        s.width = std::atof(svgAttribute(element, "stroke-width").c_str());
+        s.roundEnds = svgAttribute(element, "stroke-linecap") == "round";
+        const std::string d = svgAttribute(element, "d");
+        const char* p = d.c_str();
+        while (*p) {
+            if (*p == 'M') s.pieces.emplace_back();
+            if (*p == 'M' || *p == 'L') {
+                char* end = nullptr;
+                SvgPoint q;
+                q.x = std::strtod(p + 1, &end);
+                q.y = std::strtod(end, &end);
+                if (!s.pieces.empty()) s.pieces.back().push_back(q);
+                p = end;
+            } else {
+                ++p;
+            }
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The strokes mapped into drawing units of a plan: the stroke of the colour given is a line from
+// (0, 0) to (length, 0), which the picture draws first of its colour; it is left out. Empty when
+// the picture has no such stroke.
+inline std::vector<SvgStroke> svgStrokesInDrawing(const std::string& svg, const std::string& referenceColor,
+                                                  double length)
+{
+    std::vector<SvgStroke> strokes = svgStrokes(svg), out;
+    size_t reference = 0;
+    while (reference < strokes.size() && strokes[reference].color != referenceColor) ++reference;
+    if (reference == strokes.size() || strokes[reference].pieces.size() != 1 ||
+        strokes[reference].pieces[0].size() != 2)
+        return out;
+    const SvgPoint o = strokes[reference].pieces[0][0], e = strokes[reference].pieces[0][1];
+    const double scale = (e.x - o.x) / length;
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        if (i == reference) continue;
+        SvgStroke s = strokes[i];
+        for (std::vector<SvgPoint>& piece : s.pieces)
+            for (SvgPoint& q : piece) q = SvgPoint{(q.x - o.x) / scale, (o.y - q.y) / scale};
+        out.push_back(s);
+    }
+    return out;
+}
