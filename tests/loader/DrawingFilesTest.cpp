@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -598,6 +600,122 @@ TEST_F(DrawingFiles, HatchesOfEllipticAndSplineEdgesComeBackAsEzdxfWroteThem)
         }
         EXPECT_EQ(readFile(dxf), readFile(again));
     }
+}
+
+namespace {
+
+// The paths of a picture of the host program with their stroke and fill colours, each as its runs of
+// points ("M x y L x y ... [Z]"), in drawing units: the picture's first path of the stroke colour
+// ref is the line from (0,0) to (10,0).
+struct PicturePath
+{
+    std::string stroke, fill;
+    std::vector<std::vector<std::pair<double, double>>> runs;
+};
+std::vector<PicturePath> picturePaths(const std::string& svg, const std::string& ref)
+{
+    std::vector<PicturePath> out;
+    const std::regex element("<path d=\"([^\"]*)\"[^>]* fill=\"([^\"]*)\"[^>]* stroke=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator();
+         ++it) {
+        PicturePath p{(*it)[3], (*it)[2], {}};
+        std::istringstream d((*it)[1].str());
+        for (std::string word; d >> word;) {
+            if (word == "Z") continue;
+            if (word[0] == 'M') p.runs.emplace_back();
+            if (p.runs.empty()) break;
+            double y = 0;
+            d >> y;
+            p.runs.back().emplace_back(std::stod(word.substr(1)), y);
+        }
+        out.push_back(std::move(p));
+    }
+    const auto line =
+        std::find_if(out.begin(), out.end(), [&](const PicturePath& p) { return p.stroke == ref; });
+    if (line == out.end() || line->runs.empty() || line->runs[0].size() != 2) {
+        ADD_FAILURE() << "no line of " << ref;
+        return {};
+    }
+    const std::pair<double, double> o = line->runs[0][0];
+    const double scale = (line->runs[0][1].first - o.first) / 10;
+    for (PicturePath& p : out)
+        for (auto& run : p.runs)
+            for (auto& q : run) q = {(q.first - o.first) / scale, (o.second - q.second) / scale};
+    return out;
+}
+
+// How many of the filled paths of the colour cover the point, each by the even-odd rule.
+int filledAt(const std::vector<PicturePath>& paths, const std::string& color, double x, double y)
+{
+    int n = 0;
+    for (const PicturePath& p : paths) {
+        if (p.fill != color) continue;
+        bool in = false;
+        for (const auto& run : p.runs)
+            for (size_t k = 0; k < run.size(); ++k) {
+                const auto &a = run[k], &b = run[(k + 1) % run.size()];
+                if ((a.second > y) != (b.second > y) &&
+                    x < a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second))
+                    in = !in;
+            }
+        n += in;
+    }
+    return n;
+}
+
+}  // namespace
+
+// Hatches as ezdxf writes them (ezdxf-hatch-patterns-and-islands.dxf, tests/loader/data): ANSI31
+// across a square of 20 with its pattern definition, and three solid hatches of three nested squares
+// (1..9, 3..7, 4..6), of the outer style, of the ignore style and of the normal style with every loop
+// flagged external, beside a red line from (0,0) to (10,0) by which the plan maps back to drawing
+// units. The host program draws ANSI31's lines where ezdxf's drawing add-on draws them (its own,
+// rounded), and fills the outer ring, the middle ring and the innermost square as each style says,
+// each place at most once; it opens the drawing without a word, and its save reads in ezdxf with
+// every group of each hatch as read, and saves the same again.
+TEST_F(DrawingFiles, HatchPatternsAndIslandsAreDrawnAsTheDrawingSays)
+{
+    const std::string drawing = (sourceFolder() / "data" / "ezdxf-hatch-patterns-and-islands.dxf").string();
+    const std::string saved = path("hatches-saved.dxf"), again = path("hatches-again.dxf");
+    std::string log;
+    ASSERT_EQ(0, host("--out " + path("hatches") + " --save " + saved + " " + drawing, &log)) << log;
+    EXPECT_EQ("", log);
+    const std::vector<PicturePath> paths = picturePaths(readFile(m_dir / "hatches" / "plan.svg"), "#FF0000");
+
+    const double ansi31[][4] = {{18.98, 10, 20, 11.02},  {14.49, 10, 20, 15.51}, {10, 10, 20, 20},
+                                {5.51, 10, 20, 24.49},   {1.02, 10, 20, 28.98},  {0, 13.47, 16.53, 30},
+                                {0, 17.961, 12.039, 30}, {0, 22.451, 7.549, 30}, {0, 26.941, 3.059, 30}};
+    std::vector<std::vector<double>> lines;
+    for (const PicturePath& p : paths)
+        if (p.stroke == "#00FF00" && p.fill == "none" && p.runs.size() == 1 && p.runs[0].size() == 2)
+            lines.push_back(
+                {p.runs[0][0].first, p.runs[0][0].second, p.runs[0][1].first, p.runs[0][1].second});
+    EXPECT_EQ(std::size(ansi31), lines.size());
+    for (const auto& e : ansi31) {
+        const bool drawn = std::any_of(lines.begin(), lines.end(), [&](const std::vector<double>& l) {
+            auto near = [](double a, double b) { return std::fabs(a - b) < 0.01; };
+            return (near(l[0], e[0]) && near(l[1], e[1]) && near(l[2], e[2]) && near(l[3], e[3])) ||
+                   (near(l[0], e[2]) && near(l[1], e[3]) && near(l[2], e[0]) && near(l[3], e[1]));
+        });
+        EXPECT_TRUE(drawn) << e[0] << "," << e[1] << " to " << e[2] << "," << e[3];
+    }
+
+    const struct
+    {
+        const char* color;
+        double x;  // where its squares start
+        int ring, middle, inner;
+    } islands[] = {{"#00FFFF", 30, 1, 0, 0}, {"#0000FF", 45, 1, 1, 1}, {"#FF00FF", 60, 1, 0, 1}};
+    for (const auto& c : islands) {
+        SCOPED_TRACE(c.color);
+        EXPECT_EQ(c.ring, filledAt(paths, c.color, c.x + 2, 5.2));
+        EXPECT_EQ(c.middle, filledAt(paths, c.color, c.x + 3.5, 5.2));
+        EXPECT_EQ(c.inner, filledAt(paths, c.color, c.x + 5, 5.2));
+    }
+
+    EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved + " HATCH", &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("hatches-again") + " --save " + again + " " + saved, &log)) << log;
+    EXPECT_EQ(readFile(saved), readFile(again));
 }
 
 // A drawing saved in the binary form before linetypes held their pattern's groups, from another

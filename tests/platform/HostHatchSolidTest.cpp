@@ -840,15 +840,20 @@ TEST(HostHatch, DamagedCurvedEdgesFailTheRead)
     HostDwgFiler out;
     ASSERT_EQ(Acad::eOk, h.dwgOutFields(&out));
     const std::vector<unsigned char> bytes = out.data();
-    // Cut before its solid flag, the last value, the record is whole as one filed before the flag was.
+    // Its last values are its solid flag, then whether it has a style, its style (the file gave
+    // one) and whether it has a pattern definition (it has none), each a 16-bit value. Cut before
+    // its solid flag, the record is whole as one filed before the flag was; cut before its style's,
+    // as one filed before the style and the definition were.
     HostDwgFiler flag;
     ASSERT_EQ(Acad::eOk, flag.writeInt16(0));
-    const size_t beforeFlag = bytes.size() - flag.data().size();
+    const size_t beforeFlag = bytes.size() - 4 * flag.data().size(),
+                 beforeStyle = beforeFlag + flag.data().size();
     for (size_t n = 0; n < bytes.size(); ++n) {
         HostDwgFiler cut;
         cut.setData(std::vector<unsigned char>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
         AcDbHatch read;
-        EXPECT_EQ(n == beforeFlag, read.dwgInFields(&cut) == Acad::eOk) << n << " of " << bytes.size();
+        EXPECT_EQ(n == beforeFlag || n == beforeStyle, read.dwgInFields(&cut) == Acad::eOk)
+            << n << " of " << bytes.size();
     }
 }
 
@@ -905,7 +910,7 @@ TEST(HostHatch, PolylinePathKeepsTheItemsItsVerticesDoNotGive)
         EXPECT_EQ(c.saved, pathsOf(h));
         HostDxfFiler first;
         ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
-        EXPECT_EQ(c.kept + "75=0 98=0 ", keptAfterFields(first.text()));
+        EXPECT_EQ(c.kept + "98=0 ", keptAfterFields(first.text()));
         EXPECT_EQ(first.text(), savedAgain(first.text()));
     }
 }

@@ -5,7 +5,11 @@
 // "ANSI32", "ANSI37", "LINE", "NET" and "DOTS" (names ignore case); a
 // user-defined hatch ("_U") draws parallel lines; a custom pattern must be a
 // pattern file the host finds (findFile of "<name>.pat"). An unknown name
-// fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h).
+// fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h). A
+// hatch read from a drawing file is drawn with the lines of the pattern
+// definition the file gave (none without one), and fills its loops, and draws
+// its lines through them, by the island style the file gave; both are saved
+// as read.
 
 #include <utility>
 #include <vector>
@@ -143,25 +147,59 @@ private:
     bool standardFields(ZHostFields& f);  // the layout DXF gives a hatch
     static bool polylinePathFields(ZHostFields& f, Loop& loop);
     static bool splineFields(ZHostFields& f, Spline& spline);
-    // The pattern lines across the loops' outlines (one each, in loop order).
+    // The island style (75) where a file gave one, and the pattern definition (78 and its lines)
+    // where a file gave one.
+    bool styleField(ZHostFields& f);
+    bool patternDefinitionFields(ZHostFields& f);
+    // Each loop's outline, in loop order.
+    std::vector<std::vector<AcGePoint2d>> outlines() const;
+    // Which of the loops the fill and the pattern lines go through, by the island style; pCut is
+    // set where telling which lie within which stopped short.
+    std::vector<bool> loopsFilled(const std::vector<std::vector<AcGePoint2d>>& polys,
+                                  bool* pCut = nullptr) const;
+    // The pattern lines across the outlines of the loops the island style fills: those of the
+    // definition a file gave, where it gave one, else the pattern's own.
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
+    void forgetAsRead();    // before a read: no style, no definition
+    void evaluateAsRead();  // after one: the lines of the definition read
     HatchPatternType mType;
     int mnLoops;
     bool mAssociative;
     bool mSolid;  // drawn as a fill: the flag a file gives, else whether the pattern is the predefined SOLID
+    // The island style a file gave (0 normal, 1 outer, 2 ignore; another value fills as the
+    // normal one), and whether it gave one: a hatch made here has none, and none is saved.
+    Adesk::Int16 mStyle;
+    bool mStyleGiven;
     const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
     double mElevation;
     AcGeVector3d mNormal;
     std::vector<std::uint64_t> mLoopCells;
-    // The pattern's scale and angle and its lines in the plane: a solid fill, the most, has none
-    // of its own.
+    // A line of a pattern as a drawing file defines it, in the hatch plane: its angle in degrees,
+    // a point it passes through, the offset from one line of its family to the next, and its dashes
+    // (drawn where positive, gaps where negative, dots where 0; none: whole lines).
+    struct PatternLine
+    {
+        double angle = 0.0;
+        AcGePoint2d base;
+        AcGeVector2d offset;
+        std::vector<double> dashes;
+    };
+
+    // The pattern's scale and angle and its lines in the plane (a dot as a line of no length): a
+    // solid fill, the most, has none of its own. A hatch read from a file keeps the definition of
+    // its pattern the file gave (held where the file gave one, even of no lines), and what its last
+    // evaluation stopped short of (the kinds Hatch.cpp names).
     struct Pattern
     {
         double scale = 1.0, angle = 0.0;
         std::vector<std::pair<AcGePoint2d, AcGePoint2d>> lines;
+        bool defined = false;
+        std::vector<PatternLine> definition;
+        int cut = 0;
     };
     Pattern* mpPattern;                            // or null: scale 1, angle 0, no lines
     Pattern& pattern();                            // made on first use
     void keepPattern(double scale, double angle);  // its block made only for other values
     void clearLines();
+    void forgetDefinition();  // the pattern changed: the file's definition is no longer its own
 };

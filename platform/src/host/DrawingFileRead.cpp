@@ -7,6 +7,7 @@
 #include <set>
 
 #include "DrawingFileInternal.h"
+#include "host/hatch.h"
 
 namespace zdrawing {
 
@@ -886,7 +887,7 @@ void readRecords(Reading& r)
 {
     size_t nRead = 0;
     std::vector<HostFilerFaults::HandleNamed> named;
-    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands;
+    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands, hatchesCut;
     std::map<int, int>& weightsTaken = zhost::drawingState(r.pDb).weightsTaken;
     weightsTaken.clear();
     for (FileObject& o : r.objs) {
@@ -935,6 +936,10 @@ void readRecords(Reading& r)
             r.report.damaged.push_back(describe(o) +
                                        L": its chunk is damaged (check sum); it is read as it stands");
         }
+        // A hatch's pattern or loops that its read worked out only in part.
+        const AcDbHatch* pHatch = AcDbHatch::cast(p);
+        const std::wstring cut = pHatch ? ZHostRecordAccess::evaluationCut(*pHatch) : std::wstring();
+        if (!cut.empty() && hatchesCut.said()) r.report.damaged.push_back(describe(o) + cut);
         FileObject::More* m = o.pMore.get();
         if (m &&
             (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
@@ -963,6 +968,7 @@ void readRecords(Reading& r)
     unreadKept.sayRest(r.report, L"objects' records are damaged; each is kept as read");
     unreadStructure.sayRest(r.report, L"objects' records are damaged; each is read as far as it goes");
     readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
+    hatchesCut.sayRest(r.report, L"hatches are drawn in part; each is kept as read");
     sayWeightsTaken(weightsTaken, r.report);
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }

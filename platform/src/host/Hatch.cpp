@@ -187,6 +187,201 @@ bool nameField(ZHostFields& f, const wchar_t*& pName)
 
 const std::vector<std::pair<AcGePoint2d, AcGePoint2d>> kNoLines;
 
+typedef std::vector<std::vector<AcGePoint2d>> Outlines;
+
+// What an evaluation stopped short of: the pattern's segments past kMostPatternSegments (a pattern
+// of a huge area at a tiny spacing), the steps of working them out past kMostPatternSteps (a line
+// and each side it meets and each dash it walks is one), or the steps of telling which loops lie
+// within which past kMostNestingSteps.
+const int kPatternCut = 1, kPatternStepsCut = 2, kLoopsCut = 4;
+const size_t kMostPatternSegments = 1000000;
+const unsigned long long kMostPatternSteps = 64ULL * kMostPatternSegments, kMostNestingSteps = 1ULL << 26;
+
+// The segments of a pattern, as they are worked out, up to the bounds.
+struct PatternPieces
+{
+    std::vector<std::pair<AcGePoint2d, AcGePoint2d>> lines;
+    unsigned long long steps = 0;
+    int cut = 0;
+    // Takes a step; false once past the bound.
+    bool step()
+    {
+        if (++steps <= kMostPatternSteps) return true;
+        cut |= kPatternStepsCut;
+        return false;
+    }
+    // A line (none where its ends are one point: a line through a corner), or a dot (a == b).
+    bool add(const AcGePoint2d& a, const AcGePoint2d& b, bool dot = false)
+    {
+        if (!dot && a.x == b.x && a.y == b.y) return true;
+        if (lines.size() == kMostPatternSegments) {
+            cut |= kPatternCut;
+            return false;
+        }
+        lines.emplace_back(a, b);
+        return true;
+    }
+    bool stopped() const { return cut != 0; }
+};
+
+// The dashes of a pattern line from t0 to t1 along its direction u (a point of it at t being
+// u * t + v * c), the pattern starting at start and repeating every period: a dash is drawn where
+// positive, a gap where negative, a dot where 0 (at the segment's start, not at its end). Without a
+// period that is above 0 the line is whole.
+void dashPieces(double t0, double t1, double start, const std::vector<double>& dashes, double period,
+                const AcGeVector2d& u, const AcGeVector2d& v, double c, PatternPieces& pieces)
+{
+    auto at = [&](double t) { return AcGePoint2d::kOrigin + u * t + v * c; };
+    if (!(period > 0.0 && std::isfinite(period))) {
+        pieces.add(at(t0), at(t1));
+        return;
+    }
+    double phase = std::fmod(t0 - start, period);
+    if (!std::isfinite(phase)) phase = 0.0;
+    if (phase < 0.0) phase += period;
+    // From the start of the round of the pattern that holds t0; a dash too short to move a value
+    // this far out ends the segment.
+    size_t i = 0;
+    for (double x = t0 - phase; x < t1; i = (i + 1) % dashes.size()) {
+        if (!pieces.step()) return;
+        const double d = dashes[i], end = x + std::fabs(d);
+        if (d != 0.0 && !(end > x)) return;
+        const double from = std::max(x, t0), to = std::min(end, t1);
+        if (d > 0.0 && from < to && !pieces.add(at(from), at(to))) return;
+        if (d == 0.0 && x >= t0 && !pieces.add(at(x), at(x), true)) return;
+        x = end;
+    }
+}
+
+// One family of a pattern's lines across the outlines, each line drawn where it is inside them by
+// parity: the lines at the angle through base, spacing apart (none: the one line), each next one
+// moved along itself by shift, each drawn in the dashes. A line's crossings are found among the
+// sides it spans, which the lines, taken across in order, gather and let go.
+void familyPieces(double angle, const AcGePoint2d& base, double spacing, double shift,
+                  const std::vector<double>& dashes,
+                  const std::vector<const std::vector<AcGePoint2d>*>& polys, PatternPieces& pieces)
+{
+    const AcGeVector2d u(std::cos(angle), std::sin(angle)), v(-std::sin(angle), std::cos(angle));
+    struct Side
+    {
+        double lo, hi, d0, d1;  // d across the lines, of its ends
+        AcGePoint2d p0, p1;
+    };
+    std::vector<Side> sides;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const std::vector<AcGePoint2d>* pPoly : polys)
+        for (size_t i = 0; i < pPoly->size(); ++i) {
+            const AcGePoint2d &p0 = (*pPoly)[i], &p1 = (*pPoly)[(i + 1) % pPoly->size()];
+            const double d0 = p0.asVector().dotProduct(v), d1 = p1.asVector().dotProduct(v);
+            lo = std::min(lo, d0), hi = std::max(hi, d0);
+            if (d0 != d1) sides.push_back({std::min(d0, d1), std::max(d0, d1), d0, d1, p0, p1});
+        }
+    const double c0 = base.asVector().dotProduct(v), start0 = base.asVector().dotProduct(u);
+    const double step = std::fabs(spacing);
+    const bool one = !(step > 0.0);
+    const double first = one ? 0.0 : std::ceil((lo - c0) / step);
+    if (!(hi >= lo) || !std::isfinite(first)) return;
+    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.lo < b.lo; });
+    double period = 0.0;
+    for (double d : dashes) period += std::fabs(d);
+    std::vector<size_t> across;  // the sides the line spans
+    std::vector<double> ts;      // its crossings, the room kept from line to line
+    size_t nextSide = 0;
+    // Counted, not stepped along the value: far from the origin a step of one no longer moves a
+    // double, and the loop would never end.
+    for (double n = 0; !(one && n > 0); ++n) {
+        const double j = first + n, c = one ? c0 : c0 + j * step;
+        if (!(c <= hi) || !pieces.step()) break;
+        while (nextSide < sides.size() && sides[nextSide].lo <= c) across.push_back(nextSide++);
+        ts.clear();
+        for (size_t a = 0; a < across.size();) {
+            const Side& side = sides[across[a]];
+            if (side.hi <= c) {
+                across[a] = across.back();
+                across.pop_back();
+                continue;
+            }
+            ++a;
+            if (!pieces.step()) return;
+            const double d0 = side.d0 - c, d1 = side.d1 - c;
+            if ((d0 > 0) == (d1 > 0)) continue;
+            const double t = d0 / (d0 - d1);
+            ts.push_back((side.p0 + (side.p1 - side.p0) * t).asVector().dotProduct(u));
+        }
+        std::sort(ts.begin(), ts.end());
+        // The line's number from the base: its pattern starts moved along by that many shifts.
+        const double start = start0 + (one ? 0.0 : spacing > 0 ? j : -j) * shift;
+        for (size_t i = 0; i + 1 < ts.size() && !pieces.stopped(); i += 2)
+            dashPieces(ts[i], ts[i + 1], start, dashes, period, u, v, c, pieces);
+        if (pieces.stopped()) return;
+    }
+}
+
+// How many of the other loops each loop lies within: whether the middle of its first side is inside
+// each other loop by parity (a ray from it along +x crossing the other's sides an odd number of
+// times). The points are taken in order across the plane, each meeting only the sides it spans, up
+// to a bound of steps: past it, the loops not told lie within none, and cut is set.
+std::vector<int> nestingDepths(const Outlines& polys, bool& cut)
+{
+    struct Side
+    {
+        double lo, hi;
+        size_t loop;
+        AcGePoint2d a, b;
+    };
+    struct Point
+    {
+        AcGePoint2d p;
+        size_t loop;
+    };
+    std::vector<Side> sides;
+    std::vector<Point> points;
+    for (size_t i = 0; i < polys.size(); ++i) {
+        const std::vector<AcGePoint2d>& poly = polys[i];
+        if (poly.size() < 3) continue;
+        points.push_back(
+            {AcGePoint2d(poly[0].x * 0.5 + poly[1].x * 0.5, poly[0].y * 0.5 + poly[1].y * 0.5), i});
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const AcGePoint2d &a = poly[k], &b = poly[(k + 1) % poly.size()];
+            if (a.y != b.y) sides.push_back({std::min(a.y, b.y), std::max(a.y, b.y), i, a, b});
+        }
+    }
+    std::sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.lo < b.lo; });
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.p.y < b.p.y; });
+    std::vector<int> depth(polys.size(), 0);
+    std::vector<unsigned char> inside(polys.size(), 0);
+    std::vector<size_t> across, met;
+    size_t nextSide = 0;
+    unsigned long long steps = 0;
+    for (const Point& q : points) {
+        while (nextSide < sides.size() && sides[nextSide].lo <= q.p.y) across.push_back(nextSide++);
+        steps += across.size() + 1;
+        if (steps > kMostNestingSteps) {
+            cut = true;
+            break;
+        }
+        met.clear();
+        for (size_t k = 0; k < across.size();) {
+            const Side& s = sides[across[k]];
+            if (s.hi <= q.p.y) {
+                across[k] = across.back();
+                across.pop_back();
+                continue;
+            }
+            ++k;
+            if (s.loop == q.loop || !(s.a.x + (q.p.y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y) > q.p.x))
+                continue;
+            met.push_back(s.loop);
+            inside[s.loop] ^= 1;
+        }
+        for (size_t loop : met) {
+            depth[q.loop] += inside[loop];
+            inside[loop] = 0;
+        }
+    }
+    return depth;
+}
+
 // How the loops are held: a run of 8-byte cells. Each loop is a cell of its type and edge count
 // (two 32-bit numbers), the kinds of its edges (a byte each, eight to a cell), then each edge's
 // values: its start (left out where it is the end of the line or arc before it, bit for bit), its
@@ -513,6 +708,8 @@ AcDbHatch::AcDbHatch()
       mnLoops(0),
       mAssociative(false),
       mSolid(false),
+      mStyle(0),
+      mStyleGiven(false),
       mpName(kSharedNames[0]),
       mElevation(0.0),
       mNormal(AcGeVector3d::kZAxis),
@@ -539,7 +736,23 @@ void AcDbHatch::keepPattern(double scale, double angle)
 
 void AcDbHatch::clearLines()
 {
-    if (mpPattern) mpPattern->lines.clear();
+    if (!mpPattern) return;
+    mpPattern->lines.clear();
+    mpPattern->cut = 0;
+}
+
+void AcDbHatch::forgetDefinition()
+{
+    if (!mpPattern) return;
+    mpPattern->defined = false;
+    mpPattern->definition.clear();
+}
+
+void AcDbHatch::forgetAsRead()
+{
+    mStyle = 0;
+    mStyleGiven = false;
+    forgetDefinition();
 }
 
 AcDbHatch::Loop AcDbHatch::loopAt(size_t& at) const
@@ -641,7 +854,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
         return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines(), forgetAsRead();
     size_t nextLoopAt = 0;  // the list is filed in order
     const bool loopsOk = f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
@@ -687,7 +900,13 @@ bool AcDbHatch::fileFields(ZHostFields& f)
         if (f.reading()) mSolid = solidByPattern(mType, mpName);
         return loopsOk;
     }
-    return loopsOk && f.flag(70, mSolid);
+    // The island style and the pattern definition a file gave follow it; a record filed before they
+    // were holds neither.
+    if (!(loopsOk && f.flag(70, mSolid))) return false;
+    if (f.reading() && !f.more()) return true;
+    if (!(styleField(f) && patternDefinitionFields(f))) return false;
+    if (f.reading()) evaluateAsRead();
+    return true;
 }
 
 Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name)
@@ -701,6 +920,7 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
     replaceName(mpName, name);
     mSolid = solidByPattern(mType, mpName);
     clearLines();
+    forgetDefinition();
     return Acad::eOk;
 }
 bool AcDbHatch::isSolidFill() const
@@ -715,6 +935,7 @@ Acad::ErrorStatus AcDbHatch::setPatternScale(double scale)
 {
     if (!(scale > 0.0 && std::isfinite(scale))) return Acad::eInvalidInput;
     assertWriteEnabled();
+    if (scale != patternScale()) forgetDefinition();
     if (mpPattern || scale != 1.0) pattern().scale = scale;
     return Acad::eOk;
 }
@@ -722,6 +943,7 @@ Acad::ErrorStatus AcDbHatch::setPatternAngle(double angle)
 {
     if (!std::isfinite(angle)) return Acad::eInvalidInput;
     assertWriteEnabled();
+    if (bitsOf(angle) != bitsOf(patternAngle())) forgetDefinition();
     if (mpPattern || bitsOf(angle) != 0) pattern().angle = angle;
     return Acad::eOk;
 }
@@ -836,7 +1058,7 @@ bool AcDbHatch::standardFields(ZHostFields& f)
           f.int16(70, solid) && f.flag(71, mAssociative)))
         return false;
     mElevation = elevation.z;
-    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines();
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines(), forgetAsRead();
     size_t nextLoopAt = 0;  // the list is filed in order
     const bool loopsOk = f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
@@ -900,11 +1122,71 @@ bool AcDbHatch::standardFields(ZHostFields& f)
         if (f.reading()) keepPattern(scale, angle);
         return ok;
     };
-    if (!(loopsOk && f.int16(76, type) && patternFields())) return false;
+    if (!(loopsOk && styleField(f) && f.int16(76, type) && patternFields() && patternDefinitionFields(f)))
+        return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mSolid = solidGiven ? solid != 0 : solidByPattern(mType, mpName);
+    if (f.reading()) {
+        mSolid = solidGiven ? solid != 0 : solidByPattern(mType, mpName);
+        evaluateAsRead();
+    }
     return true;
+}
+
+// DXF gives each only where the hatch has it, the binary form a flag of whether it has it first.
+bool AcDbHatch::styleField(ZHostFields& f)
+{
+    if (f.standard() && f.reading()) mStyleGiven = f.present(75);
+    if (!f.standard() && !f.flag(75, mStyleGiven)) return false;
+    return !mStyleGiven || f.int16(75, mStyle);
+}
+
+// The definition's lines, each its angle in degrees (53), the point it passes through (43, 44), the
+// offset to the next line of its family (45, 46) and its dashes (79, then each 49). A value that is
+// not finite, or a line or dash the count promises that the record lacks, fails the read.
+bool AcDbHatch::patternDefinitionFields(ZHostFields& f)
+{
+    bool defined = mpPattern && mpPattern->defined;
+    if (f.standard() && f.reading()) defined = f.present(78);
+    if (!f.standard() && !f.flag(78, defined)) return false;
+    if (!defined) return true;
+    Pattern& p = pattern();
+    p.defined = true;
+    return f.list(78, int(std::min<size_t>(p.definition.size(), INT32_MAX)), [&](int k) {
+        PatternLine line = f.reading() ? PatternLine() : p.definition[size_t(k)];
+        double x = line.base.x, y = line.base.y, dx = line.offset.x, dy = line.offset.y;
+        const bool ok = f.finite(53, line.angle) && f.finite(43, x) && f.finite(44, y) && f.finite(45, dx) &&
+                        f.finite(46, dy) &&
+                        f.list(79, int(std::min<size_t>(line.dashes.size(), INT32_MAX)), [&](int i) {
+                            double dash = f.reading() ? 0.0 : line.dashes[size_t(i)];
+                            if (!f.finite(49, dash)) return false;
+                            if (f.reading()) line.dashes.push_back(dash);
+                            return true;
+                        });
+        if (ok && f.reading()) {
+            line.base.set(x, y);
+            line.offset.set(dx, dy);
+            p.definition.push_back(std::move(line));
+        }
+        return ok;
+    });
+}
+
+void AcDbHatch::evaluateAsRead()
+{
+    // Only a definition read draws lines here: a hatch read without one is drawn as before, by its
+    // loops and its fill. Telling which loops lie within which is worked out here too for a style
+    // that asks for it, so that the read says where it stopped short.
+    const bool lines = mpPattern && mpPattern->defined && !isSolidFill();
+    if (!lines && !(mStyle == 1 || mStyle == 2)) return;
+    const Outlines polys = outlines();
+    if (lines) {
+        computeLines(polys);
+        return;
+    }
+    bool cut = false;
+    loopsFilled(polys, &cut);
+    if (cut) pattern().cut = kLoopsCut;
 }
 
 Acad::ErrorStatus AcDbHatch::appendLoop(Adesk::Int32 loopType, const AcGePoint2dArray& v,
@@ -1037,59 +1319,96 @@ unsigned long long ZHostRecordAccess::segments(const AcDbHatch& hatch)
     return n + (hatch.mpPattern ? hatch.mpPattern->lines.size() : 0);
 }
 
-void AcDbHatch::computeLines(const std::vector<std::vector<AcGePoint2d>>& polys)
+std::vector<std::vector<AcGePoint2d>> AcDbHatch::outlines() const
+{
+    Outlines polys;
+    polys.reserve(size_t(mnLoops));
+    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) polys.push_back(outline(at));
+    return polys;
+}
+
+// Normal: every loop, the fill and the lines going in and out by parity (which is by how deep a
+// loop lies, for loops that do not cross); outer: the loops that lie within at most one other (the
+// outermost area only); ignore: those within none. By where the loops lie, whatever flags they
+// carry.
+std::vector<bool> AcDbHatch::loopsFilled(const Outlines& polys, bool* pCut) const
+{
+    std::vector<bool> filled(polys.size(), true);
+    if (mStyle != 1 && mStyle != 2) return filled;
+    bool cut = false;
+    const std::vector<int> depth = nestingDepths(polys, cut);
+    for (size_t i = 0; i < polys.size(); ++i)
+        filled[i] = polys[i].size() >= 3 && depth[i] <= (mStyle == 1 ? 1 : 0);
+    if (pCut) *pCut = cut;
+    return filled;
+}
+
+std::wstring ZHostRecordAccess::evaluationCut(const AcDbHatch& hatch)
+{
+    const int cut = hatch.mpPattern ? hatch.mpPattern->cut : 0;
+    std::wstring words;
+    if (cut & kPatternCut)
+        words += L": its pattern draws more than " + std::to_wstring(kMostPatternSegments) +
+                 L" segments: it is drawn up to " + std::to_wstring(kMostPatternSegments) + L" of them";
+    else if (cut & kPatternStepsCut)
+        words += L": its pattern takes more than " + std::to_wstring(kMostPatternSteps) +
+                 L" steps to work out: it is drawn as far as they go";
+    if (cut & kLoopsCut)
+        words += L"; its loops take more than " + std::to_wstring(kMostNestingSteps) +
+                 L" steps to tell which lie within which: those not told are filled as lying within none";
+    if (!words.empty() && words[0] == L';') words[0] = L':';
+    return words.empty() ? words : words + L"; it is kept as read";
+}
+
+void AcDbHatch::computeLines(const Outlines& polys)
 {
     clearLines();
+    const bool defined = mpPattern && mpPattern->defined;
     std::vector<Family> families;
-    if (isSolidFill() || !patternFamilies(mpName, mType, families)) return;
-    std::vector<double> ts;  // one line's crossings, its room kept from line to line
+    if (isSolidFill() || (!defined && !patternFamilies(mpName, mType, families))) return;
+    bool loopsCut = false;
+    const std::vector<bool> filled = loopsFilled(polys, &loopsCut);
+    std::vector<const std::vector<AcGePoint2d>*> through;
+    for (size_t i = 0; i < polys.size(); ++i)
+        if (filled[i]) through.push_back(&polys[i]);
+    PatternPieces pieces;
+    if (defined) {
+        for (const PatternLine& line : mpPattern->definition) {
+            const double a = line.angle * kPi / 180;
+            const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+            familyPieces(a, line.base, line.offset.dotProduct(v), line.offset.dotProduct(u), line.dashes,
+                         through, pieces);
+            if (pieces.stopped()) break;
+        }
+    }
     for (const Family& fam : families) {
+        // A pattern of its own is a picture, not a million lines: its spacing is widened to fit
+        // 2000 lines across the loops.
         const double a = fam.angleDeg * kPi / 180 + patternAngle();
-        double s = fam.spacing * patternScale();
-        const AcGeVector2d u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
-        double lo = HUGE_VAL, hi = -HUGE_VAL;
-        for (const auto& poly : polys)
-            for (const AcGePoint2d& p : poly) {
-                double d = p.asVector().dotProduct(v);
+        const AcGeVector2d v(-std::sin(a), std::cos(a));
+        double lo = HUGE_VAL, hi = -HUGE_VAL, s = fam.spacing * patternScale();
+        for (const std::vector<AcGePoint2d>* pPoly : through)
+            for (const AcGePoint2d& p : *pPoly) {
+                const double d = p.asVector().dotProduct(v);
                 lo = std::min(lo, d), hi = std::max(hi, d);
             }
         if (!(hi >= lo) || !(s > 0.0)) continue;
-        if ((hi - lo) / s > 2000) s = (hi - lo) / 2000;  // a picture, not a million lines
-        // Counted, not stepped along the value: far from the origin a step of one no longer moves
-        // a double, and the loop would never end.
-        const double kFirst = std::ceil(lo / s);
-        for (int nLine = 0; nLine <= 2000; ++nLine) {
-            const double c = (kFirst + nLine) * s;
-            if (!(c <= hi)) break;
-            ts.clear();
-            for (const auto& poly : polys)
-                for (size_t i = 0; i < poly.size(); ++i) {
-                    const AcGePoint2d &p0 = poly[i], &p1 = poly[(i + 1) % poly.size()];
-                    const double d0 = p0.asVector().dotProduct(v) - c, d1 = p1.asVector().dotProduct(v) - c;
-                    if ((d0 > 0) == (d1 > 0)) continue;
-                    const double t = d0 / (d0 - d1);
-                    ts.push_back((p0 + (p1 - p0) * t).asVector().dotProduct(u));
-                }
-            std::sort(ts.begin(), ts.end());
-            for (size_t i = 0; i + 1 < ts.size(); i += 2)
-                pattern().lines.emplace_back(AcGePoint2d::kOrigin + u * ts[i] + v * c,
-                                             AcGePoint2d::kOrigin + u * ts[i + 1] + v * c);
-        }
+        if ((hi - lo) / s > 2000) s = (hi - lo) / 2000;
+        familyPieces(a, AcGePoint2d::kOrigin, s, 0.0, {}, through, pieces);
     }
+    if (!pieces.lines.empty()) pattern().lines = std::move(pieces.lines);
+    const int cut = pieces.cut | (loopsCut ? kLoopsCut : 0);
+    if (cut) pattern().cut = cut;
 }
 
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool)
 {
     if (g_evaluateFails || !*mpName) return Acad::eInvalidInput;
     // Each loop's outline, made once for the test and the pattern lines both.
-    std::vector<std::vector<AcGePoint2d>> polys;
-    polys.reserve(size_t(mnLoops));
-    bool anyArea = false;
-    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
-        polys.push_back(outline(at));
-        anyArea = anyArea || polys.back().size() >= 3;
-    }
-    if (!anyArea) return Acad::eInvalidInput;
+    const Outlines polys = outlines();
+    if (std::none_of(polys.begin(), polys.end(),
+                     [](const std::vector<AcGePoint2d>& p) { return p.size() >= 3; }))
+        return Acad::eInvalidInput;
     assertWriteEnabled();
     computeLines(polys);
     return Acad::eOk;
@@ -1110,16 +1429,19 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
     auto world = [&m](const AcGePoint2d& p) { return m * AcGePoint3d(p.x, p.y, 0.0); };
     std::vector<AcGePoint3d> verts;
     std::vector<Adesk::Int32> faces;
-    for (size_t at = 0; at < mLoopCells.size(); at = pastLoop(mLoopCells, at)) {
-        std::vector<AcGePoint2d> o = outline(at);
+    // The loops the island style fills make one face, the first its outline and the others its
+    // holes, filled by parity: a loop within a hole is filled again, and no place twice.
+    const Outlines polys = outlines();
+    const std::vector<bool> filled = loopsFilled(polys);
+    for (size_t i = 0; i < polys.size(); ++i) {
+        const std::vector<AcGePoint2d>& o = polys[i];
         if (o.size() < 2) continue;
         std::vector<AcGePoint3d> pts;
         for (const AcGePoint2d& p : o) pts.push_back(world(p));
         pts.push_back(pts.front());
         pWd->geometry().polyline(Adesk::UInt32(pts.size()), pts.data());
-        if (o.size() < 3) continue;
-        const bool outer = faces.empty() || (loopHead(mLoopCells, at).type & kExternal);
-        faces.push_back(Adesk::Int32(outer ? o.size() : -int(o.size())));
+        if (o.size() < 3 || !filled[i]) continue;
+        faces.push_back(Adesk::Int32(faces.empty() ? o.size() : -int(o.size())));
         for (size_t k = 0; k < o.size(); ++k) faces.push_back(Adesk::Int32(verts.size() + k));
         verts.insert(verts.end(), pts.begin(), pts.end() - 1);
     }
@@ -1133,7 +1455,7 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
     }
     for (const auto& line : mpPattern ? mpPattern->lines : kNoLines) {
         AcGePoint3d pts[2] = {world(line.first), world(line.second)};
-        pWd->geometry().polyline(2, pts);
+        pWd->geometry().polyline(samePoint(line.first, line.second) ? 1 : 2, pts);  // a dot as a point
     }
     return Adesk::kTrue;
 }
@@ -1203,8 +1525,18 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& xform)
             writeEdge(mLoopCells, loopHead(mLoopCells, at), k, valuesAt, e);
         }
     }
-    if (mpPattern)
-        for (auto& line : mpPattern->lines) line = {map(line.first), map(line.second)};
+    if (!mpPattern) return Acad::eOk;
+    for (auto& line : mpPattern->lines) line = {map(line.first), map(line.second)};
+    // The definition read moves with its lines: each through its point moved, at its direction
+    // moved, its offset and dashes with them.
+    for (PatternLine& line : mpPattern->definition) {
+        const double a = line.angle * kPi / 180;
+        const AcGeVector2d u = mapVector(AcGeVector2d(std::cos(a), std::sin(a)));
+        line.angle = zhost::degreesOf(std::atan2(u.y, u.x));
+        line.base = map(line.base);
+        line.offset = mapVector(line.offset);
+        for (double& dash : line.dashes) dash *= u.length();
+    }
     return Acad::eOk;
 }
 

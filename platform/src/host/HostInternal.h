@@ -232,6 +232,9 @@ struct ZHostRecordAccess
     static AcDbObjectId entityAt(const AcDbBlockTableRecord* pBlock, size_t i);
     // The points of a hatch's loops and its pattern lines (zhost::segmentsOf).
     static unsigned long long segments(const AcDbHatch& hatch);
+    // What the hatch's evaluation as read stopped short of, in words a read says after the object's
+    // name; empty where it stopped short of nothing.
+    static std::wstring evaluationCut(const AcDbHatch& hatch);
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);

@@ -1,6 +1,8 @@
 // A hatch record holding every kind of boundary path and edge: a polyline path with bulges, and an
 // edge path of a line, an arc, an elliptic arc and two splines (a rational one with fit points and
-// tangents, and one as DXF before R2010 gives it, without a number of fit points, ending its loop).
+// tangents, and one as DXF before R2010 gives it, without a number of fit points, ending its loop),
+// of the outer island style, with a pattern definition of a whole line and one of a dash, a gap and
+// a dot.
 // A hatch made through its calls holds only lines and arcs, so it is read from DXF.
 
 #include <string>
@@ -19,7 +21,8 @@ std::vector<std::string> HatchSeedRecords(FuzzWay way)
         "72=4 94=3 73=1 74=0 95=8 96=4 40=0 40=0 40=0 40=0 40=1 40=1 40=1 40=1 10=0 20=2 42=1 10=-1 20=3 "
         "42=2 10=-1 20=-1 42=2 10=0 20=0 42=1 97=2 11=0 21=2 11=0 21=0 12=-1 22=0 13=1 23=0 "
         "72=4 94=2 73=0 74=0 95=6 96=3 40=0 40=0 40=0 40=1 40=1 40=1 10=0 20=0 10=0 20=-1 10=0 20=0 97=0 "
-        "75=0 76=1 52=0 41=1 77=0 78=0 98=0 ";
+        "75=1 76=1 52=0 41=1 77=0 78=2 53=45 43=0 44=0 45=-2.2450640303 46=2.2450640303 79=0 "
+        "53=135 43=1 44=0 45=-2.2450640303 46=-2.2450640303 79=3 49=3 49=-1 49=0 98=0 ";
     std::string text;
     for (size_t at = 0, end; (end = items.find(' ', at)) != std::string::npos; at = end + 1) {
         const size_t eq = items.find('=', at);
