@@ -306,7 +306,8 @@ public:
             zhost::drawingState(mpDb).notSaved = mReport.notSaved;
         }
         spaceRecords();
-        zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
+        zhost::raiseHandseed(mpDb, mHandseed);
+        zhost::raiseHandseed(mpDb, mTopHandle + 1);
         adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
         return Acad::eOk;
     }

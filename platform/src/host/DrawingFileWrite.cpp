@@ -263,24 +263,35 @@ public:
 
     Acad::ErrorStatus write(std::string& out)
     {
-        // Each block's begin and end entities the drawing does not keep, and each table made for
-        // records of a kind the drawing has no table of, take handles past the objects'.
+        // Each block's begin and end entities the drawing does not keep, or keeps with a handle an
+        // object has, and each table made for records of a kind the drawing has no table of, take
+        // handles past the objects'.
         mNextHandle = zhost::handseed(mpDb);
-        Adesk::Int64 handseed = mNextHandle;
+        Adesk::Int64 made = 0;
         for (size_t i : mOwned[0])
             for (const TableKind& k : kTableKinds)
                 if (!k.table && mObjs[i].dxfName == k.kind && AcDbProxyObject::cast(mObjs[i].pObj))
                     mTableMade[k.kind].push_back(i);
         for (auto it = mTableMade.begin(); it != mTableMade.end();)
             it = keptTableOf(it->first) ? mTableMade.erase(it) : std::next(it);
-        handseed += Adesk::Int64(mTableMade.size());
+        made += Adesk::Int64(mTableMade.size());
         for (const Saved& s : mObjs)
             if (AcDbBlockTableRecord::cast(s.pObj)) {
                 const ZHostKept* pKept = zhost::keptOf(s.pObj);
-                handseed += (pKept && !pKept->blockBegin.empty() ? 0 : 1) +
-                            (pKept && !pKept->blockEnd.empty() ? 0 : 1);
+                const std::string none;
+                for (const std::string* pText :
+                     {pKept ? &pKept->blockBegin : &none, pKept ? &pKept->blockEnd : &none}) {
+                    const Adesk::Int64 h = keptHandle(*pText);
+                    // One the drawing does not keep, or keeps with an object's handle.
+                    made += pText->empty() || heldByObject(h) ? 1 : 0;
+                    if (h <= 0 || h > zhost::kLargestHandle) continue;
+                    mKeptHandles.push_back(h);
+                    mNextHandle = std::max(mNextHandle, h + 1);
+                }
             }
-        header(handseed);
+        // Past the largest handle the save gives the lowest free ones (giveHandle): the seed stays
+        // past the largest.
+        header(std::min(mNextHandle + made, zhost::kLargestHandle + 1));
         classes();
         tables();
         blocks();
@@ -308,6 +319,26 @@ private:
     void fail(Acad::ErrorStatus es)
     {
         if (mEs == Acad::eOk) mEs = es;
+    }
+    // The handle a block's begin or end entity kept as read gives (0 for none).
+    static Adesk::Int64 keptHandle(const std::string& kept)
+    {
+        HostDxfFiler in;
+        if (kept.empty() || !in.setText(kept)) return 0;
+        for (size_t i = 0; i < in.itemCount(); ++i)
+            if (in.item(i).code == 5) return parseHandle(in.item(i).value);
+        return 0;
+    }
+    bool heldByObject(Adesk::Int64 h) const { return h != 0 && zhost::objectOfHandle(mpDb, h) != nullptr; }
+    // A handle for what the save makes: the next past every handle of the drawing, and past the
+    // largest, the lowest that neither an object nor a kept begin or end has (once the largest is
+    // taken, the drawing's own new objects take those too).
+    Adesk::Int64 giveHandle()
+    {
+        if (mNextHandle <= zhost::kLargestHandle) return mNextHandle++;
+        if (mKeptHandleSet.empty()) mKeptHandleSet.insert(mKeptHandles.begin(), mKeptHandles.end());
+        while (heldByObject(mLowFree) || mKeptHandleSet.count(mLowFree)) ++mLowFree;
+        return mLowFree++;
     }
     // The object just written, named where the save fails for a cause of its own (refusal).
     void blame(AcDbObject* p)
@@ -431,7 +462,7 @@ private:
     // for them, as a table kept as read writes itself. A read of the save keeps it.
     void tableMade(const ACHAR* kind, const std::vector<size_t>& records)
     {
-        const Adesk::Int64 handle = mNextHandle++;
+        const Adesk::Int64 handle = giveHandle();
         f.writeString(AcDb::DxfCode(0), L"TABLE");
         f.writeString(AcDb::DxfCode(2), kind);
         f.writeString(AcDb::DxfCode(5), hexHandle(handle).c_str());
@@ -489,7 +520,7 @@ private:
             if (pKept && !pKept->blockBegin.empty()) {
                 keptBlockEntity(pKept->blockBegin, pBlock->objectId());
             } else {
-                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
                 f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
                 f.writeString(AcDb::DxfCode(8), L"0");
@@ -507,7 +538,7 @@ private:
             if (pKept && !pKept->blockEnd.empty()) {
                 keptBlockEntity(pKept->blockEnd, pBlock->objectId());
             } else {
-                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
                 f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
                 f.writeString(AcDb::DxfCode(8), L"0");
@@ -518,7 +549,8 @@ private:
     }
 
     // A block's begin or end entity kept as the file had it, its owner the block's record as it
-    // stands now (a damaged file may have named another object, or a record given a new handle).
+    // stands now (a damaged file may have named another object, or a record given a new handle). A
+    // handle an object has is the object's: the entity takes a new one.
     void keptBlockEntity(const std::string& kept, AcDbObjectId blockId)
     {
         HostDxfFiler in;
@@ -526,15 +558,22 @@ private:
             fail(Acad::eInvalidInput);
             return;
         }
-        bool owner = false;
+        bool handle = false, owner = false;
         for (size_t i = 0; i < in.itemCount(); ++i) {
             const int code = in.item(i).code;
-            if (code == 330 && !owner) {
+            const std::string_view value = in.item(i).value;
+            if (code == 5 && !handle) {
+                handle = true;
+                if (heldByObject(parseHandle(value))) {
+                    f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
+                    continue;
+                }
+            } else if (code == 330 && !owner) {
                 owner = true;
                 f.writeObjectId(AcDb::DxfCode(330), blockId);
-            } else {
-                f.appendItem(code, in.item(i).value);
+                continue;
             }
+            f.appendItem(code, value);
         }
     }
 
@@ -563,7 +602,10 @@ private:
     std::unordered_set<const AcDbObject*> mWritten;
     std::map<std::wstring, std::vector<size_t>> mTableMade;          // records by kind, for tables made
     std::unordered_map<const AcDbObject*, Adesk::Int64> mMadeOwner;  // the table made for each
-    Adesk::Int64 mNextHandle = 0;
+    Adesk::Int64 mNextHandle = 0, mLowFree = 1;
+    // The handles of the blocks' begin and end entities kept as read, no object's.
+    std::vector<Adesk::Int64> mKeptHandles;
+    std::unordered_set<Adesk::Int64> mKeptHandleSet;
     Acad::ErrorStatus mEs = Acad::eOk;
 
 public:
