@@ -518,7 +518,7 @@ private:
             const ZHostKept* pKept = zhost::keptOf(s.pObj);
             f.writeString(AcDb::DxfCode(0), L"BLOCK");
             if (pKept && !pKept->blockBegin.empty()) {
-                keptBlockEntity(pKept->blockBegin, pBlock->objectId());
+                keptBlockEntity(pKept->blockBegin, s, true);
             } else {
                 f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
@@ -536,7 +536,7 @@ private:
                 for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
             f.writeString(AcDb::DxfCode(0), L"ENDBLK");
             if (pKept && !pKept->blockEnd.empty()) {
-                keptBlockEntity(pKept->blockEnd, pBlock->objectId());
+                keptBlockEntity(pKept->blockEnd, s, false);
             } else {
                 f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
@@ -549,16 +549,19 @@ private:
     }
 
     // A block's begin or end entity kept as the file had it, its owner the block's record as it
-    // stands now (a damaged file may have named another object, or a record given a new handle). A
-    // handle an object has is the object's: the entity takes a new one.
-    void keptBlockEntity(const std::string& kept, AcDbObjectId blockId)
+    // stands now (a damaged file may have named another object, or a record given a new handle),
+    // and a begin's name the record's (a begin a damaged file gave another name is its record's
+    // all the same). A handle an object has is the object's: the entity takes a new one.
+    void keptBlockEntity(const std::string& kept, const Saved& block, bool begin)
     {
         HostDxfFiler in;
         if (!in.setText(kept)) {
             fail(Acad::eInvalidInput);
             return;
         }
-        bool handle = false, owner = false;
+        const std::wstring key = zhost::upperKey(block.key.c_str());
+        bool handle = false, owner = false, named = false;
+        std::string_view name;  // the begin's name as kept, which its 3 repeats
         for (size_t i = 0; i < in.itemCount(); ++i) {
             const int code = in.item(i).code;
             const std::string_view value = in.item(i).value;
@@ -570,8 +573,17 @@ private:
                 }
             } else if (code == 330 && !owner) {
                 owner = true;
-                f.writeObjectId(AcDb::DxfCode(330), blockId);
+                f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
                 continue;
+            } else if (begin && ((code == 2 && !named) || (code == 3 && named && value == name))) {
+                if (code == 2) {
+                    named = true;
+                    name = value;
+                }
+                if (zhost::upperKey(zhost::dxfText(value).c_str()) != key) {
+                    f.writeString(AcDb::DxfCode(code), block.key.c_str());
+                    continue;
+                }
             }
             f.appendItem(code, value);
         }
