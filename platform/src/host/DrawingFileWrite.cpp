@@ -296,7 +296,7 @@ public:
         tables();
         blocks();
         section(L"ENTITIES");
-        for (AcDbObjectId id : blockEntities(mpDb->blockTableId(), true)) entity(id);
+        for (AcDbObjectId id : spaceEntities()) entity(id);
         // Entities of no block, nor of another entity.
         for (const Saved& s : mObjs)
             if (AcDbEntity::cast(s.pObj) && !mWritten.count(s.pObj) && !ownedByEntityOrBlock(s.pObj))
@@ -476,18 +476,25 @@ private:
         f.writeString(AcDb::DxfCode(0), L"ENDTAB");
     }
 
-    // A block's entities in their order (model space's only when asked).
-    std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockTableId, bool modelSpace)
+    // The entities of model space and of the active layout's paper space in their order, as DXF
+    // holds them in its entities (readers of that section alone find them there; a paper space's
+    // carry 67, as the entity writes it); other layouts' stay in their blocks.
+    std::vector<AcDbObjectId> spaceEntities()
     {
         std::vector<AcDbObjectId> out;
-        for (size_t i : mOwned[blockTableId.asOldId()]) {
-            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
-            if (!pBlock || isModelSpace(mObjs[i]) != modelSpace) continue;
-            for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
-        }
+        for (bool model : {true, false})
+            for (size_t i : mOwned[mpDb->blockTableId().asOldId()]) {
+                AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
+                if (!pBlock || !inEntities(mObjs[i]) || isModelSpace(mObjs[i]) != model) continue;
+                for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
+            }
         return out;
     }
     static bool isModelSpace(const Saved& s) { return zhost::upperKey(s.key.c_str()) == L"*MODEL_SPACE"; }
+    static bool inEntities(const Saved& s)
+    {
+        return isModelSpace(s) || zhost::upperKey(s.key.c_str()) == zhost::upperKey(ACDB_PAPER_SPACE);
+    }
     bool ownedByEntityOrBlock(AcDbObject* p)
     {
         AcDbObject* pOwner = zhost::objectOf(p->ownerId().asOldId());
@@ -532,7 +539,7 @@ private:
                 f.writeString(AcDb::DxfCode(3), s.key.c_str());
                 f.writeString(AcDb::DxfCode(1), L"");
             }
-            if (!isModelSpace(s))
+            if (!inEntities(s))
                 for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
             f.writeString(AcDb::DxfCode(0), L"ENDBLK");
             if (pKept && !pKept->blockEnd.empty()) {
