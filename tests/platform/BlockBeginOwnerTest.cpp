@@ -101,8 +101,8 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
     {
         const char* what;
         std::string blocks;
-        std::string said;  // the open's one line
-        const char *b1, *b2;
+        std::string said;                 // the open's one line
+        const char *b1, *b2, *gone;       // the entities of B1, B2 and a block Gone
         std::vector<std::string> begins;  // the blocks the save begins after the spaces
     } cases[] = {
         {"first begin under the second's record",
@@ -111,6 +111,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          underB2,
          "LINE",
          "CIRCLE",
+         "",
          {"B1", "B2"}},
         {"its entities naming no owner",
          begin("41", "44", "B1") + line("") + end("43", "44") + begin("45", "44", "B2") + circle("") +
@@ -118,6 +119,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          underB2,
          "LINE",
          "CIRCLE",
+         "",
          {"B1", "B2"}},
         {"a begin of a name no record has",
          begin("41", "40", "B1") + line("40") + end("43", "40") + begin("45", "44", "Gone") + circle("44") +
@@ -126,6 +128,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          "taken as block \"B2\"'s",
          "LINE",
          "CIRCLE",
+         "",
          {"B1", "B2"}},
         // Its entities naming no owner: they are the block's of the begin's name, made.
         {"a begin of a name no record has, under a record begun before",
@@ -135,12 +138,14 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          "taken as block \"Gone\"'s",
          "",
          "CIRCLE",
+         "LINE",
          {"B1", "B2", "Gone"}},
         {"a block begun twice",
          begin("41", "40", "B1") + line("40") + end("43", "40") + begin("48", "40", "B1", 5) + circle("40") +
              end("49", "40") + begin("45", "44", "B2") + end("47", "44"),
          "block \"B1\" is begun again at line 225; that begin is left out, what follows it kept in the block",
          "LINE,CIRCLE",
+         "",
          "",
          {"B1", "B2"}},
     };
@@ -156,6 +161,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
         EXPECT_EQ(c.b1, typesIn(db, L"B1", &x));
         EXPECT_EQ(0.0, x);
         EXPECT_EQ(c.b2, typesIn(db, L"B2"));
+        EXPECT_EQ(c.gone, typesIn(db, L"Gone"));
 
         std::string dxf;
         ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, dxf));
@@ -165,6 +171,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
         EXPECT_EQ(begins, laid.begins);
         EXPECT_EQ(c.b1, laid.typesIn("B1"));
         EXPECT_EQ(c.b2, laid.typesIn("B2"));
+        EXPECT_EQ(c.gone, laid.typesIn("Gone"));
         EXPECT_NE(laid.recordOf("B1"), laid.recordOf("B2"));
         for (const auto& block : laid.blocks)
             for (const DxfLaidOut::Entity& e : block.second)
