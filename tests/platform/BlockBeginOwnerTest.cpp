@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -186,4 +187,20 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
         ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDwg, dwg));
         EXPECT_EQ(dxf, readAndSave(throughDwg, dwg, ZHostDrawing::kDxf));
     }
+}
+
+// A begin that gives no name (a damaged file's) names no other block: it is the block's of the record
+// its owner names, with the entities after it, without a word, and so is it when its save is read.
+TEST(BlockBeginOwner, ABeginThatGivesNoNameIsTheBlockOfItsOwner)
+{
+    std::string nameless = begin("41", "40", "B1");
+    for (const char* item : {"2 B1;", "3 B1;"}) nameless.erase(nameless.find(item), std::strlen(item));
+    const std::string text = drawingOf(nameless + line("") + end("43", "40") + begin("45", "44", "B2") +
+                                       circle("") + end("47", "44"));
+    AcDbDatabase db(false, true), again(false, true);
+    const std::string dxf = readAndSave(db, text, ZHostDrawing::kDxf);
+    EXPECT_EQ("LINE", typesIn(db, L"B1"));
+    EXPECT_EQ("CIRCLE", typesIn(db, L"B2"));
+    EXPECT_EQ(dxf, readAndSave(again, dxf, ZHostDrawing::kDxf));
+    EXPECT_EQ("LINE", typesIn(again, L"B1"));
 }
