@@ -189,18 +189,45 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
     }
 }
 
-// A begin that gives no name (a damaged file's) names no other block: it is the block's of the record
-// its owner names, with the entities after it, without a word, and so is it when its save is read.
-TEST(BlockBeginOwner, ABeginThatGivesNoNameIsTheBlockOfItsOwner)
+// A begin that gives no name, or whose owner is a record without one (each a damaged file's), names
+// no other block: it is the block of the record its owner names, with the entities after it, without
+// a word of it, and so is it when its save is read, which saves the same.
+TEST(BlockBeginOwner, ABeginOrRecordWithoutANameNamesNoOtherBlock)
 {
     std::string nameless = begin("41", "40", "B1");
     for (const char* item : {"2 B1;", "3 B1;"}) nameless.erase(nameless.find(item), std::strlen(item));
-    const std::string text = drawingOf(nameless + line("") + end("43", "40") + begin("45", "44", "B2") +
-                                       circle("") + end("47", "44"));
-    AcDbDatabase db(false, true), again(false, true);
-    const std::string dxf = readAndSave(db, text, ZHostDrawing::kDxf);
-    EXPECT_EQ("LINE", typesIn(db, L"B1"));
-    EXPECT_EQ("CIRCLE", typesIn(db, L"B2"));
-    EXPECT_EQ(dxf, readAndSave(again, dxf, ZHostDrawing::kDxf));
-    EXPECT_EQ("LINE", typesIn(again, L"B1"));
+    const std::string rest =
+        line("") + end("43", "40") + begin("45", "44", "B2") + circle("") + end("47", "44");
+    std::string unnamedRecord = drawingOf(begin("41", "40", "B1") + rest);
+    const std::string marker = "AcDbBlockTableRecord\n  2\nB1\n";
+    unnamedRecord.replace(unnamedRecord.find(marker), marker.size(), "AcDbBlockTableRecordX\n  2\nB1\n");
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* b1;  // what block B1 holds (none of the name where its record has none)
+    } cases[] = {{"a begin without a name", drawingOf(nameless + rest), "LINE"},
+                 {"a record without a name", unnamedRecord, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true), again(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.text, &report));
+        for (const std::wstring& line : report.damaged)
+            EXPECT_EQ(std::wstring::npos, line.find(L"names the record of block")) << narrowText(line);
+        EXPECT_EQ(c.b1, typesIn(db, L"B1"));
+        EXPECT_EQ("CIRCLE", typesIn(db, L"B2"));
+        std::string dxf, back;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&db, ZHostDrawing::kDxf, dxf));
+        ZHostDrawing::Report reportAgain;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&again, dxf, &reportAgain));
+        for (const std::wstring& line : reportAgain.damaged) {
+            EXPECT_EQ(std::wstring::npos, line.find(L"names the record of block")) << narrowText(line);
+            EXPECT_EQ(std::wstring::npos, line.find(L"begun again")) << narrowText(line);
+        }
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::saveToBytes(&again, ZHostDrawing::kDxf, back));
+        EXPECT_EQ(dxf, back);
+        EXPECT_EQ(c.b1, typesIn(again, L"B1"));
+        EXPECT_EQ("CIRCLE", typesIn(again, L"B2"));
+    }
 }

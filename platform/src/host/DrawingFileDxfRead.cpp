@@ -592,9 +592,11 @@ private:
         // name: of the record of that name where no begin took it before, else, where another begin
         // took the owner's, of the record of its name as an older file's (made where there is none).
         // The entities after it stay in the block the file put them in, as readers that go by the
-        // name take them. A begin that gives no name names no other block.
+        // name take them. A begin that gives no name, or under a record without one, names no other
+        // block.
         long otherOwner = -1;
-        if (mBlock >= 0 && !ambiguous && !name.empty() && !isNamed(size_t(mBlock), name)) {
+        if (mBlock >= 0 && !ambiguous && !name.empty() && !mObjs[size_t(mBlock)].key.empty() &&
+            !isNamed(size_t(mBlock), name)) {
             otherOwner = mBlock;
             auto ofName = mBlockRecordsNamed.find(zhost::upperKey(name.c_str()));
             if (ofName != mBlockRecordsNamed.end() && !mBeginLines.count(ofName->second))

@@ -557,8 +557,8 @@ private:
 
     // A block's begin or end entity kept as the file had it, its owner the block's record as it
     // stands now (a damaged file may have named another object, or a record given a new handle),
-    // and a begin's name the record's (a begin a damaged file gave another name is its record's
-    // all the same). A handle an object has is the object's: the entity takes a new one.
+    // and a begin's name the record's where it has one (a begin a damaged file gave another name is
+    // its record's all the same). A handle an object has is the object's: the entity takes a new one.
     void keptBlockEntity(const std::string& kept, const Saved& block, bool begin)
     {
         HostDxfFiler in;
@@ -587,7 +587,7 @@ private:
                     named = true;
                     name = value;
                 }
-                if (zhost::upperKey(zhost::dxfText(value).c_str()) != key) {
+                if (!key.empty() && zhost::upperKey(zhost::dxfText(value).c_str()) != key) {
                     f.writeString(AcDb::DxfCode(code), block.key.c_str());
                     continue;
                 }
