@@ -44,6 +44,10 @@ std::string begin(const std::string& handle, const std::string& owner, const std
     return "0 BLOCK;5 " + handle + ";330 " + owner + ";100 AcDbEntity;8 0;100 AcDbBlockBegin;2 " + name +
            ";70 0;10 " + std::to_string(x) + ".0;20 0.0;30 0.0;3 " + name + ";1 ;";
 }
+std::string withoutOwner(std::string group)
+{
+    return group.erase(group.find(";330 "), group.find(';', group.find(";330 ") + 1) - group.find(";330 "));
+}
 std::string end(const std::string& handle, const std::string& owner)
 {
     return "0 ENDBLK;5 " + handle + ";330 " + owner + ";100 AcDbEntity;8 0;100 AcDbBlockEnd;";
@@ -141,6 +145,15 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          "CIRCLE",
          "LINE",
          {"B1", "B2", "Gone"}},
+        // A begin naming no owner: the save names its record, as the next read takes it.
+        {"a begin naming no owner",
+         begin("41", "40", "B1") + line("") + end("43", "40") + withoutOwner(begin("45", "44", "B2")) +
+             circle("") + end("47", "44"),
+         "",
+         "LINE",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
         {"a block begun twice",
          begin("41", "40", "B1") + line("40") + end("43", "40") + begin("48", "40", "B1", 5) + circle("40") +
              end("49", "40") + begin("45", "44", "B2") + end("47", "44"),
@@ -157,7 +170,7 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
         ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, drawingOf(c.blocks), &report));
         std::string said;
         for (const std::wstring& line : report.damaged) said += narrowText(line) + "\n";
-        EXPECT_EQ(c.said + "\n", said);
+        EXPECT_EQ(c.said.empty() ? "" : c.said + "\n", said);
         double x = -1;
         EXPECT_EQ(c.b1, typesIn(db, L"B1", &x));
         EXPECT_EQ(0.0, x);

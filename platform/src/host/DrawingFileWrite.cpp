@@ -567,6 +567,17 @@ private:
             return;
         }
         const std::wstring key = zhost::upperKey(block.key.c_str());
+        // One kept without an owner (a damaged file's) names its record, after its handle as DXF has
+        // it: a read takes the block from its owner, where its name could find another.
+        bool hasHandle = false, ownerDue = true;
+        for (size_t i = 0; i < in.itemCount(); ++i) {
+            hasHandle = hasHandle || in.item(i).code == 5;
+            ownerDue = ownerDue && in.item(i).code != 330;
+        }
+        if (ownerDue && !hasHandle) {
+            f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
+            ownerDue = false;
+        }
         bool handle = false, owner = false, named = false;
         std::string_view name;  // the begin's name as kept, which its 3 repeats
         for (size_t i = 0; i < in.itemCount(); ++i) {
@@ -574,10 +585,13 @@ private:
             const std::string_view value = in.item(i).value;
             if (code == 5 && !handle) {
                 handle = true;
-                if (heldByObject(parseHandle(value))) {
+                if (heldByObject(parseHandle(value)))
                     f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
-                    continue;
-                }
+                else
+                    f.appendItem(code, value);
+                if (ownerDue) f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
+                ownerDue = false;
+                continue;
             } else if (code == 330 && !owner) {
                 owner = true;
                 f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
