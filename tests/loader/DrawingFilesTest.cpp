@@ -1025,6 +1025,41 @@ TEST_F(DrawingFiles, EntitiesOwnedByTheirBlocksBeginOpenInThatBlock)
     EXPECT_EQ(0, ezdxf("same " + file.string() + " " + path("saved.dxf"), &log)) << log;
 }
 
+// Where other readers look for a space's or a block's entities (tests/loader/data):
+// paper-space-lines.dxf, as ezdxf and dime write it (a line in model space and one in the active
+// layout's paper space in the entities, that one with 67 1, and a line in a second layout's block), and
+// block-begun-under-another-blocks-record.dxf (block B1's begin names B2's record as its owner; B1
+// holds a line, B2 a circle; each inserted). The host program saves each, saying what the second's
+// damage is taken as; the save holds in its entities what the file did, the paper line with 67 1
+// (where GDAL, which reads that section alone, finds it), and ezdxf reads every entity of the save in
+// the block and space it read the file's. The save opens again without a word and saves the same.
+TEST_F(DrawingFiles, SpacesAndBlocksSaveWhereOtherReadersLook)
+{
+    const struct
+    {
+        const char* name;
+        int code;
+        std::string said;
+    } cases[] = {{"paper-space-lines", 0, ""},
+                 {"block-begun-under-another-blocks-record", 3,
+                  "the begin of block \"B1\" at line 163 names the record of block \"B2\" as its owner; it "
+                  "is taken as block \"B1\"'s"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drawing = (sourceFolder() / "data" / (std::string(c.name) + ".dxf")).string();
+        const std::string saved = path(std::string(c.name) + "-saved.dxf"),
+                          again = path(std::string(c.name) + "-again.dxf");
+        std::string log;
+        EXPECT_EQ(c.code, host("--out " + path("o") + " --save " + saved + " " + drawing, &log));
+        EXPECT_EQ(c.said.empty() ? "" : "zolthost: " + drawing + ": " + c.said + "\n", log);
+        EXPECT_EQ(entitiesBySpace(readFile(drawing)), entitiesBySpace(readFile(saved)));
+        EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
+        EXPECT_EQ(0, host("--out " + path("o") + " --save " + again + " " + saved, &log));
+        EXPECT_EQ("", log);
+        EXPECT_EQ(readFile(saved), readFile(again));
+    }
+}
+
 // LibreCAD, saving R12 through libdxfrw, gives each space under both its names, each block empty
 // ($MODEL_SPACE and *MODEL_SPACE, $PAPER_SPACE and *PAPER_SPACE): librecad-r12.dxf
 // (tests/loader/data). It opens as ezdxf reads it, with nothing said but that R12's layout is not

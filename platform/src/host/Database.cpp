@@ -14,6 +14,8 @@ struct AcDbDatabase::Impl
     std::vector<AcDbObject*> objects;  // owned
     zhost::HandleTable<AcDbObject*> byHandle;
     Adesk::Int64 handseed = 1;  // above every handle of the database
+    // Once the largest handle is taken, where the search for the lowest free one goes on.
+    Adesk::Int64 lowFree = 1;
     ZHostDrawingState kept;
     AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, nod;
     AcDbObjectId clayer, celtype, byLayer, byBlock;
@@ -31,10 +33,12 @@ namespace zhost {
 namespace {
 Adesk::Int64 freeHandle(AcDbDatabase::Impl* p)
 {
-    // Past the largest handle (where a file's handles took the seed), the lowest free one.
-    if (p->handseed > kLargestHandle) p->handseed = 1;
-    while (p->byHandle.contains(p->handseed)) ++p->handseed;
-    return p->handseed++;
+    while (p->handseed <= kLargestHandle && p->byHandle.contains(p->handseed)) ++p->handseed;
+    if (p->handseed <= kLargestHandle) return p->handseed++;
+    // Past the largest handle (a file's handles or seed took it), the lowest free one; the seed
+    // stays above every handle, as a save writes it for the next program to give handles from.
+    while (p->byHandle.contains(p->lowFree)) ++p->lowFree;
+    return p->lowFree++;
 }
 }  // namespace
 
@@ -81,7 +85,7 @@ Adesk::Int64 handseed(AcDbDatabase* pDb)
 }
 void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed)
 {
-    if (pDb) pDb->impl()->handseed = std::max(pDb->impl()->handseed, std::min(seed, kLargestHandle + 1));
+    if (pDb && seed <= kLargestHandle + 1) pDb->impl()->handseed = std::max(pDb->impl()->handseed, seed);
 }
 void databaseReplace(AcDbDatabase* pDb, AcDbObject* pOld, AcDbObject* pNew)
 {

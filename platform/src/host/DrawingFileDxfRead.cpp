@@ -292,6 +292,9 @@ public:
         mMisnamedSequences.sayRest(
             mReport,
             L"sequences' records name another owner than their entity; each is kept in its sequence");
+        mBegunUnderOthers.sayRest(mReport,
+                                  L"begins of blocks name the record of another block as their owner");
+        mBegunAgain.sayRest(mReport, L"blocks are begun again; each of those begins is left out");
         if (!sawEof) {
             lose(mpDb, mReport, L"the drawing is cut short: it ends before its EOF");
             if (!mObjs.empty()) mObjs.back().cut = true;
@@ -306,7 +309,8 @@ public:
             zhost::drawingState(mpDb).notSaved = mReport.notSaved;
         }
         spaceRecords();
-        zhost::raiseHandseed(mpDb, std::max(mHandseed, mTopHandle + 1));
+        zhost::raiseHandseed(mpDb, mHandseed);
+        zhost::raiseHandseed(mpDb, mTopHandle + 1);
         adopt(mpDb, mObjs, ZHostDrawing::kDxf, mClasses, mReport);
         return Acad::eOk;
     }
@@ -574,7 +578,7 @@ private:
                 long named = -1;
                 size_t nNamed = 0;
                 for (size_t k : all)
-                    if (zhost::upperKey(mObjs[k].key.c_str()) == zhost::upperKey(name.c_str())) {
+                    if (isNamed(k, name)) {
                         named = long(k);
                         ++nNamed;
                     }
@@ -583,6 +587,22 @@ private:
                 else
                     ambiguous = true;
             }
+        }
+        // A begin whose owner is the record of another block (a damaged file's) is the block's of its
+        // name: of the record of that name where no begin took it before, else, where another begin
+        // took the owner's, of the record of its name as an older file's (made where there is none).
+        // The entities after it stay in the block the file put them in, as readers that go by the
+        // name take them. A begin that gives no name, or under a record without one, names no other
+        // block.
+        long otherOwner = -1;
+        if (mBlock >= 0 && !ambiguous && !name.empty() && !mObjs[size_t(mBlock)].key.empty() &&
+            !isNamed(size_t(mBlock), name)) {
+            otherOwner = mBlock;
+            auto ofName = mBlockRecordsNamed.find(zhost::upperKey(name.c_str()));
+            if (ofName != mBlockRecordsNamed.end() && !mBeginLines.count(ofName->second))
+                mBlock = long(ofName->second);
+            else if (mBeginLines.count(size_t(mBlock)))
+                mBlock = -1;
         }
         if (owner && mBlock < 0) {
             zhost::countLookupSteps(1);
@@ -607,17 +627,34 @@ private:
             }
             mBlockRecordsNamed.emplace(zhost::upperKey(name.c_str()), size_t(mBlock));
         }
+        if (otherOwner >= 0 && mBegunUnderOthers.said())
+            mReport.damaged.push_back(
+                L"the begin of block \"" + name + L"\" at line " + std::to_wstring(all.lineOf(i)) +
+                L" names the record of block \"" + mObjs[size_t(otherOwner)].key +
+                L"\" as its owner; it is taken as block \"" + mObjs[size_t(mBlock)].key + L"\"'s");
         if (handle) mBegins.emplace(handle, size_t(mBlock));
-        mBeginLines.emplace(size_t(mBlock), all.lineOf(i));
         FileObject& rec = mObjs[size_t(mBlock)];
         if (ambiguous && !rec.more().begunAmbiguously) {
             rec.more().begunAmbiguously = true;
             rec.more().begunAs = name;
         }
+        // A block the file begins twice keeps its first begin (its base point too) and end; what
+        // follows the second is the block's all the same.
+        if (!mBeginLines.emplace(size_t(mBlock), all.lineOf(i)).second) {
+            if (mBegunAgain.said())
+                mReport.damaged.push_back(L"block \"" + rec.key + L"\" is begun again at line " +
+                                          std::to_wstring(all.lineOf(i)) +
+                                          L"; that begin is left out, what follows it kept in the block");
+            return;
+        }
         rec.more().origin = origin;
         rec.more().hasOrigin = originRead;
-        // A block the file begins twice keeps its first begin and end.
-        if (rec.more().blockBegin.empty()) keepItems(i + 1, end, rec.more().blockBegin);
+        keepItems(i + 1, end, rec.more().blockBegin);
+    }
+    // Whether the block record k is of the name, as DXF compares names.
+    bool isNamed(size_t k, const std::wstring& name) const
+    {
+        return zhost::upperKey(mObjs[k].key.c_str()) == zhost::upperKey(name.c_str());
     }
     void blockEnd(size_t i, size_t end)
     {
@@ -829,7 +866,7 @@ private:
     // its next record would begin.
     long mHead = -1;
     size_t mSequenceEnd = 0, mSequenceGoesOnAt = 0;
-    ManyAlike mMisnamedSequences;
+    ManyAlike mMisnamedSequences, mBegunUnderOthers, mBegunAgain;
 };
 
 }  // namespace

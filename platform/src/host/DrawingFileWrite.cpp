@@ -263,29 +263,40 @@ public:
 
     Acad::ErrorStatus write(std::string& out)
     {
-        // Each block's begin and end entities the drawing does not keep, and each table made for
-        // records of a kind the drawing has no table of, take handles past the objects'.
+        // Each block's begin and end entities the drawing does not keep, or keeps with a handle an
+        // object has, and each table made for records of a kind the drawing has no table of, take
+        // handles past the objects'.
         mNextHandle = zhost::handseed(mpDb);
-        Adesk::Int64 handseed = mNextHandle;
+        Adesk::Int64 made = 0;
         for (size_t i : mOwned[0])
             for (const TableKind& k : kTableKinds)
                 if (!k.table && mObjs[i].dxfName == k.kind && AcDbProxyObject::cast(mObjs[i].pObj))
                     mTableMade[k.kind].push_back(i);
         for (auto it = mTableMade.begin(); it != mTableMade.end();)
             it = keptTableOf(it->first) ? mTableMade.erase(it) : std::next(it);
-        handseed += Adesk::Int64(mTableMade.size());
+        made += Adesk::Int64(mTableMade.size());
         for (const Saved& s : mObjs)
             if (AcDbBlockTableRecord::cast(s.pObj)) {
                 const ZHostKept* pKept = zhost::keptOf(s.pObj);
-                handseed += (pKept && !pKept->blockBegin.empty() ? 0 : 1) +
-                            (pKept && !pKept->blockEnd.empty() ? 0 : 1);
+                const std::string none;
+                for (const std::string* pText :
+                     {pKept ? &pKept->blockBegin : &none, pKept ? &pKept->blockEnd : &none}) {
+                    const Adesk::Int64 h = keptHandle(*pText);
+                    // One the drawing does not keep, or keeps with an object's handle.
+                    made += pText->empty() || heldByObject(h) ? 1 : 0;
+                    if (h <= 0 || h > zhost::kLargestHandle) continue;
+                    mKeptHandles.push_back(h);
+                    mNextHandle = std::max(mNextHandle, h + 1);
+                }
             }
-        header(handseed);
+        // Past the largest handle the save gives the lowest free ones (giveHandle): the seed stays
+        // past the largest.
+        header(std::min(mNextHandle + made, zhost::kLargestHandle + 1));
         classes();
         tables();
         blocks();
         section(L"ENTITIES");
-        for (AcDbObjectId id : blockEntities(mpDb->blockTableId(), true)) entity(id);
+        for (AcDbObjectId id : spaceEntities()) entity(id);
         // Entities of no block, nor of another entity.
         for (const Saved& s : mObjs)
             if (AcDbEntity::cast(s.pObj) && !mWritten.count(s.pObj) && !ownedByEntityOrBlock(s.pObj))
@@ -308,6 +319,26 @@ private:
     void fail(Acad::ErrorStatus es)
     {
         if (mEs == Acad::eOk) mEs = es;
+    }
+    // The handle a block's begin or end entity kept as read gives (0 for none).
+    static Adesk::Int64 keptHandle(const std::string& kept)
+    {
+        HostDxfFiler in;
+        if (kept.empty() || !in.setText(kept)) return 0;
+        for (size_t i = 0; i < in.itemCount(); ++i)
+            if (in.item(i).code == 5) return parseHandle(in.item(i).value);
+        return 0;
+    }
+    bool heldByObject(Adesk::Int64 h) const { return h != 0 && zhost::objectOfHandle(mpDb, h) != nullptr; }
+    // A handle for what the save makes: the next past every handle of the drawing, and past the
+    // largest, the lowest that neither an object nor a kept begin or end has (once the largest is
+    // taken, the drawing's own new objects take those too).
+    Adesk::Int64 giveHandle()
+    {
+        if (mNextHandle <= zhost::kLargestHandle) return mNextHandle++;
+        if (mKeptHandleSet.empty()) mKeptHandleSet.insert(mKeptHandles.begin(), mKeptHandles.end());
+        while (heldByObject(mLowFree) || mKeptHandleSet.count(mLowFree)) ++mLowFree;
+        return mLowFree++;
     }
     // The object just written, named where the save fails for a cause of its own (refusal).
     void blame(AcDbObject* p)
@@ -431,7 +462,7 @@ private:
     // for them, as a table kept as read writes itself. A read of the save keeps it.
     void tableMade(const ACHAR* kind, const std::vector<size_t>& records)
     {
-        const Adesk::Int64 handle = mNextHandle++;
+        const Adesk::Int64 handle = giveHandle();
         f.writeString(AcDb::DxfCode(0), L"TABLE");
         f.writeString(AcDb::DxfCode(2), kind);
         f.writeString(AcDb::DxfCode(5), hexHandle(handle).c_str());
@@ -445,18 +476,25 @@ private:
         f.writeString(AcDb::DxfCode(0), L"ENDTAB");
     }
 
-    // A block's entities in their order (model space's only when asked).
-    std::vector<AcDbObjectId> blockEntities(AcDbObjectId blockTableId, bool modelSpace)
+    // The entities of model space and of the active layout's paper space in their order, as DXF
+    // holds them in its entities (readers of that section alone find them there; a paper space's
+    // carry 67, as the entity writes it); other layouts' stay in their blocks.
+    std::vector<AcDbObjectId> spaceEntities()
     {
         std::vector<AcDbObjectId> out;
-        for (size_t i : mOwned[blockTableId.asOldId()]) {
-            AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
-            if (!pBlock || isModelSpace(mObjs[i]) != modelSpace) continue;
-            for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
-        }
+        for (bool model : {true, false})
+            for (size_t i : mOwned[mpDb->blockTableId().asOldId()]) {
+                AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(mObjs[i].pObj);
+                if (!pBlock || !inEntities(mObjs[i]) || isModelSpace(mObjs[i]) != model) continue;
+                for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) out.push_back(id);
+            }
         return out;
     }
     static bool isModelSpace(const Saved& s) { return zhost::upperKey(s.key.c_str()) == L"*MODEL_SPACE"; }
+    static bool inEntities(const Saved& s)
+    {
+        return isModelSpace(s) || zhost::upperKey(s.key.c_str()) == zhost::upperKey(ACDB_PAPER_SPACE);
+    }
     bool ownedByEntityOrBlock(AcDbObject* p)
     {
         AcDbObject* pOwner = zhost::objectOf(p->ownerId().asOldId());
@@ -487,9 +525,9 @@ private:
             const ZHostKept* pKept = zhost::keptOf(s.pObj);
             f.writeString(AcDb::DxfCode(0), L"BLOCK");
             if (pKept && !pKept->blockBegin.empty()) {
-                keptBlockEntity(pKept->blockBegin, pBlock->objectId());
+                keptBlockEntity(pKept->blockBegin, s, true);
             } else {
-                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
                 f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
                 f.writeString(AcDb::DxfCode(8), L"0");
@@ -501,13 +539,13 @@ private:
                 f.writeString(AcDb::DxfCode(3), s.key.c_str());
                 f.writeString(AcDb::DxfCode(1), L"");
             }
-            if (!isModelSpace(s))
+            if (!inEntities(s))
                 for (AcDbObjectId id : ZHostRecordAccess::entities(pBlock)) entity(id);
             f.writeString(AcDb::DxfCode(0), L"ENDBLK");
             if (pKept && !pKept->blockEnd.empty()) {
-                keptBlockEntity(pKept->blockEnd, pBlock->objectId());
+                keptBlockEntity(pKept->blockEnd, s, false);
             } else {
-                f.writeString(AcDb::DxfCode(5), hexHandle(mNextHandle++).c_str());
+                f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
                 f.writeObjectId(AcDb::DxfCode(330), pBlock->objectId());
                 f.writeString(AcDb::DxfCode(100), L"AcDbEntity");
                 f.writeString(AcDb::DxfCode(8), L"0");
@@ -518,23 +556,57 @@ private:
     }
 
     // A block's begin or end entity kept as the file had it, its owner the block's record as it
-    // stands now (a damaged file may have named another object, or a record given a new handle).
-    void keptBlockEntity(const std::string& kept, AcDbObjectId blockId)
+    // stands now (a damaged file may have named another object, or a record given a new handle),
+    // and a begin's name the record's where it has one (a begin a damaged file gave another name is
+    // its record's all the same). A handle an object has is the object's: the entity takes a new one.
+    void keptBlockEntity(const std::string& kept, const Saved& block, bool begin)
     {
         HostDxfFiler in;
         if (!in.setText(kept)) {
             fail(Acad::eInvalidInput);
             return;
         }
-        bool owner = false;
+        const std::wstring key = zhost::upperKey(block.key.c_str());
+        // One kept without an owner (a damaged file's) names its record, after its handle as DXF has
+        // it: a read takes the block from its owner, where its name could find another.
+        bool hasHandle = false, ownerDue = true;
+        for (size_t i = 0; i < in.itemCount(); ++i) {
+            hasHandle = hasHandle || in.item(i).code == 5;
+            ownerDue = ownerDue && in.item(i).code != 330;
+        }
+        if (ownerDue && !hasHandle) {
+            f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
+            ownerDue = false;
+        }
+        bool handle = false, owner = false, named = false;
+        std::string_view name;  // the begin's name as kept, which its 3 repeats
         for (size_t i = 0; i < in.itemCount(); ++i) {
             const int code = in.item(i).code;
-            if (code == 330 && !owner) {
+            const std::string_view value = in.item(i).value;
+            if (code == 5 && !handle) {
+                handle = true;
+                if (heldByObject(parseHandle(value)))
+                    f.writeString(AcDb::DxfCode(5), hexHandle(giveHandle()).c_str());
+                else
+                    f.appendItem(code, value);
+                if (ownerDue) f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
+                ownerDue = false;
+                continue;
+            } else if (code == 330 && !owner) {
                 owner = true;
-                f.writeObjectId(AcDb::DxfCode(330), blockId);
-            } else {
-                f.appendItem(code, in.item(i).value);
+                f.writeObjectId(AcDb::DxfCode(330), block.pObj->objectId());
+                continue;
+            } else if (begin && ((code == 2 && !named) || (code == 3 && named && value == name))) {
+                if (code == 2) {
+                    named = true;
+                    name = value;
+                }
+                if (!key.empty() && zhost::upperKey(zhost::dxfText(value).c_str()) != key) {
+                    f.writeString(AcDb::DxfCode(code), block.key.c_str());
+                    continue;
+                }
             }
+            f.appendItem(code, value);
         }
     }
 
@@ -563,7 +635,10 @@ private:
     std::unordered_set<const AcDbObject*> mWritten;
     std::map<std::wstring, std::vector<size_t>> mTableMade;          // records by kind, for tables made
     std::unordered_map<const AcDbObject*, Adesk::Int64> mMadeOwner;  // the table made for each
-    Adesk::Int64 mNextHandle = 0;
+    Adesk::Int64 mNextHandle = 0, mLowFree = 1;
+    // The handles of the blocks' begin and end entities kept as read, no object's.
+    std::vector<Adesk::Int64> mKeptHandles;
+    std::unordered_set<Adesk::Int64> mKeptHandleSet;
     Acad::ErrorStatus mEs = Acad::eOk;
 
 public:

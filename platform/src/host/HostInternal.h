@@ -113,8 +113,9 @@ void forceErase(AcDbObject* pObj);
 // Handles: each object of a database has one, unique in the database and kept from the file it
 // was read from; a new object takes the database's handle seed, which stays above every handle.
 // Handles run from 1 to kLargestHandle: far above any a drawing reaches, and below the largest
-// number, so that the seed above them cannot overflow. A file's handle beyond it is not kept; a
-// seed past it gives the lowest free handle.
+// number, so that the seed above them cannot overflow. A file's handle beyond it is not kept, nor a
+// seed beyond the one past it. Once the largest handle is taken, a new object takes the lowest free
+// one, and the seed stays past the largest.
 constexpr Adesk::Int64 kLargestHandle = Adesk::Int64(1) << 62;
 Adesk::Int64 handleOf(const AcDbObject* pObj);
 Adesk::Int64 handleOfId(Adesk::Int64 id);  // 0 for an id without an object
@@ -124,7 +125,7 @@ void setObjectHandle(AcDbObject* pObj,
 // it takes a new one.
 void setHandle(AcDbObject* pObj, Adesk::Int64 handle);
 Adesk::Int64 handseed(AcDbDatabase* pDb);
-// Raises the seed to seed, or to just above the largest handle when seed is beyond it.
+// Raises the seed to seed; a seed beyond the one past the largest handle is none.
 void raiseHandseed(AcDbDatabase* pDb, Adesk::Int64 seed);
 // The seed just above every handle in use, and at least floor.
 void settleHandseed(AcDbDatabase* pDb, Adesk::Int64 floor);

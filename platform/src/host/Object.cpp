@@ -676,6 +676,13 @@ bool olderLayer(ZHostFields& f, AcDbObjectId& layerId)
     return f.id(347, layerId);
 }
 
+// Whether the entity stands in the paper space of a layout (*Paper_Space, *Paper_Space0, ...).
+bool inPaperSpace(const AcDbEntity* p)
+{
+    const ACHAR* block = ZHostRecordAccess::name(p->ownerId().asOldId());
+    return block && zhost::upperKey(block).rfind(L"*PAPER_SPACE", 0) == 0;
+}
+
 }  // namespace
 
 // DXF's layout: the layer and linetype by name (ByLayer when the entity names none), the colour as an
@@ -723,6 +730,10 @@ bool AcDbEntity::fileFields(ZHostFields& f)
         if (!(f.int16Or(370, weight, Adesk::Int16(AcDb::kLnWtByLayer)) && scaleField() &&
               f.int16Or(60, visible, 0)))
             return false;
+        // An entity of a layout's paper space says so (67) for readers of a drawing's entities that
+        // take its space from that; one kept as read is written where it was kept.
+        Adesk::Int16 paper = 1;
+        if (!f.reading() && inPaperSpace(this) && f.mayLeaveOut(67) && !f.int16(67, paper)) return false;
         if (f.reading()) {
             // An empty name (a damaged file's) names none: the layer and linetype a save names for
             // none, as a record without the item has them.
