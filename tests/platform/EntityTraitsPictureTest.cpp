@@ -306,6 +306,28 @@ TEST(EntityTraitsPicture, LinesAreDrawnInTheirLinetypesDashes)
     }
 }
 
+// A pattern hatch carries its own dashes: on a dashed layer (or of a dashed linetype of its own) its
+// pattern lines (ANSI31 across a square of 20, the longest 28 long) and its outline are drawn whole,
+// as CAD programs draw them, not cut again into the linetype's dashes.
+TEST(EntityTraitsPicture, HatchPatternLinesAreNotCutByTheHatchsLinetype)
+{
+    for (const char* common : {"8 DL;", "8 0;6 DASHED;"}) {
+        SCOPED_TRACE(common);
+        Drawing d;
+        d.layers = {"DL;70 0;62 2;6 DASHED"};
+        d.entities = std::string("0 HATCH;100 AcDbEntity;") + common +
+                     "100 AcDbHatch;10 0;20 0;30 0;210 0;220 0;230 1;2 ANSI31;70 0;71 0;91 1;"
+                     "92 3;72 0;73 1;93 4;10 0;20 0;10 20;20 0;10 20;20 20;10 0;20 20;97 0;"
+                     "75 1;76 1;52 0.0;41 1.0;77 0;78 1;53 45.0;43 0.0;44 0.0;45 -2.2450640303;"
+                     "46 2.2450640303;79 0;98 0;";
+        AcDbDatabase db(false, true);
+        const std::vector<SvgStroke> strokes = strokesOf(db, d);
+        size_t pieces = 0;
+        for (const SvgStroke& s : strokes) pieces += s.pieces.size();
+        EXPECT_EQ(10u, pieces);  // the outline and nine pattern lines
+    }
+}
+
 // A layer of lineweight 1.00 mm draws its ByLayer lines as wide as a line of its own 1.00 mm; a layer
 // of colour 1 with the true colour 0x123456 (420) draws its ByLayer lines in the true colour, and
 // saves both as read, in either form, off or on.

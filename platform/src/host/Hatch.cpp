@@ -1422,9 +1422,26 @@ AcGeMatrix3d AcDbHatch::planeTransform() const
     return m;
 }
 
+namespace {
+// The linetype that strokes what a hatch draws: its pattern carries its own dashes, so the hatch's
+// linetype (or its layer's) cuts neither its lines nor its outline, as CAD programs draw it.
+AcDbObjectId hatchLinetype(AcDbDatabase* pDb)
+{
+    AcDbLinetypeTable* pTable = nullptr;
+    if (!pDb || pDb->getLinetypeTable(pTable, AcDb::kForRead) != Acad::eOk) return AcDbObjectId();
+    AcDbObjectId continuous;
+    if (pTable->getAt(L"Continuous", continuous) != Acad::eOk) continuous = pDb->byBlockLinetype();
+    pTable->close();
+    return continuous;
+}
+}  // namespace
+
 Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
 {
     if (!pWd) return Adesk::kTrue;
+    AcGiSubEntityTraits& traits = pWd->subEntityTraits();
+    const AcDbObjectId linetype = traits.lineTypeId(), continuous = hatchLinetype(database());
+    if (!continuous.isNull()) traits.setLineType(continuous);
     const AcGeMatrix3d m = planeTransform();
     auto world = [&m](const AcGePoint2d& p) { return m * AcGePoint3d(p.x, p.y, 0.0); };
     std::vector<AcGePoint3d> verts;
@@ -1446,17 +1463,17 @@ Adesk::Boolean AcDbHatch::subWorldDraw(AcGiWorldDraw* pWd)
         verts.insert(verts.end(), pts.begin(), pts.end() - 1);
     }
     if (isSolidFill() && !faces.empty()) {
-        AcGiSubEntityTraits& t = pWd->subEntityTraits();
-        const AcGiFillType old = t.fillType();
-        t.setFillType(kAcGiFillAlways);
+        const AcGiFillType old = traits.fillType();
+        traits.setFillType(kAcGiFillAlways);
         pWd->geometry().shell(Adesk::Int32(verts.size()), verts.data(), Adesk::Int32(faces.size()),
                               faces.data());
-        t.setFillType(old);
+        traits.setFillType(old);
     }
     for (const auto& line : mpPattern ? mpPattern->lines : kNoLines) {
         AcGePoint3d pts[2] = {world(line.first), world(line.second)};
         pWd->geometry().polyline(samePoint(line.first, line.second) ? 1 : 2, pts);  // a dot as a point
     }
+    traits.setLineType(linetype);
     return Adesk::kTrue;
 }
 
