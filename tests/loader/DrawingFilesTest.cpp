@@ -450,7 +450,9 @@ std::map<std::string, std::vector<double>> planBoxesByColour(const std::string& 
 // twice as large, and a circle of a tilted extrusion, each of a colour of its own beside a black
 // reference line; the block inserted holds a line, an arc and a circle. The host program draws each in
 // the plan where ezdxf places it, and saves the drawing with every group ezdxf read, the same again and
-// through the binary form.
+// through the binary form. mirrored-and-scaled-v3.dwg is the same drawing saved in the binary form
+// before its references' records held their scale factors, which it keeps among their items as read:
+// it is drawn and saved as the DXF drawing is.
 TEST_F(DrawingFiles, MirroredAndScaledEntitiesAreDrawnWhereEzdxfPlacesThem)
 {
     const std::string drawing = (sourceFolder() / "data" / "mirrored-and-scaled.dxf").string();
@@ -484,6 +486,10 @@ TEST_F(DrawingFiles, MirroredAndScaledEntitiesAreDrawnWhereEzdxfPlacesThem)
     ASSERT_EQ(0, host("--out " + path("again") + " --save " + dwg + " " + saved, &log)) << log;
     ASSERT_EQ(0, host("--out " + path("again") + " --save " + again + " " + dwg, &log)) << log;
     EXPECT_TRUE(readFile(saved) == readFile(again));
+    const std::string older = (sourceFolder() / "data" / "mirrored-and-scaled-v3.dwg").string();
+    ASSERT_EQ(0, host("--out " + path("older") + " --save " + again + " " + older, &log)) << log;
+    EXPECT_TRUE(readFile(saved) == readFile(again));
+    EXPECT_EQ(drawn, planBoxesByColour(readFile(m_dir / "older" / "plan.svg")));
 }
 
 namespace {

@@ -387,6 +387,8 @@ protected:
     Acad::ErrorStatus transformPlacement(const AcGeMatrix3d& xform, double* pAlongX, double* pAlongY);
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing's read gives a record filed without its scale factors
+                                      // those its file kept
     bool fileScale(ZHostFields& f);
 
     AcDbObjectId mBlock;
@@ -394,6 +396,7 @@ private:
     double mRotation;
     AcGeVector3d mNormal;
     AcGeVector3d mScale;                       // along the block's x, y and z axes
+    bool mScaleUnread;                         // not filed: read from a binary record without them
     std::vector<AcDbObjectId> mViewportItems;  // not filed: the last world pass's
 };
 

@@ -516,10 +516,15 @@ bool forEachCell(const AcDbBlockReference& ref, Fn fn)
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
 ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
 AcDbBlockReference::AcDbBlockReference()
-    : mRotation(0.0), mNormal(AcGeVector3d::kZAxis), mScale(1.0, 1.0, 1.0)
+    : mRotation(0.0), mNormal(AcGeVector3d::kZAxis), mScale(1.0, 1.0, 1.0), mScaleUnread(false)
 {}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
-    : mBlock(block), mPosition(p), mRotation(0.0), mNormal(AcGeVector3d::kZAxis), mScale(1.0, 1.0, 1.0)
+    : mBlock(block),
+      mPosition(p),
+      mRotation(0.0),
+      mNormal(AcGeVector3d::kZAxis),
+      mScale(1.0, 1.0, 1.0),
+      mScaleUnread(false)
 {}
 AcDbBlockReference::~AcDbBlockReference() = default;
 bool AcDbBlockReference::fileFields(ZHostFields& f)
@@ -541,17 +546,46 @@ bool AcDbBlockReference::fileScale(ZHostFields& f)
 }
 bool AcDbBlockReference::fileNormal(ZHostFields& f)
 {
+    if (f.reading()) mScaleUnread = false;
     if (f.standard()) return f.normalOr(210, mNormal);
     if (!f.unitVector(210, mNormal)) return false;
     if (f.dxf()) return true;
     // The binary form gives the scale factors after the normal, where a record filed before they were
-    // drawn holds what a class built on this one files.
+    // drawn holds what a class built on this one files (and the items kept of a DXF file, its scale
+    // factors among them, which the drawing's read gives it).
     if (f.reading() && !f.nextIsVector()) {
         mScale.set(1.0, 1.0, 1.0);
+        mScaleUnread = true;
         return true;
     }
     return f.vector(41, mScale) && std::isfinite(mScale.x) && std::isfinite(mScale.y) &&
            std::isfinite(mScale.z);
+}
+void ZHostRecordAccess::takeKeptScale(AcDbBlockReference& ref)
+{
+    if (!ref.mScaleUnread) return;
+    ref.mScaleUnread = false;
+    ZHostKept* pKept = zhost::keptOf(&ref);
+    if (!pKept) return;
+    bool taken[3] = {false, false, false};
+    for (auto& section : pKept->sections) {
+        if (section.first != L"AcDbBlockReference" && section.first != L"AcDbMInsertBlock") continue;
+        HostDxfFiler in, out;
+        if (!in.setText(section.second)) continue;
+        bool took = false;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            const HostDxfFiler::Item item = in.item(k);
+            const int axis = item.code - 41;
+            double v = 0.0;
+            if (axis >= 0 && axis < 3 && !taken[axis] && zhost::dxfReal(item.value, v) && std::isfinite(v)) {
+                ref.mScale[unsigned(axis)] = v;
+                taken[axis] = took = true;
+                continue;
+            }
+            out.appendItem(item.code, item.value);
+        }
+        if (took) section.second = out.takeText();
+    }
 }
 AcGePoint3d AcDbBlockReference::position() const
 {
