@@ -295,6 +295,9 @@ void readClean(AcDbDatabase& db, const std::string& bytes)
 
 }  // namespace
 
+// What each draws, its extents and the pieces it explodes into fill ezdxf's box; its snaps are where
+// ezdxf's points are. A reference whose unequal scales make its block's arc an ellipse explodes into
+// nothing.
 TEST(HostObjectCoordinates, EntitiesAreDrawnMeasuredExplodedAndSnappedToWhereTheirFrameAndScalePlaceThem)
 {
     AcDbDatabase db(false, true);
@@ -327,7 +330,8 @@ TEST(HostObjectCoordinates, EntitiesAreDrawnMeasuredExplodedAndSnappedToWhereThe
                 AcDbExtents e;
                 EXPECT_EQ(Acad::eOk, pPiece->getGeomExtents(e));
                 box.addExt(e);
-                EXPECT_TRUE(sameBox(e, drawnBox(pPiece.get()).minPoint(), drawnBox(pPiece.get()).maxPoint()));
+                const AcDbExtents drawn = drawnBox(pPiece.get());
+                EXPECT_TRUE(sameBox(e, drawn.minPoint(), drawn.maxPoint()));
             }
             EXPECT_TRUE(sameBox(box, c.lo, c.hi));
         } else if (AcDbBlockReference::cast(pEnt)) {
@@ -339,9 +343,10 @@ TEST(HostObjectCoordinates, EntitiesAreDrawnMeasuredExplodedAndSnappedToWhereThe
     }
 }
 
-// Each entity, moved, turned about another axis, scaled, mirrored, draws what it drew taken through
-// the same transform. Unequal scales stretch a solid and an insert that is not turned; a circle, an
-// arc or a turned insert they would shear stay as they are.
+// Each entity, moved, turned about another axis, scaled or mirrored, draws what it drew taken through
+// the same transform. A stretch along y stretches a solid and an insert whose axes it keeps square; a
+// circle or an arc it would make an ellipse, and an insert turned 30 degrees it would shear, stay as
+// they are.
 TEST(HostObjectCoordinates, EntitiesMoveWithATransformAsWhatTheyDraw)
 {
     AcGeMatrix3d mirror;  // in the plane x = 5
