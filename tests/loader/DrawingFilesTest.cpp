@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "host/db.h"
 #include "host/dbfile.h"
 #include "host/filer.h"
 #include "host/rx.h"
@@ -412,6 +414,84 @@ TEST_F(DrawingFiles, ArrayInsertOfEzdxfIsDrawnAtEveryCell)
     }
     EXPECT_EQ(0, ezdxf("groups " + drawing + " " + again, &log)) << log;
     EXPECT_EQ(0, ezdxf("same " + drawing + " " + again, &log)) << log;
+}
+
+namespace {
+
+// The world box of the paths of each stroke colour of a plan picture, read through its one black
+// path, a line from (0, 0) to (10, 0) in the world. Empty when the picture has no such line.
+std::map<std::string, std::vector<double>> planBoxesByColour(const std::string& svg)
+{
+    std::map<std::string, std::vector<std::pair<double, double>>> points;
+    for (size_t at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
+        const size_t end = svg.find('"', at + 9), stroke = svg.find(" stroke=\"", end);
+        std::istringstream d(svg.substr(at + 9, end - at - 9));
+        std::vector<std::pair<double, double>>& pts = points[svg.substr(stroke + 9, 7)];
+        for (std::string x, y; d >> x >> y;) pts.emplace_back(std::stod(x.substr(1)), std::stod(y));
+    }
+    std::map<std::string, std::vector<double>> boxes;
+    const std::vector<std::pair<double, double>>& line = points["#000000"];
+    if (line.size() != 2 || line[1].first <= line[0].first) return boxes;
+    const double scale = (line[1].first - line[0].first) / 10.0;
+    for (const auto& [colour, pts] : points) {
+        std::vector<double> box = {1e300, 1e300, -1e300, -1e300};
+        for (const auto& [x, y] : pts) {
+            const double wx = (x - line[0].first) / scale, wy = (line[0].second - y) / scale;
+            box = {std::min(box[0], wx), std::min(box[1], wy), std::max(box[2], wx), std::max(box[3], wy)};
+        }
+        boxes[colour] = box;
+    }
+    return boxes;
+}
+
+}  // namespace
+
+// mirrored-and-scaled.dxf (tests/loader/data): a circle, an arc, a solid, an insert and an array insert
+// (turned, twice as long) of extrusion 0,0,-1, as CAD programs and dime write mirrored ones, inserts of
+// x scale 2, -1 and of y scale 3, a block holding such a mirrored insert inserted mirrored, turned and
+// twice as large, and a circle of a tilted extrusion, each of a colour of its own beside a black
+// reference line; the block inserted holds a line, an arc and a circle. The host program draws each in
+// the plan where ezdxf places it, and saves the drawing with every group ezdxf read, the same again and
+// through the binary form. mirrored-and-scaled-v3.dwg is the same drawing saved in the binary form
+// before its references' records held their scale factors, which it keeps among their items as read:
+// it is drawn and saved as the DXF drawing is.
+TEST_F(DrawingFiles, MirroredAndScaledEntitiesAreDrawnWhereEzdxfPlacesThem)
+{
+    const std::string drawing = (sourceFolder() / "data" / "mirrored-and-scaled.dxf").string();
+    const std::string saved = path("saved.dxf"), dwg = path("saved.dwg"), again = path("again.dxf");
+    std::string log, places;
+    ASSERT_EQ(0, host("--out " + path("plan") + " --save " + saved + " " + drawing, &log)) << log;
+    ASSERT_EQ(0, ezdxf("places " + drawing, &places)) << places;
+    const std::map<std::string, std::vector<double>> drawn =
+        planBoxesByColour(readFile(m_dir / "plan" / "plan.svg"));
+    std::istringstream lines(places);
+    size_t colours = 0;
+    for (std::string line; std::getline(lines, line); ++colours) {
+        SCOPED_TRACE(line);
+        std::istringstream values(line);
+        std::string colour;
+        std::getline(values, colour, '|');
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X",
+                      unsigned(AcCmEntityColor::lookUpRGB(Adesk::UInt16(std::stoi(colour)))));
+        const auto found = drawn.find(colour == "7" ? std::string("#000000") : std::string(hex));
+        ASSERT_NE(drawn.end(), found);
+        for (size_t k = 0; k < 4; ++k) {
+            std::string value;
+            std::getline(values, value, '|');
+            EXPECT_NEAR(std::stod(value), found->second[k], 0.01) << k;
+        }
+    }
+    EXPECT_EQ(11u, colours);
+    EXPECT_EQ(drawn.size(), colours);
+    EXPECT_EQ(0, ezdxf("groups " + drawing + " " + saved, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("again") + " --save " + dwg + " " + saved, &log)) << log;
+    ASSERT_EQ(0, host("--out " + path("again") + " --save " + again + " " + dwg, &log)) << log;
+    EXPECT_TRUE(readFile(saved) == readFile(again));
+    const std::string older = (sourceFolder() / "data" / "mirrored-and-scaled-v3.dwg").string();
+    ASSERT_EQ(0, host("--out " + path("older") + " --save " + again + " " + older, &log)) << log;
+    EXPECT_TRUE(readFile(saved) == readFile(again));
+    EXPECT_EQ(drawn, planBoxesByColour(readFile(m_dir / "older" / "plan.svg")));
 }
 
 namespace {

@@ -42,6 +42,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     every entity of model space stands on a layer of the table
   mtext TEXT FILE   reads FILE strictly, its text as UTF-8, and audits it; the one multi-line text
                     of model space holds TEXT, its pieces joined
+  places FILE       where the entities of model space stand, by colour: each colour number of
+                    them and the box (least x, least y, most x, most y) of what its entities draw in
+                    the world, their object coordinates and blocks placed as ezdxf places them
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
@@ -50,6 +53,7 @@ import logging
 import sys
 
 import ezdxf
+from ezdxf import bbox
 
 ROUND = 6
 
@@ -512,6 +516,17 @@ def graphics(path):
     return []
 
 
+def places(path):
+    doc = ezdxf.readfile(path)
+    boxes = {}
+    for e in doc.modelspace():
+        box = boxes.setdefault(e.dxf.get("color", 256), bbox.BoundingBox())
+        box.extend(bbox.extents([e], fast=False))
+    for color, box in sorted(boxes.items()):
+        print("%d|%.3f|%.3f|%.3f|%.3f" % (color, box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y))
+    return []
+
+
 def fields(path):
     """Each entity of model space as ezdxf reads it, one line each: its kind, layer and lineweight,
     then a hatch's pattern name, pattern type and solid flag, a lightweight polyline's flags, a
@@ -708,6 +723,8 @@ def main(argv):
             problems = layernames(*args)
         elif command == "mtext":
             problems = mtext(*args)
+        elif command == "places":
+            problems = places(*args)
         else:
             problems = ["unknown command " + command]
     except Exception as e:  # what ezdxf raises on a drawing it cannot read

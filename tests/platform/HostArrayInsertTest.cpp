@@ -296,7 +296,7 @@ TEST_F(ArrayInserts, EachCellIsDrawnMeasuredExplodedAndSnappedTo)
 
 // Arrays as ezdxf writes them (the counts and spacings at their defaults left out, the normal last)
 // save as they were read: the items the stand-in holds as read, in their order, those it does not
-// (attributes following, the scales) after them as they stood, and counts below 1 as they stood.
+// (attributes following) after them as they stood, and counts below 1 as they stood.
 // Through the binary form and back the DXF is the same text.
 TEST_F(ArrayInserts, ArraysAreSavedAsReadInBothForms)
 {
@@ -307,6 +307,9 @@ TEST_F(ArrayInserts, ArraysAreSavedAsReadInBothForms)
                     {10, "10"},
                     {20, "20"},
                     {30, "0"},
+                    {41, "2"},
+                    {42, "3"},
+                    {43, "4"},
                     {50, "30"},
                     {70, "2"},
                     {71, "3"},
@@ -315,10 +318,7 @@ TEST_F(ArrayInserts, ArraysAreSavedAsReadInBothForms)
                     {210, "0"},
                     {220, "0"},
                     {230, "-1"},
-                    {66, "1"},
-                    {41, "2"},
-                    {42, "3"},
-                    {43, "4"}}),
+                    {66, "1"}}),
         entityWith({{100, "AcDbMInsertBlock"}, {2, "B"}, {10, "0"}, {20, "0"}, {30, "0"}, {71, "4"}}),
         kCountsBelowOne,
     };

@@ -321,7 +321,7 @@ TEST(HostEntityFiling, ForeignRecordsInDxfLayoutAreWrittenBackAsRead)
          entity + "62|4;100|AcDbTrace;10|0;20|0;30|0;11|1;21|0;31|0;12|0;22|1;32|0;13|1;23|1;33|0;39|0.5"},
         {&leader, entity + "100|AcDbLeader;3|Big;71|0;76|3;10|0;20|0;30|0;10|5;20|5;30|0;10|10;20|5;30|0;"
                            "73|3;340|1F"},
-        {&insert, entity + "100|AcDbBlockReference;2|Door;10|10;20|10;30|0;50|30;66|1;41|2;42|2"},
+        {&insert, entity + "100|AcDbBlockReference;2|Door;10|10;20|10;30|0;41|2;42|2;50|30;66|1"},
         {&aligned, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;1|<>;3|Big;280|0;2|*D1;70|33;"
                             "100|AcDbAlignedDimension;13|0;23|0;33|0;14|10;24|2;34|0"},
         {&rotated, entity + "100|AcDbDimension;10|0;20|5;30|0;11|5;21|5.5;31|0;53|10;3|Big;2|*D2;70|32;"

@@ -8,6 +8,7 @@
 // when it files its base first.
 
 #include "host/db.h"
+#include <array>
 #include <vector>
 
 #include "host/gecurve.h"
@@ -68,6 +69,9 @@ private:
     AcGeVector3d mNormal;
 };
 
+// Its centre is in world coordinates; a file gives it in the circle's object coordinate system (the
+// frame its normal fixes by the arbitrary-axis rule), which the circle keeps as read. A new normal
+// leaves the centre where it stands.
 class PLATFORM_API AcDbCircle : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbCircle)
@@ -76,7 +80,7 @@ public:
     AcDbCircle();
     AcDbCircle(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
     ~AcDbCircle() override;
-    AcGePoint3d center() const { return mCenter; }
+    AcGePoint3d center() const;
     Acad::ErrorStatus setCenter(const AcGePoint3d& p);
     double radius() const { return mRadius; }
     Acad::ErrorStatus setRadius(double r);
@@ -89,18 +93,20 @@ public:
 
 protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    // eNotApplicable for a transform that would make it an ellipse (unequal scales in its plane).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;  // centre, four quadrants
 
 private:
-    AcGePoint3d mCenter;
+    AcGePoint3d mCenter;  // in its object coordinate system
     AcGeVector3d mNormal;
     double mRadius;
 };
 
-// Angles are measured about the normal from its arbitrary x axis (perpVector).
+// Angles are measured about the normal from its arbitrary x axis (perpVector). Its centre is in world
+// coordinates, and in its object coordinate system in files, as a circle's.
 class PLATFORM_API AcDbArc : public AcDbCurve
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbArc)
@@ -110,7 +116,7 @@ public:
     AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle,
             double endAngle);
     ~AcDbArc() override;
-    AcGePoint3d center() const { return mCenter; }
+    AcGePoint3d center() const;
     Acad::ErrorStatus setCenter(const AcGePoint3d& p);
     double radius() const { return mRadius; }
     Acad::ErrorStatus setRadius(double r);
@@ -127,12 +133,13 @@ public:
 
 protected:
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    // eNotApplicable for a transform that would make it an elliptic arc (unequal scales in its plane).
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                        AcDbIntArray& geomIds) const override;  // start, middle, end, centre
 
 private:
-    AcGePoint3d mCenter;
+    AcGePoint3d mCenter;  // in its object coordinate system
     AcGeVector3d mNormal;
     double mRadius, mStart, mEnd;
 };
@@ -193,6 +200,8 @@ private:
 
 // A 2D solid: a filled triangle or quadrilateral. Its corners are given in
 // the host's order: the outline runs 0, 1, 3, 2; three corners repeat the third.
+// They are in world coordinates, and in its object coordinate system in files,
+// as a circle's centre.
 class PLATFORM_API AcDbSolid : public AcDbEntity
 {
     ZHOST_RX_DECLARE_MEMBERS(AcDbSolid)
@@ -216,7 +225,9 @@ protected:
                                        AcDbIntArray& geomIds) const override;
 
 private:
-    AcGePoint3d mPts[4];
+    std::array<AcGePoint3d, 4> worldCorners() const;
+
+    AcGePoint3d mPts[4];  // in its object coordinate system
     AcGeVector3d mNormal;
 };
 
@@ -321,8 +332,11 @@ PLATFORM_API unsigned long long segmentsOf(const AcDbEntity* pEntity);
 }  // namespace zhost
 
 // An insert of a block: its entities drawn, exploded and measured through the
-// block transform (block origin to the position, turned by the rotation about
-// the normal, whose arbitrary x axis is the block's x axis). A reference met
+// block transform (block origin to the position, scaled by the scale factors
+// along the block's axes, turned by the rotation about the normal, whose
+// arbitrary x axis is the block's x axis). The position is in world
+// coordinates, and in the normal's object coordinate system in files, as a
+// circle's centre; a negative scale factor mirrors the block. A reference met
 // inside its own block (directly or through other blocks: a damaged drawing's),
 // nested deeper than zhost::kMaxBlockNesting, or met once its walk has taken
 // more than zhost::kMaxBlockSegments out of blocks, draws, measures, explodes
@@ -337,7 +351,7 @@ public:
     ~AcDbBlockReference() override;
     AcDbObjectId blockTableRecord() const { return mBlock; }
     Acad::ErrorStatus setBlockTableRecord(AcDbObjectId id);
-    AcGePoint3d position() const { return mPosition; }
+    AcGePoint3d position() const;
     Acad::ErrorStatus setPosition(const AcGePoint3d& p);
     double rotation() const { return mRotation; }
     Acad::ErrorStatus setRotation(double a);
@@ -355,10 +369,13 @@ protected:
     void subViewportDraw(AcGiViewportDraw* pVd) override;
     // Every entity of the block, placed; false when one of them asks for a viewport pass.
     Adesk::Boolean subWorldDraw(AcGiWorldDraw* pWd) override;
+    // Moves, turns, scales (its scale factors) and mirrors it (its x scale, turned half round);
+    // eNotApplicable, unchanged, for a transform that would shear its block's axes.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
     // New clones of the block's entities, transformed into place, in no database.
-    // eNotApplicable without a block record that opens, inside its own block or nested too deep.
+    // eNotApplicable without a block record that opens, inside its own block or nested too deep,
+    // or where one of them cannot take the transform (a circle its unequal scales make an ellipse).
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
     // The insertion point for kOsModeIns; other modes from the block's entities, placed.
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, Adesk::GsMarker gsSelectionMark,
@@ -369,15 +386,25 @@ protected:
                                        AcDbIntArray& geomIds) const override;  // the position
     // Grip 0 moves the position; other indices move nothing.
     Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
-    // The reference's fields but its normal, and its normal, which DXF gives after an array's.
+    // The reference's fields but its normal, and its normal, which DXF gives after an array's (and
+    // the binary form the scale factors after it).
     bool filePlacement(ZHostFields& f);
     bool fileNormal(ZHostFields& f);
+    // Transforms the placement, and the lengths given along the block's x and y axes (an array's
+    // spacings, when given) with it; eNotApplicable, all unchanged, where it cannot.
+    Acad::ErrorStatus transformPlacement(const AcGeMatrix3d& xform, double* pAlongX, double* pAlongY);
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing's read gives a record filed without its scale factors
+                                      // those its file kept
+    bool fileScale(ZHostFields& f);
+
     AcDbObjectId mBlock;
-    AcGePoint3d mPosition;
+    AcGePoint3d mPosition;  // in its object coordinate system
     double mRotation;
     AcGeVector3d mNormal;
+    AcGeVector3d mScale;                       // along the block's x, y and z axes
+    bool mScaleUnread;                         // not filed: read from a binary record without them
     std::vector<AcDbObjectId> mViewportItems;  // not filed: the last world pass's
 };
 
@@ -401,6 +428,10 @@ public:
     Acad::ErrorStatus setColumnSpacing(double d);
     double rowSpacing() const { return mRowSpacing; }
     Acad::ErrorStatus setRowSpacing(double d);
+
+protected:
+    // As a reference's; the spacings scale with the block's axes.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
 
 private:
     Adesk::Int16 mColumns, mRows;  // as read: DXF's are 16-bit

@@ -301,6 +301,8 @@ public:
     }
     size_t position() const { return mPos; }
     bool atEnd() const { return mPos >= mnBytes; }
+    // Whether the next value read is of the type (at the end, none is).
+    bool nextIs(Type t) const { return mPos < mnBytes && mpBytes[mPos] == t; }
     // The type tags of the values in the stream, in order (empty when the stream is damaged).
     std::vector<Type> types() const;
     // Each value's type and the offset of its tag (empty when the stream is damaged).

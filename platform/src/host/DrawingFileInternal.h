@@ -546,6 +546,9 @@ void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report);
 // Reports each insert that names no block the drawing has (DrawingFileReferences.cpp); it is kept as
 // it was read.
 void reportReferencesWithoutBlock(Reading& r);
+// Gives each reference read from a binary record filed without scale factors those it kept of its
+// DXF file (DrawingFileReferences.cpp).
+void takeKeptScales(Reading& r);
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.

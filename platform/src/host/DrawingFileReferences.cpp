@@ -3,6 +3,7 @@
 #include <string>
 
 #include "DrawingFileInternal.h"
+#include "HostInternal.h"
 #include "host/entities.h"
 
 namespace zdrawing {
@@ -27,6 +28,15 @@ std::wstring nameKept(const AcDbObject* p)
 }
 
 }  // namespace
+
+// A reference of a binary drawing saved before the binary form gave scale factors has those of the
+// DXF file it came from among the items it kept.
+void takeKeptScales(Reading& r)
+{
+    for (const FileObject& o : r.objs)
+        if (AcDbBlockReference* pRef = AcDbBlockReference::cast(zhost::objectOf(o.id.asOldId())))
+            ZHostRecordAccess::takeKeptScale(*pRef);
+}
 
 // Each insert, plain or of an array, that names no block the drawing has: what it names, if
 // anything. It draws nothing, and is saved as it was read. A damaged file may have very many; the

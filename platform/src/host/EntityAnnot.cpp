@@ -553,6 +553,24 @@ bool forEachInBlock(AcDbObjectId block, Fn fn)
     return true;
 }
 
+// Adds the box of an entity of a block placed by m: its own extents, transformed; for one that
+// cannot take the transform (a circle unequal scales make an ellipse), the box of what it draws so.
+void addPlacedExtents(AcDbEntity* pEnt, const AcGeMatrix3d& m, AcDbExtents& out)
+{
+    const std::unique_ptr<AcDbEntity> pCopy(AcDbEntity::cast(pEnt->clone()));
+    if (!pCopy) return;
+    AcDbExtents e;
+    if (pCopy->transformBy(m) == Acad::eOk) {
+        if (pCopy->getGeomExtents(e) == Acad::eOk) out.addExt(e);
+        return;
+    }
+    HostWorldDraw wd;
+    wd.geometry().pushModelTransform(m);
+    pEnt->worldDraw(&wd);
+    for (const HostGiPrimitive& p : wd.recording().primitives())
+        for (const AcGePoint3d& q : p.outline()) out.addPoint(q);
+}
+
 // The block's x axis in the world: the normal's arbitrary x axis turned by the rotation.
 AcGeVector3d blockXAxis(const AcGeVector3d& normal, double rotation)
 {
@@ -602,9 +620,16 @@ bool forEachCell(const AcDbBlockReference& ref, Fn fn)
 
 ZHOST_RX_DEFINE_MEMBERS(AcDbBlockReference)
 ZHOST_DEFINE_FILING(AcDbBlockReference, AcDbEntity)
-AcDbBlockReference::AcDbBlockReference() : mRotation(0.0), mNormal(AcGeVector3d::kZAxis) {}
+AcDbBlockReference::AcDbBlockReference()
+    : mRotation(0.0), mNormal(AcGeVector3d::kZAxis), mScale(1.0, 1.0, 1.0), mScaleUnread(false)
+{}
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block)
-    : mBlock(block), mPosition(p), mRotation(0.0), mNormal(AcGeVector3d::kZAxis)
+    : mBlock(block),
+      mPosition(p),
+      mRotation(0.0),
+      mNormal(AcGeVector3d::kZAxis),
+      mScale(1.0, 1.0, 1.0),
+      mScaleUnread(false)
 {}
 AcDbBlockReference::~AcDbBlockReference() = default;
 bool AcDbBlockReference::fileFields(ZHostFields& f)
@@ -613,14 +638,63 @@ bool AcDbBlockReference::fileFields(ZHostFields& f)
 }
 bool AcDbBlockReference::filePlacement(ZHostFields& f)
 {
-    if (!f.standard()) return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation);
+    if (!f.standard())
+        return f.id(340, mBlock) && f.finitePoint(10, mPosition) && f.finite(50, mRotation) &&
+               (!f.dxf() || fileScale(f));
     // DXF names the block; a block without a name goes by handle.
     return f.named(2, 340, mBlock, &AcDbDatabase::blockTableId, database()) && f.finitePoint(10, mPosition) &&
-           f.angleOr(50, mRotation);
+           fileScale(f) && f.angleOr(50, mRotation);
+}
+bool AcDbBlockReference::fileScale(ZHostFields& f)
+{
+    return f.realOr(41, mScale.x, 1.0) && f.realOr(42, mScale.y, 1.0) && f.realOr(43, mScale.z, 1.0);
 }
 bool AcDbBlockReference::fileNormal(ZHostFields& f)
 {
-    return f.standard() ? f.normalOr(210, mNormal) : f.unitVector(210, mNormal);
+    if (f.reading()) mScaleUnread = false;
+    if (f.standard()) return f.normalOr(210, mNormal);
+    if (!f.unitVector(210, mNormal)) return false;
+    if (f.dxf()) return true;
+    // The binary form gives the scale factors after the normal, where a record filed before they were
+    // drawn holds what a class built on this one files (and the items kept of a DXF file, its scale
+    // factors among them, which the drawing's read gives it).
+    if (f.reading() && !f.nextIsVector()) {
+        mScale.set(1.0, 1.0, 1.0);
+        mScaleUnread = true;
+        return true;
+    }
+    return f.vector(41, mScale) && std::isfinite(mScale.x) && std::isfinite(mScale.y) &&
+           std::isfinite(mScale.z);
+}
+void ZHostRecordAccess::takeKeptScale(AcDbBlockReference& ref)
+{
+    if (!ref.mScaleUnread) return;
+    ref.mScaleUnread = false;
+    ZHostKept* pKept = zhost::keptOf(&ref);
+    if (!pKept) return;
+    bool taken[3] = {false, false, false};
+    for (auto& section : pKept->sections) {
+        if (section.first != L"AcDbBlockReference" && section.first != L"AcDbMInsertBlock") continue;
+        HostDxfFiler in, out;
+        if (!in.setText(section.second)) continue;
+        bool took = false;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            const HostDxfFiler::Item item = in.item(k);
+            const int axis = item.code - 41;
+            double v = 0.0;
+            if (axis >= 0 && axis < 3 && !taken[axis] && zhost::dxfReal(item.value, v) && std::isfinite(v)) {
+                ref.mScale[unsigned(axis)] = v;
+                taken[axis] = took = true;
+                continue;
+            }
+            out.appendItem(item.code, item.value);
+        }
+        if (took) section.second = out.takeText();
+    }
+}
+AcGePoint3d AcDbBlockReference::position() const
+{
+    return zhost::ocsToWorld(mPosition, mNormal);
 }
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 {
@@ -628,7 +702,7 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id)
 }
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p)
 {
-    return zhost::assign(this, mPosition, p, finite(p));
+    return zhost::assign(this, mPosition, zhost::worldToOcs(p, mNormal), finite(p));
 }
 Acad::ErrorStatus AcDbBlockReference::setRotation(double a)
 {
@@ -636,14 +710,17 @@ Acad::ErrorStatus AcDbBlockReference::setRotation(double a)
 }
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& n)
 {
-    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    const AcGePoint3d p = position();
+    const Acad::ErrorStatus es = zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    if (es == Acad::eOk) mPosition = zhost::worldToOcs(p, mNormal);
+    return es;
 }
 AcGeMatrix3d AcDbBlockReference::blockTransform() const
 {
     const AcGeVector3d x = blockXAxis(mNormal, mRotation);
     AcGeVector3d y = mNormal.crossProduct(x);
     AcGeMatrix3d m;
-    m.setCoordSystem(mPosition, x, y, mNormal);
+    m.setCoordSystem(position(), x * mScale.x, y * mScale.y, mNormal * mScale.z);
     AcDbBlockTableRecord* pBlock = AcDbBlockTableRecord::cast(zhost::objectOf(mBlock.asOldId()));
     if (pBlock) m = m * AcGeMatrix3d::translation(-pBlock->origin().asVector());
     return m;
@@ -655,15 +732,9 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& extents,
     if (!entered) return Acad::eNotApplicable;
     const AcGeMatrix3d m = parent * blockTransform();
     AcDbExtents out;
-    if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
-            AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
-            if (!pCopy) return;
-            AcDbExtents e;
-            if (pCopy->transformBy(m) == Acad::eOk && pCopy->getGeomExtents(e) == Acad::eOk) out.addExt(e);
-            delete pCopy;
-        }))
+    if (!forEachInBlock(mBlock, [&](AcDbEntity* pEnt) { addPlacedExtents(pEnt, m, out); }))
         return Acad::eInvalidInput;
-    if (out.isEmpty()) out.addPoint(parent * mPosition);
+    if (out.isEmpty()) out.addPoint(parent * position());
     // The other cells of an array are the first moved along the grid: its box, stretched by the
     // grid's far corners, holds them all, without a walk through each.
     const Grid g = gridOf(*this);
@@ -730,11 +801,44 @@ void AcDbBlockReference::subViewportDraw(AcGiViewportDraw* pVd)
 }
 Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m)
 {
+    return transformPlacement(m, nullptr, nullptr);
+}
+Acad::ErrorStatus AcDbBlockReference::transformPlacement(const AcGeMatrix3d& m, double* pAlongX,
+                                                         double* pAlongY)
+{
+    // The block's axes through the transform: still square to each other, they are the new axes,
+    // their lengths the new scale factors.
+    const AcGeVector3d x = blockXAxis(mNormal, mRotation);
+    const AcGeVector3d mx = m * x, my = m * mNormal.crossProduct(x), mz = m * mNormal;
+    const double lx = mx.length(), ly = my.length(), lz = mz.length();
+    const double tol = 1e-9 * std::max(lx, std::max(ly, lz));
+    if (!(lx > 0.0 && ly > 0.0 && lz > 0.0) || !std::isfinite(lx * ly * lz) ||
+        std::fabs(mx.dotProduct(my)) > tol * std::max(lx, ly) ||
+        std::fabs(mx.dotProduct(mz)) > tol * std::max(lx, lz) ||
+        std::fabs(my.dotProduct(mz)) > tol * std::max(ly, lz))
+        return Acad::eNotApplicable;
+    const AcGeVector3d n = mz / lz;
+    AcGeVector3d nx = mx / lx;
+    AcGeVector3d scale(mScale.x * lx, mScale.y * ly, mScale.z * lz);
+    double alongX = lx;
+    // A mirror turns the y axis over: the reference takes it as its x scale's sign, turned half round,
+    // as CAD programs mirror a block.
+    if (n.crossProduct(nx).dotProduct(my) < 0.0) {
+        nx.negate();
+        scale.x = -scale.x;
+        alongX = -lx;
+    }
+    const AcGePoint3d p = m * position();
+    const double stepX = pAlongX ? *pAlongX * alongX : 0.0, stepY = pAlongY ? *pAlongY * ly : 0.0;
+    if (!finite(p) || !finite(AcGePoint3d::kOrigin + scale) || !std::isfinite(stepX) || !std::isfinite(stepY))
+        return Acad::eNotApplicable;
     assertWriteEnabled();
-    AcGeVector3d n;
-    mRotation = zhost::angleAfter(mRotation, mNormal, m, n);
     mNormal = n;
-    mPosition.transformBy(m);
+    mRotation = std::atan2(nx.dotProduct(zhost::ocsY(n)), nx.dotProduct(zhost::ocsX(n)));
+    mScale = scale;
+    mPosition = zhost::worldToOcs(p, mNormal);
+    if (pAlongX) *pAlongX = stepX;
+    if (pAlongY) *pAlongY = stepY;
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) const
@@ -747,14 +851,17 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& set) const
     // block, it finds it cannot be entered again. An array whose cells cannot all be entered gives
     // none of them.
     std::vector<std::unique_ptr<AcDbEntity>> pieces;
-    if (!forEachCell(*this, [&](const AcGeMatrix3d& m) {
-            return forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
-                AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
-                if (!pCopy) return;
-                pieces.emplace_back(pCopy);
-                pCopy->transformBy(m);
-            });
-        }))
+    bool placed = true;
+    if (!forEachCell(*this,
+                     [&](const AcGeMatrix3d& m) {
+                         return forEachInBlock(mBlock, [&](AcDbEntity* pEnt) {
+                             AcDbEntity* pCopy = AcDbEntity::cast(pEnt->clone());
+                             if (!pCopy) return;
+                             pieces.emplace_back(pCopy);
+                             placed = placed && pCopy->transformBy(m) == Acad::eOk;
+                         });
+                     }) ||
+        !placed)
         return Acad::eNotApplicable;
     for (std::unique_ptr<AcDbEntity>& p : pieces) set.append(p.release());
     return Acad::eOk;
@@ -766,7 +873,7 @@ Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Ad
 {
     assertReadEnabled();
     if (mode == AcDb::kOsModeIns) {
-        pts.append(mPosition);
+        pts.append(position());
         return Acad::eOk;
     }
     forEachCell(*this, [&](const AcGeMatrix3d& m) {
@@ -779,7 +886,7 @@ Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode mode, Ad
 Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&,
                                                        AcDbIntArray&) const
 {
-    pts.append(mPosition);
+    pts.append(position());
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& indices,
@@ -787,7 +894,7 @@ Acad::ErrorStatus AcDbBlockReference::subMoveGripPointsAt(const AcDbIntArray& in
 {
     assertWriteEnabled();
     for (int i = 0; i < indices.length(); ++i)
-        if (indices[i] == 0) return setPosition(mPosition + offset);
+        if (indices[i] == 0) return setPosition(position() + offset);
     return Acad::eOk;
 }
 
@@ -828,6 +935,11 @@ Acad::ErrorStatus AcDbMInsertBlock::setColumnSpacing(double d)
 Acad::ErrorStatus AcDbMInsertBlock::setRowSpacing(double d)
 {
     return zhost::assign(this, mRowSpacing, d, std::isfinite(d));
+}
+Acad::ErrorStatus AcDbMInsertBlock::subTransformBy(const AcGeMatrix3d& m)
+{
+    // The spacings run along the block's axes, and scale and turn over with them.
+    return transformPlacement(m, &mColumnSpacing, &mRowSpacing);
 }
 
 // --- dimensions ---------------------------------------------------------------

@@ -1,4 +1,5 @@
 // Host curves: line, circle, arc and polyline; and the 2D solid.
+#include <array>
 #include <cmath>
 
 #include "EntityGeom.h"
@@ -10,8 +11,10 @@
 using zhost::angle0;
 using zhost::finite;
 using zhost::kPi;
+using zhost::ocsToWorld;
 using zhost::Piece;
 using zhost::usableNormal;
+using zhost::worldToOcs;
 
 namespace {
 
@@ -292,16 +295,22 @@ ZHOST_RX_DEFINE_MEMBERS(AcDbCircle)
 ZHOST_DEFINE_FILING(AcDbCircle, AcDbCurve)
 AcDbCircle::AcDbCircle() : mNormal(AcGeVector3d::kZAxis), mRadius(0.0) {}
 AcDbCircle::AcDbCircle(const AcGePoint3d& c, const AcGeVector3d& n, double r)
-    : mCenter(c), mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis), mRadius(r >= 0.0 ? r : 0.0)
-{}
+    : mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis), mRadius(r >= 0.0 ? r : 0.0)
+{
+    mCenter = worldToOcs(c, mNormal);
+}
 AcDbCircle::~AcDbCircle() = default;
 bool AcDbCircle::fileFields(ZHostFields& f)
 {
     return f.finitePoint(10, mCenter) && f.finite(40, mRadius) && mRadius >= 0.0 && f.normalOr(210, mNormal);
 }
+AcGePoint3d AcDbCircle::center() const
+{
+    return ocsToWorld(mCenter, mNormal);
+}
 Acad::ErrorStatus AcDbCircle::setCenter(const AcGePoint3d& p)
 {
-    return zhost::assign(this, mCenter, p, finite(p));
+    return zhost::assign(this, mCenter, worldToOcs(p, mNormal), finite(p));
 }
 Acad::ErrorStatus AcDbCircle::setRadius(double r)
 {
@@ -309,7 +318,10 @@ Acad::ErrorStatus AcDbCircle::setRadius(double r)
 }
 Acad::ErrorStatus AcDbCircle::setNormal(const AcGeVector3d& n)
 {
-    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    const AcGePoint3d c = center();
+    const Acad::ErrorStatus es = zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    if (es == Acad::eOk) mCenter = worldToOcs(c, mNormal);
+    return es;
 }
 Acad::ErrorStatus AcDbCircle::getEndParam(double& param) const
 {
@@ -321,21 +333,24 @@ Acad::ErrorStatus AcDbCircle::getPointAtParam(double t, AcGePoint3d& point) cons
     if (!std::isfinite(t)) return Acad::eInvalidInput;
     AcGeVector3d v = zhost::ocsX(mNormal);
     v.rotateBy(t, mNormal);
-    point = mCenter + v * mRadius;
+    point = center() + v * mRadius;
     return Acad::eOk;
 }
 Adesk::Boolean AcDbCircle::subWorldDraw(AcGiWorldDraw* pWd)
 {
-    if (pWd) pWd->geometry().circle(mCenter, mRadius, mNormal);
+    if (pWd) pWd->geometry().circle(center(), mRadius, mNormal);
     return Adesk::kTrue;
 }
 Acad::ErrorStatus AcDbCircle::subTransformBy(const AcGeMatrix3d& m)
 {
+    const AcGeVector3d x = m * zhost::ocsX(mNormal);
+    if (!zhost::keepsCircles(x, m * zhost::ocsY(mNormal))) return Acad::eNotApplicable;
     assertWriteEnabled();
-    mCenter.transformBy(m);
+    const AcGePoint3d c = m * center();
     AcGeVector3d n = m * mNormal;
     if (!n.isZeroLength()) mNormal = n.normal();
-    mRadius *= m.scale();
+    mCenter = worldToOcs(c, mNormal);
+    mRadius *= x.length();
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbCircle::subGetGeomExtents(AcDbExtents& e) const
@@ -346,13 +361,15 @@ Acad::ErrorStatus AcDbCircle::subGetGeomExtents(AcDbExtents& e) const
         double s = 1.0 - mNormal[i] * mNormal[i];
         d[i] = mRadius * std::sqrt(s > 0.0 ? s : 0.0);
     }
-    e = AcDbExtents(mCenter - d, mCenter + d);
+    const AcGePoint3d c = center();
+    e = AcDbExtents(c - d, c + d);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbCircle::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
 {
     AcGeVector3d x = zhost::ocsX(mNormal) * mRadius, y = zhost::ocsY(mNormal) * mRadius;
-    appendGrips(pts, {mCenter, mCenter + x, mCenter + y, mCenter - x, mCenter - y});
+    const AcGePoint3d c = center();
+    appendGrips(pts, {c, c + x, c + y, c - x, c - y});
     return Acad::eOk;
 }
 
@@ -360,12 +377,13 @@ ZHOST_RX_DEFINE_MEMBERS(AcDbArc)
 ZHOST_DEFINE_FILING_SECTIONS(AcDbArc, AcDbCurve)
 AcDbArc::AcDbArc() : mNormal(AcGeVector3d::kZAxis), mRadius(0.0), mStart(0.0), mEnd(0.0) {}
 AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double s, double e)
-    : mCenter(c),
-      mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis),
+    : mNormal(usableNormal(n) ? n.normal() : AcGeVector3d::kZAxis),
       mRadius(r >= 0.0 ? r : 0.0),
       mStart(std::isfinite(s) ? s : 0.0),
       mEnd(std::isfinite(e) ? e : 0.0)
-{}
+{
+    mCenter = worldToOcs(c, mNormal);
+}
 AcDbArc::~AcDbArc() = default;
 bool AcDbArc::fileFields(ZHostFields& f)
 {
@@ -375,9 +393,13 @@ bool AcDbArc::fileFields(ZHostFields& f)
            f.finite(40, mRadius) && mRadius >= 0.0 && f.normalOr(210, mNormal) &&
            (!standard || f.subclass(L"AcDbArc")) && f.angle(50, mStart) && f.angle(51, mEnd);
 }
+AcGePoint3d AcDbArc::center() const
+{
+    return ocsToWorld(mCenter, mNormal);
+}
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& p)
 {
-    return zhost::assign(this, mCenter, p, finite(p));
+    return zhost::assign(this, mCenter, worldToOcs(p, mNormal), finite(p));
 }
 Acad::ErrorStatus AcDbArc::setRadius(double r)
 {
@@ -385,7 +407,10 @@ Acad::ErrorStatus AcDbArc::setRadius(double r)
 }
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n)
 {
-    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    const AcGePoint3d c = center();
+    const Acad::ErrorStatus es = zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    if (es == Acad::eOk) mCenter = worldToOcs(c, mNormal);
+    return es;
 }
 Acad::ErrorStatus AcDbArc::setStartAngle(double a)
 {
@@ -413,7 +438,7 @@ Acad::ErrorStatus AcDbArc::getPointAtParam(double t, AcGePoint3d& point) const
     if (!(t >= mStart - 1e-10 && t <= end + 1e-10)) return Acad::eInvalidInput;
     AcGeVector3d v = zhost::ocsX(mNormal);
     v.rotateBy(t, mNormal);
-    point = mCenter + v * mRadius;
+    point = center() + v * mRadius;
     return Acad::eOk;
 }
 Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* pWd)
@@ -422,20 +447,23 @@ Adesk::Boolean AcDbArc::subWorldDraw(AcGiWorldDraw* pWd)
     AcGeVector3d s = zhost::ocsX(mNormal);
     s.rotateBy(mStart, mNormal);
     double sweep = angle0(mEnd - mStart);
-    pWd->geometry().circularArc(mCenter, mRadius, mNormal, s, sweep > 0 ? sweep : 2 * kPi);
+    pWd->geometry().circularArc(center(), mRadius, mNormal, s, sweep > 0 ? sweep : 2 * kPi);
     return Adesk::kTrue;
 }
 Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m)
 {
+    const AcGeVector3d x = m * zhost::ocsX(mNormal);
+    if (!zhost::keepsCircles(x, m * zhost::ocsY(mNormal))) return Acad::eNotApplicable;
     assertWriteEnabled();
     AcGeVector3d n;
-    double s = zhost::angleAfter(mStart, mNormal, m, n), e = zhost::angleAfter(mEnd, mNormal, m, n);
-    if (m.det() < 0.0) std::swap(s, e);  // a mirror runs the arc the other way
-    mCenter.transformBy(m);
+    // A mirror turns the normal over (angleAfter), so that the arc runs from the image of its start.
+    const double s = zhost::angleAfter(mStart, mNormal, m, n), e = zhost::angleAfter(mEnd, mNormal, m, n);
+    const AcGePoint3d c = m * center();
     mNormal = n;
+    mCenter = worldToOcs(c, mNormal);
     mStart = s;
     mEnd = e;
-    mRadius *= m.scale();
+    mRadius *= x.length();
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
@@ -446,7 +474,7 @@ Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&
     getPointAtParam(mStart, a);
     getPointAtParam((mStart + end) / 2, m);
     getPointAtParam(end, b);
-    appendGrips(pts, {a, m, b, mCenter});
+    appendGrips(pts, {a, m, b, center()});
     return Acad::eOk;
 }
 
@@ -672,7 +700,7 @@ ZHOST_DEFINE_FILING_SECTIONS(AcDbSolid, AcDbEntity)
 AcDbSolid::AcDbSolid() : mNormal(AcGeVector3d::kZAxis) {}
 AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
                      const AcGePoint3d& p3)
-    : mPts{p0, p1, p2, p3}, mNormal(AcGeVector3d::kZAxis)
+    : mPts{p0, p1, p2, p3}, mNormal(AcGeVector3d::kZAxis)  // the world's frame: its points as given
 {}
 AcDbSolid::AcDbSolid(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2)
     : AcDbSolid(p0, p1, p2, p2)
@@ -691,17 +719,26 @@ bool AcDbSolid::fileFields(ZHostFields& f)
 Acad::ErrorStatus AcDbSolid::getPointAt(Adesk::UInt16 idx, AcGePoint3d& p) const
 {
     if (idx > 3) return Acad::eInvalidIndex;
-    p = mPts[idx];
+    p = ocsToWorld(mPts[idx], mNormal);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSolid::setPointAt(Adesk::UInt16 idx, const AcGePoint3d& p)
 {
     if (idx > 3) return Acad::eInvalidIndex;
-    return zhost::assign(this, mPts[idx], p, finite(p));
+    return zhost::assign(this, mPts[idx], worldToOcs(p, mNormal), finite(p));
 }
 Acad::ErrorStatus AcDbSolid::setNormal(const AcGeVector3d& n)
 {
-    return zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    const std::array<AcGePoint3d, 4> corners = worldCorners();
+    const Acad::ErrorStatus es = zhost::assign(this, mNormal, n.normal(), usableNormal(n));
+    if (es == Acad::eOk)
+        for (size_t i = 0; i < 4; ++i) mPts[i] = worldToOcs(corners[i], mNormal);
+    return es;
+}
+std::array<AcGePoint3d, 4> AcDbSolid::worldCorners() const
+{
+    return {ocsToWorld(mPts[0], mNormal), ocsToWorld(mPts[1], mNormal), ocsToWorld(mPts[2], mNormal),
+            ocsToWorld(mPts[3], mNormal)};
 }
 Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* pWd)
 {
@@ -709,9 +746,10 @@ Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* pWd)
     AcGiSubEntityTraits& t = pWd->subEntityTraits();
     AcGiFillType old = t.fillType();
     t.setFillType(kAcGiFillAlways);
+    const std::array<AcGePoint3d, 4> p = worldCorners();
     const bool triangle = mPts[2].isEqualTo(mPts[3]);
-    AcGePoint3d outline[4] = {mPts[0], mPts[1], mPts[3], mPts[2]};
-    if (triangle) outline[2] = mPts[2];
+    AcGePoint3d outline[4] = {p[0], p[1], p[3], p[2]};
+    if (triangle) outline[2] = p[2];
     pWd->geometry().polygon(triangle ? 3 : 4, outline);
     t.setFillType(old);
     return Adesk::kTrue;
@@ -719,20 +757,22 @@ Adesk::Boolean AcDbSolid::subWorldDraw(AcGiWorldDraw* pWd)
 Acad::ErrorStatus AcDbSolid::subTransformBy(const AcGeMatrix3d& m)
 {
     assertWriteEnabled();
-    for (AcGePoint3d& p : mPts) p.transformBy(m);
+    std::array<AcGePoint3d, 4> corners = worldCorners();
+    for (AcGePoint3d& p : corners) p.transformBy(m);
     AcGeVector3d n = m * mNormal;
     if (!n.isZeroLength()) mNormal = n.normal();
+    for (size_t i = 0; i < 4; ++i) mPts[i] = worldToOcs(corners[i], mNormal);
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSolid::subGetGeomExtents(AcDbExtents& e) const
 {
     AcDbExtents out;
-    for (const AcGePoint3d& p : mPts) out.addPoint(p);
+    for (const AcGePoint3d& p : worldCorners()) out.addPoint(p);
     e = out;
     return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSolid::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const
 {
-    appendGrips(pts, {mPts[0], mPts[1], mPts[2], mPts[3]});
+    for (const AcGePoint3d& p : worldCorners()) pts.append(p);
     return Acad::eOk;
 }

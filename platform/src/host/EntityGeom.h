@@ -25,6 +25,33 @@ inline AcGeVector3d ocsY(const AcGeVector3d& n)
 {
     return n.normal().crossProduct(ocsX(n));
 }
+// A point of an entity's object coordinate system (the frame its normal fixes, as files give the
+// points of circles, arcs, solids and inserts) in world coordinates, and back. The world's own
+// normal changes nothing, bit for bit.
+inline bool isWorldNormal(const AcGeVector3d& n)
+{
+    return n.x == 0.0 && n.y == 0.0 && n.z == 1.0;
+}
+inline AcGePoint3d ocsToWorld(const AcGePoint3d& p, const AcGeVector3d& n)
+{
+    if (isWorldNormal(n)) return p;
+    return AcGePoint3d::kOrigin + ocsX(n) * p.x + ocsY(n) * p.y + n.normal() * p.z;
+}
+inline AcGePoint3d worldToOcs(const AcGePoint3d& p, const AcGeVector3d& n)
+{
+    if (isWorldNormal(n)) return p;
+    const AcGeVector3d v = p.asVector();
+    return AcGePoint3d(v.dotProduct(ocsX(n)), v.dotProduct(ocsY(n)), v.dotProduct(n.normal()));
+}
+// Whether the images of two perpendicular unit vectors of a plane are still perpendicular and of
+// one length: the transform keeps the plane's circles circles (turned, scaled, mirrored), where
+// unequal scales or a shear would make them ellipses. Relative to their length, as scales may be of
+// any size.
+inline bool keepsCircles(const AcGeVector3d& x, const AcGeVector3d& y)
+{
+    const double a = x.length(), b = y.length(), tol = 1e-9 * std::max(a, b);
+    return std::fabs(a - b) <= tol && std::fabs(x.dotProduct(y)) <= tol * std::max(a, b);
+}
 inline bool finite(const AcGePoint3d& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);

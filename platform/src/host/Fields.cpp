@@ -176,6 +176,11 @@ public:
         const HostDwgFiler* p = dynamic_cast<const HostDwgFiler*>(m);
         return !p || !p->atEnd();
     }
+    bool nextIsVector() override
+    {
+        const HostDwgFiler* p = dynamic_cast<const HostDwgFiler*>(m);
+        return !p || p->nextIs(HostDwgFiler::kTVector3d);
+    }
 
 private:
     AcDbDwgFiler* m;

@@ -118,6 +118,9 @@ public:
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).
     virtual bool more() { return false; }
+    // Reading the binary form: whether the record's next value is a vector (one a class gained where
+    // records filed before it hold what a class built on it files next).
+    virtual bool nextIsVector() { return false; }
     // The database the record is read into or written from, or null.
     virtual AcDbDatabase* database() const { return nullptr; }
 

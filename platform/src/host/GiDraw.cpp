@@ -128,10 +128,14 @@ public:
     Adesk::Boolean circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override
     {
         if (!finite(center) || !std::isfinite(radius)) return Adesk::kFalse;
+        const AcGeVector3d n = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
+        const double scale = planeScale(n);
+        if (scale < 0.0)
+            return ellipse(center, std::fabs(radius), n, n.perpVector().normal(), 2.0 * kPi, true);
         HostGiPrimitive p = c.start(HostGiPrimitive::kCircle);
         p.center = c.point(center);
-        p.radius = c.length(std::fabs(radius));
-        p.normal = normal.isZeroLength() ? AcGeVector3d::kZAxis : c.vector(normal).normal();
+        p.radius = std::fabs(radius) * scale;
+        p.normal = c.vector(n).normal();
         p.startVector = p.normal.perpVector().normal();
         p.sweep = 2.0 * kPi;
         return c.add(std::move(p));
@@ -148,12 +152,14 @@ public:
                                AcGiArcType arcType) const override
     {
         if (!finite(center) || !std::isfinite(radius) || !std::isfinite(sweepAngle)) return Adesk::kFalse;
-        HostGiPrimitive p = c.start(HostGiPrimitive::kArc);
         AcGeVector3d n = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
         AcGeVector3d s = inPlane(startVector, n);
+        const double scale = planeScale(n);
+        if (scale < 0.0) return ellipse(center, radius, n, s, sweepAngle, arcType != kAcGiArcSimple, arcType);
+        HostGiPrimitive p = c.start(HostGiPrimitive::kArc);
         p.center = c.point(center);
-        p.radius = c.length(std::fabs(radius));
-        p.normal = c.vector(n).normal();
+        p.radius = std::fabs(radius) * scale;
+        p.normal = turnedNormal(n, s);
         p.startVector = c.vector(s).normal();
         p.sweep = sweepAngle;
         p.arcType = arcType;
@@ -170,13 +176,17 @@ public:
         AcGePoint3d center;
         AcGeVector3d normal;
         if (!circumCircle(start, point, end, center, normal)) return polyline3(start, point, end, true);
-        HostGiPrimitive p = c.start(HostGiPrimitive::kArc);
         AcGeVector3d s = (start - center).normal(), e = (end - center).normal();
         double sweep = std::atan2(normal.dotProduct(s.crossProduct(e)), s.dotProduct(e));
         if (sweep <= 0.0) sweep += 2.0 * kPi;
+        const double scale = planeScale(normal);
+        if (scale < 0.0)
+            return ellipse(center, (start - center).length(), normal, s, sweep, arcType != kAcGiArcSimple,
+                           arcType);
+        HostGiPrimitive p = c.start(HostGiPrimitive::kArc);
         p.center = c.point(center);
-        p.radius = c.length((start - center).length());
-        p.normal = c.vector(normal).normal();
+        p.radius = (start - center).length() * scale;
+        p.normal = turnedNormal(normal, s);
         p.startVector = c.vector(s).normal();
         p.sweep = sweep;
         p.arcType = arcType;
@@ -274,6 +284,42 @@ protected:
     HostGiContext& c;
 
 private:
+    // The factor by which the model transform scales the circles of the plane of the normal, which
+    // it keeps circles; -1 where unequal scales make them ellipses.
+    double planeScale(const AcGeVector3d& n) const
+    {
+        const AcGeVector3d x = n.perpVector().normal(), mx = c.vector(x);
+        return zhost::keepsCircles(mx, c.vector(n.crossProduct(x))) ? mx.length() : -1.0;
+    }
+    // The normal an arc of the plane from the start runs counter-clockwise about once transformed:
+    // the transformed normal, which a mirror turns over.
+    AcGeVector3d turnedNormal(const AcGeVector3d& n, const AcGeVector3d& s) const
+    {
+        const AcGeVector3d turned = c.vector(s).crossProduct(c.vector(n.crossProduct(s)));
+        return turned.isZeroLength() ? c.vector(n).normal() : turned.normal();
+    }
+    // An arc (a whole circle at a sweep of two pi) that unequal scales of the model transform make an
+    // elliptic one: the points of its chords, placed, as a polygon where it is closed and filled, else
+    // as a polyline (a sector's through the centre).
+    Adesk::Boolean ellipse(const AcGePoint3d& center, double radius, const AcGeVector3d& n,
+                           const AcGeVector3d& s, double sweep, bool closed,
+                           AcGiArcType arcType = kAcGiArcSimple) const
+    {
+        const int chords = zhost::chordsOf(sweep);
+        std::vector<AcGePoint3d> pts;
+        pts.reserve(size_t(chords) + 3);
+        for (int i = 0; i <= chords; ++i) {
+            AcGeVector3d r = s;
+            r.rotateBy(sweep * i / chords, n);
+            pts.push_back(center + r * radius);
+        }
+        if (arcType == kAcGiArcSector) pts.push_back(center);
+        const bool filled = closed && c.traits.t.fillType == kAcGiFillAlways;
+        if (closed && !filled && !pts.back().isEqualTo(pts.front())) pts.push_back(pts.front());
+        HostGiPrimitive p = c.start(filled ? HostGiPrimitive::kPolygon : HostGiPrimitive::kPolyline);
+        c.points(p, Adesk::UInt32(pts.size()), pts.data());
+        return c.add(std::move(p));
+    }
     // Three points that lie on no circle are drawn as a polyline.
     Adesk::Boolean polyline3(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& d,
                              bool open) const

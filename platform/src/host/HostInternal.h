@@ -218,6 +218,7 @@ class AcDbSymbolTableRecord;
 // The name of a record, or null for an id that is not a symbol-table record;
 // read without asserting an open mode.
 class AcDbDictionary;
+class AcDbBlockReference;
 class AcDbHatch;
 class AcDbTextStyleTableRecord;
 class AcDbLinetypeTableRecord;
@@ -247,4 +248,7 @@ struct ZHostRecordAccess
     // own, as a drawing file lists one: the object's owner stays its own. eDuplicateKey when the key
     // names a live entry.
     static Acad::ErrorStatus holdEntry(AcDbDictionary& dict, const ACHAR* key, AcDbObjectId id);
+    // A reference read from a binary record filed before the binary form gave its scale factors: the
+    // first items of their codes (41, 42, 43) that it kept of the DXF file it came from become them.
+    static void takeKeptScale(AcDbBlockReference& ref);
 };
