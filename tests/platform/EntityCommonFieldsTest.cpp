@@ -198,13 +198,13 @@ TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwic
     }
 }
 
-// A record that names no layer but holds two material items (a damaged file's): neither is lost,
-// and a save read again saves the same. Without markers, the record is no record of the stand-in's
-// older layout, which named the layer by handle under the material's code and always wrote markers:
-// the first is the entity's material, the second stays after the class's fields. With them, the
-// entity's section holding one and no layer, that one is the layer of that layout, and the one after
-// the class's marker the entity's material; a section of that layout (its colour's method, 63) without
-// one names no layer, the one after the marker still the material.
+// A record that names no layer but holds material items (347): none is lost, no vertex either, and
+// a save read again saves the same. A missing layer is layer 0, as DXF has it. The stand-in's older
+// layout named the layer by handle under the material's code, but a 347 alone does not make a record
+// of it: only what that layout alone wrote (its colour's method, 63, in the entity's section) does,
+// and it always wrote markers. So the first 347 is the entity's material, one more stays after the
+// class's fields; in a section of that layout without a layer handle of its own, the one after the
+// class's marker is still the material.
 TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
 {
     const std::string line = kLine, saved = kLineSaved;
@@ -217,8 +217,13 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
         {"leader without markers", "0 LEADER;5 80;347 1;347 ;76 2;10 0.0;20 0.0;30 0.0;10 1.0;20 1.0;30 0.0",
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;76 2;10 0;20 0;30 0;10 1;20 1;30 0;347 "},
-        {"line of the older layout", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
-         "5 80;330 B1;100 AcDbEntity;8 0;347 ;100 AcDbLine;" + saved},
+        {"line with markers", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
+        {"leader with markers",
+         "0 LEADER;5 80;100 AcDbEntity;347 1F;100 AcDbLeader;3 Standard;73 3;76 3;10 0.0;20 0.0;30 0.0;"
+         "10 2.0;20 2.0;30 0.0;10 4.0;20 2.0;30 0.0",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1F;100 AcDbLeader;76 3;10 0;20 0;30 0;10 2;20 2;30 0;10 4;"
+         "20 2;30 0;3 Standard;73 3"},
         {"line of the older layout without its layer",
          "0 LINE;5 80;100 AcDbEntity;62 1;63 195;100 AcDbLine;" + line + ";347 A1",
          "5 80;330 B1;100 AcDbEntity;8 0;62 1;347 A1;100 AcDbLine;" + saved},
@@ -227,5 +232,53 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+    }
+}
+
+// Every common field of a read comes from the record or takes its default, in DXF's layout and in the
+// stand-in's older one: an entity read before from another record keeps none of that record's layer,
+// linetype, colour, lineweight, scale or visibility. A record without a 63 is DXF's, its first 420 the
+// true colour, whatever 347 it holds.
+TEST(EntityCommonFields, ReadAgainKeepsNothingOfTheRecordReadBefore)
+{
+    const std::string line = ";100 AcDbLine;" + std::string(kLine);
+    const struct
+    {
+        const char* what;
+        std::string record;
+        const wchar_t* layer;  // null for none
+        AcCmEntityColor color;
+    } cases[] = {
+        {"true colours and a material", "100 AcDbEntity;420 5;420 7;347 1" + line, L"0",
+         AcCmEntityColor(0, 0, 5)},
+        {"nothing but markers", "100 AcDbEntity" + line, L"0", AcCmEntityColor()},
+        {"the older layout's method alone", "100 AcDbEntity;63 195" + line, nullptr, AcCmEntityColor()},
+        {"the older layout's index", "100 AcDbEntity;62 4;63 195" + line, nullptr, AcCmEntityColor(4)},
+    };
+    const std::string before =
+        "100 AcDbEntity;8 Roads;6 Dashed;62 3;370 50;48 2.0;60 1;100 AcDbLine;" + std::string(kLine);
+    AcDbDatabase db;
+    auto read = [&db](AcDbLine& entity, const std::string& record) {
+        HostDxfFiler in(AcDb::kFileFiler, &db);
+        ASSERT_TRUE(in.setText(dxfOf(record)));
+        ASSERT_EQ(Acad::eOk, entity.dxfInFields(&in));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbLine fresh, again;
+        read(fresh, c.record);
+        read(again, before);
+        ASSERT_EQ(3, again.colorIndex());
+        read(again, c.record);
+        for (const AcDbLine* pEntity : {&fresh, &again}) {
+            ACHAR* layer = pEntity->layer();
+            EXPECT_STREQ(c.layer ? c.layer : L"", layer);
+            acutDelBuffer(layer);
+            EXPECT_TRUE(c.color == pEntity->color().entityColor()) << pEntity->colorIndex();
+        }
+        EXPECT_EQ(fresh.linetypeId(), again.linetypeId());
+        EXPECT_EQ(fresh.lineWeight(), again.lineWeight());
+        EXPECT_EQ(fresh.linetypeScale(), again.linetypeScale());
+        EXPECT_EQ(fresh.visibility(), again.visibility());
     }
 }
