@@ -709,8 +709,9 @@ bool AcDbEntity::fileFields(ZHostFields& f)
     // Only their colour's method (63) there tells them: a 347 alone is DXF's material.
     const bool byHandle = f.dxf() && f.reading() && !f.whole() && f.inSection(63);
     // Other programs write the common fields before the markers (QGIS) or after the class's marker
-    // (dxf-writer, FreeCAD): where the entity's section has none of a code, the first item of it that
-    // no later section reads is the entity's.
+    // (dxf-writer, FreeCAD): where the entity's section has none of a code, the last item of it before
+    // the markers (as other readers take a record's head), else the first that no later section reads,
+    // is the entity's.
     if (f.dxf()) f.gatherLater(zhost::entityCommonCodes());
     // There the 347 is the layer's: one after the class's marker is the entity's material.
     if (byHandle && !f.present(8)) f.markOldLayout(347);
