@@ -1238,12 +1238,17 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 // form (tests/loader/data): dxf-doc-solid-hatch.dxf (dxf-doc's solid hatch, 70 1 of pattern type 76
 // 0), qgis-polylines.dxf (QGIS's lightweight polylines, flags 129 and 128), gdal-labels.dxf (GDAL's
 // labels, multi-line texts turned by group 50 alone, 90 and 30 degrees), pcb-rnd-lineweights.dxf
-// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64) and mtext-columns.dxf (a multi-line
+// (pcb-rnd's lines of lineweights 51 and 64 on a layer of 64), mtext-columns.dxf (a multi-line
 // text in two columns, their width in its own section under the linetype scale's code, 48, which
-// ezdxf, reading no columns there, takes for the linetype scale). The host program draws the hatch
-// filled and the labels turned; it opens each without a word but for the lineweights off the
-// standard list, said once and read as the nearest standard ones. ezdxf reads the save as it reads
-// the drawing (the lineweights as the nearest standard ones), and the save, opened, saves the same.
+// ezdxf, reading no columns there, takes for the linetype scale), dime-arc.dxf (an arc its user added
+// through dime, the circle's fields before the arc's only marker, beside a line dime read) and
+// fields-in-the-head-beside-the-sections.dxf (lines whose heads give a layer, colour and lineweight
+// beside other ones in their entity's section; a leader and a line with a material, 347, and no
+// layer). The host program draws the hatch filled and the labels turned; it opens each without a
+// word but for the lineweights off the standard list, said once and read as the nearest standard
+// ones. ezdxf reads the save as it reads the drawing (the lineweights as the nearest standard ones;
+// the arc's centre and radius, the lines' colours and materials, the leader's vertices), and the
+// save, opened, saves the same.
 TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
 {
     const struct
@@ -1262,6 +1267,8 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
          "50, 64 as 60",
          {{"|51\n", "|50\n"}, {"|64\n", "|60\n"}}},
         {"mtext-columns.dxf", {}, "", {}},
+        {"dime-arc.dxf", {}, "", {}},
+        {"fields-in-the-head-beside-the-sections.dxf", {}, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1285,6 +1292,7 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
                 read.replace(at, r.first.size(), r.second);
         ASSERT_EQ(0, ezdxf("fields " + saved, &back)) << back;
         EXPECT_EQ(read, back);
+        EXPECT_EQ(0, ezdxf("same " + drawing + " " + saved, &back)) << back;
     }
 }
 

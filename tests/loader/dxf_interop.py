@@ -7,8 +7,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     linetypes, colours and that the system's objects stand in model space
   saveas IN OUT     reads IN and saves it as ezdxf writes it
   same A B          reads both strictly and compares what they hold (entities of model space and
-                    of the blocks with their layers, coordinates and texts, polylines' vertices and
-                    inserts' attributes, and the tables' fields)
+                    of the blocks with their layers, coordinates and texts, lines' colours and
+                    materials, polylines' and leaders' vertices and inserts' attributes, and the
+                    tables' fields)
   groups A B [TYPES [HANDLE...]]
                     reads B strictly and audits it; the entities of A and B in the same spaces, and
                     each entity record of A (by handle; of the TYPES only, named with commas between
@@ -233,9 +234,10 @@ def rounded(values):
 def entity(e):
     t = e.dxftype()
     d = e.dxf
-    out = [t, d.get("layer") if d.is_supported("layer") else None]
+    # A record without a layer is on layer 0, as DXF has it.
+    out = [t, d.get("layer", "0") if d.is_supported("layer") else None]
     if t == "LINE":
-        out += [rounded(d.start), rounded(d.end)]
+        out += [rounded(d.start), rounded(d.end), d.get("color", 256), d.get("material_handle")]
     elif t == "CIRCLE":
         out += [rounded(d.center), round(d.radius, ROUND), d.get("color", 256)]
     elif t == "ARC":
@@ -253,6 +255,8 @@ def entity(e):
                 [(a.dxf.tag, a.dxf.text) for a in e.attribs]]
     elif t == "POLYLINE":
         out += [[rounded(v.dxf.location) for v in e.vertices], e.is_closed]
+    elif t == "LEADER":
+        out += [[rounded(v) for v in e.vertices], d.get("material_handle")]
     elif t == "HATCH":
         # A polyline path may come back as its edges: the points each path passes are compared.
         out += [d.pattern_name, d.get("color", 256), d.solid_fill, len(e.paths),

@@ -2251,9 +2251,9 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
                "11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
         // An entity whose layer and linetype are handles of nothing (the older layout), in a
         // drawing without the layer and linetype a save names for none.
-        {"layer and linetype of no record",
-         dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;347 7A;348 7B;100 AcDbLine;10 0.0;20 0.0;"
-               "30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
+        {"layer and linetype of no record", dxfOf("0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;347 "
+                                                  "7A;348 7B;63 192;100 AcDbLine;10 0.0;20 0.0;"
+                                                  "30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
         // And one whose layer and linetype are each a record of the other's table.
         {"layer and linetype of the other table",
          dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
@@ -2261,7 +2261,8 @@ TEST(DrawingFile, DamagedDrawingsSaveWholeAndSettle)
                "0 ENDTAB;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
                "0 LAYER;5 C;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Walls;70 0;62 7;6 "
                "Dashed;"
-               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;347 A;348 C;100 AcDbLine;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;0 LINE;5 30;100 AcDbEntity;347 A;348 C;63 192;100 "
+               "AcDbLine;"
                "10 0.0;20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;0 ENDSEC;0 EOF")},
         // Two dictionaries of one handle, their only subclass one of no known name, each naming
         // one object under a key of its own: the object is the first's, under its key.

@@ -4,92 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "DrawingBytes.h"
-#include "host/dbfile.h"
+#include "OneEntityDrawing.h"
 #include "host/entities.h"
 #include "host/filer.h"
 #include "host/services.h"
 
 namespace {
 
-// "code value;..." as DXF text.
-std::string dxfOf(const std::string& items)
-{
-    HostDxfFiler f;
-    std::istringstream in(items);
-    for (std::string item; std::getline(in, item, ';');) {
-        const size_t space = item.find(' ');
-        f.appendItem(std::stoi(item.substr(0, space)),
-                     space == std::string::npos ? "" : item.substr(space + 1));
-    }
-    return f.takeText();
-}
-
-// A drawing of the entity's record, its layer Roads blue, its model space's record of handle B1.
-std::string drawingOf(const std::string& entity)
-{
-    return dxfOf(
-        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;0 ENDSEC;0 SECTION;2 TABLES;"
-        "0 TABLE;2 LAYER;5 A0;330 0;100 AcDbSymbolTable;70 1;"
-        "0 LAYER;5 A1;330 A0;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 Roads;70 0;62 5;"
-        "0 ENDTAB;0 TABLE;2 BLOCK_RECORD;5 B0;330 0;100 AcDbSymbolTable;70 1;"
-        "0 BLOCK_RECORD;5 B1;330 B0;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 *Model_Space;"
-        "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;" +
-        entity + ";0 ENDSEC;0 EOF");
-}
-
-// The items of the first entity of a DXF drawing after its type, as "code value;...".
-std::string entityOf(const std::string& dxf)
-{
-    HostDxfFiler f;
-    EXPECT_TRUE(f.setText(dxf));
-    std::string out;
-    size_t i = 0;
-    while (i < f.itemCount() && !(f.item(i).code == 2 && f.item(i).value == "ENTITIES")) ++i;
-    for (i += 2; i < f.itemCount() && f.item(i).code != 0; ++i)
-        out += (out.empty() ? "" : ";") + std::to_string(f.item(i).code) + " " + std::string(f.item(i).value);
-    return out;
-}
-
-// The DXF saved of the drawing: what it saves read again saves the same, through the binary form too.
-std::string savedSettled(AcDbDatabase& db, const std::string& drawing)
-{
-    const std::string first = readAndSave(db, drawing, ZHostDrawing::kDxf);
-    AcDbDatabase again(false, true), binary(false, true), back(false, true);
-    const std::string second = readAndSave(again, first, ZHostDrawing::kDxf),
-                      throughBinary = readAndSave(back, readAndSave(binary, first, ZHostDrawing::kDwg),
-                                                  ZHostDrawing::kDxf);
-    EXPECT_TRUE(first == second) << entityOf(second);
-    EXPECT_TRUE(first == throughBinary) << "through the binary form: " << entityOf(throughBinary);
-    return first;
-}
-
 const char kLine[] = "10 0.0;20 0.0;30 0.0;11 30.0;21 0.0;31 0.0";
 const char kLineSaved[] = "10 0;20 0;30 0;11 30;21 0;31 0";
-
-// The drawing's one entity of model space, open for read while fn looks at it.
-template <class Fn>
-void lookAtTheEntity(AcDbDatabase& db, Fn fn)
-{
-    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
-    ASSERT_EQ(1u, ids.size());
-    AcDbEntity* pEntity = nullptr;
-    ASSERT_EQ(Acad::eOk, acdbOpenObject(pEntity, ids[0], AcDb::kForRead));
-    fn(*pEntity);
-    pEntity->close();
-}
 
 }  // namespace
 
 // QGIS writes every entity's layer, colour and lineweight before its first marker, among the items of
-// its head, as ezdxf reads them: they are the entity's, the first of each code where the entity's
-// section has none, and the save writes them in the entity's section, once. One the entity's section
-// gives is its own, the head's of that code kept after its fields; the head's come before those after
-// the class's marker; an application's group keeps what it holds in the head, before the owner.
+// its head, as ezdxf reads them: they are the entity's, the last of each code there (as ezdxf and GDAL
+// take them) where the entity's section has none, and the save writes them in the entity's section,
+// once. One the entity's section gives is its own, in the stand-in's older layout too: the head's of
+// that code stays in the head, before the owner, where a reader of the save takes the section's again
+// (not after the entity's fields, where ezdxf takes the last of a code for the entity's). The head's
+// come before those after the class's marker; an application's group keeps what it holds in the head.
 TEST(EntityCommonFields, FieldsBeforeTheMarkersAreTheEntitys)
 {
     const std::string line = kLine, saved = kLineSaved;
@@ -104,7 +39,17 @@ TEST(EntityCommonFields, FieldsBeforeTheMarkersAreTheEntitys)
         {"QGIS's line", "0 LINE;5 80;8 Roads;62 1;370 35;100 AcDbEntity;100 AcDbLine;" + line,
          "5 80;330 B1;100 AcDbEntity;8 Roads;62 1;370 35;100 AcDbLine;" + saved, L"Roads", 1, AcDb::kLnWt035},
         {"the entity's own layer", "0 LINE;5 80;8 Roads;370 35;100 AcDbEntity;8 0;100 AcDbLine;" + line,
-         "5 80;330 B1;100 AcDbEntity;8 0;370 35;8 Roads;100 AcDbLine;" + saved, L"0", 256, AcDb::kLnWt035},
+         "5 80;8 Roads;330 B1;100 AcDbEntity;8 0;370 35;100 AcDbLine;" + saved, L"0", 256, AcDb::kLnWt035},
+        {"the entity's own colour and lineweight",
+         "0 LINE;5 80;62 5;370 50;100 AcDbEntity;8 Roads;62 1;370 35;100 AcDbLine;" + line,
+         "5 80;62 5;370 50;330 B1;100 AcDbEntity;8 Roads;62 1;370 35;100 AcDbLine;" + saved, L"Roads", 1,
+         AcDb::kLnWt035},
+        {"the older layout's own colour and lineweight",
+         "0 LINE;5 80;62 5;370 50;100 AcDbEntity;347 A1;62 1;63 195;370 35;100 AcDbLine;" + line,
+         "5 80;62 5;370 50;330 B1;100 AcDbEntity;8 Roads;62 1;370 35;100 AcDbLine;" + saved, L"Roads", 1,
+         AcDb::kLnWt035},
+        {"two layers in the head", "0 LINE;5 80;8 0;8 Roads;100 AcDbEntity;100 AcDbLine;" + line,
+         "5 80;8 0;330 B1;100 AcDbEntity;8 Roads;100 AcDbLine;" + saved, L"Roads", 256, AcDb::kLnWtByLayer},
         {"a layer after the class's marker too",
          "0 LINE;5 80;8 Roads;100 AcDbEntity;100 AcDbLine;8 0;" + line,
          "5 80;330 B1;100 AcDbEntity;8 Roads;100 AcDbLine;" + saved + ";8 0", L"Roads", 256,
@@ -198,13 +143,13 @@ TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwic
     }
 }
 
-// A record that names no layer but holds two material items (a damaged file's): neither is lost,
-// and a save read again saves the same. Without markers, the record is no record of the stand-in's
-// older layout, which named the layer by handle under the material's code and always wrote markers:
-// the first is the entity's material, the second stays after the class's fields. With them, the
-// entity's section holding one and no layer, that one is the layer of that layout, and the one after
-// the class's marker the entity's material; a section of that layout (its colour's method, 63) without
-// one names no layer, the one after the marker still the material.
+// A record that names no layer but holds material items (347): none is lost, no vertex either, and
+// a save read again saves the same. A missing layer is layer 0, as DXF has it. The stand-in's older
+// layout named the layer by handle under the material's code, but a 347 alone does not make a record
+// of it: only what that layout alone wrote (its colour's method, 63, in the entity's section) does,
+// and it always wrote markers. So the first 347 is the entity's material, one more stays after the
+// class's fields; in a section of that layout without a layer handle of its own, the one after the
+// class's marker is still the material.
 TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
 {
     const std::string line = kLine, saved = kLineSaved;
@@ -217,8 +162,13 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
         {"leader without markers", "0 LEADER;5 80;347 1;347 ;76 2;10 0.0;20 0.0;30 0.0;10 1.0;20 1.0;30 0.0",
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;76 2;10 0;20 0;30 0;10 1;20 1;30 0;347 "},
-        {"line of the older layout", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
-         "5 80;330 B1;100 AcDbEntity;8 0;347 ;100 AcDbLine;" + saved},
+        {"line with markers", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
+        {"leader with markers",
+         "0 LEADER;5 80;100 AcDbEntity;347 1F;100 AcDbLeader;3 Standard;73 3;76 3;10 0.0;20 0.0;30 0.0;"
+         "10 2.0;20 2.0;30 0.0;10 4.0;20 2.0;30 0.0",
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1F;100 AcDbLeader;76 3;10 0;20 0;30 0;10 2;20 2;30 0;10 4;"
+         "20 2;30 0;3 Standard;73 3"},
         {"line of the older layout without its layer",
          "0 LINE;5 80;100 AcDbEntity;62 1;63 195;100 AcDbLine;" + line + ";347 A1",
          "5 80;330 B1;100 AcDbEntity;8 0;62 1;347 A1;100 AcDbLine;" + saved},
@@ -227,5 +177,53 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
         SCOPED_TRACE(c.what);
         AcDbDatabase db(false, true);
         EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+    }
+}
+
+// Every common field of a read comes from the record or takes its default, in DXF's layout and in the
+// stand-in's older one: an entity read before from another record keeps none of that record's layer,
+// linetype, colour, lineweight, scale or visibility. A record without a 63 is DXF's, its first 420 the
+// true colour, whatever 347 it holds.
+TEST(EntityCommonFields, ReadAgainKeepsNothingOfTheRecordReadBefore)
+{
+    const std::string line = ";100 AcDbLine;" + std::string(kLine);
+    const struct
+    {
+        const char* what;
+        std::string record;
+        const wchar_t* layer;  // null for none
+        AcCmEntityColor color;
+    } cases[] = {
+        {"true colours and a material", "100 AcDbEntity;420 5;420 7;347 1" + line, L"0",
+         AcCmEntityColor(0, 0, 5)},
+        {"nothing but markers", "100 AcDbEntity" + line, L"0", AcCmEntityColor()},
+        {"the older layout's method alone", "100 AcDbEntity;63 195" + line, nullptr, AcCmEntityColor()},
+        {"the older layout's index", "100 AcDbEntity;62 4;63 195" + line, nullptr, AcCmEntityColor(4)},
+    };
+    const std::string before =
+        "100 AcDbEntity;8 Roads;6 Dashed;62 3;370 50;48 2.0;60 1;100 AcDbLine;" + std::string(kLine);
+    AcDbDatabase db;
+    auto read = [&db](AcDbLine& entity, const std::string& record) {
+        HostDxfFiler in(AcDb::kFileFiler, &db);
+        ASSERT_TRUE(in.setText(dxfOf(record)));
+        ASSERT_EQ(Acad::eOk, entity.dxfInFields(&in));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbLine fresh, again;
+        read(fresh, c.record);
+        read(again, before);
+        ASSERT_EQ(3, again.colorIndex());
+        read(again, c.record);
+        for (const AcDbLine* pEntity : {&fresh, &again}) {
+            ACHAR* layer = pEntity->layer();
+            EXPECT_STREQ(c.layer ? c.layer : L"", layer);
+            acutDelBuffer(layer);
+            EXPECT_TRUE(c.color == pEntity->color().entityColor()) << pEntity->colorIndex();
+        }
+        EXPECT_EQ(fresh.linetypeId(), again.linetypeId());
+        EXPECT_EQ(fresh.lineWeight(), again.lineWeight());
+        EXPECT_EQ(fresh.linetypeScale(), again.linetypeScale());
+        EXPECT_EQ(fresh.visibility(), again.visibility());
     }
 }

@@ -745,14 +745,14 @@ std::string dxfRecordOf(const FileObject& o)
     return restOf(f, 0, f.itemCount());
 }
 
-// The items of an entity's common fields in its head (QGIS writes its layer, colour and lineweight
-// before the record's first marker) as text, the rest of the head left in it. An application's group
-// is kept whole, as the head kept it: to the first close after its opening, or its opening alone.
-std::string commonFieldsOfHead(std::string& head)
+// The items of an entity's head that may be its fields (QGIS writes its layer, colour and lineweight
+// before the record's first marker, dime an arc's centre and radius) as text, the application's
+// groups left in the head. A group is kept whole, as the head kept it: to the first close after its
+// opening, or its opening alone.
+std::string fieldsOfHead(std::string& head)
 {
-    HostDxfFiler items, common, rest;
+    HostDxfFiler items, fields, rest;
     if (head.empty() || !items.setText(head)) return std::string();
-    const std::vector<int>& codes = zhost::entityCommonCodes();
     for (size_t k = 0; k < items.itemCount(); ++k) {
         const HostDxfFiler::Item item = items.item(k);
         size_t close = k;
@@ -763,13 +763,13 @@ std::string commonFieldsOfHead(std::string& head)
                 ++close;
             if (close == items.itemCount()) close = k;
         }
-        HostDxfFiler& to = std::find(codes.begin(), codes.end(), item.code) != codes.end() ? common : rest;
+        HostDxfFiler& to = item.code == 102 ? rest : fields;
         for (; k <= close; ++k) to.appendItem(items.itemCode(k), items.item(k).value);
         k = close;
     }
-    if (common.itemCount() == 0) return std::string();
+    if (fields.itemCount() == 0) return std::string();
     head = rest.takeText();
-    return common.takeText();
+    return fields.takeText();
 }
 
 // A record its class did not read: the object becomes a proxy keeping the record as the file held it
@@ -809,6 +809,23 @@ void sayWeightsTaken(std::map<int, int>& taken, ZHostDrawing::Report& report)
     taken.clear();
 }
 
+// Says once the codes of the items before records' first markers that are left out, read by none, as
+// it could not be told which field of the record they give (more than one class lacked a field of
+// the code, or a list reads it).
+void sayUntoldLeadCodes(std::set<int>& codes, ZHostDrawing::Report& report)
+{
+    if (codes.empty()) return;
+    std::wstring line =
+        L"items before a record's first marker that cannot be told to be one field of the "
+        L"record are left out: codes";
+    size_t n = 0;
+    for (auto it = codes.begin(); it != codes.end() && n < 10; ++it, ++n)
+        line += (n ? L", " : L" ") + std::to_wstring(*it);
+    if (codes.size() > n) line += L" and " + std::to_wstring(codes.size() - n) + L" others";
+    report.damaged.push_back(line);
+    codes.clear();
+}
+
 // Reads an object's record from the file's record as its form holds it; on failure, the record.
 Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::string& record,
                              std::vector<HostFilerFaults::HandleNamed>& named)
@@ -841,13 +858,13 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     HostDxfFiler& f = *r.pRecordFiler;
     f.resetFilerStatus();
     f.resetCallCount();
-    // An entity's common fields in its head are read with its record, before its first marker; the
-    // head keeps them while the record does not read.
+    // What an entity's head holds beside its application's groups is read with its record, before its
+    // first marker (its fields may stand there); the head keeps it while the record does not read.
     std::string head = AcDbEntity::cast(p) && o.pMore ? o.pMore->head : std::string();
-    std::string common = commonFieldsOfHead(head);
-    if (!common.empty() && !f.setText(common + (o.inText ? std::string(o.dxfText) : dxfRecordOf(o))))
-        common.clear();
-    if (common.empty()) readRecordItems(o, f);
+    std::string lead = fieldsOfHead(head);
+    if (!lead.empty() && !f.setText(lead + (o.inText ? std::string(o.dxfText) : dxfRecordOf(o))))
+        lead.clear();
+    if (lead.empty()) readRecordItems(o, f);
     // A dictionary's entries were taken as it was placed, wherever they stand: none is kept again.
     if (o.cls == L"DICTIONARY") dropEntries(f);
     f.setHandleMap(&r.map);
@@ -874,7 +891,11 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     else
         es = p->dxfInFields(&f);
     if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
-    if (es == Acad::eOk && !common.empty()) o.pMore->head = std::move(head);
+    if (es == Acad::eOk && !lead.empty()) {
+        // What of it no field read goes back to the head, after the groups.
+        if (ZHostKept* pKept = zhost::keptOf(p)) head += pKept->head, pKept->head.clear();
+        o.pMore->head = std::move(head);
+    }
     // What nothing read stays with the object.
     if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
     if (es != Acad::eOk && (o.pDxf || o.inText)) record = dxfRecordOf(o);
@@ -890,6 +911,8 @@ void readRecords(Reading& r)
     ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands, hatchesCut;
     std::map<int, int>& weightsTaken = zhost::drawingState(r.pDb).weightsTaken;
     weightsTaken.clear();
+    std::set<int>& untoldLeadCodes = zhost::drawingState(r.pDb).untoldLeadCodes;
+    untoldLeadCodes.clear();
     for (FileObject& o : r.objs) {
         named.clear();
         if (r.report.progress) r.report.progress(nRead++, r.objs.size());
@@ -970,6 +993,7 @@ void readRecords(Reading& r)
     readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
     hatchesCut.sayRest(r.report, L"hatches are drawn in part; each is kept as read");
     sayWeightsTaken(weightsTaken, r.report);
+    sayUntoldLeadCodes(untoldLeadCodes, r.report);
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());
 }
 

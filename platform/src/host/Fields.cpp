@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "HostInternal.h"
 #include "host/services.h"
@@ -101,7 +102,7 @@ bool ZHostFields::list(int code, int count, const std::function<bool(int)>& fn)
 {
     if (!reading() && count < 0) return false;  // more than a count can hold
     Adesk::Int32 n = count;
-    if (!int32(code, n)) return false;
+    if (!this->count(code, n)) return false;
     if (n < 0) n = 0;
     for (Adesk::Int32 i = 0; i < n; ++i) {
         if (!enterElement()) return false;
@@ -121,6 +122,13 @@ bool isTextOf(std::string_view text, const ACHAR* name)
     for (; name[i] != 0 && static_cast<unsigned>(name[i]) < 128; ++i)
         if (i == text.size() || text[i] != char(name[i])) return false;
     return name[i] == 0 ? i == text.size() : text == zhost::toUtf8(name);
+}
+
+// Whether an item of the code is a point's x, its y and z following under code + 10 and + 20.
+bool isPointCode(int code)
+{
+    return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+           (code >= 1010 && code <= 1013);
 }
 
 class DwgOut : public ZHostFields
@@ -357,11 +365,19 @@ public:
             ++mLeadEnd;
         if (mLeadEnd == mnItems || m.itemCode(mLeadEnd) == 0) mLeadEnd = mStart;
         mTaken.resize(mLeadEnd - mStart, false);
+        for (size_t i = mStart; i < mLeadEnd; ++i) mLeadCodes.push_back(m.itemCode(i));
+        std::sort(mLeadCodes.begin(), mLeadCodes.end());
+        mLeadCodes.erase(std::unique(mLeadCodes.begin(), mLeadCodes.end()), mLeadCodes.end());
     }
-    // A read again of the record, the items strays() gave standing in the section that gathers them.
-    DxfIn(HostDxfFiler& f, std::vector<size_t> strays) : DxfIn(f)
+    // A read again of the record, the items strays() gave standing in the section that gathers them,
+    // and those lead() gave in their classes' sections.
+    DxfIn(HostDxfFiler& f, std::vector<size_t> strays,
+          std::vector<std::pair<size_t, std::wstring>> leadFields)
+        : DxfIn(f)
     {
+        mbAgain = true;
         mStrays = std::move(strays);
+        mLeadFields = std::move(leadFields);
         for (size_t at : mStrays)
             if (mTaken.size() < at + 1 - mStart) mTaken.resize(at + 1 - mStart, false);
     }
@@ -415,7 +431,7 @@ public:
         mbOpened = false;
         return true;
     }
-    bool present(int code) override { return find(code, false) != kNone; }
+    bool present(int code) override { return asked(code, find(code, false)) != kNone; }
     bool inSection(int code) override
     {
         const size_t at = find(code, false);
@@ -449,10 +465,11 @@ public:
         mHomeEnd = mScopes[0].hi;
         mGathered = codes;
     }
-    // After a read: the first item of each code the section gathers where it holds none, that stands
-    // before the first marker or that a section read after it left unread, in file order; none where
-    // the section gathers nothing. Sections passed over are another program's classes, whose items
-    // are their own, and so are the items of a code a section read defines as its own.
+    // After a read: for each code the section gathers where it holds none, the last item of it that
+    // stands before the first marker (the one other readers keep of a record's head), else the first
+    // that a section read after it left unread, in file order; none where the section gathers nothing.
+    // Sections passed over are another program's classes, whose items are their own, and so are the
+    // items of a code a section read defines as its own.
     std::vector<size_t> strays() const
     {
         std::vector<size_t> out;
@@ -474,26 +491,69 @@ public:
                 wanted.erase(code);
             }
         };
-        gather(mStart, mLeadEnd, std::wstring());
+        for (size_t i = mLeadEnd; i-- > mStart && !wanted.empty();) gather(i, i + 1, std::wstring());
         for (const Section& s : mSections)
             if (s.first > mHome) gather(s.first, s.end, s.name);
         std::sort(out.begin(), out.end());
         return out;
     }
+    // What a read makes of the items before the first marker: those that are fields of one of the
+    // record's classes whose section (or the record) holds no item of their code, each the last of its
+    // code there (as other readers take a record's head), with its class (those of a code the section
+    // that gathers takes, strays, are left to it); and those of a code more than one class lacks, or
+    // that a list reads, which cannot be told to be any one field: a save leaves them out (a point's
+    // with its y and z), and the open says so.
+    struct Lead
+    {
+        std::vector<std::pair<size_t, std::wstring>> fields;
+        std::vector<size_t> leftOut;  // in file order
+        std::vector<int> untold;      // the codes left out
+    };
+    Lead lead() const
+    {
+        Lead out;
+        if ((mLacked.empty() && mListCodes.empty()) || mbWhole) return out;
+        std::vector<std::pair<int, std::wstring>> lacked = mLacked;
+        std::sort(lacked.begin(), lacked.end());
+        std::set<int> done;
+        for (size_t i = mLeadEnd; i-- > mStart;) {
+            const int code = m.itemCode(i);
+            if (mTaken[i - mStart] || std::find(mGathered.begin(), mGathered.end(), code) != mGathered.end())
+                continue;
+            const auto classes = std::equal_range(lacked.begin(), lacked.end(), code, ByCode{});
+            const bool list = std::find(mListCodes.begin(), mListCodes.end(), code) != mListCodes.end();
+            if (list || classes.second - classes.first > 1) {
+                if (done.insert(code).second) out.untold.push_back(code);
+                out.leftOut.push_back(i);
+                for (size_t k = i + 1, y = 1;
+                     y <= 2 && k < mLeadEnd && isPointCode(code) && m.itemCode(k) == code + 10 * int(y);
+                     ++k, ++y)
+                    out.leftOut.push_back(k);
+            } else if (classes.first != classes.second && done.insert(code).second) {
+                out.fields.emplace_back(i, classes.first->second);
+            }
+        }
+        std::sort(out.fields.begin(), out.fields.end());
+        std::sort(out.leftOut.begin(), out.leftOut.end());
+        out.leftOut.erase(std::unique(out.leftOut.begin(), out.leftOut.end()), out.leftOut.end());
+        return out;
+    }
+    // The items before the first marker that a save leaves out (lead()), and the codes they are of.
+    void leaveOut(std::vector<size_t> items, std::vector<int> codes)
+    {
+        mLeftOut = std::move(items);
+        mUntold = std::move(codes);
+    }
     // The items nothing read that go back with the section that gathers, in file order: the strays
-    // nothing read and the items of its codes before the first marker, or in a record without
-    // markers (which a save writes in sections, a read of it then gathering) the first item of each
-    // code the section gathers where it read none.
+    // nothing read, or in a record without markers (which a save writes in sections, a read of it
+    // then gathering) the first item of each code the section gathers where it read none. Those
+    // before the first marker that no field read go back there (finish).
     std::vector<size_t> keptWithHome() const
     {
         std::vector<size_t> out;
         if (!mbWhole) {
-            for (size_t i = mStart; i < mLeadEnd; ++i)
-                if (!mTaken[i - mStart] &&
-                    std::find(mGathered.begin(), mGathered.end(), m.itemCode(i)) != mGathered.end())
-                    out.push_back(i);
             for (size_t i : mStrays)
-                if (i >= mLeadEnd && !mTaken[i - mStart]) out.push_back(i);
+                if (!mTaken[i - mStart]) out.push_back(i);
             std::sort(out.begin(), out.end());
             return out;
         }
@@ -519,7 +579,7 @@ public:
     }
     bool peekString(int code, std::wstring& s) override
     {
-        const size_t at = find(code, false);
+        const size_t at = asked(code, find(code, false));
         if (at == kNone) return false;
         s = zhost::dxfText(m.item(at).value);
         return true;
@@ -592,7 +652,20 @@ public:
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
         ZHostKept* pKept = zhost::keptOf(pObj, false);
-        if (pKept) pKept->sections.clear();
+        if (pKept) pKept->sections.clear(), pKept->head.clear();
+        // What stood before the first marker and nothing read goes back there, but for the strays the
+        // section that gathers keeps and what cannot be told to be one field, which the open names.
+        HostDxfFiler lead;
+        for (size_t i = mStart; i < mLeadEnd; ++i)
+            if (!mTaken[i - mStart] && std::find(mStrays.begin(), mStrays.end(), i) == mStrays.end() &&
+                !std::binary_search(mLeftOut.begin(), mLeftOut.end(), i))
+                lead.appendItem(m.item(i).code, m.item(i).value);
+        if (AcDbDatabase* pDb = m.database())
+            zhost::drawingState(pDb).untoldLeadCodes.insert(mUntold.begin(), mUntold.end());
+        if (lead.itemCount() != 0) {
+            if (!pKept) pKept = zhost::keptOf(pObj, true);
+            pKept->head = lead.takeText();
+        }
         // In file order. Where sections were passed over, the sections read stand beside them even
         // with nothing left, so that a write puts the passed ones back where they stood.
         std::vector<Section> all = mSections;
@@ -623,6 +696,11 @@ public:
     bool ranOut() const { return mbRanOut; }
 
 protected:
+    bool count(int code, Adesk::Int32& n) override
+    {
+        asked(code, kNone, true);
+        return int32(code, n);
+    }
     bool enterElement() override
     {
         const Scope& parent = mScopes.back();
@@ -724,7 +802,41 @@ private:
         // Past the section's own items, those it gathers from later sections.
         for (size_t k = 0; mbGathering && !element && limit == kNone && k < mStrays.size(); ++k)
             if (m.itemCode(mStrays[k]) == code && !mTaken[mStrays[k] - mStart]) return mStrays[k];
+        // And the fields of its class that stand before the record's markers.
+        for (size_t k = 0; !element && limit == kNone && k < mLeadFields.size(); ++k)
+            if (m.itemCode(mLeadFields[k].first) == code && mLeadFields[k].second == mAsked &&
+                !mTaken[mLeadFields[k].first - mStart])
+                return mLeadFields[k].first;
         return kNone;
+    }
+    struct ByCode
+    {
+        bool operator()(const std::pair<int, std::wstring>& a, int code) const { return a.first < code; }
+        bool operator()(int code, const std::pair<int, std::wstring>& a) const { return code < a.first; }
+    };
+    // What a field's search found (at) at the top of a section, or of a class the record has no section
+    // of: where it found nothing, the section holding no item of the code, and an item of it stands
+    // before the record's first marker, the class lacks the code (lead); a code a list reads
+    // (its count or its elements' items) is no single field's. Noted on the first read.
+    size_t asked(int code, size_t at, bool listCount = false)
+    {
+        if (mbAgain || mbWhole || !std::binary_search(mLeadCodes.begin(), mLeadCodes.end(), code)) return at;
+        if (listCount || mScopes.size() != 1) {
+            if (std::find(mListCodes.begin(), mListCodes.end(), code) == mListCodes.end())
+                mListCodes.push_back(code);
+            return at;
+        }
+        if (at != kNone) return at;
+        const std::pair<int, std::wstring> key(code, mAsked);
+        if (std::find(mLacked.begin(), mLacked.end(), key) != mLacked.end() ||
+            std::find(mHeld.begin(), mHeld.end(), key) != mHeld.end())
+            return at;
+        const Scope& s = mScopes[0];
+        size_t i = s.lo;
+        while (i < s.hi && m.itemCode(i) != code) ++i;
+        zhost::countLookupSteps(i - s.lo);
+        (i < s.hi ? mHeld : mLacked).push_back(key);
+        return at;
     }
     // Where the section's next search for the code starts.
     size_t& resumeAt(int code)
@@ -739,7 +851,7 @@ private:
     bool take(int code)
     {
         mbOk = true;
-        const size_t at = find(code, true);
+        const size_t at = asked(code, find(code, true));
         if (at == kNone) return false;
         m.setPosition(at);
         rb = resbuf();
@@ -747,8 +859,10 @@ private:
             mbOk = false;
             return false;
         }
-        // A stray is one item (the codes gathered are of one item each).
-        taken(at, at < mScopes[0].hi ? std::min(m.position(), mScopes[0].hi) : at + 1);
+        // A stray is one item (the codes gathered are of one item each); a field before the markers
+        // (a point) may take more, up to the first marker.
+        const size_t end = at < mLeadEnd ? mLeadEnd : mScopes[0].hi;
+        taken(at, at < end ? std::min(m.position(), end) : at + 1);
         return true;
     }
     // Items [at, end) were read.
@@ -781,8 +895,18 @@ private:
     bool mbHomeOpened = false;
     std::vector<int> mGathered;
     std::vector<size_t> mStrays;  // in file order
-    size_t mLeadEnd;              // the items before the first marker end here
-    bool mbGathering = false;     // the section that gathers them is the one being read
+    // The codes of the items before the first marker (sorted, each once); on a first read, the codes
+    // each class asked for and lacked, or held; on a read again, the items before the first marker
+    // that are fields of a class, with the class.
+    std::vector<int> mLeadCodes;
+    std::vector<std::pair<int, std::wstring>> mLacked, mHeld;
+    std::vector<int> mListCodes;
+    std::vector<std::pair<size_t, std::wstring>> mLeadFields;
+    std::vector<size_t> mLeftOut;
+    std::vector<int> mUntold;
+    bool mbAgain = false;
+    size_t mLeadEnd;           // the items before the first marker end here
+    bool mbGathering = false;  // the section that gathers them is the one being read
     bool mbOld = false;
     std::vector<int> mOtherFields;  // then markOldLayout's codes
     bool mbOk = true;
@@ -829,14 +953,18 @@ Acad::ErrorStatus dxfIn(AcDbDxfFiler* pFiler, const FieldsFn& fn, AcDbObject* pO
     DxfIn f(*pHost);
     bool ok = fn(f);
     std::vector<size_t> strays = ok ? f.strays() : std::vector<size_t>();
-    if (strays.empty()) {
+    DxfIn::Lead lead = ok ? f.lead() : DxfIn::Lead();
+    if (strays.empty() && lead.fields.empty()) {
+        f.leaveOut(std::move(lead.leftOut), std::move(lead.untold));
         f.finish(ok ? pObj : nullptr);
         return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);
     }
-    // Items of a section's fields standing after later markers: the record is read again with
-    // them in that section, so that the fields take them before the later sections are read.
+    // Items of a section's fields standing after later markers, or of a class's before the markers:
+    // the record is read again with them in that section, so that the fields take them before the
+    // later sections are read.
     pHost->setPosition(start);
-    DxfIn again(*pHost, std::move(strays));
+    DxfIn again(*pHost, std::move(strays), std::move(lead.fields));
+    again.leaveOut(std::move(lead.leftOut), std::move(lead.untold));
     ok = fn(again);
     again.finish(ok ? pObj : nullptr);
     return finish(pFiler, ok, Acad::eDwgObjectImproperlyRead);

@@ -13,8 +13,10 @@
 // section for every class. What a read leaves of a section is kept with the
 // object and written back after the section's own fields. A section may gather
 // items of its codes that later sections leave, or that stand before the
-// record's first marker (gatherLater): the record is then read again, those
-// items standing in it.
+// record's first marker (gatherLater), and a class takes a field its section
+// lacks from the items before the first marker (as dime writes an arc's centre
+// there): the record is then read again, those items standing in it. What
+// stood before the first marker and nothing read is kept there.
 
 #include <cstring>
 #include <functional>
@@ -188,6 +190,8 @@ protected:
     {
         return v == dflt;
     }
+    // A list's count.
+    virtual bool count(int code, Adesk::Int32& n) { return int32(code, n); }
     // Around each element of a list (reading DXF): false from enterElement
     // when no item is left for it, from leaveElement when it found nothing.
     virtual bool enterElement() { return true; }

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,6 +197,10 @@ struct ZHostDrawingState
     // The lineweights off the host's list that the records read gave, each with the one it was read
     // as (zhost::lineWeightOf), for the open to say.
     std::map<int, int> weightsTaken;
+    // The codes of items before a record's first marker that could not be told to be one field of the
+    // record (more than one of its classes lacks a field of the code, or a list reads it), which are
+    // left out, for the open to say.
+    std::set<int> untoldLeadCodes;
 };
 
 namespace zhost {

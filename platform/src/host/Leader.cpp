@@ -62,7 +62,8 @@ AcDbLeader::~AcDbLeader() = default;
 bool AcDbLeader::fileFields(ZHostFields& f)
 {
     Adesk::Int16 color = Adesk::Int16(mDimclrd.colorIndex());
-    const bool own = !f.standard() || (f.reading() && f.present(90) && !f.present(76));
+    // Its own layout gives the count of 90 in its section: one before the markers is none of its.
+    const bool own = !f.standard() || (f.reading() && f.inSection(90) && !f.present(76));
     if (own) {
         if (!(filePlane(f, mPlane) && filePoints(f, 90, 10, mVertices) && f.id(340, mStyle) &&
               f.flag(71, mArrow) && f.flag(72, mSpline) && f.int16(77, color)))

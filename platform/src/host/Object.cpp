@@ -696,6 +696,16 @@ bool AcDbEntity::fileFields(ZHostFields& f)
                                     (Adesk::UInt32(mColor.green()) << 8) | mColor.blue());
     Adesk::Int16 weight = Adesk::Int16(lineWeight()), visible = Adesk::Int16(visibility());
     double scale = linetypeScale();
+    if (f.reading()) {
+        // A read takes each field from the record or its default, never what the entity held.
+        method = AcCmEntityColor::kByLayer;
+        index = 256;
+        rgb = 0;
+        weight = Adesk::Int16(AcDb::kLnWtByLayer);
+        visible = 0;
+        scale = 1.0;
+        mLayerId = mLinetypeId = AcDbObjectId();
+    }
     auto scaleField = [&] {
         const bool ok = f.byDefault(48, scale, 1.0, [&](double& v) { return f.positive(48, v, 1.0); });
         if (f.reading()) setRare(mpRare, &Rare::linetypeScale, scale);
@@ -703,16 +713,19 @@ bool AcDbEntity::fileFields(ZHostFields& f)
     };
     // The stand-in's older files named the layer and linetype by handle in the entity's section (a 347
     // gathered from after it is a material), and no layer by name anywhere; they always wrote markers.
-    const bool byHandle = f.dxf() && f.reading() && !f.whole() && (f.present(347) || f.present(63));
+    // Only their colour's method (63) there tells them: a 347 alone is DXF's material.
+    const bool byHandle = f.dxf() && f.reading() && !f.whole() && f.inSection(63);
     // Other programs write the common fields before the markers (QGIS) or after the class's marker
-    // (dxf-writer, FreeCAD): where the entity's section has none of a code, the first item of it that
-    // no later section reads is the entity's.
+    // (dxf-writer, FreeCAD): where the entity's section has none of a code, the last item of it before
+    // the markers (as other readers take a record's head), else the first that no later section reads,
+    // is the entity's.
     if (f.dxf()) f.gatherLater(zhost::entityCommonCodes());
     // There the 347 is the layer's: one after the class's marker is the entity's material.
     if (byHandle && !f.present(8)) f.markOldLayout(347);
     if (f.standard()) {
-        std::wstring layer = zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
-                     linetype = zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
+        std::wstring layer = f.reading() ? L"0" : zhost::nameAsRead(this, &ZHostKept::layerName, mLayerId),
+                     linetype = f.reading() ? L"ByLayer"
+                                            : zhost::nameAsRead(this, &ZHostKept::linetypeName, mLinetypeId);
         if (layer.empty()) layer = L"0";
         if (linetype.empty()) linetype = L"ByLayer";
         const bool trueColor =
