@@ -27,6 +27,7 @@
 #include "host/dbfile.h"
 #include "host/filer.h"
 #include "host/rx.h"
+#include "PlanPicture.h"
 #include "windows.h"
 
 namespace fs = std::filesystem;
@@ -418,28 +419,23 @@ TEST_F(DrawingFiles, ArrayInsertOfEzdxfIsDrawnAtEveryCell)
 
 namespace {
 
-// The world box of the paths of each stroke colour of a plan picture, read through its one black
+// The world box of the paths of each stroke colour of a plan picture, read through its first black
 // path, a line from (0, 0) to (10, 0) in the world. Empty when the picture has no such line.
 std::map<std::string, std::vector<double>> planBoxesByColour(const std::string& svg)
 {
-    std::map<std::string, std::vector<std::pair<double, double>>> points;
-    for (size_t at = svg.find("<path d=\""); at != std::string::npos; at = svg.find("<path d=\"", at + 1)) {
-        const size_t end = svg.find('"', at + 9), stroke = svg.find(" stroke=\"", end);
-        std::istringstream d(svg.substr(at + 9, end - at - 9));
-        std::vector<std::pair<double, double>>& pts = points[svg.substr(stroke + 9, 7)];
-        for (std::string x, y; d >> x >> y;) pts.emplace_back(std::stod(x.substr(1)), std::stod(y));
-    }
     std::map<std::string, std::vector<double>> boxes;
-    const std::vector<std::pair<double, double>>& line = points["#000000"];
-    if (line.size() != 2 || line[1].first <= line[0].first) return boxes;
-    const double scale = (line[1].first - line[0].first) / 10.0;
-    for (const auto& [colour, pts] : points) {
-        std::vector<double> box = {1e300, 1e300, -1e300, -1e300};
-        for (const auto& [x, y] : pts) {
-            const double wx = (x - line[0].first) / scale, wy = (line[0].second - y) / scale;
-            box = {std::min(box[0], wx), std::min(box[1], wy), std::max(box[2], wx), std::max(box[3], wy)};
-        }
-        boxes[colour] = box;
+    const std::vector<SvgStroke> strokes = svgStrokes(svg);
+    const SvgPlanMap map = svgPlanMap(strokes, "#000000", 10.0);
+    if (!map.found) return boxes;
+    for (const SvgStroke& s : strokes) {
+        std::vector<double>& box =
+            boxes.try_emplace(s.color, std::vector<double>{1e300, 1e300, -1e300, -1e300}).first->second;
+        for (const std::vector<SvgPoint>& piece : s.pieces)
+            for (const SvgPoint& q : piece) {
+                const SvgPoint w = map.drawn(q);
+                box = {std::min(box[0], w.x), std::min(box[1], w.y), std::max(box[2], w.x),
+                       std::max(box[3], w.y)};
+            }
     }
     return boxes;
 }
@@ -687,56 +683,17 @@ namespace {
 // The paths of a picture of the host program with their stroke and fill colours, each as its runs of
 // points ("M x y L x y ... [Z]"), in drawing units: the picture's first path of the stroke colour
 // ref is the line from (0,0) to (10,0).
-struct PicturePath
-{
-    std::string stroke, fill;
-    std::vector<std::vector<std::pair<double, double>>> runs;
-};
-std::vector<PicturePath> picturePaths(const std::string& svg, const std::string& ref)
-{
-    std::vector<PicturePath> out;
-    const std::regex element("<path d=\"([^\"]*)\"[^>]* fill=\"([^\"]*)\"[^>]* stroke=\"([^\"]*)\"");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator();
-         ++it) {
-        PicturePath p{(*it)[3], (*it)[2], {}};
-        std::istringstream d((*it)[1].str());
-        for (std::string word; d >> word;) {
-            if (word == "Z") continue;
-            if (word[0] == 'M') p.runs.emplace_back();
-            if (p.runs.empty()) break;
-            double y = 0;
-            d >> y;
-            p.runs.back().emplace_back(std::stod(word.substr(1)), y);
-        }
-        out.push_back(std::move(p));
-    }
-    const auto line =
-        std::find_if(out.begin(), out.end(), [&](const PicturePath& p) { return p.stroke == ref; });
-    if (line == out.end() || line->runs.empty() || line->runs[0].size() != 2) {
-        ADD_FAILURE() << "no line of " << ref;
-        return {};
-    }
-    const std::pair<double, double> o = line->runs[0][0];
-    const double scale = (line->runs[0][1].first - o.first) / 10;
-    for (PicturePath& p : out)
-        for (auto& run : p.runs)
-            for (auto& q : run) q = {(q.first - o.first) / scale, (o.second - q.second) / scale};
-    return out;
-}
-
 // How many of the filled paths of the colour cover the point, each by the even-odd rule.
-int filledAt(const std::vector<PicturePath>& paths, const std::string& color, double x, double y)
+int filledAt(const std::vector<SvgStroke>& paths, const std::string& color, double x, double y)
 {
     int n = 0;
-    for (const PicturePath& p : paths) {
+    for (const SvgStroke& p : paths) {
         if (p.fill != color) continue;
         bool in = false;
-        for (const auto& run : p.runs)
+        for (const std::vector<SvgPoint>& run : p.pieces)
             for (size_t k = 0; k < run.size(); ++k) {
-                const auto &a = run[k], &b = run[(k + 1) % run.size()];
-                if ((a.second > y) != (b.second > y) &&
-                    x < a.first + (y - a.second) * (b.first - a.first) / (b.second - a.second))
-                    in = !in;
+                const SvgPoint &a = run[k], &b = run[(k + 1) % run.size()];
+                if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
             }
         n += in;
     }
@@ -760,16 +717,17 @@ TEST_F(DrawingFiles, HatchPatternsAndIslandsAreDrawnAsTheDrawingSays)
     std::string log;
     ASSERT_EQ(0, host("--out " + path("hatches") + " --save " + saved + " " + drawing, &log)) << log;
     EXPECT_EQ("", log);
-    const std::vector<PicturePath> paths = picturePaths(readFile(m_dir / "hatches" / "plan.svg"), "#FF0000");
+    const std::vector<SvgStroke> paths =
+        svgStrokesInDrawing(readFile(m_dir / "hatches" / "plan.svg"), "#FF0000", 10.0);
+    ASSERT_FALSE(paths.empty());
 
     const double ansi31[][4] = {{18.98, 10, 20, 11.02},  {14.49, 10, 20, 15.51}, {10, 10, 20, 20},
                                 {5.51, 10, 20, 24.49},   {1.02, 10, 20, 28.98},  {0, 13.47, 16.53, 30},
                                 {0, 17.961, 12.039, 30}, {0, 22.451, 7.549, 30}, {0, 26.941, 3.059, 30}};
     std::vector<std::vector<double>> lines;
-    for (const PicturePath& p : paths)
-        if (p.stroke == "#00FF00" && p.fill == "none" && p.runs.size() == 1 && p.runs[0].size() == 2)
-            lines.push_back(
-                {p.runs[0][0].first, p.runs[0][0].second, p.runs[0][1].first, p.runs[0][1].second});
+    for (const SvgStroke& p : paths)
+        if (p.color == "#00FF00" && p.fill == "none" && p.pieces.size() == 1 && p.pieces[0].size() == 2)
+            lines.push_back({p.pieces[0][0].x, p.pieces[0][0].y, p.pieces[0][1].x, p.pieces[0][1].y});
     EXPECT_EQ(std::size(ansi31), lines.size());
     for (const auto& e : ansi31) {
         const bool drawn = std::any_of(lines.begin(), lines.end(), [&](const std::vector<double>& l) {

@@ -24,9 +24,10 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "PlanPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -58,36 +59,35 @@ class Picture
 public:
     explicit Picture(const std::string& svg)
     {
-        const std::regex reference(
-            "<path d=\"M(\\S+) (\\S+) L(\\S+) (\\S+)\" fill=\"none\" stroke=\"#FF0000\"");
-        std::smatch m;
-        if (!std::regex_search(svg, m, reference)) {
+        const std::vector<SvgStroke> strokes = svgStrokes(svg);
+        m_map = svgPlanMap(strokes, "#FF0000", 10.0);
+        if (!m_map.found) {
             ADD_FAILURE() << "no reference line";
             return;
         }
-        m_x0 = std::stod(m[1]);
-        m_y0 = std::stod(m[2]);
-        m_scale = (std::stod(m[3]) - m_x0) / 10;
-        const std::regex path("<path d=\"([^\"]*) Z\" fill=\"(#[0-9A-F]{6})\"");
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator();
-             ++it) {
-            Fill fill{(*it)[2], {}};
-            std::istringstream d(std::regex_replace((*it)[1].str(), std::regex("[ML]"), " "));
-            for (double x = 0, y = 0; d >> x >> y;) fill.points.push_back(drawn(x, y));
+        for (const SvgStroke& stroke : strokes) {
+            if (stroke.fill.empty() || stroke.fill[0] != '#') continue;
+            Fill fill{stroke.fill, {}};
+            for (const std::vector<SvgPoint>& piece : stroke.pieces)
+                for (const SvgPoint& q : piece) fill.points.push_back(drawn(q.x, q.y));
             fills.push_back(fill);
         }
         const std::regex text(
             "<text x=\"(\\S+)\" y=\"(\\S+)\" [^>]*font-size=\"(\\S+)\"[^>]*>([^<]*)</text>");
         for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
             texts.push_back({(*it)[4], drawn(std::stod((*it)[1]), std::stod((*it)[2])),
-                             std::stod((*it)[3]) * 0.72 / m_scale});
+                             std::stod((*it)[3]) * 0.72 / m_map.scale});
     }
     std::vector<Fill> fills;
     std::vector<Text> texts;
 
 private:
-    Point drawn(double x, double y) const { return {(x - m_x0) / m_scale, (m_y0 - y) / m_scale}; }
-    double m_x0 = 0.0, m_y0 = 0.0, m_scale = 1.0;
+    Point drawn(double x, double y) const
+    {
+        const SvgPoint q = m_map.drawn(SvgPoint{x, y});
+        return {q.x, q.y};
+    }
+    SvgPlanMap m_map;
 };
 
 // Whether the outline holds each of the points, and only points near them.

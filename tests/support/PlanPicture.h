@@ -97,25 +97,50 @@ inline std::vector<SvgStroke> svgStrokes(const std::string& svg)
     return out;
 }
 
-// The strokes mapped into drawing units of a plan: the stroke of the colour given is a line from
-// (0, 0) to (length, 0), which the picture draws first of its colour; it is left out. Empty when
-// the picture has no such stroke.
+// How a plan maps back to drawing units: by the stroke of the colour given, a line from (0, 0) to
+// (length, 0), which the picture draws first of its colour.
+struct SvgPlanMap
+{
+    bool found = false;    // whether the picture has such a stroke
+    size_t reference = 0;  // its place among the strokes
+    SvgPoint origin;
+    double scale = 1.0;  // pixels to the drawing's unit
+
+    SvgPoint drawn(const SvgPoint& q) const
+    {
+        return SvgPoint{(q.x - origin.x) / scale, (origin.y - q.y) / scale};
+    }
+};
+
+inline SvgPlanMap svgPlanMap(const std::vector<SvgStroke>& strokes, const std::string& referenceColor,
+                             double length)
+{
+    SvgPlanMap map;
+    while (map.reference < strokes.size() && strokes[map.reference].color != referenceColor) ++map.reference;
+    if (map.reference == strokes.size() || strokes[map.reference].pieces.size() != 1 ||
+        strokes[map.reference].pieces[0].size() != 2)
+        return map;
+    const SvgPoint o = strokes[map.reference].pieces[0][0], e = strokes[map.reference].pieces[0][1];
+    if (e.x <= o.x) return map;
+    map.found = true;
+    map.origin = o;
+    map.scale = (e.x - o.x) / length;
+    return map;
+}
+
+// The strokes mapped into drawing units of a plan by its reference stroke (svgPlanMap), which is
+// left out. Empty when the picture has no such stroke.
 inline std::vector<SvgStroke> svgStrokesInDrawing(const std::string& svg, const std::string& referenceColor,
                                                   double length)
 {
     std::vector<SvgStroke> strokes = svgStrokes(svg), out;
-    size_t reference = 0;
-    while (reference < strokes.size() && strokes[reference].color != referenceColor) ++reference;
-    if (reference == strokes.size() || strokes[reference].pieces.size() != 1 ||
-        strokes[reference].pieces[0].size() != 2)
-        return out;
-    const SvgPoint o = strokes[reference].pieces[0][0], e = strokes[reference].pieces[0][1];
-    const double scale = (e.x - o.x) / length;
+    const SvgPlanMap map = svgPlanMap(strokes, referenceColor, length);
+    if (!map.found) return out;
     for (size_t i = 0; i < strokes.size(); ++i) {
-        if (i == reference) continue;
+        if (i == map.reference) continue;
         SvgStroke s = strokes[i];
         for (std::vector<SvgPoint>& piece : s.pieces)
-            for (SvgPoint& q : piece) q = SvgPoint{(q.x - o.x) / scale, (o.y - q.y) / scale};
+            for (SvgPoint& q : piece) q = map.drawn(q);
         out.push_back(s);
     }
     return out;
