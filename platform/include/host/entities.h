@@ -185,6 +185,8 @@ protected:
     Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;  // lines and arcs
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing's read gives a record filed without its constant width
+                                      // the one its file kept
     struct Vertex
     {
         AcGePoint2d pt;
@@ -194,6 +196,7 @@ private:
     bool mClosed;
     Adesk::Int16 mOtherFlags;  // the bits of a file's flags but closed, kept as read
     double mConstantWidth;     // a file's (43): every segment's width where not 0, its vertices' own aside
+    bool mWidthUnread;         // not filed: read from a binary record without it
     double mElevation;
     AcGeVector3d mNormal;
 };
@@ -290,11 +293,14 @@ protected:
                                        AcDbIntArray& geomIds) const override;  // the location
 
 private:
+    friend struct ZHostRecordAccess;  // a drawing's read gives a record filed without its line spacing the
+                                      // one its file kept
     AcGePoint3d mLocation;
     AcGeVector3d mNormal, mDirection;
     std::wstring mContents;
     double mHeight, mWidth;
     double mLineSpacing;  // a file's line spacing factor (44), as read; 1 by default
+    bool mSpacingUnread;  // not filed: read from a binary record without it
     AttachmentPoint mAttachment;
     bool mByAngle;  // read by a file's angle alone (50), and saved so
     AcDbObjectId mStyle;

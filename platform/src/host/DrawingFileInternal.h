@@ -546,9 +546,10 @@ void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report);
 // Reports each insert that names no block the drawing has (DrawingFileReferences.cpp); it is kept as
 // it was read.
 void reportReferencesWithoutBlock(Reading& r);
-// Gives each reference read from a binary record filed without scale factors those it kept of its
-// DXF file (DrawingFileReferences.cpp).
-void takeKeptScales(Reading& r);
+// Gives each object read from a binary record filed without a field its class has now (a reference's
+// scale factors, a text's line spacing, a polyline's constant width) the field it kept of its DXF file
+// (DrawingFileReferences.cpp).
+void takeKeptFields(Reading& r);
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
 // handle and read.

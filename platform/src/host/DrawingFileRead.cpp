@@ -1124,7 +1124,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     // A damaged record read as it stands may have taken another name: the drawing has them still.
     for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
     reportAmbiguities(r);
-    takeKeptScales(r);
+    takeKeptFields(r);
     reportReferencesWithoutBlock(r);
     reportBlockNesting(pDb, report);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);

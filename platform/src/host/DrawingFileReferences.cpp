@@ -29,13 +29,12 @@ std::wstring nameKept(const AcDbObject* p)
 
 }  // namespace
 
-// A reference of a binary drawing saved before the binary form gave scale factors has those of the
-// DXF file it came from among the items it kept.
-void takeKeptScales(Reading& r)
+// An object of a binary drawing saved before the binary form gave a field of its class has that field
+// of the DXF file it came from among the items it kept.
+void takeKeptFields(Reading& r)
 {
     for (const FileObject& o : r.objs)
-        if (AcDbBlockReference* pRef = AcDbBlockReference::cast(zhost::objectOf(o.id.asOldId())))
-            ZHostRecordAccess::takeKeptScale(*pRef);
+        if (AcDbObject* p = zhost::objectOf(o.id.asOldId())) ZHostRecordAccess::takeKeptFields(*p);
 }
 
 // Each insert, plain or of an array, that names no block the drawing has: what it names, if
@@ -66,3 +65,19 @@ void reportReferencesWithoutBlock(Reading& r)
 }
 
 }  // namespace zdrawing
+
+void ZHostRecordAccess::takeKeptFields(AcDbObject& object)
+{
+    if (AcDbBlockReference* pRef = AcDbBlockReference::cast(&object); pRef && pRef->mScaleUnread) {
+        pRef->mScaleUnread = false;
+        for (unsigned axis = 0; axis < 3; ++axis)
+            zhost::takeKeptReal(pRef, {L"AcDbBlockReference", L"AcDbMInsertBlock"}, 41 + int(axis),
+                                pRef->mScale[axis]);
+    } else if (AcDbMText* pText = AcDbMText::cast(&object); pText && pText->mSpacingUnread) {
+        pText->mSpacingUnread = false;
+        zhost::takeKeptReal(pText, {L"AcDbMText"}, 44, pText->mLineSpacing);
+    } else if (AcDbPolyline* pLine = AcDbPolyline::cast(&object); pLine && pLine->mWidthUnread) {
+        pLine->mWidthUnread = false;
+        zhost::takeKeptReal(pLine, {L"AcDbPolyline"}, 43, pLine->mConstantWidth);
+    }
+}

@@ -86,6 +86,7 @@ AcDbMText::AcDbMText()
       mHeight(0.2),
       mWidth(0.0),
       mLineSpacing(1.0),
+      mSpacingUnread(false),
       mAttachment(kTopLeft),
       mByAngle(false)
 {}
@@ -132,8 +133,10 @@ bool AcDbMText::fileFields(ZHostFields& f)
         mByAngle = false;
     else if (!f.dxf() && !f.flag(50, mByAngle))
         return false;
-    // It gives the line spacing after that; a record filed before it did has none.
-    if (!f.dxf() && f.reading() && !f.more())
+    // It gives the line spacing after that; a record filed before it did has none (but among the
+    // items it kept of its DXF file, which the drawing's read gives it).
+    if (f.reading()) mSpacingUnread = !f.dxf() && !f.more();
+    if (f.reading() && mSpacingUnread)
         mLineSpacing = 1.0;
     else if (!f.dxf() && !f.finite(44, mLineSpacing))
         return false;
@@ -665,32 +668,6 @@ bool AcDbBlockReference::fileNormal(ZHostFields& f)
     }
     return f.vector(41, mScale) && std::isfinite(mScale.x) && std::isfinite(mScale.y) &&
            std::isfinite(mScale.z);
-}
-void ZHostRecordAccess::takeKeptScale(AcDbBlockReference& ref)
-{
-    if (!ref.mScaleUnread) return;
-    ref.mScaleUnread = false;
-    ZHostKept* pKept = zhost::keptOf(&ref);
-    if (!pKept) return;
-    bool taken[3] = {false, false, false};
-    for (auto& section : pKept->sections) {
-        if (section.first != L"AcDbBlockReference" && section.first != L"AcDbMInsertBlock") continue;
-        HostDxfFiler in, out;
-        if (!in.setText(section.second)) continue;
-        bool took = false;
-        for (size_t k = 0; k < in.itemCount(); ++k) {
-            const HostDxfFiler::Item item = in.item(k);
-            const int axis = item.code - 41;
-            double v = 0.0;
-            if (axis >= 0 && axis < 3 && !taken[axis] && zhost::dxfReal(item.value, v) && std::isfinite(v)) {
-                ref.mScale[unsigned(axis)] = v;
-                taken[axis] = took = true;
-                continue;
-            }
-            out.appendItem(item.code, item.value);
-        }
-        if (took) section.second = out.takeText();
-    }
 }
 AcGePoint3d AcDbBlockReference::position() const
 {

@@ -483,7 +483,12 @@ Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&
 ZHOST_RX_DEFINE_MEMBERS(AcDbPolyline)
 ZHOST_DEFINE_FILING(AcDbPolyline, AcDbCurve)
 AcDbPolyline::AcDbPolyline()
-    : mClosed(false), mOtherFlags(0), mConstantWidth(0.0), mElevation(0.0), mNormal(AcGeVector3d::kZAxis)
+    : mClosed(false),
+      mOtherFlags(0),
+      mConstantWidth(0.0),
+      mWidthUnread(false),
+      mElevation(0.0),
+      mNormal(AcGeVector3d::kZAxis)
 {}
 AcDbPolyline::AcDbPolyline(unsigned int numVerts) : AcDbPolyline()
 {
@@ -510,10 +515,13 @@ bool AcDbPolyline::fileFields(ZHostFields& f)
         if (f.reading()) mVerts.push_back(v);
         return std::isfinite(v.pt.x) && std::isfinite(v.pt.y);
     });
+    if (f.reading()) mWidthUnread = false;
     if (!ok || f.dxf()) return ok;
-    // A record filed before the binary form kept the constant width has none.
+    // A record filed before the binary form kept the constant width has none (but among the items it
+    // kept of its DXF file, which the drawing's read gives it).
     if (f.reading() && !f.more()) {
         mConstantWidth = 0.0;
+        mWidthUnread = true;
         return true;
     }
     return f.finite(43, mConstantWidth);

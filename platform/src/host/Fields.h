@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,6 +222,11 @@ bool sectionOwnsCode(const std::wstring& section, int code);
 // made when create is set).
 ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);
 void dropKept(AcDbObject* pObj);
+// A field a class gained after the binary form had filed its records: one filed before holds, among
+// the items it kept of the DXF file it came from, the value of that field. The first item of the code
+// in a kept section of the names given that reads as a finite number leaves the kept items and becomes
+// the value; false, the value untouched, where there is none.
+bool takeKeptReal(AcDbObject* pObj, std::initializer_list<const wchar_t*> sections, int code, double& value);
 // Keeps (or forgets) in what the object keeps the name a file gave for the record: kept where it
 // is the record's name but for case.
 void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,

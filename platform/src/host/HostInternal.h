@@ -253,7 +253,8 @@ struct ZHostRecordAccess
     // own, as a drawing file lists one: the object's owner stays its own. eDuplicateKey when the key
     // names a live entry.
     static Acad::ErrorStatus holdEntry(AcDbDictionary& dict, const ACHAR* key, AcDbObjectId id);
-    // A reference read from a binary record filed before the binary form gave its scale factors: the
-    // first items of their codes (41, 42, 43) that it kept of the DXF file it came from become them.
-    static void takeKeptScale(AcDbBlockReference& ref);
+    // An object read from a binary record filed before the binary form gave a field of its class (a
+    // reference's scale factors, a multi-line text's line spacing, a lightweight polyline's constant
+    // width): the items of that field it kept of the DXF file it came from become it.
+    static void takeKeptFields(AcDbObject& object);
 };

@@ -1,6 +1,7 @@
 // Objects of the drawing database: ids, handles, open modes, and the entity base.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <cwctype>
 #include <memory>
@@ -203,6 +204,29 @@ ZHostKept* keptOf(const AcDbObject* pObj, bool create)
 void dropKept(AcDbObject* pObj)
 {
     if (pObj) pObj->impl()->kept.reset();
+}
+
+bool takeKeptReal(AcDbObject* pObj, std::initializer_list<const wchar_t*> sections, int code, double& value)
+{
+    ZHostKept* pKept = keptOf(pObj);
+    if (!pKept) return false;
+    for (auto& section : pKept->sections) {
+        if (std::none_of(sections.begin(), sections.end(),
+                         [&section](const wchar_t* name) { return section.first == name; }))
+            continue;
+        HostDxfFiler in, out;
+        if (!in.setText(section.second)) continue;
+        for (size_t k = 0; k < in.itemCount(); ++k) {
+            double v = 0.0;
+            if (in.item(k).code != code || !dxfReal(in.item(k).value, v) || !std::isfinite(v)) continue;
+            for (size_t i = 0; i < in.itemCount(); ++i)
+                if (i != k) out.appendItem(in.itemCode(i), in.item(i).value);
+            section.second = out.takeText();
+            value = v;
+            return true;
+        }
+    }
+    return false;
 }
 
 void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
