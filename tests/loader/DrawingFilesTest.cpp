@@ -490,6 +490,30 @@ TEST_F(DrawingFiles, MirroredAndScaledEntitiesAreDrawnWhereEzdxfPlacesThem)
     EXPECT_EQ(drawn, planBoxesByColour(readFile(m_dir / "older" / "plan.svg")));
 }
 
+// fields-the-binary-form-gained.dxf (tests/loader/data): a layer of a true colour (420) beside its
+// index, with a line on it; an ANSI31 hatch of the outer island style with its pattern definition, a
+// square within a square; a lightweight polyline of a constant width (43); a multi-line text at a line
+// spacing of 2 (44). fields-the-binary-form-gained-v3.dwg is the same drawing saved in the binary form
+// before its records held those fields, which it keeps among the items of the DXF file: they are its
+// fields all the same, so that it is drawn as the DXF drawing is, and saved as it is, each group once.
+TEST_F(DrawingFiles, BinaryDrawingsFiledBeforeTheirFieldsDrawAndSaveAsTheirDxf)
+{
+    const std::string saved = path("fields-saved.dxf"), older = path("fields-older.dxf");
+    std::string log;
+    ASSERT_EQ(0, host("--out " + path("fields") + " --save " + saved + " " +
+                          (sourceFolder() / "data" / "fields-the-binary-form-gained.dxf").string(),
+                      &log))
+        << log;
+    ASSERT_EQ(0, host("--out " + path("fields-older") + " --save " + older + " " +
+                          (sourceFolder() / "data" / "fields-the-binary-form-gained-v3.dwg").string(),
+                      &log))
+        << log;
+    const std::string picture = readFile(m_dir / "fields" / "plan.svg");
+    EXPECT_NE(std::string::npos, picture.find("#123456"));  // the layer's true colour
+    EXPECT_TRUE(picture == readFile(m_dir / "fields-older" / "plan.svg"));
+    EXPECT_TRUE(readFile(saved) == readFile(older));
+}
+
 namespace {
 
 // The text with the first DIMENSION record of its entities whose last subclass marker is the one asked

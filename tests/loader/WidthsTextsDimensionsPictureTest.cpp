@@ -223,35 +223,3 @@ TEST_F(WidthsTextsDimensionsPicture, DimensionsMeasureAndAreSizedByTheirStyleAnd
         EXPECT_EQ(2u, arrows);
     }
 }
-
-// The drawing as the stand-in's binary form held it before that form filed a polyline's constant width
-// and a text's line spacing (widths-stacks-dimensions-v3.dwg, saved from the DXF then): each was kept
-// among the items of the DXF file, and is read as the field. The binary drawing draws the picture the
-// DXF draws and saves the DXF it saves, no width or spacing written at its default beside the value.
-TEST(WidthsTextsDimensionsOfOlderBinary, DrawAndSaveAsTheDxf)
-{
-    const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
-    const fs::path out = fs::temp_directory_path() / ("widths-older-binary-" + std::to_string(getpid()));
-    const fs::path data = fs::path(ZOLT_LOADER_SOURCE) / "data";
-    auto read = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    std::string pictures[2], saves[2];
-    const char* drawings[2] = {"widths-stacks-dimensions.dxf", "widths-stacks-dimensions-v3.dwg"};
-    for (int i = 0; i < 2; ++i) {
-        const fs::path folder = out / std::to_string(i), saved = out / (std::to_string(i) + ".dxf");
-        const int status =
-            std::system(((bin / "zolthost").string() + " --quiet --out " + folder.string() + " --save " +
-                         saved.string() + " " + (data / drawings[i]).string() + " >/dev/null 2>&1")
-                            .c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << drawings[i];
-        pictures[i] = read(folder / "plan.svg");
-        saves[i] = read(saved);
-    }
-    fs::remove_all(out);
-    ASSERT_FALSE(pictures[0].empty());
-    EXPECT_TRUE(pictures[0] == pictures[1]);
-    ASSERT_FALSE(saves[0].empty());
-    EXPECT_TRUE(saves[0] == saves[1]);
-}

@@ -125,7 +125,9 @@ public:
     };
 
 private:
-    friend struct ZHostRecordAccess;  // a walk through blocks counts what a hatch draws
+    friend struct ZHostRecordAccess;  // a walk through blocks counts what a hatch draws; a drawing's read
+                                      // gives a record filed without its style and definition those
+                                      // its file kept
     struct Loop
     {
         Loop(Adesk::Int32 t, std::vector<Edge> e) : type(t), edges(std::move(e)) {}
@@ -162,6 +164,9 @@ private:
     void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
     void forgetAsRead();    // before a read: no style, no definition
     void evaluateAsRead();  // after one: the lines of the definition read
+    // After a read of a binary record filed before the style and the definition were: those a DXF
+    // file gave, which the record kept among its items, become its fields.
+    void takeKeptAsRead();
     HatchPatternType mType;
     int mnLoops;
     bool mAssociative;
@@ -170,6 +175,7 @@ private:
     // normal one), and whether it gave one: a hatch made here has none, and none is saved.
     Adesk::Int16 mStyle;
     bool mStyleGiven;
+    bool mAsReadUnread;   // not filed: read from a binary record without the style and definition
     const ACHAR* mpName;  // a copy of its own, or the one text every hatch of a known name shares
     double mElevation;
     AcGeVector3d mNormal;

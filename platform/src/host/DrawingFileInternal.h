@@ -547,8 +547,9 @@ void reportBlockNesting(AcDbDatabase* pDb, ZHostDrawing::Report& report);
 // it was read.
 void reportReferencesWithoutBlock(Reading& r);
 // Gives each object read from a binary record filed without a field its class has now (a reference's
-// scale factors, a text's line spacing, a polyline's constant width) the field it kept of its DXF file
-// (DrawingFileReferences.cpp).
+// scale factors, a text's line spacing, a polyline's constant width, a hatch's island style and
+// pattern definition) the field it kept of its DXF file (DrawingFileReferences.cpp); a hatch whose
+// pattern is then drawn only in part is named.
 void takeKeptFields(Reading& r);
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file

@@ -57,6 +57,30 @@ bool takePatternHead(AcDbLinetypeTableRecord* pLinetype, KeptSections& sections)
     return true;
 }
 
+// A layer of the binary form filed before its true colour was: a DXF file's 420 stayed among the
+// items the record keeps (in its class's section, or in the one section of a record without
+// markers). The first becomes the layer's, taken out of what it keeps, so that a save writes it
+// once; -1 where there is none.
+Adesk::Int32 takeKeptTrueColor(KeptSections& sections)
+{
+    for (auto& section : sections) {
+        HostDxfFiler in, rest;
+        if (!in.setText(section.second)) continue;
+        const bool whole = section.first.empty() && (in.itemCount() == 0 || in.item(0).code != 100);
+        if (section.first != L"AcDbLayerTableRecord" && !whole) continue;
+        long long rgb = -1;
+        for (size_t k = 0; k < in.itemCount(); ++k)
+            if (rgb < 0 && in.item(k).code == 420 && zhost::dxfInteger(420, in.item(k).value, rgb))
+                rgb &= 0xFFFFFF;
+            else
+                rest.appendItem(in.itemCode(k), in.item(k).value);
+        if (rgb < 0) continue;
+        section.second = rest.takeText();
+        return Adesk::Int32(rgb);
+    }
+    return -1;
+}
+
 }  // namespace
 
 // The fields the stand-in keeps for symbol-table records (the record classes
@@ -98,11 +122,13 @@ bool recordFields(AcDbObject* pObj, ZHostFields& f, AcDbDatabase* pDb, KeptSecti
         if (!(f.int16(70, flags) && f.int16(62, color) && f.string(6, linetype) && f.int16(370, weight)))
             return false;
         // A true colour beside the index: DXF gives it where the layer has one; the binary form holds
-        // it always, -1 for none, but for a record filed before it was kept.
+        // it always, -1 for none, but for a record filed before it was, which kept its file's.
         if (f.reading()) rgb = -1;
         if (f.dxf() ? (f.reading() ? f.present(420) : rgb >= 0) : (!f.reading() || f.more())) {
             if (!f.int32(420, rgb)) return false;
             if (f.dxf() && f.reading()) rgb &= 0xFFFFFF;
+        } else if (pFileSections) {
+            rgb = takeKeptTrueColor(*pFileSections);
         }
         if (f.reading()) {
             AcCmColor c;
@@ -337,8 +363,7 @@ std::vector<double> zhost::linetypeDashes(AcDbObjectId linetype)
         for (size_t k = 0; k < in.itemCount(); ++k) {
             if (in.item(k).code != 49) continue;
             double length = 0.0;
-            if (dashes.size() == kMostDashes || !dxfReal(in.item(k).value, length) ||
-                !std::isfinite(length))
+            if (dashes.size() == kMostDashes || !dxfReal(in.item(k).value, length) || !std::isfinite(length))
                 return std::vector<double>();
             dashes.push_back(length);
         }

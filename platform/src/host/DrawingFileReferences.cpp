@@ -5,6 +5,7 @@
 #include "DrawingFileInternal.h"
 #include "HostInternal.h"
 #include "host/entities.h"
+#include "host/hatch.h"
 
 namespace zdrawing {
 
@@ -33,8 +34,16 @@ std::wstring nameKept(const AcDbObject* p)
 // of the DXF file it came from among the items it kept.
 void takeKeptFields(Reading& r)
 {
-    for (const FileObject& o : r.objs)
-        if (AcDbObject* p = zhost::objectOf(o.id.asOldId())) ZHostRecordAccess::takeKeptFields(*p);
+    ManyAlike hatchesCut;
+    for (const FileObject& o : r.objs) {
+        AcDbObject* p = zhost::objectOf(o.id.asOldId());
+        if (!p || !ZHostRecordAccess::takeKeptFields(*p)) continue;
+        // A hatch's pattern or loops worked out only in part, as a read of its record says.
+        const AcDbHatch* pHatch = AcDbHatch::cast(p);
+        const std::wstring cut = pHatch ? ZHostRecordAccess::evaluationCut(*pHatch) : std::wstring();
+        if (!cut.empty() && hatchesCut.said()) r.report.damaged.push_back(describe(o) + cut);
+    }
+    hatchesCut.sayRest(r.report, L"hatches are drawn in part; each is kept as read");
 }
 
 // Each insert, plain or of an array, that names no block the drawing has: what it names, if
@@ -66,7 +75,7 @@ void reportReferencesWithoutBlock(Reading& r)
 
 }  // namespace zdrawing
 
-void ZHostRecordAccess::takeKeptFields(AcDbObject& object)
+bool ZHostRecordAccess::takeKeptFields(AcDbObject& object)
 {
     if (AcDbBlockReference* pRef = AcDbBlockReference::cast(&object); pRef && pRef->mScaleUnread) {
         pRef->mScaleUnread = false;
@@ -79,5 +88,10 @@ void ZHostRecordAccess::takeKeptFields(AcDbObject& object)
     } else if (AcDbPolyline* pLine = AcDbPolyline::cast(&object); pLine && pLine->mWidthUnread) {
         pLine->mWidthUnread = false;
         zhost::takeKeptReal(pLine, {L"AcDbPolyline"}, 43, pLine->mConstantWidth);
+    } else if (AcDbHatch* pHatch = AcDbHatch::cast(&object); pHatch && pHatch->mAsReadUnread) {
+        pHatch->takeKeptAsRead();
+    } else {
+        return false;
     }
+    return true;
 }

@@ -710,6 +710,7 @@ AcDbHatch::AcDbHatch()
       mSolid(false),
       mStyle(0),
       mStyleGiven(false),
+      mAsReadUnread(false),
       mpName(kSharedNames[0]),
       mElevation(0.0),
       mNormal(AcGeVector3d::kZAxis),
@@ -854,7 +855,7 @@ bool AcDbHatch::fileFields(ZHostFields& f)
         return false;
     if (type < kUserDefined || type > kCustomDefined) return false;
     mType = HatchPatternType(type);
-    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines(), forgetAsRead();
+    if (f.reading()) mLoopCells.clear(), mnLoops = 0, clearLines(), forgetAsRead(), mAsReadUnread = false;
     size_t nextLoopAt = 0;  // the list is filed in order
     const bool loopsOk = f.list(91, mnLoops, [&](int) {
         Loop loop = f.reading() ? Loop{0, {}} : loopAt(nextLoopAt);
@@ -898,12 +899,17 @@ bool AcDbHatch::fileFields(ZHostFields& f)
     // stand-in's older DXF) is solid by its pattern.
     if (f.dxf() || (f.reading() && !f.more())) {
         if (f.reading()) mSolid = solidByPattern(mType, mpName);
+        mAsReadUnread = f.reading() && !f.dxf();
         return loopsOk;
     }
     // The island style and the pattern definition a file gave follow it; a record filed before they
-    // were holds neither.
+    // were holds neither (but among the items it kept of its DXF file, which the drawing's read
+    // gives it).
     if (!(loopsOk && f.flag(70, mSolid))) return false;
-    if (f.reading() && !f.more()) return true;
+    if (f.reading() && !f.more()) {
+        mAsReadUnread = true;
+        return true;
+    }
     if (!(styleField(f) && patternDefinitionFields(f))) return false;
     if (f.reading()) evaluateAsRead();
     return true;
@@ -1170,6 +1176,33 @@ bool AcDbHatch::patternDefinitionFields(ZHostFields& f)
         }
         return ok;
     });
+}
+
+void AcDbHatch::takeKeptAsRead()
+{
+    mAsReadUnread = false;
+    ZHostKept* pKept = zhost::keptOf(this);
+    if (!pKept) return;
+    const int codes[] = {75, 78, 53, 43, 44, 45, 46, 79, 49};
+    for (auto& section : pKept->sections) {
+        HostDxfFiler in, items, rest;
+        if (section.first != L"AcDbHatch" || !in.setText(section.second)) continue;
+        items.appendItem(100, "AcDbHatch");
+        for (size_t k = 0; k < in.itemCount(); ++k)
+            (std::find(std::begin(codes), std::end(codes), in.item(k).code) != std::end(codes) ? items : rest)
+                .appendItem(in.itemCode(k), in.item(k).value);
+        if (items.itemCount() == 1) return;
+        // Items that do not read as a style and a definition stay kept as they stood.
+        if (zhost::dxfIn(&items, [this](ZHostFields& f) {
+                return f.subclass(L"AcDbHatch") && styleField(f) && patternDefinitionFields(f);
+            }) != Acad::eOk) {
+            forgetAsRead();
+            return;
+        }
+        section.second = rest.takeText();
+        evaluateAsRead();
+        return;
+    }
 }
 
 void AcDbHatch::evaluateAsRead()

@@ -255,6 +255,7 @@ struct ZHostRecordAccess
     static Acad::ErrorStatus holdEntry(AcDbDictionary& dict, const ACHAR* key, AcDbObjectId id);
     // An object read from a binary record filed before the binary form gave a field of its class (a
     // reference's scale factors, a multi-line text's line spacing, a lightweight polyline's constant
-    // width): the items of that field it kept of the DXF file it came from become it.
-    static void takeKeptFields(AcDbObject& object);
+    // width, a hatch's island style and pattern definition): the items of those fields it kept of the
+    // DXF file it came from become them. False for an object of none of these.
+    static bool takeKeptFields(AcDbObject& object);
 };
