@@ -92,6 +92,35 @@ TEST(HostGi, PrimitivesKeepTheTraitsInForceAndTheModelTransform)
     EXPECT_EQ(1, wd.recording().count(HostGiPrimitive::kCircle));
 }
 
+// Under a model transform of unequal scales a circle or an arc is drawn as the ellipse it becomes,
+// by its points; a radius given negative draws where its size does, as it does under equal scales.
+TEST(HostGi, CirclesAndArcsUnderUnequalScalesAreTheirEllipses)
+{
+    AcGeMatrix3d stretch;  // twice as long along x
+    stretch.setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(2, 0, 0), AcGeVector3d::kYAxis,
+                           AcGeVector3d::kZAxis);
+    for (double radius : {1.0, -1.0}) {
+        SCOPED_TRACE(radius);
+        HostWorldDraw wd;
+        AcGiWorldGeometry& g = wd.geometry();
+        g.pushModelTransform(stretch);
+        g.circle(AcGePoint3d(0, 0, 0), radius, AcGeVector3d::kZAxis);
+        g.circularArc(AcGePoint3d(0, 0, 0), radius, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, kPi / 2);
+        g.popModelTransform();
+        const auto& items = wd.recording().primitives();
+        ASSERT_EQ(2u, items.size());
+        for (const HostGiPrimitive& p : items) {
+            EXPECT_EQ(HostGiPrimitive::kPolyline, p.kind);
+            ASSERT_LE(2u, p.points.size());
+            for (const AcGePoint3d& q : p.points)
+                EXPECT_NEAR(1.0, q.x * q.x / 4 + q.y * q.y, 1e-9) << q.x << "," << q.y;
+        }
+        // The quarter arc runs from (2, 0) to (0, 1).
+        EXPECT_TRUE(items[1].points.front().isEqualTo(AcGePoint3d(2, 0, 0)));
+        EXPECT_TRUE(items[1].points.back().isEqualTo(AcGePoint3d(0, 1, 0)));
+    }
+}
+
 TEST(HostGi, ArcsShellsTextsAndImagesAreRecorded)
 {
     HostWorldDraw wd;

@@ -155,7 +155,8 @@ public:
         AcGeVector3d n = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
         AcGeVector3d s = inPlane(startVector, n);
         const double scale = planeScale(n);
-        if (scale < 0.0) return ellipse(center, radius, n, s, sweepAngle, arcType != kAcGiArcSimple, arcType);
+        if (scale < 0.0)
+            return ellipse(center, std::fabs(radius), n, s, sweepAngle, arcType != kAcGiArcSimple, arcType);
         HostGiPrimitive p = c.start(HostGiPrimitive::kArc);
         p.center = c.point(center);
         p.radius = std::fabs(radius) * scale;
