@@ -27,7 +27,10 @@
 // they own, as other programs may list them; --benchmark_filter=OwnersLast). And saving a
 // lightweight polyline of 5,000 and 20,000 vertices keeping an item nothing reads after every second
 // vertex beside saving the same polyline without them ("save DXF kept items",
-// --benchmark_filter=KeptItems).
+// --benchmark_filter=KeptItems). And, as other programs' drawings hold them, opening 1,000 and 4,000
+// hatches of a pattern with its definition beside the same without it ("open DXF pattern hatches",
+// whose lines the open works out), and the plan picture of as many lines of a dashed linetype beside
+// the same continuous ("picture dashed lines"; --benchmark_filter='PatternHatches|DashedLines').
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -56,11 +59,13 @@
 #include <vector>
 
 #include "BenchPairs.h"
+#include "DxfItemsText.h"
 #include "KeptItemsDrawing.h"
 #include "NamesDrawing.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
 #include "host/gi.h"
+#include "host/gisvg.h"
 #include "host/services.h"
 #include "windows.h"
 
@@ -737,6 +742,108 @@ void BM_RegenIsometric(benchmark::State& st)
 }
 
 // ---------------------------------------------------------------------------------------------
+// What other programs' drawings hold
+
+// A drawing of n hatches or n lines, each in a cell of 25 of a grid 100 cells wide. A hatch is a
+// square of 20 of ANSI31 at a scale of 0.5 (lines 1.6 apart: 18 a hatch), with the pattern's
+// definition as ezdxf writes it or without it (the hatch is then drawn by its loops alone). A line is
+// 10 long at a linetype scale of 3, of the linetype DASHED (0.75 a round: five dashes a line, each of
+// about a pixel in the plan picture) or continuous.
+std::string otherProgramsDrawing(long long n, bool hatches, bool definition, bool dashed)
+{
+    std::string items =
+        "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;0 ENDSEC;0 SECTION;2 TABLES;"
+        "0 TABLE;2 LTYPE;5 A0;330 0;100 AcDbSymbolTable;70 2;"
+        "0 LTYPE;5 A1;330 A0;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;"
+        "2 Continuous;70 0;3 ;72 65;73 0;40 0;"
+        "0 LTYPE;5 A2;330 A0;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;"
+        "2 DASHED;70 0;3 __ __;72 65;73 2;40 0.75;49 0.5;74 0;49 -0.25;74 0;"
+        "0 ENDTAB;0 ENDSEC;0 SECTION;2 ENTITIES;";
+    const std::string pattern =
+        definition ? "78 1;53 45.0;43 0.0;44 0.0;45 -1.1225320152;46 1.1225320152;79 0;" : "78 0;";
+    for (long long i = 0; i < n; ++i) {
+        const long long x = (i % 100) * 25, y = (i / 100) * 25;
+        auto point = [](int code, long long v, long long w) {
+            return std::to_string(code) + " " + std::to_string(v) + ";" + std::to_string(code + 10) + " " +
+                   std::to_string(w) + ";";
+        };
+        if (hatches)
+            items +=
+                "0 HATCH;100 AcDbEntity;8 0;100 AcDbHatch;10 0;20 0;30 0;210 0;220 0;230 1;2 ANSI31;"
+                "70 0;71 0;91 1;92 3;72 0;73 1;93 4;" +
+                point(10, x, y) + point(10, x + 20, y) + point(10, x + 20, y + 20) + point(10, x, y + 20) +
+                "97 0;75 1;76 1;52 0.0;41 0.5;77 0;" + pattern + "98 0;";
+        else
+            items += std::string("0 LINE;100 AcDbEntity;8 0;6 ") + (dashed ? "DASHED" : "Continuous") +
+                     ";48 3;100 AcDbLine;" + point(10, x, y) + "30 0;" + point(11, x + 10, y) + "31 0;";
+    }
+    return dxfItemsText(items + "0 ENDSEC;0 EOF");
+}
+
+// Opening n pattern hatches with their definitions (the open works out each one's lines across its
+// loops, 18 a hatch) beside opening the same hatches without them: the lines take time in
+// proportion to how many there are, about 1.4 times the baseline's.
+void BM_OpenPatternHatches(benchmark::State& st)
+{
+    const long long n = st.range(0);
+    const std::string withLines = otherProgramsDrawing(n, true, true, false),
+                      without = otherProgramsDrawing(n, true, false, false);
+    auto open = [&st](const std::string& text) {
+        return [&st, &text] {
+            return bench::timeOf([&] {
+                AcDbDatabase db(false, true);
+                ZHostDrawing::Report report;
+                if (ZHostDrawing::readFromBytes(&db, text, &report) != Acad::eOk || !report.damaged.empty())
+                    st.SkipWithError("the drawing does not open cleanly");
+            });
+        };
+    };
+    const double kGoal = 3.0;
+    bench::runPair(st, "open DXF pattern hatches", "the same without definitions", n, kGoal, open(withLines),
+                   open(without));
+}
+
+// The plan picture (SVG) of n dashed lines, drawn in their linetype's dashes (five a line), beside the
+// picture of the same lines continuous: each line's dashes are worked out along it and written, in
+// step with the dashes (about 2.6 times the baseline's time, for paths of five dashes in place of one).
+void BM_PictureDashedLines(benchmark::State& st)
+{
+    const long long n = st.range(0);
+    AcDbDatabase dashed(false, true), continuous(false, true);
+    ZHostDrawing::Report dashedReport, continuousReport;
+    if (ZHostDrawing::readFromBytes(&dashed, otherProgramsDrawing(n, false, false, true), &dashedReport) !=
+            Acad::eOk ||
+        ZHostDrawing::readFromBytes(&continuous, otherProgramsDrawing(n, false, false, false),
+                                    &continuousReport) != Acad::eOk ||
+        !dashedReport.damaged.empty() || !continuousReport.damaged.empty()) {
+        st.SkipWithError("the drawings do not open cleanly");
+        return;
+    }
+    AcDbExtents ext;
+    HostGiRecording dashedRec, continuousRec;
+    regenerate(ZHostDrawing::modelSpace(&dashed), kPlan, ext, dashedRec, nullptr);
+    regenerate(ZHostDrawing::modelSpace(&continuous), kPlan, ext, continuousRec, nullptr);
+    HostSvgOptions options;
+    options.width = 1600;
+    options.height = 1200;
+    auto picture = [&options](const HostGiRecording& rec) {
+        return [&options, &rec] {
+            return bench::timeOf(
+                [&] { benchmark::DoNotOptimize(hostSvgFromRecording(rec, options).size()); });
+        };
+    };
+    // The dashed picture must show the dashes it is timed for.
+    const std::string shown = hostSvgFromRecording(dashedRec, options);
+    if (std::count(shown.begin(), shown.end(), 'M') < 5 * n) {
+        st.SkipWithError("the dashed lines are not drawn in their dashes");
+        return;
+    }
+    const double kGoal = 4.0;
+    bench::runPair(st, "picture dashed lines", "the same continuous", n, kGoal, picture(dashedRec),
+                   picture(continuousRec));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Memory
 
 // The bytes operator new hands out while counting is on, less those deleted meanwhile: an object's
@@ -1082,6 +1189,12 @@ BENCHMARK(BM_NamesPerName)->Apply([](benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_OwnersLastPerName)->Apply([](benchmark::internal::Benchmark* b) { bench::PairArgs(b, {}); });
 BENCHMARK(BM_SaveKeptItems)->Apply([](benchmark::internal::Benchmark* b) {
     bench::PairArgs(b, {5000, 20000});
+});
+BENCHMARK(BM_OpenPatternHatches)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::PairArgs(b, {1000, 4000});
+});
+BENCHMARK(BM_PictureDashedLines)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::PairArgs(b, {1000, 4000});
 });
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});
