@@ -6,6 +6,7 @@
 #include "host/gi.h"
 #include "host/leader.h"
 #include "host/services.h"
+#include "OneEntityDrawing.h"
 
 TEST(HostLeader, VerticesArrowheadColourAndCopies)
 {
@@ -129,4 +130,34 @@ TEST(HostLeader, MultileaderLinesDoglegAndStyleDictionary)
     EXPECT_TRUE(bare.mleaderStyleDictionaryId().isNull());
     EXPECT_EQ(Acad::eKeyNotFound, bare.getMLeaderStyleDictionary(pDict));
     EXPECT_EQ(nullptr, pDict);
+}
+
+// A multileader as CAD programs write it (content and leaders within CONTEXT_DATA{) is none of the
+// stand-in's, which keeps the lines the product's tags build: it is kept as read, so that its content's
+// base point and text style (the context's 10 and 340) are not taken for the stand-in's plane and
+// style and written back in their place. The stand-in's own record still reads as its multileader.
+TEST(HostLeader, MultileaderOfAnotherProgramIsKeptAsRead)
+{
+    const std::string theirs =
+        "5 8B;330 B1;100 AcDbEntity;8 0;100 AcDbMLeader;270 2;300 CONTEXT_DATA{;40 1.0;10 3.0;20 3.0;30 0.0;"
+        "41 4.0;140 4.0;290 1;304 Q=250 l/s;11 0.0;21 0.0;31 1.0;340 29;12 5.0;22 5.0;32 0.0;"
+        "91 -939524096;302 LEADER{;290 1;10 -5.0;20 3.0;30 0.0;304 LEADER_LINE{;10 -5.0;20 -5.0;30 0.0;"
+        "91 0;305 };303 };301 };340 2C;90 2147483647;170 1;91 -1056964608";
+    AcDbDatabase db(false, true);
+    const std::string saved = savedSettled(db, drawingOf("0 MULTILEADER;" + theirs));
+    EXPECT_EQ(theirs, entityOf(saved));
+    lookAtTheEntity(db, [](AcDbEntity& e) { EXPECT_EQ(nullptr, AcDbMLeader::cast(&e)); });
+
+    const std::string ours =
+        "5 8C;330 B1;100 AcDbEntity;8 0;100 AcDbMLeader;10 1.0;20 2.0;30 0.0;91 1;11 1.0;21 0.0;31 0.0;90 2;"
+        "10 1.0;20 2.0;30 0.0;10 4.0;20 6.0;30 0.0";
+    AcDbDatabase own(false, true);
+    readAndSave(own, drawingOf("0 MULTILEADER;" + ours), ZHostDrawing::kDxf);
+    lookAtTheEntity(own, [](AcDbEntity& e) {
+        const AcDbMLeader* pLeader = AcDbMLeader::cast(&e);
+        ASSERT_NE(nullptr, pLeader);
+        int n = 0;
+        EXPECT_EQ(Acad::eOk, pLeader->numVertices(0, n));
+        EXPECT_EQ(2, n);
+    });
 }

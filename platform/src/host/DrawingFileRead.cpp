@@ -220,6 +220,19 @@ AcRxClass* insertClass(const FileObject& o, HostDxfFiler& items)
     return zhost::findClass((marked ? array : counted) ? L"AcDbMInsertBlock" : L"AcDbBlockReference");
 }
 
+// The stand-in's multileader keeps the leader lines the product's tags build, in a layout of its own;
+// a multileader as CAD programs write it (its content and leaders within CONTEXT_DATA{) is not of it,
+// and is kept as read: read into the stand-in's fields, its content's base point and text style would
+// be taken for the plane and the style and written back in their place.
+bool ofAnotherMLeader(const FileObject& o, const std::wstring& dxfName, HostDxfFiler& items)
+{
+    if (o.form != ZHostDrawing::kDxf || dxfName != L"MULTILEADER") return false;
+    readRecordItems(o, items);
+    for (size_t k = 0; k < items.itemCount(); ++k)
+        if (items.itemCode(k) == 300 && items.item(k).value == "CONTEXT_DATA{") return true;
+    return false;
+}
+
 // An object of its class for each, or a proxy keeping its record for a class this session lacks.
 void makeObjects(Reading& r)
 {
@@ -269,8 +282,8 @@ void makeObjects(Reading& r)
             o.pObj = proxyFor(r, o, c, ZHostKeptAs::kDamagedChunk);
             continue;
         }
-        if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch)) {
-            // Nor is it of the class a chunk names (the polyface mesh's, or its vertex's).
+        if (ofAnotherPolyline(o, dxfName, otherPolyline, scratch) || ofAnotherMLeader(o, dxfName, scratch)) {
+            // Nor is it of the class a chunk names (the polyface mesh's or its vertex's, the multileader's).
             if (r.form == ZHostDrawing::kDwg && c && o.cls == c->name()) o.cls = ObjectName();
             o.pObj = proxyFor(r, o, nullptr, ZHostKeptAs::kUnregistered);
             continue;
