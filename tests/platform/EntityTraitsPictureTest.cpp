@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -303,6 +308,84 @@ TEST(EntityTraitsPicture, LinesAreDrawnInTheirLinetypesDashes)
     for (size_t i = 0; i < strokes[0].pieces.size(); ++i) {
         EXPECT_NEAR(0.5, strokes[0].length(i), 0.01) << i;  // chords of the arc
         for (const SvgPoint& q : strokes[0].pieces[i]) EXPECT_NEAR(2.0, std::hypot(q.x - 5, q.y - 5), 0.01);
+    }
+}
+
+// A polyline's pattern runs on across its vertices, arcs and straight pieces alike, from its first
+// vertex to its last (and on to its first where it is closed), whether it says so (70 bit 128) or
+// not, as ezdxf draws one: DASHED at scale 2, dashes of 1 in every 1.5. A closed ring of 24 arcs of
+// 15 degrees (each 0.79 long) on a circle of radius 3 about (5, 5) shows two thirds of its 18.85
+// inked, 12 dashes and one of 0.85 that ends at its first vertex. A straight piece from (0, 2) 1.75
+// long, a half circle of radius 1 about (1.75, 3) and a straight piece 2 long back west (6.89 in
+// all) show dashes from 0, 1.5, 3, 4.5 and 6 along it (the second and the fourth across a joint),
+// the last cut at 0.89. The host program's picture, streamed through its scratch file, is the same.
+TEST(EntityTraitsPicture, APolylinesPatternRunsOnAcrossItsVertices)
+{
+    const double pi = std::acos(-1.0);
+    auto polyline = [](const char* flags, const std::vector<std::array<double, 3>>& vertices) {
+        std::string s = "0 LWPOLYLINE;100 AcDbEntity;8 0;6 DASHED;48 2;100 AcDbPolyline;90 " +
+                        std::to_string(vertices.size()) + ";70 " + flags + ";";
+        for (const std::array<double, 3>& v : vertices) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "10 %.12g;20 %.12g;42 %.12g;", v[0], v[1], v[2]);
+            s += buf;
+        }
+        return s;
+    };
+    std::vector<std::array<double, 3>> ring;
+    for (int k = 0; k < 24; ++k)
+        ring.push_back({5 + 3 * std::cos(k * pi / 12), 5 + 3 * std::sin(k * pi / 12), std::tan(pi / 48)});
+    std::vector<SvgPoint> ringDashes;
+    for (int i = 0; i < 13; ++i) ringDashes.push_back({5 + 3 * std::cos(0.5 * i), 5 + 3 * std::sin(0.5 * i)});
+    const std::vector<std::array<double, 3>> turn = {{0, 2, 0}, {1.75, 2, 1}, {1.75, 4, 0}, {-0.25, 4, 0}};
+    // From 3 and 4.5 along it, 1.25 and 2.75 along the half circle; from 6, 1.11 along the last piece.
+    const std::vector<SvgPoint> turnDashes = {{0, 2},
+                                              {1.5, 2},
+                                              {1.75 + std::sin(1.25), 3 - std::cos(1.25)},
+                                              {1.75 + std::sin(2.75), 3 - std::cos(2.75)},
+                                              {1.75 - (6 - 1.75 - pi), 4}};
+    const struct
+    {
+        const char* what;
+        std::string entity;
+        std::vector<SvgPoint> dashes;  // where each starts
+        double last;                   // the last one's length, the others' 1
+    } cases[] = {
+        {"a closed ring of arcs, of bit 128", polyline("129", ring), ringDashes, 6 * pi - 18},
+        {"straight, arc, straight", polyline("0", turn), turnDashes, 3.75 + pi - 6},
+        {"straight, arc, straight, of bit 128", polyline("128", turn), turnDashes, 3.75 + pi - 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Drawing d;
+        d.entities = c.entity;
+        AcDbDatabase db(false, true);
+        const std::vector<SvgStroke> strokes = strokesOf(db, d);
+        std::vector<std::pair<const SvgStroke*, size_t>> pieces;  // each dash's stroke and piece
+        for (const SvgStroke& s : strokes)
+            for (size_t i = 0; i < s.pieces.size(); ++i) pieces.emplace_back(&s, i);
+        EXPECT_EQ(c.dashes.size(), pieces.size());
+        for (size_t i = 0; i < std::min(pieces.size(), c.dashes.size()); ++i) {
+            const SvgPoint& start = pieces[i].first->pieces[pieces[i].second].front();
+            EXPECT_NEAR(c.dashes[i].x, start.x, 0.01) << i;
+            EXPECT_NEAR(c.dashes[i].y, start.y, 0.01) << i;
+            // Along the chords the arcs are drawn with.
+            EXPECT_NEAR(i + 1 < c.dashes.size() ? 1.0 : c.last, pieces[i].first->length(pieces[i].second),
+                        0.02)
+                << i;
+        }
+
+        HostGiRecording rec;
+        planRecording(db, rec);
+        HostSvgStream stream(planOptions());
+        stream.take(rec);
+        const std::string path =
+            ::testing::TempDir() + "polyline_pattern_" + std::to_string(getpid()) + ".svg";
+        ASSERT_TRUE(stream.write(path.c_str()));
+        std::ifstream in(path);
+        const std::string streamed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::remove(path.c_str());
+        EXPECT_TRUE(planPicture(db) == streamed);
     }
 }
 

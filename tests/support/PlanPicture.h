@@ -15,11 +15,10 @@
 #include "host/gi.h"
 #include "host/gisvg.h"
 
-// Each entity of the model space drawn as the host program regenerates it (its world pass, then its
-// viewport pass from above where the world pass leaves the work to it), at the program's size.
-inline std::string planPicture(AcDbDatabase& db)
+// Each entity of the model space drawn into rec as the host program regenerates it (its world pass,
+// then its viewport pass from above where the world pass leaves the work to it).
+inline void planRecording(AcDbDatabase& db, HostGiRecording& rec)
 {
-    HostGiRecording rec;
     HostViewportDraw vd(&rec);
     for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
         AcDbEntity* pEnt = nullptr;
@@ -28,10 +27,23 @@ inline std::string planPicture(AcDbDatabase& db)
         hostRegenEntity(pEnt, wd, vd);
         pEnt->close();
     }
+}
+
+// The host program's size of a picture.
+inline HostSvgOptions planOptions()
+{
     HostSvgOptions options;
     options.width = 1600;
     options.height = 1200;
-    return hostSvgFromRecording(rec, options);
+    return options;
+}
+
+// The model space drawn as the host program regenerates it, at the program's size.
+inline std::string planPicture(AcDbDatabase& db)
+{
+    HostGiRecording rec;
+    planRecording(db, rec);
+    return hostSvgFromRecording(rec, planOptions());
 }
 
 struct SvgPoint

@@ -362,6 +362,7 @@ struct PLATFORM_API HostGiPrimitive
     double sweep;              // arcs: counter-clockwise about the normal, radians
     AcGiArcType arcType;
     Adesk::LongPtr baseMarker;  // polylines
+    bool linetypeGoesOn;        // the next primitive goes on in this one's linetype pattern
     // Texts: the position is the baseline start; direction is a unit vector.
     std::wstring text;
     AcGeVector3d direction;

@@ -627,7 +627,10 @@ Adesk::Boolean AcDbPolyline::subWorldDraw(AcGiWorldDraw* pWd)
         wide = wide || s > 0.0 || e > 0.0;
     }
     if (wide && drawBands(pWd, pieces, halfWidths, mNormal, mClosed)) return Adesk::kTrue;
-    // Straight runs as one polyline each, arcs on their own.
+    // Straight runs as one polyline each, arcs on their own, the linetype's pattern running on from
+    // one to the next across every vertex (a closed one's last included), bit 128 or not, as ezdxf
+    // draws a polyline.
+    const zhost::LinetypeRun pattern(pWd);
     std::vector<AcGePoint3d> run;
     auto flush = [&]() {
         if (run.size() > 1) pWd->geometry().polyline(Adesk::UInt32(run.size()), run.data());

@@ -126,6 +126,21 @@ struct DimensionLook
 };
 DimensionLook dimensionLook(const AcDbDimension& dim);
 
+// While it lives, the primitives a pass records go on in one linetype pattern, each from where the
+// one before left it (a polyline's straight runs and arcs), and the pictures stroke them as one. A
+// pass not of the stand-in's records as it does.
+class LinetypeRun
+{
+public:
+    explicit LinetypeRun(AcGiCommonDraw* pDraw);
+    ~LinetypeRun();
+    LinetypeRun(const LinetypeRun&) = delete;
+    LinetypeRun& operator=(const LinetypeRun&) = delete;
+
+private:
+    AcGiSubEntityTraits* mpTraits;  // the stand-in's, or null
+};
+
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);
 

@@ -43,6 +43,10 @@ public:
     void setFillType(AcGiFillType f) override { t.fillType = f; }
     AcGiFillType fillType() const override { return t.fillType; }
     void setSelectionMarker(Adesk::LongPtr m) override { t.marker = m; }
+    // Open while an entity draws pieces its linetype's pattern runs along from one to the next
+    // (zhost::LinetypeRun), with the count drawn so far.
+    bool run = false;
+    size_t runDrawn = 0;
 };
 
 bool finite(const AcGePoint3d& p)
@@ -105,6 +109,8 @@ public:
     }
     Adesk::Boolean add(HostGiPrimitive&& p)
     {
+        if (traits.run && traits.runDrawn++ > 0 && !mpRec->primitives().empty())
+            mpRec->primitives().back().linetypeGoesOn = true;
         mpRec->primitives().push_back(std::move(p));
         return Adesk::kFalse;
     }
@@ -400,6 +406,7 @@ HostGiPrimitive::HostGiPrimitive()
       sweep(0.0),
       arcType(kAcGiArcSimple),
       baseMarker(-1),
+      linetypeGoesOn(false),
       direction(AcGeVector3d::kXAxis),
       height(0.0),
       widthFactor(1.0),
@@ -724,6 +731,19 @@ private:
 };
 
 }  // namespace
+
+zhost::LinetypeRun::LinetypeRun(AcGiCommonDraw* pDraw)
+    : mpTraits(pDraw ? dynamic_cast<TraitsImpl*>(&pDraw->subEntityTraits()) : nullptr)
+{
+    if (!mpTraits) return;
+    static_cast<TraitsImpl*>(mpTraits)->run = true;
+    static_cast<TraitsImpl*>(mpTraits)->runDrawn = 0;
+}
+
+zhost::LinetypeRun::~LinetypeRun()
+{
+    if (mpTraits) static_cast<TraitsImpl*>(mpTraits)->run = false;
+}
 
 void zhost::viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw)
 {

@@ -335,6 +335,7 @@ public:
     }
     void draw(const HostGiPrimitive& p, std::ostringstream& out)
     {
+        if (gathered(p, out)) return;
         const std::string color = colorOf(p.traits);
         std::ostringstream stroke;
         stroke << " stroke=\"" << color << "\" stroke-width=\"" << strokeWidth(p.traits)
@@ -377,8 +378,40 @@ public:
         }
     }
 
+    // Draws a run gathered so far (see gathered): the picture's last primitive may have left one.
+    void endRun(std::ostringstream& out)
+    {
+        if (mRun.points.empty()) return;
+        HostGiPrimitive whole;
+        std::swap(whole, mRun);
+        whole.linetypeGoesOn = false;
+        draw(whole, out);
+    }
+
 private:
     const char* ends() const { return mRoundEnds ? " stroke-linecap=\"round\"" : ""; }
+    // Pieces of one linetype pattern (a polyline's straight runs and arcs, each but the last going on
+    // into the next) gather into one polyline, drawn at the last, along which the pattern runs on
+    // across every joint as along any polyline. A continuous line has no pattern to carry: its
+    // pieces are drawn each as its own.
+    bool gathered(const HostGiPrimitive& p, std::ostringstream& out)
+    {
+        const bool piece = (p.kind == HostGiPrimitive::kPolyline && p.points.size() > 1) ||
+                           (p.kind == HostGiPrimitive::kArc && p.arcType == kAcGiArcSimple);
+        if (!piece || (mRun.points.empty() && !p.linetypeGoesOn) || !mLinetypes.patternOf(p.traits)) {
+            endRun(out);
+            return false;
+        }
+        if (mRun.points.empty()) {
+            mRun = p;
+            mRun.kind = HostGiPrimitive::kPolyline;
+            mRun.points.clear();
+        }
+        for (const AcGePoint3d& q : p.outline())
+            if (mRun.points.empty() || !q.isEqualTo(mRun.points.back())) mRun.points.push_back(q);
+        if (!p.linetypeGoesOn) endRun(out);
+        return true;
+    }
     // An outline's path as its linetype strokes it: each dash a path of its own, a dot one of no
     // length, which only round ends draw (mRoundEnds).
     std::string stroked(const HostGiPrimitive& p, const std::vector<AcGePoint3d>& pts, bool close)
@@ -521,6 +554,7 @@ private:
     Linetypes mLinetypes;
     double mDashesLeft = kPictureDashes;
     bool mRoundEnds = false;
+    HostGiPrimitive mRun;  // the pieces gathered so far, as one polyline
 };
 
 }  // namespace
@@ -535,6 +569,7 @@ std::string hostSvgFromRecording(const HostGiRecording& rec, const HostSvgOption
     out.precision(10);
     out << svgHead(o);
     for (const HostGiPrimitive& p : rec.primitives()) painter.draw(p, out);
+    painter.endRun(out);
     out << kSvgTail;
     return out.str();
 }
@@ -616,6 +651,7 @@ public:
     {
         put(p.kind);
         put(p.viewportPass);
+        put(p.linetypeGoesOn);
         const bool bNewView = !mbView || std::memcmp(&mView, &p.worldToEye, sizeof mView) != 0;
         put(bNewView);
         if (bNewView) {
@@ -659,6 +695,7 @@ public:
     {
         get(p.kind);
         get(p.viewportPass);
+        get(p.linetypeGoesOn);
         bool bNewView = false;
         get(bNewView);
         if (bNewView) get(mView);
@@ -775,6 +812,10 @@ bool HostSvgStream::write(const char* path, const std::function<void(size_t, siz
             f.write(s.data(), std::streamsize(s.size()));
             if (progress) progress(i + 1, mpImpl->count);
         }
+        out.str(std::string());
+        painter.endRun(out);
+        const std::string rest = out.str();
+        f.write(rest.data(), std::streamsize(rest.size()));
         f.write(kSvgTail, sizeof kSvgTail - 1);
         // The scratch is read again from its end for further primitives.
         std::fseek(mpImpl->pScratch, 0, SEEK_END);
