@@ -25,6 +25,7 @@
 
 #include "AddressCap.h"
 #include "DwgChunks.h"
+#include "ModelSpace.h"
 #include "host/acestext.h"
 #include "host/dbfile.h"
 #include "host/entities.h"
@@ -1505,16 +1506,6 @@ AcDbObjectId idOf(AcDbDatabase& db, Adesk::UInt64 handle)
 {
     AcDbObjectId id;
     db.getAcDbObjectId(id, false, AcDbHandle(handle));
-    return id;
-}
-
-AcDbObjectId blockNamed(AcDbDatabase& db, const ACHAR* name)
-{
-    AcDbObjectId id;
-    AcDbBlockTable* pTable = nullptr;
-    if (db.getBlockTable(pTable, AcDb::kForRead) != Acad::eOk) return id;
-    pTable->getAt(name, id);
-    pTable->close();
     return id;
 }
 

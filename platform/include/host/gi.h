@@ -321,7 +321,8 @@ protected:
 
 // --- the stand-in's recording contexts ------------------------------------------
 
-// The traits in force when a primitive was drawn.
+// The traits in force when a primitive was drawn, those set ByBlock inside a reference's block as the
+// reference's.
 struct PLATFORM_API HostGiTraits
 {
     HostGiTraits();

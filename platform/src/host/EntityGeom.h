@@ -144,25 +144,38 @@ private:
 // Draws what a world pass would through a viewport pass's geometry and traits.
 void viewportAsWorld(AcGiViewportDraw* pVd, const std::function<void(AcGiWorldDraw*)>& draw);
 
-// The traits in force where a reference draws its block: what its block's entities take ByBlock,
-// and what each gets back after it drew (a pass's traits are the host's, not an entity's).
+// The traits in force where a reference draws its block: what each of its block's entities gets back
+// after it drew (a pass's traits are the host's, not an entity's), and, while it lives, what a trait
+// set ByBlock in the host's pass draws as, by the block's entities or by what they draw: the
+// reference's colour, lineweight and linetype as it is drawn, those it has ByLayer its layer's.
 struct TraitsInForce
 {
-    explicit TraitsInForce(const AcGiSubEntityTraits& t);
+    explicit TraitsInForce(AcGiSubEntityTraits& t);
+    ~TraitsInForce();
+    TraitsInForce(const TraitsInForce&) = delete;
+    TraitsInForce& operator=(const TraitsInForce&) = delete;
     void restore(AcGiSubEntityTraits& t) const;
     AcCmEntityColor color;
     AcDbObjectId layer, linetype;
     AcDb::LineWeight lineWeight;
     double linetypeScale;
     AcGiFillType fillType;
+    // What ByBlock draws as inside the reference.
+    AcCmEntityColor byBlockColor;
+    AcDb::LineWeight byBlockLineWeight;
+    AcDbObjectId byBlockLinetype;
+
+private:
+    AcGiSubEntityTraits* mpHostTraits;  // the host pass's traits it stands for, or null
+    const TraitsInForce* mpOuter;       // the reference in force before it
 };
 // Whether the host shows the entity drawn on the layer: not one flagged invisible, nor one on a
 // frozen layer, nor one on a layer that is off (but for a reference, which still shows what its
 // block holds on other layers).
 bool shownOn(const AcDbEntity* pEnt, AcDbObjectId layer);
 // Sets the traits a block's entity is drawn with inside a reference drawn under outer: its own, on
-// the reference's layer where it stands on layer 0, ByBlock taking the reference's; false, setting
-// nothing, for an entity the host does not show there.
+// the reference's layer where it stands on layer 0 (those ByBlock draw as outer gives them); false,
+// setting nothing, for an entity the host does not show there.
 bool setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& outer, AcGiSubEntityTraits& t);
 // Draws the entity as hostRegenEntity does, shown or not (what it takes of a walk's budget).
 Adesk::Boolean drawEntity(AcDbEntity* pEnt, HostWorldDraw& wd, HostViewportDraw& vd);

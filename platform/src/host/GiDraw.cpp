@@ -16,6 +16,20 @@ class TraitsImpl : public AcGiSubEntityTraits
 {
 public:
     HostGiTraits t;
+    const zhost::TraitsInForce* pReference = nullptr;  // the innermost reference drawing its block
+
+    // The traits a primitive is drawn with: those set ByBlock the reference's in force, as a host
+    // draws what an entity sets while a reference draws it; outside any reference, as set.
+    void drawn(HostGiTraits& d) const
+    {
+        if (!pReference) return;
+        if (d.trueColor.isByBlock()) {
+            d.trueColor = pReference->byBlockColor;
+            d.color = d.trueColor.colorIndex();
+        }
+        if (d.lineWeight == AcDb::kLnWtByBlock) d.lineWeight = pReference->byBlockLineWeight;
+        if (zhost::isRecordNamed(d.linetype, L"BYBLOCK")) d.linetype = pReference->byBlockLinetype;
+    }
     void setColor(Adesk::UInt16 color) override
     {
         if (color > 256) return;
@@ -103,6 +117,7 @@ public:
         HostGiPrimitive p;
         p.kind = kind;
         p.traits = traits.t;
+        traits.drawn(p.traits);
         p.viewportPass = mpViewport != nullptr;
         if (mpViewport) mpViewport->getWorldToEyeTransform(p.worldToEye);
         return p;
@@ -580,14 +595,47 @@ void entityTraits(const AcDbEntity* pEnt, AcGiSubEntityTraits& t)
 }
 }  // namespace
 
-zhost::TraitsInForce::TraitsInForce(const AcGiSubEntityTraits& t)
+zhost::TraitsInForce::TraitsInForce(AcGiSubEntityTraits& t)
     : color(t.trueColor()),
       layer(t.layerId()),
       linetype(t.lineTypeId()),
       lineWeight(t.lineWeight()),
       linetypeScale(t.lineTypeScale()),
-      fillType(t.fillType())
-{}
+      fillType(t.fillType()),
+      mpHostTraits(nullptr),
+      mpOuter(nullptr)
+{
+    // The reference's own traits as drawn, those ByBlock an outer reference's; ByLayer its layer's.
+    HostGiTraits drawn;
+    drawn.trueColor = color;
+    drawn.lineWeight = lineWeight;
+    drawn.linetype = linetype;
+    TraitsImpl* pHost = dynamic_cast<TraitsImpl*>(&t);
+    if (pHost) pHost->drawn(drawn);
+    const AcDbLayerTableRecord* pLayer = layerOf(layer);
+    if (!drawn.trueColor.isByLayer())
+        byBlockColor = drawn.trueColor;
+    else if (pLayer)
+        byBlockColor = pLayer->color().entityColor();
+    else
+        byBlockColor.setColorIndex(7);
+    if (drawn.lineWeight != AcDb::kLnWtByLayer)
+        byBlockLineWeight = drawn.lineWeight;
+    else
+        byBlockLineWeight = pLayer ? pLayer->lineWeight() : AcDb::kLnWtByLwDefault;
+    const bool linetypeByLayer = drawn.linetype.isNull() || isRecordNamed(drawn.linetype, L"BYLAYER");
+    byBlockLinetype = linetypeByLayer && pLayer ? pLayer->linetypeObjectId() : drawn.linetype;
+    if (pHost) {
+        mpHostTraits = pHost;
+        mpOuter = pHost->pReference;
+        pHost->pReference = this;
+    }
+}
+
+zhost::TraitsInForce::~TraitsInForce()
+{
+    if (mpHostTraits) static_cast<TraitsImpl*>(mpHostTraits)->pReference = mpOuter;
+}
 
 void zhost::TraitsInForce::restore(AcGiSubEntityTraits& t) const
 {
@@ -616,25 +664,6 @@ bool zhost::setBlockEntityTraits(const AcDbEntity* pEnt, const TraitsInForce& ou
     if (!shownOn(pEnt, layer)) return false;
     entityTraits(pEnt, t);
     t.setLayer(layer);
-    // ByBlock takes the reference's trait as it is drawn: one the reference has ByLayer from the
-    // reference's layer, since the entity's own layer may be another.
-    const AcDbLayerTableRecord* pOuterLayer = layerOf(outer.layer);
-    if (pEnt->color().isByBlock()) {
-        if (!outer.color.isByLayer())
-            t.setTrueColor(outer.color);
-        else if (pOuterLayer)
-            t.setTrueColor(pOuterLayer->color().entityColor());
-        else
-            t.setColor(7);
-    }
-    if (pEnt->lineWeight() == AcDb::kLnWtByBlock)
-        t.setLineWeight(outer.lineWeight == AcDb::kLnWtByLayer
-                            ? (pOuterLayer ? pOuterLayer->lineWeight() : AcDb::kLnWtByLwDefault)
-                            : outer.lineWeight);
-    if (isRecordNamed(pEnt->linetypeId(), L"BYBLOCK")) {
-        const bool byLayer = outer.linetype.isNull() || isRecordNamed(outer.linetype, L"BYLAYER");
-        t.setLineType(byLayer && pOuterLayer ? pOuterLayer->linetypeObjectId() : outer.linetype);
-    }
     return true;
 }
 
