@@ -1,16 +1,18 @@
 // The host program's plan picture of a drawing shows what the drawing says of polylines' widths,
 // multi-line texts and dimensions, as ezdxf's drawing add-on draws them: a polyline with widths is a
-// filled band, a stacked fraction shows its characters, a text of a width wraps within it and one of
-// a line spacing steps by it, and a dimension measures and is sized by its style and its overrides.
+// filled band, a stacked fraction shows its characters apart from the whole number before it, the
+// codes "%%c", "%%d" and "%%p" show their signs, a text of a width wraps within it and one of a line
+// spacing steps by it, and a dimension measures and is sized by its style and its overrides.
 //
 // The stored drawing (tests/loader/data/widths-stacks-dimensions.dxf, written by hand in the layout of
 // R2018; ezdxf audits it clean) holds a red reference line from (0,0) to (10,0), by which the
 // picture's coordinates are taken back to the drawing's; a polyline of constant width 0.5 round a
 // corner (green), one tapering from 0 to 1 (blue), one of constant width 0.5 along a half circle
-// (magenta); texts of height 1 (stacked; wrapped within 5; at a line spacing of 2); and two
-// dimensions of 6, by a style measuring a hundredfold in text 0.25 and arrows 0.18 high, and by a
-// style of sizes 2.5 with overrides of a factor 2 and those small sizes. Each dimension's block, as
-// its writer drew it, shows 600 and 12.
+// (magenta); texts of height 1 (stacked; wrapped within 5; at a line spacing of 2; fractions after
+// whole numbers; codes); and three dimensions of 6, by a style measuring a hundredfold in text 0.25
+// and arrows 0.18 high, by a style of sizes 2.5 with overrides of a factor 2 and those small sizes,
+// and by the first style with its own text "%%c<>". Each dimension's block, as its writer drew it,
+// shows 600, 12 and %%c600 (which ezdxf shows as Ø600).
 
 #include <gtest/gtest.h>
 
@@ -126,12 +128,15 @@ protected:
             fs::temp_directory_path() / ("widths-texts-dimensions-" + std::to_string(getpid()));
         const std::string drawing =
             (fs::path(ZOLT_LOADER_SOURCE) / "data" / "widths-stacks-dimensions.dxf").string();
-        s_status = std::system(((bin / "zolthost").string() + " --quiet --out " + out.string() + " " +
-                                drawing + " >/dev/null 2>&1")
+        s_status = std::system(((bin / "zolthost").string() + " --quiet --out " + out.string() + " --save " +
+                                (out / "saved.dxf").string() + " " + drawing + " >/dev/null 2>&1")
                                    .c_str());
-        std::ifstream in(out / "plan.svg");
-        s_pPicture =
-            new Picture(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        auto contents = [&out](const char* name) {
+            std::ifstream in(out / name);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        s_pPicture = new Picture(contents("plan.svg"));
+        s_saved = contents("saved.dxf");
         fs::remove_all(out);
     }
     static void TearDownTestSuite()
@@ -141,13 +146,16 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(WIFEXITED(s_status) && WEXITSTATUS(s_status) == 0); }
     static const Picture& picture() { return *s_pPicture; }
+    static const std::string& saved() { return s_saved; }
 
 private:
     static int s_status;
     static Picture* s_pPicture;
+    static std::string s_saved;
 };
 int WidthsTextsDimensionsPicture::s_status = -1;
 Picture* WidthsTextsDimensionsPicture::s_pPicture = nullptr;
+std::string WidthsTextsDimensionsPicture::s_saved;
 
 }  // namespace
 
@@ -175,9 +183,12 @@ TEST_F(WidthsTextsDimensionsPicture, PolylinesWithWidthsAreFilledBands)
     EXPECT_NEAR(2.25, outer, 1e-6);
 }
 
-// The texts' lines where their baselines stand, each of height 1: the stacks' characters shown, the
-// text of width 5 wrapped as ezdxf wraps it, the spaced text's baselines twice as far apart.
-TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksWrapAndSpaceTheirLines)
+// The texts' lines where their baselines stand, each of height 1, as the picture writes them (in
+// UTF-8, escaped as XML): the stacks' characters shown, a space setting each apart from the character
+// before it (ezdxf draws the parts stacked beside it), the codes' signs (ezdxf 0.18 shows "%%%" as
+// written, CAD programs as "%"), the text of width 5 wrapped as ezdxf wraps it, the spaced text's
+// baselines twice as far apart.
+TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksAndCodesWrapAndSpaceTheirLines)
 {
     const double step = 5.0 / 3.0;
     const struct
@@ -185,10 +196,27 @@ TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksWrapAndSpaceTheirLines)
         const char* text;
         Point at;
     } lines[] = {
-        {"A1/2B C3/4D", {0, 29}},          {"one two", {10, 29}},
-        {"three", {10, 29 - step}},        {"four", {10, 29 - 2 * step}},
-        {"five six", {10, 29 - 3 * step}}, {"one", {20, 29}},
-        {"two", {20, 29 - 2 * step}},      {"three", {20, 29 - 4 * step}},
+        {"A 1/2B C 3/4D", {0, 29}},
+        {"1 3/8&quot;", {0, 69}},
+        {"12 1/2x8", {10, 69}},
+        {"\xC3\x98"
+         "250 FLEX",
+         {0, 74}},
+        {"90\xC2\xB0 ELBOW", {10, 74}},
+        {"\xC2\xB1"
+         "0.5",
+         {20, 74}},
+        {"\xC3\x98"
+         "300 \xC2\xB0 \xC2\xB1",
+         {0, 79}},
+        {"100%", {10, 79}},
+        {"one two", {10, 29}},
+        {"three", {10, 29 - step}},
+        {"four", {10, 29 - 2 * step}},
+        {"five six", {10, 29 - 3 * step}},
+        {"one", {20, 29}},
+        {"two", {20, 29 - 2 * step}},
+        {"three", {20, 29 - 4 * step}},
     };
     for (const auto& line : lines) {
         SCOPED_TRACE(line.text);
@@ -202,16 +230,26 @@ TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksWrapAndSpaceTheirLines)
     }
 }
 
-// The dimensions: the measurements their blocks show, in text 0.25 high, each between two arrowheads
-// 0.18 long.
+// The dimensions: the measurements their blocks show (the diameter sign of the code in the third's
+// own text), in text 0.25 high, each between two arrowheads 0.18 long.
 TEST_F(WidthsTextsDimensionsPicture, DimensionsMeasureAndAreSizedByTheirStyleAndOverrides)
 {
-    for (const char* measured : {"600", "12"}) {
+    const struct
+    {
+        const char* text;
+        double line;  // the dimension line's y
+    } dimensions[] = {{"600", 43},
+                      {"12", 53},
+                      {"\xC3\x98"
+                       "600",
+                       63}};
+    for (const auto& dimension : dimensions) {
+        const char* measured = dimension.text;
         SCOPED_TRACE(measured);
         const Text* pText = textOf(picture(), measured);
         ASSERT_NE(nullptr, pText);
         EXPECT_NEAR(0.25, pText->height, 1e-6);
-        const double line = std::string(measured) == "600" ? 43 : 53;
+        const double line = dimension.line;
         size_t arrows = 0;
         for (const Fill& fill : picture().fills) {
             if (fill.points.size() != 3 || std::fabs(fill.points[0].y - line) > 1e-6) continue;
@@ -221,5 +259,15 @@ TEST_F(WidthsTextsDimensionsPicture, DimensionsMeasureAndAreSizedByTheirStyleAnd
             ++arrows;
         }
         EXPECT_EQ(2u, arrows);
+    }
+}
+
+// The drawing's save keeps the texts as they were read: the stacks and the codes as written.
+TEST_F(WidthsTextsDimensionsPicture, TheSaveKeepsTheTextsAsRead)
+{
+    for (const char* text : {"1\\S3/8;\"", "12\\S1/2;x8", "%%c250 FLEX", "90%%d ELBOW", "%%p0.5",
+                             "%%C300 %%D %%P", "100%%%", "%%c<>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(std::string::npos, saved().find("\n  1\n" + std::string(text) + "\n"));
     }
 }

@@ -1,6 +1,7 @@
 // How a multi-line text read from a drawing is laid out: the characters of a stacked fraction shown
-// on the line, lines wrapped within the text's width at its spaces, baselines stepped by its line
-// spacing; and saved as it was read.
+// on the line, apart from what stands before them, "%%" codes shown as their signs, lines wrapped
+// within the text's width at its spaces, baselines stepped by its line spacing; and saved as it was
+// read.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,9 @@ const double kStep = 5.0 / 3.0;  // between baselines, in heights, at a spacing 
 // Every character of a stacked text is shown on its line, the two parts of a fraction (either kind)
 // about a slash, those of a tolerance apart, a part left empty (a super- or subscript) without
 // either; an escaped divider or ';' is a character of its part, and a stack the contents end in
-// runs to their end. A stack that opens the contents is shown too.
+// runs to their end. A stack is set off by a space from a character shown before it on its line
+// (a whole number stays apart from its fraction: 1 3/8, not 13/8), by none where a space or the
+// line's start stands before it. A stack that opens the contents is shown too.
 TEST(MTextLayout, StackedCharactersAreShownOnTheLine)
 {
     const struct
@@ -81,20 +84,71 @@ TEST(MTextLayout, StackedCharactersAreShownOnTheLine)
         const char* contents;
         const wchar_t* shown;
     } cases[] = {
-        {"A\\S1/2;B", L"A1/2B"},
-        {"C\\S3#4;D", L"C3/4D"},
-        {"E\\S+0.1^ -0.2;F", L"E+0.1 -0.2F"},  // a caret is "^ " in DXF's text
-        {"H\\S^ 2;O", L"H2O"},
-        {"x\\S2^ ;", L"x2"},
+        {"1\\S3/8;\"", L"1 3/8\""},
+        {"12\\S1/2;x8", L"12 1/2x8"},
+        {"A\\S1/2;B", L"A 1/2B"},
+        {"C\\S3#4;D", L"C 3/4D"},
+        {"E\\S+0.1^ -0.2;F", L"E +0.1 -0.2F"},  // a caret is "^ " in DXF's text
+        {"H\\S^ 2;O", L"H 2O"},
+        {"x\\S2^ ;", L"x 2"},
         {"\\S1/2;\"", L"1/2\""},
         {"{\\H0.7x;\\S1/2;}in", L"1/2in"},
-        {"a\\S1\\/2/3;b", L"a1/2/3b"},
-        {"a\\S1\\;2/3;b", L"a1;2/3b"},
-        {"a\\S1/2", L"a1/2"},
+        {"5{\\H0.7x;\\S1/2;}in", L"5 1/2in"},
+        {"1 \\S3/8;", L"1 3/8"},
+        {"1\\~\\S3/8;", L"1 3/8"},
+        {"\\S1/2;\\S3/4;", L"1/2 3/4"},
+        {"a\\S;b", L"ab"},
+        {"a\\S1\\/2/3;b", L"a 1/2/3b"},
+        {"a\\S1\\;2/3;b", L"a 1;2/3b"},
+        {"a\\S1/2", L"a 1/2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.contents);
         expectLines({{c.shown, 10, 19}}, linesOf(mtext("", c.contents)));
+    }
+}
+
+// The codes "%%c", "%%d" and "%%p", in either case, show the diameter, degree and plus-minus signs
+// and "%%%" a percent sign, as CAD programs show them, wherever they stand (in a group, after
+// leading format codes, in a stack's part); a "%" of anything else shows as written, and a sign a
+// code shows is not read again. The text is as wide as the characters it shows.
+TEST(MTextLayout, CodesShowTheirSigns)
+{
+    const struct
+    {
+        const char* contents;
+        std::wstring shown;
+    } cases[] = {
+        {"%%c250 FLEX",
+         L"\u00D8"
+         L"250 FLEX"},
+        {"90%%d ELBOW", L"90\u00B0 ELBOW"},
+        {"%%p0.5",
+         L"\u00B1"
+         L"0.5"},
+        {"%%C300 %%D %%P",
+         L"\u00D8"
+         L"300 \u00B0 \u00B1"},
+        {"100%%%", L"100%"},
+        {"50% %%x 100%%", L"50% %%x 100%%"},
+        {"%%%%%%c", L"%%c"},
+        {"\\fArial;%%c250",
+         L"\u00D8"
+         L"250"},
+        {"{\\fArial;%%c}250",
+         L"\u00D8"
+         L"250"},
+        {"%%c\\S1/2;", L"\u00D8 1/2"},
+        {"\\S%%p0.1^ %%p0.2;",
+         L"\u00B1"
+         L"0.1 \u00B1"
+         L"0.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        double width = 0.0;
+        expectLines({{c.shown, 10, 19}}, linesOf(mtext("", c.contents), &width));
+        EXPECT_NEAR(0.6 * double(c.shown.size()), width, 1e-9);
     }
 }
 
@@ -119,6 +173,13 @@ TEST(MTextLayout, ATextWithAWidthWrapsWithinIt)
         {"no width", "", "one two three four five six", {L"one two three four five six"}, 27 * 0.6},
         {"a long word", "41 2;", "a verylongword b", {L"a", L"verylongword", L"b"}, 12 * 0.6},
         {"a space that does not break", "41 3;", "one\\~two three", {L"one two", L"three"}, 7 * 0.6},
+        {"a fraction kept by its whole number", "41 3;", "aa 1\\S3/8;", {L"aa", L"1 3/8"}, 5 * 0.6},
+        {"codes measured by their signs",
+         "41 5.4;",
+         "%%c250 FLEX",
+         {L"\u00D8"
+          L"250 FLEX"},
+         9 * 0.6},
         {"spaces between words", "41 6;", "one   two three", {L"one   two", L"three"}, 9 * 0.6},
         {"a line break", "41 5;", "one two three\\Pfour", {L"one two", L"three", L"four"}, 7 * 0.6},
         {"formatting", "41 5;", "{\\fArial;one} two \\Lthree", {L"one two", L"three"}, 7 * 0.6},
@@ -168,11 +229,11 @@ TEST(MTextLayout, LinesStepByTheTextsLineSpacing)
     }
 }
 
-// The line spacing and the contents are saved as read, in DXF and through the binary form: each
-// save read again lays the text out the same.
+// The line spacing and the contents are saved as read (its codes too), in DXF and through the binary
+// form: each save read again lays the text out the same.
 TEST(MTextLayout, SpacingAndContentsAreSavedAsRead)
 {
-    const std::string text = mtext("41 5;44 2.0;", "A\\S1/2;B one two three");
+    const std::string text = mtext("41 5;44 2.0;", "A\\S1/2;B one two three %%d");
     const std::vector<Line> drawn = linesOf(text);
     ASSERT_EQ(3u, drawn.size());
     for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
@@ -190,7 +251,7 @@ TEST(MTextLayout, SpacingAndContentsAreSavedAsRead)
         AcDbMText* pText = nullptr;
         ASSERT_EQ(Acad::eOk, acdbOpenObject(pText, ids[0], AcDb::kForRead));
         ACHAR* contents = pText->contents();
-        EXPECT_STREQ(L"A\\S1/2;B one two three", contents);
+        EXPECT_STREQ(L"A\\S1/2;B one two three %%d", contents);
         acutDelBuffer(contents);
         pText->close();
     }

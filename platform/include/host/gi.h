@@ -140,6 +140,7 @@ public:
 
     // (width, height) of len characters of pStr (all of it for len -1): width =
     // count x 0.6 x text size x width factor, height = text size (0 for no text).
+    // Unless raw, "%%c", "%%d", "%%p" and "%%%" count as the one sign each shows.
     AcGePoint2d extents(const ACHAR* pStr, bool penups, int len, bool raw,
                         AcGiWorldDraw* pCtxt = nullptr) const;
 
@@ -221,6 +222,8 @@ public:
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                 const AcGeVector3d& direction, double height, double width, double oblique,
                                 const ACHAR* pMsg) const = 0;
+    // Unless raw, the text shows "%%c", "%%d", "%%p" and "%%%" as their signs (Ø, °, ±, %); the
+    // overload above is not raw.
     virtual Adesk::Boolean text(const AcGePoint3d& position, const AcGeVector3d& normal,
                                 const AcGeVector3d& direction, const ACHAR* pMsg, Adesk::Int32 length,
                                 Adesk::Boolean raw, const AcGiTextStyle& textStyle) const = 0;
@@ -364,7 +367,7 @@ struct PLATFORM_API HostGiPrimitive
     AcGiArcType arcType;
     Adesk::LongPtr baseMarker;  // polylines
     bool linetypeGoesOn;        // the next primitive goes on in this one's linetype pattern
-    // Texts: the position is the baseline start; direction is a unit vector.
+    // Texts: the position is the baseline start; direction is a unit vector; the text as it shows.
     std::wstring text;
     AcGeVector3d direction;
     double height, widthFactor, oblique, width;  // width: the text's extents by the style rule

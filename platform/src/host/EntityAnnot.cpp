@@ -195,9 +195,10 @@ bool plainChar(wchar_t c)
 // Shows a stack's parts, from s[i] up to its ';' (or the end of the contents): the first '/', '#' or
 // '^' not escaped divides them; an escaped character is its part's own. A fraction's parts are
 // shown about a slash, a tolerance's (^) a space apart, an empty part (a super- or subscript's) not
-// at all. Gives where the stack ends.
+// at all. A stack drawn on the line is set off by a space from a character that shows before it
+// (apart): "1\S3/8;" reads 1 3/8, not 13/8. Gives where the stack ends.
 template <class Text>
-size_t showStack(const std::wstring& s, size_t i, Text text)
+size_t showStack(const std::wstring& s, size_t i, bool apart, Text text)
 {
     std::wstring parts[2];
     wchar_t divider = 0;
@@ -213,7 +214,10 @@ size_t showStack(const std::wstring& s, size_t i, Text text)
         }
         parts[divider == 0 ? 0 : 1] += c;
     }
-    // The stack stands as one: a line does not break inside it.
+    // The stack stands as one, with what it is set off from: a line does not break inside it.
+    static const wchar_t kSpace = L' ';
+    if (apart && !(parts[0].empty() && parts[1].empty())) text(&kSpace, 1, false);
+    for (std::wstring& part : parts) part = zhost::withCodeSigns(part);
     if (!parts[0].empty()) text(parts[0].data(), parts[0].size(), false);
     const wchar_t between = divider == L'^' ? L' ' : L'/';
     if (!parts[0].empty() && !parts[1].empty()) text(&between, 1, false);
@@ -224,12 +228,22 @@ size_t showStack(const std::wstring& s, size_t i, Text text)
 // Walks a multi-line text's contents as shown: text(first, count, breaks) for each run of characters
 // that shows (breaks: whether a line may break at its spaces, which a "\~" or a stack's may not),
 // line() at each line break; format codes, braces and the underline, overline and strike switches
-// show nothing, a stack its parts.
+// show nothing, a stack its parts, "%%" codes their signs.
 template <class Text, class Line>
-void walkPlain(const std::wstring& s, Text text, Line line)
+void walkPlain(const std::wstring& s, Text shown, Line newLine)
 {
     static const wchar_t kSpace = L' ';
     static const wchar_t kBackslash = L'\\';
+    wchar_t last = 0;  // the line's last character shown, 0 at its start
+    auto text = [&](const wchar_t* p, size_t count, bool breaks) {
+        if (count == 0) return;
+        shown(p, count, breaks);
+        last = p[count - 1];
+    };
+    auto line = [&] {
+        newLine();
+        last = 0;
+    };
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         wchar_t c = s[i];
@@ -242,7 +256,13 @@ void walkPlain(const std::wstring& s, Text text, Line line)
             // Plain characters up to the next one that is not, all at once.
             size_t j = i + 1;
             while (j < n && plainChar(s[j])) ++j;
-            text(s.data() + i, j - i, true);
+            const std::wstring_view run(s.data() + i, j - i);
+            if (run.find(L"%%") == std::wstring_view::npos) {
+                text(run.data(), run.size(), true);
+            } else {
+                const std::wstring signs = zhost::withCodeSigns(run);
+                text(signs.data(), signs.size(), true);
+            }
             i = j - 1;
             continue;
         }
@@ -267,7 +287,7 @@ void walkPlain(const std::wstring& s, Text text, Line line)
             case L'k':
                 break;  // underline, overline, strike: no width
             case L'S':
-                i = showStack(s, i + 1, text);
+                i = showStack(s, i + 1, last != 0 && last != kSpace, text);
                 break;
             case L'f':
             case L'F':
@@ -324,7 +344,7 @@ void wrapInto(const Paragraph& para, double width, const AcGiTextStyle& style,
         return;
     }
     auto measure = [&](size_t from, size_t to) {
-        return from == to ? 0.0 : style.extents(s.substr(from, to - from).c_str(), false, -1, false).x;
+        return from == to ? 0.0 : style.extents(s.substr(from, to - from).c_str(), false, -1, true).x;
     };
     const double limit = width * (1.0 + 1e-9);  // a line of the width exactly, whatever the sum's rounding
     size_t start = 0, end = 0;                  // the line being filled, up to the end of its last word
@@ -384,8 +404,8 @@ size_t leadingCodesEnd(const std::wstring& s)
     return i;
 }
 // The lines a text shows. A text that is one run of plain characters after its leading codes (a
-// table cell with its font code), within the text's width, shows that run, pointed to in the
-// contents themselves; any other text is walked into its lines.
+// table cell with its font code), without "%%" codes, within the text's width, shows that run,
+// pointed to in the contents themselves; any other text is walked into its lines.
 struct ShownLines
 {
     ShownLines(const AcDbMText& text, const std::wstring& contents, const AcGiTextStyle& style)
@@ -393,8 +413,9 @@ struct ShownLines
         const size_t start = leadingCodesEnd(contents);
         if (std::all_of(contents.begin() + std::ptrdiff_t(start), contents.end(),
                         [](wchar_t c) { return plainChar(c); }) &&
+            contents.find(L"%%", start) == std::wstring::npos &&
             !(text.width() > 0.0 &&
-              style.extents(contents.c_str() + start, false, -1, false).x > text.width())) {
+              style.extents(contents.c_str() + start, false, -1, true).x > text.width())) {
             pSingle = contents.c_str() + start;
             nSingle = contents.size() - start;
             nLines = 1;
@@ -415,7 +436,7 @@ double linesWidth(const ShownLines& lines, const AcGiTextStyle& style)
 {
     double w = 0.0;
     for (size_t i = 0; i < lines.nLines; ++i)
-        w = std::max(w, style.extents(lines.line(i), false, -1, false).x);
+        w = std::max(w, style.extents(lines.line(i), false, -1, true).x);
     return w;
 }
 // How far a baseline lies below the one before, in heights: 5/3 times the line spacing factor, which
@@ -455,7 +476,7 @@ Adesk::Boolean AcDbMText::subWorldDraw(AcGiWorldDraw* pWd)
     for (size_t i = 0; i < lines.nLines; ++i) {
         if (lines.empty(i)) continue;
         const wchar_t* line = lines.line(i);
-        double lw = style.extents(line, false, -1, false).x;
+        double lw = style.extents(line, false, -1, true).x;
         AcGePoint3d base = topLeft - up * (mHeight * (1.0 + double(i) * lineStep(mLineSpacing))) +
                            mDirection * ((w - lw) * col / 2);
         pWd->geometry().text(base, mNormal, mDirection, line, -1, Adesk::kTrue, style);

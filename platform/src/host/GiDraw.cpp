@@ -260,6 +260,7 @@ public:
         HostGiPrimitive p = c.start(HostGiPrimitive::kText);
         std::wstring s = pMsg ? pMsg : L"";
         if (length >= 0 && size_t(length) < s.size()) s.resize(size_t(length));
+        if (!raw) s = zhost::withCodeSigns(s);  // a text not raw shows its codes' signs, as the host's does
         AcGeVector3d n = normal.isZeroLength() ? AcGeVector3d::kZAxis : normal.normal();
         AcGeVector3d d = inPlane(direction, n);
         p.points = {c.point(position)};
@@ -269,7 +270,7 @@ public:
         p.height = c.length(style.textSize());
         p.widthFactor = style.xScale();
         p.oblique = style.obliquingAngle();
-        p.width = c.length(style.extents(s.c_str(), false, -1, raw).x);
+        p.width = c.length(style.extents(s.c_str(), false, -1, true).x);
         ACHAR* face = nullptr;
         bool bold, italic;
         int charset, pitch;

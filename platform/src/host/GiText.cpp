@@ -74,10 +74,59 @@ int AcGiTextStyle::loadStyleRec(AcDbDatabase*) const
     return mTypeface.empty() && mFileName.empty() ? 0 : 1;
 }
 
-AcGePoint2d AcGiTextStyle::extents(const ACHAR* pStr, bool, int len, bool, AcGiWorldDraw*) const
+namespace {
+// The sign of the code that starts at s[i], 0 where none does.
+wchar_t codeSign(std::wstring_view s, size_t i)
+{
+    if (s.size() - i < 3 || s[i] != L'%' || s[i + 1] != L'%') return 0;
+    switch (s[i + 2]) {
+        case L'c':
+        case L'C':
+            return L'\u00D8';
+        case L'd':
+        case L'D':
+            return L'\u00B0';
+        case L'p':
+        case L'P':
+            return L'\u00B1';
+        case L'%':
+            return L'%';
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
+std::wstring zhost::withCodeSigns(std::wstring_view s)
+{
+    std::wstring out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const wchar_t sign = codeSign(s, i);
+        out += sign ? sign : s[i];
+        if (sign) i += 2;
+    }
+    return out;
+}
+size_t zhost::shownLength(std::wstring_view s)
+{
+    size_t n = s.size();
+    for (size_t i = s.find(L"%%"); i != std::wstring_view::npos; i = s.find(L"%%", i))
+        if (codeSign(s, i)) {
+            n -= 2;
+            i += 3;
+        } else {
+            ++i;
+        }
+    return n;
+}
+
+// Unless raw, a code counts as the one sign it shows.
+AcGePoint2d AcGiTextStyle::extents(const ACHAR* pStr, bool, int len, bool raw, AcGiWorldDraw*) const
 {
     size_t n = pStr ? std::wcslen(pStr) : 0;
     if (len >= 0 && size_t(len) < n) n = size_t(len);
+    if (!raw && n > 0) n = zhost::shownLength(std::wstring_view(pStr, n));
     if (n == 0) return AcGePoint2d(0.0, 0.0);
     return AcGePoint2d(double(n) * 0.6 * mTextSize * mXScale, mTextSize);
 }

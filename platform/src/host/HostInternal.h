@@ -38,6 +38,12 @@ ACHAR* newTextBuffer(size_t n);
 // false when it is not set or is no such number.
 bool envBytes(const char* szName, unsigned long long& n);
 
+// Text as the host shows it where it reads the codes of its texts: "%%c", "%%d" and "%%p" (either
+// case) are the diameter, degree and plus-minus signs, "%%%" a percent sign, every other character
+// itself; and how many characters that shows (GiText.cpp).
+std::wstring withCodeSigns(std::wstring_view s);
+size_t shownLength(std::wstring_view s);
+
 // UTF-8 out; UTF-8 in, or Latin-1 where the bytes are no UTF-8.
 std::string toUtf8(const std::wstring& s);
 std::wstring fromUtf8(const std::string& s);

@@ -353,6 +353,28 @@ TEST_F(VrexGeomTextTest, MultiLineDrawingAndExplodeAppendOneText)
     delete aEntities[0];
 }
 
+// A cell's "%%" codes (a size typed as "%%c250") show their signs as the host shows them, drawn on
+// one line or as a multi-line text, and the cell is measured by the characters it shows.
+TEST_F(VrexGeomTextTest, ACellsCodesShowTheirSignsAndAreMeasuredSo)
+{
+    addStyle(L"Sizes", 2.0);
+    const CGeomCell cell = Cell(L"%%c250 %%p0.5", L"Sizes", 0.0, L"");
+    const std::wstring shown =
+        L"\u00D8"
+        L"250 \u00B1"
+        L"0.5";
+    HostWorldDraw single, multi;
+    CVrexGeomText(&cell).commonDrawSingle(&single, nullptr);
+    CVrexGeomText(&cell).commonDrawMulti(&multi, nullptr);
+    for (const HostWorldDraw* pDrawn : {&single, &multi}) {
+        ASSERT_EQ(1, pDrawn->recording().count(HostGiPrimitive::kText));
+        EXPECT_EQ(shown, pDrawn->recording().primitives()[0].text);
+    }
+    double fHeight = 0.0;
+    EXPECT_DOUBLE_EQ(9 * 0.6 * 2.0, CVrexGeomText(&cell).getExtentsSingle(fHeight).cx);
+    EXPECT_DOUBLE_EQ(9 * 0.6 * 2.0, CVrexGeomText(&cell).getExtentsMulti(fHeight).cx);
+}
+
 // A text measured at one place and drawn at the cell's draws as one built afresh for the cell:
 // the same text primitive, also where the cell's place or directions are refused (they stay a
 // fresh text's, not the measured place's).
