@@ -732,7 +732,10 @@ private:
         for (FileObject& o : mObjs) {
             if (o.owner == 0 || o.sequence != FileObject::kNoSequence || mHandles.contains(o.owner)) continue;
             auto begun = mBegins.find(o.owner);
-            if (begun == mBegins.end()) continue;
+            // An entity listed in another block is that block's all the same (placing it says so).
+            if (begun == mBegins.end() ||
+                (o.entity && o.ownerIndex >= 0 && size_t(o.ownerIndex) != begun->second))
+                continue;
             o.owner = 0;
             o.ownerIndex = long(begun->second);
         }
