@@ -27,6 +27,7 @@
 #include "host/dbfile.h"
 #include "host/filer.h"
 #include "host/rx.h"
+#include "DxfLaidOut.h"
 #include "PlanPicture.h"
 #include "windows.h"
 
@@ -1120,6 +1121,56 @@ TEST_F(DrawingFiles, SpacesAndBlocksSaveWhereOtherReadersLook)
         EXPECT_EQ("", log);
         EXPECT_EQ(readFile(saved), readFile(again));
     }
+}
+
+// ezdxf, moving into a block an entity it does not know (every object of the system is one to it),
+// leaves it the owner it had: block-entities-naming-model-space.dxf (tests/loader/data) is
+// product-reference-in-its-own-block.dxf without FCU-1's reference to itself, saved by ezdxf after
+// moving the fan-coil unit's reference (23) from model space into a new block MOVED beside a line (7B,
+// whose owner ezdxf gave as MOVED's record and which was set back to model space's by hand), with MOVED
+// inserted at (0, 20000) and a red line from (0, 0) to (1000, 0) in model space. The host program keeps
+// both in MOVED, as ezdxf reads them, and says so of each; the insert draws them, 20000 up; the save
+// names MOVED's record as their owner, ezdxf reads every entity of it where it read the file's, and it
+// opens again without a word and saves the same.
+TEST_F(DrawingFiles, EntitiesOfABlockNamingModelSpaceStayInTheBlock)
+{
+    const std::string drawing = (sourceFolder() / "data" / "block-entities-naming-model-space.dxf").string();
+    const std::string saved = path("saved.dxf"), again = path("again.dxf");
+    std::string log, said;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + saved + " " + drawing, &log));
+    for (const char* object : {"23 (VREX_BLOCKREFERENCE)", "7B (LINE)"})
+        said += "zolthost: " + drawing + ": object " + object +
+                ": it stands in block \"MOVED\" but names 7 as its owner; it is kept in the block\n";
+    EXPECT_EQ(said, log);
+
+    // Drawn by the insert alone: what the block holds stands at y 0 and above.
+    const std::vector<SvgStroke> strokes =
+        svgStrokesInDrawing(readFile(m_dir / "o" / "plan.svg"), "#FF0000", 1000);
+    EXPECT_GT(strokes.size(), 1u);
+    size_t lines = 0;
+    for (const SvgStroke& stroke : strokes)
+        for (const std::vector<SvgPoint>& piece : stroke.pieces) {
+            for (const SvgPoint& q : piece) EXPECT_GT(q.y, 20000 - 0.5);
+            lines += piece.size() == 2 && std::fabs(piece[0].x) < 0.5 && std::fabs(piece[1].x - 1000) < 0.5 &&
+                             std::fabs(piece[0].y - 20000) < 0.5 && std::fabs(piece[1].y - 20000) < 0.5
+                         ? 1
+                         : 0;
+        }
+    EXPECT_EQ(1u, lines);
+
+    const DxfLaidOut laid(readFile(saved));
+    EXPECT_EQ("VREX_BLOCKREFERENCE,LINE", laid.typesIn("MOVED"));
+    for (const DxfLaidOut::Entity& e : laid.blocks.at("MOVED"))
+        EXPECT_EQ(laid.recordOf("MOVED"), e.owner) << e.type;
+    EXPECT_EQ(entitiesBySpace(readFile(drawing)), entitiesBySpace(readFile(saved)));
+    // Every record as the file's but the owners of the two.
+    EXPECT_EQ(0,
+              ezdxf("groups " + drawing + " " + saved + " VREX_FITTING,VREX_BLOCKREFERENCE,LINE,INSERT 23 7B",
+                    &log))
+        << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + again + " " + saved, &log));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(readFile(saved), readFile(again));
 }
 
 // LibreCAD, saving R12 through libdxfrw, gives each space under both its names, each block empty

@@ -1,5 +1,6 @@
-// A block's begin that a damaged file puts under another block's record, or gives again: each block
-// keeps the entities the file put in it and saves under its own record's name, and the open says so.
+// A block's begin that a damaged file puts under another block's record, or gives again, and entities
+// of a block that name another owner: each block keeps the entities the file put in it and saves under
+// its own record's name, and the open says so.
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,11 @@ std::string typesIn(AcDbDatabase& db, const ACHAR* name, double* pX = nullptr)
 }  // namespace
 
 // B1's begin names B2's record as its owner, its entities naming B1's record or none; a begin of a
-// name no record has, under B2's record; B1 begun twice (its second begin's base point elsewhere).
-// Each block holds the entities the file put in it, the first begin's base point; the open says so
-// once; the save begins each block once, under its record's name and owned by that record, and holds
-// the same entities in each; read again, it opens without a word and saves the same, through the
-// binary form too.
+// name no record has, under B2's record; an entity of B1 or B2 naming model space, paper space, the
+// other block's record or begin, or nothing in the drawing; B1 begun twice (its second begin's base point
+// elsewhere). Each block holds the entities the file put in it, the first begin's base point; the open says
+// so once; the save begins each block once, under its record's name and owned by that record, and holds the
+// same entities in each; read again, it opens without a word and saves the same, through the binary form too.
 TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
 {
     const std::string underB2 =
@@ -150,6 +151,47 @@ TEST(BlockBeginOwner, EachBlockKeepsItsEntitiesAndSavesUnderItsRecordsName)
          begin("41", "40", "B1") + line("") + end("43", "40") + withoutOwner(begin("45", "44", "B2")) +
              circle("") + end("47", "44"),
          "",
+         "LINE",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
+        // An entity between a begin and its end is the block's, whatever owner it names (ezdxf,
+        // moving into a block an object it does not know, leaves it the owner it had).
+        {"an entity naming model space",
+         begin("41", "40", "B1") + line("1F") + end("43", "40") + begin("45", "44", "B2") + circle("44") +
+             end("47", "44"),
+         "object 42 (LINE): it stands in block \"B1\" but names 1F as its owner; it is kept in the block",
+         "LINE",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
+        {"an entity naming paper space",
+         begin("41", "40", "B1") + line("40") + end("43", "40") + begin("45", "44", "B2") + circle("1B") +
+             end("47", "44"),
+         "object 46 (CIRCLE): it stands in block \"B2\" but names 1B as its owner; it is kept in the block",
+         "LINE",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
+        {"an entity naming another block's record",
+         begin("41", "40", "B1") + line("44") + end("43", "40") + begin("45", "44", "B2") + circle("44") +
+             end("47", "44"),
+         "object 42 (LINE): it stands in block \"B1\" but names 44 as its owner; it is kept in the block",
+         "LINE",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
+        {"an entity naming the other block's begin",
+         begin("41", "40", "B1") + end("43", "40") + begin("45", "44", "B2") + circle("41") + end("47", "44"),
+         "object 46 (CIRCLE): it stands in block \"B2\" but names 41 as its owner; it is kept in the block",
+         "",
+         "CIRCLE",
+         "",
+         {"B1", "B2"}},
+        {"an entity naming an owner not in the drawing",
+         begin("41", "40", "B1") + line("99") + end("43", "40") + begin("45", "44", "B2") + circle("44") +
+             end("47", "44"),
+         "object 42 (LINE): it stands in block \"B1\" but names 99 as its owner; it is kept in the block",
          "LINE",
          "CIRCLE",
          "",

@@ -2920,6 +2920,72 @@ TEST(DrawingFile, ARecordNamedAsAnEarlierOneIsTakenAsItAndReported)
     expectSavesSettle(db, first);
 }
 
+// A record of a table the file gives out of it (among the objects, named by its class) is its table's
+// under its name, as a record in the table is: taken as the record of its name the table has (said),
+// else the record a layer or an entity finds by that name, and the one a save writes of it. So is a
+// record of the binary form whose chunk gives it no name: it is kept without one, beside the record
+// made for the name its own fields give. Saved in either form, the drawing holds one record of the
+// name and opens with no report.
+TEST(DrawingFile, ARecordOutOfItsTableIsOneOfItsNamesRecords)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char *kind, *name;
+        std::wstring said;
+    } cases[] = {
+        {"a linetype named by its class, which a layer names",
+         dxfOf("0 SECTION;2 OBJECTS;0 AcDbLinetypeTableRecord;2 FZ2;0 LAYER;6 FZ2;0 EOF"), "LTYPE", "FZ2",
+         L""},
+        {"a layer named by its class, which a line names",
+         dxfOf(
+             "0 SECTION;2 OBJECTS;0 AcDbLayerTableRecord;5 40;2 Walls;0 ENDSEC;0 SECTION;2 ENTITIES;"
+             "0 LINE;5 50;100 AcDbEntity;8 Walls;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;0 ENDSEC;0 EOF"),
+         "LAYER", "Walls", L""},
+        {"layer 0 named by its class, a line naming no layer",
+         dxfOf("0 SECTION;2 OBJECTS;0 AcDbLayerTableRecord;5 40;2 0;0 ENDSEC;0 SECTION;2 ENTITIES;"
+               "0 LINE;5 50;100 AcDbLine;10 0;20 0;30 0;11 1;21 1;31 0;0 ENDSEC;0 EOF"),
+         "LAYER", "0", L""},
+        {"a text style named by its class after the record of its name",
+         dxfOf("0 SECTION;2 TABLES;0 TABLE;2 STYLE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+               "0 STYLE;5 30;330 3;100 AcDbSymbolTableRecord;100 AcDbTextStyleTableRecord;2 Mono;70 0;"
+               "0 ENDTAB;0 ENDSEC;0 SECTION;2 OBJECTS;0 AcDbTextStyleTableRecord;5 40;2 Mono;0 ENDSEC;0 EOF"),
+         "STYLE", "Mono",
+         L"object 40 (STYLE): its name \"Mono\" is record 30's; it is taken as that record, its own fields "
+         L"left out"},
+        {"a linetype whose chunk gives no name, which a layer names",
+         [] {
+             AcDbDatabase db(false, true);
+             ZHostDrawing::Report report;
+             EXPECT_EQ(Acad::eOk,
+                       ZHostDrawing::readFromBytes(
+                           &db,
+                           dxfOf("0 SECTION;2 TABLES;0 TABLE;2 LTYPE;5 3;330 0;100 AcDbSymbolTable;70 1;"
+                                 "0 LTYPE;5 30;330 3;100 AcDbSymbolTableRecord;100 AcDbLinetypeTableRecord;"
+                                 "2 FZ2;70 0;0 ENDTAB;0 TABLE;2 LAYER;5 2;330 0;100 AcDbSymbolTable;70 1;"
+                                 "0 LAYER;5 31;330 2;100 AcDbSymbolTableRecord;100 AcDbLayerTableRecord;2 L1;"
+                                 "70 0;62 7;6 FZ2;0 ENDTAB;0 ENDSEC;0 EOF"),
+                           &report));
+             return withChunkKey(saved(db, ZHostDrawing::kDwg), 0x30, L"");
+         }(),
+         "LTYPE", "FZ2", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.text.empty());
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, c.text, &report));
+        EXPECT_EQ(c.said.empty() ? std::vector<std::wstring>() : std::vector<std::wstring>{c.said},
+                  report.damaged);
+        const std::string first = saved(db, ZHostDrawing::kDxf);
+        const std::vector<std::string> records = recordsOf(first, c.kind, {2});
+        EXPECT_EQ(1, std::count(records.begin(), records.end(), "2=" + std::string(c.name))) << first;
+        expectSavesSettle(db, first);
+    }
+}
+
 namespace {
 
 // The kind of the table a DXF record of the handle stands in ("" when it stands in none).

@@ -70,3 +70,39 @@ inline std::string withRealBits(std::string dwg, const std::wstring& cls, HostDw
     }
     return std::string();
 }
+
+// The binary form with the chunk of the object of the handle giving it another key in its owner (a
+// record's name in its table, an entry's key), its record as it stands, and its chunk's size and check
+// sums made again, as a damaged or hostile file may hold it. Empty where no chunk is the handle's.
+inline std::string withChunkKey(const std::string& dwg, Adesk::Int64 handle, const std::wstring& key)
+{
+    for (size_t pos = sizeof ZHostDrawing::kDwgMagic + 4; pos + 16 <= dwg.size();
+         pos += 16 + u32(dwg, pos + 4)) {
+        const uint32_t size = u32(dwg, pos + 4);
+        const std::string bytes = dwg.substr(pos + 16, size);
+        // An object's chunk: its kind ('O'), its handle, class, DXF name and owner, then its key.
+        HostDwgFiler chunk;
+        chunk.readData(reinterpret_cast<const unsigned char*>(bytes.data()), size);
+        Adesk::UInt8 kind = 0;
+        Adesk::Int64 h = 0;
+        if (chunk.readUInt8(&kind) != Acad::eOk || kind != 'O' || chunk.readInt64(&h) != Acad::eOk ||
+            h != handle)
+            continue;
+        const auto values = chunk.layout();
+        if (values.size() < 7 || values[5].first != HostDwgFiler::kTString) return std::string();
+        std::string value(1, char(HostDwgFiler::kTString));
+        value.append(4, '\0');
+        putU32(value, 1, uint32_t(key.size()));
+        for (wchar_t c : key) {
+            value.append(4, '\0');
+            putU32(value, value.size() - 4, uint32_t(c));
+        }
+        const std::string made = bytes.substr(0, values[5].second) + value + bytes.substr(values[6].second);
+        std::string head = dwg.substr(pos, 16);
+        putU32(head, 4, uint32_t(made.size()));
+        putU32(head, 8, bitwiseCrc(reinterpret_cast<const unsigned char*>(made.data()), made.size()));
+        putU32(head, 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(head.data()), 12));
+        return dwg.substr(0, pos) + head + made + dwg.substr(pos + 16 + size);
+    }
+    return std::string();
+}

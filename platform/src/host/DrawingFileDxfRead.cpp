@@ -38,6 +38,20 @@ const ACHAR* tableClass(std::string_view kind)
                                     : nullptr;
 }
 
+// The kind of record a type names: a record class's DXF name, or that of the class a damaged file
+// names a record by (empty for any other type).
+std::string_view recordKind(std::string_view type)
+{
+    const std::string_view kinds[][2] = {{"LTYPE", "AcDbLinetypeTableRecord"},
+                                         {"LAYER", "AcDbLayerTableRecord"},
+                                         {"STYLE", "AcDbTextStyleTableRecord"},
+                                         {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+                                         {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+    for (const auto& kind : kinds)
+        if (type == kind[0] || type == kind[1]) return kind[0];
+    return std::string_view();
+}
+
 // The DXF form read group by group: the header's variables, the class rows, the objects of the
 // tables, blocks, entities and objects, and the sections the stand-in does not read (kept whole).
 // The items of a file's text, split a window of some megabytes at a time as the reading walks
@@ -434,7 +448,10 @@ private:
     size_t add(size_t i, size_t end, bool entity)
     {
         FileObject o;
-        o.cls = zhost::dxfText(value(i));
+        // A record named by its class is one of its kind, as a save names it: its table's, and a
+        // block's record found by the begins.
+        const std::string_view kind = recordKind(value(i));
+        o.cls = zhost::dxfText(kind.empty() ? value(i) : kind);
         o.entity = entity;
         o.place = Adesk::UInt32(all.lineOf(i));
         const bool table = value(i) == "TABLE";
@@ -526,10 +543,11 @@ private:
             for (size_t e = from; e + 1 < to; ++e)
                 if (isEntry(codeAt(e), codeAt(e + 1)))
                     o.more().entries.emplace_back(zhost::dxfText(valueAt(e)), parseHandle(valueAt(e + 1)));
-        // A record is named wherever it stands: one that a damaged file put among the entities
-        // is still its table's, and taken as the record of its name the table has.
-        if (!table && (mSection == "TABLES" || tableClass(value(i)))) {
-            const ACHAR* tableOfKind = tableClass(value(i));
+        // A record is named wherever it stands: one that a damaged file put among the entities or
+        // the objects, or named by its class, is still its table's, and taken as the record of its
+        // name the table has (unnamed, it would be kept beside that record).
+        const ACHAR* tableOfKind = tableClass(kind);
+        if (!table && (mSection == "TABLES" || tableOfKind)) {
             const std::string ownMarker = tableOfKind ? zhost::toUtf8(tableOfKind) + "Record" : std::string();
             const size_t at = recordNameAt(from, to, codeAt, valueAt, ownMarker).at;
             if (at != kNoName) o.key = zhost::dxfText(valueAt(at));
@@ -714,7 +732,10 @@ private:
         for (FileObject& o : mObjs) {
             if (o.owner == 0 || o.sequence != FileObject::kNoSequence || mHandles.contains(o.owner)) continue;
             auto begun = mBegins.find(o.owner);
-            if (begun == mBegins.end()) continue;
+            // An entity listed in another block is that block's all the same (placing it says so).
+            if (begun == mBegins.end() ||
+                (o.entity && o.ownerIndex >= 0 && size_t(o.ownerIndex) != begun->second))
+                continue;
             o.owner = 0;
             o.ownerIndex = long(begun->second);
         }

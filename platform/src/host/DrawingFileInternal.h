@@ -488,7 +488,7 @@ struct Reading
     // What placing the objects says of many alike.
     struct Placing
     {
-        ManyAlike ownerMissing, ownerCannotHold, nameTaken, unplaced, ownOwner;
+        ManyAlike ownerMissing, ownerCannotHold, nameTaken, unplaced, ownOwner, listedInBlock;
         // Objects whose owner would make them their own (waiting on one another in a ring), each
         // with the object it waited on: placed as objects whose owner is not in the drawing.
         std::unordered_map<const FileObject*, const FileObject*> inRing;

@@ -463,6 +463,29 @@ bool ownerOf(Reading& r, const FileObject& o, AcDbObjectId& ownerId, const FileO
             return true;
         }
     }
+    // An entity listed between a block's begin and its end (DXF) is that block's, as other programs
+    // read it, whatever owner it names: ezdxf, moving into a block an object it does not know, leaves
+    // it the owner it had. One naming another is said.
+    if (o.owner != 0 && o.ownerIndex >= 0 && o.sequence == FileObject::kNoSequence &&
+        o.owner != r.objs[size_t(o.ownerIndex)].handle && AcDbEntity::cast(o.pObj)) {
+        const FileObject& listedIn = r.objs[size_t(o.ownerIndex)];
+        if (!listedIn.added) {
+            pAwaited = &listedIn;
+            return false;
+        }
+        const AcDbObject* pBlock =
+            listedIn.pObj || listedIn.existing ? zhost::objectOf(listedIn.id.asOldId()) : nullptr;
+        if (AcDbBlockTableRecord::cast(pBlock)) {
+            ownerId = listedIn.id;
+            if (r.placing.listedInBlock.said()) {
+                const ACHAR* name = ZHostRecordAccess::name(ownerId.asOldId());
+                r.report.damaged.push_back(describe(o) + L": it stands in block \"" + (name ? name : L"") +
+                                           L"\" but names " + hexHandle(o.owner) +
+                                           L" as its owner; it is kept in the block");
+            }
+            return true;
+        }
+    }
     AcDbObjectId named;
     if (o.owner != 0) {
         // An owner whose handle several objects had: the one taken for it.
@@ -704,6 +727,9 @@ void placeObjects(Reading& r)
         L"objects name an owner that is not in the drawing; each is kept where it would go without one");
     p.ownerCannotHold.sayRest(
         r.report, L"objects name an owner that cannot hold them; each is kept where it would go without one");
+    p.listedInBlock.sayRest(r.report,
+                            L"entities stand in a block but name another owner; each is kept in "
+                            L"the block it stands in");
     p.ownOwner.sayRest(r.report,
                        L"objects name an owner that would make them their own; each is kept where it "
                        L"would go without one");

@@ -11,15 +11,19 @@ namespace zdrawing {
 
 namespace {
 
-// Whether another record of the table has the name: a damaged file's record naming itself after
-// another keeps the name it was placed under, or the table would hold two records of one name.
+// Whether the record may not take the name: another record of the table has it, or the record
+// stands beside its table rather than in it (placed without a name, as a damaged chunk gives it), where
+// the name would not be found and a record made for it would stand beside it. A damaged file's record
+// naming itself keeps the name it was placed under, or the table would hold two records of one name.
 bool nameTakenInTable(AcDbSymbolTableRecord* pRec, const std::wstring& name)
 {
     AcDbObject* pOwner = nullptr;
     if (acdbOpenAcDbObject(pOwner, pRec->ownerId(), AcDb::kForRead) != Acad::eOk) return false;
     AcDbObjectId other;
     AcDbSymbolTable* pTable = AcDbSymbolTable::cast(pOwner);
-    const bool taken = pTable && pTable->getAt(name.c_str(), other) == Acad::eOk && other != pRec->objectId();
+    const bool taken =
+        pTable && (!pTable->has(pRec->objectId()) ||
+                   (pTable->getAt(name.c_str(), other) == Acad::eOk && other != pRec->objectId()));
     pOwner->close();
     return taken;
 }
