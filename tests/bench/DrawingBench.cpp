@@ -30,7 +30,9 @@
 // --benchmark_filter=KeptItems). And, as other programs' drawings hold them, opening 1,000 and 4,000
 // hatches of a pattern with its definition beside the same without it ("open DXF pattern hatches",
 // whose lines the open works out), and the plan picture of as many lines of a dashed linetype beside
-// the same continuous ("picture dashed lines"; --benchmark_filter='PatternHatches|DashedLines').
+// the same continuous ("picture dashed lines"; --benchmark_filter='PatternHatches|DashedLines'). And
+// opening and drawing in plan eight hatches each past the bound of a hatch's pattern lines alone,
+// beside one of them ("open+plan strip hatches", --benchmark_filter=StripHatches: they share it).
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -803,6 +805,66 @@ void BM_OpenPatternHatches(benchmark::State& st)
                    open(without));
 }
 
+size_t heapInUse();
+
+// A drawing of n hatches of ANSI31 with its definition, each over a strip 1e15 long and 1 high, as a
+// fuzzed file held them: alone, each draws its pattern up to the bound of a hatch's lines.
+std::string stripHatchesDrawing(int n)
+{
+    std::string items = "0 SECTION;2 HEADER;9 $ACADVER;1 AC1015;0 ENDSEC;0 SECTION;2 ENTITIES;";
+    for (int i = 0; i < n; ++i) {
+        const std::string y0 = std::to_string(2 * i), y1 = std::to_string(2 * i + 1);
+        items +=
+            "0 HATCH;100 AcDbEntity;8 0;100 AcDbHatch;10 0;20 0;30 0;210 0;220 0;230 1;2 ANSI31;70 0;71 0;"
+            "91 1;92 3;72 0;73 1;93 4;10 0;20 " +
+            y0 + ";10 1e15;20 " + y0 + ";10 1e15;20 " + y1 + ";10 0;20 " + y1 +
+            ";97 0;75 1;76 1;52 0.0;41 1.0;77 0;78 1;53 45.0;43 0.0;44 0.0;45 -2.2450640303;"
+            "46 2.2450640303;79 0;98 0;";
+    }
+    return dxfItemsText(items + "0 ENDSEC;0 EOF");
+}
+
+// Opening eight such hatches and drawing them in plan, each object's primitives handed on as the host
+// program hands them to its picture, beside the same for one: the hatches of a drawing share the
+// bound, so eight cost about what one does. Beside the pair, the primitives each side draws and the
+// heap its opened drawing holds.
+void BM_StripHatches(benchmark::State& st)
+{
+    const int n = static_cast<int>(st.range(0));
+    const std::string many = stripHatchesDrawing(n), one = stripHatchesDrawing(1);
+    // The primitives drawn; the heap the drawing holds once opened.
+    auto openAndDraw = [&st](const std::string& text, size_t* pDrawn, double* pHeld) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        const size_t before = heapInUse();
+        if (ZHostDrawing::readFromBytes(&db, text, &report) != Acad::eOk)
+            st.SkipWithError("the drawing does not open");
+        if (pHeld) *pHeld = static_cast<double>(heapInUse() - before);
+        HostGiRecording rec;
+        const AcDbExtents ext;
+        size_t drawn = 0;
+        for (AcDbObjectId id : ZHostDrawing::modelSpace(&db)) {
+            regenerate({id}, kPlan, ext, rec, nullptr);
+            drawn += rec.primitives().size();
+            rec.clear();
+        }
+        if (pDrawn) *pDrawn = drawn;
+    };
+    auto side = [&openAndDraw](const std::string& text) {
+        return [&openAndDraw, &text] { return bench::timeOf([&] { openAndDraw(text, nullptr, nullptr); }); };
+    };
+    size_t drawnMany = 0, drawnOne = 0;
+    double heldMany = 0, heldOne = 0;
+    openAndDraw(many, &drawnMany, &heldMany);
+    openAndDraw(one, &drawnOne, &heldOne);
+    const double kGoal = 1.5;
+    bench::runPair(st, "open+plan strip hatches", "one of them", n, kGoal, side(many), side(one));
+    st.counters["primitives"] = static_cast<double>(drawnMany);
+    st.counters["primitives_one"] = static_cast<double>(drawnOne);
+    st.counters["held_MB"] = heldMany / 1e6;
+    st.counters["held_MB_one"] = heldOne / 1e6;
+}
+
 // The plan picture (SVG) of n dashed lines, drawn in their linetype's dashes (five a line), beside the
 // picture of the same lines continuous: each line's dashes are worked out along it and written, in
 // step with the dashes (about 2.6 times the baseline's time, for paths of five dashes in place of one).
@@ -1193,6 +1255,7 @@ BENCHMARK(BM_SaveKeptItems)->Apply([](benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_OpenPatternHatches)->Apply([](benchmark::internal::Benchmark* b) {
     bench::PairArgs(b, {1000, 4000});
 });
+BENCHMARK(BM_StripHatches)->Apply([](benchmark::internal::Benchmark* b) { bench::PairArgs(b, {8}); });
 BENCHMARK(BM_PictureDashedLines)->Apply([](benchmark::internal::Benchmark* b) {
     bench::PairArgs(b, {1000, 4000});
 });

@@ -38,13 +38,14 @@ std::string hatchDrawing(const std::string& name, bool solid, int nLoops, const 
         "0 ENDSEC;0 EOF");
 }
 
-// The drawing read from bytes, with what its open said, and its one hatch: its pattern lines, and
-// what it draws.
+// The drawing read from bytes, with what its open said, and its one hatch (unless bOne is false:
+// then any hatch by its handle): its pattern lines, and what it draws.
 struct ReadHatch
 {
-    explicit ReadHatch(const std::string& bytes)
+    explicit ReadHatch(const std::string& bytes, bool bOne = true)
     {
         EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, bytes, &report)) << narrowText(report.refused);
+        if (!bOne) return;
         const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
         AcDbHatch* pHatch = nullptr;
         if (ids.size() != 1 || acdbOpenObject(pHatch, ids.front(), AcDb::kForRead) != Acad::eOk) {
@@ -54,12 +55,32 @@ struct ReadHatch
         nPatternLines = pHatch->numPatternLines();
         pHatch->close();
     }
-    HostGiRecording drawn()
+    // The hatch of the handle, or the first of model space; null, a failure, where there is none.
+    AcDbHatch* open(Adesk::UInt64 handle)
+    {
+        AcDbObjectId id;
+        if (handle)
+            db.getAcDbObjectId(id, false, AcDbHandle(handle));
+        else if (!ZHostDrawing::modelSpace(&db).empty())
+            id = ZHostDrawing::modelSpace(&db).front();
+        AcDbHatch* pHatch = nullptr;
+        if (id.isNull() || acdbOpenObject(pHatch, id, AcDb::kForRead) != Acad::eOk)
+            ADD_FAILURE() << "no hatch";
+        return pHatch;
+    }
+    int patternLinesOf(Adesk::UInt64 handle)
+    {
+        AcDbHatch* pHatch = open(handle);
+        if (!pHatch) return -1;
+        const int n = pHatch->numPatternLines();
+        pHatch->close();
+        return n;
+    }
+    HostGiRecording drawn(Adesk::UInt64 handle = 0)
     {
         HostGiRecording rec;
-        const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
-        AcDbHatch* pHatch = nullptr;
-        if (ids.empty() || acdbOpenObject(pHatch, ids.front(), AcDb::kForRead) != Acad::eOk) return rec;
+        AcDbHatch* pHatch = open(handle);
+        if (!pHatch) return rec;
         HostWorldDraw wd(&rec);
         pHatch->worldDraw(&wd);
         pHatch->close();
@@ -272,16 +293,14 @@ TEST(HostHatchAsRead, PatternsAndIslandsPastTheirBoundsAreCutWithAWord)
         {"lines 0.0001 apart across 1000",
          hatchDrawing("DENSE", false, 1, squarePath(0, 1000, 1),
                       "75 0;76 2;52 0.0;41 1.0;77 0;78 1;53 0.0;43 0.0;44 0.0;45 0.0;46 0.0001;79 0;98 0;"),
-         "object 30 (HATCH): its pattern draws more than 1000000 segments: it is drawn up to 1000000 of "
-         "them; "
-         "it is kept as read\n",
+         "object 30 (HATCH): its pattern draws more than the 1000000 segments the drawing's hatch patterns "
+         "share: it is drawn up to 1000000 of them; it is kept as read\n",
          1000000},
         {"gaps of 0.0001 on lines 0.01 apart across 100",
          hatchDrawing("GAPS", false, 1, squarePath(0, 100, 1),
                       "76 2;52 0.0;41 1.0;78 1;53 0.0;43 0.0;44 0.0;45 0.0;46 0.01;79 1;49 -0.0001;98 0;"),
-         "object 30 (HATCH): its pattern takes more than 64000000 steps to work out: it is drawn as far as "
-         "they "
-         "go; it is kept as read\n",
+         "object 30 (HATCH): its pattern takes more than the 64000000 steps the drawing's hatch patterns "
+         "share to work out: it is drawn as far as they go; it is kept as read\n",
          0},
         {"9000 nested squares", hatchDrawing("SOLID", true, nNested, nested, "75 1;76 1;98 0;"),
          "object 30 (HATCH): its loops take more than 67108864 steps to tell which lie within which: those "
@@ -298,6 +317,85 @@ TEST(HostHatchAsRead, PatternsAndIslandsPastTheirBoundsAreCutWithAWord)
         EXPECT_EQ(c.said, h.said());
         EXPECT_EQ(c.nLines, h.nPatternLines);
         EXPECT_EQ(hatchItems(c.drawing, codes), hatchItems(h.saved(ZHostDrawing::kDxf), codes));
+    }
+}
+
+// The hatches of a drawing share the bound of their pattern lines, wherever they stand: eight strips
+// of ANSI31, 1e15 long and 1 high, each past the bound alone, draw a million lines together, all
+// of the first; a block's hatch and one of model space, of 600,000 lines each, draw them all and
+// 400,000, and a hatch read after them none. The open names the hatch where the bound ran out
+// once, with those after it; each hatch is drawn by its loops and saved with its definition.
+TEST(HostHatchAsRead, HatchesOfADrawingShareTheBoundOfTheirPatternLines)
+{
+    // A hatch of one loop, its style and pattern given by the items that follow the loops.
+    auto hatch = [](int handle, const std::string& loop, const std::string& pattern) {
+        return "0 HATCH;5 " + std::to_string(handle) +
+               ";100 AcDbEntity;8 0;100 AcDbHatch;10 0;20 0;30 0;210 0;220 0;230 1;2 P;70 0;71 0;91 1;" +
+               loop + pattern;
+    };
+    auto rectangle = [](const std::string& x0, const std::string& y0, const std::string& x1,
+                        const std::string& y1) {
+        return "92 3;72 0;73 1;93 4;10 " + x0 + ";20 " + y0 + ";10 " + x1 + ";20 " + y0 + ";10 " + x1 +
+               ";20 " + y1 + ";10 " + x0 + ";20 " + y1 + ";97 0;";
+    };
+    // Horizontal lines 1 apart from y 1: 600,000 across a rectangle from y 0.5 to 600000.5.
+    auto tall = [&](int handle, const std::string& x0, const std::string& x1) {
+        return hatch(handle, rectangle(x0, "0.5", x1, "600000.5"),
+                     "75 1;76 1;52 0;41 1;77 0;78 1;53 0;43 0;44 0;45 0;46 1;79 0;98 0;");
+    };
+    std::string strips;
+    for (int i = 0; i < 8; ++i)
+        strips +=
+            hatch(30 + i, rectangle("0", std::to_string(2 * i), "1e15", std::to_string(2 * i + 1)), kAnsi31);
+    const std::string withBlock =
+        "0 SECTION;2 TABLES;0 TABLE;2 BLOCK_RECORD;5 1;330 0;100 AcDbSymbolTable;70 2;"
+        "0 BLOCK_RECORD;5 2;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 *Model_Space;"
+        "0 BLOCK_RECORD;5 3;330 1;100 AcDbSymbolTableRecord;100 AcDbBlockTableRecord;2 TILE;"
+        "0 ENDTAB;0 ENDSEC;0 SECTION;2 BLOCKS;"
+        "0 BLOCK;5 4;330 3;100 AcDbEntity;8 0;100 AcDbBlockBegin;2 TILE;70 0;10 0;20 0;30 0;3 TILE;" +
+        tall(40, "0", "1") +
+        "0 ENDBLK;5 5;330 3;100 AcDbEntity;8 0;100 AcDbBlockEnd;0 ENDSEC;0 SECTION;2 ENTITIES;"
+        "0 INSERT;5 6;100 AcDbEntity;8 0;100 AcDbBlockReference;2 TILE;10 100;20 0;30 0;" +
+        tall(41, "10", "11") + hatch(42, squarePath(0, 20, 1), kAnsi31) + "0 ENDSEC;0 EOF";
+    const struct
+    {
+        const char* what;
+        std::string drawing;
+        int first;               // the first hatch's handle, the others' following it
+        std::vector<int> lines;  // each hatch's
+        const char* said;
+    } cases[] = {
+        {"eight strips",
+         dxfItemsText("0 SECTION;2 ENTITIES;" + strips + "0 ENDSEC;0 EOF"),
+         30,
+         {1000000, 0, 0, 0, 0, 0, 0, 0},
+         "object 30 (HATCH): its pattern draws more than the 1000000 segments the drawing's hatch patterns "
+         "share: it is drawn up to 1000000 of them, and the 7 hatches read after it without pattern lines; "
+         "each is kept as read\n"},
+        {"a block's hatch and two of model space",
+         dxfItemsText(withBlock),
+         40,
+         {600000, 400000, 0},
+         "object 41 (HATCH): its pattern draws more than the 1000000 segments the drawing's hatch patterns "
+         "share: it is drawn up to 400000 of them, and the hatch read after it without pattern lines; each "
+         "is kept as read\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadHatch h(c.drawing, false);
+        EXPECT_EQ(c.said, h.said());
+        // The handles are written as their decimal numbers, which read as hexadecimal.
+        auto handle = [&c](size_t i) { return std::stoull(std::to_string(c.first + int(i)), nullptr, 16); };
+        std::string definitions;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(c.lines[i], h.patternLinesOf(handle(i))) << "hatch " << c.first + int(i);
+            definitions += "78 1;";
+        }
+        // The last, past the bound, is drawn by its loop alone; each is saved with its definition.
+        const HostGiRecording drawn = h.drawn(handle(c.lines.size() - 1));
+        EXPECT_EQ(1u, drawn.primitives().size());
+        EXPECT_TRUE(patternPieces(drawn).empty());
+        EXPECT_EQ(definitions, hatchItems(h.saved(ZHostDrawing::kDxf), {78}));
     }
 }
 

@@ -7,14 +7,16 @@
 // pattern file the host finds (findFile of "<name>.pat"). An unknown name
 // fails. Tests can make setPattern or evaluateHatch fail (host/hooks.h). A
 // hatch read from a drawing file is drawn with the lines of the pattern
-// definition the file gave (none without one), and fills its loops, and draws
-// its lines through them, by the island style the file gave; both are saved
-// as read.
+// definition the file gave (none without one; the hatches of a file share one
+// bound of them), and fills its loops, and draws its lines through them, by
+// the island style the file gave; both are saved as read.
 
 #include <utility>
 #include <vector>
 
 #include "host/entities.h"
+
+struct ZHostPatternShare;
 
 class PLATFORM_API AcDbHatch : public AcDbEntity
 {
@@ -160,8 +162,10 @@ private:
     std::vector<bool> loopsFilled(const std::vector<std::vector<AcGePoint2d>>& polys,
                                   bool* pCut = nullptr) const;
     // The pattern lines across the outlines of the loops the island style fills: those of the
-    // definition a file gave, where it gave one, else the pattern's own.
-    void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys);
+    // definition a file gave, where it gave one, else the pattern's own; within what the share
+    // leaves of the bounds, where it has one (a drawing read), which they are taken out of.
+    void computeLines(const std::vector<std::vector<AcGePoint2d>>& polys,
+                      ZHostPatternShare* pShare = nullptr);
     void forgetAsRead();    // before a read: no style, no definition
     void evaluateAsRead();  // after one: the lines of the definition read
     // After a read of a binary record filed before the style and the definition were: those a DXF

@@ -1117,6 +1117,32 @@ void followSequences(Reading& r)
     }
 }
 
+// While it lives, the hatches read into the database share the bounds of their pattern lines.
+class PatternsShared
+{
+public:
+    explicit PatternsShared(AcDbDatabase* pDb) : mpDb(pDb)
+    {
+        zhost::drawingState(pDb).pPatternShare = &mShare;
+    }
+    ~PatternsShared() { zhost::drawingState(mpDb).pPatternShare = nullptr; }
+    PatternsShared(const PatternsShared&) = delete;
+    PatternsShared& operator=(const PatternsShared&) = delete;
+    // Names the hatch whose lines spent the share, once, with those read after it.
+    void report(Reading& r) const
+    {
+        if (!mShare.spentIn) return;
+        const auto o = std::find_if(r.objs.begin(), r.objs.end(),
+                                    [this](const FileObject& f) { return f.id.asOldId() == mShare.spentIn; });
+        r.report.damaged.push_back((o != r.objs.end() ? describe(*o) : std::wstring(L"a hatch")) +
+                                   ZHostRecordAccess::patternShareCut(mShare));
+    }
+
+private:
+    AcDbDatabase* mpDb;
+    ZHostPatternShare mShare;
+};
+
 }  // namespace
 
 // Takes the file's objects into the database: each made, placed under its owner, given its file
@@ -1125,6 +1151,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
            const std::map<std::wstring, ClassRow>& fileClasses, ZHostDrawing::Report& report, DwgInput* pIn)
 {
     Reading r{pDb, objs, form, fileClasses, report, {}, {}, false, nullptr, pIn, {}, {}, {}, {}, {}, {}};
+    const PatternsShared patterns(pDb);
     // A handle out of the database's range is not kept: its object is given a new one, as one whose
     // handle another object had first.
     ManyAlike outOfRange;
@@ -1164,6 +1191,7 @@ void adopt(AcDbDatabase* pDb, std::vector<FileObject>& objs, ZHostDrawing::Form 
     for (const ACHAR* name : standardLinetypes) zhost::recordNamed(pDb, false, name);
     reportAmbiguities(r);
     takeKeptFields(r);
+    patterns.report(r);
     reportReferencesWithoutBlock(r);
     reportBlockNesting(pDb, report);
     if (modelSpaceId(pDb).isNull()) makeModelSpace(r);

@@ -192,21 +192,29 @@ typedef std::vector<std::vector<AcGePoint2d>> Outlines;
 // What an evaluation stopped short of: the pattern's segments past kMostPatternSegments (a pattern
 // of a huge area at a tiny spacing), the steps of working them out past kMostPatternSteps (a line
 // and each side it meets and each dash it walks is one), or the steps of telling which loops lie
-// within which past kMostNestingSteps.
+// within which past kMostNestingSteps. The hatches of a drawing read share the first two bounds.
 const int kPatternCut = 1, kPatternStepsCut = 2, kLoopsCut = 4;
 const size_t kMostPatternSegments = 1000000;
 const unsigned long long kMostPatternSteps = 64ULL * kMostPatternSegments, kMostNestingSteps = 1ULL << 26;
 
-// The segments of a pattern, as they are worked out, up to the bounds.
+// The segments of a pattern, as they are worked out, up to the bounds: a hatch's own, or what the
+// hatches read before it left of them.
 struct PatternPieces
 {
+    explicit PatternPieces(const ZHostPatternShare* pShare)
+    {
+        if (!pShare) return;
+        mostLines -= size_t(std::min<unsigned long long>(pShare->segments, mostLines));
+        mostSteps -= std::min(pShare->steps, mostSteps);
+    }
     std::vector<std::pair<AcGePoint2d, AcGePoint2d>> lines;
-    unsigned long long steps = 0;
+    size_t mostLines = kMostPatternSegments;
+    unsigned long long steps = 0, mostSteps = kMostPatternSteps;
     int cut = 0;
     // Takes a step; false once past the bound.
     bool step()
     {
-        if (++steps <= kMostPatternSteps) return true;
+        if (++steps <= mostSteps) return true;
         cut |= kPatternStepsCut;
         return false;
     }
@@ -214,7 +222,7 @@ struct PatternPieces
     bool add(const AcGePoint2d& a, const AcGePoint2d& b, bool dot = false)
     {
         if (!dot && a.x == b.x && a.y == b.y) return true;
-        if (lines.size() == kMostPatternSegments) {
+        if (lines.size() == mostLines) {
             cut |= kPatternCut;
             return false;
         }
@@ -1210,11 +1218,18 @@ void AcDbHatch::evaluateAsRead()
     // Only a definition read draws lines here: a hatch read without one is drawn as before, by its
     // loops and its fill. Telling which loops lie within which is worked out here too for a style
     // that asks for it, so that the read says where it stopped short.
-    const bool lines = mpPattern && mpPattern->defined && !isSolidFill();
+    bool lines = mpPattern && mpPattern->defined && !isSolidFill();
+    AcDbDatabase* pDb = database();
+    ZHostPatternShare* pShare = pDb ? zhost::drawingState(pDb).pPatternShare : nullptr;
+    if (lines && pShare && pShare->spentIn) {
+        // Past the bounds the drawing's hatches share: drawn by its loops and fill alone.
+        ++pShare->hatchesPast;
+        lines = false;
+    }
     if (!lines && !(mStyle == 1 || mStyle == 2)) return;
     const Outlines polys = outlines();
     if (lines) {
-        computeLines(polys);
+        computeLines(polys, pShare);
         return;
     }
     bool cut = false;
@@ -1379,21 +1394,30 @@ std::vector<bool> AcDbHatch::loopsFilled(const Outlines& polys, bool* pCut) cons
 std::wstring ZHostRecordAccess::evaluationCut(const AcDbHatch& hatch)
 {
     const int cut = hatch.mpPattern ? hatch.mpPattern->cut : 0;
-    std::wstring words;
-    if (cut & kPatternCut)
-        words += L": its pattern draws more than " + std::to_wstring(kMostPatternSegments) +
-                 L" segments: it is drawn up to " + std::to_wstring(kMostPatternSegments) + L" of them";
-    else if (cut & kPatternStepsCut)
-        words += L": its pattern takes more than " + std::to_wstring(kMostPatternSteps) +
-                 L" steps to work out: it is drawn as far as they go";
-    if (cut & kLoopsCut)
-        words += L"; its loops take more than " + std::to_wstring(kMostNestingSteps) +
-                 L" steps to tell which lie within which: those not told are filled as lying within none";
-    if (!words.empty() && words[0] == L';') words[0] = L':';
-    return words.empty() ? words : words + L"; it is kept as read";
+    if (!(cut & kLoopsCut)) return std::wstring();
+    return L": its loops take more than " + std::to_wstring(kMostNestingSteps) +
+           L" steps to tell which lie within which: those not told are filled as lying within none; it is "
+           L"kept as read";
 }
 
-void AcDbHatch::computeLines(const Outlines& polys)
+std::wstring ZHostRecordAccess::patternShareCut(const ZHostPatternShare& share)
+{
+    if (!share.spentIn) return std::wstring();
+    std::wstring words =
+        share.cut & kPatternCut
+            ? L": its pattern draws more than the " + std::to_wstring(kMostPatternSegments) +
+                  L" segments the drawing's hatch patterns share: it is drawn up to " +
+                  std::to_wstring(share.linesThere) + L" of them"
+            : L": its pattern takes more than the " + std::to_wstring(kMostPatternSteps) +
+                  L" steps the drawing's hatch patterns share to work out: it is drawn as far as they go";
+    if (share.hatchesPast == 0) return words + L"; it is kept as read";
+    return words + L", and " +
+           (share.hatchesPast == 1 ? std::wstring(L"the hatch")
+                                   : L"the " + std::to_wstring(share.hatchesPast) + L" hatches") +
+           L" read after it without pattern lines; each is kept as read";
+}
+
+void AcDbHatch::computeLines(const Outlines& polys, ZHostPatternShare* pShare)
 {
     clearLines();
     const bool defined = mpPattern && mpPattern->defined;
@@ -1404,7 +1428,7 @@ void AcDbHatch::computeLines(const Outlines& polys)
     std::vector<const std::vector<AcGePoint2d>*> through;
     for (size_t i = 0; i < polys.size(); ++i)
         if (filled[i]) through.push_back(&polys[i]);
-    PatternPieces pieces;
+    PatternPieces pieces(pShare);
     if (defined) {
         for (const PatternLine& line : mpPattern->definition) {
             const double a = line.angle * kPi / 180;
@@ -1428,6 +1452,15 @@ void AcDbHatch::computeLines(const Outlines& polys)
         if (!(hi >= lo) || !(s > 0.0)) continue;
         if ((hi - lo) / s > 2000) s = (hi - lo) / 2000;
         familyPieces(a, AcGePoint2d::kOrigin, s, 0.0, {}, through, pieces);
+    }
+    if (pShare) {
+        pShare->segments += pieces.lines.size();
+        pShare->steps += std::min(pieces.steps, pieces.mostSteps);
+        if (pieces.cut && !pShare->spentIn) {
+            pShare->spentIn = objectId().asOldId();
+            pShare->cut = pieces.cut;
+            pShare->linesThere = pieces.lines.size();
+        }
     }
     if (!pieces.lines.empty()) pattern().lines = std::move(pieces.lines);
     const int cut = pieces.cut | (loopsCut ? kLoopsCut : 0);

@@ -185,6 +185,20 @@ struct ZHostClassRow
     int count = 0;
 };
 
+// The bounds the pattern lines of a drawing's hatches share as its read works them out (Hatch.cpp):
+// one hatch's bound of segments and of steps for them all, wherever each stands (model or paper
+// space, a block), as a picture's dashes share one. A file of many hatches each at the bound would
+// otherwise hold and draw that many times as many. Each hatch read takes what its lines take out of
+// what is left; once the share is spent, a hatch read keeps none.
+struct ZHostPatternShare
+{
+    unsigned long long segments = 0, steps = 0;  // taken
+    Adesk::Int64 spentIn = 0;                    // the id of the hatch whose lines spent it; 0 while it lasts
+    int cut = 0;                                 // what that hatch ran out of (Hatch.cpp's kinds)
+    size_t linesThere = 0;                       // and the lines it keeps
+    size_t hatchesPast = 0;                      // the hatches read after it, kept without lines
+};
+
 // What a drawing file held beyond its objects, kept to be written back: the header's variables the
 // stand-in does not write itself and the sections it does not read (DXF text), and the file's class
 // rows; and what of the file could be neither read nor kept, for which the drawing is not saved;
@@ -200,6 +214,9 @@ struct ZHostDrawingState
     // The budget of the drawing's walks through references where its references together take more
     // segments out of blocks than a drawing may (DrawingFileBlocks.cpp); a walk's is lower, if any.
     unsigned long long blockBudget = ~0ULL;
+    // What its hatches share of the bounds of their pattern lines, while the drawing is read; null
+    // else (a hatch evaluated then has the bounds to itself).
+    ZHostPatternShare* pPatternShare = nullptr;
     // The lineweights off the host's list that the records read gave, each with the one it was read
     // as (zhost::lineWeightOf), for the open to say.
     std::map<int, int> weightsTaken;
@@ -246,8 +263,12 @@ struct ZHostRecordAccess
     // The points of a hatch's loops and its pattern lines (zhost::segmentsOf).
     static unsigned long long segments(const AcDbHatch& hatch);
     // What the hatch's evaluation as read stopped short of, in words a read says after the object's
-    // name; empty where it stopped short of nothing.
+    // name; empty where it stopped short of nothing. Its pattern's lines cut short are said by the
+    // share (patternShareCut).
     static std::wstring evaluationCut(const AcDbHatch& hatch);
+    // How the share was spent, in words a read says once after the name of the hatch that spent it,
+    // with the hatches read after it; empty where it was not.
+    static std::wstring patternShareCut(const ZHostPatternShare& share);
     // The style record's typeface and its traits set on a text style, the typeface not copied out
     // first: every text drawn asks for it.
     static void setFont(const AcDbTextStyleTableRecord& record, AcGiTextStyle& style);
