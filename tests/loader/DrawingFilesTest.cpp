@@ -1277,11 +1277,15 @@ TEST_F(DrawingFiles, CommonFieldsAfterTheClassMarkerAreTheEntitysAndSavedInTheir
 // through dime, the circle's fields before the arc's only marker, beside a line dime read) and
 // fields-in-the-head-beside-the-sections.dxf (lines whose heads give a layer, colour and lineweight
 // beside other ones in their entity's section; a leader and a line with a material, 347, and no
-// layer). The host program draws the hatch filled and the labels turned; it opens each without a
-// word but for the lineweights off the standard list, said once and read as the nearest standard
-// ones. ezdxf reads the save as it reads the drawing (the lineweights as the nearest standard ones;
-// the arc's centre and radius, the lines' colours and materials, the leader's vertices), and the
-// save, opened, saves the same.
+// layer) and items-outside-lists.dxf (closed lightweight polylines with a bulge before the first
+// vertex, a width before the vertices' count and a vertex's second start width, and hatches with a
+// pattern line's angle after their marker and before the pattern's count, none of which ezdxf reads
+// as a vertex's or a line's). The host program draws the hatch filled and the labels turned; it
+// opens each without a word but for the lineweights off the standard list, said once and read as
+// the nearest standard ones. ezdxf reads the save as it reads the drawing (the lineweights as the
+// nearest standard ones; the arc's centre and radius, the lines' colours and materials, the leader's
+// vertices, the polylines' vertices with their widths and bulges, the hatches' pattern lines), and
+// the save, opened, saves the same.
 TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadThem)
 {
     const struct
@@ -1302,6 +1306,7 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
         {"mtext-columns.dxf", {}, "", {}},
         {"dime-arc.dxf", {}, "", {}},
         {"fields-in-the-head-beside-the-sections.dxf", {}, "", {}},
+        {"items-outside-lists.dxf", {}, "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -28,8 +28,8 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
   graphics FILE     lists the entities of model space with their layers, colours, linetypes and
                     lineweights
   fields FILE       lists the entities of model space with their layers and lineweights, a hatch's
-                    pattern and solid flag, a lightweight polyline's flags and a multi-line text's
-                    rotation; and the layers with their lineweights
+                    pattern, solid flag and pattern lines, a lightweight polyline's flags and a
+                    multi-line text's rotation; and the layers with their lineweights
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
@@ -533,7 +533,7 @@ def places(path):
 
 def fields(path):
     """Each entity of model space as ezdxf reads it, one line each: its kind, layer and lineweight,
-    then a hatch's pattern name, pattern type and solid flag, a lightweight polyline's flags, a
+    then a hatch's pattern name, pattern type, solid flag and pattern lines, a lightweight polyline's flags, a
     multi-line text's rotation, direction, linetype scale and columns' width; then each layer's name
     and lineweight."""
     doc = ezdxf.readfile(path)
@@ -542,6 +542,9 @@ def fields(path):
         out = [e.dxftype(), d.layer, d.get("lineweight", -1)]
         if e.dxftype() == "HATCH":
             out += [d.pattern_name, d.get("pattern_type"), d.solid_fill]
+            if e.pattern:
+                out += [[(round(line.angle, ROUND), rounded(line.base_point), rounded(line.offset),
+                          [round(v, ROUND) for v in line.dash_length_items]) for line in e.pattern.lines]]
         elif e.dxftype() == "LWPOLYLINE":
             out += [d.flags]
         elif e.dxftype() == "MTEXT":

@@ -227,3 +227,43 @@ TEST(EntityCommonFields, ReadAgainKeepsNothingOfTheRecordReadBefore)
         EXPECT_EQ(fresh.visibility(), again.visibility());
     }
 }
+
+// An item of the head of a common field's code that stays there (the section gives one of the code, or
+// a later one of the head was taken) is no field of the entity: the entity's section writes its own
+// even at its default, so that a read of the save does not take the head's for it (as ezdxf took a
+// DASHED or a colour 5 beside the section's ByLayer or 256), and the save read again saves the same.
+TEST(EntityCommonFields, HeadItemsBesideTheEntitysOwnStayInTheHead)
+{
+    const std::string line = ";100 AcDbLine;" + std::string(kLine),
+                      saved = ";100 AcDbLine;" + std::string(kLineSaved);
+    const struct
+    {
+        const char* what;
+        std::string entity, saved;
+        const wchar_t* linetype;
+        Adesk::UInt16 color;
+    } cases[] = {
+        {"two empty linetypes", "0 LINE;5 80;6 ;6 ;100 AcDbEntity;8 Roads" + line,
+         "5 80;6 ;330 B1;100 AcDbEntity;8 Roads;6 ByLayer" + saved, L"ByLayer", 256},
+        {"a linetype beside the section's ByLayer",
+         "0 LINE;5 80;6 DASHED;100 AcDbEntity;8 Roads;6 ByLayer" + line,
+         "5 80;6 DASHED;330 B1;100 AcDbEntity;8 Roads;6 ByLayer" + saved, L"ByLayer", 256},
+        {"a colour beside the section's 256", "0 LINE;5 80;62 5;100 AcDbEntity;8 Roads;62 256" + line,
+         "5 80;62 5;330 B1;100 AcDbEntity;8 Roads;62 256" + saved, L"ByLayer", 256},
+        {"an empty linetype beside DASHED", "0 LINE;5 80;6 ;6 DASHED;100 AcDbEntity;8 Roads" + line,
+         "5 80;6 ;330 B1;100 AcDbEntity;8 Roads;6 DASHED" + saved, L"DASHED", 256},
+        {"two colours in the head", "0 LINE;5 80;62 5;62 256;100 AcDbEntity;8 Roads" + line,
+         "5 80;62 5;330 B1;100 AcDbEntity;8 Roads;62 256" + saved, L"ByLayer", 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(c.saved, entityOf(savedSettled(db, drawingOf(c.entity))));
+        lookAtTheEntity(db, [&c](AcDbEntity& entity) {
+            ACHAR* linetype = entity.linetype();
+            EXPECT_STREQ(c.linetype, linetype);
+            acutDelBuffer(linetype);
+            EXPECT_EQ(c.color, entity.colorIndex());
+        });
+    }
+}

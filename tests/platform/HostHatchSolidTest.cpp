@@ -742,9 +742,10 @@ TEST(HostHatch, EdgesFarOutReadInEitherForm)
     expectSavedInBothForms(paths, paths, h);
 }
 
-// Items of an edge that no field reads are kept and written after the hatch's fields: a spline
-// without tangents ending the last loop does not take tangents kept so when its save is read again.
-TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptAfterIt)
+// Items of an edge that no field reads are kept and written back in the edge they stood in: a spline
+// without tangents ending the last loop does not take tangents a line edge before it kept when its
+// save is read again.
+TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptBeforeIt)
 {
     HostDxfFiler in;
     ASSERT_TRUE(in.setText(
@@ -753,7 +754,7 @@ TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptAfterIt)
     ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
     HostDxfFiler first;
     ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
-    EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 " + kSpline + "97=0 ", pathsOf(h));
+    EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 12=-1 13=1 " + kSpline + "97=0 ", pathsOf(h));
     EXPECT_EQ(first.text(), savedAgain(first.text()));
 }
 

@@ -257,12 +257,14 @@ void getStringInPlace(HostDwgFiler& f, const unsigned char* bytes, bool& ok, std
     if (chars) charsOf(chars, n, s);
 }
 
-// What an object keeps of a file, in a chunk: a flag, then the kept items, then (flag 2) the names
-// as the file spelled them.
+// What an object keeps of a file, in a chunk: a flag, then the kept items, then (flag 2 and 3) the
+// names as the file spelled them, then (flag 3) the items kept among the sections' lists, each its
+// section, the steps of its place and its text.
 void putKept(HostDwgFiler& f, const ZHostKept* pKept)
 {
     const bool spelled = pKept && !(pKept->layerName.empty() && pKept->linetypeName.empty());
-    f.writeUInt8(pKept && !pKept->empty() ? (spelled ? 2 : 1) : 0);
+    const bool placed = pKept && !pKept->placed.empty();
+    f.writeUInt8(pKept && !pKept->empty() ? (placed ? 3 : spelled ? 2 : 1) : 0);
     if (!pKept || pKept->empty()) return;
     putText(f, pKept->head);
     f.writeInt32(Adesk::Int32(pKept->sections.size()));
@@ -273,9 +275,17 @@ void putKept(HostDwgFiler& f, const ZHostKept* pKept)
     putText(f, pKept->tail);
     putText(f, pKept->blockBegin);
     putText(f, pKept->blockEnd);
-    if (!spelled) return;
+    if (!spelled && !placed) return;
     f.writeString(pKept->layerName.c_str());
     f.writeString(pKept->linetypeName.c_str());
+    if (!placed) return;
+    f.writeInt32(Adesk::Int32(pKept->placed.size()));
+    for (const ZHostKeptPlace& p : pKept->placed) {
+        f.writeString(p.section.c_str());
+        f.writeInt32(Adesk::Int32(p.path.size()));
+        for (Adesk::Int32 step : p.path) f.writeInt32(step);
+        putText(f, p.text);
+    }
 }
 bool getKept(HostDwgFiler& f, FileObject& o)
 {
@@ -292,9 +302,24 @@ bool getKept(HostDwgFiler& f, FileObject& o)
         if (ok) m.sections.emplace_back(name, std::move(text));
     }
     ok = ok && getText(f, m.tail) && getText(f, m.blockBegin) && getText(f, m.blockEnd);
-    if (ok && any == 2) {
+    if (ok && any >= 2) {
         m.layerName = getString(f, ok);
         m.linetypeName = getString(f, ok);
+    }
+    n = 0;
+    if (ok && any == 3) ok = f.readInt32(&n) == Acad::eOk;
+    for (Adesk::Int32 i = 0; ok && i < n; ++i) {
+        ZHostKeptPlace p;
+        p.section = getString(f, ok);
+        Adesk::Int32 steps = 0;
+        ok = ok && f.readInt32(&steps) == Acad::eOk;
+        for (Adesk::Int32 k = 0; ok && k < steps; ++k) {
+            Adesk::Int32 step = 0;
+            ok = f.readInt32(&step) == Acad::eOk;
+            p.path.push_back(step);
+        }
+        ok = ok && getText(f, p.text);
+        if (ok) m.placed.push_back(std::move(p));
     }
     return ok;
 }

@@ -320,6 +320,7 @@ void noteSharedReferences(Reading& r, const FileObject& o, AcDbObject* p,
     if (const ZHostKept* pKept = zhost::keptOf(p)) {
         keptDxfReferences(pKept->head, refs);
         for (const auto& section : pKept->sections) keptDxfReferences(section.second, refs);
+        for (const ZHostKeptPlace& p : pKept->placed) keptDxfReferences(p.text, refs);
         keptDxfReferences(pKept->tail, refs);
     }
     ProxyRecord kept;

@@ -121,6 +121,7 @@ struct FileObject
         std::string head, blockBegin, blockEnd;  // kept as they stood (DXF)
         // A chunk of the binary form: what its object kept of the sections and after them.
         std::vector<std::pair<std::wstring, std::string>> sections;
+        std::vector<ZHostKeptPlace> placed;
         std::string tail;
         AcGePoint3d origin;  // a block's base point, from its begin entity (DXF)
         bool hasOrigin = false;

@@ -1005,7 +1005,7 @@ void readRecords(Reading& r)
         FileObject::More* m = o.pMore.get();
         if (m &&
             (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
-             !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
+             !m->placed.empty() || !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
             ZHostKept* pKept = zhost::keptOf(p, true);
             pKept->head = std::move(m->head);
             pKept->blockBegin = std::move(m->blockBegin);
@@ -1014,6 +1014,7 @@ void readRecords(Reading& r)
             // names as its file spelled them.
             if (o.form == ZHostDrawing::kDwg) {
                 pKept->sections = std::move(m->sections);
+                pKept->placed = std::move(m->placed);
                 pKept->tail = std::move(m->tail);
                 if (!m->layerName.empty()) pKept->layerName = std::move(m->layerName);
                 if (!m->linetypeName.empty()) pKept->linetypeName = std::move(m->linetypeName);

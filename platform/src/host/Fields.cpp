@@ -5,7 +5,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <tuple>
 
 #include "HostInternal.h"
 #include "host/services.h"
@@ -200,9 +202,13 @@ public:
     DxfOut(AcDbDxfFiler* f, const ZHostKept* pKept)
         : m(f),
           mpHost(dynamic_cast<HostDxfFiler*>(f)),
-          mpKept(pKept && !pKept->sections.empty() ? pKept : nullptr)
+          mpKept(pKept && !(pKept->sections.empty() && pKept->placed.empty() && pKept->head.empty())
+                     ? pKept
+                     : nullptr)
     {
-        if (mpKept) mWritten.assign(mpKept->sections.size(), false);
+        if (!mpKept) return;
+        mWritten.assign(mpKept->sections.size(), false);
+        mPlacedWritten.assign(mpKept->placed.size(), false);
     }
     bool reading() const override { return false; }
     bool dxf() const override { return true; }
@@ -229,6 +235,7 @@ public:
         mbInSection = true;
         mGathered.clear();
         mAnswers.clear();
+        placeIn(mCurrent);
         // What stood before the section in the file (sections passed over when it was read) goes
         // back before it.
         for (size_t i = 0; mpKept && !mCurrent.empty() && i < mpKept->sections.size(); ++i) {
@@ -245,7 +252,53 @@ public:
         if (!flush()) return false;
         for (size_t i = 0; mpKept && i < mpKept->sections.size(); ++i)
             if (!mWritten[i] && !write(i)) return false;
+        for (size_t i = 0; mpKept && i < mpKept->placed.size(); ++i) {
+            if (mPlacedWritten[i]) continue;
+            const ZHostKeptPlace& p = mpKept->placed[i];
+            if (!p.section.empty() && m->writeString(AcDb::kDxfSubclass, p.section.c_str()) != Acad::eOk)
+                return false;
+            // The others of its section follow it, under the one marker.
+            for (size_t k = i; k < mpKept->placed.size(); ++k)
+                if (!mPlacedWritten[k] && mpKept->placed[k].section == p.section) {
+                    mPlacedWritten[k] = true;
+                    if (!append(mpKept->placed[k].text)) return false;
+                }
+        }
         return true;
+    }
+
+protected:
+    // A list's count: first what the section kept that stood before the list.
+    bool count(int code, Adesk::Int32& n) override
+    {
+        if (!mLevels.empty()) {
+            Level& level = mLevels.back();
+            mPath.push_back(level.lists);
+            const bool ok = writePlaced();
+            mPath.pop_back();
+            if (!ok) return false;
+            level.current = level.lists++;
+            level.elements = 0;
+        }
+        return int32(code, n);
+    }
+    bool enterElement() override
+    {
+        if (mLevels.empty()) return true;
+        Level& level = mLevels.back();
+        mPath.push_back(level.current);
+        mPath.push_back(level.elements++);
+        mLevels.emplace_back();
+        return true;
+    }
+    // After an element's fields, what the section kept that stood in it.
+    bool leaveElement() override
+    {
+        if (mLevels.size() < 2) return true;
+        const bool ok = writePlaced();
+        mLevels.pop_back();
+        mPath.resize(mPath.size() - 2);
+        return ok;
     }
 
 private:
@@ -258,9 +311,67 @@ private:
             return false;
         return append(s.second);
     }
+    // Whether a write comes to place a (a path of ZHostKeptPlace) before place b: by the first step
+    // they differ in, and where one leads on from the other, the start of a list (the shorter, of an
+    // odd length) before its elements, the end of an element (the shorter, of an even length) after
+    // what is in it.
+    static bool writtenBefore(const std::vector<Adesk::Int32>& a, const std::vector<Adesk::Int32>& b)
+    {
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t k = 0; k < n; ++k)
+            if (a[k] != b[k]) return a[k] < b[k];
+        if (a.size() == b.size()) return false;
+        const bool listStart = n % 2 == 1;
+        return (a.size() < b.size()) == listStart;
+    }
+    // The section's items that go back among its lists, in the order the write comes to them, and
+    // their codes.
+    void placeIn(const std::wstring& section)
+    {
+        mPlaced.clear();
+        mNextPlaced = 0;
+        mPlacedCodes.clear();
+        mPath.clear();
+        mLevels.assign(1, Level());
+        for (size_t i = 0; mpKept && i < mpKept->placed.size(); ++i) {
+            if (mPlacedWritten[i] || mpKept->placed[i].section != section) continue;
+            mPlaced.push_back(i);
+            HostDxfFiler items;
+            const bool readable = items.readText(mpKept->placed[i].text);
+            for (size_t k = 0; readable && k < items.itemCount(); ++k)
+                mPlacedCodes.push_back(items.itemCode(k));
+        }
+        std::stable_sort(mPlaced.begin(), mPlaced.end(), [this](size_t a, size_t b) {
+            return writtenBefore(mpKept->placed[a].path, mpKept->placed[b].path);
+        });
+        std::sort(mPlacedCodes.begin(), mPlacedCodes.end());
+        mPlacedCodes.erase(std::unique(mPlacedCodes.begin(), mPlacedCodes.end()), mPlacedCodes.end());
+        if (mPlaced.empty()) mLevels.clear();  // nothing to place: the lists need not be followed
+    }
+    // The items placed where the write stands (mPath). Those whose places it passed (an object changed
+    // since it was read has fewer elements) go after the section's fields.
+    bool writePlaced()
+    {
+        while (mNextPlaced < mPlaced.size() &&
+               writtenBefore(mpKept->placed[mPlaced[mNextPlaced]].path, mPath))
+            ++mNextPlaced;
+        for (; mNextPlaced < mPlaced.size() && mpKept->placed[mPlaced[mNextPlaced]].path == mPath;
+             ++mNextPlaced) {
+            mPlacedWritten[mPlaced[mNextPlaced]] = true;
+            if (!append(mpKept->placed[mPlaced[mNextPlaced]].text)) return false;
+        }
+        return true;
+    }
     // After a section's own fields, the items it kept.
     bool flush()
     {
+        for (size_t k = 0; mbInSection && k < mPlaced.size(); ++k)
+            if (!mPlacedWritten[mPlaced[k]]) {
+                mPlacedWritten[mPlaced[k]] = true;
+                if (!append(mpKept->placed[mPlaced[k]].text)) return false;
+            }
+        mPlaced.clear();
+        mLevels.clear();
         for (size_t i = 0; mpKept && mbInSection && i < mpKept->sections.size(); ++i)
             if (!mWritten[i] && mpKept->sections[i].first == mCurrent) {
                 mWritten[i] = true;
@@ -295,6 +406,9 @@ private:
             if (current || (gathered && !s.first.empty() && !zhost::sectionOwnsCode(s.first, code)))
                 may = !keptHas(i, code);
         }
+        // Those that go back among the section's lists; and those before the record's first marker,
+        // which a read takes for a field its section lacks.
+        may = may && !std::binary_search(mPlacedCodes.begin(), mPlacedCodes.end(), code) && !headHas(code);
         mAnswers.emplace_back(code, may);
         return may;
     }
@@ -315,6 +429,30 @@ private:
             c.codes.erase(std::unique(c.codes.begin(), c.codes.end()), c.codes.end());
         }
         return !c.readable || std::binary_search(c.codes.begin(), c.codes.end(), code);
+    }
+    // Whether the items kept before the record's first marker have one of the code outside the
+    // applications' groups (a group runs to its first close; one not closed is its opening alone).
+    bool headHas(int code)
+    {
+        if (!mbHeadRead) {
+            mbHeadRead = true;
+            HostDxfFiler items;
+            mbHeadReadable = items.readText(mpKept->head);
+            const size_t n = mbHeadReadable ? items.itemCount() : 0;
+            for (size_t k = 0; k < n; ++k) {
+                const HostDxfFiler::Item item = items.item(k);
+                if (item.code != 102 || item.value.empty() || item.value[0] != '{') {
+                    mHeadCodes.push_back(item.code);
+                    continue;
+                }
+                size_t close = k + 1;
+                while (close < n && !(items.itemCode(close) == 102 && items.item(close).value == "}"))
+                    ++close;
+                if (close < n) k = close;
+            }
+            std::sort(mHeadCodes.begin(), mHeadCodes.end());
+        }
+        return !mbHeadReadable || std::binary_search(mHeadCodes.begin(), mHeadCodes.end(), code);
     }
     // The first item of the code among those flush() writes after the section's own fields.
     bool peekString(int code, std::wstring& s) override
@@ -347,6 +485,21 @@ private:
         std::vector<int> codes;  // sorted, each once
     };
     std::vector<KeptCodes> mCodes;  // by kept section, once asked
+    bool mbHeadRead = false, mbHeadReadable = true;
+    std::vector<int> mHeadCodes;  // sorted
+    // Where the write of the section stands among its lists: the path of ZHostKeptPlace, and for the
+    // section and each element being written, the lists begun in it, the one being written and the
+    // elements of that begun.
+    std::vector<Adesk::Int32> mPath;
+    struct Level
+    {
+        Adesk::Int32 lists = 0, current = 0, elements = 0;
+    };
+    std::vector<Level> mLevels;
+    std::vector<size_t> mPlaced;  // the section's kept places (in mpKept->placed), in write order
+    size_t mNextPlaced = 0;
+    std::vector<int> mPlacedCodes;  // their codes, sorted, each once
+    std::vector<bool> mPlacedWritten;
 };
 
 // Reads by group code (see Fields.h) over the items of the record from the filer's position to the
@@ -652,7 +805,7 @@ public:
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
         ZHostKept* pKept = zhost::keptOf(pObj, false);
-        if (pKept) pKept->sections.clear(), pKept->head.clear();
+        if (pKept) pKept->sections.clear(), pKept->placed.clear(), pKept->head.clear();
         // What stood before the first marker and nothing read goes back there, but for the strays the
         // section that gathers keeps and what cannot be told to be one field, which the open names.
         HostDxfFiler lead;
@@ -677,12 +830,43 @@ public:
         std::sort(all.begin(), all.end(), [](const Section& a, const Section& b) {
             return a.first != b.first ? a.first < b.first : a.gathers && !b.gathers;
         });
+        std::unique_ptr<ListTree> pTree;  // made for the first item kept of a section read
         for (const Section& s : all) {
             const bool passed = s.name.empty() && !mbWhole;
             HostDxfFiler rest;
-            for (size_t i = s.first; i < s.end; ++i)
-                if (passed || (!mTaken[i - mStart] && !std::binary_search(home.begin(), home.end(), i)))
+            // Those of a code a list of the section reads, by where they stood among its lists (in a
+            // record without markers, among the lists of the class that read them).
+            std::vector<std::wstring> classes;
+            std::vector<std::pair<ZHostKeptPlace, std::vector<size_t>>> placed;
+            for (size_t i = s.first; i < s.end; ++i) {
+                if (!passed && (mTaken[i - mStart] || std::binary_search(home.begin(), home.end(), i)))
+                    continue;
+                if (!passed && !mLists.empty() && !pTree) pTree.reset(new ListTree(listTree()));
+                if (pTree && classes.empty())
+                    classes = mbWhole ? classesOf(*pTree, s.first) : std::vector{s.name};
+                ZHostKeptPlace place;
+                for (size_t k = 0; !passed && place.path.empty() && k < classes.size(); ++k) {
+                    place.section = classes[k];
+                    place.path = placeOf(*pTree, s.first, mbWhole ? classes[k] : std::wstring(), i);
+                }
+                if (place.path.empty()) {
                     rest.appendItem(m.item(i).code, m.item(i).value);
+                    continue;
+                }
+                auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& p) {
+                    return p.first.section == place.section && p.first.path == place.path;
+                });
+                if (at == placed.end())
+                    at = placed.emplace(placed.end(), std::move(place), std::vector<size_t>());
+                at->second.push_back(i);
+            }
+            for (auto& p : placed) {
+                HostDxfFiler items;
+                for (size_t i : p.second) items.appendItem(m.item(i).code, m.item(i).value);
+                p.first.text = items.takeText();
+                if (!pKept) pKept = zhost::keptOf(pObj, true);
+                pKept->placed.push_back(std::move(p.first));
+            }
             if (!passed && (s.gathers || (mbHomeOpened && s.first == mHome)))
                 for (size_t i : home) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
@@ -699,7 +883,15 @@ protected:
     bool count(int code, Adesk::Int32& n) override
     {
         asked(code, kNone, true);
-        return int32(code, n);
+        mTook = kNone;
+        if (!int32(code, n)) return false;
+        Scope& s = mScopes.back();
+        // A list's elements follow its count: an item of their codes before it stands outside the list.
+        const size_t at = mTook >= s.lo && mTook < s.hi ? mTook : kNone;
+        if (at != kNone) s.next = std::max(s.next, at + 1);
+        mLists.push_back(ListRead{mScopes[0].lo, mAsked, s.list, s.element, s.lists++, at, {}, {}});
+        s.lastList = mLists.size() - 1;
+        return true;
     }
     bool enterElement() override
     {
@@ -711,13 +903,18 @@ protected:
             mbRanOut = true;
             return false;
         }
-        mScopes.push_back(Scope{parent.next, parent.hi, parent.next, -1, false, parent.next});
+        Scope element{parent.next, parent.hi, parent.next, -1, false, parent.next};
+        element.list = parent.lastList;
+        if (element.list != kNone) element.element = Adesk::Int32(mLists[element.list].elements.size());
+        element.lateFrom = mLate.size();
+        mScopes.push_back(element);
         return true;
     }
     bool leaveElement() override
     {
         const Scope s = mScopes.back();
         mScopes.pop_back();
+        if (s.found && s.list != kNone) mLists[s.list].elements.emplace_back(s.lo, s.end);
         Scope& parent = mScopes.back();
         if (s.found) {
             parent.next = std::max(parent.next, s.end);
@@ -738,7 +935,137 @@ private:
         int key;        // an element's first code, once read
         bool found;     // something was read in it
         size_t end;     // past the last item read in it
+        // An element's list (in mLists) and its index there.
+        size_t list = kNone;
+        Adesk::Int32 element = -1;
+        Adesk::Int32 lists = 0;   // the lists begun in it
+        size_t lastList = kNone;  // the last of them, whose elements are being read
+        size_t lateFrom = 0;      // its codes asked after a list of it began: in mLate from here
     };
+    // A list a read of DXF met: its place among the lists of its section or element, where its count
+    // and each element stood, and the codes its elements asked for (not those of lists in them). What
+    // the section keeps of those codes goes back where it stood among them (placeOf).
+    struct ListRead
+    {
+        size_t section;    // the section's first item
+        std::wstring cls;  // the class that read it (a record without markers is one section for all)
+        size_t parent;     // the list of the element it stands in; kNone for the section's own
+        Adesk::Int32 parentElement, ordinal;
+        size_t countAt;  // kNone where the count was not found
+        std::vector<int> codes;
+        std::vector<std::pair<size_t, size_t>> elements;  // each one's first item, and past its last read
+    };
+    // A code a section or element asked for after a list of it began: an item kept before that list
+    // or in it, written back there, would be taken for this field, which a save writes after it.
+    struct LateAsk
+    {
+        size_t section, list;  // the element's list (kNone for the section itself)
+        Adesk::Int32 element, listsBegun;
+        int code;
+    };
+    struct ListTree
+    {
+        std::vector<std::vector<int>> codes;          // by list, with those of the lists in its elements
+        std::vector<std::vector<size_t>> children;    // by list, the lists in its elements in file order
+        std::vector<std::pair<size_t, size_t>> tops;  // the sections' own lists: (section, list), in order
+        std::vector<LateAsk> late;                    // mLate in the order of lateKey
+    };
+    static std::tuple<size_t, size_t, Adesk::Int32, int> lateKey(const LateAsk& a)
+    {
+        return std::make_tuple(a.section, a.list, a.element, a.code);
+    }
+    ListTree listTree() const
+    {
+        ListTree t;
+        t.codes.resize(mLists.size());
+        t.children.resize(mLists.size());
+        for (size_t l = mLists.size(); l-- > 0;) {
+            std::vector<int>& c = t.codes[l];
+            c.insert(c.end(), mLists[l].codes.begin(), mLists[l].codes.end());
+            std::sort(c.begin(), c.end());
+            c.erase(std::unique(c.begin(), c.end()), c.end());
+            if (mLists[l].parent != kNone)
+                t.codes[mLists[l].parent].insert(t.codes[mLists[l].parent].end(), c.begin(), c.end());
+        }
+        for (size_t l = 0; l < mLists.size(); ++l) {
+            if (mLists[l].parent != kNone)
+                t.children[mLists[l].parent].push_back(l);
+            else
+                t.tops.emplace_back(mLists[l].section, l);
+        }
+        std::sort(t.tops.begin(), t.tops.end());
+        t.late = mLate;
+        std::sort(t.late.begin(), t.late.end(),
+                  [](const LateAsk& a, const LateAsk& b) { return lateKey(a) < lateKey(b); });
+        return t;
+    }
+    // The classes whose lists the section from `section` holds, in the order they were read.
+    std::vector<std::wstring> classesOf(const ListTree& t, size_t section) const
+    {
+        std::vector<std::wstring> out;
+        const auto tops = std::equal_range(t.tops.begin(), t.tops.end(), section, ByFirst{});
+        for (auto at = tops.first; at != tops.second; ++at)
+            if (std::find(out.begin(), out.end(), mLists[at->second].cls) == out.end())
+                out.push_back(mLists[at->second].cls);
+        return out;
+    }
+    // Whether the scope of the list asked for the code after the list (of ordinal asked.listsBegun)
+    // began.
+    static bool askedLater(const ListTree& t, const LateAsk& asked)
+    {
+        const auto by = [](const LateAsk& a, const LateAsk& b) { return lateKey(a) < lateKey(b); };
+        const auto same = std::equal_range(t.late.begin(), t.late.end(), asked, by);
+        return std::any_of(same.first, same.second,
+                           [&asked](const LateAsk& a) { return a.listsBegun > asked.listsBegun; });
+    }
+    // Where item i of the section from `section`, which nothing read, goes back among the section's
+    // lists (a path of ZHostKeptPlace): before the first list of its code it stood before, or in the
+    // element of such a list it stood in (an element running up to the next one, the last up to its
+    // last item read), there the same among the element's lists, else after the element's fields. Empty
+    // for an item that goes back after the section's fields: one of no code of a list it stood before
+    // or in, or one a field asked for after the list would take first.
+    std::vector<Adesk::Int32> placeOf(const ListTree& t, size_t section, const std::wstring& cls,
+                                      size_t i) const
+    {
+        std::vector<Adesk::Int32> path;
+        const int code = m.itemCode(i);
+        size_t parent = kNone;
+        Adesk::Int32 element = -1;
+        std::vector<size_t> lists;
+        const auto tops = std::equal_range(t.tops.begin(), t.tops.end(), section, ByFirst{});
+        for (auto at = tops.first; at != tops.second; ++at)
+            if (cls.empty() || mLists[at->second].cls == cls) lists.push_back(at->second);
+        for (;;) {
+            size_t into = kNone;
+            for (size_t l : lists) {
+                const ListRead& list = mLists[l];
+                if (list.parentElement != element ||
+                    !std::binary_search(t.codes[l].begin(), t.codes[l].end(), code))
+                    continue;
+                if (askedLater(t, LateAsk{section, parent, element, list.ordinal, code})) return path;
+                const auto& e = list.elements;
+                const size_t start = !e.empty()              ? e.front().first
+                                     : list.countAt != kNone ? list.countAt + 1
+                                                             : kNone;
+                if (start != kNone && i < start) {
+                    path.push_back(list.ordinal);
+                    return path;
+                }
+                const auto after = std::upper_bound(e.begin(), e.end(), std::make_pair(i, kNone));
+                if (after == e.begin()) continue;
+                const size_t k = size_t(after - e.begin()) - 1;
+                if (after == e.end() && i >= e[k].second) continue;
+                path.push_back(list.ordinal);
+                path.push_back(Adesk::Int32(k));
+                into = l;
+                element = Adesk::Int32(k);
+                break;
+            }
+            if (into == kNone) return path;
+            parent = into;
+            lists = t.children[into];
+        }
+    }
     struct Section
     {
         size_t first, end;
@@ -758,6 +1085,7 @@ private:
         if (mTaken.size() < end - mStart) mTaken.resize(end - mStart, false);
         if (first > mStart) mTaken[first - 1 - mStart] = true;  // the marker
         mScopes[0] = Scope{first, end, first, -1, false, first};
+        mScopes[0].lateFrom = mLate.size();
         for (const Section& s : mSections)
             if (s.first == first) return;
         mSections.push_back(Section{first, end, name});
@@ -777,6 +1105,7 @@ private:
     {
         Scope& s = mScopes.back();
         const bool element = mScopes.size() > 1;
+        noteAsked(s, code);
         // In a section, outside the elements of a list, only the section's end ends a search: a
         // search for a code goes on from the item of the code the last one found, every item of
         // the code before it being taken, so that a section of many items of a code (a
@@ -809,6 +1138,11 @@ private:
                 return mLeadFields[k].first;
         return kNone;
     }
+    struct ByFirst
+    {
+        bool operator()(const std::pair<size_t, size_t>& a, size_t first) const { return a.first < first; }
+        bool operator()(size_t first, const std::pair<size_t, size_t>& a) const { return first < a.first; }
+    };
     struct ByCode
     {
         bool operator()(const std::pair<int, std::wstring>& a, int code) const { return a.first < code; }
@@ -846,6 +1180,24 @@ private:
         mResume.emplace_back(code, mScopes[0].lo);
         return mResume.back().second;
     }
+    // Notes the code asked for in the scope: a list's, and one asked after a list of the scope began.
+    void noteAsked(const Scope& s, int code)
+    {
+        if (s.list != kNone) {
+            std::vector<int>& codes = mLists[s.list].codes;
+            if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+        }
+        if (s.lists == 0) return;
+        const size_t section = mScopes[0].lo;
+        for (size_t k = s.lateFrom; k < mLate.size(); ++k) {
+            LateAsk& a = mLate[k];
+            if (a.code == code && a.list == s.list && a.element == s.element && a.section == section) {
+                a.listsBegun = s.lists;
+                return;
+            }
+        }
+        mLate.push_back(LateAsk{section, s.list, s.element, s.lists, code});
+    }
     // Reads the next item of the code into rb; false when there is none (mbOk true) or when it
     // does not read (mbOk false).
     bool take(int code)
@@ -853,6 +1205,7 @@ private:
         mbOk = true;
         const size_t at = asked(code, find(code, true));
         if (at == kNone) return false;
+        mTook = at;
         m.setPosition(at);
         rb = resbuf();
         if (m.readResBuf(&rb) != Acad::eOk) {
@@ -910,7 +1263,10 @@ private:
     bool mbOld = false;
     std::vector<int> mOtherFields;  // then markOldLayout's codes
     bool mbOk = true;
-    bool mbRanOut = false;  // a list had fewer elements than its count
+    bool mbRanOut = false;         // a list had fewer elements than its count
+    size_t mTook = kNone;          // the item take() read last
+    std::vector<ListRead> mLists;  // in the order they began
+    std::vector<LateAsk> mLate;
     resbuf rb;
 };
 

@@ -7,11 +7,13 @@
 // to the next one, and each field takes the first item of its code in that
 // section not yet taken, wherever it stands (other programs order a section's
 // items their own way). A field the section lacks keeps its value (or takes
-// its default, for one DXF leaves out at its default). The items
-// of one element of a list are taken only between the element's first item
-// and the next element's. A record with no marker at all (older files) is one
-// section for every class. What a read leaves of a section is kept with the
-// object and written back after the section's own fields. A section may gather
+// its default, for one DXF leaves out at its default). A list's elements
+// follow its count, and the items of one element are taken only between the
+// element's first item and the next element's. A record with no marker at all
+// (older files) is one section for every class. What a read leaves of a
+// section is kept with the object and written back after the section's own
+// fields, but for an item of a list's codes that stood before the list or in
+// one of its elements, which goes back there (ZHostKeptPlace). A section may gather
 // items of its codes that later sections leave, or that stand before the
 // record's first marker (gatherLater), and a class takes a field its section
 // lacks from the items before the first marker (as dime writes an arc's centre
@@ -41,10 +43,25 @@ class AcDbObject;
 // the items before its first section (reactors and the like); and those after
 // the last section that nothing read. All as DXF text, written back as they
 // stood.
+// An item of a code a list of its section reads that stood before the list, or
+// within one of its elements, is kept in placed instead: written after the
+// section's fields, a reader of the list would take it for a field of the
+// list's last element (DXF's readers take a list's items in order), so it goes
+// back where it stood, before the list's count or after the element's fields.
+struct ZHostKeptPlace
+{
+    std::wstring section;  // the class's marker
+    // Where: the list's place among the lists of the section (0 for the first), and for an item
+    // within one of its elements the element's index, then the same within that element's lists;
+    // a path of an odd length ends before a list, of an even one after an element's fields.
+    std::vector<Adesk::Int32> path;
+    std::string text;
+};
 struct ZHostKept
 {
     std::string head;
     std::vector<std::pair<std::wstring, std::string>> sections;
+    std::vector<ZHostKeptPlace> placed;  // in the order they stood
     std::string tail;
     // A block record's: the items of its block's begin and end entities.
     std::string blockBegin, blockEnd;
@@ -54,8 +71,8 @@ struct ZHostKept
     std::wstring layerName, linetypeName;
     bool empty() const
     {
-        return head.empty() && sections.empty() && tail.empty() && blockBegin.empty() && blockEnd.empty() &&
-               layerName.empty() && linetypeName.empty();
+        return head.empty() && sections.empty() && placed.empty() && tail.empty() && blockBegin.empty() &&
+               blockEnd.empty() && layerName.empty() && linetypeName.empty();
     }
 };
 
@@ -116,7 +133,9 @@ public:
     virtual bool passCount(int) { return false; }
     // Writing DXF: whether an item of the code may be left out of the section being written: the
     // items the object kept of that section hold none of the code, which a read would take for it,
-    // nor, for a code the section gathers, those kept of the sections after it.
+    // nor, for a code the section gathers, those kept of the sections after it, nor those kept before
+    // the record's first marker (but in applications' groups), of which a read takes one for a field
+    // its section lacks.
     virtual bool mayLeaveOut(int) { return false; }
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).
