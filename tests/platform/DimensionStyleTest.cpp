@@ -1,15 +1,19 @@
 // A linear dimension read from a drawing shows the measurement and is drawn at the sizes its style
 // gives (its measurement factor, text height, arrow size and overall scale), or the overrides the
 // dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
-// shows them; one made in a session keeps its own factor.
+// shows them; one made in a session keeps its own factor. The overrides and the style's values are
+// read once, not at each draw, and a draw after any of them changed shows the change.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "DimensionOverridesDrawing.h"
 #include "DrawnEntities.h"
+#include "PlanPicture.h"
 #include "host/entities.h"
+#include "host/hooks.h"
 #include "host/services.h"
 
 namespace {
@@ -146,4 +150,90 @@ TEST(DimensionStyle, ADimensionMadeInASessionKeepsItsOwnFactor)
             EXPECT_NEAR(style.isNull() ? 0.18 : 0.25, shown.height, 1e-9);
         }
     }
+}
+
+// Drawn in each of an array's cells, a dimension keeping many items of other applications beside
+// its overrides, of a style keeping values of its own, reads what they hold once: its draws take no
+// more steps (HostHooks::lookupSteps) than the same dimension's without the overrides, but for one
+// reading of its items, where reading them at each draw took as many readings as cells and more.
+TEST(DimensionStyle, OverridesAndStyleValuesAreReadOnceNotAtEachDraw)
+{
+    const int kItems = 1000, kCells = 20;
+    auto drawingSteps = [&](bool overrides) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(
+                                 &db, dimensionOverridesDrawingText(kItems, 1, kCells, overrides), &report));
+        for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrowText(line);
+        HostHooks::resetLookupSteps();
+        const std::string svg = planPicture(db);
+        size_t shown = 0;
+        for (size_t at = svg.find(overrides ? ">12</text>" : ">6</text>"); at != std::string::npos;
+             at = svg.find(overrides ? ">12</text>" : ">6</text>", at + 1))
+            ++shown;
+        EXPECT_EQ(size_t(kCells), shown);
+        return HostHooks::lookupSteps();
+    };
+    const unsigned long long without = drawingSteps(false);
+    EXPECT_LE(drawingSteps(true), without + 2 * kItems) << without << " without the overrides";
+}
+
+// What a dimension is drawn with follows each change of what gives it: its record read again with
+// other overrides and without them, its style's record read again, another style named, the style's
+// own size changed, a factor of its own. Nothing read before a change is drawn after it.
+TEST(DimensionStyle, ADrawAfterAChangeShowsTheChange)
+{
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, dimension("Big", overrides("1070 144;1040 0.5"))));
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(1u, ids.size());
+    AcDbDimStyleTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getDimStyleTable(pTable, AcDb::kForRead));
+    AcDbObjectId big, scaled;
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Big", big));
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Scaled", scaled));
+    pTable->close();
+    auto shown = [&]() {
+        AcDbDimension* pDim = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForRead));
+        HostWorldDraw wd;
+        pDim->worldDraw(&wd);
+        pDim->close();
+        return shownBy({wd.recording().primitives().begin(), wd.recording().primitives().end()});
+    };
+    // Reads a record again into the object, which is open for write meanwhile.
+    auto readAgain = [&db](AcDbObjectId id, const std::string& record) {
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, id, AcDb::kForWrite));
+        HostDxfFiler in(AcDb::kFileFiler, &db);
+        ASSERT_TRUE(in.setText(dxfItemsText(record)));
+        EXPECT_EQ(Acad::eOk, pObj->dxfInFields(&in));
+        pObj->close();
+    };
+    EXPECT_EQ(L"3", shown().text);
+    const std::string record = dimension("Big", overrides("1070 144;1040 2.0"));
+    const std::string fields = record.substr(record.find("100 AcDbEntity"));
+    readAgain(ids[0], fields);
+    EXPECT_EQ(L"12", shown().text);
+    readAgain(ids[0], fields.substr(0, fields.find(";1001")));
+    EXPECT_EQ(L"600", shown().text);
+    // The style's record read again through the object's own filing, which keeps nothing it does not
+    // read: the style's factor is gone with what it kept.
+    readAgain(big, "100 AcDbSymbolTableRecord;2 Big;70 0;100 AcDbDimStyleTableRecord;144 10.0");
+    EXPECT_EQ(L"6", shown().text);
+    EXPECT_NEAR(0.25, shown().height, 1e-9);
+    AcDbDimension* pDim = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForWrite));
+    pDim->setDimensionStyle(scaled);
+    pDim->close();
+    EXPECT_NEAR(0.5, shown().height, 1e-9);
+    AcDbDimStyleTableRecord* pStyle = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pStyle, scaled, AcDb::kForWrite));
+    pStyle->setDimtxt(1.0);
+    pStyle->close();
+    EXPECT_NEAR(2.0, shown().height, 1e-9);
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForWrite));
+    pDim->setDimlfac(3.0);
+    pDim->close();
+    EXPECT_EQ(L"18", shown().text);
 }

@@ -119,7 +119,8 @@ double arrowSize(AcDbObjectId dimStyle);
 // What a dimension is drawn with: its measurement factor, text height and arrow size. Each is what
 // the ACAD application's overrides the dimension keeps (DSTYLE) give, else its style (a new style's
 // where it names none); the sizes times the overall scale (DIMSCALE, 1 where none is above 0) found
-// so. A factor of the dimension's own other than 1 (one made in a session) wins over both.
+// so. A factor of the dimension's own other than 1 (one made in a session) wins over both. What the
+// overrides and the style keep is read once, with the items that hold it, not at each draw.
 struct DimensionLook
 {
     double factor, textHeight, arrowSize;
