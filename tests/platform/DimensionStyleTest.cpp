@@ -1,11 +1,16 @@
 // A linear dimension read from a drawing shows the measurement and is drawn at the sizes its style
-// gives (its measurement factor, text height, arrow size and overall scale), or the overrides the
+// gives (its measurement factor, text height, arrow size and overall scale) and written as it says
+// (its places, rounding, zeros, separator and the text about the number), or the overrides the
 // dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
-// shows them; one made in a session keeps its own factor. The overrides and the style's values are
-// read once, not at each draw, and a draw after any of them changed shows the change.
+// shows them (and ezdxf renders them, but where a style leaves the places or the separator to the
+// defaults, which are two and a comma in ezdxf); one made in a session keeps its own factor. The
+// overrides and the style's values are read once, not at each draw, and a draw after any of them
+// changed shows the change.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,25 +24,41 @@
 namespace {
 
 // Standard, as a metric drawing has it; Big measures a hundredfold in small sizes; Scaled doubles its
-// sizes.
+// sizes. The others, in the small sizes, write the number their way: measured two thousandfold (a
+// run of metres in a drawing of millimetres), at two places, at two places without trailing zeros
+// and with a comma, at two places with every zero, rounded to quarters, and followed by " mm".
 const char kStyles[] =
-    "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 3;100 AcDbDimStyleTable;71 0;"
+    "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 9;100 AcDbDimStyleTable;71 0;"
     "0 DIMSTYLE;105 B;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Standard;70 0;"
     "41 2.5;140 2.5;"
     "0 DIMSTYLE;105 C;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Big;70 0;"
     "144 100.0;41 0.18;140 0.25;"
     "0 DIMSTYLE;105 D;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Scaled;70 0;"
     "40 2.0;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 E;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Thousands;70 0;"
+    "144 2000.0;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 F;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Two;70 0;"
+    "41 0.18;140 0.25;271 2;278 46;"
+    "0 DIMSTYLE;105 10;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Comma;70 0;"
+    "41 0.18;140 0.25;78 8;271 2;278 44;"
+    "0 DIMSTYLE;105 11;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Zeros;70 0;"
+    "41 0.18;140 0.25;78 0;271 2;278 46;"
+    "0 DIMSTYLE;105 12;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Quarters;70 0;"
+    "41 0.18;140 0.25;45 0.25;271 2;278 46;"
+    "0 DIMSTYLE;105 13;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Millimetres;70 0;"
+    "3 <> mm;41 0.18;140 0.25;"
     "0 ENDTAB";
 
-// A rotated dimension of style given measuring 6 along x, its line at y 3, then the items given
-// (its overrides).
-std::string dimension(const std::string& style, const std::string& after = "")
+// A rotated dimension of style given measuring the length given along x from y, its line 3 above,
+// its text at x 3 on it, then the items given (its overrides).
+std::string dimension(const std::string& style, const std::string& after = "",
+                      const std::string& length = "6", int y = 0)
 {
-    return "0 DIMENSION;5 80;100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;3 " + style +
-           ";10 0;20 3;30 0;11 3;21 3;31 0;70 32;1 <>;100 AcDbAlignedDimension;13 0;23 0;33 0;14 6;24 0;34 0;"
-           "50 0;100 AcDbRotatedDimension" +
-           after;
+    const std::string from = std::to_string(y), line = std::to_string(y + 3);
+    return "0 DIMENSION;5 " + std::to_string(80 + y) + ";100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;3 " +
+           style + ";10 0;20 " + line + ";30 0;11 3;21 " + line +
+           ";31 0;70 32;1 <>;100 AcDbAlignedDimension;13 0;23 " + from + ";33 0;14 " + length + ";24 " +
+           from + ";34 0;50 0;100 AcDbRotatedDimension" + after;
 }
 
 // The ACAD application's overrides, each a DIMSTYLE code and its value.
@@ -70,9 +91,11 @@ Shown shownBy(const std::vector<HostGiPrimitive>& drawn)
 
 }  // namespace
 
-// The text, its height and the arrows of a dimension of 6 by its style, its overrides over the
-// style's, and values neither may hold, which leave the style's (or a default's) in force; another
-// application's group of the same words overrides nothing.
+// The text, its height and the arrows of a dimension of 6 (or the length given) by its style, its
+// overrides over the style's, and values neither may hold, which leave the style's (or a default's)
+// in force; another application's group of the same words overrides nothing. The number is written
+// in fixed point at the style's places (four, trailing zeros left out, by default), rounded to its
+// step, its zeros left out as it says, with its separator, and inside or before its text.
 TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
 {
     const struct
@@ -99,6 +122,26 @@ TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
          L"600", 0.25, 0.18},
         {"values that are no numbers", dimension("Big", overrides("1070 144;1000 many;1070 140;1040 1e999")),
          L"600", 0.25, 0.18},
+        {"a factor of thousands", dimension("Thousands"), L"12000", 0.25, 0.18},
+        {"four places by default", dimension("Big", "", "6.123456"), L"612.3456", 0.25, 0.18},
+        {"two places", dimension("Two", "", "6.123456"), L"6.12", 0.25, 0.18},
+        {"trailing zeros left out, a comma", dimension("Comma", "", "6.403"), L"6,4", 0.25, 0.18},
+        {"every zero", dimension("Zeros", "", "6.403"), L"6.40", 0.25, 0.18},
+        {"leading zeros left out", dimension("Zeros", overrides("1070 78;1070 4"), "0.5"), L".50", 0.25,
+         0.18},
+        {"rounded to quarters", dimension("Quarters", "", "6.2"), L"6.25", 0.25, 0.18},
+        {"the style's text about it", dimension("Millimetres"), L"6 mm", 0.25, 0.18},
+        {"the overrides' text about it", dimension("Standard", overrides("1070 3;1000 <> mm")), L"6 mm", 2.5,
+         2.5},
+        {"a text to put after it", dimension("Millimetres", overrides("1070 3;1000 m")), L"6m", 0.25, 0.18},
+        {"the overrides' form over the style's",
+         dimension("Comma", overrides("1070 271;1070 3;1070 78;1070 0;1070 278;1070 46"), "6.403"), L"6.403",
+         0.25, 0.18},
+        // Places past eight, zeros past the bits there are, a control character, a negative step.
+        {"forms out of range",
+         dimension("Comma", overrides("1070 271;1070 9;1070 78;1070 16;1070 278;1070 9;1070 45;1040 -1.0"),
+                   "6.403"),
+         L"6,4", 0.25, 0.18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +192,35 @@ TEST(DimensionStyle, ADimensionMadeInASessionKeepsItsOwnFactor)
             EXPECT_EQ(factor != 1.0 ? L"12" : style.isNull() ? L"6" : L"600", shown.text);
             EXPECT_NEAR(style.isNull() ? 0.18 : 0.25, shown.height, 1e-9);
         }
+    }
+}
+
+// A number is never written in exponent form: a factor of 1e300 writes the 301 digits of 6e300, a
+// measurement past any number those of the largest (1.797e308), and one below the last place nought.
+TEST(DimensionStyle, ANumberIsNeverWrittenInExponentForm)
+{
+    const struct
+    {
+        const char* what;
+        std::string dimension;
+        size_t digits;
+        wchar_t first;
+    } cases[] = {
+        {"a huge factor", dimension("Standard", overrides("1070 144;1040 1e300")), 301, L'6'},
+        {"a measurement past any number", dimension("Standard", overrides("1070 144;1040 1e300"), "1e10"),
+         309, L'1'},
+        {"a tiny factor", dimension("Standard", overrides("1070 144;1040 1e-300")), 1, L'0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        const std::vector<std::vector<HostGiPrimitive>> drawn =
+            drawnEntities(db, drawingText(kStyles, c.dimension));
+        ASSERT_EQ(1u, drawn.size());
+        const std::wstring text = shownBy(drawn[0]).text;
+        EXPECT_EQ(c.digits, text.size());
+        EXPECT_EQ(std::wstring::npos, text.find_first_not_of(L"0123456789")) << narrowText(text);
+        EXPECT_EQ(c.first, text.empty() ? L' ' : text[0]);
     }
 }
 

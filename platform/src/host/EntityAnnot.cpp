@@ -1,8 +1,6 @@
 // Host multi-line text, block references and dimensions.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cwchar>
 #include <memory>
 
 #include "EntityGeom.h"
@@ -1020,11 +1018,10 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
     // The measurement, or the dimension's own text with "<>" standing for it.
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%.4g", measurement());
-    std::wstring text = mText.empty() ? std::wstring(buf) : mText;
+    const std::wstring number = zhost::dimensionNumber(look, measurement());
+    std::wstring text = mText.empty() ? L"<>" : mText;
     size_t at = text.find(L"<>");
-    if (at != std::wstring::npos) text.replace(at, 2, buf);
+    if (at != std::wstring::npos) text.replace(at, 2, number);
     AcDbMText* pText = new AcDbMText;
     pText->setContents(text.c_str());
     pText->setTextHeight(look.textHeight);

@@ -2,9 +2,12 @@
 #include "EntityGeom.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -17,7 +20,10 @@ namespace zhost {
 // is one a style may hold (ZHostKept::dimensionValues).
 struct DimensionValues
 {
-    std::optional<double> scale, factor, textHeight, arrowSize;
+    std::optional<double> scale, factor, textHeight, arrowSize, rounding;
+    std::optional<int> places, zeros;
+    std::optional<wchar_t> separator;
+    std::optional<std::wstring> post;
 };
 
 namespace {
@@ -348,18 +354,36 @@ public:
         m_seen.push_back(code);
         double v = 0.0;
         const bool real = dxfReal(value, v) && std::isfinite(v);
+        const bool whole = real && v == std::floor(v);
         switch (code) {
+            case 3:
+                m_values.post = dxfText(value);
+                break;
             case 40:
                 if (real && v > 0.0) m_values.scale = v;
                 break;
             case 41:
                 if (real && v >= 0.0) m_values.arrowSize = v;
                 break;
+            case 45:
+                if (real && v >= 0.0) m_values.rounding = v;
+                break;
+            case 78:
+                if (whole && v >= 0.0 && v <= 15.0) m_values.zeros = int(v);
+                break;
             case 140:
                 if (real && v > 0.0) m_values.textHeight = v;
                 break;
             case 144:
                 if (real && v > 0.0) m_values.factor = v;
+                break;
+            case 271:
+                if (whole && v >= 0.0 && v <= 8.0) m_values.places = int(v);
+                break;
+            case 278:
+                // A character: none of the controls, nor half of a pair.
+                if (whole && v >= 32.0 && v <= 0xFFFF && v != 127.0 && !(v >= 0xD800 && v <= 0xDFFF))
+                    m_values.separator = wchar_t(v);
                 break;
             default:
                 break;
@@ -448,7 +472,43 @@ DimensionLook dimensionLook(const AcDbDimension& dim)
     look.factor = dim.dimlfac() != 1.0 ? dim.dimlfac() : valueOf(&DimensionValues::factor, 1.0);
     look.textHeight = scaled(overrides.textHeight.value_or(style.dimtxt()));
     look.arrowSize = scaled(overrides.arrowSize.value_or(style.dimasz()));
+    look.places = valueOf(&DimensionValues::places, 4);
+    look.rounding = valueOf(&DimensionValues::rounding, 0.0);
+    look.zeros = valueOf(&DimensionValues::zeros, 8);
+    look.separator = valueOf(&DimensionValues::separator, L'.');
+    look.post = valueOf(&DimensionValues::post, std::wstring());
     return look;
+}
+
+std::wstring dimensionNumber(const DimensionLook& look, double measurement)
+{
+    // A value that is no finite number is written as the nearest that is (NaN as 0).
+    double v = std::isnan(measurement) ? 0.0 : std::max(-DBL_MAX, std::min(DBL_MAX, measurement));
+    if (look.rounding > 0.0) {
+        // To the nearest step where a step is more than the value's last digit.
+        const double steps = v / look.rounding;
+        if (std::fabs(steps) < 9007199254740992.0)
+            v = std::max(-DBL_MAX, std::min(DBL_MAX, std::round(steps) * look.rounding));
+    }
+    const int places = std::max(0, std::min(8, look.places));
+    char buf[400];  // DBL_MAX in full, its sign, the point and eight places
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    const std::string text = buf;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find_first_not_of("0123456789");  // whatever the C library's locale
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    if (look.zeros & 8) fraction.erase(fraction.find_last_not_of('0') + 1);
+    if ((look.zeros & 4) && whole == "0" && fraction.find_first_not_of('0') != std::string::npos)
+        whole.clear();
+    std::wstring number(whole.begin(), whole.end());
+    if (!fraction.empty()) number += look.separator + std::wstring(fraction.begin(), fraction.end());
+    // No sign before a value written as nought.
+    if (negative && (whole + fraction).find_first_not_of('0') != std::string::npos) number = L"-" + number;
+    const size_t at = look.post.find(L"<>");
+    return at == std::wstring::npos ? number + look.post
+                                    : look.post.substr(0, at) + number + look.post.substr(at + 2);
 }
 
 }  // namespace zhost
