@@ -3,9 +3,9 @@
 // (its places, rounding, zeros, separator and the text about the number), or the overrides the
 // dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
 // shows them (and ezdxf renders them, but where a style leaves the places or the separator to the
-// defaults, which are two and a comma in ezdxf); one made in a session keeps its own factor. The
-// overrides and the style's values are read once, not at each draw, and a draw after any of them
-// changed shows the change.
+// defaults, which are two and a comma in ezdxf); one made in a session keeps its own factor. Arrows
+// that do not fit between the extension lines stand outside them. The overrides and the style's
+// values are read once, not at each draw, and a draw after any of them changed shows the change.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +221,67 @@ TEST(DimensionStyle, ANumberIsNeverWrittenInExponentForm)
         EXPECT_EQ(c.digits, text.size());
         EXPECT_EQ(std::wstring::npos, text.find_first_not_of(L"0123456789")) << narrowText(text);
         EXPECT_EQ(c.first, text.empty() ? L' ' : text[0]);
+    }
+}
+
+// The plan picture, mapped back to drawing units by its red reference line from (0, 0) to (10, 0), of
+// dimensions whose numbers show as the blocks ezdxf renders of them show them, each between its
+// arrows: within its extension lines where two arrows fit, else (the last, 0.3 long between arrows
+// of 0.18) outside them as ezdxf puts them, pointing in at them from an arrow's length away, with
+// the dimension line carried out past them by another.
+TEST(DimensionStyle, ThePictureShowsTheNumbersAndTheArrowsInOrOutside)
+{
+    const struct
+    {
+        std::string dimension;
+        const char* text;
+        double length;
+    } shown[] = {
+        {dimension("Thousands", "", "6", 5), "12000", 6},
+        {dimension("Two", "", "6.123456", 10), "6.12", 6.123456},
+        {dimension("Millimetres", "", "6", 15), "6 mm", 6},
+        {dimension("Big", overrides("1070 144;1040 1.0;1070 3;1000 <> mm"), "6", 20), "6 mm", 6},
+        {dimension("Comma", "", "6.403", 25), "6,4", 6.403},
+        {dimension("Two", "", "0.3", 30), "0.3", 0.3},
+    };
+    std::string entities = "0 LINE;5 70;100 AcDbEntity;8 0;62 1;100 AcDbLine;10 0;20 0;30 0;11 10;21 0;31 0";
+    for (const auto& d : shown) entities += ";" + d.dimension;
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, entities));
+    const std::string svg = planPicture(db);
+    const std::vector<SvgStroke> strokes = svgStrokesInDrawing(svg, "#FF0000", 10.0);
+    ASSERT_FALSE(strokes.empty()) << svg;
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const auto& d = shown[i];
+        SCOPED_TRACE(d.text);
+        const double y = 5.0 * double(i + 1) + 3, arrow = 0.18;
+        EXPECT_NE(std::string::npos, svg.find(std::string(">") + d.text + "</text>"));
+        const bool outside = 2 * arrow > d.length;
+        // The arrowheads on the dimension line: tip first, then the two corners of the base.
+        std::vector<std::pair<double, double>> tipsAndBases;
+        double from = 1e9, to = -1e9;  // how far the dimension line reaches
+        for (const SvgStroke& s : strokes) {
+            for (const std::vector<SvgPoint>& piece : s.pieces) {
+                if (std::any_of(piece.begin(), piece.end(),
+                                [y](const SvgPoint& q) { return std::fabs(q.y - y) > 0.1; }))
+                    continue;
+                if (s.fill.empty() || s.fill == "none") {
+                    for (const SvgPoint& q : piece) from = std::min(from, q.x), to = std::max(to, q.x);
+                } else if (piece.size() == 3) {
+                    tipsAndBases.emplace_back(piece[0].x, (piece[1].x + piece[2].x) / 2);
+                    EXPECT_NEAR(y, piece[0].y, 1e-6);
+                }
+            }
+        }
+        std::sort(tipsAndBases.begin(), tipsAndBases.end());
+        ASSERT_EQ(2u, tipsAndBases.size());
+        // Each tip on its extension line, its base an arrow's length in (or out).
+        EXPECT_NEAR(0.0, tipsAndBases[0].first, 1e-6);
+        EXPECT_NEAR(outside ? -arrow : arrow, tipsAndBases[0].second, 1e-6);
+        EXPECT_NEAR(d.length, tipsAndBases[1].first, 1e-6);
+        EXPECT_NEAR(outside ? d.length + arrow : d.length - arrow, tipsAndBases[1].second, 1e-6);
+        EXPECT_NEAR(outside ? -2 * arrow : 0.0, from, 1e-6);
+        EXPECT_NEAR(outside ? d.length + 2 * arrow : d.length, to, 1e-6);
     }
 }
 
