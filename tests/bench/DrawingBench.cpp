@@ -32,7 +32,10 @@
 // whose lines the open works out), and the plan picture of as many lines of a dashed linetype beside
 // the same continuous ("picture dashed lines"; --benchmark_filter='PatternHatches|DashedLines'). And
 // opening and drawing in plan eight hatches each past the bound of a hatch's pattern lines alone,
-// beside one of them ("open+plan strip hatches", --benchmark_filter=StripHatches: they share it).
+// beside one of them ("open+plan strip hatches", --benchmark_filter=StripHatches: they share it). And
+// the plan regeneration of an array of 2,500 and 10,000 cells of a block holding one linear
+// dimension keeping 60 KB of other applications' extended data beside its overrides, beside the same
+// without the overrides ("regen dimension overrides"; --benchmark_filter=DimensionOverrides).
 // ZoltDBX is loaded as the host loads it; nothing here links the system's libraries directly.
 // Run: build/default/bin/drawing_bench [--rounds=N] (Release-like build; the sanitizer build
 // skips benchmarks). The tables at the end give each ratio and each growth exponent, then the heap
@@ -49,6 +52,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <cwchar>
@@ -61,6 +65,7 @@
 #include <vector>
 
 #include "BenchPairs.h"
+#include "DimensionOverridesDrawing.h"
 #include "DxfItemsText.h"
 #include "KeptItemsDrawing.h"
 #include "NamesDrawing.h"
@@ -905,6 +910,54 @@ void BM_PictureDashedLines(benchmark::State& st)
                    picture(continuousRec));
 }
 
+// The plan picture's regeneration of a block of one linear dimension, whose extended data holds
+// 1,500 items of other applications' (60 KB) beside the ACAD application's overrides of its style,
+// inserted by an array of n cells (DimensionOverridesDrawing.h), beside the same drawing without the
+// overrides: a dimension's overrides and its style's values are read once, not at each of its
+// draws, so the two take the same time (read at each draw, the overrides took about seventeen times
+// it).
+void BM_RegenDimensionOverrides(benchmark::State& st)
+{
+    const long long n = st.range(0);
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(n))));
+    const int kItems = 1500;
+    AcDbDatabase overridden(false, true), plain(false, true);
+    ZHostDrawing::Report overriddenReport, plainReport;
+    if (ZHostDrawing::readFromBytes(&overridden, dimensionOverridesDrawingText(kItems, side, side, true),
+                                    &overriddenReport) != Acad::eOk ||
+        ZHostDrawing::readFromBytes(&plain, dimensionOverridesDrawingText(kItems, side, side, false),
+                                    &plainReport) != Acad::eOk ||
+        !overriddenReport.damaged.empty() || !plainReport.damaged.empty()) {
+        st.SkipWithError("the drawings do not open cleanly");
+        return;
+    }
+    // Each side must draw every cell's dimension, measured by its factor.
+    auto drawn = [&st, n](AcDbDatabase& db, const wchar_t* shown) {
+        HostGiRecording rec;
+        regenerate(ZHostDrawing::modelSpace(&db), kPlan, AcDbExtents(), rec, nullptr);
+        long long texts = 0;
+        for (const HostGiPrimitive& p : rec.primitives()) texts += p.kind == HostGiPrimitive::kText;
+        for (const HostGiPrimitive& p : rec.primitives())
+            if (p.kind == HostGiPrimitive::kText && p.text != shown) texts = -1;
+        if (texts != n) st.SkipWithError("the dimensions are not drawn in every cell by their factor");
+    };
+    drawn(overridden, L"12");
+    drawn(plain, L"6");
+    if (st.error_occurred()) return;
+    auto regen = [](AcDbDatabase& db) {
+        return [&db] {
+            return bench::timeOf([&db] {
+                HostGiRecording rec;
+                regenerate(ZHostDrawing::modelSpace(&db), kPlan, AcDbExtents(), rec, nullptr);
+                benchmark::DoNotOptimize(rec.primitives().size());
+            });
+        };
+    };
+    const double kGoal = 1.5;
+    bench::runPair(st, "regen dimension overrides", "the same without them", n, kGoal, regen(overridden),
+                   regen(plain));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Memory
 
@@ -1258,6 +1311,9 @@ BENCHMARK(BM_OpenPatternHatches)->Apply([](benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StripHatches)->Apply([](benchmark::internal::Benchmark* b) { bench::PairArgs(b, {8}); });
 BENCHMARK(BM_PictureDashedLines)->Apply([](benchmark::internal::Benchmark* b) {
     bench::PairArgs(b, {1000, 4000});
+});
+BENCHMARK(BM_RegenDimensionOverrides)->Apply([](benchmark::internal::Benchmark* b) {
+    bench::PairArgs(b, {2500, 10000});
 });
 BENCHMARK(BM_HostProgram)->Apply([](benchmark::internal::Benchmark* b) {
     drawings(b, {1000, 10000});

@@ -630,8 +630,9 @@ TEST_F(DrawingFiles, LinearDimensionsOfEzdxfAreDrawnAlongTheirAngle)
             << log;
         ASSERT_EQ(0, host("--out " + path(name + "-dwg") + " " + path(name + ".dwg"), &log)) << log;
         // 5 by 3 measured at 30 degrees: 5.830 (along the points it would be 5.831, at 30.96), each
-        // times the factor of ezdxf's style, 100.
-        const std::vector<std::string> expected = {"0 1000", "-30 583"};
+        // times the factor of ezdxf's style, 100, at its two places without trailing zeros, as the
+        // blocks ezdxf made of them show.
+        const std::vector<std::string> expected = {"0 1000", "-30 583.01"};
         EXPECT_EQ(expected, figures(readFile(m_dir / name / "plan.svg")));
         EXPECT_EQ(expected, figures(readFile(m_dir / (name + "-dwg") / "plan.svg")));
     }

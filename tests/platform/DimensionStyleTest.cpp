@@ -1,39 +1,64 @@
 // A linear dimension read from a drawing shows the measurement and is drawn at the sizes its style
-// gives (its measurement factor, text height, arrow size and overall scale), or the overrides the
+// gives (its measurement factor, text height, arrow size and overall scale) and written as it says
+// (its places, rounding, zeros, separator and the text about the number), or the overrides the
 // dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
-// shows them; one made in a session keeps its own factor.
+// shows them (and ezdxf renders them, but where a style leaves the places or the separator to the
+// defaults, which are two and a comma in ezdxf); one made in a session keeps its own factor. Arrows
+// that do not fit between the extension lines stand outside them. The overrides and the style's
+// values are read once, not at each draw, and a draw after any of them changed shows the change.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "DimensionOverridesDrawing.h"
 #include "DrawnEntities.h"
+#include "PlanPicture.h"
 #include "host/entities.h"
+#include "host/hooks.h"
 #include "host/services.h"
 
 namespace {
 
 // Standard, as a metric drawing has it; Big measures a hundredfold in small sizes; Scaled doubles its
-// sizes.
+// sizes. The others, in the small sizes, write the number their way: measured two thousandfold (a
+// run of metres in a drawing of millimetres), at two places, at two places without trailing zeros
+// and with a comma, at two places with every zero, rounded to quarters, and followed by " mm".
 const char kStyles[] =
-    "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 3;100 AcDbDimStyleTable;71 0;"
+    "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 9;100 AcDbDimStyleTable;71 0;"
     "0 DIMSTYLE;105 B;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Standard;70 0;"
     "41 2.5;140 2.5;"
     "0 DIMSTYLE;105 C;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Big;70 0;"
     "144 100.0;41 0.18;140 0.25;"
     "0 DIMSTYLE;105 D;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Scaled;70 0;"
     "40 2.0;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 E;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Thousands;70 0;"
+    "144 2000.0;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 F;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Two;70 0;"
+    "41 0.18;140 0.25;271 2;278 46;"
+    "0 DIMSTYLE;105 10;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Comma;70 0;"
+    "41 0.18;140 0.25;78 8;271 2;278 44;"
+    "0 DIMSTYLE;105 11;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Zeros;70 0;"
+    "41 0.18;140 0.25;78 0;271 2;278 46;"
+    "0 DIMSTYLE;105 12;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Quarters;70 0;"
+    "41 0.18;140 0.25;45 0.25;271 2;278 46;"
+    "0 DIMSTYLE;105 13;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Millimetres;70 0;"
+    "3 <> mm;41 0.18;140 0.25;"
     "0 ENDTAB";
 
-// A rotated dimension of style given measuring 6 along x, its line at y 3, then the items given
-// (its overrides).
-std::string dimension(const std::string& style, const std::string& after = "")
+// A rotated dimension of style given measuring the length given along x from y, its line 3 above,
+// its text at x 3 on it, then the items given (its overrides).
+std::string dimension(const std::string& style, const std::string& after = "",
+                      const std::string& length = "6", int y = 0)
 {
-    return "0 DIMENSION;5 80;100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;3 " + style +
-           ";10 0;20 3;30 0;11 3;21 3;31 0;70 32;1 <>;100 AcDbAlignedDimension;13 0;23 0;33 0;14 6;24 0;34 0;"
-           "50 0;100 AcDbRotatedDimension" +
-           after;
+    const std::string from = std::to_string(y), line = std::to_string(y + 3);
+    return "0 DIMENSION;5 " + std::to_string(80 + y) + ";100 AcDbEntity;8 0;100 AcDbDimension;2 *D1;3 " +
+           style + ";10 0;20 " + line + ";30 0;11 3;21 " + line +
+           ";31 0;70 32;1 <>;100 AcDbAlignedDimension;13 0;23 " + from + ";33 0;14 " + length + ";24 " +
+           from + ";34 0;50 0;100 AcDbRotatedDimension" + after;
 }
 
 // The ACAD application's overrides, each a DIMSTYLE code and its value.
@@ -66,9 +91,11 @@ Shown shownBy(const std::vector<HostGiPrimitive>& drawn)
 
 }  // namespace
 
-// The text, its height and the arrows of a dimension of 6 by its style, its overrides over the
-// style's, and values neither may hold, which leave the style's (or a default's) in force; another
-// application's group of the same words overrides nothing.
+// The text, its height and the arrows of a dimension of 6 (or the length given) by its style, its
+// overrides over the style's, and values neither may hold, which leave the style's (or a default's)
+// in force; another application's group of the same words overrides nothing. The number is written
+// in fixed point at the style's places (four, trailing zeros left out, by default), rounded to its
+// step, its zeros left out as it says, with its separator, and inside or before its text.
 TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
 {
     const struct
@@ -95,6 +122,26 @@ TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
          L"600", 0.25, 0.18},
         {"values that are no numbers", dimension("Big", overrides("1070 144;1000 many;1070 140;1040 1e999")),
          L"600", 0.25, 0.18},
+        {"a factor of thousands", dimension("Thousands"), L"12000", 0.25, 0.18},
+        {"four places by default", dimension("Big", "", "6.123456"), L"612.3456", 0.25, 0.18},
+        {"two places", dimension("Two", "", "6.123456"), L"6.12", 0.25, 0.18},
+        {"trailing zeros left out, a comma", dimension("Comma", "", "6.403"), L"6,4", 0.25, 0.18},
+        {"every zero", dimension("Zeros", "", "6.403"), L"6.40", 0.25, 0.18},
+        {"leading zeros left out", dimension("Zeros", overrides("1070 78;1070 4"), "0.5"), L".50", 0.25,
+         0.18},
+        {"rounded to quarters", dimension("Quarters", "", "6.2"), L"6.25", 0.25, 0.18},
+        {"the style's text about it", dimension("Millimetres"), L"6 mm", 0.25, 0.18},
+        {"the overrides' text about it", dimension("Standard", overrides("1070 3;1000 <> mm")), L"6 mm", 2.5,
+         2.5},
+        {"a text to put after it", dimension("Millimetres", overrides("1070 3;1000 m")), L"6m", 0.25, 0.18},
+        {"the overrides' form over the style's",
+         dimension("Comma", overrides("1070 271;1070 3;1070 78;1070 0;1070 278;1070 46"), "6.403"), L"6.403",
+         0.25, 0.18},
+        // Places past eight, zeros past the bits there are, a control character, a negative step.
+        {"forms out of range",
+         dimension("Comma", overrides("1070 271;1070 9;1070 78;1070 16;1070 278;1070 9;1070 45;1040 -1.0"),
+                   "6.403"),
+         L"6,4", 0.25, 0.18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,4 +193,180 @@ TEST(DimensionStyle, ADimensionMadeInASessionKeepsItsOwnFactor)
             EXPECT_NEAR(style.isNull() ? 0.18 : 0.25, shown.height, 1e-9);
         }
     }
+}
+
+// A number is never written in exponent form: a factor of 1e300 writes the 301 digits of 6e300, a
+// measurement past any number those of the largest (1.797e308), and one below the last place nought.
+TEST(DimensionStyle, ANumberIsNeverWrittenInExponentForm)
+{
+    const struct
+    {
+        const char* what;
+        std::string dimension;
+        size_t digits;
+        wchar_t first;
+    } cases[] = {
+        {"a huge factor", dimension("Standard", overrides("1070 144;1040 1e300")), 301, L'6'},
+        {"a measurement past any number", dimension("Standard", overrides("1070 144;1040 1e300"), "1e10"),
+         309, L'1'},
+        {"a tiny factor", dimension("Standard", overrides("1070 144;1040 1e-300")), 1, L'0'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        const std::vector<std::vector<HostGiPrimitive>> drawn =
+            drawnEntities(db, drawingText(kStyles, c.dimension));
+        ASSERT_EQ(1u, drawn.size());
+        const std::wstring text = shownBy(drawn[0]).text;
+        EXPECT_EQ(c.digits, text.size());
+        EXPECT_EQ(std::wstring::npos, text.find_first_not_of(L"0123456789")) << narrowText(text);
+        EXPECT_EQ(c.first, text.empty() ? L' ' : text[0]);
+    }
+}
+
+// The plan picture, mapped back to drawing units by its red reference line from (0, 0) to (10, 0), of
+// dimensions whose numbers show as the blocks ezdxf renders of them show them, each between its
+// arrows: within its extension lines where two arrows fit, else (the last, 0.3 long between arrows
+// of 0.18) outside them as ezdxf puts them, pointing in at them from an arrow's length away, with
+// the dimension line carried out past them by another.
+TEST(DimensionStyle, ThePictureShowsTheNumbersAndTheArrowsInOrOutside)
+{
+    const struct
+    {
+        std::string dimension;
+        const char* text;
+        double length;
+    } shown[] = {
+        {dimension("Thousands", "", "6", 5), "12000", 6},
+        {dimension("Two", "", "6.123456", 10), "6.12", 6.123456},
+        {dimension("Millimetres", "", "6", 15), "6 mm", 6},
+        {dimension("Big", overrides("1070 144;1040 1.0;1070 3;1000 <> mm"), "6", 20), "6 mm", 6},
+        {dimension("Comma", "", "6.403", 25), "6,4", 6.403},
+        {dimension("Two", "", "0.3", 30), "0.3", 0.3},
+    };
+    std::string entities = "0 LINE;5 70;100 AcDbEntity;8 0;62 1;100 AcDbLine;10 0;20 0;30 0;11 10;21 0;31 0";
+    for (const auto& d : shown) entities += ";" + d.dimension;
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, entities));
+    const std::string svg = planPicture(db);
+    const std::vector<SvgStroke> strokes = svgStrokesInDrawing(svg, "#FF0000", 10.0);
+    ASSERT_FALSE(strokes.empty()) << svg;
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const auto& d = shown[i];
+        SCOPED_TRACE(d.text);
+        const double y = 5.0 * double(i + 1) + 3, arrow = 0.18;
+        EXPECT_NE(std::string::npos, svg.find(std::string(">") + d.text + "</text>"));
+        const bool outside = 2 * arrow > d.length;
+        // The arrowheads on the dimension line: tip first, then the two corners of the base.
+        std::vector<std::pair<double, double>> tipsAndBases;
+        double from = 1e9, to = -1e9;  // how far the dimension line reaches
+        for (const SvgStroke& s : strokes) {
+            for (const std::vector<SvgPoint>& piece : s.pieces) {
+                if (std::any_of(piece.begin(), piece.end(),
+                                [y](const SvgPoint& q) { return std::fabs(q.y - y) > 0.1; }))
+                    continue;
+                if (s.fill.empty() || s.fill == "none") {
+                    for (const SvgPoint& q : piece) from = std::min(from, q.x), to = std::max(to, q.x);
+                } else if (piece.size() == 3) {
+                    tipsAndBases.emplace_back(piece[0].x, (piece[1].x + piece[2].x) / 2);
+                    EXPECT_NEAR(y, piece[0].y, 1e-6);
+                }
+            }
+        }
+        std::sort(tipsAndBases.begin(), tipsAndBases.end());
+        ASSERT_EQ(2u, tipsAndBases.size());
+        // Each tip on its extension line, its base an arrow's length in (or out).
+        EXPECT_NEAR(0.0, tipsAndBases[0].first, 1e-6);
+        EXPECT_NEAR(outside ? -arrow : arrow, tipsAndBases[0].second, 1e-6);
+        EXPECT_NEAR(d.length, tipsAndBases[1].first, 1e-6);
+        EXPECT_NEAR(outside ? d.length + arrow : d.length - arrow, tipsAndBases[1].second, 1e-6);
+        EXPECT_NEAR(outside ? -2 * arrow : 0.0, from, 1e-6);
+        EXPECT_NEAR(outside ? d.length + 2 * arrow : d.length, to, 1e-6);
+    }
+}
+
+// Drawn in each of an array's cells, a dimension keeping many items of other applications beside
+// its overrides, of a style keeping values of its own, reads what they hold once: its draws take no
+// more steps (HostHooks::lookupSteps) than the same dimension's without the overrides, but for one
+// reading of its items, where reading them at each draw took as many readings as cells and more.
+TEST(DimensionStyle, OverridesAndStyleValuesAreReadOnceNotAtEachDraw)
+{
+    const int kItems = 1000, kCells = 20;
+    auto drawingSteps = [&](bool overrides) {
+        AcDbDatabase db(false, true);
+        ZHostDrawing::Report report;
+        EXPECT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(
+                                 &db, dimensionOverridesDrawingText(kItems, 1, kCells, overrides), &report));
+        for (const std::wstring& line : report.damaged) ADD_FAILURE() << narrowText(line);
+        HostHooks::resetLookupSteps();
+        const std::string svg = planPicture(db);
+        size_t shown = 0;
+        for (size_t at = svg.find(overrides ? ">12</text>" : ">6</text>"); at != std::string::npos;
+             at = svg.find(overrides ? ">12</text>" : ">6</text>", at + 1))
+            ++shown;
+        EXPECT_EQ(size_t(kCells), shown);
+        return HostHooks::lookupSteps();
+    };
+    const unsigned long long without = drawingSteps(false);
+    EXPECT_LE(drawingSteps(true), without + 2 * kItems) << without << " without the overrides";
+}
+
+// What a dimension is drawn with follows each change of what gives it: its record read again with
+// other overrides and without them, its style's record read again, another style named, the style's
+// own size changed, a factor of its own. Nothing read before a change is drawn after it.
+TEST(DimensionStyle, ADrawAfterAChangeShowsTheChange)
+{
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, dimension("Big", overrides("1070 144;1040 0.5"))));
+    const std::vector<AcDbObjectId> ids = ZHostDrawing::modelSpace(&db);
+    ASSERT_EQ(1u, ids.size());
+    AcDbDimStyleTable* pTable = nullptr;
+    ASSERT_EQ(Acad::eOk, db.getDimStyleTable(pTable, AcDb::kForRead));
+    AcDbObjectId big, scaled;
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Big", big));
+    ASSERT_EQ(Acad::eOk, pTable->getAt(L"Scaled", scaled));
+    pTable->close();
+    auto shown = [&]() {
+        AcDbDimension* pDim = nullptr;
+        EXPECT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForRead));
+        HostWorldDraw wd;
+        pDim->worldDraw(&wd);
+        pDim->close();
+        return shownBy({wd.recording().primitives().begin(), wd.recording().primitives().end()});
+    };
+    // Reads a record again into the object, which is open for write meanwhile.
+    auto readAgain = [&db](AcDbObjectId id, const std::string& record) {
+        AcDbObject* pObj = nullptr;
+        ASSERT_EQ(Acad::eOk, acdbOpenAcDbObject(pObj, id, AcDb::kForWrite));
+        HostDxfFiler in(AcDb::kFileFiler, &db);
+        ASSERT_TRUE(in.setText(dxfItemsText(record)));
+        EXPECT_EQ(Acad::eOk, pObj->dxfInFields(&in));
+        pObj->close();
+    };
+    EXPECT_EQ(L"3", shown().text);
+    const std::string record = dimension("Big", overrides("1070 144;1040 2.0"));
+    const std::string fields = record.substr(record.find("100 AcDbEntity"));
+    readAgain(ids[0], fields);
+    EXPECT_EQ(L"12", shown().text);
+    readAgain(ids[0], fields.substr(0, fields.find(";1001")));
+    EXPECT_EQ(L"600", shown().text);
+    // The style's record read again through the object's own filing, which keeps nothing it does not
+    // read: the style's factor is gone with what it kept.
+    readAgain(big, "100 AcDbSymbolTableRecord;2 Big;70 0;100 AcDbDimStyleTableRecord;144 10.0");
+    EXPECT_EQ(L"6", shown().text);
+    EXPECT_NEAR(0.25, shown().height, 1e-9);
+    AcDbDimension* pDim = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForWrite));
+    pDim->setDimensionStyle(scaled);
+    pDim->close();
+    EXPECT_NEAR(0.5, shown().height, 1e-9);
+    AcDbDimStyleTableRecord* pStyle = nullptr;
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pStyle, scaled, AcDb::kForWrite));
+    pStyle->setDimtxt(1.0);
+    pStyle->close();
+    EXPECT_NEAR(2.0, shown().height, 1e-9);
+    ASSERT_EQ(Acad::eOk, acdbOpenObject(pDim, ids[0], AcDb::kForWrite));
+    pDim->setDimlfac(3.0);
+    pDim->close();
+    EXPECT_EQ(L"18", shown().text);
 }

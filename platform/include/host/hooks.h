@@ -41,9 +41,10 @@ PLATFORM_API void resetAssertFailures();
 // Steps the host's searches took since the last reset: each object found by its id (every name
 // compared, every dictionary entry walked, finds one), each item a DXF record's reader passed
 // over looking for a group code, each item a record kept that its DXF save read to learn its codes,
-// and each time a drawing's read looked at an object to place it under its owner. A drawing of n
-// names opened and saved takes steps in proportion to n when no search walks the whole table for
-// each name.
+// each item an object kept that a dimension's drawing read for the values of its style (its
+// overrides, its style's own), and each time a drawing's read looked at an object to place it under
+// its owner. A drawing of n names opened and saved takes steps in proportion to n when no search
+// walks the whole table for each name.
 PLATFORM_API unsigned long long lookupSteps();
 PLATFORM_API void resetLookupSteps();
 

@@ -932,11 +932,12 @@ Acad::ErrorStatus readRecord(Reading& r, FileObject& o, AcDbObject* p, std::stri
     if (o.cut && es == Acad::eOk) es = Acad::eEndOfFile;  // what is there may be a record cut short
     if (es == Acad::eOk && !lead.empty()) {
         // What of it no field read goes back to the head, after the groups.
-        if (ZHostKept* pKept = zhost::keptOf(p)) head += pKept->head, pKept->head.clear();
+        if (ZHostKept* pKept = zhost::keptForChange(p)) head += pKept->head, pKept->head.clear();
         o.pMore->head = std::move(head);
     }
     // What nothing read stays with the object.
-    if (es == Acad::eOk && !f.atEOF()) zhost::keptOf(p, true)->tail = restOf(f, f.position(), f.itemCount());
+    if (es == Acad::eOk && !f.atEOF())
+        zhost::keptForChange(p, true)->tail = restOf(f, f.position(), f.itemCount());
     if (es != Acad::eOk && (o.pDxf || o.inText)) record = dxfRecordOf(o);
     return es;
 }
@@ -1006,7 +1007,7 @@ void readRecords(Reading& r)
         if (m &&
             (!m->head.empty() || !m->blockBegin.empty() || !m->blockEnd.empty() || !m->sections.empty() ||
              !m->placed.empty() || !m->tail.empty() || !m->layerName.empty() || !m->linetypeName.empty())) {
-            ZHostKept* pKept = zhost::keptOf(p, true);
+            ZHostKept* pKept = zhost::keptForChange(p, true);
             pKept->head = std::move(m->head);
             pKept->blockBegin = std::move(m->blockBegin);
             pKept->blockEnd = std::move(m->blockEnd);

@@ -1,8 +1,6 @@
 // Host multi-line text, block references and dimensions.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cwchar>
 #include <memory>
 
 #include "EntityGeom.h"
@@ -1041,11 +1039,10 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
     // The measurement, or the dimension's own text with "<>" standing for it.
-    wchar_t buf[64];
-    std::swprintf(buf, 64, L"%.4g", measurement());
-    std::wstring text = mText.empty() ? std::wstring(buf) : mText;
+    const std::wstring number = zhost::dimensionNumber(look, measurement());
+    std::wstring text = mText.empty() ? L"<>" : mText;
     size_t at = text.find(L"<>");
-    if (at != std::wstring::npos) text.replace(at, 2, buf);
+    if (at != std::wstring::npos) text.replace(at, 2, number);
     AcDbMText* pText = new AcDbMText;
     pText->setContents(text.c_str());
     pText->setTextHeight(look.textHeight);
@@ -1059,18 +1056,27 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     pText->setDirection(textDir);
     pText->setLocation(mTextPosition);
     std::vector<AcDbEntity*> out = {new AcDbLine(x1, d1), new AcDbLine(x2, d2)};
+    // Arrows that do not fit between the extension lines stand outside them, pointing in, and the
+    // dimension line is carried out past them by an arrow's length, as CAD programs draw them.
+    const bool outside = a > 0.0 && 2 * a > d1.distanceTo(d2);
+    AcGePoint3d e1 = d1, e2 = d2;
+    if (outside && zhost::finite(d1 - in * (2 * a)) && zhost::finite(d2 + in * (2 * a))) {
+        e1 = d1 - in * (2 * a);
+        e2 = d2 + in * (2 * a);
+    }
     // The dimension line stops short of a figure that stands on it, as a host's centred text does.
     double t0 = 1.0, t1 = 0.0;
-    figureOnLine(*pText, d1, d2, t0, t1);
+    figureOnLine(*pText, e1, e2, t0, t1);
     if (t0 >= t1) {
-        out.push_back(new AcDbLine(d1, d2));
+        out.push_back(new AcDbLine(e1, e2));
     } else {
-        if (t0 > 0.0) out.push_back(new AcDbLine(d1, d1 + (d2 - d1) * t0));
-        if (t1 < 1.0) out.push_back(new AcDbLine(d1 + (d2 - d1) * t1, d2));
+        if (t0 > 0.0) out.push_back(new AcDbLine(e1, e1 + (e2 - e1) * t0));
+        if (t1 < 1.0) out.push_back(new AcDbLine(e1 + (e2 - e1) * t1, e2));
     }
     if (a > 0.0) {
-        out.push_back(new AcDbSolid(d1, d1 + in * a + side * (a / 6), d1 + in * a - side * (a / 6)));
-        out.push_back(new AcDbSolid(d2, d2 - in * a + side * (a / 6), d2 - in * a - side * (a / 6)));
+        const AcGeVector3d back = in * (outside ? -a : a), wide = side * (a / 6);
+        out.push_back(new AcDbSolid(d1, d1 + back + wide, d1 + back - wide));
+        out.push_back(new AcDbSolid(d2, d2 - back + wide, d2 - back - wide));
     }
     out.push_back(pText);
     for (AcDbEntity* p : out) p->setPropertiesFrom(this);

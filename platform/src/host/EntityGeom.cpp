@@ -2,7 +2,12 @@
 #include "EntityGeom.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "Fields.h"
 #include "HostInternal.h"
@@ -10,6 +15,16 @@
 #include "host/filer.h"
 
 namespace zhost {
+
+// The dimension style's values a dimension's overrides or a style's kept items give, each where it
+// is one a style may hold (ZHostKept::dimensionValues).
+struct DimensionValues
+{
+    std::optional<double> scale, factor, textHeight, arrowSize, rounding;
+    std::optional<int> places, zeros;
+    std::optional<wchar_t> separator;
+    std::optional<std::wstring> post;
+};
 
 namespace {
 const double kTol = 1e-9;
@@ -327,17 +342,71 @@ bool isWord(std::string_view value, const wchar_t* word)
     return isUpperKey(text.c_str(), upperKey(word).c_str());
 }
 
-// The value of a dimension style's code among the overrides the ACAD application's extended data
-// gives the object (DSTYLE, a list of codes each before its value), which the stand-in keeps as read.
-bool overrideOf(const AcDbObject& object, int code, double& value)
+// The values of a dimension style's codes, as its record or a dimension's overrides give them: the
+// first item of each code decides, and a value no style may hold gives none.
+class StyleValues
 {
-    const ZHostKept* pKept = keptOf(&object);
-    if (!pKept) return false;
-    std::vector<const std::string*> texts = {&pKept->tail};
-    for (const auto& section : pKept->sections) texts.push_back(&section.second);
+public:
+    explicit StyleValues(DimensionValues& values) : m_values(values) {}
+    void take(long long code, std::string_view value)
+    {
+        if (std::find(m_seen.begin(), m_seen.end(), code) != m_seen.end()) return;
+        m_seen.push_back(code);
+        double v = 0.0;
+        const bool real = dxfReal(value, v) && std::isfinite(v);
+        const bool whole = real && v == std::floor(v);
+        switch (code) {
+            case 3:
+                m_values.post = dxfText(value);
+                break;
+            case 40:
+                if (real && v > 0.0) m_values.scale = v;
+                break;
+            case 41:
+                if (real && v >= 0.0) m_values.arrowSize = v;
+                break;
+            case 45:
+                if (real && v >= 0.0) m_values.rounding = v;
+                break;
+            case 78:
+                if (whole && v >= 0.0 && v <= 15.0) m_values.zeros = int(v);
+                break;
+            case 140:
+                if (real && v > 0.0) m_values.textHeight = v;
+                break;
+            case 144:
+                if (real && v > 0.0) m_values.factor = v;
+                break;
+            case 271:
+                if (whole && v >= 0.0 && v <= 8.0) m_values.places = int(v);
+                break;
+            case 278:
+                // A character: none of the controls, nor half of a pair.
+                if (whole && v >= 32.0 && v <= 0xFFFF && v != 127.0 && !(v >= 0xD800 && v <= 0xDFFF))
+                    m_values.separator = wchar_t(v);
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
+    DimensionValues& m_values;
+    std::vector<long long> m_seen;
+};
+
+// The overrides of a dimension style's codes the ACAD application's extended data gives the object
+// (DSTYLE, a list of codes each before its value), which the stand-in keeps as read: its first such
+// group.
+void readOverrides(const ZHostKept& kept, DimensionValues& values)
+{
+    std::vector<const std::string*> texts = {&kept.tail};
+    for (const auto& section : kept.sections) texts.push_back(&section.second);
+    StyleValues style(values);
     for (const std::string* pText : texts) {
         HostDxfFiler f;
         if (pText->find("DSTYLE") == std::string::npos || !f.readText(*pText)) continue;
+        countLookupSteps(f.itemCount());
         bool inAcad = false;
         for (size_t k = 0; k + 2 < f.itemCount(); ++k) {
             if (f.itemCode(k) == 1001) inAcad = isWord(f.item(k).value, L"ACAD");
@@ -346,27 +415,41 @@ bool overrideOf(const AcDbObject& object, int code, double& value)
                 continue;
             long long listed = 0;
             for (size_t i = k + 2; i + 1 < f.itemCount() && f.itemCode(i) == 1070; i += 2)
-                if (dxfInteger(1070, f.item(i).value, listed) && listed == code)
-                    return dxfReal(f.item(i + 1).value, value);
-            return false;
+                if (dxfInteger(1070, f.item(i).value, listed)) style.take(listed, f.item(i + 1).value);
+            return;
         }
     }
-    return false;
 }
 
-// The value of a code the dimension style's record keeps in its class's section, where the file gave
-// one: what the stand-in does not read of a style stays there as read.
-bool keptInStyle(const AcDbDimStyleTableRecord* pStyle, int code, double& value)
+// The codes a dimension style's record keeps in its class's section, where the file gave them: what
+// the stand-in does not read of a style stays there as read.
+void readStyle(const ZHostKept& kept, DimensionValues& values)
 {
-    const ZHostKept* pKept = pStyle ? keptOf(pStyle) : nullptr;
-    if (!pKept) return false;
-    for (const auto& section : pKept->sections) {
+    StyleValues style(values);
+    for (const auto& section : kept.sections) {
         HostDxfFiler f;
         if (section.first != L"AcDbDimStyleTableRecord" || !f.readText(section.second)) continue;
-        for (size_t k = 0; k < f.itemCount(); ++k)
-            if (f.itemCode(k) == code) return dxfReal(f.item(k).value, value);
+        countLookupSteps(f.itemCount());
+        for (size_t k = 0; k < f.itemCount(); ++k) style.take(f.itemCode(k), f.item(k).value);
     }
-    return false;
+}
+
+// What the object's kept items give of a dimension style's values (a style's own, else a
+// dimension's overrides), worked out at the first asking and kept with the items until they change.
+const DimensionValues& dimensionValuesOf(const AcDbObject* pObj)
+{
+    static const DimensionValues none;
+    const ZHostKept* pKept = keptOf(pObj);
+    if (!pKept) return none;
+    if (!pKept->dimensionValues) {
+        auto values = std::make_shared<DimensionValues>();
+        if (AcDbDimStyleTableRecord::cast(pObj))
+            readStyle(*pKept, *values);
+        else
+            readOverrides(*pKept, *values);
+        pKept->dimensionValues = values;
+    }
+    return *pKept->dimensionValues;
 }
 
 }  // namespace
@@ -377,27 +460,55 @@ DimensionLook dimensionLook(const AcDbDimension& dim)
         AcDbDimStyleTableRecord::cast(objectOf(dim.dimensionStyle().asOldId()));
     const AcDbDimStyleTableRecord fresh;
     const AcDbDimStyleTableRecord& style = pStyle ? *pStyle : fresh;
-    auto kept = [pStyle](int code, double dflt) {
-        double v = 0.0;
-        return keptInStyle(pStyle, code, v) ? v : dflt;
+    const DimensionValues& overrides = dimensionValuesOf(&dim);
+    const DimensionValues& kept = dimensionValuesOf(pStyle);
+    // The overrides' value, else the style's, else the default.
+    auto valueOf = [&](auto DimensionValues::*which, auto dflt) {
+        return (overrides.*which).value_or((kept.*which).value_or(dflt));
     };
-    // The overrides' value of the code, else the style's, each where it is one a style may hold; else
-    // the default.
-    auto valueOf = [&dim](int code, double styleValue, double dflt, bool zeroAllowed) {
-        auto fits = [zeroAllowed](double v) {
-            return std::isfinite(v) && (v > 0.0 || (zeroAllowed && v == 0.0));
-        };
-        double v = 0.0;
-        if (overrideOf(dim, code, v) && fits(v)) return v;
-        return fits(styleValue) ? styleValue : dflt;
-    };
-    const double scale = valueOf(40, kept(40, 1.0), 1.0, false);
+    const double scale = valueOf(&DimensionValues::scale, 1.0);
     auto scaled = [scale](double v) { return std::isfinite(v * scale) ? v * scale : v; };
     DimensionLook look;
-    look.factor = dim.dimlfac() != 1.0 ? dim.dimlfac() : valueOf(144, kept(144, 1.0), 1.0, false);
-    look.textHeight = scaled(valueOf(140, style.dimtxt(), fresh.dimtxt(), false));
-    look.arrowSize = scaled(valueOf(41, style.dimasz(), fresh.dimasz(), true));
+    look.factor = dim.dimlfac() != 1.0 ? dim.dimlfac() : valueOf(&DimensionValues::factor, 1.0);
+    look.textHeight = scaled(overrides.textHeight.value_or(style.dimtxt()));
+    look.arrowSize = scaled(overrides.arrowSize.value_or(style.dimasz()));
+    look.places = valueOf(&DimensionValues::places, 4);
+    look.rounding = valueOf(&DimensionValues::rounding, 0.0);
+    look.zeros = valueOf(&DimensionValues::zeros, 8);
+    look.separator = valueOf(&DimensionValues::separator, L'.');
+    look.post = valueOf(&DimensionValues::post, std::wstring());
     return look;
+}
+
+std::wstring dimensionNumber(const DimensionLook& look, double measurement)
+{
+    // A value that is no finite number is written as the nearest that is (NaN as 0).
+    double v = std::isnan(measurement) ? 0.0 : std::max(-DBL_MAX, std::min(DBL_MAX, measurement));
+    if (look.rounding > 0.0) {
+        // To the nearest step where a step is more than the value's last digit.
+        const double steps = v / look.rounding;
+        if (std::fabs(steps) < 9007199254740992.0)
+            v = std::max(-DBL_MAX, std::min(DBL_MAX, std::round(steps) * look.rounding));
+    }
+    const int places = std::max(0, std::min(8, look.places));
+    char buf[400];  // DBL_MAX in full, its sign, the point and eight places
+    std::snprintf(buf, sizeof buf, "%.*f", places, v);
+    const std::string text = buf;
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find_first_not_of("0123456789");  // whatever the C library's locale
+    std::string whole = digits.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
+    if (look.zeros & 8) fraction.erase(fraction.find_last_not_of('0') + 1);
+    if ((look.zeros & 4) && whole == "0" && fraction.find_first_not_of('0') != std::string::npos)
+        whole.clear();
+    std::wstring number(whole.begin(), whole.end());
+    if (!fraction.empty()) number += look.separator + std::wstring(fraction.begin(), fraction.end());
+    // No sign before a value written as nought.
+    if (negative && (whole + fraction).find_first_not_of('0') != std::string::npos) number = L"-" + number;
+    const size_t at = look.post.find(L"<>");
+    return at == std::wstring::npos ? number + look.post
+                                    : look.post.substr(0, at) + number + look.post.substr(at + 2);
 }
 
 }  // namespace zhost

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/gi.h"
@@ -116,15 +117,28 @@ void snapPieces(const std::vector<Piece>& pieces, AcDb::OsnapMode mode, const Ac
                 const AcGePoint3d& last, const AcGeMatrix3d& view, AcGePoint3dArray& out);
 // The host's arrow size of a dimension style (a new style's without one).
 double arrowSize(AcDbObjectId dimStyle);
-// What a dimension is drawn with: its measurement factor, text height and arrow size. Each is what
-// the ACAD application's overrides the dimension keeps (DSTYLE) give, else its style (a new style's
-// where it names none); the sizes times the overall scale (DIMSCALE, 1 where none is above 0) found
-// so. A factor of the dimension's own other than 1 (one made in a session) wins over both.
+// What a dimension is drawn with: its measurement factor, text height and arrow size, and how its
+// measurement is written: the places after the separator (DIMDEC, 4 by default), the step it is
+// rounded to (DIMRND, 0 for none), the zeros left out (DIMZIN: 4 leading, 8 trailing, the default)
+// and the separator (DIMDSEP, a point by default), with the text about it (DIMPOST, "<>" standing
+// for it, else put after it). Each is what the ACAD application's overrides the dimension keeps
+// (DSTYLE) give, else its style (a new style's where it names none), else the default; the sizes
+// times the overall scale (DIMSCALE, 1 where none is above 0) found so. A factor of the dimension's
+// own other than 1 (one made in a session) wins over both. What the overrides and the style keep is
+// read once, with the items that hold it, not at each draw.
 struct DimensionLook
 {
     double factor, textHeight, arrowSize;
+    int places;
+    double rounding;
+    int zeros;
+    wchar_t separator;
+    std::wstring post;
 };
 DimensionLook dimensionLook(const AcDbDimension& dim);
+// The measurement as the look writes it, in fixed point whatever its size (a value that is no finite
+// number as the nearest that is, NaN as 0).
+std::wstring dimensionNumber(const DimensionLook& look, double measurement);
 
 // While it lives, the primitives a pass records go on in one linetype pattern, each from where the
 // one before left it (a polyline's straight runs and arcs), and the pictures stroke them as one. A

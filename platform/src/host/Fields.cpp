@@ -804,7 +804,7 @@ public:
         m.setPosition(to);
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
-        ZHostKept* pKept = zhost::keptOf(pObj, false);
+        ZHostKept* pKept = zhost::keptForChange(pObj);
         if (pKept) pKept->sections.clear(), pKept->placed.clear(), pKept->head.clear();
         // What stood before the first marker and nothing read goes back there, but for the strays the
         // section that gathers keeps and what cannot be told to be one field, which the open names.
@@ -816,7 +816,7 @@ public:
         if (AcDbDatabase* pDb = m.database())
             zhost::drawingState(pDb).untoldLeadCodes.insert(mUntold.begin(), mUntold.end());
         if (lead.itemCount() != 0) {
-            if (!pKept) pKept = zhost::keptOf(pObj, true);
+            if (!pKept) pKept = zhost::keptForChange(pObj, true);
             pKept->head = lead.takeText();
         }
         // In file order. Where sections were passed over, the sections read stand beside them even
@@ -864,14 +864,14 @@ public:
                 HostDxfFiler items;
                 for (size_t i : p.second) items.appendItem(m.item(i).code, m.item(i).value);
                 p.first.text = items.takeText();
-                if (!pKept) pKept = zhost::keptOf(pObj, true);
+                if (!pKept) pKept = zhost::keptForChange(pObj, true);
                 pKept->placed.push_back(std::move(p.first));
             }
             if (!passed && (s.gathers || (mbHomeOpened && s.first == mHome)))
                 for (size_t i : home) rest.appendItem(m.item(i).code, m.item(i).value);
             std::string text = rest.takeText();
             if (text.empty() && mPassed.empty()) continue;
-            if (!pKept) pKept = zhost::keptOf(pObj, true);
+            if (!pKept) pKept = zhost::keptForChange(pObj, true);
             // What a record without markers kept goes back after the last section's fields, as that
             // section's.
             pKept->sections.emplace_back(mbWhole && !s.gathers ? mWholeName : s.name, std::move(text));

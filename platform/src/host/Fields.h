@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@
 #include "host/filer.h"
 
 class AcDbObject;
+namespace zhost {
+struct DimensionValues;
+}
 
 // What a drawing file held of an object that nothing of the stand-in reads:
 // the DXF items of each class's section that no field read (by marker, in
@@ -69,6 +73,10 @@ struct ZHostKept
     // differ from the names of the records they name only in case: DXF compares names without
     // case, and a save writes them as they were read.
     std::wstring layerName, linetypeName;
+    // What a drawing worked out of these items: a dimension's overrides of its style, or a style's
+    // own values. Worked out once, as a dimension is drawn many times; dropped whenever the items
+    // are handed out to be changed (keptForChange).
+    mutable std::shared_ptr<const zhost::DimensionValues> dimensionValues;
     bool empty() const
     {
         return head.empty() && sections.empty() && placed.empty() && tail.empty() && blockBegin.empty() &&
@@ -237,9 +245,11 @@ const std::vector<int>& entityCommonCodes();
 // a field of its own (a multi-line text's 48 is its columns' width): read or kept with that section,
 // never gathered into the entity's.
 bool sectionOwnsCode(const std::wstring& section, int code);
-// What the object keeps of the file it was read from (null when nothing;
-// made when create is set).
-ZHostKept* keptOf(const AcDbObject* pObj, bool create = false);
+// What the object keeps of the file it was read from, to read (null when nothing).
+const ZHostKept* keptOf(const AcDbObject* pObj);
+// The same, to change (made when create is set): what was worked out of it (its dimension values)
+// is dropped, since the items may change under it.
+ZHostKept* keptForChange(AcDbObject* pObj, bool create = false);
 void dropKept(AcDbObject* pObj);
 // A field a class gained after the binary form had filed its records: one filed before holds, among
 // the items it kept of the DXF file it came from, the value of that field. The first item of the code
@@ -248,7 +258,7 @@ void dropKept(AcDbObject* pObj);
 bool takeKeptReal(AcDbObject* pObj, std::initializer_list<const wchar_t*> sections, int code, double& value);
 // Keeps (or forgets) in what the object keeps the name a file gave for the record: kept where it
 // is the record's name but for case.
-void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
+void keepSpelling(AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
                   AcDbObjectId record);
 // The name to write for the record: the one kept, while it is the record's name but for case;
 // else the record's own (empty for none).

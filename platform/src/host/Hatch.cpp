@@ -1189,7 +1189,7 @@ bool AcDbHatch::patternDefinitionFields(ZHostFields& f)
 void AcDbHatch::takeKeptAsRead()
 {
     mAsReadUnread = false;
-    ZHostKept* pKept = zhost::keptOf(this);
+    ZHostKept* pKept = zhost::keptForChange(this);
     if (!pKept) return;
     const int codes[] = {75, 78, 53, 43, 44, 45, 46, 79, 49};
     for (auto& section : pKept->sections) {

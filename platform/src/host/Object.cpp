@@ -193,11 +193,17 @@ void setExtensionDictionary(AcDbObject* pObj, AcDbObjectId dictId)
     if (pObj) pObj->impl()->extDict = dictId;
 }
 
-ZHostKept* keptOf(const AcDbObject* pObj, bool create)
+const ZHostKept* keptOf(const AcDbObject* pObj)
+{
+    return pObj ? pObj->impl()->kept.get() : nullptr;
+}
+
+ZHostKept* keptForChange(AcDbObject* pObj, bool create)
 {
     if (!pObj) return nullptr;
     std::unique_ptr<ZHostKept>& kept = pObj->impl()->kept;
     if (!kept && create) kept.reset(new ZHostKept);
+    if (kept) kept->dimensionValues.reset();
     return kept.get();
 }
 
@@ -208,7 +214,7 @@ void dropKept(AcDbObject* pObj)
 
 bool takeKeptReal(AcDbObject* pObj, std::initializer_list<const wchar_t*> sections, int code, double& value)
 {
-    ZHostKept* pKept = keptOf(pObj);
+    ZHostKept* pKept = keptForChange(pObj);
     if (!pKept) return false;
     for (auto& section : pKept->sections) {
         if (std::none_of(sections.begin(), sections.end(),
@@ -229,12 +235,12 @@ bool takeKeptReal(AcDbObject* pObj, std::initializer_list<const wchar_t*> sectio
     return false;
 }
 
-void keepSpelling(const AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
+void keepSpelling(AcDbObject* pObj, std::wstring ZHostKept::*which, const std::wstring& read,
                   AcDbObjectId record)
 {
     const ACHAR* name = ZHostRecordAccess::name(record.asOldId());
     const bool spelled = name && read != name && isUpperKey(read.c_str(), upperKey(name).c_str());
-    if (ZHostKept* pKept = keptOf(pObj, spelled)) (pKept->*which) = spelled ? read : std::wstring();
+    if (ZHostKept* pKept = keptForChange(pObj, spelled)) (pKept->*which) = spelled ? read : std::wstring();
 }
 
 std::wstring nameAsRead(const AcDbObject* pObj, std::wstring ZHostKept::*which, AcDbObjectId record)
