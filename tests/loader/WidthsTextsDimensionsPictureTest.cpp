@@ -1,8 +1,9 @@
 // The host program's plan picture of a drawing shows what the drawing says of polylines' widths,
 // multi-line texts and dimensions, as ezdxf's drawing add-on draws them: a polyline with widths is a
-// filled band, a stacked fraction shows its characters apart from the whole number before it, the
-// codes "%%c", "%%d" and "%%p" show their signs, a text of a width wraps within it and one of a line
-// spacing steps by it, and a dimension measures and is sized by its style and its overrides.
+// filled band, a stacked fraction shows its characters apart from the whole number before it and from
+// what follows it, the codes "%%c", "%%d" and "%%p" show their signs, a text of a width wraps within
+// it and one of a line spacing steps by it, and a dimension measures and is sized by its style and its
+// overrides.
 //
 // The stored drawing (tests/loader/data/widths-stacks-dimensions.dxf, written by hand in the layout of
 // R2018; ezdxf audits it clean) holds a red reference line from (0,0) to (10,0), by which the
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,11 +74,8 @@ public:
                 for (const SvgPoint& q : piece) fill.points.push_back(drawn(q.x, q.y));
             fills.push_back(fill);
         }
-        const std::regex text(
-            "<text x=\"(\\S+)\" y=\"(\\S+)\" [^>]*font-size=\"(\\S+)\"[^>]*>([^<]*)</text>");
-        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
-            texts.push_back({(*it)[4], drawn(std::stod((*it)[1]), std::stod((*it)[2])),
-                             std::stod((*it)[3]) * 0.72 / m_map.scale});
+        for (const SvgText& t : svgTexts(svg))
+            texts.push_back({t.text, drawn(t.at.x, t.at.y), t.height / m_map.scale});
     }
     std::vector<Fill> fills;
     std::vector<Text> texts;
@@ -184,9 +181,9 @@ TEST_F(WidthsTextsDimensionsPicture, PolylinesWithWidthsAreFilledBands)
 }
 
 // The texts' lines where their baselines stand, each of height 1, as the picture writes them (in
-// UTF-8, escaped as XML): the stacks' characters shown, a space setting each apart from the character
-// before it (ezdxf draws the parts stacked beside it), the codes' signs (ezdxf 0.18 shows "%%%" as
-// written, CAD programs as "%"), the text of width 5 wrapped as ezdxf wraps it, the spaced text's
+// UTF-8, escaped as XML): the stacks' characters shown, a space setting each apart from the characters
+// before and after it (ezdxf draws the parts stacked between them), the codes' signs (ezdxf 0.18 shows "%%%"
+// as written, CAD programs as "%"), the text of width 5 wrapped as ezdxf wraps it, the spaced text's
 // baselines twice as far apart.
 TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksAndCodesWrapAndSpaceTheirLines)
 {
@@ -196,9 +193,9 @@ TEST_F(WidthsTextsDimensionsPicture, TextsShowTheirStacksAndCodesWrapAndSpaceThe
         const char* text;
         Point at;
     } lines[] = {
-        {"A 1/2B C 3/4D", {0, 29}},
-        {"1 3/8&quot;", {0, 69}},
-        {"12 1/2x8", {10, 69}},
+        {"A 1/2 B C 3/4 D", {0, 29}},
+        {"1 3/8 &quot;", {0, 69}},
+        {"12 1/2 x8", {10, 69}},
         {"\xC3\x98"
          "250 FLEX",
          {0, 74}},

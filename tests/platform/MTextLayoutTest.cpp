@@ -74,9 +74,12 @@ const double kStep = 5.0 / 3.0;  // between baselines, in heights, at a spacing 
 // Every character of a stacked text is shown on its line, the two parts of a fraction (either kind)
 // about a slash, those of a tolerance apart, a part left empty (a super- or subscript) without
 // either; an escaped divider or ';' is a character of its part, and a stack the contents end in
-// runs to their end. A stack is set off by a space from a character shown before it on its line
-// (a whole number stays apart from its fraction: 1 3/8, not 13/8), by none where a space or the
-// line's start stands before it. A stack that opens the contents is shown too.
+// runs to their end. A fraction or tolerance (both its parts shown) is set off by a space from a
+// character shown before it on its line and from one shown right after it (a whole number stays
+// apart from its fraction, a digit after it from its lower part: 1 3/8 and 1/2 2, not 13/8 and 1/22),
+// by none where a space or the line's start or end stands there. A superscript or subscript (one part
+// empty) belongs to the character before it and is set off from nothing: m3/h, H2O. A stack that
+// opens the contents is shown too.
 TEST(MTextLayout, StackedCharactersAreShownOnTheLine)
 {
     const struct
@@ -84,22 +87,31 @@ TEST(MTextLayout, StackedCharactersAreShownOnTheLine)
         const char* contents;
         const wchar_t* shown;
     } cases[] = {
-        {"1\\S3/8;\"", L"1 3/8\""},
-        {"12\\S1/2;x8", L"12 1/2x8"},
-        {"A\\S1/2;B", L"A 1/2B"},
-        {"C\\S3#4;D", L"C 3/4D"},
-        {"E\\S+0.1^ -0.2;F", L"E +0.1 -0.2F"},  // a caret is "^ " in DXF's text
-        {"H\\S^ 2;O", L"H 2O"},
-        {"x\\S2^ ;", L"x 2"},
-        {"\\S1/2;\"", L"1/2\""},
-        {"{\\H0.7x;\\S1/2;}in", L"1/2in"},
-        {"5{\\H0.7x;\\S1/2;}in", L"5 1/2in"},
+        {"1\\S3/8;\"", L"1 3/8 \""},
+        {"12\\S1/2;x8", L"12 1/2 x8"},
+        {"A\\S1/2;B", L"A 1/2 B"},
+        {"C\\S3#4;D", L"C 3/4 D"},
+        {"E\\S+0.1^ -0.2;F", L"E +0.1 -0.2 F"},  // a caret is "^ " in DXF's text
+        {"H\\S^ 2;O", L"H2O"},
+        {"x\\S2^ ;", L"x2"},
+        {"Q=1200 m\\S3^ ;/h", L"Q=1200 m3/h"},
+        {"A=2.5 m\\S2^ ;", L"A=2.5 m2"},
+        {"x\\S/2;y", L"x2y"},
+        {"1\\S1/2;0", L"1 1/2 0"},
+        {"\\S1/2;2", L"1/2 2"},
+        {"\\S1/2;\"", L"1/2 \""},
+        {"{\\H0.7x;\\S1/2;}in", L"1/2 in"},
+        {"5{\\H0.7x;\\S1/2;}in", L"5 1/2 in"},
         {"1 \\S3/8;", L"1 3/8"},
         {"1\\~\\S3/8;", L"1 3/8"},
+        {"\\S3/8; in", L"3/8 in"},
+        {"\\S3/8;\\~in", L"3/8 in"},
         {"\\S1/2;\\S3/4;", L"1/2 3/4"},
+        {"\\S1/2;\\S2^ ;", L"1/2 2"},
+        {"m\\S2^ ;\\S1/2;", L"m2 1/2"},
         {"a\\S;b", L"ab"},
-        {"a\\S1\\/2/3;b", L"a 1/2/3b"},
-        {"a\\S1\\;2/3;b", L"a 1;2/3b"},
+        {"a\\S1\\/2/3;b", L"a 1/2/3 b"},
+        {"a\\S1\\;2/3;b", L"a 1;2/3 b"},
         {"a\\S1/2", L"a 1/2"},
     };
     for (const auto& c : cases) {
@@ -154,8 +166,10 @@ TEST(MTextLayout, CodesShowTheirSigns)
 
 // A text of a reference width breaks its lines at spaces so that each stays within the width (by the
 // stand-in's measure, 0.6 of the height a character); a word wider than the width stands alone on
-// its line, a space that does not break (\~) keeps its words together, a line break of the text
-// still breaks. Without a width a line does not break. The text's actual size is what it shows.
+// its line, a space that does not break (\~) keeps its words together, as a space after a fraction
+// keeps the character after it; a line break of the text (\P, or a column break \N or a wrap at a
+// dimension line \X, which a text of one column shows as one) still breaks. Without a width a line
+// breaks nowhere else. The text's actual size is what it shows.
 TEST(MTextLayout, ATextWithAWidthWrapsWithinIt)
 {
     const struct
@@ -174,6 +188,7 @@ TEST(MTextLayout, ATextWithAWidthWrapsWithinIt)
         {"a long word", "41 2;", "a verylongword b", {L"a", L"verylongword", L"b"}, 12 * 0.6},
         {"a space that does not break", "41 3;", "one\\~two three", {L"one two", L"three"}, 7 * 0.6},
         {"a fraction kept by its whole number", "41 3;", "aa 1\\S3/8;", {L"aa", L"1 3/8"}, 5 * 0.6},
+        {"a digit kept after its fraction", "41 2.4;", "aa \\S1/2;0", {L"aa", L"1/2 0"}, 5 * 0.6},
         {"codes measured by their signs",
          "41 5.4;",
          "%%c250 FLEX",
@@ -182,6 +197,8 @@ TEST(MTextLayout, ATextWithAWidthWrapsWithinIt)
          9 * 0.6},
         {"spaces between words", "41 6;", "one   two three", {L"one   two", L"three"}, 9 * 0.6},
         {"a line break", "41 5;", "one two three\\Pfour", {L"one two", L"three", L"four"}, 7 * 0.6},
+        {"a column break", "", "one\\Ntwo three", {L"one", L"two three"}, 9 * 0.6},
+        {"a wrap at a dimension line", "", "one\\Xtwo", {L"one", L"two"}, 3 * 0.6},
         {"formatting", "41 5;", "{\\fArial;one} two \\Lthree", {L"one two", L"three"}, 7 * 0.6},
         {"a text that fits", "41 5;", "\\fArial;one two", {L"one two"}, 7 * 0.6},
     };
@@ -193,6 +210,35 @@ TEST(MTextLayout, ATextWithAWidthWrapsWithinIt)
         double width = 0.0, height = 0.0;
         expectLines(expected, linesOf(mtext(c.fields, c.contents), &width, &height));
         EXPECT_NEAR(c.width, width, 1e-9);
+        EXPECT_NEAR(1 + kStep * double(c.lines.size() - 1), height, 1e-9);
+    }
+}
+
+// No format code of multi-line text shows its letters: the switches show nothing, the codes of a value
+// nothing up to their ';', the escaped characters themselves, the breaks a new line. A backslash
+// before a letter that is no code shows as written, as ezdxf shows it (a folder's name).
+TEST(MTextLayout, FormatCodesShowWhatTheyDoNotTheirLetters)
+{
+    const struct
+    {
+        const char* contents;
+        std::vector<std::wstring> lines;
+    } cases[] = {
+        {"\\Lu\\l \\Oo\\o \\Kk\\k", {L"u o k"}},
+        {"\\fArial|b1|i0;f \\FTXT;F \\H2.5x;H \\W0.8;W \\C1;C \\c255;c \\Q15;Q \\T1.2;T \\A1;A \\pxqc;p",
+         {L"f F H W C c Q T A p"}},
+        {"\\\\ \\{ \\} a\\~b", {L"\\ { } a b"}},
+        {"one\\Ptwo\\Nthree\\Xfour", {L"one", L"two", L"three", L"four"}},
+        {"\\NA\\X", {L"", L"A", L""}},
+        {"C:\\data\\Z", {L"C:\\data\\Z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        std::vector<Line> expected;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            if (!c.lines[i].empty()) expected.push_back({c.lines[i], 10, 19 - kStep * double(i)});
+        double height = 0.0;
+        expectLines(expected, linesOf(mtext("", c.contents), nullptr, &height));
         EXPECT_NEAR(1 + kStep * double(c.lines.size() - 1), height, 1e-9);
     }
 }

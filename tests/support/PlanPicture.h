@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,43 @@ inline std::vector<SvgStroke> svgStrokesInDrawing(const std::string& svg, const 
         for (std::vector<SvgPoint>& piece : s.pieces)
             for (SvgPoint& q : piece) q = map.drawn(q);
         out.push_back(s);
+    }
+    return out;
+}
+
+// A text of a picture: what it shows (as the picture writes it: UTF-8, escaped as XML), where its
+// baseline starts and its height (the picture writes a font size of the height over 0.72).
+struct SvgText
+{
+    std::string text;
+    SvgPoint at;
+    double height = 0.0;
+};
+
+// Every <text> of the picture in its order, in the picture's pixels.
+inline std::vector<SvgText> svgTexts(const std::string& svg)
+{
+    static const std::regex text(
+        "<text x=\"(\\S+)\" y=\"(\\S+)\" [^>]*font-size=\"(\\S+)\"[^>]*>([^<]*)</text>");
+    std::vector<SvgText> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+        out.push_back(
+            {(*it)[4], SvgPoint{std::stod((*it)[1]), std::stod((*it)[2])}, std::stod((*it)[3]) * 0.72});
+    return out;
+}
+
+// The texts of a plan mapped into drawing units by its reference stroke (svgPlanMap). Empty when the
+// picture has no such stroke.
+inline std::vector<SvgText> svgTextsInDrawing(const std::string& svg, const std::string& referenceColor,
+                                              double length)
+{
+    std::vector<SvgText> out;
+    const SvgPlanMap map = svgPlanMap(svgStrokes(svg), referenceColor, length);
+    if (!map.found) return out;
+    for (SvgText t : svgTexts(svg)) {
+        t.at = map.drawn(t.at);
+        t.height /= map.scale;
+        out.push_back(t);
     }
     return out;
 }

@@ -62,6 +62,27 @@ void figureOnLine(const AcDbMText& text, const AcGePoint3d& a, const AcGePoint3d
     t1 = hi;
 }
 
+// The part of a dimension's own text after its "\X", which DXF puts below the dimension line: a text
+// as high as the part before it, centred under it, its top below the lower of that part and the line
+// (which runs through onLine along dir) by the gap the line leaves about a text, a quarter of the
+// height.
+AcDbMText* textBelowLine(const AcDbMText& above, const std::wstring& contents, const AcGePoint3d& onLine,
+                         const AcGeVector3d& dir)
+{
+    const AcGeVector3d up = above.normal().crossProduct(above.direction()).normal();
+    const AcGePoint3d& at = above.location();
+    const AcGePoint3d lineAt = onLine + dir * (at - onLine).dotProduct(dir);
+    const double down = std::max(above.actualHeight() / 2, (at - lineAt).dotProduct(up));
+    AcDbMText* p = new AcDbMText;
+    p->setContents(contents.c_str());
+    p->setTextHeight(above.textHeight());
+    p->setAttachment(AcDbMText::kTopCenter);
+    p->setNormal(above.normal());
+    p->setDirection(above.direction());
+    p->setLocation(at - up * (down + above.textHeight() / 4));
+    return p;
+}
+
 // The angle of a text's direction about its normal from the x axis of its plane; false where the
 // direction leaves the plane.
 bool angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& direction, double& angle)
@@ -193,10 +214,13 @@ bool plainChar(wchar_t c)
 // Shows a stack's parts, from s[i] up to its ';' (or the end of the contents): the first '/', '#' or
 // '^' not escaped divides them; an escaped character is its part's own. A fraction's parts are
 // shown about a slash, a tolerance's (^) a space apart, an empty part (a super- or subscript's) not
-// at all. A stack drawn on the line is set off by a space from a character that shows before it
-// (apart): "1\S3/8;" reads 1 3/8, not 13/8. Gives where the stack ends.
+// at all. A fraction or tolerance (both parts shown) is drawn on the line as one and stands apart
+// from the characters about it: it is set off by a space from one shown before it (before: the line's
+// last character shown, 0 at its start), "1\S3/8;" reading 1 3/8, not 13/8, and the walk sets off one
+// shown after it. A super- or subscript belongs to the character before it: "m\S3^ ;/h" reads m3/h.
+// Gives where the stack ends, and in *pApart whether it stands apart.
 template <class Text>
-size_t showStack(const std::wstring& s, size_t i, bool apart, Text text)
+size_t showStack(const std::wstring& s, size_t i, wchar_t before, Text text, bool* pApart)
 {
     std::wstring parts[2];
     wchar_t divider = 0;
@@ -214,40 +238,49 @@ size_t showStack(const std::wstring& s, size_t i, bool apart, Text text)
     }
     // The stack stands as one, with what it is set off from: a line does not break inside it.
     static const wchar_t kSpace = L' ';
-    if (apart && !(parts[0].empty() && parts[1].empty())) text(&kSpace, 1, false);
+    *pApart = !parts[0].empty() && !parts[1].empty();
+    if (*pApart && before != 0 && before != kSpace) text(&kSpace, 1, false);
     for (std::wstring& part : parts) part = zhost::withCodeSigns(part);
     if (!parts[0].empty()) text(parts[0].data(), parts[0].size(), false);
     const wchar_t between = divider == L'^' ? L' ' : L'/';
-    if (!parts[0].empty() && !parts[1].empty()) text(&between, 1, false);
+    if (*pApart) text(&between, 1, false);
     if (!parts[1].empty()) text(parts[1].data(), parts[1].size(), false);
     return i;
 }
 
 // Walks a multi-line text's contents as shown: text(first, count, breaks) for each run of characters
 // that shows (breaks: whether a line may break at its spaces, which a "\~" or a stack's may not),
-// line() at each line break; format codes, braces and the underline, overline and strike switches
-// show nothing, a stack its parts, "%%" codes their signs.
+// line(at, code) at each line break (at: where it stands in the contents, code: 'P', or '\n' for a
+// line feed, 'N' for a column break, which a text of one column shows as a line break, 'X' for a wrap
+// at a dimension line, which a dimension's text draws below its line); format codes, braces and the
+// underline, overline and strike switches show nothing, a stack its parts, "%%" codes their signs. A
+// backslash before a character that is no code shows as written (a folder's name).
 template <class Text, class Line>
 void walkPlain(const std::wstring& s, Text shown, Line newLine)
 {
     static const wchar_t kSpace = L' ';
     static const wchar_t kBackslash = L'\\';
-    wchar_t last = 0;  // the line's last character shown, 0 at its start
+    wchar_t last = 0;         // the line's last character shown, 0 at its start
+    bool apartAfter = false;  // whether a stack just shown stands apart from a character after it
     auto text = [&](const wchar_t* p, size_t count, bool breaks) {
         if (count == 0) return;
+        // Set off as a stack is from what stands before it, and kept with it: "\S1/2;2" reads 1/2 2.
+        if (apartAfter && p[0] != kSpace) shown(&kSpace, 1, false);
+        apartAfter = false;
         shown(p, count, breaks);
         last = p[count - 1];
     };
-    auto line = [&] {
-        newLine();
+    auto line = [&](size_t at, wchar_t code) {
+        newLine(at, code);
         last = 0;
+        apartAfter = false;
     };
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         wchar_t c = s[i];
         if (c == L'{' || c == L'}') continue;
         if (c == L'\n') {
-            line();
+            line(i, c);
             continue;
         }
         if (c != L'\\' || i + 1 >= n) {
@@ -267,7 +300,9 @@ void walkPlain(const std::wstring& s, Text shown, Line newLine)
         wchar_t code = s[++i];
         switch (code) {
             case L'P':
-                line();
+            case L'N':
+            case L'X':
+                line(i - 1, code);
                 break;
             case L'~':
                 text(&kSpace, 1, false);
@@ -284,9 +319,12 @@ void walkPlain(const std::wstring& s, Text shown, Line newLine)
             case L'K':
             case L'k':
                 break;  // underline, overline, strike: no width
-            case L'S':
-                i = showStack(s, i + 1, last != 0 && last != kSpace, text);
+            case L'S': {
+                bool apart = false;
+                i = showStack(s, i + 1, last, text, &apart);
+                apartAfter = apart;
                 break;
+            }
             case L'f':
             case L'F':
             case L'H':
@@ -308,6 +346,18 @@ void walkPlain(const std::wstring& s, Text shown, Line newLine)
     }
 }
 
+// Where a dimension's own text wraps at the dimension line: its first "\X" code, npos without one.
+size_t dimensionLineWrap(const std::wstring& s)
+{
+    size_t wrap = std::wstring::npos;
+    walkPlain(
+        s, [](const wchar_t*, size_t, bool) {},
+        [&wrap](size_t at, wchar_t code) {
+            if (code == L'X' && wrap == std::wstring::npos) wrap = at;
+        });
+    return wrap;
+}
+
 // A line of the contents as shown (up to a line break), and which of its characters are spaces a
 // line may break at.
 struct Paragraph
@@ -325,7 +375,7 @@ std::vector<Paragraph> paragraphsOf(const std::wstring& s)
             out.back().text.append(p, n);
             for (size_t k = 0; k < n; ++k) out.back().breaks.push_back(breaks && p[k] == L' ');
         },
-        [&out] { out.emplace_back(); });
+        [&out](size_t, wchar_t) { out.emplace_back(); });
     return out;
 }
 
@@ -1043,8 +1093,9 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     std::wstring text = mText.empty() ? L"<>" : mText;
     size_t at = text.find(L"<>");
     if (at != std::wstring::npos) text.replace(at, 2, number);
+    const size_t wrap = dimensionLineWrap(text);  // what follows it stands below the line
     AcDbMText* pText = new AcDbMText;
-    pText->setContents(text.c_str());
+    pText->setContents(text.substr(0, wrap).c_str());
     pText->setTextHeight(look.textHeight);
     pText->setAttachment(AcDbMText::kMiddleCenter);
     pText->setNormal(mNormal);
@@ -1079,6 +1130,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
         out.push_back(new AcDbSolid(d2, d2 - back + wide, d2 - back - wide));
     }
     out.push_back(pText);
+    if (wrap != std::wstring::npos) out.push_back(textBelowLine(*pText, text.substr(wrap + 2), dl, dir));
     for (AcDbEntity* p : out) p->setPropertiesFrom(this);
     return out;
 }
