@@ -4,13 +4,16 @@
 // dimension itself holds (the ACAD application's DSTYLE group), as the block its writer made of it
 // shows them (and ezdxf renders them, but where a style leaves the places or the separator to the
 // defaults, which are two and a comma in ezdxf); one made in a session keeps its own factor. Arrows
-// that do not fit between the extension lines stand outside them. The overrides and the style's
-// values are read once, not at each draw, and a draw after any of them changed shows the change.
+// that do not fit between the extension lines stand outside them. Its tolerance or its limits stand
+// stacked after the number or in its place, where the style or the overrides switch them on. The
+// overrides and the style's values are read once, not at each draw, and a draw after any of them
+// changed shows the change.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,10 @@ namespace {
 // Standard, as a metric drawing has it; Big measures a hundredfold in small sizes; Scaled doubles its
 // sizes. The others, in the small sizes, write the number their way: measured two thousandfold (a
 // run of metres in a drawing of millimetres), at two places, at two places without trailing zeros
-// and with a comma, at two places with every zero, rounded to quarters, and followed by " mm".
+// and with a comma, at two places with every zero, rounded to quarters, and followed by " mm". The
+// last three show tolerances at half the text's height: Hundredths at two places with every zero and
+// a comma, none of its own; Toleranced the same with its own tolerances of +0.1 and -0.2 on; Fine,
+// at two places with a point, its own of 0.005 each way on, at three places without leading zeros.
 const char kStyles[] =
     "0 TABLE;2 DIMSTYLE;5 A;330 0;100 AcDbSymbolTable;70 9;100 AcDbDimStyleTable;71 0;"
     "0 DIMSTYLE;105 B;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Standard;70 0;"
@@ -47,6 +53,12 @@ const char kStyles[] =
     "41 0.18;140 0.25;45 0.25;271 2;278 46;"
     "0 DIMSTYLE;105 13;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Millimetres;70 0;"
     "3 <> mm;41 0.18;140 0.25;"
+    "0 DIMSTYLE;105 14;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Hundredths;70 0;"
+    "41 0.18;140 0.25;78 0;146 0.5;271 2;278 44;"
+    "0 DIMSTYLE;105 15;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Toleranced;70 0;"
+    "41 0.18;47 0.1;48 0.2;71 1;78 0;140 0.25;146 0.5;271 2;278 44;"
+    "0 DIMSTYLE;105 16;330 A;100 AcDbSymbolTableRecord;100 AcDbDimStyleTableRecord;2 Fine;70 0;"
+    "41 0.18;47 0.005;48 0.005;71 1;78 0;140 0.25;146 0.5;271 2;272 3;284 4;"
     "0 ENDTAB";
 
 // A rotated dimension of style given measuring the length given along x from y, its line 3 above,
@@ -87,6 +99,23 @@ Shown shownBy(const std::vector<HostGiPrimitive>& drawn)
         }
     }
     return s;
+}
+
+// What the one dimension of a drawing of the styles draws, as read and as read again from its save in
+// the binary form, which keeps the style's values and the overrides as the file gave them.
+std::vector<std::vector<HostGiPrimitive>> drawnAsReadAndSaved(const std::string& dimension)
+{
+    const std::string drawing = drawingText(kStyles, dimension);
+    AcDbDatabase binary(false, true);
+    const std::string bytes[] = {drawing, readAndSave(binary, drawing, ZHostDrawing::kDwg)};
+    std::vector<std::vector<HostGiPrimitive>> out;
+    for (const std::string& read : bytes) {
+        AcDbDatabase back(false, true);
+        std::vector<std::vector<HostGiPrimitive>> drawn = drawnEntities(back, read);
+        EXPECT_EQ(1u, drawn.size());
+        if (drawn.size() == 1) out.push_back(std::move(drawn[0]));
+    }
+    return out;
 }
 
 }  // namespace
@@ -145,16 +174,8 @@ TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string drawing = drawingText(kStyles, c.dimension);
-        // As read, and read again from its save in the binary form, which keeps the style's values and
-        // the overrides as the file gave them.
-        AcDbDatabase binary(false, true);
-        const std::string bytes[] = {drawing, readAndSave(binary, drawing, ZHostDrawing::kDwg)};
-        for (const std::string& read : bytes) {
-            AcDbDatabase back(false, true);
-            const std::vector<std::vector<HostGiPrimitive>> drawn = drawnEntities(back, read);
-            ASSERT_EQ(1u, drawn.size());
-            const Shown shown = shownBy(drawn[0]);
+        for (const std::vector<HostGiPrimitive>& drawn : drawnAsReadAndSaved(c.dimension)) {
+            const Shown shown = shownBy(drawn);
             EXPECT_EQ(c.text, shown.text);
             EXPECT_NEAR(c.height, shown.height, 1e-9);
             ASSERT_EQ(2u, shown.arrows.size());
@@ -369,4 +390,209 @@ TEST(DimensionStyle, ADrawAfterAChangeShowsTheChange)
     pDim->setDimlfac(3.0);
     pDim->close();
     EXPECT_EQ(L"18", shown().text);
+}
+
+namespace {
+
+// Each text a dimension shows and its height, in the order drawn.
+std::vector<std::pair<std::wstring, double>> textsShownBy(const std::vector<HostGiPrimitive>& drawn)
+{
+    std::vector<std::pair<std::wstring, double>> out;
+    for (const HostGiPrimitive& p : drawn)
+        if (p.kind == HostGiPrimitive::kText) out.emplace_back(p.text, p.height);
+    return out;
+}
+
+}  // namespace
+
+// With DIMTOL on, a dimension's number is followed by its plus tolerance (DIMTP) over its minus
+// (DIMTM), or by one value after a "±" where the two are equal; with DIMLIM on (and DIMTOL off, which
+// wins where both are), its number gives way to its upper limit over its lower, a text of its own
+// about the number standing about them. Each of these values comes from the dimension's overrides,
+// else its style, else the default (off, 0); they are written as the measurement is, but at DIMTDEC's
+// places and with DIMTZIN's zeros where those are given, neither rounded nor with DIMPOST's text
+// (as ezdxf writes the block's text), DIMTFAC times the text's height high (the text's own where no
+// factor is given). A value no style may hold leaves the style's in force.
+TEST(DimensionStyle, ToleranceFollowsTheNumberAndLimitsTakeItsPlace)
+{
+    const std::string tolerances = "1070 71;1070 1;1070 47;1040 0.1;1070 48;1040 0.2";
+    const std::string limits = "1070 72;1070 1;1070 47;1040 0.1;1070 48;1040 0.2";
+    std::string ownText = dimension("Hundredths", overrides(limits), "6.25");
+    ownText.replace(ownText.find(";1 <>;"), 6, ";1 L=<> TYP;");
+    // A note after "\X" stands below the line, the tolerance or limits beside the number above it.
+    auto noted = [](std::string dimension) {
+        return dimension.replace(dimension.find(";1 <>;"), 6, ";1 <>\\XTYP.;");
+    };
+    const struct
+    {
+        const char* what;
+        std::string dimension;
+        std::vector<std::pair<std::wstring, double>> shown;  // each text and its height
+    } cases[] = {
+        {"tolerances of the overrides",
+         dimension("Hundredths", overrides(tolerances), "6.25"),
+         {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}}},
+        {"limits of the overrides",
+         dimension("Hundredths", overrides(limits), "6.25"),
+         {{L"6,35", 0.125}, {L"6,05", 0.125}}},
+        {"equal tolerances",
+         dimension("Hundredths", overrides("1070 71;1070 1;1070 47;1040 0.1;1070 48;1040 0.1"), "6.25"),
+         {{L"6,25", 0.25}, {L"\u00B10,10", 0.125}}},
+        {"both on: the tolerances",
+         dimension("Hundredths", overrides("1070 72;1070 1;" + tolerances), "6.25"),
+         {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}}},
+        {"both off by default",
+         dimension("Hundredths", overrides("1070 47;1040 0.1;1070 48;1040 0.2"), "6.25"),
+         {{L"6,25", 0.25}}},
+        {"tolerances of the style",
+         dimension("Toleranced", "", "6.25"),
+         {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}}},
+        {"the style's switched off",
+         dimension("Toleranced", overrides("1070 71;1070 0"), "6.25"),
+         {{L"6,25", 0.25}}},
+        {"an override of one tolerance",
+         dimension("Toleranced", overrides("1070 47;1040 0.3"), "6.25"),
+         {{L"6,25", 0.25}, {L"+0,30", 0.125}, {L"-0,20", 0.125}}},
+        {"limits of the style's tolerances",
+         dimension("Toleranced", overrides("1070 71;1070 0;1070 72;1070 1"), "6.25"),
+         {{L"6,35", 0.125}, {L"6,05", 0.125}}},
+        {"signs of negative and nought tolerances",
+         dimension("Hundredths", overrides("1070 71;1070 1;1070 47;1040 -0.1;1070 48;1040 -0.3"), "6.25"),
+         {{L"6,25", 0.25}, {L"-0,10", 0.125}, {L"+0,30", 0.125}}},
+        {"a nought tolerance",
+         dimension("Hundredths", overrides("1070 71;1070 1;1070 47;1040 0.0;1070 48;1040 0.2"), "6.25"),
+         {{L"6,25", 0.25}, {L" 0,00", 0.125}, {L"-0,20", 0.125}}},
+        {"the style's places and zeros of tolerances",
+         dimension("Fine", "", "6.25"),
+         {{L"6.25", 0.25}, {L"\u00B1.005", 0.125}}},
+        {"the overrides' places, zeros and height of tolerances",
+         dimension("Toleranced", overrides("1070 272;1070 3;1070 284;1070 4;1070 146;1040 0.8"), "6.25"),
+         {{L"6,25", 0.25}, {L"+,100", 0.2}, {L"-,200", 0.2}}},
+        // Neither DIMTDEC nor DIMTZIN nor DIMTFAC given: the number's places and zeros (trailing ones
+        // left out), the text's height.
+        {"the number's places and zeros",
+         dimension("Comma", overrides(tolerances), "6.25"),
+         {{L"6,25", 0.25}, {L"+0,1", 0.25}, {L"-0,2", 0.25}}},
+        {"tolerances after the number's text",
+         dimension("Millimetres", overrides(tolerances)),
+         {{L"6 mm", 0.25}, {L"+0.1", 0.25}, {L"-0.2", 0.25}}},
+        {"limits neither rounded nor with the number's text",
+         dimension("Quarters", overrides("1070 3;1000 <> mm;" + limits), "6.2"),
+         {{L"6.3", 0.25}, {L"6", 0.25}}},
+        {"limits by the measurement's factor",
+         dimension("Big", overrides(limits), "6"),
+         {{L"600.1", 0.25}, {L"599.8", 0.25}}},
+        {"limits in a text of its own",
+         ownText,
+         {{L"L=", 0.25}, {L"6,35", 0.125}, {L"6,05", 0.125}, {L" TYP", 0.25}}},
+        {"tolerances above a note below the line",
+         noted(dimension("Hundredths", overrides(tolerances), "6.25")),
+         {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}, {L"TYP.", 0.25}}},
+        {"limits above a note below the line",
+         noted(dimension("Hundredths", overrides(limits), "6.25")),
+         {{L"6,35", 0.125}, {L"6,05", 0.125}, {L"TYP.", 0.25}}},
+        // Switches other than 0 and 1, a height factor not above 0, places past eight, zeros past the
+        // bits there are, a tolerance that is no number.
+        {"values out of range",
+         dimension("Toleranced",
+                   overrides("1070 71;1070 2;1070 72;1070 -1;1070 146;1040 0.0;1070 272;1070 9;1070 284;1070 "
+                             "16;1070 47;1040 1e999"),
+                   "6.25"),
+         {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::vector<HostGiPrimitive>& drawn : drawnAsReadAndSaved(c.dimension)) {
+            const std::vector<std::pair<std::wstring, double>> texts = textsShownBy(drawn);
+            EXPECT_EQ(c.shown.size(), texts.size()) << narrowText(shownBy(drawn).text);
+            for (size_t i = 0; i < std::min(texts.size(), c.shown.size()); ++i) {
+                EXPECT_EQ(c.shown[i].first, texts[i].first);
+                EXPECT_NEAR(c.shown[i].second, texts[i].second, 1e-9) << narrowText(texts[i].first);
+            }
+        }
+    }
+}
+
+// The plan picture, mapped back to drawing units by its green reference line from (0, 0) to (10, 0),
+// of dimensions of 6.25 at two places with a comma, the tolerance's values half the text's 0.25 high,
+// each text standing about x 3 on its dimension line (every character 0.6 of its height wide, as the
+// stand-in's texts are): the number, its baseline at the foot of the figure, and after it +0,10 over
+// -0,20, the lower on the number's baseline, the upper 1.4 times their height above it (their stack
+// 1.2 times their two heights high, as ezdxf's drawing add-on stacks them); the limits 6,35 over 6,05
+// alone; the number and ±0,10 on its baseline. The figure stands centred on the text's position, and
+// the dimension line stops a quarter of the text's height short of its whole width.
+TEST(DimensionStyle, ThePictureStacksTheToleranceOrLimitsAfterTheNumber)
+{
+    const std::string tolerances = "1070 47;1040 0.1;1070 48;1040 0.2;1070 71;1070 1";
+    const std::string limits = "1070 47;1040 0.1;1070 48;1040 0.2;1070 72;1070 1";
+    const std::string equal = "1070 47;1040 0.1;1070 48;1040 0.1;1070 71;1070 1";
+    struct Placed
+    {
+        const char* text;
+        double x, y;  // where its baseline starts
+    };
+    const Placed number = {"6,25", 2.5125, 7.85};
+    const struct
+    {
+        double y;               // the dimension line's
+        double gapFrom, gapTo;  // where it stops short of the figure
+        std::vector<Placed> texts;
+    } shown[] = {
+        {8, 2.45, 3.55, {number, {"+0,10", 3.1125, 8.025}, {"-0,20", 3.1125, 7.85}}},
+        {13, 2.7875, 3.2125, {{"6,35", 2.85, 13.025}, {"6,05", 2.85, 12.85}}},
+        {18, 2.45, 3.55, {{"6,25", 2.5125, 17.875}, {"\xC2\xB1\x30,10", 3.1125, 17.875}}},  // ±0,10
+    };
+    const std::string entities =
+        "0 LINE;5 70;100 AcDbEntity;8 0;62 3;100 AcDbLine;10 0;20 0;30 0;11 10;21 0;31 0;" +
+        dimension("Hundredths", overrides(tolerances), "6.25", 5) + ";" +
+        dimension("Hundredths", overrides(limits), "6.25", 10) + ";" +
+        dimension("Hundredths", overrides(equal), "6.25", 15);
+    AcDbDatabase db(false, true);
+    drawnEntities(db, drawingText(kStyles, entities));
+    const std::string svg = planPicture(db);
+    const std::vector<SvgStroke> all = svgStrokes(svg);
+    const SvgPlanMap map = svgPlanMap(all, "#00FF00", 10.0);
+    ASSERT_TRUE(map.found) << svg;
+    const std::vector<SvgStroke> strokes = svgStrokesInDrawing(svg, "#00FF00", 10.0);
+    // The picture's texts in drawing units: what each reads, where its baseline starts, its height.
+    struct SvgText
+    {
+        std::string text;
+        SvgPoint at;
+        double height;
+    };
+    std::vector<SvgText> texts;
+    const std::regex element("<text x=\"(\\S+)\" y=\"(\\S+)\" [^>]*font-size=\"(\\S+)\"[^>]*>([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it)
+        texts.push_back({(*it)[4], map.drawn(SvgPoint{std::stod((*it)[1]), std::stod((*it)[2])}),
+                         std::stod((*it)[3]) * 0.72 / map.scale});
+    EXPECT_EQ(7u, texts.size());
+    for (const auto& d : shown) {
+        SCOPED_TRACE(d.y);
+        for (const auto& t : d.texts) {
+            SCOPED_TRACE(t.text);
+            const auto found = std::find_if(texts.begin(), texts.end(), [&t](const SvgText& s) {
+                return s.text == t.text && std::fabs(s.at.x - t.x) < 1e-3 && std::fabs(s.at.y - t.y) < 1e-3;
+            });
+            EXPECT_NE(texts.end(), found);
+            if (found != texts.end()) {
+                EXPECT_NEAR(t.text == number.text ? 0.25 : 0.125, found->height, 1e-3);
+            }
+        }
+        // The dimension line's pieces, from one extension line to the other.
+        std::vector<std::pair<double, double>> runs;
+        for (const SvgStroke& s : strokes)
+            if (s.fill.empty() || s.fill == "none")
+                for (const std::vector<SvgPoint>& piece : s.pieces)
+                    if (piece.size() == 2 && std::fabs(piece[0].y - d.y) < 1e-3 &&
+                        std::fabs(piece[1].y - d.y) < 1e-3)
+                        runs.emplace_back(std::min(piece[0].x, piece[1].x), std::max(piece[0].x, piece[1].x));
+        std::sort(runs.begin(), runs.end());
+        EXPECT_EQ(2u, runs.size());
+        if (runs.size() != 2) continue;
+        EXPECT_NEAR(0.0, runs[0].first, 1e-3);
+        EXPECT_NEAR(d.gapFrom, runs[0].second, 1e-3);
+        EXPECT_NEAR(d.gapTo, runs[1].first, 1e-3);
+        EXPECT_NEAR(6.25, runs[1].second, 1e-3);
+    }
 }

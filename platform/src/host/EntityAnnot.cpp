@@ -21,15 +21,24 @@ double styleWidthFactor(AcDbObjectId style)
     return p ? p->xScale() : 1.0;
 }
 
-// Where a middle-centred text crosses the segment from a to b: t0 < t1, the part of the segment
-// (0 at a, 1 at b) inside the text's box widened by a quarter of its height on every side, when
-// the box itself meets the segment; t0 >= t1 when it does not.
-void figureOnLine(const AcDbMText& text, const AcGePoint3d& a, const AcGePoint3d& b, double& t0, double& t1)
+// A dimension's figure: the texts it shows about its text position, and their box, centred there
+// along the first text's direction.
+struct Figure
 {
-    const AcGeVector3d u = text.direction().normal();
-    const AcGeVector3d v = text.normal().crossProduct(u).normal();
-    const double halfW = text.actualWidth() / 2, halfH = text.actualHeight() / 2;
-    const AcGeVector3d fromCentre = a - text.location(), along = b - a;
+    std::vector<AcDbMText*> texts;
+    AcGePoint3d centre;
+    AcGeVector3d u, v;
+    double halfW = 0.0, halfH = 0.0, gap = 0.0;  // gap: how far a line stops short of the box
+};
+
+// Where a figure crosses the segment from a to b: t0 < t1, the part of the segment (0 at a, 1 at b)
+// inside the figure's box widened by its gap on every side, when the box itself meets the segment;
+// t0 >= t1 when it does not.
+void figureOnLine(const Figure& figure, const AcGePoint3d& a, const AcGePoint3d& b, double& t0, double& t1)
+{
+    const AcGeVector3d &u = figure.u, &v = figure.v;
+    const double halfW = figure.halfW, halfH = figure.halfH;
+    const AcGeVector3d fromCentre = a - figure.centre, along = b - a;
     // The segment's stretch within |offset along each axis| <= half, for the box itself (grown 0)
     // and for the gap round it.
     auto inside = [&](double grow, double& lo, double& hi) {
@@ -56,30 +65,28 @@ void figureOnLine(const AcDbMText& text, const AcGePoint3d& a, const AcGePoint3d
     t0 = 1.0;
     t1 = 0.0;
     double lo = 0.0, hi = 0.0;
-    if (halfW <= 0.0 || halfH <= 0.0 || !inside(0.0, lo, hi) || !inside(text.textHeight() / 4, lo, hi))
-        return;
+    if (halfW <= 0.0 || halfH <= 0.0 || !inside(0.0, lo, hi) || !inside(figure.gap, lo, hi)) return;
     t0 = lo;
     t1 = hi;
 }
 
 // The part of a dimension's own text after its "\X", which DXF puts below the dimension line: a text
-// as high as the part before it, centred under it, its top below the lower of that part and the line
-// (which runs through onLine along dir) by the gap the line leaves about a text, a quarter of the
-// height.
-AcDbMText* textBelowLine(const AcDbMText& above, const std::wstring& contents, const AcGePoint3d& onLine,
-                         const AcGeVector3d& dir)
+// of the height given, centred under the figure above it, its top below the lower of that figure and
+// the line (which runs through onLine along dir) by the gap the line leaves about a text, a quarter
+// of the height.
+AcDbMText* textBelowLine(const Figure& above, const std::wstring& contents, double height,
+                         const AcGePoint3d& onLine, const AcGeVector3d& dir)
 {
-    const AcGeVector3d up = above.normal().crossProduct(above.direction()).normal();
-    const AcGePoint3d& at = above.location();
+    const AcGePoint3d& at = above.centre;
     const AcGePoint3d lineAt = onLine + dir * (at - onLine).dotProduct(dir);
-    const double down = std::max(above.actualHeight() / 2, (at - lineAt).dotProduct(up));
+    const double down = std::max(above.halfH, (at - lineAt).dotProduct(above.v));
     AcDbMText* p = new AcDbMText;
     p->setContents(contents.c_str());
-    p->setTextHeight(above.textHeight());
+    p->setTextHeight(height);
     p->setAttachment(AcDbMText::kTopCenter);
-    p->setNormal(above.normal());
-    p->setDirection(above.direction());
-    p->setLocation(at - up * (down + above.textHeight() / 4));
+    p->setNormal(above.u.crossProduct(above.v));
+    p->setDirection(above.u);
+    p->setLocation(at - above.v * (down + height / 4));
     return p;
 }
 
@@ -990,6 +997,83 @@ Acad::ErrorStatus AcDbMInsertBlock::subTransformBy(const AcGeMatrix3d& m)
 
 // --- dimensions ---------------------------------------------------------------
 
+namespace {
+
+// A text of a dimension's figure beside the one given: in its plane and direction, of the height given,
+// its attachment point where given.
+AcDbMText* besideText(const AcDbMText& like, const std::wstring& contents, double height,
+                      AcDbMText::AttachmentPoint attachment, const AcGePoint3d& where)
+{
+    AcDbMText* p = new AcDbMText;
+    p->setContents(contents.c_str());
+    p->setTextHeight(height);
+    p->setAttachment(attachment);
+    p->setNormal(like.normal());
+    p->setDirection(like.direction());
+    p->setLocation(where);
+    return p;
+}
+
+// The figure a dimension's text (middle-centred on its text position) makes with the stack: the text,
+// the stack at the height given, then the text after the measurement where limits stand in its place,
+// side by side on one foot and centred as one on the text position, as ezdxf's drawing add-on shows a
+// dimension's block: the stack's parts centred over each other, the lower (or one value alone) on the
+// foot, the upper's foot 1.4 times their height above it (a stack 1.2 times their two heights high).
+// The text without anything beside it stays as it is; an empty one is left out. Takes the texts.
+Figure figureOf(AcDbMText* pText, const std::wstring& after, const zhost::DimensionStack& stack,
+                double stackHeight)
+{
+    Figure figure;
+    figure.centre = pText->location();
+    figure.u = pText->direction().normal();
+    figure.v = pText->normal().crossProduct(figure.u).normal();
+    const double height = pText->textHeight(), w = pText->actualWidth(), h = pText->actualHeight();
+    figure.gap = height / 4;
+    if (stack.upper.empty() && after.empty()) {
+        figure.texts = {pText};
+        figure.halfW = w / 2;
+        figure.halfH = h / 2;
+        return figure;
+    }
+    std::vector<AcDbMText*> parts;
+    for (const std::wstring* pPart : {&stack.upper, &stack.lower})
+        if (!pPart->empty())
+            parts.push_back(besideText(*pText, *pPart, stackHeight, AcDbMText::kBottomCenter, figure.centre));
+    double stackW = 0.0;
+    for (const AcDbMText* p : parts) stackW = std::max(stackW, p->actualWidth());
+    const double stackH = parts.size() == 2 ? 2.4 * stackHeight : parts.empty() ? 0.0 : stackHeight;
+    AcDbMText* pAfter =
+        after.empty() ? nullptr : besideText(*pText, after, height, AcDbMText::kMiddleCenter, figure.centre);
+    const double afterW = pAfter ? pAfter->actualWidth() : 0.0,
+                 afterH = pAfter ? pAfter->actualHeight() : 0.0;
+    const double width = w + stackW + afterW, tall = std::max({h, stackH, afterH});
+    // Each text placed by how far along its left side or middle stands from the figure's left, and
+    // its foot or middle from the figure's foot.
+    const AcGePoint3d corner = figure.centre - figure.u * (width / 2) - figure.v * (tall / 2);
+    auto place = [&](AcDbMText* p, double along, double up) {
+        p->setLocation(corner + figure.u * along + figure.v * up);
+    };
+    if (w > 0.0 || h > 0.0) {
+        place(pText, w / 2, h / 2);
+        figure.texts.push_back(pText);
+    } else {
+        delete pText;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        place(parts[i], w + stackW / 2, parts.size() == 2 && i == 0 ? 1.4 * stackHeight : 0.0);
+        figure.texts.push_back(parts[i]);
+    }
+    if (pAfter) {
+        place(pAfter, w + stackW + afterW / 2, afterH / 2);
+        figure.texts.push_back(pAfter);
+    }
+    figure.halfW = width / 2;
+    figure.halfH = tall / 2;
+    return figure;
+}
+
+}  // namespace
+
 ZHOST_RX_DEFINE_MEMBERS(AcDbDimension)
 ZHOST_VIEWPORT_AS_WORLD(AcDbDimension)
 ZHOST_DEFINE_FILING(AcDbDimension, AcDbEntity)
@@ -1088,14 +1172,33 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const zhost::DimensionLook look = zhost::dimensionLook(*this);
     const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
-    // The measurement, or the dimension's own text with "<>" standing for it.
-    const std::wstring number = zhost::dimensionNumber(look, measurement());
-    std::wstring text = mText.empty() ? L"<>" : mText;
-    size_t at = text.find(L"<>");
-    if (at != std::wstring::npos) text.replace(at, 2, number);
-    const size_t wrap = dimensionLineWrap(text);  // what follows it stands below the line
+    // The measurement, or the dimension's own text with "<>" standing for it, a tolerance after it;
+    // limits stand in the measurement's place (a text that does not show it shows none).
+    const double measured = measurement();
+    zhost::DimensionStack stack = zhost::dimensionStack(look, measured);
+    std::wstring text = mText.empty() ? L"<>" : mText, after;
+    const size_t at = text.find(L"<>");
+    if (at == std::wstring::npos) {
+        if (stack.limits) stack = zhost::DimensionStack();
+    } else if (stack.limits) {
+        after = text.substr(at + 2);
+        text.erase(at);
+    } else {
+        text.replace(at, 2, zhost::dimensionNumber(look, measured));
+    }
+    // What follows the first "\X" stands below the line; the tolerance or limits stay above it.
+    std::wstring below;
+    bool wrapped = false;
+    for (std::wstring* pPart : {&text, &after}) {
+        const size_t wrap = dimensionLineWrap(*pPart);
+        if (wrapped || wrap == std::wstring::npos) continue;
+        wrapped = true;
+        below = pPart->substr(wrap + 2) + (pPart == &text ? after : std::wstring());
+        pPart->erase(wrap);
+        if (pPart == &text) after.clear();
+    }
     AcDbMText* pText = new AcDbMText;
-    pText->setContents(text.substr(0, wrap).c_str());
+    pText->setContents(text.c_str());
     pText->setTextHeight(look.textHeight);
     pText->setAttachment(AcDbMText::kMiddleCenter);
     pText->setNormal(mNormal);
@@ -1106,6 +1209,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     }
     pText->setDirection(textDir);
     pText->setLocation(mTextPosition);
+    const Figure figure = figureOf(pText, after, stack, look.stackHeight);
     std::vector<AcDbEntity*> out = {new AcDbLine(x1, d1), new AcDbLine(x2, d2)};
     // Arrows that do not fit between the extension lines stand outside them, pointing in, and the
     // dimension line is carried out past them by an arrow's length, as CAD programs draw them.
@@ -1117,7 +1221,7 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     }
     // The dimension line stops short of a figure that stands on it, as a host's centred text does.
     double t0 = 1.0, t1 = 0.0;
-    figureOnLine(*pText, e1, e2, t0, t1);
+    figureOnLine(figure, e1, e2, t0, t1);
     if (t0 >= t1) {
         out.push_back(new AcDbLine(e1, e2));
     } else {
@@ -1129,8 +1233,8 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
         out.push_back(new AcDbSolid(d1, d1 + back + wide, d1 + back - wide));
         out.push_back(new AcDbSolid(d2, d2 - back + wide, d2 - back - wide));
     }
-    out.push_back(pText);
-    if (wrap != std::wstring::npos) out.push_back(textBelowLine(*pText, text.substr(wrap + 2), dl, dir));
+    out.insert(out.end(), figure.texts.begin(), figure.texts.end());
+    if (wrapped) out.push_back(textBelowLine(figure, below, look.textHeight, dl, dir));
     for (AcDbEntity* p : out) p->setPropertiesFrom(this);
     return out;
 }

@@ -24,6 +24,9 @@ struct DimensionValues
     std::optional<int> places, zeros;
     std::optional<wchar_t> separator;
     std::optional<std::wstring> post;
+    std::optional<bool> tolerance, limits;
+    std::optional<double> plus, minus, stackFactor;
+    std::optional<int> stackPlaces, stackZeros;
 };
 
 namespace {
@@ -368,6 +371,18 @@ public:
             case 45:
                 if (real && v >= 0.0) m_values.rounding = v;
                 break;
+            case 47:
+                if (real) m_values.plus = v;
+                break;
+            case 48:
+                if (real) m_values.minus = v;
+                break;
+            case 71:
+                if (real && (v == 0.0 || v == 1.0)) m_values.tolerance = v == 1.0;
+                break;
+            case 72:
+                if (real && (v == 0.0 || v == 1.0)) m_values.limits = v == 1.0;
+                break;
             case 78:
                 if (whole && v >= 0.0 && v <= 15.0) m_values.zeros = int(v);
                 break;
@@ -376,6 +391,15 @@ public:
                 break;
             case 144:
                 if (real && v > 0.0) m_values.factor = v;
+                break;
+            case 146:
+                if (real && v > 0.0) m_values.stackFactor = v;
+                break;
+            case 272:
+                if (whole && v >= 0.0 && v <= 8.0) m_values.stackPlaces = int(v);
+                break;
+            case 284:
+                if (whole && v >= 0.0 && v <= 15.0) m_values.stackZeros = int(v);
                 break;
             case 271:
                 if (whole && v >= 0.0 && v <= 8.0) m_values.places = int(v);
@@ -477,6 +501,14 @@ DimensionLook dimensionLook(const AcDbDimension& dim)
     look.zeros = valueOf(&DimensionValues::zeros, 8);
     look.separator = valueOf(&DimensionValues::separator, L'.');
     look.post = valueOf(&DimensionValues::post, std::wstring());
+    look.tolerance = valueOf(&DimensionValues::tolerance, false);
+    look.limits = valueOf(&DimensionValues::limits, false);
+    look.plus = valueOf(&DimensionValues::plus, 0.0);
+    look.minus = valueOf(&DimensionValues::minus, 0.0);
+    const double stackHeight = look.textHeight * valueOf(&DimensionValues::stackFactor, 1.0);
+    look.stackHeight = std::isfinite(stackHeight) && stackHeight > 0.0 ? stackHeight : look.textHeight;
+    look.stackPlaces = valueOf(&DimensionValues::stackPlaces, look.places);
+    look.stackZeros = valueOf(&DimensionValues::stackZeros, look.zeros);
     return look;
 }
 
@@ -509,6 +541,34 @@ std::wstring dimensionNumber(const DimensionLook& look, double measurement)
     const size_t at = look.post.find(L"<>");
     return at == std::wstring::npos ? number + look.post
                                     : look.post.substr(0, at) + number + look.post.substr(at + 2);
+}
+
+DimensionStack dimensionStack(const DimensionLook& look, double measurement)
+{
+    DimensionStack stack;
+    if (!look.tolerance && !look.limits) return stack;
+    DimensionLook form = look;
+    form.places = look.stackPlaces;
+    form.zeros = look.stackZeros;
+    form.rounding = 0.0;
+    form.post.clear();
+    if (look.tolerance) {
+        // The minus tolerance is given as what is taken off: its sign turned.
+        auto withSign = [&form](double v) {
+            return (v > 0.0 ? L"+" : v < 0.0 ? L"-" : L" ") + dimensionNumber(form, std::fabs(v));
+        };
+        if (look.plus == look.minus) {
+            stack.upper = L"\u00B1" + dimensionNumber(form, std::fabs(look.plus));
+        } else {
+            stack.upper = withSign(look.plus);
+            stack.lower = withSign(-look.minus);
+        }
+    } else {
+        stack.limits = true;
+        stack.upper = dimensionNumber(form, measurement + look.plus);
+        stack.lower = dimensionNumber(form, measurement - look.minus);
+    }
+    return stack;
 }
 
 }  // namespace zhost

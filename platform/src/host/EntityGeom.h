@@ -125,7 +125,10 @@ double arrowSize(AcDbObjectId dimStyle);
 // (DSTYLE) give, else its style (a new style's where it names none), else the default; the sizes
 // times the overall scale (DIMSCALE, 1 where none is above 0) found so. A factor of the dimension's
 // own other than 1 (one made in a session) wins over both. What the overrides and the style keep is
-// read once, with the items that hold it, not at each draw.
+// read once, with the items that hold it, not at each draw. Beside the measurement: whether its
+// tolerance (DIMTOL) or its limits (DIMLIM) show, both off by default, by its plus and minus
+// tolerances (DIMTP, DIMTM, 0 by default), at DIMTFAC times the text's height (1 by default), written
+// at DIMTDEC places with DIMTZIN's zeros (the measurement's where not given).
 struct DimensionLook
 {
     double factor, textHeight, arrowSize;
@@ -134,11 +137,25 @@ struct DimensionLook
     int zeros;
     wchar_t separator;
     std::wstring post;
+    bool tolerance, limits;
+    double plus, minus, stackHeight;
+    int stackPlaces, stackZeros;
 };
 DimensionLook dimensionLook(const AcDbDimension& dim);
 // The measurement as the look writes it, in fixed point whatever its size (a value that is no finite
 // number as the nearest that is, NaN as 0).
 std::wstring dimensionNumber(const DimensionLook& look, double measurement);
+// What a dimension shows stacked beside its measurement: with DIMTOL, the tolerances after it, the
+// plus over the minus, each with its sign (a space for nought), or one value after a "±" where they are
+// equal; else with DIMLIM, the limits in its place, the upper over the lower; else nothing. Written as
+// the measurement, but at the look's places and zeros for them, neither rounded nor with DIMPOST's text
+// (as ezdxf writes a dimension's block).
+struct DimensionStack
+{
+    bool limits = false;        // in the measurement's place, not after it
+    std::wstring upper, lower;  // one value alone: upper; nothing: both empty
+};
+DimensionStack dimensionStack(const DimensionLook& look, double measurement);
 
 // While it lives, the primitives a pass records go on in one linetype pattern, each from where the
 // one before left it (a polyline's straight runs and arcs), and the pictures stroke them as one. A
