@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzPicture.h"
 #include "ModelSpace.h"
 #include "ZoltEntityArx.h"
 #include "ZoltVariableArx.h"
@@ -154,6 +155,10 @@ void FuzzUseEntity(AcDbEntity& entity)
                 vd.hostViewport().setCamera(AcGePoint3d(-1000, -1000, 1000), AcGePoint3d::kOrigin,
                                             AcGeVector3d::kZAxis);
             hostRegenEntity(&entity, wd, vd);
+            // The host program's pictures are of the standard display.
+            if (type == kAcGiStandardDisplay)
+                FuzzCheckPicture(recording,
+                                 bIsometric ? "an entity from the south-west" : "an entity in plan");
         }
     }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzPicture.h"
 #include "host/dbfile.h"
 #include "host/gi.h"
 #include "host/services.h"
@@ -66,6 +67,7 @@ void DrawAndList(AcDbDatabase* pDb)
                 vd.hostViewport().setCamera(AcGePoint3d(-1000, -1000, 1000), AcGePoint3d::kOrigin,
                                             AcGeVector3d::kZAxis);
             hostRegenEntity(pEntity, wd, vd);
+            FuzzCheckPicture(recording, bIsometric ? "an entity from the south-west" : "an entity in plan");
         }
         pEntity->close();
         CHostPalette palette;

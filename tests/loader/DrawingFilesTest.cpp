@@ -966,6 +966,28 @@ TEST_F(DrawingFiles, ANameWithANulSavesNamingOneLayer)
     }
 }
 
+// characters-no-picture-holds.dxf (tests/loader/data) holds a dimension whose overrides give it the
+// separator U+FFFF and a multi-line text holding U+FFFE and U+FFFF, characters XML does not allow:
+// both pictures of the host program parse in Python's XML parser, the dimension's number with the
+// default separator, the text's characters as U+FFFD.
+TEST_F(DrawingFiles, PicturesOfCharactersXmlDoesNotAllowParseAsXml)
+{
+    const std::string drawing = (sourceFolder() / "data" / "characters-no-picture-holds.dxf").string();
+    std::string log;
+    ASSERT_EQ(0, host("--out " + path("o") + " " + drawing, &log)) << log;
+    const std::string parse =
+        "import sys, xml.dom.minidom\n"
+        "for path in sys.argv[1:]:\n"
+        "    for t in xml.dom.minidom.parse(path).getElementsByTagName('text'):\n"
+        "        print(ascii(t.firstChild.data))\n";
+    writeFile(m_dir / "parse.py", parse);
+    ASSERT_EQ(0, shell(std::string(kPython) + " " + path("parse.py") + " " + path("o/plan.svg") + " " +
+                           path("o/isometric.svg"),
+                       &log))
+        << log;
+    EXPECT_EQ("'6.4'\n'Supply\\ufffdAir\\ufffd'\n'6.4'\n'Supply\\ufffdAir\\ufffd'\n", log);
+}
+
 // dxfrw-split-mtext-r2007.dxf (tests/loader/data, in libdxfrw's layout) holds a multi-line text of
 // 276 bytes cut into its pieces by bytes, the first 250 long, inside the "ß" of "Größe". The host
 // program reads it whole without a word and saves it in UTF-8, in which ezdxf reads the text
@@ -1027,6 +1049,30 @@ TEST_F(DrawingFiles, TableRecordsWithoutATableOfTheirKindAreSavedInOne)
         EXPECT_NE(std::string::npos, log.find(record)) << record << log;
     EXPECT_EQ(0,
               host("--out " + path("again") + " --save " + path("again.dxf") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_TRUE(readFile(path("saved.dxf")) == readFile(path("again.dxf")));
+}
+
+// A drawing with a record of no name in each table and an application name of none among the
+// objects: records-without-a-name.dxf (tests/loader/data), which ezdxf refuses ("name has to be a
+// string"). Each is said and kept in its table with an empty name: ezdxf reads the save, with each
+// table's records, and the binary save saves that DXF again.
+TEST_F(DrawingFiles, TableRecordsWithoutANameAreSavedWithAnEmptyOne)
+{
+    const fs::path file = sourceFolder() / "data" / "records-without-a-name.dxf";
+    std::string log;
+    EXPECT_EQ(3, host("--out " + path("o") + " --save " + path("saved.dxf") + " " + file.string(), &log));
+    for (const char* record : {"41 (VPORT)", "42 (LTYPE)", "43 (LAYER)", "44 (STYLE)", "45 (VIEW)",
+                               "46 (UCS)", "47 (APPID)", "48 (DIMSTYLE)", "49 (BLOCK_RECORD)", "40 (APPID)"})
+        EXPECT_NE(std::string::npos, log.find(std::string("object ") + record +
+                                              ": it has no name; it is kept with an empty one"))
+            << log;
+    EXPECT_EQ(0, ezdxf("tables " + path("saved.dxf"), &log)) << log;
+    for (const char* record : {"VPORT  41\n", "VIEW  45\n", "UCS  46\n", "APPID ACAD 20\n", "LAYER  43\n"})
+        EXPECT_NE(std::string::npos, log.find(record)) << record << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + path("saved.dwg") + " " + path("saved.dxf"), &log))
+        << log;
+    EXPECT_EQ(0, host("--out " + path("o") + " --save " + path("again.dxf") + " " + path("saved.dwg"), &log))
         << log;
     EXPECT_TRUE(readFile(path("saved.dxf")) == readFile(path("again.dxf")));
 }

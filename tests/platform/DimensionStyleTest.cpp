@@ -171,6 +171,13 @@ TEST(DimensionStyle, ADimensionShowsWhatItsStyleAndOverridesGive)
          dimension("Comma", overrides("1070 271;1070 9;1070 78;1070 16;1070 278;1070 9;1070 45;1040 -1.0"),
                    "6.403"),
          L"6,4", 0.25, 0.18},
+        // Separators a text cannot show: noncharacters (a picture holding U+FFFF is no XML), a C1 control.
+        {"a separator U+FFFF", dimension("Comma", overrides("1070 278;1070 65535"), "6.403"), L"6,4", 0.25,
+         0.18},
+        {"a separator U+FDD0", dimension("Comma", overrides("1070 278;1070 64976"), "6.403"), L"6,4", 0.25,
+         0.18},
+        {"a separator U+0085", dimension("Comma", overrides("1070 278;1070 133"), "6.403"), L"6,4", 0.25,
+         0.18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

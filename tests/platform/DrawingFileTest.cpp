@@ -2935,9 +2935,9 @@ TEST(DrawingFile, ARecordOutOfItsTableIsOneOfItsNamesRecords)
         const char *kind, *name;
         std::wstring said;
     } cases[] = {
-        {"a linetype named by its class, which a layer names",
+        {"a linetype named by its class, which a layer of no name names",
          dxfOf("0 SECTION;2 OBJECTS;0 AcDbLinetypeTableRecord;2 FZ2;0 LAYER;6 FZ2;0 EOF"), "LTYPE", "FZ2",
-         L""},
+         L"LAYER at line 9: it has no name; it is kept with an empty one"},
         {"a layer named by its class, which a line names",
          dxfOf(
              "0 SECTION;2 OBJECTS;0 AcDbLayerTableRecord;5 40;2 Walls;0 ENDSEC;0 SECTION;2 ENTITIES;"
@@ -3010,6 +3010,86 @@ std::string tableHolding(const std::string& dxf, const std::string& handle)
 }
 
 }  // namespace
+
+// A table record its file gives no name (no 2) is kept in the table of its kind with an empty name,
+// as a save writes it (readers refuse a record without a name: ezdxf the whole file), and the open
+// says so: of every kind, the stand-in's own and those it keeps as read (an application name, a
+// viewport, a view, a UCS), standing among the objects, in its table, or in another table. Saved
+// in either form, each record has its name, and the drawing opens with no report.
+TEST(DrawingFile, ATableRecordWithoutANameIsKeptWithAnEmptyOneAndSaid)
+{
+    const struct
+    {
+        const char *kind, *marker;
+    } kinds[] = {{"APPID", "AcDbRegAppTableRecord"},      {"VPORT", "AcDbViewportTableRecord"},
+                 {"VIEW", "AcDbViewTableRecord"},         {"UCS", "AcDbUCSTableRecord"},
+                 {"LAYER", "AcDbLayerTableRecord"},       {"LTYPE", "AcDbLinetypeTableRecord"},
+                 {"STYLE", "AcDbTextStyleTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+                 {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+    enum Place
+    {
+        kAmongObjects,
+        kInItsTable,
+        kInAnotherTable
+    };
+    for (const auto& k : kinds)
+        for (Place place : {kAmongObjects, kInItsTable, kInAnotherTable}) {
+            const std::string kind = k.kind, other = kind == "LAYER" ? "LTYPE" : "LAYER";
+            SCOPED_TRACE(kind + (place == kAmongObjects ? " among the objects"
+                                 : place == kInItsTable ? " in its table"
+                                                        : " in the " + other + " table"));
+            const std::string record =
+                "0 " + kind + ";5 40;100 AcDbSymbolTableRecord;100 " + k.marker + ";70 0;";
+            auto table = [&record](const std::string& of, bool holding) {
+                return "0 TABLE;2 " + of + ";100 AcDbSymbolTable;70 1;" + (holding ? record : "") +
+                       "0 ENDTAB;";
+            };
+            const std::string text =
+                dxfOf("0 SECTION;2 TABLES;" + table(kind, place == kInItsTable) +
+                      table(other, place == kInAnotherTable) + "0 ENDSEC;0 SECTION;2 OBJECTS;" +
+                      (place == kAmongObjects ? record : "") + "0 ENDSEC;0 EOF");
+            AcDbDatabase db(false, true);
+            ZHostDrawing::Report report;
+            ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+            EXPECT_EQ(1u, reported(report, L"object 40 (" + std::wstring(kind.begin(), kind.end()) +
+                                               L"): it has no name; it is kept with an empty one"));
+            const std::string first = saved(db, ZHostDrawing::kDxf);
+            for (const std::string& r : recordsOf(first, kind, {2})) EXPECT_EQ(0u, r.find("2=")) << first;
+            EXPECT_EQ(kind, tableHolding(first, "40"));
+            expectSavesSettle(db, first);
+        }
+
+    // A binary drawing keeping an application name of no name (as a save wrote it before): its name
+    // item given another code, the chunk's check sums made again. It reads as the DXF does.
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(
+        Acad::eOk,
+        ZHostDrawing::readFromBytes(
+            &db,
+            dxfOf("0 SECTION;2 OBJECTS;0 APPID;5 40;100 AcDbSymbolTableRecord;100 AcDbRegAppTableRecord;"
+                  "70 0;0 ENDSEC;0 EOF"),
+            nullptr));
+    std::string dwg = saved(db, ZHostDrawing::kDwg);
+    const std::string named = "AcDbRegAppTableRecord\n  2\n\n";
+    const size_t at = dwg.find(named);
+    ASSERT_NE(std::string::npos, at);
+    dwg.replace(at, named.size(), "AcDbRegAppTableRecord\n 71\n\n");
+    for (size_t pos = sizeof ZHostDrawing::kDwgMagic + 4; pos + 16 <= dwg.size();
+         pos += 16 + u32(dwg, pos + 4))
+        if (at > pos && at < pos + 16 + u32(dwg, pos + 4)) {
+            putU32(dwg, pos + 8,
+                   bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos + 16]), u32(dwg, pos + 4)));
+            putU32(dwg, pos + 12, bitwiseCrc(reinterpret_cast<const unsigned char*>(&dwg[pos]), 12));
+        }
+    AcDbDatabase binary(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&binary, dwg, &report));
+    EXPECT_EQ(std::vector<std::wstring>{L"object 40 (APPID): it has no name; it is kept with an empty one"},
+              report.damaged);
+    const std::string fromBinary = saved(binary, ZHostDrawing::kDxf);
+    EXPECT_EQ(std::vector<std::string>{"2="}, recordsOf(fromBinary, "APPID", {2}));
+    expectSavesSettle(binary, fromBinary);
+}
 
 // Every table record goes in the table of its kind, whatever owner the file gives it: a viewport, a
 // view, a UCS and an application name (of tables the stand-in keeps as read) as a text style does,

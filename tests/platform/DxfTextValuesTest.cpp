@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/dbfile.h"
 #include "host/dxfcodepage.h"
 #include "host/entities.h"
+#include "host/filer.h"
 #include "host/services.h"
 
 using namespace std::string_literals;
@@ -134,10 +136,11 @@ std::string withKeptValue(const std::string& dwg, const std::string& from, const
 
 }  // namespace
 
-// The filer reads a text up to a NUL, raw or in DXF's caret form "^@" (a caret takes the character
-// after it): every text value of the drawing is read so, whatever its version or code page, and
-// the read says so once. A comment and a number's value are no text read; carets that spell no NUL
-// and a code page's trail byte that is a caret stay as they are.
+// The filer reads a text up to a NUL, raw or in DXF's caret form "^@" (a caret code takes the
+// character after its caret): every text value of the drawing is read so, whatever its version or
+// code page, and the read says so once. A comment and a number's value are no text read; carets
+// that spell no NUL (a caret before a NUL stands for itself) and a code page's trail byte that is a
+// caret stay as they are.
 TEST(DxfTextValues, ValuesHoldingANulReadUpToIt)
 {
     const Case cases[] = {
@@ -148,7 +151,7 @@ TEST(DxfTextValues, ValuesHoldingANulReadUpToIt)
          "0 TEXT;8 Dim^@Lines;1 a^@;1000 ^@b",
          "0 TEXT;8 Dim;1 a;1000 ",
          {kNul}},
-        {"a NUL after a caret", nullptr, nullptr, "0 TEXT;1 a^\0b"s, "0 TEXT;1 a", {kNul}},
+        {"a NUL after a caret", nullptr, nullptr, "0 TEXT;1 a^\0b"s, "0 TEXT;1 a^", {kNul}},
         {"carets that spell no NUL", "AC1021", nullptr, "0 TEXT;1 ^^@ ^ @ x^", "", {}},
         {"a comment and a number", "AC1021", nullptr, "999 a\0b;0 LINE;40 2.5\0;1 x^"s, "", {}},
         {"a value of a code page", "AC1015", "ANSI_1251", "0 TEXT;1 \xC6^@x", "0 TEXT;1 Ж", {kNul}},
@@ -276,5 +279,70 @@ TEST(DxfTextValues, AMultiLineTextCutInsideALetterReadsWhole)
     pText->close();
     const std::string out = saved(db, ZHostDrawing::kDxf);
     EXPECT_NE(std::string::npos, out.find("  1\n" + whole + "\n"));
+    expectSavedAgainAlike(db);
+}
+
+// DXF's caret codes are a caret and a character from "@" to "_" (a control character, "^^" among
+// them) or a space (a caret). A caret before anything else stands for itself, as other programs
+// write one: ezdxf's multi-line text "1\S1^2;" (a tolerance stack), a text or a name ending in a
+// caret, a caret before a digit, a brace or a letter past ASCII: each reads as written, wherever it
+// stands. A caret is written "^ " wherever it stands, as CAD programs and ezdxf write one (ezdxf
+// reads "^2" as another character), and every text written reads back as it was: a caret before a
+// letter of the codes, a space or a control character too.
+TEST(DxfTextValues, CaretsThatStartNoCodeStandAsWritten)
+{
+    const struct
+    {
+        std::string file;
+        std::wstring text;
+        std::string written;
+    } values[] = {
+        {"1\\S1^2;", L"1\\S1^2;", "1\\S1^ 2;"},
+        {"x^", L"x^", "x^ "},
+        {"^a^{^1^\xC3\xA9", L"^a^{^1^\u00E9", "^ a^ {^ 1^ \xC3\xA9"},
+        {"^J^ ^^", L"\n^\x1E", "^J^ ^^"},
+        {"^ J", L"^J", "^ J"},
+        {"^  ", L"^ ", "^  "},
+        {"^ ^J", L"^\n", "^ ^J"},
+        {"^ ^ ", L"^^", "^ ^ "},
+    };
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.file);
+        for (const std::string& file : {v.file, v.written}) {
+            HostDxfFiler in;
+            ASSERT_TRUE(in.setText("  1\n" + file + "\n"));
+            resbuf rb;
+            std::memset(&rb, 0, sizeof rb);
+            ASSERT_EQ(Acad::eOk, in.readResBuf(&rb));
+            EXPECT_EQ(v.text, std::wstring(rb.resval.rstring)) << file;
+        }
+        HostDxfFiler out;
+        ASSERT_EQ(Acad::eOk, out.writeString(AcDb::kDxfText, v.text.c_str()));
+        EXPECT_EQ("  1\n" + v.written + "\n", out.text());
+    }
+
+    // In a drawing: a multi-line text's and a layer's name, written by the stand-in's records, and a
+    // text on the layer and a section of a line, kept as read as they were spelled. Read again, the
+    // save gives each the text the file did, and saves again the same.
+    const std::string text =
+        dxfItemsText(
+            "0 SECTION;2 HEADER;9 $ACADVER;1 AC1032;0 ENDSEC;0 SECTION;2 TABLES;0 TABLE;2 LAYER;5 2;"
+            "330 0;100 AcDbSymbolTable;70 1;0 LAYER;5 10;330 2;100 AcDbSymbolTableRecord;"
+            "100 AcDbLayerTableRecord;2 Ducts^2;70 0;62 3;6 Continuous;0 ENDTAB;0 ENDSEC;"
+            "0 SECTION;2 ENTITIES;"
+            "0 MTEXT;5 20;100 AcDbEntity;8 0;100 AcDbMText;10 0.0;20 0.0;30 0.0;40 2.5;71 1") +
+        "  1\n1\\S1^2;\n" +
+        dxfItemsText(
+            "0 TEXT;5 21;100 AcDbEntity;8 Ducts^2;100 AcDbText;10 0.0;20 0.0;30 0.0;40 2.5;1 x^;"
+            "100 AcDbText;1001 ZOLT;1000 ^a^{;0 LINE;5 22;100 AcDbEntity;8 0;100 AcDbLine;10 0.0;"
+            "20 0.0;30 0.0;11 1.0;21 0.0;31 0.0;100 ZoltNote;1 ^1^;0 ENDSEC;0 EOF");
+    AcDbDatabase db(false, true);
+    ZHostDrawing::Report report;
+    ASSERT_EQ(Acad::eOk, ZHostDrawing::readFromBytes(&db, text, &report));
+    EXPECT_TRUE(report.damaged.empty());
+    const std::string out = saved(db, ZHostDrawing::kDxf);
+    for (const std::string& held : {"  1\n1\\S1^ 2;\n"s, "  2\nDucts^ 2\n"s, "  8\nDucts^2\n"s, "  1\nx^\n"s,
+                                    "1000\n^a^{\n"s, "  1\n^1^\n"s})
+        EXPECT_NE(std::string::npos, out.find(held)) << held << out;
     expectSavedAgainAlike(db);
 }

@@ -236,6 +236,20 @@ TEST(HostFieldsAsRead, MultiLineTextTurnsByItsAngle)
         ASSERT_EQ(1, saved.drawn().count(HostGiPrimitive::kText));
         EXPECT_TRUE(saved.drawn().primitives().front().direction.isEqualTo(c.direction));
     }
+    // On a tilted plane too, an angle read is saved as read while the text keeps the direction it
+    // gave: worked out of that direction again, 0 came back as -1.6e-15 and moved at every save.
+    for (const char* angle : {"0", "37.5"}) {
+        SCOPED_TRACE(angle);
+        std::string dxf = drawingText(std::string("0 SECTION\n2 ENTITIES\n0 MTEXT\n100 AcDbEntity\n8 0\n"
+                                                  "100 AcDbMText\n10 5\n20 5\n30 0\n40 2.5\n71 1\n1 Supply\n"
+                                                  "210 -0.2886\n220 0.8315\n230 0.4748\n50 ") +
+                                      angle + "\n0 ENDSEC\n0 EOF\n");
+        for (int save = 1; save <= 3; ++save) {
+            Opened drawing(dxf);
+            dxf = savedTheSameTwice(drawing.db);
+            EXPECT_EQ(std::vector<std::string>{angle}, valuesIn(dxf, "MTEXT", 50)) << "save " << save;
+        }
+    }
     // Turned a quarter, a text read by its angle is saved by the angle it has then.
     Opened drawing(
         drawingText("0 SECTION\n2 ENTITIES\n0 MTEXT\n100 AcDbEntity\n8 0\n100 AcDbMText\n10 5\n"

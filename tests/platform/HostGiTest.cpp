@@ -357,6 +357,33 @@ TEST(HostGi, SvgShowsShellsTextsColoursAndImages)
     std::remove(streamed.c_str());
 }
 
+// A picture holds only characters XML 1.0 allows, in whichever writer: a text's noncharacters U+FFFE
+// and U+FFFF, half of a pair and a code past U+10FFFF are written as U+FFFD (a picture holding one
+// does not parse, and a browser shows nothing of it); control characters but the tab are left out.
+TEST(HostGi, PicturesHoldOnlyCharactersXmlAllows)
+{
+    HostGiRecording rec;
+    HostWorldDraw wd(&rec);
+    const wchar_t text[] = {L'a', 0xFFFE, L'b',  0xFFFF, L'c',   0xD800, L'd', 0x110000,
+                            L'e', 0x01,   L'\t', L'f',   0xFDD0, L'&',   0};
+    wd.geometry().text(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1.0, 1.0, 0.0, text);
+    const std::string shown =
+        ">a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD"
+        "c\xEF\xBF\xBD"
+        "d\xEF\xBF\xBD"
+        "e\tf\xEF\xB7\x90&amp;</text>";
+    const std::string svg = hostSvgFromRecording(rec);
+    EXPECT_NE(std::string::npos, svg.find(shown)) << svg;
+    const std::string path = ::testing::TempDir() + "host_gi_characters_" + std::to_string(getpid()) + ".svg";
+    HostSvgStream stream;
+    stream.take(rec);
+    ASSERT_TRUE(stream.write(path.c_str()));
+    std::ifstream in(path);
+    EXPECT_EQ(svg, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::remove(path.c_str());
+}
+
 TEST(HostGiTextStyle, ExtentsFollowTheCountHeightAndWidthFactor)
 {
     AcGiTextStyle style;

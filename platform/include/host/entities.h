@@ -303,6 +303,9 @@ private:
     bool mSpacingUnread;  // not filed: read from a binary record without it
     AttachmentPoint mAttachment;
     bool mByAngle;  // read by a file's angle alone (50), and saved so
+    // The angle read (radians), saved while the direction is the one it gave: worked out of the
+    // direction again, it would move at every save.
+    double mAngle;
     AcDbObjectId mStyle;
 };
 

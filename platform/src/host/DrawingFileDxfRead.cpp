@@ -551,6 +551,7 @@ private:
             const std::string ownMarker = tableOfKind ? zhost::toUtf8(tableOfKind) + "Record" : std::string();
             const size_t at = recordNameAt(from, to, codeAt, valueAt, ownMarker).at;
             if (at != kNoName) o.key = zhost::dxfText(valueAt(at));
+            o.unnamed = at == kNoName && tableOfKind;
         }
         if (o.cls == L"BLOCK_RECORD" && o.handle) mBlockRecords[o.handle].push_back(mObjs.size());
         if (o.cls == L"BLOCK_RECORD")

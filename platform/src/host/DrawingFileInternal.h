@@ -140,7 +140,8 @@ struct FileObject
     AcDbObject* pObj = nullptr;
     AcDbObjectId id;
     bool added = false, existing = false;
-    bool cut = false;  // the last object of a file cut short: its record may be cut too
+    bool cut = false;      // the last object of a file cut short: its record may be cut too
+    bool unnamed = false;  // a table record of the stand-in's classes whose DXF record has no name (2)
     // Where a report finds an object without a handle: the line of the DXF text its group starts on
     // (comments set aside counted), or the number of its chunk in the binary form (inChunk), the
     // header's being 1; 0 for an object the file does not give.

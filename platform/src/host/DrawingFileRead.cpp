@@ -55,9 +55,11 @@ AcDbObject* makeProxyOf(const ClassRow& row, ZHostDrawing::Form form, ZHostKeptA
 
 std::wstring describe(const FileObject& o)
 {
+    // A chunk keeping a record of DXF's own kinds (an application name) names no class: its DXF name.
+    const std::wstring& cls = o.cls.empty() ? o.dxfName.str() : o.cls.str();
     if (o.handle == 0 && o.place != 0)
-        return o.cls.str() + (o.inChunk ? L" in chunk " : L" at line ") + std::to_wstring(o.place);
-    return L"object " + hexHandle(o.handle) + L" (" + o.cls.str() + L")";
+        return cls + (o.inChunk ? L" in chunk " : L" at line ") + std::to_wstring(o.place);
+    return L"object " + hexHandle(o.handle) + L" (" + cls + L")";
 }
 
 bool headsSequence(const std::wstring& dxfName)
@@ -323,15 +325,58 @@ AcDbObjectId tableOfRecord(AcDbDatabase* pDb, AcDbObject* pObj)
     return AcDbObjectId();
 }
 
-// The kind of table a record kept as read is of (a viewport, a view, a UCS, an application name:
-// tables the stand-in has no classes of, kept as read themselves), or null for any other object.
+// The tables the stand-in has no classes of, kept as read themselves (viewports, views, UCSs,
+// application names): their kind and the marker of their records' own class.
+const struct
+{
+    const wchar_t* kind;
+    const char* marker;
+} kKeptRecordKinds[] = {{L"VPORT", "AcDbViewportTableRecord"},
+                        {L"VIEW", "AcDbViewTableRecord"},
+                        {L"UCS", "AcDbUCSTableRecord"},
+                        {L"APPID", "AcDbRegAppTableRecord"}};
+
+// The kind of table a record kept as read is of, or null for any other object.
 const wchar_t* keptRecordKind(AcDbObject* pObj)
 {
     const AcDbProxyObject* pProxy = AcDbProxyObject::cast(pObj);
     if (!pProxy) return nullptr;
-    for (const wchar_t* kind : {L"VPORT", L"VIEW", L"UCS", L"APPID"})
-        if (pProxy->originalDxfName == kind) return kind;
+    for (const auto& k : kKeptRecordKinds)
+        if (pProxy->originalDxfName == k.kind) return k.kind;
     return nullptr;
+}
+
+// A record kept as read whose items give it no name (2) is given an empty one, which its save
+// writes: readers refuse a table record without a name (ezdxf refuses the whole file), and the
+// stand-in's own records save an empty name too. It goes where DXF names a record, after its own
+// class's marker (else after its first markers, or first of all). False where the record has a
+// name, or its text does not read.
+bool nameKeptRecord(AcDbObject* pObj, std::string& dxf)
+{
+    const wchar_t* kind = keptRecordKind(pObj);
+    const char* marker = nullptr;
+    for (const auto& k : kKeptRecordKinds)
+        if (kind == k.kind) marker = k.marker;
+    HostDxfFiler in;
+    if (!marker || dxf.empty() || !in.setText(dxf)) return false;
+    const size_t n = in.itemCount();
+    size_t at = 0;  // the item the name goes before
+    bool own = false;
+    for (size_t k = 0; k < n; ++k) {
+        const HostDxfFiler::Item item = in.item(k);
+        if (item.code == 2) return false;
+        if (item.code == 100 && !own && (k == at || item.value == marker)) {
+            at = k + 1;
+            own = item.value == marker;
+        }
+    }
+    HostDxfFiler out;
+    for (size_t k = 0; k <= n; ++k) {
+        if (k == at) out.appendItem(2, std::string_view());
+        if (k < n) out.appendItem(in.item(k).code, in.item(k).value);
+    }
+    dxf = out.takeText();
+    return true;
 }
 
 // The tables kept as read, by kind (a file's TABLE of a kind the stand-in has no class of).
@@ -948,7 +993,10 @@ void readRecords(Reading& r)
 {
     size_t nRead = 0;
     std::vector<HostFilerFaults::HandleNamed> named;
-    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands, hatchesCut;
+    ManyAlike gone, unopened, chunksDamaged, unreadKept, unreadStructure, readAsItStands, hatchesCut,
+        nameless;
+    // A table record its file gives no name, as its save names it.
+    const wchar_t kNameless[] = L": it has no name; it is kept with an empty one";
     std::map<int, int>& weightsTaken = zhost::drawingState(r.pDb).weightsTaken;
     weightsTaken.clear();
     std::set<int>& untoldLeadCodes = zhost::drawingState(r.pDb).untoldLeadCodes;
@@ -987,6 +1035,8 @@ void readRecords(Reading& r)
                 const auto bytes = dwgRecordOf(o);
                 kept.dwg->assign(bytes.first, bytes.first + bytes.second);
                 if (o.pDxf || o.inText) *kept.dxf = dxfRecordOf(o);
+                if (nameKeptRecord(p, *kept.dxf) && nameless.said())
+                    r.report.damaged.push_back(describe(o) + kNameless);
             }
         } else if ((es = readRecord(r, o, p, record, named)) != Acad::eOk) {
             const bool structure = isStructure(p->isA());
@@ -998,6 +1048,8 @@ void readRecords(Reading& r)
         } else if (o.checksumFailed && readAsItStands.said()) {
             r.report.damaged.push_back(describe(o) +
                                        L": its chunk is damaged (check sum); it is read as it stands");
+        } else if (o.unnamed && o.key.empty() && nameless.said()) {
+            r.report.damaged.push_back(describe(o) + kNameless);
         }
         // A hatch's pattern or loops that its read worked out only in part.
         const AcDbHatch* pHatch = AcDbHatch::cast(p);
@@ -1033,6 +1085,7 @@ void readRecords(Reading& r)
     unreadStructure.sayRest(r.report, L"objects' records are damaged; each is read as far as it goes");
     readAsItStands.sayRest(r.report, L"objects' chunks are damaged (check sum); each is read as it stands");
     hatchesCut.sayRest(r.report, L"hatches are drawn in part; each is kept as read");
+    nameless.sayRest(r.report, L"table records have no name; each is kept with an empty one");
     sayWeightsTaken(weightsTaken, r.report);
     sayUntoldLeadCodes(untoldLeadCodes, r.report);
     if (r.report.progress) r.report.progress(r.objs.size(), r.objs.size());

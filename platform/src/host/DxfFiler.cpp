@@ -169,7 +169,18 @@ bool isPlain(wchar_t c)
     return c >= 32 && c < 127 && c != L'^';
 }
 
-// Control characters become "^" and a letter, a caret "^ ", as DXF text has them.
+// Whether a caret followed by c is one of DXF text's caret codes: "^" and a character from "@" to
+// "_" stands for a control character (a NUL to unit separator, "^^" among them), "^ " for a caret.
+// A caret before anything else stands for itself, as other programs write one ("\S1^2;", a
+// multi-line text's stack).
+inline bool startsCaretCode(wchar_t c)
+{
+    return (c >= 64 && c < 96) || c == L' ';
+}
+
+// Control characters become "^" and a letter, a caret "^ ", as DXF text has them. A caret is
+// written so wherever it stands, as CAD programs and ezdxf write one: readers that take every "^"
+// for a code (ezdxf does) would read a caret written alone as another character.
 std::string escape(const wchar_t* s)
 {
     const wchar_t* p = s;
@@ -214,9 +225,9 @@ void unescapeInto(std::string_view text, std::wstring& out)
     std::wstring s = zhost::fromUtf8(std::string(text));
     for (size_t k = 0; k < s.size(); ++k) {
         wchar_t c = s[k];
-        if (c == L'^' && k + 1 < s.size()) {
+        if (c == L'^' && k + 1 < s.size() && startsCaretCode(s[k + 1])) {
             const wchar_t n = s[++k];
-            c = n == L' ' ? L'^' : wchar_t(n >= 64 && n < 96 ? n - 64 : n);
+            c = n == L' ' ? L'^' : wchar_t(n - 64);
         }
         // A text ends at a NUL, as every text handed on ends there: read on, it would not be
         // the text written back. A drawing's text is read so before its items are
@@ -874,9 +885,9 @@ size_t dxfTextEnd(int code, std::string_view value)
     if (kindOf(code) != kString) return value.size();
     for (size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\0') return i;
-        if (value[i] != '^' || i + 1 == value.size()) continue;
-        // A caret takes the character after it: "^@" is a NUL, and so is a caret before one.
-        if (value[i + 1] == '@' || value[i + 1] == '\0') return i;
+        if (value[i] != '^' || i + 1 == value.size() || !startsCaretCode(wchar_t(value[i + 1]))) continue;
+        // A caret code takes the character after its caret: "^@" is a NUL.
+        if (value[i + 1] == '@') return i;
         ++i;
     }
     return value.size();

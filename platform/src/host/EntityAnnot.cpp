@@ -99,6 +99,26 @@ bool angleInPlane(const AcGeVector3d& normal, const AcGeVector3d& direction, dou
     return true;
 }
 
+// The direction of a text at the angle about its normal from the x axis of its plane.
+AcGeVector3d directionAt(const AcGeVector3d& normal, double angle)
+{
+    return zhost::ocsX(normal) * std::cos(angle) + zhost::ocsY(normal) * std::sin(angle);
+}
+
+// The angle a text read by its angle is saved by: the angle read (kept) while its direction is the
+// one that angle gives, else its direction's angle in its plane. Worked out of the direction, the
+// angle read would not come back (the axes of a tilted plane turned 0 into -1.6e-15) and would move
+// further at each save read again.
+bool angleToSave(const AcGeVector3d& normal, const AcGeVector3d& direction, double kept, double& angle)
+{
+    const AcGeVector3d given = directionAt(normal, kept);
+    if (given.x == direction.x && given.y == direction.y && given.z == direction.z) {
+        angle = kept;
+        return true;
+    }
+    return angleInPlane(normal, direction, angle);
+}
+
 }  // namespace
 
 // --- text ---------------------------------------------------------------------
@@ -114,7 +134,8 @@ AcDbMText::AcDbMText()
       mLineSpacing(1.0),
       mSpacingUnread(false),
       mAttachment(kTopLeft),
-      mByAngle(false)
+      mByAngle(false),
+      mAngle(0.0)
 {}
 AcDbMText::~AcDbMText() = default;
 bool AcDbMText::fileFields(ZHostFields& f)
@@ -126,7 +147,7 @@ bool AcDbMText::fileFields(ZHostFields& f)
     // follow their count (76).
     double angle = 0.0;
     const bool byAngle = f.reading() ? f.dxf() && !f.present(11) && f.presentBefore(50, 76)
-                                     : f.dxf() && mByAngle && angleInPlane(mNormal, mDirection, angle);
+                                     : f.dxf() && mByAngle && angleToSave(mNormal, mDirection, mAngle, angle);
     auto direction = [&] {
         if (byAngle) return f.angle(50, angle);
         // Beside an angle kept as read, a direction at its default is written all the same: a read
@@ -139,9 +160,11 @@ bool AcDbMText::fileFields(ZHostFields& f)
           f.positive(40, mHeight, 0.2) && f.realOr(41, mWidth, 0.0) && f.int16(71, attach) &&
           (!f.dxf() || f.realOr(44, mLineSpacing, 1.0))))
         return false;
-    if (f.reading() && f.dxf()) mByAngle = byAngle;
-    if (f.reading() && byAngle)
-        mDirection = zhost::ocsX(mNormal) * std::cos(angle) + zhost::ocsY(mNormal) * std::sin(angle);
+    if (f.reading() && f.dxf()) {
+        mByAngle = byAngle;
+        mAngle = byAngle ? angle : 0.0;
+    }
+    if (f.reading() && byAngle) mDirection = directionAt(mNormal, angle);
     // A long text comes in pieces of group 3 before its last piece (group 1).
     std::wstring head, piece;
     while (f.reading() && f.dxf() && f.present(3)) {
@@ -165,6 +188,12 @@ bool AcDbMText::fileFields(ZHostFields& f)
     if (f.reading() && mSpacingUnread)
         mLineSpacing = 1.0;
     else if (!f.dxf() && !f.finite(44, mLineSpacing))
+        return false;
+    // And the angle read after that; a record filed before it did keeps none (0, which no
+    // direction but the plane's x axis matches).
+    if (!f.dxf() && f.reading() && !f.more())
+        mAngle = 0.0;
+    else if (!f.dxf() && !f.finite(50, mAngle))
         return false;
     mContents = head.empty() ? std::move(last) : head + last;
     if (attach < kTopLeft || attach > kBottomRight) attach = kTopLeft;

@@ -405,8 +405,10 @@ public:
                 if (whole && v >= 0.0 && v <= 8.0) m_values.places = int(v);
                 break;
             case 278:
-                // A character: none of the controls, nor half of a pair.
-                if (whole && v >= 32.0 && v <= 0xFFFF && v != 127.0 && !(v >= 0xD800 && v <= 0xDFFF))
+                // A character shown: none of the controls (C0, DEL and C1), nor half of a pair, nor a
+                // noncharacter (U+FDD0 to U+FDEF, U+FFFE, U+FFFF), which no picture holds as text.
+                if (whole && v >= 32.0 && v <= 0xFFFD && !(v >= 127.0 && v < 160.0) &&
+                    !(v >= 0xD800 && v <= 0xDFFF) && !(v >= 0xFDD0 && v <= 0xFDEF))
                     m_values.separator = wchar_t(v);
                 break;
             default:

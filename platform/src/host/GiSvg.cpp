@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -141,9 +142,21 @@ private:
     std::vector<double> mScaled;
 };
 
+// A text as XML holds it: its markup characters as references, control characters but the tab left
+// out, and a character XML 1.0 does not allow (U+FFFE, U+FFFF, half of a pair, past U+10FFFF) as
+// U+FFFD, the replacement character: a picture holding one is no XML, and shows nothing at all.
 std::string escape(const std::wstring& w)
 {
-    std::string s = zhost::toUtf8(w), out;
+    std::wstring allowed;
+    allowed.reserve(w.size());
+    for (wchar_t c : w) {
+        const uint32_t code = static_cast<uint32_t>(c);
+        if (code < 0x20 && c != L'\t') continue;
+        allowed += code == 0xFFFE || code == 0xFFFF || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF
+                       ? wchar_t(0xFFFD)
+                       : c;
+    }
+    std::string s = zhost::toUtf8(allowed), out;
     for (char ch : s) {
         switch (ch) {
             case '&':
@@ -159,7 +172,7 @@ std::string escape(const std::wstring& w)
                 out += "&quot;";
                 break;
             default:
-                if (static_cast<unsigned char>(ch) >= 0x20 || ch == '\t') out += ch;
+                out += ch;
         }
     }
     return out;

@@ -58,7 +58,8 @@ bool keptUpToNul(std::string& text);
 extern const wchar_t kValuesReadAsLatin1[];
 extern const wchar_t kValuesReadUpToNul[];
 // A value of DXF text as the string it stands for: UTF-8, with "^" and a letter for a control
-// character and "^ " for a caret (DxfFiler.cpp).
+// character and "^ " for a caret (a caret before any other character stands for itself)
+// (DxfFiler.cpp).
 std::wstring dxfText(std::string_view value);
 // Where the DXF filer's reading of a value of the group code ends: at a NUL of a text, raw or in
 // its caret form "^@"; else the value's size (DxfFiler.cpp).
