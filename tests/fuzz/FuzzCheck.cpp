@@ -260,6 +260,23 @@ bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out)
     return true;
 }
 
+int FuzzPointSplits(const std::string& dxf)
+{
+    HostDxfFiler f;
+    if (!f.setText(dxf)) return -1;
+    auto isX = [](int code) {
+        return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 ||
+               (code >= 1010 && code <= 1013);
+    };
+    int n = 0;
+    for (size_t i = 0; i < f.itemCount(); ++i) {
+        const int code = f.itemCode(i);
+        if (isX(code) && (i + 1 == f.itemCount() || f.itemCode(i + 1) != code + 10)) ++n;
+        if (isX(code - 10) && (i == 0 || f.itemCode(i - 1) != code - 10)) ++n;
+    }
+    return n;
+}
+
 void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
 {
     static const bool s_bAtExit = (g_way = way, std::atexit(PrintRuns) == 0);
@@ -283,6 +300,8 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size)
     const bool bSecond = FuzzSave(*pSecond, way, second);
     if (bFirst != bSecond || first != second)
         Finding(cls, way, "the same record opened twice saves differently", first, second);
+    if (bFirst && way == kFuzzDxf && FuzzPointSplits(input) == 0 && FuzzPointSplits(first) != 0)
+        Finding(cls, way, "the save splits a point of the record (an x without its y)", first, input);
     // What the host does with an entity it has read: no crash, no hang, no runaway allocation.
     pSecond->Use();
     pSecond->List(way == kFuzzDwg, input);

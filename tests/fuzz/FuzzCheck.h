@@ -29,6 +29,12 @@ void FuzzOneInput(FuzzWay way, const uint8_t* data, size_t size);
 // answers 0.
 bool FuzzSave(FuzzRecord& record, FuzzWay way, std::string& out);
 
+// The points the DXF text holds split: an x (10-18, 110-112, 210, 1010-1013) that its y (code + 10)
+// does not follow, or a y that follows no x, which a reader refuses the whole file for (ezdxf:
+// "Missing required y coordinate"); -1 for text that does not read as DXF. A save of text holding
+// none holds none.
+int FuzzPointSplits(const std::string& dxf);
+
 // The system as the host program loads it through ZoltDBX: ZoltEntity's classes registered in
 // object-enabler mode and ZoltVariable's properties bound; false when either fails.
 bool FuzzStartAsObjectEnabler();

@@ -3,7 +3,8 @@
 // every entity of the model space is drawn in plan and isometric and listed on the palette; the
 // drawing is saved again in both forms (one in R12's layout must be refused). What a save writes
 // must read back with no damage but the records the input held damaged, be drawn and listed
-// again, and save again to the same bytes; the DXF save must go through the binary form unchanged.
+// again, and save again to the same bytes; the DXF save must go through the binary form unchanged,
+// and hold every point whole (an x with its y) where the input did.
 // With ZOLT_FUZZ_SAVES=PREFIX set, two saves that differ are written to PREFIX.1 and PREFIX.2.
 
 #include <cstdio>
@@ -112,6 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ZHostDrawing::readFromBytes(drawing.db(), bytes, &report) != Acad::eOk) return 0;
     DrawAndList(drawing.db());
 
+    // A drawing of the binary form keeps DXF items as it read them, split points too.
+    const bool bBinary =
+        bytes.compare(0, sizeof ZHostDrawing::kDwgMagic,
+                      std::string(ZHostDrawing::kDwgMagic, sizeof ZHostDrawing::kDwgMagic)) == 0;
     std::string textSave;
     for (ZHostDrawing::Form form : {ZHostDrawing::kDwg, ZHostDrawing::kDxf}) {
         // A drawing that lost objects as it was read, keeps one only the binary form can hold, or
@@ -121,6 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ZHostDrawing::saveToBytes(drawing.db(), form, saved) != Acad::eOk) continue;
         if (!report.notSaved.empty()) Finding("a drawing the open said is not saved was saved", form, report);
         if (form == ZHostDrawing::kDxf) textSave = saved;
+        if (form == ZHostDrawing::kDxf && !bBinary && FuzzPointSplits(bytes) == 0 &&
+            FuzzPointSplits(saved) != 0)
+            Finding("the save splits a point of the drawing (an x without its y)", form, report);
         Drawing again;
         ZHostDrawing::Report back;
         if (ZHostDrawing::readFromBytes(again.db(), saved, &back) != Acad::eOk)

@@ -1381,6 +1381,52 @@ TEST_F(DrawingFiles, FieldsOtherProgramsWriteAreDrawnAndSavedAsOtherReadersReadT
     }
 }
 
+// Items a drawing keeps of a record (those nothing of the stand-in reads) go back where they stood,
+// in stored drawings (tests/loader/data): kept-points.dxf (a point before a lightweight polyline's
+// count, with its z too, before a hatch loop's vertices, between two loops, a hatch line edge's
+// second start point, a point before a leader's vertices), kept-items-beside-lists.dxf (a count's
+// code in a hatch's only loop after its vertices, an item after a loop's last edge, the pattern's
+// flag, 77, before its count with a line past the count, an item after a leader's last vertex, a
+// count's code after a polyline's count) and hatch-edge-type-twice.dxf (an edge of nothing but its
+// type, which keeps the hatch as read, with a word). The host program saves each, and the save
+// opened saves the same, through the binary form too; ezdxf reads every save as it reads the
+// drawing (a point split in a save, its x kept apart from its y, made ezdxf refuse the whole file).
+TEST_F(DrawingFiles, KeptItemsAreSavedWhereEzdxfReadsThemAsInTheDrawing)
+{
+    const struct
+    {
+        const char* file;
+        std::string said;
+    } cases[] = {
+        {"kept-points.dxf", ""},
+        {"kept-items-beside-lists.dxf", ""},
+        {"hatch-edge-type-twice.dxf",
+         "object 46 (HATCH): its record is damaged (dwg object improperly read (status 301)); it is kept as "
+         "read"},
+    };
+    std::string pairs;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string drawing = (sourceFolder() / "data" / c.file).string();
+        const std::string saved = path(std::string("saved-") + c.file),
+                          again = path(std::string("again-") + c.file),
+                          dwg = path(std::string("saved-") + c.file + ".dwg"),
+                          back = path(std::string("back-") + c.file);
+        std::string log;
+        const int code = c.said.empty() ? 0 : 3;
+        EXPECT_EQ(code, host("--out " + path("first") + " --save " + saved + " " + drawing, &log));
+        EXPECT_EQ(c.said.empty() ? "" : "zolthost: " + drawing + ": " + c.said + "\n", log);
+        EXPECT_EQ(code, host("--out " + path("again") + " --save " + again + " " + saved, &log)) << log;
+        EXPECT_TRUE(readFile(saved) == readFile(again));
+        EXPECT_EQ(code, host("--out " + path("again") + " --save " + dwg + " " + saved, &log)) << log;
+        EXPECT_EQ(code, host("--out " + path("again") + " --save " + back + " " + dwg, &log)) << log;
+        EXPECT_TRUE(readFile(saved) == readFile(back));
+        pairs += " " + drawing + " " + saved;
+    }
+    std::string read;
+    EXPECT_EQ(0, ezdxf("asread" + pairs, &read)) << read;
+}
+
 // ezdxf writes a table's count of records as the number it holds, past what 16 bits hold for a
 // drawing of 70,000 blocks or layers. The count is the file's word only: table-counts-past-16-bits.dxf
 // (tests/loader/data; linetypes, layers, dimension styles and blocks, each table's count 70000) opens

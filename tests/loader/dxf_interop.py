@@ -32,6 +32,9 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
                     multi-line text's rotation; and the layers with their lineweights
   paths FILE        lists the hatches' boundary paths (polyline paths with their vertices, edge
                     paths with their edges' values)
+  asread A B [A B ...]
+                    for each drawing A and its save B: reads B strictly as it reads A (same, and
+                    the same hatches' paths and fields listings)
   codepages DIR     writes drawings of versions before R2007 whose names and texts are in a code
                     page (DIR/NAME.dxf for each NAME of CODEPAGES) and checks that each file holds
                     them in the page's bytes or as escapes
@@ -49,6 +52,7 @@ Run by the loader tests with Debian's interpreter (python3-ezdxf):
 Exit code 0 when all holds, 1 (with the reasons on stdout) when not.
 """
 
+import contextlib
 import io
 import logging
 import sys
@@ -592,6 +596,27 @@ def paths(path):
     return []
 
 
+def listing(command, path):
+    """What a listing command (paths, fields) prints of the drawing."""
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        command(path)
+    return out.getvalue()
+
+
+def asread(*files):
+    """Each save (B) of a drawing (A) as ezdxf reads the drawing: one problem a pair at most."""
+    problems = []
+    for a, b in zip(files[::2], files[1::2]):
+        try:
+            differ = same(a, b) + ["%s of %s differ" % (command.__name__, b) for command in (paths, fields)
+                                   if listing(command, a) != listing(command, b)]
+        except Exception as e:  # what ezdxf raises on a drawing it cannot read
+            differ = ["%s: %s" % (type(e).__name__, e)]
+        problems += ["%s: %s" % (b, "; ".join(differ))] if differ else []
+    return problems
+
+
 # Drawings in a code page: the version, the encoding ezdxf writes them in (None: its default,
 # ANSI_1252), the layer, the block and the text (a text with it as xdata and a multi-line text);
 # what the file holds of them, the letters the page lacks written as \U+ escapes.
@@ -722,6 +747,8 @@ def main(argv):
             problems = fields(*args)
         elif command == "paths":
             problems = paths(*args)
+        elif command == "asread":
+            problems = asread(*args)
         elif command == "codepages":
             problems = codepages(*args)
         elif command == "codepage":

@@ -147,9 +147,9 @@ TEST(EntityCommonFields, TrueColourBesideAnIndexOfTheOlderLayoutSavesTheSameTwic
 // a save read again saves the same. A missing layer is layer 0, as DXF has it. The stand-in's older
 // layout named the layer by handle under the material's code, but a 347 alone does not make a record
 // of it: only what that layout alone wrote (its colour's method, 63, in the entity's section) does,
-// and it always wrote markers. So the first 347 is the entity's material, one more stays after the
-// class's fields; in a section of that layout without a layer handle of its own, the one after the
-// class's marker is still the material.
+// and it always wrote markers. So the first 347 is the entity's material, one more stays in the
+// class's section, before the leader's vertices where it stood before them; in a section of that
+// layout without a layer handle of its own, the one after the class's marker is still the material.
 TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
 {
     const std::string line = kLine, saved = kLineSaved;
@@ -161,14 +161,14 @@ TEST(EntityCommonFields, MaterialItemsOfARecordWithoutALayerSaveTheSameTwice)
         {"line without markers", "0 LINE;5 80;347 1;347 ;" + line,
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
         {"leader without markers", "0 LEADER;5 80;347 1;347 ;76 2;10 0.0;20 0.0;30 0.0;10 1.0;20 1.0;30 0.0",
-         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;76 2;10 0;20 0;30 0;10 1;20 1;30 0;347 "},
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLeader;347 ;76 2;10 0;20 0;30 0;10 1;20 1;30 0"},
         {"line with markers", "0 LINE;5 80;100 AcDbEntity;347 1;100 AcDbLine;" + line + ";347 ",
          "5 80;330 B1;100 AcDbEntity;8 0;347 1;100 AcDbLine;" + saved + ";347 "},
         {"leader with markers",
          "0 LEADER;5 80;100 AcDbEntity;347 1F;100 AcDbLeader;3 Standard;73 3;76 3;10 0.0;20 0.0;30 0.0;"
          "10 2.0;20 2.0;30 0.0;10 4.0;20 2.0;30 0.0",
-         "5 80;330 B1;100 AcDbEntity;8 0;347 1F;100 AcDbLeader;76 3;10 0;20 0;30 0;10 2;20 2;30 0;10 4;"
-         "20 2;30 0;3 Standard;73 3"},
+         "5 80;330 B1;100 AcDbEntity;8 0;347 1F;100 AcDbLeader;3 Standard;73 3;76 3;10 0;20 0;30 0;10 2;"
+         "20 2;30 0;10 4;20 2;30 0"},
         {"line of the older layout without its layer",
          "0 LINE;5 80;100 AcDbEntity;62 1;63 195;100 AcDbLine;" + line + ";347 A1",
          "5 80;330 B1;100 AcDbEntity;8 0;62 1;347 A1;100 AcDbLine;" + saved},
@@ -265,5 +265,72 @@ TEST(EntityCommonFields, HeadItemsBesideTheEntitysOwnStayInTheHead)
             acutDelBuffer(linetype);
             EXPECT_EQ(c.color, entity.colorIndex());
         });
+    }
+}
+
+// A record whose only markers are another program's (a layer's, or an empty one) has no section of the
+// entity's classes: a common field of its head is the entity's, read once, and what the head holds
+// beside it stays in the head. The read kept the whole record from its first item on as well, the
+// field's item too, which the save wrote after the line's fields, where the read of the save took it
+// for the line's and the next save left it out (370 -1, 62 256, two empty linetypes beside it), wrote
+// it twice (370 25), or kept an item of the head twice (71 9). Each save read again saves the same.
+TEST(EntityCommonFields, HeadItemsBeforeAnotherProgramsMarkerAreReadOnce)
+{
+    // The line's own points stand in the other program's section, which is kept as it stood.
+    const std::string line = kLine, lineSaved = "100 AcDbLine;10 0;20 0;30 0;11 0;21 0;31 0;100 ";
+    const struct
+    {
+        const char* what;
+        std::string head, marker, saved;
+        AcDb::LineWeight weight;
+        Adesk::UInt16 color;
+    } cases[] = {
+        {"a lineweight by layer", "370 -1", "AcDbLayerTableRecord", "5 80;330 B1;100 AcDbEntity;8 0;",
+         AcDb::kLnWtByLayer, 256},
+        {"a colour by layer", "62 256", "AcDbLayerTableRecord", "5 80;330 B1;100 AcDbEntity;8 0;",
+         AcDb::kLnWtByLayer, 256},
+        {"two empty linetypes and a lineweight", "6 ;6 ;370 -1", "AcDbLayerTableRecord",
+         "5 80;6 ;330 B1;100 AcDbEntity;8 0;6 ByLayer;", AcDb::kLnWtByLayer, 256},
+        {"a lineweight of its own", "370 25", "AcDbLayerTableRecord",
+         "5 80;330 B1;100 AcDbEntity;8 0;370 25;", AcDb::kLnWt025, 256},
+        {"an item nothing reads", "370 -1;71 9", "AcDbLayerTableRecord",
+         "5 80;71 9;330 B1;100 AcDbEntity;8 0;", AcDb::kLnWtByLayer, 256},
+        {"a colour before an empty marker", "62 5", "", "5 80;330 B1;100 AcDbEntity;8 0;62 5;",
+         AcDb::kLnWtByLayer, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcDbDatabase db(false, true);
+        EXPECT_EQ(
+            c.saved + lineSaved + c.marker + ";" + line,
+            entityOf(savedSettled(db, drawingOf("0 LINE;5 80;" + c.head + ";100 " + c.marker + ";" + line))));
+        lookAtTheEntity(db, [&c](AcDbEntity& entity) {
+            EXPECT_EQ(c.weight, entity.lineWeight());
+            EXPECT_EQ(c.color, entity.colorIndex());
+        });
+    }
+}
+
+// A record filed alone, outside a drawing, writes no head: a common field at its default is left out
+// of its section where the head keeps an item of its code, as a record read without that head leaves
+// it out, so that the record read again saves the same. It wrote the field there, and the record
+// saved and read again left it out.
+TEST(EntityCommonFields, RecordFiledAloneSavesTheSameBesideItsHead)
+{
+    const std::string line = ";100 AcDbLine;" + std::string(kLine);
+    const std::string records[] = {"6 FOO;6 ;100 AcDbLayerTableRecord;10 17",
+                                   "62 5;62 256;100 AcDbEntity;8 0" + line,
+                                   "6 DASHED;100 AcDbEntity;8 0;6 ByLayer" + line};
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        HostDxfFiler in, out, again, saved;
+        ASSERT_TRUE(in.setText(dxfOf(record)));
+        AcDbLine read, fresh;
+        ASSERT_EQ(Acad::eOk, read.dxfInFields(&in));
+        ASSERT_EQ(Acad::eOk, read.dxfOutFields(&out));
+        ASSERT_TRUE(again.setText(out.text()));
+        ASSERT_EQ(Acad::eOk, fresh.dxfInFields(&again));
+        ASSERT_EQ(Acad::eOk, fresh.dxfOutFields(&saved));
+        EXPECT_EQ(out.text(), saved.text());
     }
 }

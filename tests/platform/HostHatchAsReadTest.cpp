@@ -452,3 +452,47 @@ TEST(HostHatchAsRead, IslandStyleChoosesTheNestedLoopsFilled)
         }
     }
 }
+
+// An edge of nothing but its type (a type given twice) places nothing: read, it was an edge from
+// (0, 0) to (0, 0) that nothing told of, and the edge after it took the count's place of the loop's
+// last, which was left out of the drawing. The hatch is kept as read and the open says so; each save
+// holds the record as read (which ezdxf reads as it reads the file), in either form. The same loop
+// with the type given once reads without a word.
+TEST(HostHatchAsRead, AnEdgeOfNothingButItsTypeKeepsTheHatchAsRead)
+{
+    const std::string closing = "72 1;10 10;20 0;11 0;21 0;";
+    const struct
+    {
+        const char* what;
+        std::string edge;
+    } cases[] = {
+        {"a line", "72 1;10 0;20 0;11 10;21 0;"},
+        {"an arc", "72 2;10 5;20 0;40 5;50 180;51 360;73 1;"},
+        {"an elliptic arc", "72 3;10 5;20 0;11 5;21 0;40 0.5;50 180;51 360;73 1;"},
+        {"a spline", "72 4;94 1;73 0;74 0;95 4;96 2;40 0;40 0;40 1;40 1;10 0;20 0;10 10;20 0;97 0;"},
+    };
+    const std::vector<int> codes = {92, 93, 72, 10, 20, 11, 21, 40, 97};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadHatch once(
+            hatchDrawing("SOLID", true, 1, "92 1;93 2;" + c.edge + closing + "97 0;", "76 1;98 0;"));
+        EXPECT_EQ("", once.said());
+        const std::string drawing = hatchDrawing(
+            "SOLID", true, 1, "92 1;93 2;" + c.edge.substr(0, 5) + c.edge + closing + "97 0;", "76 1;98 0;");
+        ReadHatch twice(drawing, false);
+        EXPECT_EQ(
+            "object 30 (HATCH): its record is damaged (dwg object improperly read (status 301)); it is "
+            "kept as read\n",
+            twice.said());
+        EXPECT_EQ(hatchItems(drawing, codes), hatchItems(twice.saved(ZHostDrawing::kDxf), codes));
+        // (The binary form names the object by its class.)
+        for (ZHostDrawing::Form form : {ZHostDrawing::kDxf, ZHostDrawing::kDwg}) {
+            ReadHatch again(twice.saved(form), false);
+            const std::string said = again.said();
+            EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+            EXPECT_NE(std::string::npos, said.find(": its record is damaged (dwg object improperly read"))
+                << said;
+            EXPECT_EQ(twice.saved(ZHostDrawing::kDxf), again.saved(ZHostDrawing::kDxf));
+        }
+    }
+}

@@ -609,8 +609,10 @@ std::string hatchWithPaths(int nPaths, const std::string& paths)
 }
 
 // Reads the hatch from the DXF of one loop's path, which it saves as `saved`, and as that again
-// through the binary form.
-void expectSavedInBothForms(const std::string& path, const std::string& saved, AcDbHatch& h)
+// through the binary form, but for the items it keeps (which go with the drawing's record of it, not
+// with its own fields): fromBinary where given.
+void expectSavedInBothForms(const std::string& path, const std::string& saved, AcDbHatch& h,
+                            const std::string& fromBinary = std::string())
 {
     HostDxfFiler in;
     ASSERT_TRUE(in.setText(hatchWithPaths(1, path)));
@@ -623,7 +625,7 @@ void expectSavedInBothForms(const std::string& path, const std::string& saved, A
     back.setData(dwg.data());
     AcDbHatch fromDwg;
     ASSERT_EQ(Acad::eOk, fromDwg.dwgInFields(&back));
-    EXPECT_EQ(saved, pathsOf(fromDwg));
+    EXPECT_EQ(fromBinary.empty() ? saved : fromBinary, pathsOf(fromDwg));
 }
 
 // The DXF record of a hatch read from the record's text (empty where it does not read).
@@ -675,8 +677,9 @@ TEST(HostHatch, EllipticAndSplineEdgesAreKeptAsReadAndDrawn)
     const struct
     {
         const char* what;
-        std::string paths, saved;  // saved: where it is not as read
-        std::vector<double> box;   // of the outline drawn
+        std::string paths, saved;                // saved: where it is not as read
+        std::vector<double> box;                 // of the outline drawn
+        std::string fromBinary = std::string();  // where it keeps items in its loop
     } cases[] = {
         {"a whole ellipse turned a quarter",
          "92=1 93=1 72=3 10=5 20=5 11=0 21=2 40=0.5 50=0 51=360 73=1 97=0 ",
@@ -704,11 +707,14 @@ TEST(HostHatch, EllipticAndSplineEdgesAreKeptAsReadAndDrawn)
          "92=1 93=2 " + kBack + kSplineHead + kKnots + kArch + "97=0 ",
          "92=1 93=2 " + kBack + kSpline + "97=0 ",
          {0, 0, 7, 2.25}},
-        // The loop's number of its two boundary objects is not the spline's number of fit points.
+        // The loop's number of its two boundary objects is not the spline's number of fit points. The
+        // objects, which the stand-in does not read, stay in the loop, after the spline that took that
+        // number.
         {"a spline of DXF before R2010 ending a loop of boundary objects",
          "92=1 93=2 " + kBack + kSplineHead + kKnots + kArch + "97=2 330=2A 330=2B ",
-         "92=1 93=2 " + kBack + kSpline + "97=0 ",
-         {0, 0, 7, 2.25}},
+         "92=1 93=2 " + kBack + kSpline + "330=2A 330=2B 97=0 ",
+         {0, 0, 7, 2.25},
+         "92=1 93=2 " + kBack + kSpline + "97=0 "},
         {"a spline of DXF before R2010 before a line",
          "92=1 93=2 " + kSplineHead + kKnots + kArch + kBack + "97=0 ",
          "92=1 93=2 " + kSpline + kBack + "97=0 ",
@@ -721,7 +727,8 @@ TEST(HostHatch, EllipticAndSplineEdgesAreKeptAsReadAndDrawn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AcDbHatch h;
-        ASSERT_NO_FATAL_FAILURE(expectSavedInBothForms(c.paths, c.saved.empty() ? c.paths : c.saved, h));
+        ASSERT_NO_FATAL_FAILURE(
+            expectSavedInBothForms(c.paths, c.saved.empty() ? c.paths : c.saved, h, c.fromBinary));
         const std::vector<AcGePoint3d> drawn = drawnLoop(h, 0);
         EXPECT_GE(drawn.size(), 4u);
         const std::vector<double> box = boxOf(drawn);
@@ -754,7 +761,7 @@ TEST(HostHatch, SplineEndingTheLastLoopTakesNoTangentsKeptBeforeIt)
     ASSERT_EQ(Acad::eOk, h.dxfInFields(&in));
     HostDxfFiler first;
     ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
-    EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 12=-1 13=1 " + kSpline + "97=0 ", pathsOf(h));
+    EXPECT_EQ("92=1 93=2 72=1 10=0 20=0 11=7 21=0 12=-1 22=0 13=1 23=0 " + kSpline + "97=0 ", pathsOf(h));
     EXPECT_EQ(first.text(), savedAgain(first.text()));
 }
 
@@ -879,28 +886,30 @@ std::string keptAfterFields(const std::string& text)
 }  // namespace
 
 // A polyline path's bulges (42) are read where its flag (72) says it has some, and a vertex's items
-// before its loop's number of boundary objects (97): what else the path holds is an item of its
-// own, kept and written after the hatch's fields, where a read of the save keeps it again. A
-// straight edge stays straight, and the second save is the first.
+// before its loop's number of boundary objects (97): what else the path holds is an item of its own,
+// kept and written back in the loop where it stood (before the vertices' count, in its vertex, or
+// after the loop's fields), where a read of the save keeps it again and ezdxf reads it as in the
+// file; nothing of the loop goes after the hatch's fields. A straight edge stays straight, and the
+// second save is the first.
 TEST(HostHatch, PolylinePathKeepsTheItemsItsVerticesDoNotGive)
 {
     const struct
     {
         const char* what;
-        std::string paths, saved, kept;
+        std::string paths, saved;
     } cases[] = {
         // A path without its flags (closed, without bulges), a bulge before its vertex and one after
         // its point.
         {"a path without its flags", "92=7 42=0 93=1 10=1 20=1 42=0.7 97=0 ",
-         "92=7 72=0 73=1 93=1 10=1 20=1 97=0 ", "42=0 42=0.7 "},
+         "92=7 72=0 73=1 42=0 93=1 10=1 20=1 42=0.7 97=0 "},
         {"a path whose flag says it has no bulges",
          "92=7 72=0 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=1 97=0 ",
-         "92=7 72=0 73=1 93=2 10=0 20=0 10=5 20=0 97=0 ", "42=0.5 42=1 "},
+         "92=7 72=0 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=1 97=0 "},
         // DXF may leave a bulge of 0 out: the last vertex does not take one after its loop.
         {"a bulge after the loop", "92=7 72=1 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 97=0 42=0.9 ",
-         "92=7 72=1 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=0 97=0 ", "42=0.9 "},
+         "92=7 72=1 73=1 93=2 10=0 20=0 42=0.5 10=5 20=0 42=0 97=0 42=0.9 "},
         {"a point after the loop", "92=7 72=1 73=0 93=1 42=0.5 97=0 10=5 20=5 ",
-         "92=7 72=1 73=0 93=1 10=0 20=0 42=0.5 97=0 ", "10=5 20=5 "},
+         "92=7 72=1 73=0 93=1 10=0 20=0 42=0.5 97=0 10=5 20=5 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -911,7 +920,7 @@ TEST(HostHatch, PolylinePathKeepsTheItemsItsVerticesDoNotGive)
         EXPECT_EQ(c.saved, pathsOf(h));
         HostDxfFiler first;
         ASSERT_EQ(Acad::eOk, h.dxfOutFields(&first));
-        EXPECT_EQ(c.kept + "98=0 ", keptAfterFields(first.text()));
+        EXPECT_EQ("98=0 ", keptAfterFields(first.text()));
         EXPECT_EQ(first.text(), savedAgain(first.text()));
     }
 }

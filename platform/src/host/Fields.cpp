@@ -406,9 +406,16 @@ private:
             if (current || (gathered && !s.first.empty() && !zhost::sectionOwnsCode(s.first, code)))
                 may = !keptHas(i, code);
         }
-        // Those that go back among the section's lists; and those before the record's first marker,
-        // which a read takes for a field its section lacks.
-        may = may && !std::binary_search(mPlacedCodes.begin(), mPlacedCodes.end(), code) && !headHas(code);
+        // Those that go back among the lists of the section, and for a code it gathers among those of
+        // the sections after it; and those before the record's first marker, which a read takes for a
+        // field its section lacks (a drawing's save writes them there; a record filed alone has none).
+        for (size_t i = 0; may && gathered && i < mpKept->placed.size(); ++i) {
+            const ZHostKeptPlace& p = mpKept->placed[i];
+            if (!mPlacedWritten[i] && p.section != mCurrent && !zhost::sectionOwnsCode(p.section, code))
+                may = !placedHas(i, code);
+        }
+        may = may && !std::binary_search(mPlacedCodes.begin(), mPlacedCodes.end(), code) &&
+              !(m->database() && headHas(code));
         mAnswers.emplace_back(code, may);
         return may;
     }
@@ -429,6 +436,15 @@ private:
             c.codes.erase(std::unique(c.codes.begin(), c.codes.end()), c.codes.end());
         }
         return !c.readable || std::binary_search(c.codes.begin(), c.codes.end(), code);
+    }
+    // Whether kept place i has an item of the code (any code, for text that does not read as items).
+    bool placedHas(size_t i, int code) const
+    {
+        HostDxfFiler items;
+        if (!items.readText(mpKept->placed[i].text)) return true;
+        for (size_t k = 0; k < items.itemCount(); ++k)
+            if (items.itemCode(k) == code) return true;
+        return false;
     }
     // Whether the items kept before the record's first marker have one of the code outside the
     // applications' groups (a group runs to its first close; one not closed is its opening alone).
@@ -797,10 +813,13 @@ public:
     }
 
     // Leaves the filer where the next class's part starts: at the marker after the last section
-    // read, or at the end of the record. What the sections read held beyond their fields is kept.
+    // read, or at the end of the record; where it read no section, at the first marker, since what
+    // stands before it was read as fields or goes back before it (kept again after the fields, a
+    // field's item was written twice, or taken by the read of the save for another). What the
+    // sections read held beyond their fields is kept.
     void finish(AcDbObject* pObj)
     {
-        const size_t to = mSections.empty() ? mStart : mbWhole ? mEnd : mNext;
+        const size_t to = mSections.empty() ? mLeadEnd : mbWhole ? mEnd : mNext;
         m.setPosition(to);
         if (mbRanOut && m.filerStatus() == Acad::eOk) m.setFilerStatus(Acad::eEndOfObject);
         if (!pObj) return;
@@ -838,9 +857,17 @@ public:
             // record without markers, among the lists of the class that read them).
             std::vector<std::wstring> classes;
             std::vector<std::pair<ZHostKeptPlace, std::vector<size_t>>> placed;
+            auto kept = [&](size_t i) {
+                return passed || !(mTaken[i - mStart] || std::binary_search(home.begin(), home.end(), i));
+            };
             for (size_t i = s.first; i < s.end; ++i) {
-                if (!passed && (mTaken[i - mStart] || std::binary_search(home.begin(), home.end(), i)))
-                    continue;
+                if (!kept(i)) continue;
+                // A point's y and z that follow its x are one item with it: kept or placed, they go
+                // together (a reader takes an x without its y for damage).
+                size_t last = i;
+                while (last + 1 < s.end && last < i + 2 && isPointCode(m.itemCode(i)) &&
+                       m.itemCode(last + 1) == m.itemCode(last) + 10 && kept(last + 1))
+                    ++last;
                 if (!passed && !mLists.empty() && !pTree) pTree.reset(new ListTree(listTree()));
                 if (pTree && classes.empty())
                     classes = mbWhole ? classesOf(*pTree, s.first) : std::vector{s.name};
@@ -850,15 +877,16 @@ public:
                     place.path = placeOf(*pTree, s.first, mbWhole ? classes[k] : std::wstring(), i);
                 }
                 if (place.path.empty()) {
-                    rest.appendItem(m.item(i).code, m.item(i).value);
-                    continue;
+                    for (size_t k = i; k <= last; ++k) rest.appendItem(m.item(k).code, m.item(k).value);
+                } else {
+                    auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& p) {
+                        return p.first.section == place.section && p.first.path == place.path;
+                    });
+                    if (at == placed.end())
+                        at = placed.emplace(placed.end(), std::move(place), std::vector<size_t>());
+                    for (size_t k = i; k <= last; ++k) at->second.push_back(k);
                 }
-                auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& p) {
-                    return p.first.section == place.section && p.first.path == place.path;
-                });
-                if (at == placed.end())
-                    at = placed.emplace(placed.end(), std::move(place), std::vector<size_t>());
-                at->second.push_back(i);
+                i = last;
             }
             for (auto& p : placed) {
                 HostDxfFiler items;
@@ -889,7 +917,7 @@ protected:
         // A list's elements follow its count: an item of their codes before it stands outside the list.
         const size_t at = mTook >= s.lo && mTook < s.hi ? mTook : kNone;
         if (at != kNone) s.next = std::max(s.next, at + 1);
-        mLists.push_back(ListRead{mScopes[0].lo, mAsked, s.list, s.element, s.lists++, at, {}, {}});
+        mLists.push_back(ListRead{mScopes[0].lo, mAsked, s.list, s.element, s.lists++, code, at, {}});
         s.lastList = mLists.size() - 1;
         return true;
     }
@@ -942,17 +970,17 @@ private:
         size_t lastList = kNone;  // the last of them, whose elements are being read
         size_t lateFrom = 0;      // its codes asked after a list of it began: in mLate from here
     };
-    // A list a read of DXF met: its place among the lists of its section or element, where its count
-    // and each element stood, and the codes its elements asked for (not those of lists in them). What
-    // the section keeps of those codes goes back where it stood among them (placeOf).
+    // A list a read of DXF met: its place among the lists of its section or element, and where its
+    // count and each element stood. What the section keeps goes back where it stood among them
+    // (placeOf).
     struct ListRead
     {
         size_t section;    // the section's first item
         std::wstring cls;  // the class that read it (a record without markers is one section for all)
         size_t parent;     // the list of the element it stands in; kNone for the section's own
         Adesk::Int32 parentElement, ordinal;
-        size_t countAt;  // kNone where the count was not found
-        std::vector<int> codes;
+        int countCode;
+        size_t countAt;                                   // kNone where the count was not found
         std::vector<std::pair<size_t, size_t>> elements;  // each one's first item, and past its last read
     };
     // A code a section or element asked for after a list of it began: an item kept before that list
@@ -965,7 +993,11 @@ private:
     };
     struct ListTree
     {
-        std::vector<std::vector<int>> codes;          // by list, with those of the lists in its elements
+        // By list, where its last element ends: at the first item read after the last one read in it
+        // (its parent's next field, or the next list's count), else at the end of the record read. A
+        // save writes what the element kept after its fields and before that item, where a read of the
+        // save finds it again.
+        std::vector<size_t> lastEnds;
         std::vector<std::vector<size_t>> children;    // by list, the lists in its elements in file order
         std::vector<std::pair<size_t, size_t>> tops;  // the sections' own lists: (section, list), in order
         std::vector<LateAsk> late;                    // mLate in the order of lateKey
@@ -977,15 +1009,14 @@ private:
     ListTree listTree() const
     {
         ListTree t;
-        t.codes.resize(mLists.size());
         t.children.resize(mLists.size());
-        for (size_t l = mLists.size(); l-- > 0;) {
-            std::vector<int>& c = t.codes[l];
-            c.insert(c.end(), mLists[l].codes.begin(), mLists[l].codes.end());
-            std::sort(c.begin(), c.end());
-            c.erase(std::unique(c.begin(), c.end()), c.end());
-            if (mLists[l].parent != kNone)
-                t.codes[mLists[l].parent].insert(t.codes[mLists[l].parent].end(), c.begin(), c.end());
+        t.lastEnds.assign(mLists.size(), kNone);
+        // The first item read at or after each item: one pass for every list.
+        std::vector<size_t> nextTaken(mTaken.size() + 1, mStart + mTaken.size());
+        for (size_t k = mTaken.size(); k-- > 0;) nextTaken[k] = mTaken[k] ? mStart + k : nextTaken[k + 1];
+        for (size_t l = 0; l < mLists.size(); ++l) {
+            const auto& e = mLists[l].elements;
+            if (!e.empty()) t.lastEnds[l] = nextTaken[std::min(e.back().second - mStart, mTaken.size())];
         }
         for (size_t l = 0; l < mLists.size(); ++l) {
             if (mLists[l].parent != kNone)
@@ -1019,11 +1050,11 @@ private:
                            [&asked](const LateAsk& a) { return a.listsBegun > asked.listsBegun; });
     }
     // Where item i of the section from `section`, which nothing read, goes back among the section's
-    // lists (a path of ZHostKeptPlace): before the first list of its code it stood before, or in the
-    // element of such a list it stood in (an element running up to the next one, the last up to its
-    // last item read), there the same among the element's lists, else after the element's fields. Empty
-    // for an item that goes back after the section's fields: one of no code of a list it stood before
-    // or in, or one a field asked for after the list would take first.
+    // lists (a path of ZHostKeptPlace), on the side of each list where it stood: before the first list
+    // it stood before, or in the element of a list it stood in (an element running up to the next one,
+    // the last up to ListTree::lastEnds), there the same among the element's lists, else after the
+    // element's fields. Empty for an item that goes back after the section's fields: one after its
+    // lists, or one a field asked for after the list, or the list's count, would take first.
     std::vector<Adesk::Int32> placeOf(const ListTree& t, size_t section, const std::wstring& cls,
                                       size_t i) const
     {
@@ -1039,23 +1070,26 @@ private:
             size_t into = kNone;
             for (size_t l : lists) {
                 const ListRead& list = mLists[l];
-                if (list.parentElement != element ||
-                    !std::binary_search(t.codes[l].begin(), t.codes[l].end(), code))
-                    continue;
-                if (askedLater(t, LateAsk{section, parent, element, list.ordinal, code})) return path;
+                if (list.parentElement != element) continue;
                 const auto& e = list.elements;
                 const size_t start = !e.empty()              ? e.front().first
                                      : list.countAt != kNone ? list.countAt + 1
                                                              : kNone;
-                if (start != kNone && i < start) {
-                    path.push_back(list.ordinal);
-                    return path;
+                const bool before = start != kNone && i < start;
+                size_t k = 0;
+                if (!before) {
+                    const auto after = std::upper_bound(e.begin(), e.end(), std::make_pair(i, kNone));
+                    if (after == e.begin()) continue;
+                    k = size_t(after - e.begin()) - 1;
+                    if (after == e.end() && i >= t.lastEnds[l]) continue;
                 }
-                const auto after = std::upper_bound(e.begin(), e.end(), std::make_pair(i, kNone));
-                if (after == e.begin()) continue;
-                const size_t k = size_t(after - e.begin()) - 1;
-                if (after == e.end() && i >= e[k].second) continue;
+                // Before the list or in it, where a field asked for after the list began, or the list's
+                // count, would not take it first.
+                if (askedLater(t, LateAsk{section, parent, element, list.ordinal, code}) ||
+                    (before && code == list.countCode))
+                    return path;
                 path.push_back(list.ordinal);
+                if (before) return path;
                 path.push_back(Adesk::Int32(k));
                 into = l;
                 element = Adesk::Int32(k);
@@ -1180,13 +1214,9 @@ private:
         mResume.emplace_back(code, mScopes[0].lo);
         return mResume.back().second;
     }
-    // Notes the code asked for in the scope: a list's, and one asked after a list of the scope began.
+    // Notes a code the scope asked for after a list of it began.
     void noteAsked(const Scope& s, int code)
     {
-        if (s.list != kNone) {
-            std::vector<int>& codes = mLists[s.list].codes;
-            if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
-        }
         if (s.lists == 0) return;
         const size_t section = mScopes[0].lo;
         for (size_t k = s.lateFrom; k < mLate.size(); ++k) {

@@ -12,8 +12,9 @@
 // element's first item and the next element's. A record with no marker at all
 // (older files) is one section for every class. What a read leaves of a
 // section is kept with the object and written back after the section's own
-// fields, but for an item of a list's codes that stood before the list or in
-// one of its elements, which goes back there (ZHostKeptPlace). A section may gather
+// fields, but for an item that stood before one of the section's lists or in
+// one of its elements, which goes back there (ZHostKeptPlace); a point's y and
+// z go with its x. A section may gather
 // items of its codes that later sections leave, or that stand before the
 // record's first marker (gatherLater), and a class takes a field its section
 // lacks from the items before the first marker (as dime writes an arc's centre
@@ -47,11 +48,13 @@ struct DimensionValues;
 // the items before its first section (reactors and the like); and those after
 // the last section that nothing read. All as DXF text, written back as they
 // stood.
-// An item of a code a list of its section reads that stood before the list, or
-// within one of its elements, is kept in placed instead: written after the
-// section's fields, a reader of the list would take it for a field of the
-// list's last element (DXF's readers take a list's items in order), so it goes
-// back where it stood, before the list's count or after the element's fields.
+// An item that stood before one of its section's lists, or within one of its
+// elements, is kept in placed instead: written after the section's fields, it
+// would stand on the other side of the list, where a reader of the list takes
+// one of its codes for a field of the last element (DXF's readers take a list's
+// items in order) and ezdxf stops reading a hatch's pattern lines at another;
+// so it goes back where it stood, before the list's count or after the
+// element's fields. A point's x, y and z are one item.
 struct ZHostKeptPlace
 {
     std::wstring section;  // the class's marker
@@ -141,9 +144,10 @@ public:
     virtual bool passCount(int) { return false; }
     // Writing DXF: whether an item of the code may be left out of the section being written: the
     // items the object kept of that section hold none of the code, which a read would take for it,
-    // nor, for a code the section gathers, those kept of the sections after it, nor those kept before
-    // the record's first marker (but in applications' groups), of which a read takes one for a field
-    // its section lacks.
+    // nor, for a code the section gathers, those kept of the sections after it, nor, in a drawing's
+    // save (which writes them there; a record filed alone has none), those kept before the record's
+    // first marker (but in applications' groups), of which a read takes one for a field its section
+    // lacks.
     virtual bool mayLeaveOut(int) { return false; }
     // Reading the binary form: whether the record has values left (one written before a field
     // joined its class ends before it).

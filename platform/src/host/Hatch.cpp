@@ -23,6 +23,9 @@ namespace {
 int g_setPatternCalls = 0, g_failSetPatternAt = 0;
 bool g_evaluateFails = false;
 
+// DXF gives a hatch's pattern lines as the second list of its section, after its loops.
+const Adesk::Int32 kPatternList = 1;
+
 struct Family
 {
     double angleDeg, spacing;
@@ -1085,6 +1088,9 @@ bool AcDbHatch::standardFields(ZHostFields& f)
                 Adesk::Int16 kind = e.curve ? e.curve : Adesk::Int16(e.arc ? kCirArc : kLine);
                 Adesk::Int16 ccw = e.clockwise ? 0 : 1;
                 if (!f.int16(72, kind)) return false;
+                // An edge of nothing but its type (one given twice) places nothing: read, it would be
+                // drawn from (0, 0) to (0, 0) and the loop's last edge left out.
+                if (f.reading() && !(f.present(10) || f.present(11) || f.present(94))) return false;
                 if (kind == kLine) {
                     if (!(f.point2d(10, e.start) && f.point2d(11, e.end))) return false;
                     if (f.reading()) e = lineEdge(e.start, e.end);
@@ -1193,11 +1199,18 @@ void AcDbHatch::takeKeptAsRead()
     if (!pKept) return;
     const int codes[] = {75, 78, 53, 43, 44, 45, 46, 79, 49};
     for (auto& section : pKept->sections) {
-        HostDxfFiler in, items, rest;
+        HostDxfFiler in, items, before, rest;
         if (section.first != L"AcDbHatch" || !in.setText(section.second)) continue;
         items.appendItem(100, "AcDbHatch");
+        // The items left that stood before the pattern's count go back before it, as a read of DXF
+        // places them.
+        size_t countAt = 0;
+        while (countAt < in.itemCount() && in.itemCode(countAt) != 78) ++countAt;
+        if (countAt == in.itemCount()) countAt = 0;
         for (size_t k = 0; k < in.itemCount(); ++k)
-            (std::find(std::begin(codes), std::end(codes), in.item(k).code) != std::end(codes) ? items : rest)
+            (std::find(std::begin(codes), std::end(codes), in.itemCode(k)) != std::end(codes) ? items
+             : k < countAt                                                                    ? before
+                                                                                              : rest)
                 .appendItem(in.itemCode(k), in.item(k).value);
         if (items.itemCount() == 1) return;
         // Items that do not read as a style and a definition stay kept as they stood.
@@ -1208,6 +1221,8 @@ void AcDbHatch::takeKeptAsRead()
             return;
         }
         section.second = rest.takeText();
+        if (before.itemCount() != 0)
+            pKept->placed.push_back(ZHostKeptPlace{L"AcDbHatch", {kPatternList}, before.takeText()});
         evaluateAsRead();
         return;
     }
