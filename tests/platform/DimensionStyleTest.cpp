@@ -492,6 +492,12 @@ TEST(DimensionStyle, ToleranceFollowsTheNumberAndLimitsTakeItsPlace)
         {"limits in a text of its own",
          ownText,
          {{L"L=", 0.25}, {L"6,35", 0.125}, {L"6,05", 0.125}, {L" TYP", 0.25}}},
+        {"tolerances right after the measurement in a text of its own",
+         [&] {
+             std::string d = dimension("Hundredths", overrides(tolerances), "6.25");
+             return d.replace(d.find(";1 <>;"), 6, ";1 L=<> TYP;");
+         }(),
+         {{L"L=6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}, {L" TYP", 0.25}}},
         {"tolerances above a note below the line",
          noted(dimension("Hundredths", overrides(tolerances), "6.25")),
          {{L"6,25", 0.25}, {L"+0,10", 0.125}, {L"-0,20", 0.125}, {L"TYP.", 0.25}}},

@@ -1201,19 +1201,19 @@ std::vector<AcDbEntity*> AcDbDimension::pieces() const
     const zhost::DimensionLook look = zhost::dimensionLook(*this);
     const double a = look.arrowSize;
     const AcGeVector3d in = (d2 - d1).isZeroLength() ? dir : (d2 - d1).normal();
-    // The measurement, or the dimension's own text with "<>" standing for it, a tolerance after it;
-    // limits stand in the measurement's place (a text that does not show it shows none).
+    // The measurement, or the dimension's own text with "<>" standing for it, a tolerance right after
+    // it; limits stand in the measurement's place (a text that does not show it shows none). What
+    // the text has after the measurement follows the stack.
     const double measured = measurement();
     zhost::DimensionStack stack = zhost::dimensionStack(look, measured);
     std::wstring text = mText.empty() ? L"<>" : mText, after;
     const size_t at = text.find(L"<>");
     if (at == std::wstring::npos) {
         if (stack.limits) stack = zhost::DimensionStack();
-    } else if (stack.limits) {
-        after = text.substr(at + 2);
-        text.erase(at);
     } else {
-        text.replace(at, 2, zhost::dimensionNumber(look, measured));
+        if (!stack.upper.empty()) after = text.substr(at + 2);
+        text = text.substr(0, at) + (stack.limits ? std::wstring() : zhost::dimensionNumber(look, measured)) +
+               (stack.upper.empty() ? text.substr(at + 2) : std::wstring());
     }
     // What follows the first "\X" stands below the line; the tolerance or limits stay above it.
     std::wstring below;
